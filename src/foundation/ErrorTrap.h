@@ -1,0 +1,107 @@
+#pragma once
+
+// Error traps as the program's procedures use them. A traced procedure records itself in the call
+// trace, then runs its steps through one Trap. When a step raises a run-time error, the error window
+// asks the user, and the choice acts on the failing step:
+//   0 repeat it, 1 go on with the next step, 2 leave the procedure with what it holds,
+//   3 end the program at once (no shut-down code runs). Any other value leaves.
+// An error inside an untrapped callee is the caller's failing step.
+//
+//   bool FnExample(int16_t n)
+//   {
+//       Trap trap("ModExample", "FnExample", "[ModExample] Public Function FnExample(n As Integer) As Boolean");
+//       bool result = false;                        // "leave" returns the value held
+//       if (!trap.step([&] { prepare(n); }))        // step 1
+//           return result;
+//       for (int i = 1; i <= n; ++i)                // one pass of the loop is one step
+//           if (!trap.step([&] { work(i); }))
+//               return result;
+//       trap.step([&] { result = true; });
+//       return result;
+//   }
+//
+// A procedure that handles an error in place (a message, or going on silently) installs its own
+// handler, which returns the choice instead of the error window.
+#include "platform/RuntimeError.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <new>
+
+// The call trace: at most 20 entries "hh:mm:ss text", newest first.
+void CallStack(const QString &traceText);
+const QStringList &callTrace();
+void clearCallTrace();
+
+// Shows the error window for the error and returns the user's choice (see above).
+int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line = 0);
+
+// Ends the program at once. Tests replace the action (e.g. by throwing ProgramEnded).
+[[noreturn]] void endProgram();
+void setEndProgramAction(std::function<void()> action);
+
+// Thrown by the end action that tests install; traps let it pass.
+struct ProgramEnded
+{
+};
+
+class Trap
+{
+public:
+    enum Choice { Repeat = 0, Next = 1, Leave = 2, End = 3 };
+    using Handler = std::function<int(const RuntimeError &)>;
+
+    // Records the trace text in the call trace (when not empty) and arms the trap.
+    Trap(QString module, QString procedure, const QString &traceText = {});
+
+    // Handles errors in place instead of showing the error window; returns a Choice.
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // The line number the error window shows (0 when the procedure numbers no lines).
+    void setLine(int line) { m_line = line; }
+
+    // Runs one step. True when the procedure goes on (the step ran, or the user chose to go on
+    // with the next one); false when it must leave. After leaving, further steps do not run.
+    template<class F>
+    bool step(F &&f)
+    {
+        if (m_left)
+            return false;
+        for (;;) {
+            try {
+                f();
+                return true;
+            } catch (const RuntimeError &e) {
+                if (!act(e))
+                    return false;
+                if (m_lastChoice == Next)
+                    return true;
+            } catch (const std::bad_alloc &) {
+                if (!act(RuntimeError(7, QStringLiteral("Nicht genügend Speicher"))))
+                    return false;
+                if (m_lastChoice == Next)
+                    return true;
+            }
+        }
+    }
+
+    // Runs the steps in order; false when the procedure must leave.
+    bool run(std::initializer_list<std::function<void()>> steps);
+
+    bool left() const { return m_left; }
+    // The choice made for the last error (Repeat when none occurred).
+    int lastChoice() const { return m_lastChoice; }
+    const QString &module() const { return m_module; }
+    const QString &procedure() const { return m_procedure; }
+
+private:
+    // Asks (window or handler) and records the choice; false when leaving.
+    bool act(const RuntimeError &e);
+
+    QString m_module;
+    QString m_procedure;
+    Handler m_handler;
+    int m_line = 0;
+    int m_lastChoice = Repeat;
+    bool m_left = false;
+};

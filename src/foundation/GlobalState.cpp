@@ -1,0 +1,7 @@
+#include "foundation/GlobalState.h"
+#include "foundation/ErrorTrap.h"
+
+void resetGlobalState()
+{
+    clearCallTrace();
+}

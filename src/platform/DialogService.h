@@ -1,0 +1,69 @@
+#pragma once
+
+// Every message box, input box, modal window and the error window go through one service. The
+// program uses the Qt implementation; tests install a scripted one (tests/common) that records each
+// prompt, answers from a queue and fails the test on a dialog nobody expected.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// Button sets and icons of the original's message box (they add up).
+enum VbMsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answer codes.
+enum VbMsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// What the error window shows of one error.
+struct ErrorReport
+{
+    std::int32_t number = 0;
+    QString description;
+    QString module;
+    QString procedure;
+    int line = 0;
+};
+
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    // A message box; returns the answer code of the pressed button.
+    virtual int msgBox(const QString &prompt, int buttons, const QString &title) = 0;
+    // An input box; the empty text when the user cancels.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+    // Shows a window modally and returns its result code when it closes.
+    virtual int showModal(QWidget &window) = 0;
+    // Shows the error window and returns the user's choice: 0 repeat, 1 next, 2 leave, 3 end.
+    virtual int errorWindow(const ErrorReport &report) = 0;
+    // The standard beep.
+    virtual void beep() = 0;
+};
+
+// The service in use (the Qt one unless another was installed).
+DialogService &dialogs();
+// Installs a service (not owned); nullptr restores the Qt service.
+void setDialogService(DialogService *service);
+
+// The window behind the Qt service's error window, installed by the error-window module.
+void setErrorWindowFunction(std::function<int(const ErrorReport &)> function);
+
+// The original's calls.
+int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});

@@ -1,0 +1,46 @@
+#include "platform/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTime>
+
+namespace {
+QString folderOverride;
+}
+
+QString programFolder()
+{
+    if (!folderOverride.isEmpty())
+        return folderOverride;
+    const QByteArray home = qgetenv("ZEF_HOME");
+    if (!home.isEmpty())
+        return QDir(QString::fromLocal8Bit(home)).absolutePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString programFile(const QString &fileName)
+{
+    return QDir(programFolder()).filePath(fileName);
+}
+
+QString programName()
+{
+    return QStringLiteral("zef");
+}
+
+QString programVersion()
+{
+    return QStringLiteral("%1.%2.%3").arg(ZEF_VERSION_MAJOR).arg(ZEF_VERSION_MINOR).arg(ZEF_VERSION_PATCH);
+}
+
+void setProgramFolderOverride(const QString &folder)
+{
+    folderOverride = folder;
+}
+
+double secondsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}

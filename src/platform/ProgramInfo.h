@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the program keeps its files, and its name as the settings and protocol files use it.
+#include <QString>
+
+// The program folder: ZEF_HOME when set, otherwise the folder of the executable.
+QString programFolder();
+// A path inside the program folder.
+QString programFile(const QString &fileName);
+// The program's file name without extension ("zef"), which names the settings and protocol files.
+QString programName();
+// The program version "major.minor.revision" without leading zeros.
+QString programVersion();
+
+// Tests point the program at a temporary folder (an empty text restores the default).
+void setProgramFolderOverride(const QString &folder);
+
+// The clock as seconds since midnight, as the original's timer reports it.
+double secondsSinceMidnight();

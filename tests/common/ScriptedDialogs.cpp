@@ -1,0 +1,86 @@
+#include "ScriptedDialogs.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+QStringList ScriptedDialogs::prompts() const
+{
+    QStringList list;
+    for (const auto &m : m_msgBoxes)
+        list << m.prompt;
+    return list;
+}
+
+bool ScriptedDialogs::allAnswersUsed() const
+{
+    return m_msgAnswers.empty() && m_inputAnswers.empty() && m_modalHandlers.empty() && m_errorChoices.empty();
+}
+
+QString ScriptedDialogs::unusedAnswers() const
+{
+    return QStringLiteral("%1 message box answers, %2 input answers, %3 modal handlers, %4 error choices")
+        .arg(m_msgAnswers.size())
+        .arg(m_inputAnswers.size())
+        .arg(m_modalHandlers.size())
+        .arg(m_errorChoices.size());
+}
+
+int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &title)
+{
+    m_msgBoxes.push_back({prompt, buttons, title});
+    if (m_msgAnswers.empty()) {
+        if (!m_lenientMsgBoxes)
+            ADD_FAILURE() << "unexpected message box: \"" << prompt.toStdString() << "\" (" << title.toStdString()
+                          << ")";
+        switch (buttons & 7) {
+        case vbOKCancel:
+        case vbOKOnly:
+            return vbOK;
+        case vbYesNo:
+        case vbYesNoCancel:
+            return vbYes;
+        default:
+            return vbOK;
+        }
+    }
+    const int answer = m_msgAnswers.front();
+    m_msgAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    m_inputPrompts << prompt;
+    if (m_inputAnswers.empty()) {
+        ADD_FAILURE() << "unexpected input box: \"" << prompt.toStdString() << "\" (" << title.toStdString() << ")";
+        return {};
+    }
+    const QString answer = m_inputAnswers.front();
+    m_inputAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::showModal(QWidget &window)
+{
+    if (m_modalHandlers.empty()) {
+        ADD_FAILURE() << "unexpected modal window: " << window.objectName().toStdString() << " \""
+                      << window.windowTitle().toStdString() << "\"";
+        return 0;
+    }
+    auto handler = std::move(m_modalHandlers.front());
+    m_modalHandlers.pop_front();
+    return handler(window);
+}
+
+int ScriptedDialogs::errorWindow(const ErrorReport &report)
+{
+    m_errors.push_back(report);
+    if (m_errorChoices.empty()) {
+        ADD_FAILURE() << "unexpected error window: " << report.number << " (" << report.description.toStdString()
+                      << ") in " << report.module.toStdString() << "." << report.procedure.toStdString();
+        return 2; // leave
+    }
+    const int choice = m_errorChoices.front();
+    m_errorChoices.pop_front();
+    return choice;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The dialog service of the tests: records every prompt, answers from queues and fails the test on
+// a dialog nobody expected (or on expectations left unused at the end of the test).
+#include "platform/DialogService.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedDialogs final : public DialogService
+{
+public:
+    struct MsgBoxCall
+    {
+        QString prompt;
+        int buttons;
+        QString title;
+    };
+
+    // Queue the answer of the next message box (vbOK, vbYes, ...).
+    void answerMsgBox(int answer = vbOK) { m_msgAnswers.push_back(answer); }
+    // Queue the text the next input box returns (empty: the user cancelled).
+    void answerInput(const QString &text) { m_inputAnswers.push_back(text); }
+    // Queue the handler of the next modal window: it drives the window and returns its result.
+    void answerModal(std::function<int(QWidget &)> handler) { m_modalHandlers.push_back(std::move(handler)); }
+    // Queue the choice of the next error window (0 repeat, 1 next, 2 leave, 3 end).
+    void answerError(int choice) { m_errorChoices.push_back(choice); }
+
+    // Accept any number of message boxes with the OK/first answer instead of failing.
+    void setLenientMsgBoxes(bool lenient) { m_lenientMsgBoxes = lenient; }
+
+    const std::vector<MsgBoxCall> &msgBoxes() const { return m_msgBoxes; }
+    QStringList prompts() const;
+    const QStringList &inputPrompts() const { return m_inputPrompts; }
+    const std::vector<ErrorReport> &errors() const { return m_errors; }
+    int beeps() const { return m_beeps; }
+
+    // True when every queued answer was used.
+    bool allAnswersUsed() const;
+    QString unusedAnswers() const;
+
+    int msgBox(const QString &prompt, int buttons, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    int showModal(QWidget &window) override;
+    int errorWindow(const ErrorReport &report) override;
+    void beep() override { ++m_beeps; }
+
+private:
+    std::deque<int> m_msgAnswers;
+    std::deque<QString> m_inputAnswers;
+    std::deque<std::function<int(QWidget &)>> m_modalHandlers;
+    std::deque<int> m_errorChoices;
+    std::vector<MsgBoxCall> m_msgBoxes;
+    QStringList m_inputPrompts;
+    std::vector<ErrorReport> m_errors;
+    int m_beeps = 0;
+    bool m_lenientMsgBoxes = false;
+};
+
+// The service installed for the running test.
+ScriptedDialogs &scriptedDialogs();

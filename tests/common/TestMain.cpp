@@ -1,0 +1,57 @@
+// The main of every test program: a QApplication on the offscreen platform, a German locale, and
+// before each test reset globals, a reset random generator and a fresh scripted dialog service.
+#include "ScriptedDialogs.h"
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/GlobalState.h"
+#include "platform/DialogService.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Random.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ScriptedDialogs> currentDialogs;
+
+class ResetListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        resetRnd();
+        setRndSource({});
+        currentDialogs = std::make_unique<ScriptedDialogs>();
+        setDialogService(currentDialogs.get());
+        setEndProgramAction([] { throw ProgramEnded {}; });
+        setMousePointer(MousePointerShape::Default);
+        setProgramFolderOverride({});
+        resetGlobalState();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        if (currentDialogs && !info.result()->Failed() && !currentDialogs->allAnswersUsed())
+            ADD_FAILURE() << "queued dialog answers left unused: " << currentDialogs->unusedAnswers().toStdString();
+    }
+};
+
+} // namespace
+
+ScriptedDialogs &scriptedDialogs()
+{
+    return *currentDialogs;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
+    return RUN_ALL_TESTS();
+}

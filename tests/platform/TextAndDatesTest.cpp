@@ -1,0 +1,152 @@
+#include "platform/IniFile.h"
+#include "platform/Random.h"
+#include "platform/TextCodec.h"
+#include "platform/VbDate.h"
+#include "platform/VbFormat.h"
+
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Format, DigitPatternsUnderAGermanLocale)
+{
+    struct Case
+    {
+        double value;
+        const char *pattern;
+        const char *text;
+    } cases[] = {
+        {0.25, "###0.00", "0,25"},     {0.25, "#######.00", ",25"}, {0, "#######.00", ",00"},
+        {1234.5, "###0.00", "1234,50"}, {2.675, "0.00", "2,68"},    {-1.25, "0.0", "-1,3"},
+        {12, "###0", "12"},             {0.4, "###0", "0"},          {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0.5, "0%", "50%"},             {7, "0.##", "7,"},           {-0.001, "0.00", "0,00"},
+        {99.996, "0.00", "100,00"},     {5, "00", "05"},             {3.14159, "", "3,14159"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
+            << c.value << " " << c.pattern;
+}
+
+TEST(Format, StrAndGeneralNumber)
+{
+    EXPECT_EQ(Str(3.0), QStringLiteral(" 3"));
+    EXPECT_EQ(Str(-3.0), QStringLiteral("-3"));
+    EXPECT_EQ(Str(0.5), QStringLiteral(" .5"));
+    EXPECT_EQ(Str(1.25), QStringLiteral(" 1.25"));
+    EXPECT_EQ(Str(0.1f), QStringLiteral(" .1"));
+    EXPECT_EQ(Str(1e20), QStringLiteral(" 1E+20"));
+    EXPECT_EQ(Str(0.00001), QStringLiteral(" 1E-05"));
+    EXPECT_EQ(generalNumber(0.5), QStringLiteral("0,5"));
+    EXPECT_EQ(generalNumber(1.0 / 3.0), QStringLiteral("0,333333333333333"));
+    EXPECT_EQ(generalNumber(120.0), QStringLiteral("120"));
+    EXPECT_EQ(generalNumber(-2.5f), QStringLiteral("-2,5"));
+}
+
+TEST(Dates, SerialsYearsMonthsDays)
+{
+    EXPECT_EQ(Date::fromYmd(1899, 12, 30).serial(), 0.0);
+    EXPECT_EQ(Date::fromYmd(1900, 1, 1).serial(), 2.0);
+    EXPECT_EQ(Date::fromYmd(2000, 1, 1).serial(), 36526.0);
+    const Date leap = Date::fromYmd(2000, 2, 29);
+    EXPECT_EQ(Date(leap.serial() + 1).month(), 3);
+    EXPECT_EQ(DateSerial(1999, 13, 1), Date::fromYmd(2000, 1, 1));
+    EXPECT_EQ(DateSerial(2001, 2, 29), Date::fromYmd(2001, 3, 1));
+    EXPECT_EQ(DateSerial(2004, 3, 0), Date::fromYmd(2004, 2, 29));
+    EXPECT_EQ(DateSerial(2004, 0, 31), Date::fromYmd(2003, 12, 31));
+    EXPECT_EQ(Year(Date::fromYmd(1998, 5, 15)), 1998);
+    EXPECT_EQ(Day(Date(Date::fromYmd(1998, 5, 31).serial() + 1)), 1);
+}
+
+TEST(Dates, ParsesWhatUsersTypeAndFilesHold)
+{
+    struct Case
+    {
+        const char *text;
+        int y, m, d;
+    } cases[] = {{"15.05.1998", 1998, 5, 15}, {"15.5.98", 1998, 5, 15}, {"1998-05-15", 1998, 5, 15},
+                 {"1.1.00", 2000, 1, 1},      {"31.12.29", 2029, 12, 31}, {"1.1.30", 1930, 1, 1},
+                 {"29.02.2000", 2000, 2, 29}, {"1998-05-15 10:30:00", 1998, 5, 15}};
+    for (const auto &c : cases) {
+        const auto d = parseDate(QString::fromUtf8(c.text));
+        ASSERT_TRUE(d) << c.text;
+        EXPECT_EQ(d->toQDate(), QDate(c.y, c.m, c.d)) << c.text;
+    }
+    for (const char *bad : {"29.02.2001", "31.04.2000", "1998", "abc", "", "15.05.1998 25:00"})
+        EXPECT_FALSE(parseDate(QString::fromUtf8(bad))) << bad;
+    const auto withTime = parseDate(QStringLiteral("15.05.1998 12:00"));
+    EXPECT_DOUBLE_EQ(withTime->serial() - std::floor(withTime->serial()), 0.5);
+}
+
+TEST(Dates, IsoAndShortDateTexts)
+{
+    const Date d = Date::fromYmd(2003, 7, 1);
+    EXPECT_EQ(toIsoText(d), QStringLiteral("2003-07-01"));
+    EXPECT_EQ(toIsoText(Date(d.serial() + 0.5)), QStringLiteral("2003-07-01 12:00:00"));
+    EXPECT_EQ(fromIsoText(QStringLiteral("2003-07-01")), d);
+    EXPECT_EQ(shortDateText(d), QStringLiteral("01.07.2003"));
+    EXPECT_EQ(Format(d, QStringLiteral("ddddd")), QStringLiteral("01.07.2003"));
+    EXPECT_EQ(DateValue(QStringLiteral("01.07.2003 10:00")), d);
+}
+
+TEST(Random, FirstValuesOfTheSequenceAndScripting)
+{
+    EXPECT_FLOAT_EQ(Rnd(), 0.7055475f);
+    EXPECT_FLOAT_EQ(Rnd(), 0.5334240f);
+    EXPECT_FLOAT_EQ(Rnd(), 0.5795186f);
+    resetRnd();
+    EXPECT_FLOAT_EQ(Rnd(), 0.7055475f);
+    setRndSource([] { return 0.25f; });
+    EXPECT_EQ(Rnd(), 0.25f);
+    setRndSource({});
+    EXPECT_FLOAT_EQ(Rnd(), 0.5334240f);
+}
+
+TEST(TextCodec, Windows1252RoundTripAndUtf8Detection)
+{
+    const QString text = QStringLiteral("Höhe m² ³ € äöüßÄÖÜ µ „Zitat“ – Š");
+    const QByteArray bytes = encodeCp1252(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xF6);
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(text.indexOf(u'€'))), 0x80);
+    EXPECT_EQ(decodeCp1252(bytes), text);
+    EXPECT_EQ(decodeText(bytes), text);
+    EXPECT_EQ(decodeText(text.toUtf8()), text);
+    EXPECT_EQ(encodeCp1252(QStringLiteral("✓")), QByteArray("?"));
+}
+
+TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
+{
+    TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("a.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("Höhe"), QStringLiteral("x")}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("H\xF6he\r\nx\r\n"));
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(path, lines));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Höhe"), QStringLiteral("x")}));
+    QString error;
+    EXPECT_FALSE(writeTextLines(folder.file(QStringLiteral("missing/dir/a.txt")), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(IniFile, SectionsAndKeysWithoutRegardToCase)
+{
+    IniFile ini;
+    ini.loadFromText(QStringLiteral("; comment\r\n[Datenbanken]\r\nDB_URDA = /data/urda.mdb \r\nSystemDB=\"/x/sys.mdw\"\r\n"
+                                    "[other]\r\nkey=v\r\n"));
+    EXPECT_EQ(ini.value(QStringLiteral("datenbanken"), QStringLiteral("db_urda")), QStringLiteral("/data/urda.mdb"));
+    EXPECT_EQ(ini.value(QStringLiteral("DATENBANKEN"), QStringLiteral("SYSTEMDB")), QStringLiteral("/x/sys.mdw"));
+    EXPECT_EQ(ini.value(QStringLiteral("datenbanken"), QStringLiteral("missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_FALSE(ini.contains(QStringLiteral("nosection"), QStringLiteral("key")));
+    ini.loadFromText(QStringLiteral("[s]\nk=") + QString(600, u'x'));
+    EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k")).size(), 511);
+    EXPECT_FALSE(ini.load(QStringLiteral("/nonexistent/zef.ini")));
+    EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k")), QString());
+}
+
+} // namespace
