@@ -1,7 +1,9 @@
 #include "foundation/GlobalState.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
 
 void resetGlobalState()
 {
     clearCallTrace();
+    resetGlobalRecords();
 }

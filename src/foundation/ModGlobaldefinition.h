@@ -1,10 +1,35 @@
 #pragma once
 
 // The shared records of the program and their globals.
+//
+// Conventions: integers are 16-bit unless a field says otherwise; flags are 16-bit integers holding
+// -1 (vbTrue) for true and 0 for false, and readers test them for non-zero; dates are Date values;
+// fixed arrays inside the records start at 1 and are bounds-checked (error 9); arrays of records
+// are dimensioned by the procedure that fills them, indexed from 0 with index 0 left empty.
+// Limits: 10 species, 30 surveys, 40 diameter classes, 10 strength-class limits, 20 forecast
+// periods, 20 coefficients, 30 species groups of at most 35 species, 100 strata.
+//
+// Where parts of the program spell one field differently, the record keeps one field and lists the
+// other spellings in its comment ("also ..."): use the field's name here.
 #include "platform/Arrays.h"
+#include "platform/VbDate.h"
 #include "platform/VbTypes.h"
 
+#include <QString>
 #include <cstdint>
+
+constexpr int maxSpecies = 10;
+constexpr int maxSurveys = 30;
+constexpr int maxClasses = 40;
+constexpr int maxStrengthLimits = 10;
+constexpr int maxForecastPeriods = 20;
+constexpr int maxCoefficients = 20;
+constexpr int maxSpeciesGroups = 30;
+constexpr int maxGroupMembers = 35;
+constexpr int maxStrata = 100;
+
+// ---------------------------------------------------------------------------------------------
+// Points and fitted functions
 
 // One point of a chart series or of a fit.
 struct xyDat
@@ -22,7 +47,443 @@ struct Regression
     std::int16_t ndat = 0;
     std::int16_t np = 0;
     double R2 = 0.0;
-    double Residuum = 0.0;
-    std::int16_t Status = 0;
-    FixedArray<double, 20> coef;
+    double Residuum = 0.0; // also: residual
+    std::int16_t Status = 0; // also: status
+    FixedArray<double, maxCoefficients> coef;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The open field and the run
+
+// The open field.
+struct Bestand
+{
+    QString KeyFeld; // empty when no field is open
+    QString KeyKollektiv; // collective key
+    std::int16_t PeriodMittel = 0; // mean period length in whole years
+    std::int16_t nSimBaum = 0; // trees of the simulated tree list; also: nWmBaum
+    float aktFeldgroesse = 0.0f; // plot area (ha) of the survey in work; also: FeldgroesseAktuell
+    std::int16_t WmAlter = 0; // age of the model stand of the single-tree ingrowth model
+    std::int16_t nBArt = 0; // number of species (or species groups), 0 to 10
+    std::int16_t nBArt2 = 0; // entries of the second species list, 0 to 10
+    FixedArray<std::int16_t, maxSpecies> nStufBArt; // classes per species (growth simulation)
+    FixedArray<std::int16_t, maxSpecies> nEbStufBArt; // model classes per species (growth simulation)
+    FixedArray<QString, maxSpecies> KeyBArt;
+    FixedArray<QString, maxSpecies> MSTArt; // volume table (Massentafel.KeyMataName) of species i
+    FixedArray<std::int16_t, maxSpecies> bMSTArt; // flag: a volume table has been taken for species i
+    FixedArray<QString, maxSpecies> KeyBArt2;
+    FixedArray<QString, maxSpecies> MSTArt2;
+    FixedArray<std::int16_t, maxSpecies> bMSTArt2;
+    FixedArray<float, maxSpecies> BArtDMin; // lower limit of the class range of species i, cm
+    FixedArray<float, maxSpecies> BArtDMax; // upper limit, cm
+    // Species values of the simulated stand (growth simulation), indices 0 to 10.
+    FixedRangeArray<float, 0, maxSpecies> dgBArt;
+    FixedRangeArray<float, 0, maxSpecies> Fkt2BArt;
+    FixedRangeArray<float, 0, maxSpecies> BHDoBArt;
+    FixedRangeArray<float, 0, maxSpecies> Fkt1BArt;
+    float GflGesamt = 0.0f;
+    FixedRangeArray<float, 0, maxSpecies> GflBArt;
+    std::int16_t StufBreite = 0; // class width in use, cm
+    std::int16_t nStuf = 0; // classes in use, 0 to 40
+    FixedArray<double, maxClasses> mBHD; // class mid diameters, cm
+    std::int16_t nSTK = 0; // strength classes
+    FixedArray<std::int16_t, maxStrengthLimits> STKGrenze; // class s runs from limit s to limit s + 1
+    std::int16_t nAufn = 0; // surveys, 0 to 30
+    FixedArray<Date, maxSurveys> AufnDatum; // ascending: survey 1 is the earliest
+    FixedArray<float, maxSurveys> Feldgroesse; // plot area of survey j, ha
+    // Trees of species i in the simulated tree list (indices 0 to 10); also: nBaumBArt.
+    FixedRangeArray<std::int16_t, 0, maxSpecies> nSimBaumBArt;
+};
+
+// The settings of a run.
+struct GenProgamControlSet
+{
+    std::int16_t KeyiModell = 0; // 1 structure analysis (curve included), 2 harvest planning
+    std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
+    std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
+    std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
+    std::int16_t bPeriodOK = 0; // flag: the periods have been derived
+    std::int16_t ZuwachsModus = 0; // last estimate of the inventory increments (1 or 2)
+    std::int16_t AuswertModus = 0; // analysis mode 1 to 3; 4 not enough data
+    std::int16_t bAufnAktuell = 0; // flag: charts show the selected survey only
+    float DMin = 0.0f; // mid diameter of the first class, cm
+    float DMax = 0.0f; // upper diameter limit, cm
+    std::int16_t BHDk = 0; // class width chosen by the user, cm
+    QString sBArt; // species shown when species are not grouped
+    std::int16_t nMTListe = 0; // volume tables listed in gMTListe
+    std::int16_t bBArtGruppen = 0; // flag: all species together ("Gruppen")
+    std::int16_t bHoehenDat = 0; // flag: the field has height data
+    std::int16_t bnBHDvDf = 0; // flag: the stand before intervention
+    std::int16_t bPlwMittelAufn = 0; // flag: the observed curve is the mean over all surveys
+    std::int16_t bxInHektar = 0; // flag: values per hectare
+    std::int16_t bPlwAktiv = 0;
+    std::int16_t Darstellung = 0; // 1 chart, 2 table
+    std::int16_t lPrognose = 0; // years of one forecast period
+};
+
+// The choices of the structure analysis.
+struct BestandStruktur
+{
+    std::int16_t BSAIndex = 0; // 1 calendar year, 2 diameter, 3 interrelation, 4 homogeneity, 5 curve
+    std::int16_t AufnJahr = 0;
+    std::int16_t AufnJahrAnf = 0;
+    std::int16_t AufnJahrEnd = 0;
+    std::int16_t bAufnEinzeln = 0; // flag: one survey rather than a range
+    std::int16_t BPID = 0; // structure parameter 1 to 10
+    std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
+    std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
+    std::int16_t dStufArt = 0; // 1 strength classes, 2 class groups, 3 own limits
+    std::int16_t StufAnfang = 0; // first class of a class group; also: StufAnf
+    std::int16_t StufEnd = 0;
+    std::int16_t HkWahl = 0; // nothing writes it
+    std::int16_t HWert = 0; // heights shown: 1 selected survey, 2 all; also: hWert, HWertModus
+    QString aktBArt; // species of the height view; also: HkBArt, sHkBArt
+    std::int16_t xWert = 0;
+    std::int16_t yWert = 0;
+    std::int16_t LorenzModus = 0; // 1 H value, 2 G index
+    std::int16_t LorenzBasis = 0; // 1 basal area, 2 volume
+    FixedArray<double, maxSurveys> HomogenIndex;
+};
+
+// What is loaded or computed for the open field (eleven flags, in this order).
+struct StatusFlags
+{
+    std::int16_t bParameterGeladen = 0;
+    std::int16_t bFeldGeladen = 0;
+    std::int16_t bBasDatOK = 0;
+    std::int16_t bHkurveOK = 0;
+    std::int16_t bPlwOK = 0;
+    std::int16_t bNTZOK = 0;
+    std::int16_t bMassenOK = 0;
+    std::int16_t bBerechnet = 0; // a computation has run
+    std::int16_t bStufFest = 0;
+    std::int16_t bBenutzerNTZOK = 0;
+    std::int16_t bPlwKoeffOK = 0; // cleared by GlobDatLoeschen only
+};
+
+// The parameters and targets of the equilibrium curve and of the harvest planning.
+struct PlwNTZParameter
+{
+    std::int16_t iAnsicht = 0; // 0 none, 1 survey evaluation / curve, 2 harvest plan
+    std::int16_t bZielAnteil = 0;
+    std::int16_t gwBezug = 0; // 1 basal area, 2 volume
+    std::int16_t WmModell = 0;
+    std::int16_t Zeitraum = 0; // planning period in years
+    std::int16_t nPrognose = 0; // forecast periods, at most 20
+    std::int16_t iPlwVergleich = 0;
+    std::int16_t AusscheidArt = 0;
+    std::int16_t NTZPeriodenArt = 0;
+    std::int16_t YAchsenSkala = 0;
+    std::int16_t bNTZGraphik = 0; // the plan is shown from the plan evaluation window
+    std::int16_t PlwDarstellung = 0;
+    std::int16_t PlwGroesse = 0;
+    std::int16_t bUserNTZSave = 0;
+    std::int16_t bNTZBerechnet = 0;
+    std::int16_t bNTZEval = 0;
+    FixedArray<std::int16_t, maxForecastPeriods> PrognoseJahr;
+    Date PrognoseBasisDatum; // date of the last survey; also: AktAufnDatum
+    std::int16_t bZielBHDFest = 0;
+    std::int16_t bZielGVFest = 0;
+    FixedArray<float, maxSpecies> ZielBHD;
+    FixedArray<float, maxSpecies> ZielGV;
+    FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat; // (survey, species)
+    FixedArray<float, maxSurveys> PlwZielSumme;
+    float ZielGVSumme = 0.0f;
+    float WmFaktor = 0.0f;
+    FixedArray<float, maxSpecies> PlwFaktor;
+    FixedArray<Regression, maxSpecies> PlwKoeff;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Surveys and periods
+
+// The stand table of one survey and one species.
+struct Aufnahme
+{
+    QString KeyFeld;
+    Date Aufnahmejahr; // the full survey date
+    QString KeyBArt;
+    std::int16_t nBaumKuppliste = 0;
+    std::int16_t nBaumStrichliste = 0;
+    std::int16_t nBaumGelesen = 0;
+    std::int16_t iStrichMax = 0; // highest tally class; also: nStufStrichliste, nStrichlStuf
+    std::int16_t iDatenQuelle = 0; // 1 calipered trees, 2 tally sheets
+    std::int16_t bStrichPeriode = 0; // flag, set by the tally path; also: bStrichAusKlupp
+    float DMin = 0.0f;
+    float DMax = 0.0f;
+    std::int16_t nStuf = 0;
+    FixedArray<std::int16_t, maxClasses> mBHD; // whole cm
+    FixedArray<std::int16_t, maxClasses> nBHDvDf;
+    FixedArray<std::int16_t, maxClasses> nBHDnDf;
+    FixedArray<std::int16_t, maxClasses> nNTZ;
+    FixedArray<double, maxClasses> cmGfl;
+    FixedArray<double, maxClasses> hdWert;
+    FixedArray<std::int16_t, maxClasses> nStrichlBB;
+    FixedArray<std::int16_t, maxClasses> nStrichlAB;
+};
+
+// The values of one species between two successive surveys.
+struct Period
+{
+    QString KeyFeld;
+    Date AufnahmeJahr; // date of the survey that ends the period
+    QString KeyBArt;
+    std::int16_t nStuf = 0;
+    FixedArray<float, maxClasses> mBHD;
+    double lPeriod = 0.0;
+    FixedArray<std::int16_t, maxClasses> BVTL;
+    FixedArray<std::int16_t, maxClasses> nAus;
+    FixedArray<std::int16_t, maxClasses> nNutz;
+    FixedArray<std::int16_t, maxClasses> nMort;
+    FixedArray<std::int16_t, maxClasses> nIR; // trees in the mean iR; also: nZuw
+    FixedArray<std::int16_t, maxClasses> nVerbl;
+    FixedArray<std::int16_t, maxClasses> nEinw0;
+    FixedArray<std::int16_t, maxClasses> nEinw1;
+    FixedArray<std::int16_t, maxClasses> nEinwh;
+    FixedArray<float, maxClasses> iR;
+    FixedArray<float, maxClasses> iNTZ;
+    FixedArray<float, maxClasses> iMort;
+    FixedArray<float, maxClasses> iEinw;
+    FixedArray<double, maxClasses> rEW;
+    FixedArray<double, maxClasses> rNTZ;
+    FixedArray<double, maxClasses> rEinw;
+    FixedArray<double, maxClasses> rAus;
+    FixedArray<double, maxClasses> rEinw1;
+    FixedArray<double, maxClasses> rEinwh;
+    FixedArray<double, maxClasses> rMort;
+};
+
+// One tree.
+struct baum
+{
+    std::int16_t KeyBNr = 0;
+    QString Baumart;
+    std::int16_t iZustand = 0; // state in the growth simulation (1 in the stand); also: iStatus
+    float BHD = 0.0f; // cm
+    // Working values of the growth simulation.
+    float EbGroesse1 = 0.0f;
+    float EbWert2 = 0.0f;
+    float EbGroesse2 = 0.0f;
+    float WmZuwachs = 0.0f;
+    float EbZuwachs1 = 0.0f;
+    float RelRang = 0.0f;
+    float GflGroesser = 0.0f;
+    std::int16_t AusscheideGrund = 0; // leaving code; 999 not yet read; also: iAusscheideGrund
+};
+
+// The tally-sheet differences of one species between survey j and the survey before it.
+struct ProdanDifferenz
+{
+    std::int16_t nStuf = 0;
+    std::int16_t nSprung = 0; // largest class shift used; also: nSprungMax
+    FixedArray<std::int16_t, maxClasses> nDiff; // also: nBestandAlt
+    FixedArray<std::int16_t, maxClasses> nBB; // also: nBestandNeu
+    FixedRangeArray2<std::int16_t, 1, maxClasses, 0, 20> nShift; // (class, shift); also: nEinwStuf
+};
+
+// The per-class basis of the equilibrium curve.
+struct smPeriod
+{
+    FixedArray<double, maxClasses> iR;
+    FixedArray<double, maxClasses> EW;
+    FixedArray<double, maxClasses> NTZ;
+    FixedArray<double, maxClasses> NVtlg;
+};
+
+// Volume data of one species.
+struct BArtVolDat
+{
+    double DMin = 0.0; // smallest diameter of the species' volume tables, cm
+    double HMin = 0.0; // smallest height, m
+    FixedArray<std::int16_t, maxClasses> hStuf; // class height, whole m
+    FixedArray<std::int16_t, maxClasses> mBHD; // class mid diameter, whole cm
+    FixedArray<double, maxClasses> vStuf; // volume of one tree of the class; also: vBaum
+};
+
+// One volume table of the project database.
+struct MTSatz
+{
+    QString KeyBaumart;
+    QString KeyMataName;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Curves and plans
+
+// The transition coefficients of one species: coef(k, j) is the share of the trees of class k that
+// move up j - 1 classes in one five-year step.
+struct mxParameter
+{
+    FixedArray2<double, maxClasses, maxCoefficients> coef;
+};
+
+// The equilibrium curves of one survey and one species (stem numbers per class).
+struct PLWkurve
+{
+    double PlwVorrat = 0.0;
+    FixedArray<float, maxClasses> bStuf; // class width (simulated stand)
+    FixedArray<float, maxClasses> mBHD; // class diameter (simulated stand)
+    FixedArray<double, maxClasses> nBeob;
+    FixedArray<double, maxClasses> iR; // growth function (simulated stand)
+    FixedArray<float, maxClasses> NVtlg; // stem-number function (simulated stand)
+    FixedArray<double, maxClasses> nSimStuf;
+    FixedArray<double, maxClasses> nMitscherlich;
+    FixedArray<double, maxClasses> nProdan;
+    FixedArray<double, maxClasses> nRegression;
+    FixedArray<double, maxClasses> nKombination; // also: nCombination
+    FixedArray<double, maxClasses> nPlwk;
+    std::int16_t nStufZiel = 0; // classes up to the target diameter; also: nZielStuf
+};
+
+// The harvest plan of one species for one forecast period.
+struct Nutzung
+{
+    std::int16_t nStuf = 0;
+    FixedArray<float, maxClasses> nEinw;
+    FixedArray<float, maxClasses> mBHD;
+    FixedArray<float, maxClasses> nNBHD; // stand after the harvest; also: nBHDnNTZ
+    FixedArray<float, maxClasses> nRBHD;
+    FixedArray<float, maxClasses> nPBHD;
+    FixedArray<float, maxClasses> nPlwk;
+    FixedArray<float, maxClasses> nSNTZ;
+    FixedArray<float, maxClasses> nMort;
+};
+
+// One species and survey of the stored equilibrium curve, as the chart and table windows read it.
+struct ldbPlw
+{
+    QString KeyBArt;
+    Date AufnahmeJahr;
+    std::int16_t nStuf = 0;
+    FixedArray<double, maxClasses> mBHD;
+    FixedArray<double, maxClasses> nRBHD;
+    FixedArray<double, maxClasses> nPlwk;
+    FixedArray<double, maxClasses> vRBHD;
+    FixedArray<double, maxClasses> vPlwk;
+    FixedArray<double, maxClasses> nNb;
+};
+
+// One species and forecast period of the stored harvest plan.
+struct ldbNTZ
+{
+    QString KeyBArt;
+    Date PrognoseJahr; // the year number itself (2013 is held as Date(2013))
+    std::int16_t nStuf = 0;
+    FixedArray<double, maxClasses> mBHD;
+    FixedArray<double, maxClasses> nEinw;
+    FixedArray<double, maxClasses> nRBHD;
+    FixedArray<double, maxClasses> nPBHD;
+    FixedArray<double, maxClasses> nPlwk;
+    FixedArray<double, maxClasses> nSNTZ;
+    FixedArray<double, maxClasses> nMort;
+    FixedArray<double, maxClasses> vEinw;
+    FixedArray<double, maxClasses> vRBHD;
+    FixedArray<double, maxClasses> vPBHD;
+    FixedArray<double, maxClasses> vPlwk;
+    FixedArray<double, maxClasses> vSNTZ;
+    FixedArray<double, maxClasses> vMort;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Imports and species groups
+
+// One calipering row of the text import.
+struct Kluppsatz
+{
+    QString KeyFeld;
+    Date KeyAufnahme;
+    std::int16_t KeyBNr = 0;
+    float D1 = 0.0f; // mm
+    float D2 = 0.0f; // mm
+    QString KollAnspracheA; // "A_Z-Baum" or "A_Fuell"
+    float HoeheGesamt = 0.0f; // m; 0 when none
+};
+
+// One tree row of the text import.
+struct Baumsatz
+{
+    QString KeyFeld;
+    std::int16_t KeyBNr = 0;
+    QString Baumart;
+    QString AusscheideGrund;
+    Date AusscheideDatum;
+};
+
+// One plot of the department plot database.
+struct FeldIDSatz
+{
+    std::int32_t IDFeld = 0;
+    QString KeyFeld;
+};
+
+// One species group of the company inventory with its member species.
+struct BAGSatz
+{
+    std::int16_t nBAEinzel = 0; // members, 0 to 35; also: nBA
+    FixedArray<std::int16_t, maxGroupMembers> BAEinzelCode; // inventory species id; also: BACode
+    FixedArray<QString, maxGroupMembers> BAEinzel; // inventory species abbreviation; also: BAName
+};
+
+// The state of the company-inventory import of this program run.
+struct BIDat
+{
+    std::int32_t FKInventurbetrieb = 0; // enterprise of the strata queries; also: IDBetrieb
+    QString KeyFeld; // key of the pseudo-field being built
+    std::int16_t nWETAuswahl = 0; // chosen strata, 0 to 100
+    std::int16_t WETNr = 0;
+    QString WETBezeichnung; // also: WETName
+    FixedRangeArray<std::int32_t, 0, maxStrata> BHTAuswahl; // treatment types of the chosen strata
+    std::int16_t nBAG = 0; // species groups, 0 to 30
+    FixedArray<QString, maxSpeciesGroups> BAGName;
+    std::int16_t bBAGOK = 0;
+    std::int16_t bBIKopiert = 0; // strata rows copied, strata dialog finished; also: bWETOK
+    FixedArray<BAGSatz, maxSpeciesGroups> BAG;
+    float BIStufBreite = 0.0f;
+    float DMinImport = 0.0f;
+    float BIDMax = 0.0f;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Globals
+
+extern Bestand gBestand;
+extern GenProgamControlSet gProgSet;
+extern BestandStruktur gAnalyseWahl;
+extern StatusFlags gStatusFlags;
+extern PlwNTZParameter gPlanParameter;
+
+extern std::int16_t giAufnAktuell; // selected survey; 0 when none is selected
+extern std::int16_t giPrognAktuell; // selected forecast period
+extern std::int16_t giBArtAktuell; // current species
+
+extern VbArray<Regression> gFniR; // per species (0 to nBArt): diameter-increment function
+extern VbArray2<Regression> gHkFunktion; // (survey, species): height curves
+extern Regression gHkGes; // overall height curve of the species in work
+extern Regression gWBFunktion; // function fitted to the interrelation view
+extern VbArray<BArtVolDat> gBArtVolDat; // per species (0 to nBArt)
+extern VbArray<MTSatz> gMTListe; // volume tables, entries 1 to gProgSet.nMTListe
+extern VbArray2<ldbPlw> gPlwTabDat; // (survey, species): the curve table shown
+extern VbArray2<ldbNTZ> gNTZTabDat; // (forecast period, species): the plan table shown
+extern VbArray<baum> gWmBaum; // model trees per species (single-tree ingrowth model)
+extern QString gHolzernteProg; // file of the timber-harvest program
+
+// Settings file.
+extern QString gDBUrdaPfad; // department plot database
+extern QString gSystemDBPfad; // its workgroup file
+
+// Company inventory and imports.
+extern BIDat gBIDat;
+extern VbArray<BAGSatz> gBAGDat; // groups 1 to gBIDat.nBAG
+extern BAGSatz gBAGNZB; // inventory species in no group yet
+extern std::int16_t giBAGAktuell; // group shown in the inventory import dialog, from 1
+extern QString gsForstbetrieb; // enterprise last chosen in the inventory import dialog
+extern std::int32_t gFKInventurbetrieb; // its id
+extern std::int16_t gnWETListe; // rows of the strata list
+extern VbArray<std::int16_t> gWETAuswahl; // (0 to gnWETListe): entry r + 1 flags row r (from 0)
+extern std::int16_t gnImportFelder; // plots of the running department import
+
+// The smaller of two singles (a when they are equal).
+float FnSngMin(float a, float b);
+
+// Resets every global of this module to its state at program start.
+void resetGlobalRecords();

@@ -68,6 +68,57 @@ private:
     std::array<T, N1 * N2> m_data {};
 };
 
+// A fixed array with indices Lo to Hi (for the few record arrays that start at 0).
+template<class T, int Lo, int Hi>
+class FixedRangeArray
+{
+public:
+    static constexpr int lbound = Lo;
+    static constexpr int ubound = Hi;
+
+    T &operator()(int i)
+    {
+        if (i < Lo || i > Hi)
+            detail::subscriptOutOfRange();
+        return m_data[i - Lo];
+    }
+    const T &operator()(int i) const
+    {
+        if (i < Lo || i > Hi)
+            detail::subscriptOutOfRange();
+        return m_data[i - Lo];
+    }
+    T &operator[](int i) { return (*this)(i); }
+    const T &operator[](int i) const { return (*this)(i); }
+
+    void fill(const T &value) { m_data.fill(value); }
+    bool operator==(const FixedRangeArray &) const = default;
+
+private:
+    std::array<T, Hi - Lo + 1> m_data {};
+};
+
+// A fixed array with indices (Lo1 to Hi1, Lo2 to Hi2).
+template<class T, int Lo1, int Hi1, int Lo2, int Hi2>
+class FixedRangeArray2
+{
+public:
+    T &operator()(int i, int j) { return m_data[index(i, j)]; }
+    const T &operator()(int i, int j) const { return m_data[index(i, j)]; }
+    void fill(const T &value) { m_data.fill(value); }
+    bool operator==(const FixedRangeArray2 &) const = default;
+
+private:
+    static constexpr int n2 = Hi2 - Lo2 + 1;
+    static size_t index(int i, int j)
+    {
+        if (i < Lo1 || i > Hi1 || j < Lo2 || j > Hi2)
+            detail::subscriptOutOfRange();
+        return static_cast<size_t>((i - Lo1) * n2 + (j - Lo2));
+    }
+    std::array<T, (Hi1 - Lo1 + 1) * n2> m_data {};
+};
+
 // A dynamic array with bounds lo..hi. Unallocated arrays reject every index (error 9).
 template<class T>
 class VbArray
