@@ -1,16 +1,22 @@
 #include "foundation/ErrorTrap.h"
+#include "foundation/ErrPtnr.h"
 #include "platform/DialogService.h"
 
-#include <QTime>
 #include <cstdlib>
 
 namespace {
-constexpr int maxTraceEntries = 20;
 
-QStringList &traceList()
+// Without a window system (a console tool) there is no error window to hold the trace.
+QStringList &consoleTrace()
 {
     static QStringList list;
     return list;
+}
+
+std::function<QDateTime()> &clockFunction()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
 }
 
 std::function<void()> &endAction()
@@ -18,24 +24,35 @@ std::function<void()> &endAction()
     static std::function<void()> action;
     return action;
 }
+
 } // namespace
 
 void CallStack(const QString &traceText)
 {
-    QStringList &list = traceList();
-    list.prepend(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' ' + traceText);
-    if (list.size() > maxTraceEntries)
+    if (ErrPtnr *window = errPtnr()) {
+        window->CallStack(traceText);
+        return;
+    }
+    QStringList &list = consoleTrace();
+    list.prepend(ErrPtnr::traceEntry(traceText));
+    if (list.size() > ErrPtnr::maxTraceEntries)
         list.removeLast();
 }
 
-const QStringList &callTrace()
+QStringList callTrace()
 {
-    return traceList();
+    if (ErrPtnr *window = existingErrPtnr())
+        return window->callTrace();
+    return consoleTrace();
 }
 
 void clearCallTrace()
 {
-    traceList().clear();
+    consoleTrace().clear();
+    clockFunction() = {};
+    if (ErrPtnr *window = existingErrPtnr())
+        window->resetState();
+    setProtocolPrintFile({});
 }
 
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line)
@@ -46,7 +63,20 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
     report.module = module;
     report.procedure = procedure;
     report.line = line;
+    if (ErrPtnr *window = errPtnr())
+        return window->OnError(report);
+    dialogs().beep();
     return dialogs().errorWindow(report);
+}
+
+void setErrorClock(std::function<QDateTime()> clock)
+{
+    clockFunction() = std::move(clock);
+}
+
+QDateTime errorClockNow()
+{
+    return clockFunction() ? clockFunction()() : QDateTime::currentDateTime();
 }
 
 void endProgram()
@@ -70,6 +100,11 @@ Trap::Trap(QString module, QString procedure, const QString &traceText)
         CallStack(traceText);
 }
 
+int Trap::errorWindow(const RuntimeError &error) const
+{
+    return OnError(error, m_module, m_procedure, m_line);
+}
+
 bool Trap::run(std::initializer_list<std::function<void()>> steps)
 {
     for (const auto &s : steps)
@@ -80,7 +115,7 @@ bool Trap::run(std::initializer_list<std::function<void()>> steps)
 
 bool Trap::act(const RuntimeError &e)
 {
-    const int choice = m_handler ? m_handler(e) : OnError(e, m_module, m_procedure, m_line);
+    const int choice = m_handler ? m_handler(e) : errorWindow(e);
     m_lastChoice = choice;
     switch (choice) {
     case Repeat:
@@ -92,4 +127,11 @@ bool Trap::act(const RuntimeError &e)
         m_left = true;
         return false;
     }
+}
+
+QString Trap::internalErrorDescription(const std::exception &e)
+{
+    const QString detail = QString::fromLocal8Bit(e.what());
+    const QString text = standardErrorDescription(vbErr::InternalError);
+    return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
 }

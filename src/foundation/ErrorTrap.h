@@ -1,17 +1,18 @@
 #pragma once
 
 // Error traps as the program's procedures use them. A traced procedure records itself in the call
-// trace, then runs its steps through one Trap. When a step raises a run-time error, the error window
-// asks the user, and the choice acts on the failing step:
+// trace (the list of the error window, 20 newest entries "hh:mm:ss text", newest first), then runs its
+// steps through one Trap. When a step raises a run-time error, the error window asks the user, and
+// the choice acts on the failing step:
 //   0 repeat it, 1 go on with the next step, 2 leave the procedure with what it holds,
 //   3 end the program at once (no shut-down code runs). Any other value leaves.
-// An error inside an untrapped callee is the caller's failing step.
+// An error inside an untrapped callee is the caller's failing step: repeat calls it again.
 //
-//   bool FnExample(int16_t n)
+//   bool FnExample(std::int16_t n)
 //   {
-//       Trap trap("ModExample", "FnExample", "[ModExample] Public Function FnExample(n As Integer) As Boolean");
-//       bool result = false;                        // "leave" returns the value held
-//       if (!trap.step([&] { prepare(n); }))        // step 1
+//       Trap trap("ModExample", "FnExample", "[ModExample] Public Function FnExample(n As Integer) As
+//       Boolean"); bool result = false;                        // "leave" returns the value held: start from
+//       zero if (!trap.step([&] { prepare(n); }))        // step 1
 //           return result;
 //       for (int i = 1; i <= n; ++i)                // one pass of the loop is one step
 //           if (!trap.step([&] { work(i); }))
@@ -20,22 +21,44 @@
 //       return result;
 //   }
 //
-// A procedure that handles an error in place (a message, or going on silently) installs its own
-// handler, which returns the choice instead of the error window.
+// A procedure that handles errors in place registers no trace text and installs a handler, which
+// returns the choice instead of the error window:
+//
+//   Trap trap("modADO", "FnConnOpenQuiet");
+//   trap.setHandler([](const RuntimeError &) { return Trap::Next; });            // go on silently
+//
+//   Trap trap("modADO", "ADOConnExecuteMsg");
+//   trap.setHandler([&](const RuntimeError &e) {
+//       if (e.number() != vbErr::DatabaseAction)
+//           return trap.errorWindow(e);                                          // all others: ask
+//       message = ...;
+//       return int(Trap::Next);
+//   });
+//
+// Subsystem code that sets no trap just lets RuntimeError propagate. Raise errors with raiseError().
 #include "platform/RuntimeError.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <new>
 
-// The call trace: at most 20 entries "hh:mm:ss text", newest first.
+// Adds an entry to the call trace (creating the error window on the first call).
 void CallStack(const QString &traceText);
-const QStringList &callTrace();
+// The call trace as the error window lists it, newest first.
+QStringList callTrace();
+// Empties the call trace and returns the error window to its state at start: no program info, no
+// chosen continuation, the real clock and printer (used between tests).
 void clearCallTrace();
 
 // Shows the error window for the error and returns the user's choice (see above).
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line = 0);
+
+// The clock of the trace entries and the protocol; tests fix it (an empty function restores the real one).
+void setErrorClock(std::function<QDateTime()> clock);
+QDateTime errorClockNow();
 
 // Ends the program at once. Tests replace the action (e.g. by throwing ProgramEnded).
 [[noreturn]] void endProgram();
@@ -60,10 +83,13 @@ public:
     // The line number the error window shows (0 when the procedure numbers no lines).
     void setLine(int line) { m_line = line; }
 
+    // Shows the error window with this trap's module, procedure and line (for handlers that pass
+    // some errors on); returns the choice.
+    int errorWindow(const RuntimeError &error) const;
+
     // Runs one step. True when the procedure goes on (the step ran, or the user chose to go on
     // with the next one); false when it must leave. After leaving, further steps do not run.
-    template<class F>
-    bool step(F &&f)
+    template<class F> bool step(F &&f)
     {
         if (m_left)
             return false;
@@ -74,14 +100,17 @@ public:
             } catch (const RuntimeError &e) {
                 if (!act(e))
                     return false;
-                if (m_lastChoice == Next)
-                    return true;
             } catch (const std::bad_alloc &) {
                 if (!act(RuntimeError(7, QStringLiteral("Nicht genügend Speicher"))))
                     return false;
-                if (m_lastChoice == Next)
-                    return true;
+            } catch (const std::exception &e) {
+                // A failure of the library beneath (not a run-time error of the program's own) still
+                // reaches the user instead of ending the program.
+                if (!act(RuntimeError(vbErr::InternalError, internalErrorDescription(e))))
+                    return false;
             }
+            if (m_lastChoice == Next)
+                return true;
         }
     }
 
@@ -97,6 +126,7 @@ public:
 private:
     // Asks (window or handler) and records the choice; false when leaving.
     bool act(const RuntimeError &e);
+    static QString internalErrorDescription(const std::exception &e);
 
     QString m_module;
     QString m_procedure;
