@@ -1,0 +1,493 @@
+#include "platform/JetReader.h"
+#include "platform/RuntimeError.h"
+#include "platform/VbDate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Values are read straight from libmdb's page buffer, which holds the file's little-endian bytes.
+static_assert(std::endian::native == std::endian::little, "Jet pages are read in place");
+
+namespace {
+
+// Row and long-value offsets carry flags in their top bits.
+constexpr int offsetMask = 0x1fff;
+// Memo and OLE fields start with a 12-byte header: length and kind, then where the value lies.
+constexpr int longValueHeaderSize = 12;
+constexpr quint32 longValueInline = 0x80000000u;
+constexpr quint32 longValueSinglePage = 0x40000000u;
+constexpr quint32 longValueKindMask = 0xc0000000u;
+// The dates Jet stores: 100-01-01 .. 9999-12-31 23:59:59.
+constexpr double firstJetDate = -657434.0;
+constexpr double lastJetDate = 2958466.0;
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void raiseUnreadable(const QString &description)
+{
+    raiseError(jetErr::UnreadableDatabase, description);
+}
+
+struct MdbCloser
+{
+    void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
+};
+using MdbPtr = std::unique_ptr<MdbHandle, MdbCloser>;
+
+struct TableDefFreer
+{
+    void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
+};
+using TableDefPtr = std::unique_ptr<MdbTableDef, TableDefFreer>;
+
+struct GFreer
+{
+    void operator()(void *p) const { g_free(p); }
+};
+using GCharPtr = std::unique_ptr<char, GFreer>;
+
+struct StatementFinalizer
+{
+    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+quint16 readU16(const unsigned char *p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
+quint32 readU32(const unsigned char *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+template<typename T> T readRaw(const unsigned char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+enum class Header { Unreadable, NotJet, Jet };
+
+Header readHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Header::Unreadable;
+    // Jet 3 and Jet 4 files begin with this magic and name, followed by the version (0 or 1).
+    static const QByteArray magic("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    const QByteArray head = file.read(magic.size() + 4);
+    if (head.size() < magic.size() + 4 || !head.startsWith(magic))
+        return Header::NotJet;
+    const quint32 version = readU32(reinterpret_cast<const unsigned char *>(head.constData()) + magic.size());
+    return version == MDB_VER_JET3 || version == MDB_VER_JET4 ? Header::Jet : Header::NotJet;
+}
+
+QByteArray quotedName(const char *name)
+{
+    QByteArray quoted(name);
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+const char *declaredType(int jetType)
+{
+    switch (jetType) {
+    case MDB_BOOL:
+        return "BOOLEAN";
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        return "INTEGER";
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC:
+        return "REAL";
+    case MDB_DATETIME:
+        return "DATETIME";
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_REPID:
+        return "TEXT";
+    default:
+        return "BLOB";
+    }
+}
+
+// The bytes a stored value of the type needs at least; a shorter field is damaged.
+int minimumSize(int jetType)
+{
+    switch (jetType) {
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return 8;
+    case MDB_MEMO:
+    case MDB_OLE:
+        return longValueHeaderSize;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+// A Jet date as ISO text; nothing when the number is no date Jet can hold.
+std::optional<QString> jetDateText(double serial)
+{
+    if (!std::isfinite(serial) || serial < firstJetDate || serial >= lastJetDate)
+        return std::nullopt;
+    // Before 1899-12-30 the whole part counts days back while the fraction is still the time of day.
+    const double days = std::trunc(serial);
+    const double linear = days + std::fabs(serial - days);
+    const qint64 seconds = std::llround(linear * 86400.0);
+    const qint64 day = seconds >= 0 ? seconds / 86400 : -((86399 - seconds) / 86400);
+    const qint64 second = seconds - day * 86400;
+    return toIsoText(Date(double(day) + double(second) / 86400.0));
+}
+
+// Copies the tables of one open Jet file into the target database.
+class JetCopy
+{
+public:
+    JetCopy(const QString &path, MdbHandle *mdb, sqlite3 *target, qint64 fileSize)
+        : m_path(path)
+        , m_mdb(mdb)
+        , m_target(target)
+        , m_pageSize(int(mdb->fmt->pg_size))
+        , m_pageCount(fileSize / mdb->fmt->pg_size + 1)
+    { }
+
+    void copyTable(MdbCatalogEntry *entry);
+
+private:
+    [[noreturn]] void raiseTable(const QString &detail) const;
+    [[noreturn]] void raiseTarget() const;
+    void execute(const QByteArray &sql) const;
+    const unsigned char *fieldBytes(const MdbField &field, int needed) const;
+    QByteArray longValue(const unsigned char *header, int size) const;
+    void bindText(sqlite3_stmt *stmt, int index, const char *bytes, size_t size);
+    void bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, const MdbField &field);
+
+    QString m_path;
+    MdbHandle *m_mdb;
+    sqlite3 *m_target;
+    int m_pageSize;
+    qint64 m_pageCount;
+    QString m_table;
+    std::vector<char> m_text;
+};
+
+void JetCopy::raiseTable(const QString &detail) const
+{
+    raiseUnreadable(QStringLiteral("Die Tabelle „%1“ der Datenbank „%2“ kann nicht gelesen werden: %3")
+                        .arg(m_table, shownPath(m_path), detail));
+}
+
+void JetCopy::raiseTarget() const
+{
+    raiseTable(QStringLiteral("Die Kopie ist fehlgeschlagen (%1).")
+                   .arg(QString::fromUtf8(sqlite3_errmsg(m_target))));
+}
+
+void JetCopy::execute(const QByteArray &sql) const
+{
+    if (sqlite3_exec(m_target, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseTarget();
+}
+
+// The field's bytes on the current page, checked to lie inside it.
+const unsigned char *JetCopy::fieldBytes(const MdbField &field, int needed) const
+{
+    if (field.start < 0 || field.siz < needed || field.start + field.siz > m_pageSize)
+        raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
+    return m_mdb->pg_buf + field.start;
+}
+
+// The bytes of a memo or OLE value, which may lie in the row or on pages of their own.
+QByteArray JetCopy::longValue(const unsigned char *header, int size) const
+{
+    const quint32 lengthAndKind = readU32(header);
+    const quint32 length = lengthAndKind & ~longValueKindMask;
+    if (lengthAndKind & longValueInline)
+        return QByteArray(reinterpret_cast<const char *>(header) + longValueHeaderSize,
+                          size - longValueHeaderSize);
+
+    const auto damaged
+        = [this] { raiseTable(QStringLiteral("Ein langer Text oder ein Objekt ist beschädigt.")); };
+    // Finds a value row on another page; libmdb reads that page into its second buffer.
+    const auto valueRow = [&](int pageRow, size_t minimum) {
+        void *page = nullptr;
+        int start = 0;
+        size_t rowSize = 0;
+        if (mdb_find_pg_row(m_mdb, pageRow, &page, &start, &rowSize) != 0 || !page)
+            damaged();
+        start &= offsetMask;
+        if (rowSize < minimum || start + rowSize > size_t(m_pageSize))
+            damaged();
+        return QByteArray(static_cast<const char *>(page) + start, qsizetype(rowSize));
+    };
+
+    int pageRow = qint32(readU32(header + 4));
+    if ((lengthAndKind & longValueKindMask) == longValueSinglePage)
+        return valueRow(pageRow, 0);
+    if (lengthAndKind & longValueKindMask)
+        damaged();
+
+    // Spread over pages: each piece starts with the place of the next one. A damaged chain could
+    // loop, so it may visit each page once and must not grow past the stated length.
+    QByteArray value;
+    for (qint64 visited = 0; pageRow != 0; ++visited) {
+        if (visited > m_pageCount)
+            damaged();
+        const QByteArray piece = valueRow(pageRow, 4);
+        value.append(piece.constData() + 4, piece.size() - 4);
+        if (quint32(value.size()) > length)
+            damaged();
+        pageRow = qint32(readU32(reinterpret_cast<const unsigned char *>(piece.constData())));
+    }
+    return value;
+}
+
+void JetCopy::bindText(sqlite3_stmt *stmt, int index, const char *bytes, size_t size)
+{
+    // UTF-8 needs at most three bytes for each byte of Jet's compressed or two-byte text.
+    m_text.resize(size * 3 + 16);
+    int written = mdb_unicode2ascii(m_mdb, bytes, size, m_text.data(), m_text.size());
+    written = std::clamp(written, 0, int(m_text.size()) - 1);
+    sqlite3_bind_text(stmt, index, m_text.data(), written, SQLITE_TRANSIENT);
+}
+
+void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, const MdbField &field)
+{
+    // A flag lives in the row's null bits: set is true.
+    if (column.col_type == MDB_BOOL) {
+        sqlite3_bind_int(stmt, index, field.is_null ? 0 : -1);
+        return;
+    }
+    if (field.is_null) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const unsigned char *p = fieldBytes(field, minimumSize(column.col_type));
+    switch (column.col_type) {
+    case MDB_BYTE:
+        sqlite3_bind_int(stmt, index, p[0]);
+        break;
+    case MDB_INT:
+        sqlite3_bind_int(stmt, index, qint16(readU16(p)));
+        break;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        sqlite3_bind_int(stmt, index, qint32(readU32(p)));
+        break;
+    case MDB_MONEY:
+        // Currency is a 64-bit count of ten-thousandths.
+        sqlite3_bind_double(stmt, index, double(readRaw<qint64>(p)) / 10000.0);
+        break;
+    case MDB_FLOAT:
+        sqlite3_bind_double(stmt, index, readRaw<float>(p));
+        break;
+    case MDB_DOUBLE:
+        sqlite3_bind_double(stmt, index, readRaw<double>(p));
+        break;
+    case MDB_DATETIME: {
+        const auto text = jetDateText(readRaw<double>(p));
+        if (!text)
+            raiseTable(QStringLiteral("Die Spalte „%1“ enthält ein ungültiges Datum.")
+                           .arg(QString::fromUtf8(column.name)));
+        sqlite3_bind_text(stmt, index, text->toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        break;
+    }
+    case MDB_TEXT:
+        bindText(stmt, index, reinterpret_cast<const char *>(p), size_t(field.siz));
+        break;
+    case MDB_MEMO: {
+        const QByteArray bytes = longValue(p, field.siz);
+        bindText(stmt, index, bytes.constData(), size_t(bytes.size()));
+        break;
+    }
+    case MDB_OLE: {
+        const QByteArray bytes = longValue(p, field.siz);
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case MDB_REPID: {
+        const QByteArray text = QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                                                  readU32(p), readU16(p + 4), readU16(p + 6), p[8], p[9],
+                                                  p[10], p[11], p[12], p[13], p[14], p[15])
+                                    .toLatin1();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case MDB_NUMERIC: {
+        const GCharPtr text(mdb_numeric_to_string(m_mdb, field.start, column.col_scale, column.col_prec));
+        bool ok = false;
+        const double value = text ? QByteArray(text.get()).toDouble(&ok) : 0.0;
+        if (!ok)
+            raiseTable(QStringLiteral("Die Spalte „%1“ enthält eine ungültige Zahl.")
+                           .arg(QString::fromUtf8(column.name)));
+        sqlite3_bind_double(stmt, index, value);
+        break;
+    }
+    default:
+        // Binary and unknown kinds are kept as their bytes.
+        sqlite3_bind_blob(stmt, index, p, field.siz, SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+void JetCopy::copyTable(MdbCatalogEntry *entry)
+{
+    m_table = QString::fromUtf8(entry->object_name);
+    const TableDefPtr table(mdb_read_table(entry));
+    if (!table)
+        raiseTable(QStringLiteral("Die Tabellenbeschreibung ist beschädigt."));
+    const GPtrArray *columnArray = mdb_read_columns(table.get());
+    if (!columnArray || columnArray->len == 0 || columnArray->len != table->num_cols)
+        raiseTable(QStringLiteral("Die Spaltenbeschreibung ist beschädigt."));
+    std::vector<const MdbColumn *> columns(table->num_cols);
+    for (unsigned i = 0; i < table->num_cols; ++i)
+        columns[i] = static_cast<const MdbColumn *>(g_ptr_array_index(columnArray, i));
+
+    const QByteArray name = quotedName(entry->object_name);
+    QByteArray create = "CREATE TABLE " + name + " (";
+    QByteArray insert = "INSERT INTO " + name + " VALUES (";
+    for (unsigned i = 0; i < columns.size(); ++i) {
+        create += (i ? ", " : "") + quotedName(columns[i]->name) + ' ' + declaredType(columns[i]->col_type);
+        insert += i ? ", ?" : "?";
+    }
+    execute(create + ')');
+
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_target, (insert + ')').constData(), -1, &raw, nullptr) != SQLITE_OK)
+        raiseTarget();
+    const StatementPtr stmt(raw);
+
+    std::vector<MdbField> fields(columns.size());
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        // libmdb tells a flag and an empty text from Null only through the row's own null bits, so the
+        // row it has just read (still on its page) is taken apart once more here.
+        int rowStart = 0;
+        size_t rowSize = 0;
+        if (table->cur_row == 0 || mdb_find_row(m_mdb, int(table->cur_row) - 1, &rowStart, &rowSize) != 0)
+            raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
+        rowStart &= offsetMask;
+        if (mdb_crack_row(table.get(), rowStart, rowSize, fields.data()) < 0)
+            raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
+        for (unsigned i = 0; i < fields.size(); ++i) {
+            const int column = fields[i].colnum;
+            if (column < 0 || column >= int(columns.size()))
+                raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
+            bindValue(stmt.get(), column + 1, *columns[column], fields[i]);
+        }
+        if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+            raiseTarget();
+        sqlite3_reset(stmt.get());
+    }
+}
+
+// Everything copied is one unit: a failure takes back every table already written.
+class Savepoint
+{
+public:
+    explicit Savepoint(sqlite3 *db)
+        : m_db(db)
+    {
+        m_open = sqlite3_exec(m_db, "SAVEPOINT jet_copy", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Savepoint()
+    {
+        if (m_open)
+            sqlite3_exec(m_db, "ROLLBACK TO jet_copy; RELEASE jet_copy", nullptr, nullptr, nullptr);
+    }
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool release()
+    {
+        m_open = sqlite3_exec(m_db, "RELEASE jet_copy", nullptr, nullptr, nullptr) != SQLITE_OK;
+        return !m_open;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_open = false;
+};
+
+} // namespace
+
+bool isJetFile(const QString &path)
+{
+    return readHeader(path) == Header::Jet;
+}
+
+void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
+{
+    if (!target)
+        raiseError(vbErr::InvalidCall);
+    const QFileInfo info(mdbPath);
+    if (!info.exists())
+        raiseError(jetErr::FileNotFound,
+                   QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.").arg(shownPath(mdbPath)));
+    switch (readHeader(mdbPath)) {
+    case Header::Unreadable:
+        raiseUnreadable(
+            QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.").arg(shownPath(mdbPath)));
+    case Header::NotJet:
+        raiseUnreadable(
+            QStringLiteral("Die Datei „%1“ ist keine Jet-Datenbank (.mdb) und kann nicht gelesen werden.")
+                .arg(shownPath(mdbPath)));
+    case Header::Jet:
+        break;
+    }
+
+    const MdbPtr mdb(mdb_open(QFile::encodeName(mdbPath).constData(), MDB_NOFLAGS));
+    GPtrArray *catalog = mdb ? mdb_read_catalog(mdb.get(), MDB_TABLE) : nullptr;
+    if (!catalog)
+        raiseUnreadable(QStringLiteral("Die Datenbank „%1“ ist beschädigt und kann nicht gelesen werden.")
+                            .arg(shownPath(mdbPath)));
+
+    Savepoint savepoint(target);
+    if (savepoint.isOpen()) {
+        JetCopy copy(mdbPath, mdb.get(), target, info.size());
+        for (unsigned i = 0; i < catalog->len; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
+            if (entry && entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+                copy.copyTable(entry);
+        }
+        if (savepoint.release())
+            return;
+    }
+    raiseUnreadable(QStringLiteral("Die Tabellen der Datenbank „%1“ können nicht übernommen werden (%2).")
+                        .arg(shownPath(mdbPath), QString::fromUtf8(sqlite3_errmsg(target))));
+}
