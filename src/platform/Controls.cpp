@@ -1,0 +1,604 @@
+#include "platform/Controls.h"
+
+#include "platform/DialogService.h"
+#include "platform/Geometry.h"
+#include "platform/RuntimeError.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void placeTwips(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// ---- Error handling of user events ---------------------------------------------------------------
+
+namespace {
+
+void defaultEventErrorReporter(const RuntimeError &error, const QString &)
+{
+    MsgBox(QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(error.number()).arg(error.description()),
+           vbCritical);
+}
+
+EventErrorReporter &eventErrorReporter()
+{
+    static EventErrorReporter reporter = defaultEventErrorReporter;
+    return reporter;
+}
+
+[[noreturn]] void raiseMissingArrayElement()
+{
+    raiseError(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+}
+
+} // namespace
+
+void setEventErrorReporter(EventErrorReporter reporter)
+{
+    eventErrorReporter() = reporter ? std::move(reporter) : EventErrorReporter(defaultEventErrorReporter);
+}
+
+void runUserEvent(const QString &handler, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &e) {
+        eventErrorReporter()(e, handler);
+    }
+}
+
+// ---- Key filters ---------------------------------------------------------------------------------
+
+void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
+{
+    static const QString digitsAndPoint = QStringLiteral("0123456789.");
+    const QChar ch(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
+    bool allowed = false;
+    switch (set) {
+    case KeySet::Numeric:
+        allowed = KeyAscii == 8 || (KeyAscii != 0 && digitsAndPoint.contains(ch));
+        break;
+    case KeySet::NumericNoBackspace:
+        allowed = KeyAscii != 0 && digitsAndPoint.contains(ch);
+        break;
+    case KeySet::None:
+        allowed = false;
+        break;
+    }
+    if (!allowed)
+        KeyAscii = 0;
+}
+
+namespace {
+
+// The character code the original's key-press event would report, or -1 for keys it does not report.
+int keyAsciiOf(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return -1;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty())
+        return -1;
+    const char16_t ch = text.at(0).unicode();
+    if (ch == 0x7f || ch > 0x7fff)
+        return -1;
+    return ch;
+}
+
+class KeyPressFilter final : public QObject
+{
+public:
+    KeyPressFilter(QObject *parent, KeyPressHandler handler)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+        setObjectName(QStringLiteral("keyPressFilter"));
+    }
+
+    void setHandler(KeyPressHandler handler) { m_handler = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_replacing || !m_handler)
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int code = keyAsciiOf(keyEvent);
+        if (code < 0)
+            return false;
+        auto KeyAscii = static_cast<std::int16_t>(code);
+        bool failed = false;
+        runUserEvent(QStringLiteral("KeyPress"), [&] {
+            try {
+                m_handler(KeyAscii);
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        if (failed || KeyAscii == 0)
+            return true;
+        if (KeyAscii != code) {
+            // The handler replaced the character: deliver the replacement instead.
+            const QChar replacement(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
+            QKeyEvent substitute(QEvent::KeyPress, 0, keyEvent->modifiers(), QString(replacement));
+            m_replacing = true;
+            QCoreApplication::sendEvent(watched, &substitute);
+            m_replacing = false;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    KeyPressHandler m_handler;
+    bool m_replacing = false;
+};
+
+} // namespace
+
+void setKeyPressHandler(QWidget *widget, KeyPressHandler handler)
+{
+    if (auto *existing
+        = widget->findChild<KeyPressFilter *>(QStringLiteral("keyPressFilter"), Qt::FindDirectChildrenOnly)) {
+        existing->setHandler(std::move(handler));
+        return;
+    }
+    widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));
+}
+
+void setKeyFilter(QWidget *widget, KeySet set)
+{
+    setKeyPressHandler(widget, [set](std::int16_t &KeyAscii) { filterKeyAscii(KeyAscii, set); });
+}
+
+// ---- Option arrays -------------------------------------------------------------------------------
+
+OptionArray::OptionArray(QObject *parent)
+    : QObject(parent)
+{ }
+
+std::int16_t OptionArray::add(QAbstractButton *button)
+{
+    m_buttons.push_back(button);
+    const int index = count();
+    button->setCheckable(true);
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    connect(button, &QAbstractButton::clicked, this,
+            [this, index](bool checked) { userClicked(index, checked); });
+    return static_cast<std::int16_t>(index);
+}
+
+QAbstractButton *OptionArray::member(int index) const
+{
+    if (index < 1 || index > count())
+        raiseMissingArrayElement();
+    return m_buttons[index - 1];
+}
+
+bool OptionArray::value(int index) const
+{
+    return member(index)->isChecked();
+}
+
+void OptionArray::check(int index, bool selected)
+{
+    QAbstractButton *button = member(index);
+    if (button->isChecked() != selected)
+        button->setChecked(selected);
+}
+
+void OptionArray::setValue(int index, bool selected)
+{
+    QAbstractButton *button = member(index);
+    if (!selected) {
+        check(index, false);
+        return;
+    }
+    if (button->isChecked())
+        return;
+    for (int i = 1; i <= count(); ++i)
+        if (i != index)
+            check(i, false);
+    check(index, true);
+    if (m_click)
+        m_click(static_cast<std::int16_t>(index));
+}
+
+std::int16_t OptionArray::selectedIndex() const
+{
+    for (int i = 1; i <= count(); ++i)
+        if (m_buttons[i - 1]->isChecked())
+            return static_cast<std::int16_t>(i);
+    return 0;
+}
+
+void OptionArray::setEnabled(int index, bool enabled)
+{
+    member(index)->setEnabled(enabled);
+}
+
+bool OptionArray::isEnabled(int index) const
+{
+    return member(index)->isEnabled();
+}
+
+void OptionArray::userClicked(int index, bool checked)
+{
+    if (!checked) {
+        // A click on the selected member keeps it selected and reports nothing.
+        check(index, true);
+        return;
+    }
+    for (int i = 1; i <= count(); ++i)
+        if (i != index)
+            check(i, false);
+    if (m_click)
+        runUserEvent(objectName() + QStringLiteral("_Click"),
+                     [&] { m_click(static_cast<std::int16_t>(index)); });
+}
+
+PushOptionButton::PushOptionButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{ }
+
+void PushOptionButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect textRect = rect().adjusted(4, 2, -4, -2);
+    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                         isEnabled(), caption, QPalette::ButtonText);
+}
+
+// ---- Text box ------------------------------------------------------------------------------------
+
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_settingInCode || !m_change)
+            return;
+        runUserEvent(objectName() + QStringLiteral("_Change"), m_change);
+    });
+}
+
+void TextBox::setText(const QString &text)
+{
+    if (text == QLineEdit::text())
+        return;
+    m_settingInCode = true;
+    QLineEdit::setText(text);
+    m_settingInCode = false;
+    if (m_change)
+        m_change();
+}
+
+// ---- Combo box -----------------------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget *parent, bool editable)
+    : QComboBox(parent)
+{
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        setCompleter(nullptr);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+            if (!m_inCode && m_change)
+                runUserEvent(objectName() + QStringLiteral("_Change"), m_change);
+        });
+    }
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_inCode && m_click)
+            runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+    });
+}
+
+QString ComboBox::text() const
+{
+    return currentText();
+}
+
+void ComboBox::setText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    m_inCode = true;
+    if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_inCode = false;
+    if (m_change)
+        m_change();
+}
+
+void ComboBox::addItem(const QString &text)
+{
+    // Adding to the list leaves the text alone, as the original's list does.
+    m_inCode = true;
+    const QString kept = this->text();
+    const int keptIndex = currentIndex();
+    QComboBox::addItem(text);
+    if (isEditable()) {
+        if (keptIndex < 0)
+            setCurrentIndex(-1);
+        setEditText(kept);
+    } else if (keptIndex < 0) {
+        setCurrentIndex(-1);
+    }
+    m_inCode = false;
+}
+
+void ComboBox::clearList()
+{
+    m_inCode = true;
+    clear();
+    if (isEditable())
+        clearEditText();
+    m_inCode = false;
+}
+
+QString ComboBox::list(int index) const
+{
+    if (index < 0 || index >= count())
+        raiseError(381, QStringLiteral("Index des Eigenschaftenfeldes ungültig"));
+    return itemText(index);
+}
+
+int ComboBox::listIndex() const
+{
+    const int current = currentIndex();
+    if (current >= 0 && itemText(current) == text())
+        return current;
+    return findText(text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        raiseError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+    m_inCode = true;
+    setCurrentIndex(index);
+    if (index < 0 && isEditable())
+        clearEditText();
+    m_inCode = false;
+    if (index >= 0 && m_click)
+        m_click();
+}
+
+void ComboBox::onKeyPress(KeyPressHandler handler)
+{
+    setKeyPressHandler(this, std::move(handler));
+}
+
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The pick that closed the list is applied after this returns: report the closing afterwards.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_closeUp)
+                runUserEvent(objectName() + QStringLiteral("_CloseUp"), m_closeUp);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Checked list --------------------------------------------------------------------------------
+
+namespace {
+constexpr int tickRole = Qt::UserRole + 1;
+}
+
+CheckedListBox::CheckedListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *item) { itemChangedByUser(item); });
+}
+
+QListWidgetItem *CheckedListBox::entry(int index) const
+{
+    if (index < 0 || index >= count())
+        raiseError(381, QStringLiteral("Index des Eigenschaftenfeldes ungültig"));
+    return item(index);
+}
+
+void CheckedListBox::addItem(const QString &text)
+{
+    m_inCode = true;
+    auto *newItem = new QListWidgetItem(text);
+    newItem->setFlags(newItem->flags() | Qt::ItemIsUserCheckable);
+    newItem->setCheckState(Qt::Unchecked);
+    newItem->setData(tickRole, false);
+    QListWidget::addItem(newItem);
+    m_inCode = false;
+}
+
+void CheckedListBox::removeItem(int index)
+{
+    m_inCode = true;
+    delete takeItem(row(entry(index)));
+    m_inCode = false;
+}
+
+void CheckedListBox::clearList()
+{
+    m_inCode = true;
+    clear();
+    m_inCode = false;
+}
+
+QString CheckedListBox::list(int index) const
+{
+    return entry(index)->text();
+}
+
+bool CheckedListBox::selected(int index) const
+{
+    return entry(index)->checkState() == Qt::Checked;
+}
+
+void CheckedListBox::setSelected(int index, bool ticked)
+{
+    QListWidgetItem *target = entry(index);
+    if (target->data(tickRole).toBool() == ticked)
+        return;
+    m_inCode = true;
+    target->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    target->setData(tickRole, ticked);
+    m_inCode = false;
+    if (m_itemCheck)
+        m_itemCheck(static_cast<std::int16_t>(index));
+}
+
+void CheckedListBox::itemChangedByUser(QListWidgetItem *changed)
+{
+    if (m_inCode)
+        return;
+    const bool ticked = changed->checkState() == Qt::Checked;
+    if (changed->data(tickRole).toBool() == ticked)
+        return;
+    m_inCode = true;
+    changed->setData(tickRole, ticked);
+    m_inCode = false;
+    const auto index = static_cast<std::int16_t>(row(changed));
+    if (m_itemCheck)
+        runUserEvent(objectName() + QStringLiteral("_ItemCheck"), [&] { m_itemCheck(index); });
+}
+
+// ---- Menu arrays ---------------------------------------------------------------------------------
+
+MenuArray::MenuArray(QObject *parent)
+    : QObject(parent)
+{ }
+
+std::int16_t MenuArray::add(QMenu *menu, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    m_actions.push_back(action);
+    const int index = count();
+    if (caption == QLatin1String("-")) {
+        action->setSeparator(true);
+    } else {
+        connect(action, &QAction::triggered, this, [this, index] {
+            if (m_click)
+                runUserEvent(objectName() + QStringLiteral("_Click"),
+                             [&] { m_click(static_cast<std::int16_t>(index)); });
+        });
+    }
+    return static_cast<std::int16_t>(index);
+}
+
+QAction *MenuArray::member(int index) const
+{
+    if (index < 1 || index > count())
+        raiseMissingArrayElement();
+    return m_actions[index - 1];
+}
+
+void MenuArray::setEnabled(int index, bool enabled)
+{
+    member(index)->setEnabled(enabled);
+}
+
+bool MenuArray::isEnabled(int index) const
+{
+    return member(index)->isEnabled();
+}
+
+// ---- Tool bar ------------------------------------------------------------------------------------
+
+ToolBar::ToolBar(const QString &title, QWidget *parent)
+    : QToolBar(title, parent)
+{
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+int ToolBar::addButton(const QString &key, const QIcon &icon, const QString &toolTip)
+{
+    QAction *action = addAction(icon, toolTip);
+    action->setToolTip(toolTip);
+    action->setData(key);
+    action->setObjectName(key);
+    m_buttons.push_back(action);
+    connect(action, &QAction::triggered, this, [this, key] {
+        if (m_buttonClick)
+            runUserEvent(QStringLiteral("Toolbar_ButtonClick"), [&] { m_buttonClick(key); });
+    });
+    return buttonCount();
+}
+
+int ToolBar::addSeparatorButton()
+{
+    m_buttons.push_back(addSeparator());
+    return buttonCount();
+}
+
+QAction *ToolBar::button(int position) const
+{
+    if (position < 1 || position > buttonCount())
+        raiseError(35600, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    return m_buttons[position - 1];
+}
+
+QString ToolBar::key(int position) const
+{
+    return button(position)->data().toString();
+}
+
+bool ToolBar::isSeparator(int position) const
+{
+    return button(position)->isSeparator();
+}
+
+int ToolBar::position(const QString &key) const
+{
+    for (int i = 0; i < buttonCount(); ++i)
+        if (!m_buttons[i]->isSeparator() && m_buttons[i]->data().toString() == key)
+            return i + 1;
+    return 0;
+}
+
+void ToolBar::setButtonEnabled(int position, bool enabled)
+{
+    button(position)->setEnabled(enabled);
+}
+
+bool ToolBar::buttonEnabled(int position) const
+{
+    return button(position)->isEnabled();
+}
+
+void ToolBar::click(int position)
+{
+    QAction *action = button(position);
+    if (!action->isSeparator())
+        action->trigger();
+}

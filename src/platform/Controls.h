@@ -1,0 +1,269 @@
+#pragma once
+
+// Controls that follow the original's event rules instead of Qt's, so that windows can rely on them:
+// - an option button selected in code runs its Click handler at once (nested in the statement that
+//   selected it) when it was not selected before; deselecting runs nothing; no member selected is a
+//   valid state of an option array;
+// - setting a text box's or combo box's text in code runs its Change handler; picking a combo entry
+//   runs its Click handler; closing a combo's list reports CloseUp even when the choice is the same;
+// - ticking a list entry, by the user or in code, runs ItemCheck;
+// - a key-press handler sees the character code of each key and can drop the key by setting it to 0;
+// - tool bar buttons are addressed by position, separators counted, and dispatched by key.
+// Handlers run from code let their errors reach the caller; handlers run by the user hand an error
+// to the event-error reporter.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMenu;
+class RuntimeError;
+
+// Places a widget by twips, as the original's layouts give positions and sizes.
+void placeTwips(QWidget *widget, int left, int top, int width, int height);
+
+// ---- Error handling of user events -------------------------------------------------------------
+
+// Reports a run-time error that a handler run by a user event let through. The default shows the
+// error in a message box; the program may install its error window instead.
+using EventErrorReporter = std::function<void(const RuntimeError &error, const QString &handler)>;
+void setEventErrorReporter(EventErrorReporter reporter);
+// Runs a handler for a user event; a run-time error goes to the reporter and the program goes on.
+void runUserEvent(const QString &handler, const std::function<void()> &action);
+
+// ---- Key filters ---------------------------------------------------------------------------------
+
+// The allowed characters of a key filter.
+enum class KeySet {
+    Numeric, // "0123456789." and Backspace
+    NumericNoBackspace, // "0123456789." only
+    None, // no key at all
+};
+
+// Sets KeyAscii to 0 when its character is not in the set (the key is then dropped).
+void filterKeyAscii(std::int16_t &KeyAscii, KeySet set);
+
+// A key-press handler: receives the character code and may change it; 0 drops the key.
+using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
+
+// Installs a key-press handler on a widget. Keys that send no character (arrows, Delete, function
+// keys) and Tab are not seen by it.
+void setKeyPressHandler(QWidget *widget, KeyPressHandler handler);
+// Installs one of the three standard filters.
+void setKeyFilter(QWidget *widget, KeySet set);
+
+// ---- Option arrays -------------------------------------------------------------------------------
+
+// Option buttons forming a control array, 1-based. At most one member is selected; none may be.
+class OptionArray : public QObject
+{
+    Q_OBJECT
+public:
+    using ClickHandler = std::function<void(std::int16_t index)>;
+
+    explicit OptionArray(QObject *parent = nullptr);
+
+    // Adds a member and returns its index (1, 2, ...). The array takes over its selection rules.
+    std::int16_t add(QAbstractButton *button);
+    int count() const { return static_cast<int>(m_buttons.size()); }
+    int lBound() const { return 1; }
+    int uBound() const { return count(); }
+
+    // The member at an index; a missing index is run-time error 340.
+    QAbstractButton *member(int index) const;
+    QAbstractButton *operator()(int index) const { return member(index); }
+
+    bool value(int index) const;
+    // Selects (running Click when the member was not selected) or deselects (running nothing).
+    void setValue(int index, bool selected);
+    // The selected member, 0 when none.
+    std::int16_t selectedIndex() const;
+
+    void setEnabled(int index, bool enabled);
+    bool isEnabled(int index) const;
+
+    void onClick(ClickHandler handler) { m_click = std::move(handler); }
+
+private:
+    void userClicked(int index, bool checked);
+    void check(int index, bool selected);
+
+    QVector<QAbstractButton *> m_buttons;
+    ClickHandler m_click;
+};
+
+// An option button drawn as a push button, its caption wrapped over several lines.
+class PushOptionButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit PushOptionButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// ---- Text box -------------------------------------------------------------------------------------
+
+// A one-line text box whose Change handler runs for every change of its text, typed or set in code.
+class TextBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // Sets the text; when it differs, Change runs before this returns and its errors reach the caller.
+    void setText(const QString &text);
+
+    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+    void onKeyPress(KeyPressHandler handler) { setKeyPressHandler(this, std::move(handler)); }
+
+private:
+    std::function<void()> m_change;
+    bool m_settingInCode = false;
+};
+
+// ---- Combo box ------------------------------------------------------------------------------------
+
+// A combo box with the original's events: Change for a typed text or one set in code, Click for a
+// list pick (by the user or through setListIndex), CloseUp whenever the list closes.
+class ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    // An editable combo lets the user type (subject to its key filter); otherwise only picks count.
+    explicit ComboBox(QWidget *parent = nullptr, bool editable = true);
+
+    QString text() const;
+    // Sets the text; Change runs when it differs. A non-editable combo shows the matching entry
+    // (none when no entry matches).
+    void setText(const QString &text);
+
+    void addItem(const QString &text);
+    // Empties the list and the text; runs no handler.
+    void clearList();
+    int listCount() const { return count(); }
+    // Entry i (0-based); a missing entry is run-time error 381.
+    QString list(int index) const;
+    // The picked entry (0-based), -1 when the text is no entry of the list.
+    int listIndex() const;
+    // Picks an entry in code, which runs Click; -1 clears the choice.
+    void setListIndex(int index);
+
+    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    void onCloseUp(std::function<void()> handler) { m_closeUp = std::move(handler); }
+    void onKeyPress(KeyPressHandler handler);
+
+    void hidePopup() override;
+
+private:
+    std::function<void()> m_change;
+    std::function<void()> m_click;
+    std::function<void()> m_closeUp;
+    bool m_inCode = false;
+    bool m_popupOpen = false;
+};
+
+// ---- Checked list ----------------------------------------------------------------------------------
+
+// A list box whose entries carry ticks. ItemCheck runs for each change of a tick, by the user or set
+// in code (never for entries added or removed). Indices are 0-based.
+class CheckedListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit CheckedListBox(QWidget *parent = nullptr);
+
+    void addItem(const QString &text);
+    void removeItem(int index);
+    void clearList();
+    int listCount() const { return count(); }
+    QString list(int index) const;
+    bool selected(int index) const;
+    // Ticks or unticks an entry; ItemCheck runs when the tick changes.
+    void setSelected(int index, bool ticked);
+
+    void onItemCheck(std::function<void(std::int16_t index)> handler) { m_itemCheck = std::move(handler); }
+    void onKeyPress(KeyPressHandler handler) { setKeyPressHandler(this, std::move(handler)); }
+
+private:
+    QListWidgetItem *entry(int index) const;
+    void itemChangedByUser(QListWidgetItem *item);
+
+    std::function<void(std::int16_t)> m_itemCheck;
+    bool m_inCode = false;
+};
+
+// ---- Menu arrays ---------------------------------------------------------------------------------
+
+// Menu entries forming a control array, 1-based; a caption "-" makes a separator line.
+class MenuArray : public QObject
+{
+    Q_OBJECT
+public:
+    using ClickHandler = std::function<void(std::int16_t index)>;
+
+    explicit MenuArray(QObject *parent = nullptr);
+
+    // Adds an entry to the menu and returns its index.
+    std::int16_t add(QMenu *menu, const QString &caption);
+    int count() const { return static_cast<int>(m_actions.size()); }
+    // The entry at an index; a missing index is run-time error 340.
+    QAction *member(int index) const;
+    QAction *operator()(int index) const { return member(index); }
+    void setEnabled(int index, bool enabled);
+    bool isEnabled(int index) const;
+
+    void onClick(ClickHandler handler) { m_click = std::move(handler); }
+
+private:
+    QVector<QAction *> m_actions;
+    ClickHandler m_click;
+};
+
+// ---- Tool bar -------------------------------------------------------------------------------------
+
+// A tool bar whose buttons are addressed by position (1-based, separators counted) and whose clicks
+// are dispatched by key.
+class ToolBar : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit ToolBar(const QString &title, QWidget *parent = nullptr);
+
+    // Appends a button with a key, a picture and a tool tip; returns its position.
+    int addButton(const QString &key, const QIcon &icon, const QString &toolTip);
+    // Appends a separator; returns its position.
+    int addSeparatorButton();
+
+    int buttonCount() const { return static_cast<int>(m_buttons.size()); }
+    // The button at a position; a missing position is run-time error 35600.
+    QAction *button(int position) const;
+    QString key(int position) const;
+    bool isSeparator(int position) const;
+    // The position of the button with a key (exact comparison), 0 when there is none.
+    int position(const QString &key) const;
+
+    void setButtonEnabled(int position, bool enabled);
+    bool buttonEnabled(int position) const;
+
+    // Clicks a button as the user would: an enabled keyed button runs ButtonClick with its key.
+    void click(int position);
+
+    void onButtonClick(std::function<void(const QString &key)> handler)
+    {
+        m_buttonClick = std::move(handler);
+    }
+
+private:
+    QVector<QAction *> m_buttons;
+    std::function<void(const QString &)> m_buttonClick;
+};
