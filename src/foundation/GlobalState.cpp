@@ -1,9 +1,11 @@
 #include "foundation/GlobalState.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
 #include "foundation/ModGlobaldefinition.h"
 
 void resetGlobalState()
 {
     clearCallTrace();
     resetGlobalRecords();
+    setMainWindowControls(nullptr);
 }

@@ -36,6 +36,8 @@ struct xyDat
 {
     double x = 0.0;
     double y = 0.0;
+
+    bool operator==(const xyDat &) const = default;
 };
 
 // A fitted function y = f(x) with up to 20 coefficients. Models (a = coef(1), b = coef(2), c = coef(3)):
@@ -50,6 +52,8 @@ struct Regression
     double Residuum = 0.0; // also: residual
     std::int16_t Status = 0; // also: status
     FixedArray<double, maxCoefficients> coef;
+
+    bool operator==(const Regression &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -93,6 +97,8 @@ struct Bestand
     FixedArray<float, maxSurveys> Feldgroesse; // plot area of survey j, ha
     // Trees of species i in the simulated tree list (indices 0 to 10); also: nBaumBArt.
     FixedRangeArray<std::int16_t, 0, maxSpecies> nSimBaumBArt;
+
+    bool operator==(const Bestand &) const = default;
 };
 
 // The settings of a run.
@@ -119,6 +125,8 @@ struct GenProgamControlSet
     std::int16_t bPlwAktiv = 0;
     std::int16_t Darstellung = 0; // 1 chart, 2 table
     std::int16_t lPrognose = 0; // years of one forecast period
+
+    bool operator==(const GenProgamControlSet &) const = default;
 };
 
 // The choices of the structure analysis.
@@ -143,6 +151,8 @@ struct BestandStruktur
     std::int16_t LorenzModus = 0; // 1 H value, 2 G index
     std::int16_t LorenzBasis = 0; // 1 basal area, 2 volume
     FixedArray<double, maxSurveys> HomogenIndex;
+
+    bool operator==(const BestandStruktur &) const = default;
 };
 
 // What is loaded or computed for the open field (eleven flags, in this order).
@@ -159,6 +169,8 @@ struct StatusFlags
     std::int16_t bStufFest = 0;
     std::int16_t bBenutzerNTZOK = 0;
     std::int16_t bPlwKoeffOK = 0; // cleared by GlobDatLoeschen only
+
+    bool operator==(const StatusFlags &) const = default;
 };
 
 // The parameters and targets of the equilibrium curve and of the harvest planning.
@@ -192,6 +204,8 @@ struct PlwNTZParameter
     float WmFaktor = 0.0f;
     FixedArray<float, maxSpecies> PlwFaktor;
     FixedArray<Regression, maxSpecies> PlwKoeff;
+
+    bool operator==(const PlwNTZParameter &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -220,6 +234,8 @@ struct Aufnahme
     FixedArray<double, maxClasses> hdWert;
     FixedArray<std::int16_t, maxClasses> nStrichlBB;
     FixedArray<std::int16_t, maxClasses> nStrichlAB;
+
+    bool operator==(const Aufnahme &) const = default;
 };
 
 // The values of one species between two successive surveys.
@@ -251,6 +267,8 @@ struct Period
     FixedArray<double, maxClasses> rEinw1;
     FixedArray<double, maxClasses> rEinwh;
     FixedArray<double, maxClasses> rMort;
+
+    bool operator==(const Period &) const = default;
 };
 
 // One tree.
@@ -269,6 +287,8 @@ struct baum
     float RelRang = 0.0f;
     float GflGroesser = 0.0f;
     std::int16_t AusscheideGrund = 0; // leaving code; 999 not yet read; also: iAusscheideGrund
+
+    bool operator==(const baum &) const = default;
 };
 
 // The tally-sheet differences of one species between survey j and the survey before it.
@@ -279,6 +299,8 @@ struct ProdanDifferenz
     FixedArray<std::int16_t, maxClasses> nDiff; // also: nBestandAlt
     FixedArray<std::int16_t, maxClasses> nBB; // also: nBestandNeu
     FixedRangeArray2<std::int16_t, 1, maxClasses, 0, 20> nShift; // (class, shift); also: nEinwStuf
+
+    bool operator==(const ProdanDifferenz &) const = default;
 };
 
 // The per-class basis of the equilibrium curve.
@@ -288,6 +310,8 @@ struct smPeriod
     FixedArray<double, maxClasses> EW;
     FixedArray<double, maxClasses> NTZ;
     FixedArray<double, maxClasses> NVtlg;
+
+    bool operator==(const smPeriod &) const = default;
 };
 
 // Volume data of one species.
@@ -298,6 +322,8 @@ struct BArtVolDat
     FixedArray<std::int16_t, maxClasses> hStuf; // class height, whole m
     FixedArray<std::int16_t, maxClasses> mBHD; // class mid diameter, whole cm
     FixedArray<double, maxClasses> vStuf; // volume of one tree of the class; also: vBaum
+
+    bool operator==(const BArtVolDat &) const = default;
 };
 
 // One volume table of the project database.
@@ -305,6 +331,8 @@ struct MTSatz
 {
     QString KeyBaumart;
     QString KeyMataName;
+
+    bool operator==(const MTSatz &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -315,6 +343,8 @@ struct MTSatz
 struct mxParameter
 {
     FixedArray2<double, maxClasses, maxCoefficients> coef;
+
+    bool operator==(const mxParameter &) const = default;
 };
 
 // The equilibrium curves of one survey and one species (stem numbers per class).
@@ -333,6 +363,8 @@ struct PLWkurve
     FixedArray<double, maxClasses> nKombination; // also: nCombination
     FixedArray<double, maxClasses> nPlwk;
     std::int16_t nStufZiel = 0; // classes up to the target diameter; also: nZielStuf
+
+    bool operator==(const PLWkurve &) const = default;
 };
 
 // The harvest plan of one species for one forecast period.
@@ -347,6 +379,8 @@ struct Nutzung
     FixedArray<float, maxClasses> nPlwk;
     FixedArray<float, maxClasses> nSNTZ;
     FixedArray<float, maxClasses> nMort;
+
+    bool operator==(const Nutzung &) const = default;
 };
 
 // One species and survey of the stored equilibrium curve, as the chart and table windows read it.
@@ -361,6 +395,8 @@ struct ldbPlw
     FixedArray<double, maxClasses> vRBHD;
     FixedArray<double, maxClasses> vPlwk;
     FixedArray<double, maxClasses> nNb;
+
+    bool operator==(const ldbPlw &) const = default;
 };
 
 // One species and forecast period of the stored harvest plan.
@@ -382,6 +418,8 @@ struct ldbNTZ
     FixedArray<double, maxClasses> vPlwk;
     FixedArray<double, maxClasses> vSNTZ;
     FixedArray<double, maxClasses> vMort;
+
+    bool operator==(const ldbNTZ &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -397,6 +435,8 @@ struct Kluppsatz
     float D2 = 0.0f; // mm
     QString KollAnspracheA; // "A_Z-Baum" or "A_Fuell"
     float HoeheGesamt = 0.0f; // m; 0 when none
+
+    bool operator==(const Kluppsatz &) const = default;
 };
 
 // One tree row of the text import.
@@ -407,6 +447,8 @@ struct Baumsatz
     QString Baumart;
     QString AusscheideGrund;
     Date AusscheideDatum;
+
+    bool operator==(const Baumsatz &) const = default;
 };
 
 // One plot of the department plot database.
@@ -414,6 +456,8 @@ struct FeldIDSatz
 {
     std::int32_t IDFeld = 0;
     QString KeyFeld;
+
+    bool operator==(const FeldIDSatz &) const = default;
 };
 
 // One species group of the company inventory with its member species.
@@ -422,6 +466,8 @@ struct BAGSatz
     std::int16_t nBAEinzel = 0; // members, 0 to 35; also: nBA
     FixedArray<std::int16_t, maxGroupMembers> BAEinzelCode; // inventory species id; also: BACode
     FixedArray<QString, maxGroupMembers> BAEinzel; // inventory species abbreviation; also: BAName
+
+    bool operator==(const BAGSatz &) const = default;
 };
 
 // The state of the company-inventory import of this program run.
@@ -441,6 +487,8 @@ struct BIDat
     float BIStufBreite = 0.0f;
     float DMinImport = 0.0f;
     float BIDMax = 0.0f;
+
+    bool operator==(const BIDat &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,194 @@
+// The settings file, and the initialisation when a field has been chosen.
+#include "FakeMainWindow.h"
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/ProgramInfo.h"
+#include "platform/TextCodec.h"
+
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeSettings(const TempProgramFolder &folder, const QString &text)
+{
+    QFile file(folder.file(programName() + QStringLiteral(".ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeCp1252(text));
+}
+
+TEST(IniDatenbankenGet, MissingFileGivesTheDefaultsAndTheirConnectionText)
+{
+    TempProgramFolder folder;
+    IniDatenbankenGet();
+    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    EXPECT_EQ(gSystemDBPfad, QString());
+    EXPECT_EQ(departmentConnectionText(),
+              QStringLiteral(
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source= H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb;"
+                  "Persist Security Info=True;Jet OLEDB:System database="));
+}
+
+TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
+{
+    struct Case
+    {
+        QString text;
+        QString urda;
+        QString system;
+    };
+    const QString defaultPath = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
+    const Case cases[] = {
+        {QStringLiteral("[Datenbanken]\r\nDB_URDA=/daten/jqVFL.sqlite\r\nsystemdb=/daten/system.mdw\r\n"),
+         QStringLiteral("/daten/jqVFL.sqlite"), QStringLiteral("/daten/system.mdw")},
+        {QStringLiteral("[datenbanken]\r\nSystemDB=S.mdw\r\n"), defaultPath, QStringLiteral("S.mdw")},
+        {QStringLiteral("[andere]\r\nDB_URDA=x.mdb\r\n"), defaultPath, QString()},
+        {QStringLiteral("[datenbanken]\r\nDB_URDA=C:\\Daten\\Vfl Ä.mdb\r\n"),
+         QStringLiteral("C:\\Daten\\Vfl Ä.mdb"), QString()},
+    };
+    for (const Case &c : cases) {
+        TempProgramFolder folder;
+        writeSettings(folder, c.text);
+        IniDatenbankenGet();
+        EXPECT_EQ(gDBUrdaPfad, c.urda) << c.text.toStdString();
+        EXPECT_EQ(gSystemDBPfad, c.system) << c.text.toStdString();
+        EXPECT_TRUE(departmentConnectionText().endsWith(QStringLiteral("System database=") + c.system));
+    }
+}
+
+TEST(IniDatenbankenGet, CutsALongValueTo511Characters)
+{
+    TempProgramFolder folder;
+    const QString longPath = QStringLiteral("/d/") + QString(597, u'x');
+    ASSERT_EQ(longPath.size(), 600);
+    writeSettings(folder, QStringLiteral("[datenbanken]\r\nDB_URDA=") + longPath + QStringLiteral("\r\n"));
+    IniDatenbankenGet();
+    EXPECT_EQ(gDBUrdaPfad, longPath.left(511));
+}
+
+TEST(FnPlwBArtCheck, MainSpeciesIgnoreCaseAndNothingElse)
+{
+    struct Case
+    {
+        QStringList keys;
+        bool main;
+    };
+    const Case cases[] = {
+        {{"fi", "Bu"}, true},  {{"FI", "bU", "Ta"}, true}, {{}, true},
+        {{"Fi", "Ki"}, false}, {{"Ki", "Fi"}, false}, // the loop runs to the end
+        {{"Fi "}, false},      {{"Fich"}, false},
+    };
+    for (const Case &c : cases) {
+        gBestand.nBArt = static_cast<std::int16_t>(c.keys.size());
+        for (int i = 0; i < c.keys.size(); ++i)
+            gBestand.KeyBArt(i + 1) = c.keys[i];
+        EXPECT_EQ(FnPlwBArtCheck(), c.main) << c.keys.join(u',').toStdString();
+    }
+    gBestand.nBArt = 11;
+    EXPECT_THROW(FnPlwBArtCheck(), RuntimeError);
+}
+
+TEST(ZEFModusSet, ModeFromSpeciesAndSurveys)
+{
+    struct Case
+    {
+        QStringList keys;
+        std::int16_t nAufn;
+        std::int16_t mode;
+    };
+    const Case cases[] = {
+        {{"fi", "Bu"}, 3, 1},
+        {{"fi", "Bu"}, 1, 2},
+        {{"Fi", "Ki"}, 2, 3},
+        // One survey is simulated whatever the species (inventory groups like "Kie" or "sLb" too).
+        {{"Fi", "Ki"}, 1, 2},
+        {{"Kie", "sLb"}, 1, 2},
+        // Without surveys there is not enough data, whatever the previous field had.
+        {{"Fi"}, 0, 4},
+        {{"Fi", "Ki"}, 0, 4},
+    };
+    for (const Case &c : cases) {
+        gProgSet.AuswertModus = 1; // the previous field's mode must not survive
+        gBestand.nBArt = static_cast<std::int16_t>(c.keys.size());
+        gBestand.nAufn = c.nAufn;
+        for (int i = 0; i < c.keys.size(); ++i)
+            gBestand.KeyBArt(i + 1) = c.keys[i];
+        gFniR.ReDim(0, 7);
+        gFniR(1).imod = 5;
+        ZEFModusSet();
+        EXPECT_EQ(gProgSet.AuswertModus, c.mode) << c.keys.join(u',').toStdString() << " " << c.nAufn;
+        EXPECT_EQ(gFniR.LBound(), 0);
+        EXPECT_EQ(gFniR.UBound(), gBestand.nBArt);
+        EXPECT_EQ(gFniR(1), Regression());
+    }
+}
+
+TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
+{
+    FakeMainWindow form;
+    giAufnAktuell = 3;
+    gStatusFlags.bFeldGeladen = vbTrue;
+    gStatusFlags.bPlwKoeffOK = vbTrue;
+    gProgSet.DMin = 10.0f;
+    gProgSet.bxInHektar = vbFalse;
+    gProgSet.AuswertModus = 2;
+    gPlanParameter.Zeitraum = 20;
+
+    ZEFInitial();
+
+    EXPECT_EQ(giAufnAktuell, 0);
+    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbFalse);
+    EXPECT_EQ(gStatusFlags.bPlwKoeffOK, vbTrue);
+    EXPECT_EQ(gProgSet.DMin, 6.0f);
+    EXPECT_EQ(gProgSet.AuswertModus, 2);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 5);
+    EXPECT_EQ(form.calls,
+              QStringList({"PicEinstellen.Visible=0", "PicMainComponent.Visible=0", "TxtDMin.Enabled=0",
+                           "TxtbStuf.Enabled=0", "CombBArt.Enabled=0", "OptDMin(2)", "OptBHDk(2)",
+                           "OptBArtGruppen(1)", "OptInHektar(1)", "OptnBHDvDf(1)"}));
+    ASSERT_FALSE(callTrace().isEmpty());
+    EXPECT_TRUE(callTrace().first().endsWith(QStringLiteral(" [ModDatManag] Public Sub ZEFInitial")));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST(ZEFInitial, AFailingControlGoesToTheErrorWindowAndTheChoiceActsOnThatStep)
+{
+    struct Case
+    {
+        int choice;
+        bool defaultsSet; // the steps after the failing one ran
+    };
+    // Continue goes on with the next step; leave stops the procedure there.
+    std::size_t errors = 0;
+    for (const Case c : {Case {1, true}, Case {2, false}}) {
+        resetGlobalRecords();
+        FakeMainWindow form;
+        form.failOn = QStringLiteral("PicMainComponent");
+        scriptedDialogs().answerError(c.choice);
+        gStatusFlags.bFeldGeladen = vbTrue;
+
+        ZEFInitial();
+
+        ASSERT_EQ(scriptedDialogs().errors().size(), ++errors);
+        const ErrorReport &report = scriptedDialogs().errors().back();
+        EXPECT_EQ(report.module, QStringLiteral("moddbManag"));
+        EXPECT_EQ(report.procedure, QStringLiteral("ZEFInitial"));
+        EXPECT_EQ(gStatusFlags.bFeldGeladen == vbFalse, c.defaultsSet);
+        EXPECT_EQ(gProgSet.DMin == 6.0f, c.defaultsSet);
+        EXPECT_EQ(form.calls.contains(QStringLiteral("OptDMin(2)")), c.defaultsSet);
+    }
+}
+
+TEST(ZEFInitial, EndChosenInTheErrorWindowEndsTheProgram)
+{
+    FakeMainWindow form;
+    form.failOn = QStringLiteral("PicEinstellen");
+    scriptedDialogs().answerError(3);
+    EXPECT_THROW(ZEFInitial(), ProgramEnded);
+}
+
+} // namespace
