@@ -33,6 +33,7 @@ void BestandInit(Bestand &xBestand)
         xBestand.MSTArt2(i).clear();
         xBestand.bMSTArt2(i) = vbFalse;
     }
+    xBestand.KeyKollektiv = QStringLiteral("A_Fuell");
     // Three strength classes: 0-25, 25-50 and 50-120 cm.
     xBestand.nSTK = 3;
     xBestand.STKGrenze(1) = 0;

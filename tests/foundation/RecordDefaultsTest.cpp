@@ -68,6 +68,7 @@ TEST(BestandInit, ResetsWithinTheRecordsOwnCounts)
     }
     for (int j = 1; j <= 3; ++j)
         expected.AufnDatum(j) = Date();
+    expected.KeyKollektiv = QStringLiteral("A_Fuell");
     expected.nSTK = 3;
     expected.STKGrenze(1) = 0;
     expected.STKGrenze(2) = 25;
