@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +79,32 @@ protected:
     }
 };
 
+// The original's dialog font, or a font of its metrics; a wider one is scaled down until the hint's
+// longest line fits its label, as the twips of the layout expect.
+QFont dialogFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"), font.family()});
+    font.setPointSizeF(8.25);
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &line : hintText.split(crLf))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal room = twipsToPixels(6855) * 0.95;
+    if (widest > room)
+        font.setPointSizeF(8.25 * room / widest);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 void setTwipGeometry(QWidget *widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
@@ -86,6 +114,7 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
 {
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
+    setTextColour(frame, Qt::red); // the styles draw the caption in one of the two text colours
     setTwipGeometry(frame, 0, 0, 7215, heightTwips);
     return frame;
 }
@@ -157,8 +186,7 @@ ErrPtnr::ErrPtnr(QWidget *parent)
     setObjectName(QStringLiteral("ErrPtnr"));
     setWindowTitle(QStringLiteral("ACHTUNG ! Ein Fehler ist aufgetreten ..."));
     setModal(true);
-    // The frame captions are red; their contents keep the usual colours.
-    setStyleSheet(QStringLiteral("QGroupBox::title { color: #ff0000; }"));
+    setFont(dialogFont());
 
     framComment = makeFrame(this, QStringLiteral("framComment"), QStringLiteral("Hinweise:"), 975);
     lblComment = makeLabel(framComment, QStringLiteral("lblComment"), QString(), 120, 240, 6855, 615);
@@ -167,9 +195,6 @@ ErrPtnr::ErrPtnr(QWidget *parent)
     framFehler = makeFrame(this, QStringLiteral("framFehler"), QStringLiteral("Fehlerbeschreibung:"), 1695);
     Label1 = makeLabel(framFehler, QStringLiteral("Label1"), QStringLiteral(" ! "), 90, 240, 705, 900);
     Label1->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(red);
     const QString titles[4] = {QStringLiteral("Fehler-Nr:"), QStringLiteral("Modul:"),
                                QStringLiteral("Prozedur:"), QStringLiteral("Zeilen-Nr.:")};
     const int titleTops[4] = {240, 960, 1200, 1440};
@@ -212,6 +237,13 @@ ErrPtnr::ErrPtnr(QWidget *parent)
         connect(cmdContinue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
     }
 
+    // The frames' contents keep the usual colours; only the sign is red.
+    for (QGroupBox *frame :
+         {framComment, framFehler, framProgInfo, framProtocol, framCallStack, framContinue})
+        for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            setTextColour(child, QApplication::palette(child).color(QPalette::Text));
+    setTextColour(Label1, Qt::red);
+
     // Focus order: the protocol buttons, the trace, the continuation buttons.
     QList<QWidget *> order {cmdProtocol[0], cmdProtocol[1], cmdProtocol[2], cmdProtocol[3], lstCallStack,
                             cmdContinue[0], cmdContinue[1], cmdContinue[2], cmdContinue[3]};
@@ -241,7 +273,20 @@ int ErrPtnr::OnError(const ErrorReport &report)
 
 QString ErrPtnr::traceEntry(const QString &traceText)
 {
-    return errorClockNow().time().toString(QStringLiteral("HH:mm:ss")) + u' ' + traceText;
+    // Nearly every procedure passes here: the digits are put together by hand.
+    const QTime time = errorClockTime();
+    const int parts[3] = {time.hour(), time.minute(), time.second()};
+    QString entry;
+    entry.reserve(9 + traceText.size());
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            entry += u':';
+        entry += QChar(u'0' + parts[i] / 10);
+        entry += QChar(u'0' + parts[i] % 10);
+    }
+    entry += u' ';
+    entry += traceText;
+    return entry;
 }
 
 void ErrPtnr::CallStack(const QString &traceText)

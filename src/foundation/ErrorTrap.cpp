@@ -2,7 +2,9 @@
 #include "foundation/ErrPtnr.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -77,6 +79,23 @@ void setErrorClock(std::function<QDateTime()> clock)
 QDateTime errorClockNow()
 {
     return clockFunction() ? clockFunction()() : QDateTime::currentDateTime();
+}
+
+QTime errorClockTime()
+{
+    if (clockFunction())
+        return clockFunction()().time();
+    // Every traced procedure asks: the local time is worked out once a second only.
+    static std::time_t second = -1;
+    static QTime time;
+    const std::time_t now = std::time(nullptr);
+    if (now != second) {
+        second = now;
+        std::tm local {};
+        localtime_r(&now, &local);
+        time = QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));
+    }
+    return time;
 }
 
 void endProgram()

@@ -59,6 +59,7 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
 // The clock of the trace entries and the protocol; tests fix it (an empty function restores the real one).
 void setErrorClock(std::function<QDateTime()> clock);
 QDateTime errorClockNow();
+QTime errorClockTime();
 
 // Ends the program at once. Tests replace the action (e.g. by throwing ProgramEnded).
 [[noreturn]] void endProgram();
