@@ -1,0 +1,577 @@
+#include "platform/Connection.h"
+
+#include "platform/DatabaseErrors.h"
+#include "platform/SqlFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace {
+
+// Prepared statements kept per connection; beyond this the cache starts afresh.
+constexpr int maxCachedStatements = 256;
+constexpr int busyTimeoutMs = 5000;
+
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+QString fileUri(const QString &path, bool readOnly)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + (readOnly ? QLatin1String("?mode=ro") : QLatin1String("?mode=rw"));
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const SqlValue &value)
+{
+    switch (value.type()) {
+    case SqlValue::Type::Null:
+        sqlite3_bind_null(stmt, index);
+        break;
+    case SqlValue::Type::Integer:
+        sqlite3_bind_int64(stmt, index, value.integer());
+        break;
+    case SqlValue::Type::Real:
+        sqlite3_bind_double(stmt, index, value.real());
+        break;
+    case SqlValue::Type::Text: {
+        const QByteArray utf8 = value.text().toUtf8();
+        sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+        break;
+    }
+    case SqlValue::Type::Blob:
+        sqlite3_bind_blob64(stmt, index, value.blob().constData(), sqlite3_uint64(value.blob().size()),
+                            SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+SqlValue columnValue(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return SqlValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return SqlValue(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+        return SqlValue(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default:
+        return SqlValue();
+    }
+}
+
+[[noreturn]] void raiseClosed()
+{
+    raiseError(dbErr::ObjectClosed,
+               QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
+}
+
+[[noreturn]] void raiseUnitLost()
+{
+    raiseError(dbErr::DiskError,
+               QStringLiteral(
+                   "Die Transaktion wurde nach einem Fehler abgebrochen; ihre Änderungen sind verworfen."));
+}
+
+} // namespace
+
+// A cached statement with its parameters bound; reset and unbound when the scope ends, so that no
+// statement keeps the database locked.
+class Connection::Statement
+{
+public:
+    Statement(Connection &connection, const QString &sql, const SqlParams &params)
+        : m_connection(connection)
+        , m_sql(sql)
+        , m_params(params)
+        , m_stmt(connection.prepared(sql))
+    {
+        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        if (expected != int(params.size()))
+            raiseError(dbErr::Command,
+                       QStringLiteral("Die Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                           .arg(expected)
+                           .arg(params.size()),
+                       sql);
+        for (int i = 0; i < expected; ++i)
+            bindValue(m_stmt, i + 1, params[std::size_t(i)]);
+    }
+    ~Statement()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+    // One step: true for a row, false when done; raises on failure.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        m_connection.failed(rc, m_sql, m_params);
+        return false;
+    }
+
+private:
+    Connection &m_connection;
+    const QString &m_sql;
+    const SqlParams &m_params;
+    sqlite3_stmt *m_stmt;
+};
+
+Connection::Connection(QString name)
+    : m_name(std::move(name))
+{ }
+
+Connection::~Connection()
+{
+    closeHandle();
+}
+
+QString Connection::connectionString() const
+{
+    QString text = QStringLiteral("Data Source=%1;").arg(m_path);
+    if (m_mode == ModeRead)
+        text += QLatin1String("Mode=Read;");
+    else if (m_mode == ModeWrite)
+        text += QLatin1String("Mode=Write;");
+    else if (m_mode == ModeReadWrite)
+        text += QLatin1String("Mode=ReadWrite;");
+    if (!m_user.isEmpty())
+        text += QStringLiteral("User ID=%1;").arg(m_user);
+    if (!m_workgroupFile.isEmpty())
+        text += QStringLiteral("Jet OLEDB:System database=%1;").arg(m_workgroupFile);
+    return text;
+}
+
+void Connection::setConnectionString(const QString &text)
+{
+    QString path;
+    int mode = ModeUnknown;
+    QString user;
+    QString password;
+    QString workgroup;
+    for (const QString &piece : text.split(u';')) {
+        const qsizetype eq = piece.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = piece.left(eq).trimmed().toLower();
+        const QString value = piece.mid(eq + 1).trimmed();
+        if (key == QLatin1String("data source")) {
+            path = value;
+        } else if (key == QLatin1String("mode")) {
+            const QString m = value.toLower();
+            if (m == QLatin1String("read"))
+                mode = ModeRead;
+            else if (m == QLatin1String("write"))
+                mode = ModeWrite;
+            else if (m == QLatin1String("readwrite"))
+                mode = ModeReadWrite;
+            else
+                mode = value.toInt();
+        } else if (key == QLatin1String("user id")) {
+            user = value;
+        } else if (key == QLatin1String("password")) {
+            password = value;
+        } else if (key == QLatin1String("jet oledb:system database")) {
+            workgroup = value;
+        }
+    }
+    setDatabasePath(path);
+    m_mode = mode;
+    m_user = user;
+    m_password = password;
+    m_workgroupFile = workgroup;
+}
+
+void Connection::setDatabasePath(const QString &path)
+{
+    // A handle kept open by a unit belongs to the old file.
+    if (m_open || (m_db && path != m_path))
+        raiseError(dbErr::ObjectOpen,
+                   QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    m_path = path;
+}
+
+void Connection::setCredentials(const QString &user, const QString &password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
+{
+    if (path.isEmpty())
+        raiseError(dbErr::FileNotFound, QStringLiteral("Es ist keine Datenbank angegeben."));
+    if (path == QLatin1String(":memory:")) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                            nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(db);
+            raiseError(7, QStringLiteral("Nicht genügend Speicher"));
+        }
+        return db;
+    }
+    if (!QFileInfo(path).isFile())
+        raiseMissingDatabase(path);
+
+    sqlite3 *db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        // Reading the schema tells a database from any other file.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        RuntimeError error = sqliteError(db, rc, path);
+        sqlite3_close(db);
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            raiseError(dbErr::NotADatabase,
+                       QStringLiteral("Die Datei '%1' ist keine gültige Datenbank.").arg(path), path);
+        throw error;
+    }
+    return db;
+}
+
+void Connection::open()
+{
+    if (m_open)
+        return;
+    if (m_db) {
+        // Closed inside a unit: the handle was kept, the connection is open again.
+        m_open = true;
+        return;
+    }
+    sqlite3 *db = m_opener ? m_opener(m_path, opensReadOnly()) : openSqliteFile(m_path, opensReadOnly());
+    takeHandle(db, !m_opener);
+}
+
+void Connection::openInMemory()
+{
+    if (m_open || m_db)
+        close();
+    m_path = QStringLiteral(":memory:");
+    takeHandle(openSqliteFile(m_path, false), true);
+}
+
+void Connection::adoptHandle(sqlite3 *db)
+{
+    if (m_open || m_db)
+        close();
+    takeHandle(db, false);
+}
+
+void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
+{
+    m_db = db;
+    m_uriEnabled = uriEnabled;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    registerSqlExtensions(db);
+    m_open = true;
+}
+
+void Connection::close()
+{
+    if (m_unitDepth > 0) {
+        // The unit keeps the handle; it closes when the outermost unit ends.
+        m_open = false;
+        return;
+    }
+    closeHandle();
+}
+
+void Connection::closeHandle()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    m_attached.clear();
+    m_pendingDetach.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_open = false;
+    m_unitDepth = 0;
+    m_unitLost = false;
+}
+
+void Connection::requireOpen() const
+{
+    if (!m_open || !m_db)
+        raiseClosed();
+    if (m_unitLost)
+        raiseUnitLost();
+}
+
+sqlite3_stmt *Connection::prepared(const QString &sql)
+{
+    if (sqlite3_stmt *cached = m_statements.value(sql))
+        return cached;
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        RuntimeError error = sqliteError(m_db, rc, sql);
+        sqlite3_finalize(stmt);
+        throw error;
+    }
+    if (!stmt)
+        raiseError(dbErr::Command, QStringLiteral("Die SQL-Anweisung ist leer."), sql);
+    // One statement per call: nothing but blanks and semicolons may follow it.
+    for (const char *p = tail; p && *p; ++p) {
+        if (*p != ';' && !QChar::isSpace(uchar(*p))) {
+            sqlite3_finalize(stmt);
+            raiseError(dbErr::Command, QStringLiteral("Je Aufruf ist nur eine SQL-Anweisung zulässig."), sql);
+        }
+    }
+    if (m_statements.size() >= maxCachedStatements) {
+        for (sqlite3_stmt *old : std::as_const(m_statements))
+            sqlite3_finalize(old);
+        m_statements.clear();
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::failed(int code, const QString &sql, const SqlParams &params)
+{
+    RuntimeError error = sqliteError(m_db, code, displayStatement(sql, params));
+    // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
+    // the unit must not go on as if its earlier statements were still pending.
+    if (m_unitDepth > 0 && sqlite3_get_autocommit(m_db))
+        m_unitLost = true;
+    throw error;
+}
+
+int Connection::execute(const QString &sql, const SqlParams &params)
+{
+    requireOpen();
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    Statement statement(*this, sql, params);
+    while (statement.step()) { }
+    return int(sqlite3_total_changes64(m_db) - before);
+}
+
+Connection::Rows Connection::fetchAll(const QString &sql, const SqlParams &params)
+{
+    requireOpen();
+    Statement statement(*this, sql, params);
+    Rows rows;
+    const int columns = sqlite3_column_count(statement.get());
+    for (int c = 0; c < columns; ++c)
+        rows.names.append(QString::fromUtf8(sqlite3_column_name(statement.get(), c)));
+    while (statement.step()) {
+        for (int c = 0; c < columns; ++c)
+            rows.cells.push_back(columnValue(statement.get(), c));
+        ++rows.count;
+    }
+    return rows;
+}
+
+void Connection::attach(const QString &path, const QString &alias, bool readOnly)
+{
+    requireOpen();
+    if (!isPlainName(alias))
+        raiseError(dbErr::Command,
+                   QStringLiteral("Ungültiger Name für eine angefügte Datenbank: '%1'.").arg(alias));
+    if (int &count = m_attached[alias]; count > 0) {
+        ++count;
+        m_pendingDetach.removeAll(alias);
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        m_attached.remove(alias);
+        raiseMissingDatabase(path);
+    }
+    const QString target = m_uriEnabled ? fileUri(path, readOnly) : QFileInfo(path).absoluteFilePath();
+    try {
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {target});
+    } catch (...) {
+        m_attached.remove(alias);
+        throw;
+    }
+    m_attached[alias] = 1;
+}
+
+void Connection::detach(const QString &alias)
+{
+    auto it = m_attached.find(alias);
+    if (it == m_attached.end())
+        return;
+    if (--it.value() > 0)
+        return;
+    if (m_unitDepth > 0) {
+        // The engine refuses to detach inside a transaction.
+        m_pendingDetach.append(alias);
+        return;
+    }
+    m_attached.erase(it);
+    if (m_db)
+        execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return !tableColumns(table).isEmpty();
+}
+
+QStringList Connection::tableColumns(const QString &table)
+{
+    const qsizetype dot = table.indexOf(u'.');
+    const QString schema = dot >= 0 ? table.left(dot) : QStringLiteral("main");
+    const QString name = dot >= 0 ? table.mid(dot + 1) : table;
+    if (!isPlainName(schema))
+        return {};
+    const Rows rows = fetchAll(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {name, schema});
+    QStringList columns;
+    for (const SqlValue &v : rows.cells)
+        columns.append(v.text());
+    return columns;
+}
+
+void Connection::unitEnded()
+{
+    if (m_unitDepth > 0)
+        return;
+    m_unitLost = false;
+    const QStringList pending = std::exchange(m_pendingDetach, {});
+    for (const QString &alias : pending) {
+        auto it = m_attached.find(alias);
+        if (it == m_attached.end() || it.value() > 0)
+            continue;
+        m_attached.erase(it);
+        try {
+            execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+        } catch (const RuntimeError &) {
+            // The file stays attached until the connection closes.
+        }
+    }
+    if (!m_open)
+        closeHandle();
+}
+
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    if (!connection.isOpen())
+        connection.open();
+    connection.requireOpen();
+    const int level = connection.m_unitDepth + 1;
+    if (level == 1)
+        connection.execute(QStringLiteral("BEGIN"));
+    else
+        connection.execute(QStringLiteral("SAVEPOINT unit%1").arg(level));
+    connection.m_unitDepth = level;
+    m_level = level;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        end(false);
+    } catch (...) {
+        // Nothing more can be done; the engine drops an unfinished transaction when the handle closes.
+    }
+}
+
+void Transaction::commit()
+{
+    end(true);
+}
+
+void Transaction::rollback()
+{
+    end(false);
+}
+
+void Transaction::end(bool commit)
+{
+    if (m_done)
+        return;
+    Connection &c = m_connection;
+    if (m_level != c.m_unitDepth)
+        raiseError(vbErr::InternalError, QStringLiteral("Eine innere Transaktion ist noch offen."));
+    m_done = true;
+    const bool lost = c.m_unitLost;
+    // The unit's own statements run even while the connection is marked closed.
+    const bool wasOpen = c.m_open;
+    c.m_open = true;
+    c.m_unitLost = false;
+    auto finish = [&] {
+        c.m_open = wasOpen;
+        c.m_unitDepth = m_level - 1;
+        // Once the engine dropped the transaction, the outer units cannot go on either.
+        c.m_unitLost = lost && c.m_unitDepth > 0;
+        c.unitEnded();
+    };
+    try {
+        if (!lost) {
+            if (m_level == 1) {
+                c.execute(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+            } else {
+                if (!commit)
+                    c.execute(QStringLiteral("ROLLBACK TO unit%1").arg(m_level));
+                c.execute(QStringLiteral("RELEASE unit%1").arg(m_level));
+            }
+        }
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open: undo it, so that nothing half is kept.
+        if (m_level == 1 && c.m_db && !sqlite3_get_autocommit(c.m_db))
+            sqlite3_exec(c.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        finish();
+        throw;
+    }
+    finish();
+    if (lost && commit)
+        raiseUnitLost();
+}
+
+void createDatabaseFile(const QString &path, const QString &script)
+{
+    if (QFileInfo::exists(path))
+        raiseError(dbErr::Command, QStringLiteral("Die Datei '%1' ist schon vorhanden.").arg(path), path);
+    const QString partial = path + QLatin1String(".partial");
+    QFile::remove(partial);
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(partial.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        registerSqlExtensions(db);
+        const QByteArray sql = (QLatin1String("BEGIN;\n") + script + QLatin1String("\nCOMMIT;")).toUtf8();
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        RuntimeError error = sqliteError(db, rc, path);
+        sqlite3_close(db);
+        QFile::remove(partial);
+        throw error;
+    }
+    sqlite3_close(db);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        raiseError(dbErr::DiskError,
+                   QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
+    }
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// The database layer: a Connection to one SQLite database, Recordsets (Recordset.h) read from it,
+// and Transactions that make a group of statements one unit. It replaces the connections and
+// recordsets the original program reached through ADO.
+//
+// Rules every user keeps:
+// - Every value from data or from the user is a bound parameter ("?"), never spliced into the text.
+//   Table and column names come only from fixed lists of the program.
+// - Dates go in as Date values (stored as ISO text "YYYY-MM-DD"); compare a date column with
+//   "KeyAufnahme = DateValue(?)" or "DateValue(KeyAufnahme) = DateValue(?)" when it may hold a time.
+// - "/" of two whole numbers divides without remainder in SQLite: write "(D1 + D2) / 20.0".
+// - Reserved words used as names are quoted: "Alter".
+// - Text columns of the schema compare without regard to case, umlauts included (collation TEXTKEY).
+//
+// Opening, querying, reading fields:
+//
+//     Connection conn(QStringLiteral("ConndbZEF"));
+//     conn.setDatabasePath(programFile(QStringLiteral("dbZEF.sqlite")));
+//     conn.open();                                    // an existing file only; never created
+//     Recordset rs;
+//     rs.open(QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme WHERE KeyFeld = ?"
+//                            " ORDER BY KeyAufnahme"), conn, {key});
+//     for (; !rs.eof(); rs.moveNext()) {              // a static snapshot, read whole at open
+//         const Date d = rs[u"KeyAufnahme"].toDate();  // field names without regard to case
+//         if (!rs[u"Feldgroesse"].isNull())            // reading Null as a number raises error 94
+//             area = rs[u"Feldgroesse"].toFloat();
+//     }
+//
+// Changing rows, appending through a table, one unit:
+//
+//     Transaction unit(conn);                          // BEGIN (a savepoint when a unit is open)
+//     conn.execute(QStringLiteral("DELETE FROM Bestand"));          // returns the changed rows
+//     Recordset table;
+//     table.openTable(QStringLiteral("Bestand"), conn);              // appends only
+//     for (...) {
+//         table.addNew();
+//         table.setValue(u"KeyFeld", gBestand.KeyFeld);
+//         table.setValue(u"mBHD", rec.mBHD(k));
+//         table.update();                              // one prepared INSERT, reused for every row
+//     }
+//     unit.commit();                                   // without it the unit rolls back
+//
+// Inside a trapped procedure run each statement as a step: the error window's "repeat" runs the
+// failing statement again, "continue" goes on with the next one in the same unit, "leave" returns
+// and the Transaction's destructor rolls back (ending the program leaves the unit uncommitted, which
+// the engine rolls back). A connection closed inside a unit stays open until the outermost unit ends.
+//
+// Another file: conn.attach(path, u"t") ... "INSERT INTO t.Feld (...) SELECT ... FROM Feld WHERE ..."
+// ... conn.detach(u"t"). Inside a unit the detach waits for the unit's end.
+#include "platform/SqlValue.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Recordset;
+
+class Connection
+{
+public:
+    // ADO's connection modes that the program sets.
+    enum Mode { ModeUnknown = 0, ModeRead = 1, ModeWrite = 2, ModeReadWrite = 3 };
+    // Opens the database at `path` and returns its handle, or raises. The default opens SQLite files.
+    using Opener = std::function<sqlite3 *(const QString &path, bool readOnly)>;
+
+    explicit Connection(QString name = {});
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Where the connection leads. The text form reads and writes "Data Source", "Mode", "User ID",
+    // "Password" and "Jet OLEDB:System database" (other keys such as "Provider" are ignored); it is
+    // given back without the password. Changing it is refused while the connection is open.
+    QString connectionString() const;
+    void setConnectionString(const QString &text);
+    const QString &databasePath() const { return m_path; }
+    void setDatabasePath(const QString &path);
+    int mode() const { return m_mode; }
+    void setMode(int mode) { m_mode = mode; }
+    // Kept for the department database; SQLite needs neither.
+    void setCredentials(const QString &user, const QString &password);
+    const QString &user() const { return m_user; }
+    const QString &workgroupFile() const { return m_workgroupFile; }
+    void setWorkgroupFile(const QString &path) { m_workgroupFile = path; }
+    // A connection marked read only opens read only whatever its mode says.
+    void setAlwaysReadOnly(bool readOnly) { m_alwaysReadOnly = readOnly; }
+    bool opensReadOnly() const { return m_alwaysReadOnly || m_mode == ModeRead; }
+    // Replaces the way the file is opened (e.g. a Jet file read into memory); empty restores the default.
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+
+    // 0 closed, 1 open.
+    int state() const { return m_open ? 1 : 0; }
+    bool isOpen() const { return m_open; }
+    // Opens the database file; a missing file is an error, never created.
+    void open();
+    // Opens a new, empty database in memory (tests, copies of other files).
+    void openInMemory();
+    // Takes over an open handle (the connection closes it).
+    void adoptHandle(sqlite3 *db);
+    void close();
+
+    // Runs one statement and returns the number of rows it inserted, changed or deleted.
+    int execute(const QString &sql, const SqlParams &params = {});
+
+    // Makes the database file at `path` reachable as `alias` (a plain name) in this connection's
+    // statements. Attaching an alias again counts; each attach needs its detach.
+    void attach(const QString &path, const QString &alias, bool readOnly = false);
+    void detach(const QString &alias);
+
+    bool tableExists(const QString &table);
+    // The columns of a table ("alias.table" for an attached file), in their order.
+    QStringList tableColumns(const QString &table);
+
+    // Units open on this connection (0 outside any).
+    int unitDepth() const { return m_unitDepth; }
+    // The handle, for the database helpers of the platform layer; nullptr when closed.
+    sqlite3 *handle() const { return m_db; }
+
+    // A row source for recordsets: the names of the columns and every row's values, in order.
+    struct Rows
+    {
+        QStringList names;
+        std::vector<SqlValue> cells;
+        int count = 0;
+    };
+    Rows fetchAll(const QString &sql, const SqlParams &params = {});
+
+    // The default opener: an existing SQLite file, read only or read/write.
+    static sqlite3 *openSqliteFile(const QString &path, bool readOnly);
+
+private:
+    friend class Transaction;
+    class Statement;
+
+    void requireOpen() const;
+    void takeHandle(sqlite3 *db, bool uriEnabled);
+    void closeHandle();
+    sqlite3_stmt *prepared(const QString &sql);
+    void failed(int code, const QString &sql, const SqlParams &params);
+    void unitEnded();
+
+    QString m_name;
+    QString m_path;
+    QString m_user;
+    QString m_password;
+    QString m_workgroupFile;
+    int m_mode = ModeUnknown;
+    bool m_alwaysReadOnly = false;
+    Opener m_opener;
+
+    sqlite3 *m_db = nullptr;
+    bool m_open = false;
+    bool m_uriEnabled = false;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<QString, int> m_attached;
+    QStringList m_pendingDetach;
+
+    int m_unitDepth = 0;
+    bool m_unitLost = false;
+};
+
+// One unit of work on a connection (RAII): begun by the constructor, ended by commit(); destroyed
+// without commit it rolls back. A unit begun while another is open on the same connection becomes a
+// savepoint of it: its commit keeps its work for the outer unit, its rollback undoes only its own
+// work, and everything is written or undone with the outer unit.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool active() const { return !m_done; }
+
+private:
+    void end(bool commit);
+
+    Connection &m_connection;
+    int m_level = 0;
+    bool m_done = false;
+};
+
+// Writes a new database file from an SQL script; the file must not exist yet. The file appears only
+// when the whole script ran.
+void createDatabaseFile(const QString &path, const QString &script);

@@ -1,0 +1,36 @@
+#pragma once
+
+// The run-time errors of the database layer. A failed action on data (a constraint, a value of the
+// wrong type, a read-only database) carries the engine's number vbErr::DatabaseAction, which some
+// callers handle in place; every other failure (missing table or column, a faulty statement, a missing
+// or unreadable file, a disk error) carries a number of its own and reaches the error window.
+#include "platform/RuntimeError.h"
+
+#include <QString>
+#include <cstdint>
+
+struct sqlite3;
+
+namespace dbErr {
+constexpr std::int32_t DataAction = vbErr::DatabaseAction;
+constexpr std::int32_t NoTable = -2147217865;
+constexpr std::int32_t NoColumn = -2147217904;
+constexpr std::int32_t Command = -2147217900;
+constexpr std::int32_t ObjectNotSet = 91;
+constexpr std::int32_t NoCurrentRecord = 3021;
+constexpr std::int32_t FileNotFound = 3024;
+constexpr std::int32_t DiskError = 3043;
+constexpr std::int32_t Locked = 3218;
+constexpr std::int32_t ItemNotFound = 3265;
+constexpr std::int32_t NotADatabase = 3343;
+constexpr std::int32_t ObjectClosed = 3704;
+constexpr std::int32_t ObjectOpen = 3705;
+} // namespace dbErr
+
+// The error that the engine's last failure on `db` (result code `code`) stands for; `statement`
+// becomes its source.
+RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
+[[noreturn]] void raiseSqliteError(sqlite3 *db, int code, const QString &statement = {});
+
+// Raises the error for a database file that cannot be opened.
+[[noreturn]] void raiseMissingDatabase(const QString &path);

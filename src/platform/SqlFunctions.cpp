@@ -1,0 +1,155 @@
+#include "platform/SqlFunctions.h"
+
+#include "platform/VbDate.h"
+
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+// The text without case and accents: the order decides on it first.
+QString primaryKey(const QString &folded)
+{
+    const QString decomposed = folded.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size() + 2);
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c == QChar(0x00DF))
+            key += QLatin1String("ss");
+        else
+            key += c;
+    }
+    return key;
+}
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+bool isAscii(const unsigned char *p, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (p[i] & 0x80)
+            return false;
+    return true;
+}
+
+int compareUtf8Keys(void *, int lengthA, const void *dataA, int lengthB, const void *dataB)
+{
+    const auto *a = static_cast<const unsigned char *>(dataA);
+    const auto *b = static_cast<const unsigned char *>(dataB);
+    // Plain ASCII keys (nearly all) compare without decoding; for them the general rule reduces to
+    // comparing the lower-case texts.
+    if (isAscii(a, lengthA) && isAscii(b, lengthB)) {
+        const int common = std::min(lengthA, lengthB);
+        for (int i = 0; i < common; ++i) {
+            const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+            const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+    }
+    return compareTextKeys(QString::fromUtf8(reinterpret_cast<const char *>(a), lengthA),
+                           QString::fromUtf8(reinterpret_cast<const char *>(b), lengthB));
+}
+
+QString argumentText(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// The date an argument stands for: a day number, ISO text or German date text.
+std::optional<Date> argumentDate(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return Date(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return parseDate(argumentText(v));
+    default:
+        return std::nullopt;
+    }
+}
+
+// Calls the function body with the date of the single argument; Null gives Null.
+template<class F> void withDate(sqlite3_context *ctx, sqlite3_value **argv, const char *name, F &&f)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<Date> d = argumentDate(argv[0]);
+    if (!d) {
+        const QByteArray message = QStringLiteral("Datentypen unverträglich: %1('%2') ist kein Datum")
+                                       .arg(QLatin1String(name), argumentText(argv[0]))
+                                       .toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    f(*d);
+}
+
+void dateValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    withDate(ctx, argv, "DateValue", [ctx](const Date &d) {
+        const QByteArray iso = toIsoText(Date(std::floor(d.serial()))).toUtf8();
+        sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+    });
+}
+
+void yearFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    withDate(ctx, argv, "Year", [ctx](const Date &d) { sqlite3_result_int(ctx, d.year()); });
+}
+
+void monthFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    withDate(ctx, argv, "Month", [ctx](const Date &d) { sqlite3_result_int(ctx, d.month()); });
+}
+
+void dayFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    withDate(ctx, argv, "Day", [ctx](const Date &d) { sqlite3_result_int(ctx, d.day()); });
+}
+
+template<bool upper> void caseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = argumentText(argv[0]);
+    const QByteArray result = (upper ? text.toUpper() : text.toLower()).toUtf8();
+    sqlite3_result_text(ctx, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int compareTextKeys(const QString &a, const QString &b)
+{
+    const QString foldedA = a.toCaseFolded();
+    const QString foldedB = b.toCaseFolded();
+    if (const int primary = primaryKey(foldedA).compare(primaryKey(foldedB), Qt::CaseSensitive); primary != 0)
+        return sign(primary);
+    return sign(foldedA.compare(foldedB, Qt::CaseSensitive));
+}
+
+void registerSqlExtensions(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, textKeyCollation, SQLITE_UTF8, nullptr, compareUtf8Keys, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "DateValue", 1, flags, nullptr, dateValueFunction, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "Year", 1, flags, nullptr, yearFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Month", 1, flags, nullptr, monthFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, dayFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "LCase", 1, flags, nullptr, caseFunction<false>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "UCase", 1, flags, nullptr, caseFunction<true>, nullptr, nullptr, nullptr);
+}
