@@ -1,0 +1,335 @@
+// The data environment and the connection helpers every subsystem calls, on temporary program
+// folders; and the empty databases the build ships.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "foundation/ADODBSubs.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
+#include "platform/VbTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString accessFailed = QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !");
+
+int countRows(Connection &c, const QString &sql, const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    return rs.recordCount();
+}
+
+class ConnectionHelpers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        createMissingDatabases(folder.path());
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    TempProgramFolder folder;
+};
+
+} // namespace
+
+TEST_F(ConnectionHelpers, InitDbOpensTheThreeLocalDatabases)
+{
+    EXPECT_TRUE(FnInitDB());
+    for (Connection *c : {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF, &DataEnv1.ConndbBI})
+        EXPECT_EQ(c->state(), 1) << c->name().toStdString();
+    EXPECT_EQ(DataEnv1.ConndbtZEF.databasePath(), folder.file(QStringLiteral("dbtZEF.sqlite")));
+    EXPECT_EQ(DataEnv1.conndbjq2k.state(), 0);
+    EXPECT_EQ(callTrace().first().mid(9), QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
+}
+
+TEST_F(ConnectionHelpers, InitDbIsFalseWhenAnyDatabaseIsMissingAndCreatesNone)
+{
+    for (const QString &file :
+         {QStringLiteral("dbZEF.sqlite"), QStringLiteral("dbtZEF.sqlite"), QStringLiteral("dbBI.sqlite")}) {
+        resetDataEnvironment();
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(QFile::remove(folder.file(file)));
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(FnInitDB()) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.file(file))) << "a missing database is never created";
+    }
+    // One message per missing database, with only an OK button and the default caption.
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 3u);
+    for (const auto &box : scriptedDialogs().msgBoxes()) {
+        EXPECT_EQ(box.prompt, accessFailed);
+        EXPECT_EQ(box.buttons, vbOKOnly);
+        EXPECT_TRUE(box.title.isEmpty());
+    }
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 0);
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 1) << "the others are opened all the same";
+}
+
+TEST_F(ConnectionHelpers, OpenersAndCloser)
+{
+    Connection missing;
+    missing.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
+    EXPECT_FALSE(FnConnOpenQuiet(missing)) << "silently";
+    EXPECT_TRUE(FnRsOpen(missing, QStringLiteral("SELECT 1")).isNothing());
+    EXPECT_THROW(FnConnOpenDM(missing), RuntimeError);
+    EXPECT_THROW(FnSQLExecute(QStringLiteral("DELETE FROM Feld"), missing), RuntimeError);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(FnConnOpen(missing));
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {accessFailed});
+
+    Connection &work = DataEnv1.ConndbtZEF;
+    EXPECT_TRUE(CloseConnDb(work)) << "a closed connection";
+    EXPECT_TRUE(FnConnStringOpen(work, QStringLiteral("Admin"), QString(),
+                                 folder.file(QStringLiteral("dbtZEF.sqlite"))));
+    EXPECT_EQ(work.mode(), Connection::ModeReadWrite);
+    EXPECT_TRUE(FnConnOpen(work)) << "an open connection stays as it is";
+    EXPECT_TRUE(CloseConnDb(work));
+    EXPECT_EQ(work.state(), 0);
+
+    // FnSQLExecute reopens the connection; a statement that changes nothing gives false.
+    EXPECT_FALSE(FnSQLExecute(QStringLiteral("DELETE FROM Feld WHERE KeyFeld = ?"), work, {"A"}));
+    EXPECT_EQ(work.state(), 1);
+    EXPECT_TRUE(FnSQLExecute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)"), work, {"A"}));
+}
+
+TEST_F(ConnectionHelpers, ExecuteMessagesNameTheRowsAndTheAction)
+{
+    Connection &work = DataEnv1.ConndbtZEF;
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    work.open();
+    for (int i = 1; i <= 12; ++i)
+        work.execute(QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, AusscheideGrund) VALUES (?, ?, '0')"),
+                     {i <= 3 ? "Drei" : "Neun", i});
+
+    struct Case
+    {
+        const char *sql;
+        SqlParams params;
+        bool result;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Feld (KeyFeld) VALUES (?)", {"A"}, true, "1 Datensatz angefügt."},
+        {"DELETE FROM Feld WHERE KeyFeld = ?", {"fehlt"}, false, " Kein Datensatz gelöscht."},
+        {"Delete FROM Baum WHERE KeyFeld = ?", {"drei"}, true, "3 Datensätze "},
+        {"UPDATE Baum SET AusscheideGrund = 'INSERT INTO' WHERE KeyFeld = ?",
+         {"Neun"},
+         true,
+         "9 Datensätze aktualisiert."},
+        {"DELETE FROM Baum", {}, true, "9 Datensätze gelöscht."},
+    };
+    for (const Case &c : cases) {
+        QString message = QStringLiteral("alt");
+        EXPECT_EQ(ADOConnExecuteMsg(QString::fromUtf8(c.sql), work, message, c.params), c.result) << c.sql;
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.sql;
+        EXPECT_EQ(work.state(), 0) << "the connection is closed after each statement";
+    }
+
+    work.open();
+    for (int i = 1; i <= 12; ++i)
+        work.execute(QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr) VALUES ('Zwölf', ?)"), {i});
+    QString message;
+    EXPECT_TRUE(ADOConnExecuteMsg(QStringLiteral("DELETE FROM Baum WHERE KeyFeld = 'Zwölf'"), work, message));
+    EXPECT_EQ(message, QStringLiteral("12 Datensätze gelöscht."));
+}
+
+TEST_F(ConnectionHelpers, ExecuteMessageAbsorbsAFailedDataActionOnly)
+{
+    Connection &work = DataEnv1.ConndbtZEF;
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    QString message;
+    EXPECT_FALSE(ADOConnExecuteMsg(QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyBNr) VALUES (?, ?)"), work,
+                                   message, {"A", "vier"}));
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("Fehler Aktion : INSERT INTO Klupp (KeyFeld, KeyBNr) VALUES "
+                                          "('A', 'vier')\r\nDatensatz kann nicht angelegt werden :")))
+        << message.toStdString();
+    EXPECT_EQ(work.state(), 0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+
+    // Any other failure reaches the error window under the helper's own names.
+    scriptedDialogs().answerError(Trap::Next);
+    EXPECT_FALSE(ADOConnExecuteMsg(QStringLiteral("INSERT INTO Unbekannt (KeyFeld) VALUES (?)"), work,
+                                   message, {"A"}));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::NoTable);
+    EXPECT_EQ(scriptedDialogs().errors()[0].module, QStringLiteral("modADO"));
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("ADOConnExecuteMsg"));
+    EXPECT_EQ(message, QStringLiteral(" Kein Datensatz angefügt."));
+}
+
+TEST_F(ConnectionHelpers, DataSourceIsPickedByTheExactFileName)
+{
+    DataEnv1.ConndbtZEF.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    DataEnv1.ConndbZEF.setDatabasePath(folder.file(QStringLiteral("dbZEF.sqlite")));
+    Connection other;
+    other.setDatabasePath(folder.file(QStringLiteral("dbBI.sqlite")));
+
+    Connection *conn = &other;
+    ConnDataSourseOpen(programFile(QStringLiteral("dbtZEF.sqlite")), conn);
+    EXPECT_EQ(conn, &DataEnv1.ConndbtZEF);
+    EXPECT_EQ(conn->state(), 1);
+    ConnDataSourseOpen(QStringLiteral("dbZEF.sqlite"), conn);
+    EXPECT_EQ(conn, &DataEnv1.ConndbZEF);
+
+    conn = &other;
+    ConnDataSourseOpen(programFile(QStringLiteral("DBTZEF.SQLITE")), conn);
+    EXPECT_EQ(conn, &other) << "another letter case picks neither";
+    EXPECT_EQ(other.state(), 1);
+    EXPECT_TRUE(callTrace().first().endsWith(
+        QStringLiteral("[ModDatManag] Function TrimDBName(DbName As String) As String")));
+    EXPECT_TRUE(callTrace().at(1).endsWith(
+        QStringLiteral("[ADODBSubs] Sub ConnDataSourseOpen(tDBName As String, conn As ADODB.Connection)")));
+}
+
+TEST_F(ConnectionHelpers, DetachedSnapshotsAndExistenceChecks)
+{
+    Connection &work = DataEnv1.ConndbtZEF;
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    EXPECT_TRUE(FnRSTOpen(work, QStringLiteral("   ")).isNothing());
+    EXPECT_EQ(work.state(), 0) << "an empty query does not open the connection";
+
+    Recordset rs = FnRSTOpen(work, QStringLiteral("SELECT * FROM gEinstellen"));
+    ASSERT_FALSE(rs.isNothing());
+    EXPECT_EQ(rs.activeConnection(), nullptr);
+    EXPECT_EQ(rs.cursorType(), Recordset::CursorStatic);
+    EXPECT_EQ(rs.lockType(), Recordset::LockBatchOptimistic);
+    CloseConnDb(work);
+    EXPECT_EQ(rs.recordCount(), 1) << "the rows stay after the connection closed";
+    EXPECT_EQ(rs[u"bhdk"].toInt16(), 4);
+
+    Recordset attached = FnRsOpen(work, QStringLiteral("SELECT * FROM Feld"));
+    EXPECT_EQ(attached.activeConnection(), &work);
+    EXPECT_EQ(attached.recordCount(), 0);
+
+    EXPECT_TRUE(FnExistRecord(QStringLiteral("SELECT * FROM gEinstellen WHERE BHDk = ?"), work, {4}));
+    EXPECT_FALSE(FnExistRecord(QStringLiteral("SELECT * FROM gEinstellen WHERE BHDk = ?"), work, {2}));
+    EXPECT_EQ(
+        callTrace().first().mid(9),
+        QStringLiteral("[modAdoFM] Public Function FnExistRecord(sql$, cnnZiel As Connection) As Boolean"));
+}
+
+TEST_F(ConnectionHelpers, ClosingARecordsetAsksAboutAPendingEdit)
+{
+    Connection &work = DataEnv1.ConndbtZEF;
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    work.open();
+    const QString question
+        = QStringLiteral("Achtung: Es wurden Daten in der Datenbank geändert.\r Sollen diese "
+                         "Veränderungen gespeichert werden?");
+    for (const int answer : {vbYes, vbNo}) {
+        Recordset rs;
+        bool ok = false;
+        AdoOpenRecordset(QStringLiteral("SELECT DMin FROM gEinstellen"), work, rs, ok,
+                         Recordset::LockOptimistic);
+        EXPECT_EQ(rs.lockType(), Recordset::LockOptimistic);
+        rs.setValue(u"DMin", 4.0);
+        EXPECT_EQ(rs.editMode(), Recordset::EditInProgress);
+        scriptedDialogs().answerMsgBox(answer);
+        // Reopening closes first, with the question.
+        AdoOpenRecordset(QStringLiteral("SELECT DMin FROM gEinstellen"), work, rs, ok);
+        EXPECT_EQ(rs[u"DMin"].toDouble(), 6.0) << "a snapshot's edits never reach the table";
+        AdoCloseRecordset(rs);
+        EXPECT_EQ(rs.state(), 0);
+    }
+    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {question, question}));
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbYesNo);
+
+    Recordset atEnd;
+    atEnd.open(QStringLiteral("SELECT DMin FROM gEinstellen"), work);
+    atEnd.moveNext();
+    AdoCloseRecordset(atEnd); // at the end: no question
+    EXPECT_EQ(atEnd.state(), 0);
+}
+
+TEST_F(ConnectionHelpers, DepartmentDatabaseOpensReadOnly)
+{
+    const QString dept = folder.file(QStringLiteral("jqVFL.sqlite"));
+    createEmptyDatabase(DatabaseKind::Department, dept);
+    EXPECT_TRUE(OpenStdDbJQ2K(QStringLiteral("leser"), QStringLiteral("kennwort"), dept,
+                              folder.file(QStringLiteral("System.mdw"))));
+    Connection &c = DataEnv1.conndbjq2k;
+    EXPECT_EQ(c.state(), 1);
+    EXPECT_EQ(c.user(), QStringLiteral("leser"));
+    EXPECT_EQ(countRows(c, QStringLiteral("SELECT IDFeld, VflName, FeldNr FROM Feld")), 0);
+    EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO Feld (IDFeld) VALUES (1)")), RuntimeError);
+
+    // A department path set through its connection text opens the same way.
+    CloseConnDb(c);
+    c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= ") + dept
+                          + QStringLiteral(";Persist Security Info=True;Jet OLEDB:System database="));
+    EXPECT_FALSE(FnRsOpen(c, QStringLiteral("SELECT * FROM Massentafel")).isNothing());
+    try {
+        FnSQLExecute(QStringLiteral("DELETE FROM Massentafel"), c);
+        FAIL() << "the department's database was written";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), dbErr::DataAction);
+    }
+}
+
+TEST_F(ConnectionHelpers, EmptyDatabasesHoldEveryTableAndTheSettingsRow)
+{
+    struct Case
+    {
+        const char *file;
+        QStringList tables;
+    };
+    const QStringList plotTables {
+        "Feld",      "DatQuelle",          "Kollektiv",       "Aufnahme",  "Baum",
+        "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
+        "Klupp",     "Strichliste",        "BI_Inventur"};
+    const Case cases[] = {
+        {"dbZEF.sqlite",
+         plotTables
+             + QStringList {"Versuchsflaeche", "Massentafel", "BI_Vorinventur", "BI_Zuwachs",
+                            "BI_ZEF_BARTZuordnung", "BHD_vDf", "BHD_nDf", "BHD_aDf"}},
+        {"dbtZEF.sqlite",
+         plotTables
+             + QStringList {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung", "gEinstellen"}},
+        {"dbBI.sqlite",
+         {"BI_DataBase", "BAGruppenZuordnung", "dbo_Inventurbetriebe", "dbo_Inventuren",
+          "dbo_Inventurverfahren", "dbo_Stichproben", "dbo_Bäume", "dbo_Bäume_B", "dbo_Baumarten", "dbo_RWET",
+          "dbo_Behandlungstypen", "dbo_Vorinventuren"}},
+    };
+    for (const Case &c : cases) {
+        Connection conn;
+        conn.setDatabasePath(folder.file(QString::fromUtf8(c.file)));
+        conn.open();
+        for (const QString &table : c.tables)
+            EXPECT_TRUE(conn.tableExists(table)) << c.file << " " << table.toStdString();
+        EXPECT_EQ(countRows(conn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")),
+                  c.tables.size())
+            << c.file;
+    }
+
+    // Columns the readers rely on, spelled as the save and the loader spell them.
+    Connection work;
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    work.open();
+    EXPECT_EQ(work.tableColumns(QStringLiteral("BI_Inventur")).size(), 23);
+    Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT KeyiModell, DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf FROM gEinstellen"),
+        work);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs[u"KeyiModell"].toInt16(), 1);
+    EXPECT_EQ(rs[u"DMin"].toFloat(), 6.0f);
+    EXPECT_EQ(rs[u"BHDk"].toInt16(), 4);
+    for (const char16_t *flag : {u"bBArtGruppen", u"bxInHektar", u"bnBHDvDf"})
+        EXPECT_EQ(rs[flag].toInt16(), vbTrue);
+    rs.open(QStringLiteral("SELECT nPBHD, vPBHD, nstuf FROM Nutzung"), work);
+    EXPECT_EQ(rs.fieldCount(), 3);
+
+    // An existing file is never replaced.
+    work.execute(QStringLiteral("DELETE FROM gEinstellen"));
+    EXPECT_TRUE(createMissingDatabases(folder.path()).isEmpty());
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM gEinstellen")), 0);
+}

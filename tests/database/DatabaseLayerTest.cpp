@@ -1,0 +1,435 @@
+// The database layer: opening files, snapshots and fields, statements and their errors, units,
+// attached files, the key collation and the SQL functions.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/Recordset.h"
+#include "platform/SqlFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The number of the run-time error the call raises (0 when none).
+template<class F> std::int32_t errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+int countRows(Connection &c, const QString &sql, const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    return rs.recordCount();
+}
+
+// A temporary program folder with the empty working and project databases.
+class DatabaseLayer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createMissingDatabases(folder.path());
+        work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+        work.open();
+    }
+
+    TempProgramFolder folder;
+    Connection work {QStringLiteral("work")};
+};
+
+} // namespace
+
+TEST_F(DatabaseLayer, MissingOrForeignFilesAreReportedAndNeverCreated)
+{
+    Connection c;
+    const QString missing = folder.file(QStringLiteral("fehlt.sqlite"));
+    c.setDatabasePath(missing);
+    try {
+        c.open();
+        FAIL() << "a missing database opened";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), dbErr::FileNotFound);
+        EXPECT_TRUE(e.description().contains(missing)) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(c.state(), 0);
+
+    QFile text(folder.file(QStringLiteral("text.sqlite")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("KeyFeld;D1;D2\nA;1;2\n").repeated(50));
+    text.close();
+    c.setDatabasePath(text.fileName());
+    EXPECT_EQ(errorOf([&] { c.open(); }), dbErr::NotADatabase);
+
+    EXPECT_EQ(errorOf([&] { work.attach(missing, QStringLiteral("m")); }), dbErr::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(DatabaseLayer, ReadOnlyConnectionRefusesChangesAsAFailedDataAction)
+{
+    Connection dept;
+    dept.setAlwaysReadOnly(true);
+    dept.setMode(Connection::ModeReadWrite);
+    dept.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    dept.open();
+    EXPECT_EQ(countRows(dept, QStringLiteral("SELECT * FROM gEinstellen")), 1);
+    EXPECT_EQ(errorOf([&] { dept.execute(QStringLiteral("DELETE FROM gEinstellen")); }), dbErr::DataAction);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM gEinstellen")), 1);
+}
+
+TEST_F(DatabaseLayer, FailuresCarryTheirNumbers)
+{
+    struct Case
+    {
+        const char *sql;
+        SqlParams params;
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Unbekannt", {}, dbErr::NoTable},
+        {"SELECT Unbekannt FROM Feld", {}, dbErr::NoColumn},
+        {"INSERT INTO Feld (KeyFeld, Unbekannt) VALUES (?, ?)", {"A", 1}, dbErr::NoColumn},
+        {"SELEC KeyFeld FROM Feld", {}, dbErr::Command},
+        {"SELECT KeyFeld FROM Feld WHERE KeyFeld = ?", {}, dbErr::Command}, // parameter missing
+        {"DELETE FROM Feld; DROP TABLE Klupp", {}, dbErr::Command}, // one statement per call
+        {"INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)", {"A", "gross"}, dbErr::DataAction},
+        {"INSERT INTO Aufnahme (KeyFeld, KeyAufnahme) VALUES (?, ?)", {"A", "15.05.1998"}, dbErr::DataAction},
+        {"INSERT INTO Baum (KeyFeld, KeyBNr) VALUES (?, ?)", {"A", 12.5}, dbErr::DataAction},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorOf([&] { work.execute(QString::fromUtf8(c.sql), c.params); }), c.number) << c.sql;
+    EXPECT_TRUE(work.tableExists(QStringLiteral("Klupp")));
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 0);
+}
+
+TEST_F(DatabaseLayer, SnapshotNavigationAndFields)
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM Feld"), work);
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), dbErr::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs[u"KeyFeld"].toText(); }), dbErr::NoCurrentRecord);
+
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(
+            work.execute(
+                QStringLiteral("INSERT INTO Aufnahme (KeyFeld, KeyAufnahme, Feldgroesse) VALUES (?, ?, ?)"),
+                {"A", Date::fromYmd(1990 + i, 5, 15), i == 2 ? SqlValue() : SqlValue(0.25f * i)}),
+            1);
+    rs.open(QStringLiteral("SELECT KeyAufnahme, Feldgroesse AS Höhe FROM Aufnahme ORDER BY KeyAufnahme"),
+            work);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs[u"keyaufnahme"].toDate(), Date::fromYmd(1991, 5, 15));
+    EXPECT_EQ(rs[u"HÖHE"].toFloat(), 0.25f) << "names are found without regard to case, umlauts included";
+    rs.moveNext();
+    EXPECT_TRUE(rs.isNull(u"höhe"));
+    EXPECT_EQ(rs[u"Höhe"].textOrEmpty(), QString());
+    rs.moveLast();
+    EXPECT_EQ(rs.field(1).toFloat(), 0.75f) << "singles come back exactly";
+    EXPECT_EQ(rs[u"KeyAufnahme"].toText(), QStringLiteral("1993-05-15"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dbErr::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.field(u"Unbekannt"); }), dbErr::ItemNotFound);
+    rs.close();
+    EXPECT_EQ(rs.state(), 0);
+    EXPECT_EQ(errorOf([&] { rs.recordCount(); }), dbErr::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { Recordset().recordCount(); }), dbErr::ObjectNotSet);
+}
+
+TEST_F(DatabaseLayer, NullReadAsANumberRaisesError94ThroughTheTrap)
+{
+    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld) VALUES (?)"), {"A"});
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT Feldgroesse, KeyAufnahme FROM Aufnahme"), work);
+
+    const std::function<void()> reads[]
+        = {[&] { rs[u"Feldgroesse"].toDouble(); }, [&] { rs[u"Feldgroesse"].toInt16(); },
+           [&] { rs[u"Feldgroesse"].toBool(); }, [&] { rs[u"KeyAufnahme"].toDate(); }};
+    for (const auto &read : reads) {
+        scriptedDialogs().answerError(Trap::Leave);
+        Trap trap(QStringLiteral("moddbManag"), QStringLiteral("dbAufnahmeDatOpen"));
+        EXPECT_FALSE(trap.step(read));
+    }
+    ASSERT_EQ(scriptedDialogs().errors().size(), 4u);
+    for (const ErrorReport &report : scriptedDialogs().errors()) {
+        EXPECT_EQ(report.number, vbErr::InvalidUseOfNull);
+        EXPECT_EQ(report.procedure, QStringLiteral("dbAufnahmeDatOpen"));
+    }
+}
+
+TEST_F(DatabaseLayer, FieldConversionsFollowTheOriginalRules)
+{
+    work.execute(
+        QStringLiteral("INSERT INTO Bestand (KeyFeld, nBaum, nStrichklass, cmGfl) VALUES (?, ?, ?, ?)"),
+        {"A", "12,5", 40000, 2.5});
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT nBaum, nStrichklass, cmGfl, KeyFeld FROM Bestand"), work);
+    EXPECT_DOUBLE_EQ(rs[u"nBaum"].toDouble(), 12.5) << "text in the user's number format";
+    EXPECT_EQ(rs[u"cmGfl"].toInt16(), 2) << "halves round to the even number";
+    EXPECT_EQ(errorOf([&] { rs[u"nStrichklass"].toInt16(); }), vbErr::Overflow);
+    EXPECT_EQ(rs[u"nStrichklass"].toInt32(), 40000);
+    EXPECT_EQ(errorOf([&] { rs[u"KeyFeld"].toDouble(); }), vbErr::TypeMismatch);
+    EXPECT_EQ(rs[u"cmGfl"].toText(), QStringLiteral("2,5"));
+}
+
+TEST_F(DatabaseLayer, TextKeysCompareWithoutRegardToCaseUmlautsIncluded)
+{
+    const QStringList keys {QStringLiteral("Höhe/  1"),    QStringLiteral("HÖHE/  1"),
+                            QStringLiteral("höhe/  1"),    QStringLiteral("Hohe/  1"),
+                            QStringLiteral("O'Brien/  2"), QStringLiteral("o'brien/  2")};
+    for (const QString &k : keys)
+        work.execute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)"), {k});
+
+    struct Case
+    {
+        QString key;
+        int rows;
+    };
+    const Case cases[] = {{QStringLiteral("HÖHE/  1"), 3},
+                          {QStringLiteral("höhe/  1"), 3},
+                          {QStringLiteral("Hohe/  1"), 1},
+                          {QStringLiteral("Höhe/ 1"), 0}, // the blanks are part of the key
+                          {QStringLiteral("O'BRIEN/  2"), 2}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld WHERE KeyFeld = ?"), {c.key}), c.rows)
+            << c.key.toStdString();
+        EXPECT_EQ(work.execute(QStringLiteral("UPDATE Feld SET dQuelle = 1 WHERE ? = KeyFeld"), {c.key}),
+                  c.rows);
+    }
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT DISTINCT KeyFeld FROM Feld")), 3);
+
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT KeyFeld FROM Feld WHERE KeyFeld = ?"), work,
+            {QStringLiteral("o'brien/  2")});
+    EXPECT_EQ(rs[u"KeyFeld"].toText(), QStringLiteral("O'Brien/  2")) << "a quote round-trips";
+}
+
+TEST(TextKeyCollation, SortsInGermanDictionaryOrder)
+{
+    QStringList words {QStringLiteral("Zeder"),  QStringLiteral("bär"),   QStringLiteral("Bar"),
+                       QStringLiteral("Äsche"),  QStringLiteral("adler"), QStringLiteral("Strasse"),
+                       QStringLiteral("Straße"), QStringLiteral("Öl"),    QStringLiteral("Ol")};
+    std::sort(words.begin(), words.end(),
+              [](const QString &a, const QString &b) { return compareTextKeys(a, b) < 0; });
+    EXPECT_EQ(words.join(u' '), QStringLiteral("adler Äsche Bar bär Ol Öl Strasse Straße Zeder"));
+    EXPECT_EQ(compareTextKeys(QStringLiteral("STRASSE"), QStringLiteral("strasse")), 0);
+    EXPECT_NE(compareTextKeys(QStringLiteral("Strasse"), QStringLiteral("Straße")), 0);
+}
+
+TEST_F(DatabaseLayer, WholeNumbersInNumberColumnsDivideWithFractions)
+{
+    // The readers form the diameter in cm as (D1 + D2) / 20; in SQLite two whole numbers would
+    // divide without remainder, so the diameter columns store floating-point numbers.
+    work.execute(QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyBNr, D1, D2) VALUES (?, ?, ?, ?)"),
+                 {"A", 1, 345, 351});
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT (D1 + D2) / 20 AS BHD, KeyBNr / 2 AS Halb FROM Klupp"), work);
+    EXPECT_DOUBLE_EQ(rs[u"BHD"].toDouble(), 34.8);
+    EXPECT_EQ(rs[u"Halb"].toDouble(), 0.0) << "whole-number columns keep SQLite's division: write / 2.0";
+}
+
+TEST_F(DatabaseLayer, TableAppendsReuseOnePreparedInsert)
+{
+    Recordset table;
+    table.openTable(QStringLiteral("Klupp"), work);
+    EXPECT_TRUE(table.eof());
+    {
+        Transaction unit(work);
+        for (int i = 1; i <= 500; ++i) {
+            table.addNew();
+            EXPECT_EQ(table.editMode(), Recordset::EditAdd);
+            table.setValue(u"keyfeld", QStringLiteral("A"));
+            table.setValue(u"KeyBNr", i);
+            table.setValue(u"D1", i * 10);
+            table.update();
+        }
+        unit.commit();
+    }
+    EXPECT_EQ(table.editMode(), Recordset::EditNone);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Klupp WHERE KeyFeld = 'a' AND D2 IS NULL")), 500);
+    EXPECT_EQ(errorOf([&] { table.setValue(u"Unbekannt", 1); }), dbErr::ItemNotFound);
+    table.cancelUpdate();
+    EXPECT_EQ(errorOf([&] { Recordset().openTable(QStringLiteral("Unbekannt"), work); }), dbErr::NoTable);
+
+    Recordset query;
+    query.open(QStringLiteral("SELECT KeyBNr FROM Klupp"), work);
+    EXPECT_EQ(errorOf([&] { query.addNew(); }), vbErr::InvalidCall);
+}
+
+TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
+{
+    auto feldCount = [&] { return countRows(work, QStringLiteral("SELECT * FROM Feld")); };
+    auto add = [&](const char *key) {
+        work.execute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)"), {key});
+    };
+    {
+        Transaction unit(work);
+        add("A");
+    }
+    EXPECT_EQ(feldCount(), 0) << "a unit without commit rolls back";
+    {
+        Transaction outer(work);
+        add("A");
+        {
+            Transaction inner(work);
+            EXPECT_EQ(work.unitDepth(), 2);
+            add("B");
+        } // the inner unit undoes only its own work
+        {
+            Transaction inner(work);
+            add("C");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(feldCount(), 2);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld WHERE KeyFeld IN ('A', 'C')")), 2);
+    {
+        Transaction outer(work);
+        {
+            Transaction inner(work);
+            add("D");
+            inner.commit();
+        }
+    } // the inner unit's work goes with the outer unit
+    EXPECT_EQ(feldCount(), 2);
+    EXPECT_EQ(work.unitDepth(), 0);
+
+    // Closing inside a unit keeps the handle until the unit ends, then leaves the connection closed.
+    {
+        Transaction unit(work);
+        add("E");
+        work.close();
+        EXPECT_EQ(work.state(), 0);
+        work.open();
+        add("F");
+        work.close();
+        unit.commit();
+    }
+    EXPECT_EQ(work.state(), 0);
+    work.open();
+    EXPECT_EQ(feldCount(), 4);
+}
+
+TEST_F(DatabaseLayer, AFailingStatementInsideAUnitFollowsTheErrorWindowChoice)
+{
+    // A save that empties the table and adds three rows, each statement a step of the trap; the
+    // second row is refused by the table.
+    auto save = [&](int choice) {
+        scriptedDialogs().answerError(choice);
+        Trap trap(QStringLiteral("moddbManag"), QStringLiteral("dbSave"));
+        Transaction unit(work);
+        if (!trap.step([&] { work.execute(QStringLiteral("DELETE FROM Aufnahme")); }))
+            return;
+        for (const char *area : {"1", "gross", "3"})
+            if (!trap.step([&] {
+                    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)"),
+                                 {"A", area});
+                }))
+                return;
+        unit.commit();
+    };
+    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)"), {"Alt", 9});
+    save(Trap::Leave);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 1)
+        << "leaving keeps the old content";
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme WHERE KeyFeld = 'Alt'")), 1);
+
+    EXPECT_THROW(save(Trap::End), ProgramEnded);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme WHERE KeyFeld = 'Alt'")), 1)
+        << "ending rolls back";
+
+    save(Trap::Next); // the user skips the refused row; the others are written
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT Feldgroesse FROM Aufnahme WHERE KeyFeld = 'A'")), 2);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 2);
+    for (const ErrorReport &report : scriptedDialogs().errors())
+        EXPECT_EQ(report.number, dbErr::DataAction);
+    EXPECT_EQ(work.unitDepth(), 0);
+}
+
+TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
+{
+    Connection project;
+    project.setDatabasePath(folder.file(QStringLiteral("dbZEF.sqlite")));
+    project.open();
+    for (const char *key : {"F1", "F1", "F2"})
+        project.execute(QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyBNr, D1) VALUES (?, 1, 300)"), {key});
+
+    // The working connection stays open (and reads) while the project connection writes its file.
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Klupp")), 0);
+    {
+        Transaction unit(project);
+        project.attach(work.databasePath(), QStringLiteral("t"));
+        EXPECT_EQ(project.execute(QStringLiteral("INSERT INTO t.Klupp (KeyFeld, KeyBNr, D1) "
+                                                 "SELECT KeyFeld, KeyBNr, D1 FROM Klupp WHERE KeyFeld = ?"),
+                                  {"f1"}),
+                  2);
+        Recordset table;
+        table.openTable(QStringLiteral("t.Feld"), project);
+        table.setValue(u"KeyFeld", QStringLiteral("F1"));
+        table.update();
+        project.detach(QStringLiteral("t")); // waits for the unit's end
+        EXPECT_EQ(countRows(project, QStringLiteral("SELECT * FROM t.Feld")), 1);
+        unit.commit();
+    }
+    EXPECT_EQ(errorOf([&] { project.execute(QStringLiteral("SELECT * FROM t.Feld")); }), dbErr::NoTable);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Klupp WHERE KeyFeld = 'F1'")), 2);
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld")), 1);
+}
+
+TEST_F(DatabaseLayer, DateAndTextFunctions)
+{
+    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, KeyAufnahme) VALUES (?, ?)"),
+                 {"A", QStringLiteral("1998-05-15 10:30:00")});
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT DateValue(KeyAufnahme) AS Tag, Year(KeyAufnahme) AS J, Month(?) AS M, "
+                           "Day(?) AS T, DateValue(?) AS Null_, LCase('ÄÖÜ') AS k, UCase('straße') AS g "
+                           "FROM Aufnahme WHERE DateValue(KeyAufnahme) = DateValue(?)"),
+            work, {QStringLiteral("15.07.1998"), 36000, SqlValue(), Date::fromYmd(1998, 5, 15)});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs[u"Tag"].toText(), QStringLiteral("1998-05-15"));
+    EXPECT_EQ(rs[u"J"].toInt16(), 1998);
+    EXPECT_EQ(rs[u"M"].toInt16(), 7);
+    EXPECT_EQ(rs[u"T"].toInt16(), Date(36000).day());
+    EXPECT_TRUE(rs.isNull(u"Null_"));
+    EXPECT_EQ(rs[u"k"].toText(), QStringLiteral("äöü"));
+    EXPECT_EQ(rs[u"g"].toText(), QStringLiteral("STRASSE"));
+    EXPECT_EQ(errorOf([&] { work.execute(QStringLiteral("SELECT Year('kein Datum')")); }), dbErr::Command);
+}
+
+TEST(ConnectionString, DepartmentTextGivesThePathAndKeepsNoPassword)
+{
+    Connection c;
+    c.setConnectionString(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= /daten/jqVFL.mdb;"
+                       "Persist Security Info=True;Jet OLEDB:System database=/daten/System.mdw"));
+    EXPECT_EQ(c.databasePath(), QStringLiteral("/daten/jqVFL.mdb"));
+    EXPECT_EQ(c.workgroupFile(), QStringLiteral("/daten/System.mdw"));
+    c.setConnectionString(
+        QStringLiteral("Mode= ReadWrite ;Password=geheim;User ID=Admin;Data Source=/a/b.sqlite;"));
+    EXPECT_EQ(c.mode(), Connection::ModeReadWrite);
+    EXPECT_EQ(c.user(), QStringLiteral("Admin"));
+    EXPECT_FALSE(c.connectionString().contains(QLatin1String("geheim")));
+    Connection copy;
+    copy.setConnectionString(c.connectionString());
+    EXPECT_EQ(copy.databasePath(), QStringLiteral("/a/b.sqlite"));
+    EXPECT_EQ(copy.mode(), Connection::ModeReadWrite);
+
+    EXPECT_EQ(displayStatement(QStringLiteral("DELETE FROM Feld WHERE KeyFeld = ? AND x = '?' AND y = ?"),
+                               {QStringLiteral("O'Brien"), 2.5}),
+              QStringLiteral("DELETE FROM Feld WHERE KeyFeld = 'O''Brien' AND x = '?' AND y = 2.5"));
+}
