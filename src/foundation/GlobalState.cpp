@@ -1,4 +1,5 @@
 #include "foundation/GlobalState.h"
+#include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -8,4 +9,5 @@ void resetGlobalState()
     clearCallTrace();
     resetGlobalRecords();
     setMainWindowControls(nullptr);
+    resetDataEnvironment();
 }
