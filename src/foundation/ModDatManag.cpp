@@ -1,4 +1,5 @@
 #include "foundation/ModDatManag.h"
+#include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "platform/Conversions.h"
@@ -159,6 +160,10 @@ void IniDatenbankenGet()
     ini.load(programFile(programName() + QStringLiteral(".ini")));
     gDBUrdaPfad = ini.value(iniSection, QStringLiteral("DB_URDA"), defaultDBUrdaPfad);
     gSystemDBPfad = ini.value(iniSection, QStringLiteral("SystemDB"), QString());
+    // Prepared, not opened. The path is taken exactly as the settings give it (the text form would
+    // trim it and end it at a semicolon); the connection opens it read only.
+    DataEnv1.conndbjq2k.setConnectionString(departmentConnectionText());
+    DataEnv1.conndbjq2k.setDatabasePath(gDBUrdaPfad);
 }
 
 void GlobDatLoeschen()

@@ -6,6 +6,7 @@
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
@@ -332,4 +333,26 @@ TEST_F(ConnectionHelpers, EmptyDatabasesHoldEveryTableAndTheSettingsRow)
     work.execute(QStringLiteral("DELETE FROM gEinstellen"));
     EXPECT_TRUE(createMissingDatabases(folder.path()).isEmpty());
     EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM gEinstellen")), 0);
+}
+
+TEST_F(ConnectionHelpers, SettingsFilePreparesTheDepartmentConnection)
+{
+    const QString dept = folder.file(QStringLiteral("Abteilung; Versuchsflächen.sqlite"));
+    createEmptyDatabase(DatabaseKind::Department, dept);
+    QFile ini(programFile(programName() + QStringLiteral(".ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + dept
+               + QStringLiteral("\r\nSystemDB=/x/System.mdw\r\n"))
+                  .toUtf8());
+    ini.close();
+
+    IniDatenbankenGet();
+    Connection &c = DataEnv1.conndbjq2k;
+    EXPECT_EQ(c.state(), 0) << "prepared, not opened";
+    EXPECT_EQ(c.databasePath(), dept);
+    EXPECT_EQ(c.workgroupFile(), QStringLiteral("/x/System.mdw"));
+    Recordset rs = FnRsOpen(c, QStringLiteral("SELECT * FROM Feld"));
+    ASSERT_FALSE(rs.isNothing());
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(c.opensReadOnly());
 }
