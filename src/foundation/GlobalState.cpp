@@ -1,4 +1,5 @@
 #include "foundation/GlobalState.h"
+#include "charts/modGrafOlect.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -8,6 +9,7 @@ void resetGlobalState()
 {
     clearCallTrace();
     resetGlobalRecords();
+    resetChartData();
     setMainWindowControls(nullptr);
     resetDataEnvironment();
 }

@@ -18,6 +18,11 @@ VbArray<BArtVolDat> gBArtVolDat;
 VbArray<MTSatz> gMTListe;
 VbArray2<ldbPlw> gPlwTabDat;
 VbArray2<ldbNTZ> gNTZTabDat;
+std::int16_t gnGraphPunkte = 0;
+std::int16_t gnGraphReihen = 0;
+QString gsXTitel;
+QString gsYTitel;
+VbArray<QString> gBPText1;
 VbArray<baum> gWmBaum;
 QString gHolzernteProg;
 
@@ -59,6 +64,11 @@ void resetGlobalRecords()
     gMTListe.Erase();
     gPlwTabDat.Erase();
     gNTZTabDat.Erase();
+    gnGraphPunkte = 0;
+    gnGraphReihen = 0;
+    gsXTitel.clear();
+    gsYTitel.clear();
+    gBPText1.Erase();
     gWmBaum.Erase();
     gHolzernteProg.clear();
 

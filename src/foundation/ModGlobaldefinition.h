@@ -512,6 +512,11 @@ extern VbArray<BArtVolDat> gBArtVolDat; // per species (0 to nBArt)
 extern VbArray<MTSatz> gMTListe; // volume tables, entries 1 to gProgSet.nMTListe
 extern VbArray2<ldbPlw> gPlwTabDat; // (survey, species): the curve table shown
 extern VbArray2<ldbNTZ> gNTZTabDat; // (forecast period, species): the plan table shown
+extern std::int16_t gnGraphPunkte; // points per series of the structure view
+extern std::int16_t gnGraphReihen; // series of the structure view
+extern QString gsXTitel; // axis titles of the chart
+extern QString gsYTitel;
+extern VbArray<QString> gBPText1; // captions of the structure parameters (1 to 10)
 extern VbArray<baum> gWmBaum; // model trees per species (single-tree ingrowth model)
 extern QString gHolzernteProg; // file of the timber-harvest program
 
