@@ -199,6 +199,10 @@ void ZEFInitial()
               QStringLiteral("[ModDatManag] Public Sub ZEFInitial"));
     MainWindowControls &form = mainWindowControls();
     trap.run({
+        [] {
+            if (!DataEnv1.ConndbZEF.isOpen())
+                DataEnv1.ConndbZEF.open();
+        },
         [] { giAufnAktuell = 0; },
         [&form] { form.setPicEinstellenVisible(false); },
         [&form] { form.setPicMainComponentVisible(false); },

@@ -1,6 +1,7 @@
 // The settings file, and the initialisation when a field has been chosen.
 #include "FakeMainWindow.h"
 
+#include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -19,6 +22,19 @@ void writeSettings(const TempProgramFolder &folder, const QString &text)
     QFile file(folder.file(programName() + QStringLiteral(".ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(encodeCp1252(text));
+}
+
+// The project connection opens an empty database in memory; returns how often it was opened.
+std::shared_ptr<int> useInMemoryProjectDatabase()
+{
+    auto opened = std::make_shared<int>(0);
+    DataEnv1.ConndbZEF.setOpener([opened](const QString &, bool) {
+        ++*opened;
+        sqlite3 *db = nullptr;
+        sqlite3_open(":memory:", &db);
+        return db;
+    });
+    return opened;
 }
 
 TEST(IniDatenbankenGet, MissingFileGivesTheDefaultsAndTheirConnectionText)
@@ -129,6 +145,7 @@ TEST(ZEFModusSet, ModeFromSpeciesAndSurveys)
 
 TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
 {
+    useInMemoryProjectDatabase();
     FakeMainWindow form;
     giAufnAktuell = 3;
     gStatusFlags.bFeldGeladen = vbTrue;
@@ -166,6 +183,7 @@ TEST(ZEFInitial, AFailingControlGoesToTheErrorWindowAndTheChoiceActsOnThatStep)
     std::size_t errors = 0;
     for (const Case c : {Case {1, true}, Case {2, false}}) {
         resetGlobalRecords();
+        useInMemoryProjectDatabase();
         FakeMainWindow form;
         form.failOn = QStringLiteral("PicMainComponent");
         scriptedDialogs().answerError(c.choice);
@@ -183,8 +201,35 @@ TEST(ZEFInitial, AFailingControlGoesToTheErrorWindowAndTheChoiceActsOnThatStep)
     }
 }
 
+TEST(ZEFInitial, OpensTheProjectConnectionOnlyWhenItIsClosed)
+{
+    const auto opened = useInMemoryProjectDatabase();
+    ZEFInitial();
+    EXPECT_EQ(*opened, 1);
+    EXPECT_TRUE(DataEnv1.ConndbZEF.isOpen());
+    ZEFInitial();
+    EXPECT_EQ(*opened, 1);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST(ZEFInitial, AMissingProjectDatabaseIsReportedAndTheResetsGoOn)
+{
+    TempProgramFolder folder;
+    DataEnv1.ConndbZEF.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
+    scriptedDialogs().answerError(1);
+    gStatusFlags.bFeldGeladen = vbTrue;
+    ZEFInitial();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("ZEFInitial"));
+    EXPECT_FALSE(DataEnv1.ConndbZEF.isOpen());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("fehlt.sqlite"))));
+    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbFalse);
+    EXPECT_EQ(gProgSet.DMin, 6.0f);
+}
+
 TEST(ZEFInitial, EndChosenInTheErrorWindowEndsTheProgram)
 {
+    useInMemoryProjectDatabase();
     FakeMainWindow form;
     form.failOn = QStringLiteral("PicEinstellen");
     scriptedDialogs().answerError(3);
