@@ -1,0 +1,719 @@
+#include "database/ModdbManagResults.h"
+
+#include "charts/modGrafOlect.h"
+#include "database/ModdbManag.h"
+#include "foundation/ADODBSubs.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModdbManag.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Conversions.h"
+#include "platform/ProgramInfo.h"
+#include "platform/TextCodec.h"
+#include "platform/VbFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString moduleName = QStringLiteral("moddbManag");
+
+// Basal area of one tree of diameter D cm, in m², per unit of D².
+constexpr double basalAreaFactor = 7.853975e-5;
+
+// Opens the working connection for a save; nullptr when it could not be reached (already reported).
+Connection *workingConnection(Trap &trap)
+{
+    Connection *conn = nullptr;
+    if (!trap.step([&] { ConnDataSourseOpen(programFile(dbtZEFFileName), conn); }))
+        return nullptr;
+    return conn;
+}
+
+// The query of one species' rows; a working database that cannot be opened is raised with its reason.
+Recordset queryWorkingTable(const QString &sql, const QString &key)
+{
+    Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {key});
+    if (rs.isNothing()) {
+        DataEnv1.ConndbtZEF.open();
+        rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {key});
+    }
+    return rs;
+}
+
+// Empties a table and fills it anew in one unit: the rows of `addRows` (each through `addRow`, one
+// statement a step) replace the old content only when all went through; leaving rolls back.
+template<class AddRows> void replaceTableContent(Trap &trap, const QString &table, AddRows &&addRows)
+{
+    Connection *conn = workingConnection(trap);
+    if (!conn)
+        return;
+    {
+        std::optional<Transaction> unit;
+        Recordset rs;
+        // Nothing is changed outside the unit.
+        if (!trap.step([&] { unit.emplace(*conn); }) || !unit)
+            return;
+        if (!trap.run({[&] { conn->execute(QStringLiteral("DELETE FROM ") + table); },
+                       [&] { rs.openTable(table, *conn); }}))
+            return;
+        if (!addRows(rs))
+            return;
+        if (!trap.run({[&] { rs.close(); }, [&] { unit->commit(); }}))
+            return;
+    }
+    trap.step([&] { CloseConnDb(*conn); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report file
+
+// The report file as the report writes it: Windows-1252 lines ended by CR LF. Closed by its
+// destructor whatever happened, so the lines written before an error stay.
+class ReportFile
+{
+public:
+    explicit ReportFile(QString path)
+        : m_file(std::move(path))
+    { }
+
+    void open()
+    {
+        if (m_file.isOpen())
+            return;
+        const QFileInfo info(m_file.fileName());
+        if (!info.absoluteDir().exists())
+            raiseError(76,
+                       QStringLiteral("Pfad nicht gefunden: Den Ordner „%1“ gibt es nicht.")
+                           .arg(QDir::toNativeSeparators(info.absolutePath())));
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            raiseError(75,
+                       QStringLiteral("Pfad-/Dateizugriffsfehler: Die Datei „%1“ kann nicht zum "
+                                      "Schreiben geöffnet werden.")
+                           .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    }
+    bool isOpen() const { return m_file.isOpen(); }
+
+    void write(const QStringList &lines, const QString &unfinished = {})
+    {
+        QByteArray bytes;
+        for (const QString &line : lines)
+            bytes += encodeCp1252(line) + "\r\n";
+        bytes += encodeCp1252(unfinished);
+        if (m_file.write(bytes) != bytes.size())
+            writeFailed();
+    }
+
+    void close()
+    {
+        if (!m_file.isOpen())
+            return;
+        const bool flushed = m_file.flush();
+        m_file.close();
+        if (!flushed)
+            writeFailed();
+    }
+
+private:
+    [[noreturn]] void writeFailed()
+    {
+        raiseError(57,
+                   QStringLiteral("Fehler beim Schreiben der Datei „%1“.")
+                       .arg(QDir::toNativeSeparators(m_file.fileName())));
+    }
+
+    QFile m_file;
+};
+
+// Items of a data line (and of the structure headings) stand one blank apart.
+QString joinItems(const QStringList &items)
+{
+    return items.join(u' ');
+}
+
+QString fmt(double value, const char *pattern)
+{
+    return Format(value, QString::fromLatin1(pattern));
+}
+
+// The record at (i, s), or nullptr where the table has none (never filled).
+template<class T> const T *recordAt(const VbArray2<T> &table, int i, int s)
+{
+    if (!table.isAllocated() || i < table.LBound(1) || i > table.UBound(1) || s < table.LBound(2)
+        || s > table.UBound(2))
+        return nullptr;
+    return &table(i, s);
+}
+
+// Runs the report's steps and remembers whether any of them was skipped after an error.
+class ReportSteps
+{
+public:
+    explicit ReportSteps(Trap &trap)
+        : m_trap(trap)
+    { }
+    // False when the report must stop.
+    template<class F> bool operator()(F &&body)
+    {
+        bool done = false;
+        if (!m_trap.step([&] {
+                body();
+                done = true;
+            })) {
+            m_complete = false;
+            return false;
+        }
+        m_complete = m_complete && done;
+        return true;
+    }
+    bool complete() const { return m_complete; }
+
+private:
+    Trap &m_trap;
+    bool m_complete = true;
+};
+
+// Layout A: the chart data of the current structure view.
+bool writeStructureData(ReportFile &file, ReportSteps &step)
+{
+    const int view = gAnalyseWahl.BSAIndex;
+    const int bpid = gAnalyseWahl.BPID;
+
+    if (!step([&] {
+            QString heading;
+            bool hasHeading = true;
+            switch (view) {
+            case 1:
+                if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3)
+                    heading = QStringLiteral("Aufnahmedatum Schwachholz Mittelholz Starkholz");
+                else
+                    heading = joinItems({QStringLiteral("Aufnahmedatum"), TrimStringExport(gsLegende(1))});
+                break;
+            case 2: {
+                const QString bars = joinItems(
+                    {QStringLiteral(" BHD "), QStringLiteral("  BB  "), QStringLiteral("  AB  ")});
+                if (bpid == 1)
+                    heading = joinItems({bars, QStringLiteral("Berechnet(Weibull)")});
+                else if (bpid == 2 || bpid == 6)
+                    heading = bars;
+                else
+                    heading = joinItems({QStringLiteral(" BHD "), TrimStringExport(gBPText1(bpid))});
+                break;
+            }
+            case 3:
+                heading
+                    = joinItems({StrichString(gsXTitel), StrichString(gsYTitel), QStringLiteral("Fitted")});
+                break;
+            case 4:
+                heading = joinItems(
+                    {QStringLiteral("Maximale_Homogenität"), QStringLiteral("Kum.V_N/BHD-Klass(%)")});
+                break;
+            default:
+                hasHeading = false;
+            }
+            if (hasHeading)
+                file.write({heading});
+        }))
+        return false;
+
+    if (view < 1 || view > 4)
+        return true;
+    const int nSeries = gnGraphReihen;
+    const int nPoints = gnGraphPunkte;
+
+    // Heights and h/d: every point with a value, series after series.
+    if (view == 2 && (bpid == 4 || bpid == 5)) {
+        for (int s = 1; s <= nSeries; ++s)
+            for (int p = 1; p <= nPoints; ++p)
+                if (!step([&] {
+                        const xyDat &d = gGraphDat(s, p);
+                        if (d.x > 0 && d.y > 0)
+                            file.write({fmt(d.x, "###0") + u' ' + fmt(d.y, "###0.00")});
+                    }))
+                    return false;
+        return true;
+    }
+
+    // Every other view: point after point, the series of a point side by side. The current line
+    // carries over from one point to the next where no line end follows.
+    const bool endAfterPoint = view == 1 || (view == 2 && bpid != 3 && !(bpid >= 7 && bpid <= 10));
+    QStringList pending;
+    for (int p = 1; p <= nPoints; ++p) {
+        if (!step([&] {
+                QStringList items = pending;
+                QStringList lines;
+                auto endLine = [&] {
+                    lines << joinItems(items);
+                    items.clear();
+                };
+                for (int s = 1; s <= nSeries; ++s) {
+                    if (view == 1) {
+                        const char *pattern = bpid == 1 ? "###0" : "###0.00";
+                        if (s == 1)
+                            items << fmt(gGraphDat(1, p).x, "###0") << fmt(gGraphDat(1, p).y, pattern);
+                        else
+                            items << fmt(gGraphDat(s, p).y, pattern);
+                    } else if (view == 2 && (bpid == 1 || bpid == 6)) {
+                        const double x = gGraphDat2(1, p).x;
+                        if (!(x > 0))
+                            continue;
+                        if (s == 1)
+                            items << fmt(x, "###0");
+                        if (bpid == 6)
+                            items << fmt(gGraphDat2(s, p).y, "###0.00");
+                        else if (s < nSeries)
+                            items << fmt(gGraphDat2(s, p).y, "###0");
+                        else
+                            items << fmt(gGraphDat3(1, p).y, "###0");
+                    } else if (view == 2 && (bpid == 2 || bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+                        // Basal area is a bar view: its series are the bars.
+                        const xyDat &d = bpid == 2 ? gGraphDat2(s, p) : gGraphDat(s, p);
+                        if (!(d.x > 0))
+                            continue;
+                        if (s == 1)
+                            items << fmt(d.x, "###0");
+                        items << fmt(d.y, "###0.00");
+                        endLine();
+                    } else if (view == 3) {
+                        const xyDat &d = gGraphDat(s, p);
+                        if (s >= nSeries || !(d.x > 0))
+                            continue;
+                        const double fitted = gWBFunktion.coef(1) * std::pow(d.x, gWBFunktion.coef(2))
+                            * std::exp(gWBFunktion.coef(3) * d.x);
+                        if (!std::isfinite(fitted))
+                            raiseError(vbErr::Overflow);
+                        lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
+                                + fmt(fitted, "###0.0000");
+                    } else if (view == 4) {
+                        if (!(gGraphDat(1, p).x > 0))
+                            continue;
+                        if (s == 1) {
+                            items << fmt(gGraphDat(1, p).x, "###0");
+                        } else {
+                            items << fmt(gGraphDat(s - 1, p).y, "###0.00");
+                            endLine();
+                        }
+                    }
+                }
+                if (endAfterPoint)
+                    endLine();
+                file.write(lines);
+                pending = items;
+            }))
+            return false;
+    }
+    // Items still waiting for a line end end the file without one.
+    if (!pending.isEmpty())
+        return step([&] { file.write({}, joinItems(pending)); });
+    return true;
+}
+
+// Layout B: the equilibrium-curve table.
+bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
+{
+    const bool volumes = gPlanParameter.gwBezug != 1;
+    if (!step([&] {
+            const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
+            const QString label
+                = gPlanParameter.iPlwVergleich == 1 ? QStringLiteral("NbBArt") : QStringLiteral("Nutzung");
+            const QStringList heading {QStringLiteral(" AufnahmeJahr "),
+                                       QStringLiteral("  BArt  "),
+                                       QStringLiteral("   BHD    "),
+                                       QStringLiteral(" Baumzahl "),
+                                       QStringLiteral("  GGK   "),
+                                       QStringLiteral("  "),
+                                       label,
+                                       QStringLiteral("  "),
+                                       QStringLiteral(" Gfl"),
+                                       unit,
+                                       QStringLiteral(" GGK"),
+                                       unit};
+            file.write({heading.join(QString())});
+        }))
+        return false;
+
+    const int first = slAufn == 1 ? giAufnAktuell : 1;
+    const int last = slAufn == 1 ? giAufnAktuell : gBestand.nAufn;
+    for (int a = first; a <= last; ++a)
+        for (int s = 1; s <= gBestand.nBArt; ++s) {
+            const ldbPlw *r = recordAt(gPlwTabDat, a, s);
+            if (!r)
+                continue;
+            for (int k = 1; k <= r->nStuf; ++k)
+                if (!step([&] {
+                        const double d = gBestand.mBHD(k);
+                        const double observed
+                            = volumes ? r->vRBHD(k) : basalAreaFactor * r->nRBHD(k) * (d * d);
+                        const double curve = volumes ? r->vPlwk(k) : basalAreaFactor * r->nPlwk(k) * (d * d);
+                        const QStringList items {Format(gBestand.AufnDatum(a), QStringLiteral("ddddd")),
+                                                 r->KeyBArt,
+                                                 fmt(d, "#######0"),
+                                                 fmt(r->nRBHD(k), "#########0"),
+                                                 fmt(r->nPlwk(k), "######0.00"),
+                                                 fmt(r->nNb(k), "#########0"),
+                                                 fmt(observed, "#######.00"),
+                                                 fmt(curve, "#######.00")};
+                        file.write({joinItems(items)});
+                    }))
+                    return false;
+        }
+    return true;
+}
+
+// Layout C: the harvest table, numbered through the whole file.
+bool writeHarvestTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
+{
+    if (!step([&] {
+            const QStringList heading {
+                QStringLiteral("Nr. "),        QStringLiteral("  BArt   "),  QStringLiteral("   BHD  "),
+                QStringLiteral("  n(Mess.) "), QStringLiteral(" n(Prog.) "), QStringLiteral("  n(GGK)  "),
+                QStringLiteral(" n(Nutz.) "),  QStringLiteral(" v(Mess.)"),  QStringLiteral(" v(Prog.) "),
+                QStringLiteral("   v(GGK) "),  QStringLiteral("  v(Nutz.)")};
+            file.write({heading.join(QString())});
+        }))
+        return false;
+
+    const int first = slAufn == 1 ? giPrognAktuell : 1;
+    const int last = slAufn == 1 ? giPrognAktuell : gPlanParameter.nPrognose;
+    int number = 0;
+    for (int j = first; j <= last; ++j)
+        for (int s = 1; s <= gBestand.nBArt; ++s) {
+            const ldbNTZ *r = recordAt(gNTZTabDat, j, s);
+            if (!r)
+                continue;
+            for (int k = 1; k <= r->nStuf; ++k) {
+                ++number;
+                if (!step([&] {
+                        const QStringList items {fmt(number, "###0"),
+                                                 r->KeyBArt,
+                                                 fmt(gBestand.mBHD(k), "#######0"),
+                                                 fmt(r->nRBHD(k), "#########0"),
+                                                 fmt(r->nPBHD(k), "#######0.00"),
+                                                 fmt(r->nPlwk(k), "#########0.00"),
+                                                 fmt(r->nSNTZ(k), "#######.00"),
+                                                 fmt(r->vRBHD(k), "#########0.00"),
+                                                 fmt(r->vPBHD(k), "######0.00"),
+                                                 fmt(r->vPlwk(k), "#########0.00"),
+                                                 fmt(r->vSNTZ(k), "#######.00")};
+                        file.write({joinItems(items)});
+                    }))
+                    return false;
+            }
+        }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Equilibrium curves
+
+void dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
+{
+    Trap trap(
+        moduleName, QStringLiteral("dbPlwkSave"),
+        QStringLiteral("[moddbManag] Sub dbPlwkSave(xAufnahme() As Aufnahme, xPlwKurve() As PLWkurve)"));
+    const int nBArt = gBestand.nBArt;
+    const int nAufn = gBestand.nAufn;
+    std::vector<double> share(static_cast<size_t>(std::max(nBArt, 0)) + 1, 0.0);
+
+    replaceTableContent(trap, QStringLiteral("Gleichgewichtskurve"), [&](Recordset &rs) {
+        for (int s = 1; s <= nBArt; ++s)
+            for (int a = 1; a <= nAufn; ++a) {
+                if (gPlanParameter.bZielGVFest && !trap.step([&] {
+                        float sum = 0.0f;
+                        for (int j = 1; j <= nBArt; ++j)
+                            sum += gPlanParameter.PlwZielVorrat(a, j);
+                        gPlanParameter.PlwZielSumme(a) = sum;
+                        if (sum > 0)
+                            share[s] = double(gPlanParameter.PlwZielVorrat(a, s)) / double(sum);
+                    }))
+                    return false;
+                const int nStuf = xAufnahme(a, s).nStuf;
+                for (int k = 1; k <= nStuf; ++k)
+                    if (!trap.step([&] {
+                            const Aufnahme &stand = xAufnahme(a, s);
+                            const double volume = gBArtVolDat(s).vStuf(k);
+                            const std::int16_t trees
+                                = gProgSet.bnBHDvDf ? stand.nBHDvDf(k) : stand.nBHDnDf(k);
+                            double curve = xPlwKurve(a, s).nPlwk(k);
+                            // Without a target stock of the species there is nothing to scale by.
+                            const float stock = gPlanParameter.PlwZielVorrat(a, s);
+                            if (gPlanParameter.bZielGVFest && stock != 0.0f)
+                                curve = curve * share[s] * double(gPlanParameter.ZielGV(s)) / double(stock);
+                            rs.addNew();
+                            rs.setValue(u"KeyFeld", gBestand.KeyFeld);
+                            rs.setValue(u"KeyBArt", gBestand.KeyBArt(s));
+                            rs.setValue(u"AufnahmeJahr", gBestand.AufnDatum(a));
+                            rs.setValue(u"gwBezug", gPlanParameter.gwBezug);
+                            rs.setValue(u"mBHD", stand.mBHD(k));
+                            rs.setValue(u"nRBHD", trees);
+                            rs.setValue(u"vRBHD", trees * volume);
+                            rs.setValue(u"nPlwk", curve);
+                            rs.setValue(u"vPlwk", curve * volume);
+                            rs.update();
+                        }))
+                        return false;
+            }
+        return true;
+    });
+}
+
+void dbPlwOpen(VbArray2<ldbPlw> &sPlwk)
+{
+    Trap trap(moduleName, QStringLiteral("dbPlwOpen"),
+              QStringLiteral("[moddbManag] Sub dbPlwOpen(sPlwk() As ldbPlw)"));
+    if (!trap.step([&] { sPlwk.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt); }))
+        return;
+    const QString sql
+        = QStringLiteral("SELECT KeyBArt, AufnahmeJahr, mBHD, nRBHD, vRBHD, nPlwk, vPlwk "
+                         "FROM Gleichgewichtskurve WHERE KeyBArt = ? ORDER BY AufnahmeJahr, mBHD");
+    for (int s = 1; s <= gBestand.nBArt; ++s) {
+        Recordset rs;
+        if (!trap.step([&] { rs = queryWorkingTable(sql, gBestand.KeyBArt(s)); }))
+            return;
+        if (rs.isNothing() || rs.state() != 1)
+            continue;
+        int lastSurvey = 0;
+        for (; !rs.eof(); rs.moveNext())
+            if (!trap.step([&] {
+                    const int a = surveyIndexOfDate(rs[u"AufnahmeJahr"].toDate());
+                    if (a == 0)
+                        return;
+                    lastSurvey = a;
+                    const double diameter = rs[u"mBHD"].toDouble();
+                    const int k = classIndexOnGrid(diameter);
+                    if (diameter == 0.0 || k == 0)
+                        return;
+                    ldbPlw &r = sPlwk(a, s);
+                    r.KeyBArt = rs[u"KeyBArt"].toText();
+                    r.AufnahmeJahr = rs[u"AufnahmeJahr"].toDate();
+                    r.mBHD(k) = diameter;
+                    r.nRBHD(k) = rs[u"nRBHD"].toDouble();
+                    r.nPlwk(k) = rs[u"nPlwk"].toDouble();
+                    r.vRBHD(k) = rs[u"vRBHD"].toDouble();
+                    r.vPlwk(k) = rs[u"vPlwk"].toDouble();
+                    if (k > r.nStuf)
+                        r.nStuf = static_cast<std::int16_t>(k);
+                }))
+                return;
+        if (!trap.step([&] {
+                rs.close();
+                if (sPlwk(lastSurvey, s).nStuf > gBestand.nStuf)
+                    gBestand.nStuf = sPlwk(lastSurvey, s).nStuf;
+            }))
+            return;
+    }
+}
+
+void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut)
+{
+    Trap trap(moduleName, QStringLiteral("PlwSort"),
+              QStringLiteral("[moddbManag] Sub PlwSort(PlwkIn() As ldbPlw, PlwkOut() As ldbPlw)"));
+    if (!trap.step([&] { PlwkOut.ReDim(0, gBestand.nAufn); }))
+        return;
+    for (int a = 1; a <= gBestand.nAufn; ++a)
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            // Merged into a copy, so that repeating a failed pass does not add twice.
+            if (!trap.step([&] {
+                    const ldbPlw &in = PlwkIn(a, s);
+                    ldbPlw out = PlwkOut(a);
+                    if (s == 1)
+                        out.AufnahmeJahr = in.AufnahmeJahr;
+                    for (int k = 1; k <= in.nStuf; ++k) {
+                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
+                        if (gProgSet.bBArtGruppen) {
+                            out.nRBHD(k) += in.nRBHD(k);
+                            out.nPlwk(k) += in.nPlwk(k);
+                            out.vRBHD(k) += in.vRBHD(k);
+                            out.vPlwk(k) += in.vPlwk(k);
+                            out.nNb(k) += in.nNb(k);
+                        } else if (s == giBArtAktuell) {
+                            out.nRBHD(k) = in.nRBHD(k);
+                            out.nPlwk(k) = in.nPlwk(k);
+                            out.vRBHD(k) = in.vRBHD(k);
+                            out.vPlwk(k) = in.vPlwk(k);
+                            // The second species list's series is kept in the first species' records.
+                            if (gPlanParameter.iPlwVergleich == 1)
+                                out.nNb(k) = PlwkIn(a, 1).nNb(k);
+                            else if (gPlanParameter.iPlwVergleich == 2)
+                                out.nNb(k) = in.nNb(k);
+                        }
+                    }
+                    out.nStuf = std::max(out.nStuf, in.nStuf);
+                    PlwkOut(a) = std::move(out);
+                }))
+                return;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Harvest plan
+
+void dbNTZSave(const VbArray2<Nutzung> &xNTZDat)
+{
+    Trap trap(moduleName, QStringLiteral("dbNTZSave"),
+              QStringLiteral("[moddbManag] Sub dbNTZSave(xNTZDat() As Nutzung)"));
+    replaceTableContent(trap, QStringLiteral("Nutzung"), [&](Recordset &rs) {
+        for (int p = 1; p <= gPlanParameter.nPrognose; ++p)
+            for (int s = 1; s <= gBestand.nBArt; ++s) {
+                const int nStuf = xNTZDat(p, s).nStuf;
+                for (int k = 1; k <= nStuf; ++k)
+                    if (!trap.step([&] {
+                            const Nutzung &r = xNTZDat(p, s);
+                            const BArtVolDat &vol = gBArtVolDat(s);
+                            // Five years per forecast period, whatever the period setting says.
+                            const std::int16_t year
+                                = CInt(Year(gBestand.AufnDatum(gBestand.nAufn)) + 5.0 * p);
+                            const float ingrowth = k == 1 ? r.nEinw(1) : 0.0f;
+                            rs.addNew();
+                            rs.setValue(u"KeyBArt", gBestand.KeyBArt(s));
+                            rs.setValue(u"PrognoseJahr", year);
+                            rs.setValue(u"nEinw", ingrowth);
+                            rs.setValue(u"vEinw", k == 1 ? double(ingrowth) * vol.vStuf(1) : 0.0);
+                            rs.setValue(u"nStuf", r.nStuf);
+                            rs.setValue(u"mBHD", r.mBHD(k));
+                            rs.setValue(u"nRBHD", r.nRBHD(k));
+                            rs.setValue(u"npBHD", r.nPBHD(k));
+                            rs.setValue(u"nPlwk", r.nPlwk(k));
+                            rs.setValue(u"nSNTZ", r.nSNTZ(k));
+                            rs.setValue(u"nMort", r.nMort(k));
+                            rs.setValue(u"vRBHD", double(r.nRBHD(k)) * vol.vStuf(k));
+                            rs.setValue(u"vpBHD", double(r.nPBHD(k)) * vol.vStuf(k));
+                            rs.setValue(u"vPlwk", double(r.nPlwk(k)) * vol.vStuf(k));
+                            rs.setValue(u"vSNTZ", double(r.nSNTZ(k)) * vol.vStuf(k));
+                            rs.setValue(u"vMort", double(r.nMort(k)) * vol.vStuf(k));
+                            rs.update();
+                        }))
+                        return false;
+            }
+        return true;
+    });
+}
+
+void dbNTZOpen(VbArray2<ldbNTZ> &sNTZDat)
+{
+    Trap trap(moduleName, QStringLiteral("dbNTZOpen"),
+              QStringLiteral("[moddbManag] Sub dbNTZOpen(sNTZDat() As ldbNTZ)"));
+    if (!trap.step([&] { sNTZDat.ReDim(0, gPlanParameter.nPrognose, 0, gBestand.nBArt); }))
+        return;
+    const QString sql = QStringLiteral(
+        "SELECT KeyBArt, PrognoseJahr, nStuf, nEinw, mBHD, nRBHD, nPBHD, nPlwk, nSNTZ, nMort, vEinw, vRBHD, "
+        "vPBHD, vPlwk, vSNTZ, vMort FROM Nutzung WHERE KeyBArt = ? ORDER BY PrognoseJahr, mBHD");
+    for (int s = 1; s <= gBestand.nBArt; ++s) {
+        Recordset rs;
+        if (!trap.step([&] { rs = queryWorkingTable(sql, gBestand.KeyBArt(s)); }))
+            return;
+        if (rs.isNothing() || rs.state() != 1)
+            continue;
+        int lastPeriod = 0;
+        for (; !rs.eof(); rs.moveNext())
+            if (!trap.step([&] {
+                    const double diameter = rs[u"mBHD"].toDouble();
+                    if (diameter == 0.0)
+                        return;
+                    const int k = classIndexOnGrid(diameter);
+                    const QString key = rs[u"KeyBArt"].toText();
+                    const int species = FnBArtIndexGet(key);
+                    const std::int16_t year = rs[u"PrognoseJahr"].toInt16();
+                    const int j = FnPrognoseJahrIndexGet(year);
+                    lastPeriod = j;
+                    if (k <= 0 || species <= 0 || j <= 0)
+                        return;
+                    ldbNTZ &r = sNTZDat(j, species);
+                    r.KeyBArt = key;
+                    r.PrognoseJahr = Date(year);
+                    r.nStuf = rs[u"nStuf"].toInt16();
+                    r.mBHD(k) = diameter;
+                    r.nRBHD(k) = rs[u"nRBHD"].toDouble();
+                    r.nPBHD(k) = rs[u"nPBHD"].toDouble();
+                    r.nPlwk(k) = rs[u"nPlwk"].toDouble();
+                    r.nSNTZ(k) = rs[u"nSNTZ"].toDouble();
+                    r.nMort(k) = rs[u"nMort"].toDouble();
+                    r.nEinw(k) = rs[u"nEinw"].toDouble();
+                    r.vRBHD(k) = rs[u"vRBHD"].toDouble();
+                    r.vPBHD(k) = rs[u"vPBHD"].toDouble();
+                    r.vPlwk(k) = rs[u"vPlwk"].toDouble();
+                    r.vSNTZ(k) = rs[u"vSNTZ"].toDouble();
+                    r.vMort(k) = rs[u"vMort"].toDouble();
+                    r.vEinw(k) = rs[u"vEinw"].toDouble();
+                    if (k > r.nStuf)
+                        r.nStuf = static_cast<std::int16_t>(k);
+                }))
+                return;
+        // Only the species' latest forecast period raises the field's class count.
+        if (!trap.step([&] {
+                rs.close();
+                if (sNTZDat(lastPeriod, s).nStuf > gBestand.nStuf)
+                    gBestand.nStuf = sNTZDat(lastPeriod, s).nStuf;
+            }))
+            return;
+    }
+}
+
+void NTZSort(const VbArray2<ldbNTZ> &NTZDatIn, VbArray<ldbNTZ> &NTZDatOut)
+{
+    Trap trap(moduleName, QStringLiteral("NTZSort"),
+              QStringLiteral("[moddbManag] Sub NTZSort(NTZDatIn() As ldbNTZ, NTZDatOut() As ldbNTZ)"));
+    if (!trap.step([&] { NTZDatOut.ReDim(0, gPlanParameter.nPrognose); }))
+        return;
+    for (int p = 1; p <= gPlanParameter.nPrognose; ++p)
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            if (!trap.step([&] {
+                    const ldbNTZ &in = NTZDatIn(p, s);
+                    ldbNTZ out = NTZDatOut(p);
+                    if (s == 1)
+                        out.PrognoseJahr = in.PrognoseJahr;
+                    const bool selected = gBestand.KeyBArt(s) == gProgSet.sBArt;
+                    for (int k = 1; k <= in.nStuf; ++k) {
+                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
+                        if (!gProgSet.bBArtGruppen && !selected)
+                            continue;
+                        for (auto field : {&ldbNTZ::nRBHD, &ldbNTZ::nPBHD, &ldbNTZ::nPlwk, &ldbNTZ::nSNTZ,
+                                           &ldbNTZ::nMort, &ldbNTZ::nEinw, &ldbNTZ::vRBHD, &ldbNTZ::vPBHD,
+                                           &ldbNTZ::vPlwk, &ldbNTZ::vSNTZ, &ldbNTZ::vMort, &ldbNTZ::vEinw}) {
+                            if (gProgSet.bBArtGruppen)
+                                (out.*field)(k) += (in.*field)(k);
+                            else
+                                (out.*field)(k) = (in.*field)(k);
+                        }
+                    }
+                    out.nStuf = std::max(out.nStuf, in.nStuf);
+                    if (out.nStuf > gBestand.nStuf)
+                        gBestand.nStuf = out.nStuf;
+                    NTZDatOut(p) = std::move(out);
+                }))
+                return;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text report
+
+bool TextExport(const QString &txtPath, std::int16_t slAufn)
+{
+    Trap trap(moduleName, QStringLiteral("TextExport"),
+              QStringLiteral("[moddbManag] Sub TextExport(txtPath As String, slAufn As Integer)"));
+    ReportFile file(txtPath);
+    ReportSteps step(trap);
+    if (!step([&] { file.open(); }) || !file.isOpen())
+        return false;
+
+    bool written = true;
+    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve)
+        written = writeStructureData(file, step);
+    else if (gProgSet.KeyiModell == 1)
+        written = writeCurveTable(file, step, slAufn);
+    else if (gProgSet.KeyiModell == 2)
+        written = writeHarvestTable(file, step, slAufn);
+
+    // Closing writes what is still buffered: a failure there is a failure of the report.
+    if (!step([&] { file.close(); }))
+        return false;
+    return written && step.complete();
+}

@@ -1,0 +1,373 @@
+// The text report of the results on screen, compared byte for byte with golden files (German
+// locale: decimal comma, Windows-1252, CR LF).
+#include "common/TestSupport.h"
+
+#include "charts/modGrafOlect.h"
+#include "database/ModdbManagResults.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/GlobalState.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing ") + path.toUtf8() + '>';
+    return f.readAll();
+}
+
+// The first line of a golden file, with its line end.
+QByteArray headingOf(const QString &golden)
+{
+    const QByteArray bytes = readBytes(testFixture(golden));
+    return bytes.left(bytes.indexOf("\r\n") + 2);
+}
+
+void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series, std::int16_t points)
+{
+    gProgSet.KeyiModell = 1;
+    gProgSet.bPlwKurve = vbFalse;
+    gAnalyseWahl.BSAIndex = view;
+    gAnalyseWahl.BPID = bpid;
+    gnGraphReihen = series;
+    gnGraphPunkte = points;
+    gGraphDat.ReDim(0, series, 0, points);
+    gGraphDat2.ReDim(0, series, 0, points);
+    gGraphDat3.ReDim(0, 1, 0, points);
+    gBPText1.ReDim(0, 10);
+    const char *captions[] = {"Baumzahl (N",
+                              "Grundfläche (m²",
+                              "Kum. Grundfläche (m²",
+                              "Höhen (m",
+                              "h/d",
+                              "Volumen (m³",
+                              "Jährlicher Durchmesserzuwachs (cm",
+                              "Jährliche Nutzung (N",
+                              "Einwuchsraten (%/Jahr",
+                              "Nutzungsraten (%/Jahr"};
+    for (int i = 1; i <= 10; ++i)
+        gBPText1(i) = QString::fromUtf8(captions[i - 1]);
+}
+
+// A stale line chart that the bar views must not write.
+void fillStaleLines()
+{
+    for (int s = 1; s <= gnGraphReihen; ++s)
+        for (int p = 1; p <= gnGraphPunkte; ++p)
+            gGraphDat(s, p) = {77.0, 77.0};
+}
+
+void setField()
+{
+    gBestand.nAufn = 2;
+    gBestand.AufnDatum(1) = Date::fromYmd(1998, 6, 1);
+    gBestand.AufnDatum(2) = Date::fromYmd(2003, 10, 12);
+    gBestand.nBArt = 2;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gBestand.KeyBArt(2) = QStringLiteral("Ta");
+    gBestand.nStuf = 3;
+    gBestand.StufBreite = 4;
+    for (int k = 1; k <= 3; ++k)
+        gBestand.mBHD(k) = 6 + 4 * (k - 1);
+}
+
+void setCurveTable()
+{
+    setField();
+    gProgSet.KeyiModell = 1;
+    gProgSet.bPlwKurve = vbTrue;
+    gPlwTabDat.ReDim(0, 2, 0, 2);
+    struct Row
+    {
+        int a, s, k;
+        double nRBHD, nPlwk, nNb, vRBHD, vPlwk;
+    };
+    const Row rows[] = {
+        {1, 1, 1, 120, 118.456, 3.4, 0, 0},
+        {1, 1, 2, 0, 0.004, 0, 0, 0},
+        {1, 2, 1, 50, 49.5, 0, 0, 0},
+        {2, 1, 1, 300, 310.2, 12.6, 45.678, 0.456},
+        {2, 1, 2, 1500, 1480.254, 0, 1234.5678, 0},
+    };
+    for (const Row &r : rows) {
+        ldbPlw &rec = gPlwTabDat(r.a, r.s);
+        rec.KeyBArt = gBestand.KeyBArt(r.s);
+        rec.AufnahmeJahr = gBestand.AufnDatum(r.a);
+        rec.nStuf = static_cast<std::int16_t>(std::max<int>(rec.nStuf, r.k));
+        rec.mBHD(r.k) = 99; // the report takes the field's class diameters
+        rec.nRBHD(r.k) = r.nRBHD;
+        rec.nPlwk(r.k) = r.nPlwk;
+        rec.nNb(r.k) = r.nNb;
+        rec.vRBHD(r.k) = r.vRBHD;
+        rec.vPlwk(r.k) = r.vPlwk;
+    }
+}
+
+void setHarvestTable()
+{
+    setField();
+    gProgSet.KeyiModell = 2;
+    gPlanParameter.nPrognose = 3;
+    gNTZTabDat.ReDim(0, 3, 0, 2);
+    struct Row
+    {
+        int p, s, k;
+        double nRBHD, nPBHD, nPlwk, nSNTZ, vRBHD, vPBHD, vPlwk, vSNTZ;
+    };
+    const Row rows[] = {
+        {1, 1, 1, 120.4, 118.456, 100, 0.5, 12.3456, 0.123, 10, 0},
+        {1, 1, 2, 80, 79.994, 70.5, 12.25, 80, 1.5, 7.05, 1234.5},
+        {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+        {2, 1, 1, 110, 109, 100, 3, 11, 10.9, 10, 0.3},
+        {3, 2, 1, 55.5, 54.321, 50, 1, 5.55, 5.4321, 5, 0.1},
+    };
+    for (const Row &r : rows) {
+        ldbNTZ &rec = gNTZTabDat(r.p, r.s);
+        rec.KeyBArt = gBestand.KeyBArt(r.s);
+        rec.nStuf = static_cast<std::int16_t>(std::max<int>(rec.nStuf, r.k));
+        rec.nRBHD(r.k) = r.nRBHD;
+        rec.nPBHD(r.k) = r.nPBHD;
+        rec.nPlwk(r.k) = r.nPlwk;
+        rec.nSNTZ(r.k) = r.nSNTZ;
+        rec.vRBHD(r.k) = r.vRBHD;
+        rec.vPBHD(r.k) = r.vPBHD;
+        rec.vPlwk(r.k) = r.vPlwk;
+        rec.vSNTZ(r.k) = r.vSNTZ;
+    }
+}
+
+class TextExportTest : public ::testing::Test
+{
+protected:
+    QString reportPath() const { return folder.file(QStringLiteral("bericht.txt")); }
+
+    TempProgramFolder folder;
+};
+
+} // namespace
+
+TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
+{
+    struct Case
+    {
+        const char *golden;
+        std::function<void()> setUp;
+        std::int16_t slAufn = 2;
+    };
+    const std::vector<Case> cases = {
+        {"view1_strength_classes.txt",
+         [] {
+             setStructureView(1, 1, 3, 2);
+             gAnalyseWahl.dStufArt = 1;
+             gGraphDat(1, 1) = {1998, 120.4};
+             gGraphDat(2, 1) = {1998, 80};
+             gGraphDat(3, 1) = {0, 0};
+             gGraphDat(1, 2) = {2003, 130.5};
+             gGraphDat(2, 2) = {2003, 75.49};
+             gGraphDat(3, 2) = {2003, 12};
+         }},
+        {"view1_class_group.txt",
+         [] {
+             setStructureView(1, 2, 1, 3);
+             gAnalyseWahl.dStufArt = 2;
+             gsLegende.ReDim(0, 1);
+             gsLegende(1) = QStringLiteral("BHD ( 10 - 20 )");
+             gGraphDat(1, 1) = {1998, 12.344};
+             gGraphDat(1, 2) = {2003, 7.5};
+         }},
+        {"view2_trees.txt",
+         [] {
+             setStructureView(2, 1, 3, 2);
+             fillStaleLines();
+             gGraphDat2(1, 1) = {6, 120.4};
+             gGraphDat2(2, 1) = {6, 3.2};
+             gGraphDat3(1, 1) = {6, 118.7};
+             gGraphDat2(1, 2) = {10, 80.6};
+             gGraphDat2(2, 2) = {10, 0};
+             gGraphDat3(1, 2) = {10, 82.2};
+         }},
+        {"view2_basal_area.txt",
+         [] {
+             setStructureView(2, 2, 2, 2);
+             fillStaleLines();
+             gGraphDat2(1, 1) = {6, 1.234};
+             gGraphDat2(2, 1) = {6, 0.5};
+             gGraphDat2(1, 2) = {10, 0.25};
+         }},
+        {"view2_heights.txt",
+         [] {
+             setStructureView(2, 4, 2, 3);
+             gGraphDat(1, 1) = {26, 23.456};
+             gGraphDat(1, 2) = {0, 5};
+             gGraphDat(1, 3) = {30, 0};
+             gGraphDat(2, 1) = {22, 18.1};
+             gGraphDat(2, 2) = {26, 21.999};
+         }},
+        {"view2_volume.txt",
+         [] {
+             setStructureView(2, 6, 2, 2);
+             fillStaleLines();
+             gGraphDat2(1, 1) = {6, 1234.567};
+             gGraphDat2(2, 1) = {6, 0};
+             gGraphDat2(1, 2) = {10, 2.5};
+             gGraphDat2(2, 2) = {10, 0.126};
+         }},
+        {"view2_cumulated.txt",
+         [] {
+             setStructureView(2, 3, 1, 3);
+             gGraphDat(1, 1) = {6, 0.5};
+             gGraphDat(1, 3) = {14, 12.3};
+         }},
+        {"view3.txt",
+         [] {
+             setStructureView(3, 1, 2, 3);
+             gsXTitel = QStringLiteral("Durchmesser (cm)");
+             gsYTitel = QStringLiteral("Grundfläche (m²/ha)");
+             gWBFunktion.coef(1) = 1.5;
+             gWBFunktion.coef(2) = 2;
+             gWBFunktion.coef(3) = -0.1;
+             gGraphDat(1, 1) = {10, 40.12344};
+             gGraphDat(1, 2) = {0, 5};
+             gGraphDat(1, 3) = {20.5, 80.5};
+             gGraphDat(2, 1) = {10, 55}; // the fitted line itself is not written
+         }},
+        {"view4.txt",
+         [] {
+             setStructureView(4, 1, 2, 3);
+             gGraphDat(1, 1) = {0, 0};
+             gGraphDat(1, 2) = {40, 25.5};
+             gGraphDat(1, 3) = {100, 100};
+             for (int p = 1; p <= 3; ++p)
+                 gGraphDat(2, p) = {gGraphDat(1, p).x, gGraphDat(1, p).x};
+         }},
+        {"curve_table.txt",
+         [] {
+             setCurveTable();
+             gPlanParameter.gwBezug = 1;
+             gPlanParameter.iPlwVergleich = 1;
+         }},
+        {"curve_table_volume_current.txt",
+         [] {
+             setCurveTable();
+             gPlanParameter.gwBezug = 2;
+             gPlanParameter.iPlwVergleich = 2;
+             giAufnAktuell = 2;
+         },
+         1},
+        {"harvest_table.txt", [] { setHarvestTable(); }},
+        {"harvest_table_current.txt",
+         [] {
+             setHarvestTable();
+             giPrognAktuell = 2;
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.golden);
+        resetGlobalState();
+        c.setUp();
+        // An existing file of that name is replaced.
+        QFile old(reportPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(500, 'x'));
+        old.close();
+
+        EXPECT_TRUE(TextExport(reportPath(), c.slAufn));
+        const QByteArray expected
+            = readBytes(testFixture(QStringLiteral("report/") + QString::fromLatin1(c.golden)));
+        const QByteArray actual = readBytes(reportPath());
+        EXPECT_EQ(actual, expected) << "written:\n"
+                                    << actual.toStdString() << "\nexpected:\n"
+                                    << expected.toStdString();
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> setUp;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"no model",
+         [] {
+             setHarvestTable();
+             gProgSet.KeyiModell = 0;
+         },
+         QByteArray()},
+        {"unknown view", [] { setStructureView(5, 1, 2, 2); }, QByteArray()},
+        {"no curve records",
+         [] {
+             setCurveTable();
+             gPlanParameter.gwBezug = 1;
+             gPlanParameter.iPlwVergleich = 1;
+             gPlwTabDat.Erase();
+         },
+         headingOf(QStringLiteral("report/curve_table.txt"))},
+        {"no plan records",
+         [] {
+             setHarvestTable();
+             gNTZTabDat.Erase();
+         },
+         headingOf(QStringLiteral("report/harvest_table.txt"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGlobalState();
+        c.setUp();
+        QFile old(reportPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alter Inhalt\r\n");
+        old.close();
+        EXPECT_TRUE(TextExport(reportPath(), 2));
+        EXPECT_EQ(readBytes(reportPath()), c.expected);
+    }
+}
+
+TEST_F(TextExportTest, AReportThatCannotBeWrittenIsReportedAsFailed)
+{
+    setHarvestTable();
+    const QString paths[] = {
+        folder.file(QStringLiteral("fehlt/bericht.txt")), // missing folder
+        folder.path(), // a folder, not a file
+    };
+    for (const QString &path : paths) {
+        scriptedDialogs().answerError(Trap::Leave);
+        EXPECT_FALSE(TextExport(path, 2)) << path.toStdString();
+    }
+    ASSERT_EQ(scriptedDialogs().errors().size(), 2u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, 76);
+    EXPECT_EQ(scriptedDialogs().errors()[1].number, 75);
+    for (const ErrorReport &e : scriptedDialogs().errors()) {
+        EXPECT_EQ(e.module, QStringLiteral("moddbManag"));
+        EXPECT_EQ(e.procedure, QStringLiteral("TextExport"));
+    }
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("fehlt"))).exists());
+
+    // Going on after the error does not count as written either.
+    scriptedDialogs().answerError(Trap::Next);
+    EXPECT_FALSE(TextExport(paths[0], 2));
+}
+
+TEST_F(TextExportTest, AnErrorInTheMiddleKeepsTheLinesBeforeItAndFails)
+{
+    // The class grid has 40 entries: a record claiming 41 classes fails at its last line.
+    setHarvestTable();
+    gNTZTabDat(3, 2).nStuf = 41;
+    scriptedDialogs().answerError(Trap::Leave);
+    EXPECT_FALSE(TextExport(reportPath(), 2));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, vbErr::SubscriptOutOfRange);
+    const QByteArray written = readBytes(reportPath());
+    EXPECT_TRUE(written.startsWith(readBytes(testFixture(QStringLiteral("report/harvest_table.txt")))));
+    EXPECT_EQ(written.count("\r\n"), 6 + 39);
+}
