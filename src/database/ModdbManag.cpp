@@ -1,8 +1,178 @@
 #include "database/ModdbManag.h"
 
+#include "foundation/ADODBSubs.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Conversions.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/VbTypes.h"
 
+#include <QStringList>
 #include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString moduleName = QStringLiteral("moddbManag");
+// The alias under which a transfer reaches the project database from the working connection.
+const QString sourceAlias = QStringLiteral("quelle");
+// The alias of the company-inventory database on the connection of a field deletion.
+const QString inventoryAlias = QStringLiteral("bi");
+
+QString quotedName(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted.append(quotedName(name));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// Runs one step and tells whether it ran through: false when the user skipped it or left.
+template<class F> bool runWhole(Trap &trap, F &&f)
+{
+    bool ran = false;
+    trap.step([&] {
+        f();
+        ran = true;
+    });
+    return ran;
+}
+
+struct CopiedTable
+{
+    QString name;
+    QStringList columns;
+};
+
+// The plot tables in the order of the copy, with the columns copied into the working database.
+const std::vector<CopiedTable> &copiedTables()
+{
+    static const std::vector<CopiedTable> tables = {
+        {QStringLiteral("Feld"), {"KeyFeld", "Hauptbaumart", "Zielsetzung"}},
+        {QStringLiteral("Kollektiv"),
+         {"KeyFeld", "KeyKollektiv", "KollektivArt", "KollektivName", "Beschreibung"}},
+        {QStringLiteral("Aufnahme"), {"KeyFeld", "KeyAufnahme", "Feldgroesse", "Einwuchs", "AufnahmeNr"}},
+        {QStringLiteral("Baum"),
+         {"KeyFeld", "KeyBNr", "Baumart", "AusscheideGrund", "AusscheideDatum", "Keimjahr"}},
+        {QStringLiteral("Baumarten"), {"KeyFeld", "KeyKollektiv", "KeyBaumart", "Keimjahr"}},
+        {QStringLiteral("DatQuelle"), {"KeyFeld", "dQuelle", "dQuelletext"}},
+        {QStringLiteral("FlaechenAuswertung"),
+         {"KeyFeld", "KeyKollektiv", "KeyBaumart", "KeyAufnahme", "GBBGesamt", "GvDfGesamt", "DvDfMin",
+          "DvDfMax", "H100BB"}},
+        {QStringLiteral("HoehenkurvePara"),
+         {"KeyFeld", "KeyKollektiv", "KeyBaumart", "KeyAufnahme", "Param1", "Param2", "Param3", "Dmin",
+          "Dmax"}},
+        {QStringLiteral("HoehenNum"), {"KeyFeld", "KeyAufnahme", "KeyBNr", "HoeheGesamt"}},
+        {QStringLiteral("HoehenUnnum"),
+         {"KeyFeld", "KeyAufnahme", "KeyCounter", "Baumart", "Durchmesser", "HoeheGesamt"}},
+        {QStringLiteral("Klupp"), {"KeyFeld", "KeyAufnahme", "KeyBNr", "D1", "D2"}},
+        {QStringLiteral("Strichliste"),
+         {"KeyFeld", "KeyBaumart", "KeyKollektiv", "KeyAufnahme", "KeyDuStufe", "AnzahlBB", "AnzahlAB"}},
+        {QStringLiteral("BI_Inventur"), {"KeyFeld",      "FK_Inventurbetrieb",
+                                         "FK_Inventur",  "FK_Inventurbereich",
+                                         "Nummer",       "FK_STP",
+                                         "Rechtswert",   "Hochwert",
+                                         "Bezeichnung",  "Aufnahmedatum",
+                                         "Baumnummer",   "FK_Baumart",
+                                         "Kürzel",       "KeyBaumart",
+                                         "FK_Status",    "FK_BHT1",
+                                         "Azimut",       "Entfernung",
+                                         "Durchmesser",  "Höhe",
+                                         "Volumen",      "Gewicht",
+                                         "Standfläche_R"}},
+    };
+    return tables;
+}
+
+const QStringList &workingPlotTables()
+{
+    static const QStringList tables = {QStringLiteral("Feld"),
+                                       QStringLiteral("Kollektiv"),
+                                       QStringLiteral("Aufnahme"),
+                                       QStringLiteral("Baum"),
+                                       QStringLiteral("Baumarten"),
+                                       QStringLiteral("FlaechenAuswertung"),
+                                       QStringLiteral("HoehenkurvePara"),
+                                       QStringLiteral("HoehenNum"),
+                                       QStringLiteral("HoehenUnnum"),
+                                       QStringLiteral("Klupp"),
+                                       QStringLiteral("Strichliste"),
+                                       QStringLiteral("DatQuelle"),
+                                       QStringLiteral("BI_Inventur")};
+    return tables;
+}
+
+struct ExistenceQuery
+{
+    QString table;
+    QString columns;
+    QString keyColumn;
+};
+
+const std::vector<ExistenceQuery> &existenceQueries()
+{
+    static const std::vector<ExistenceQuery> queries = {
+        {QStringLiteral("Versuchsflaeche"), QStringLiteral("VflName"), QStringLiteral("VflName")},
+        {QStringLiteral("Feld"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Kollektiv"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Aufnahme"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Baum"), QStringLiteral("KeyBNr"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Baumarten"), QStringLiteral("KeyFeld, KeyBaumart"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("FlaechenAuswertung"), QStringLiteral("KeyFeld, KeyAufnahme"),
+         QStringLiteral("KeyFeld")},
+        {QStringLiteral("HoehenkurvePara"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("HoehenNum"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("HoehenUnnum"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Klupp"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("Strichliste"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("BI_DataBase"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("DatQuelle"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("BI_ZEF_BARTZuordnung"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("BI_Inventur"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("BI_Vorinventur"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+        {QStringLiteral("BI_Zuwachs"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
+    };
+    return queries;
+}
+
+// The working connection, chosen by the file name of the working database and opened.
+Connection &workingConnection()
+{
+    Connection *conn = nullptr;
+    ConnDataSourseOpen(programFile(dbtZEFFileName), conn);
+    if (!conn)
+        raiseError(dbErr::ObjectNotSet, QStringLiteral("Die Arbeitsdatenbank ist nicht verbunden."));
+    return *conn;
+}
+
+// The error of a value that does not fit a 16-bit count once it is taken per hectare.
+[[noreturn]] void raisePerHectareOverflow(std::int16_t iBArt, std::int16_t j, std::int16_t k)
+{
+    raiseError(vbErr::Overflow,
+               QStringLiteral("Überlauf bei der Umrechnung je Hektar: In der Stufe %1 der Baumart \"%2\" "
+                              "(Aufnahme vom %3) liegt der Wert je Hektar außerhalb von -32768 bis 32767. "
+                              "Es wurde kein Wert umgerechnet.")
+                   .arg(k)
+                   .arg(gBestand.KeyBArt(iBArt), shortDateText(gBestand.AufnDatum(j))));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Placing stored rows into the records
 
 std::int16_t surveyIndexOfDate(const Date &date)
 {
@@ -29,4 +199,914 @@ std::int16_t classIndexOnGrid(double classDiameter)
     if (k < 1.0 || k > maxClasses)
         return 0;
     return static_cast<std::int16_t>(k);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field transfer, table helpers and field deletion
+
+bool TransferdbZEFToTZEF(const QString &szfFeld)
+{
+    Trap trap(moduleName, QStringLiteral("TransferdbZEFToTZEF"),
+              QStringLiteral("[moddbManag] Sub TransferdbZEFToTZEF(szfFeld As String)"));
+    Connection *source = nullptr;
+    Connection *target = nullptr;
+    bool attached = false;
+    bool done = false;
+    {
+        std::optional<Transaction> unit;
+        // The project file is attached before the unit begins (the engine attaches no file inside one).
+        done = runWhole(trap,
+                        [&] {
+                            TransferConnGet(source, target);
+                            FnConnOpenDM(*target);
+                            target->attach(source->databasePath(), sourceAlias, true);
+                            attached = true;
+                            unit.emplace(*target);
+                        })
+            && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
+            && runWhole(trap, [&] { unit->commit(); });
+    }
+    // Whatever happened, the working and the project connection are left closed.
+    trap.step([&] {
+        if (attached)
+            target->detach(sourceAlias);
+    });
+    trap.step([&] {
+        if (target)
+            CloseConnDb(*target);
+        if (source)
+            CloseConnDb(*source);
+    });
+    if (!done)
+        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. "
+                              "Die Arbeitsdatenbank ist unverändert; bitte das Feld erneut wählen !")
+                   .arg(szfFeld),
+               vbOKOnly + vbExclamation);
+    return done;
+}
+
+void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel)
+{
+    cnnQuelle = &DataEnv1.ConndbZEF;
+    cnnZiel = &DataEnv1.ConndbtZEF;
+}
+
+bool dbTDatLoeschen(Connection &cnnZiel)
+{
+    Trap trap(moduleName, QStringLiteral("dbTDatLoeschen"),
+              QStringLiteral("[moddbManag] Sub dbTDatLoeschen(cnnZiel As ADODB.Connection)"));
+    for (const QString &table : workingPlotTables())
+        if (!TabDatLoeschen(table, cnnZiel))
+            return false;
+    return true;
+}
+
+bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QString &szfFeld)
+{
+    Trap trap(moduleName, QStringLiteral("dbLocalImportieren"),
+              QStringLiteral("[moddbManag] Sub dbLocalImportieren(cnnQuelle As ADODB.Connection, cnnZiel As "
+                             "ADODB.Connection, dbZiel As String, szfFeld As String)"));
+    bool attached = false;
+    bool done = false;
+    {
+        std::optional<Transaction> unit;
+        if (runWhole(trap, [&] {
+                FnConnOpenDM(cnnZiel);
+                cnnZiel.attach(cnnQuelle.databasePath(), sourceAlias, true);
+                attached = true;
+                unit.emplace(cnnZiel);
+            })) {
+            done = true;
+            for (const CopiedTable &table : copiedTables()) {
+                if (table.name == QLatin1String("BI_Inventur") && gProgSet.AufnahmeStatus != 2)
+                    continue;
+                bool failed = false;
+                const bool exists = FeldExist(table.name, szfFeld, cnnZiel, &failed);
+                if (failed) {
+                    done = false;
+                    break;
+                }
+                if (exists)
+                    continue;
+                const QString columns = quotedList(table.columns);
+                const QString sql
+                    = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1 WHERE KeyFeld = ?")
+                          .arg(quotedName(table.name), columns, sourceAlias);
+                if (!TabDatAnfuegen(sql, cnnZiel, {szfFeld})) {
+                    done = false;
+                    break;
+                }
+            }
+            done = done && runWhole(trap, [&] { unit->commit(); });
+        }
+    }
+    if (attached)
+        trap.step([&] { cnnZiel.detach(sourceAlias); });
+    return done;
+}
+
+bool TabDatAnfuegen(const QString &strCommand, Connection &cnnQuelle, const SqlParams &params)
+{
+    Trap trap(moduleName, QStringLiteral("TabDatAnfuegen"),
+              QStringLiteral("[moddbManag] Sub TabDatAnfuegen(strCommand As String, cnnQuelle As "
+                             "ADODB.Connection)"));
+    return runWhole(trap, [&] {
+        if (!CloseConnDb(cnnQuelle))
+            raiseError(dbErr::ObjectOpen,
+                       QStringLiteral("Die Verbindung zur Datenbank konnte nicht geschlossen werden."));
+        FnSQLExecute(strCommand, cnnQuelle, params);
+    });
+}
+
+bool FeldExist(const QString &tbName, const QString &xName, Connection &cnnZiel, bool *failed)
+{
+    Trap trap(moduleName, QStringLiteral("FeldExist"),
+              QStringLiteral("[moddbManag] Function FeldExist(tbName As String, xName As String, cnnZiel As "
+                             "ADODB.Connection) As Boolean"));
+    bool result = false;
+    const bool ran = runWhole(trap, [&] {
+        QString sql;
+        SqlParams params;
+        SqlBilden(tbName, xName, sql, params);
+        if (sql.isEmpty())
+            raiseError(
+                dbErr::Command,
+                QStringLiteral("Für die Tabelle \"%1\" gibt es keine Abfrage nach dem Feld.").arg(tbName));
+        // One row answers the question.
+        Recordset rs = FnRsOpen(cnnZiel, sql + QStringLiteral(" LIMIT 1"), params);
+        result = rs.recordCount() >= 1;
+        rs.close();
+    });
+    if (failed)
+        *failed = !ran;
+    return ran && result;
+}
+
+void SqlBilden(const QString &tbName, const QString &sName, QString &sql, SqlParams &params)
+{
+    Trap trap(moduleName, QStringLiteral("SqlBilden"),
+              QStringLiteral("[moddbManag] Sub SqlBilden(tbName As String, sName As String, sql As String)"));
+    trap.step([&] {
+        const QString name = tbName.toLower();
+        for (const ExistenceQuery &query : existenceQueries()) {
+            if (query.table.toLower() != name)
+                continue;
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(query.columns, query.table, query.keyColumn);
+            params = {sName};
+            return;
+        }
+    });
+}
+
+bool TabDatLoeschen(const QString &tbName, Connection &cnnZiel)
+{
+    Trap trap(
+        moduleName, QStringLiteral("TabDatLoeschen"),
+        QStringLiteral("[moddbManag] Sub TabDatLoeschen(tbName As String, cnnZiel As ADODB.Connection)"));
+    return runWhole(trap, [&] {
+        const QString sql = QStringLiteral("DELETE FROM ") + quotedName(tbName);
+        if (cnnZiel.state() == 1)
+            CloseConnDb(cnnZiel);
+        FnSQLExecute(sql, cnnZiel);
+    });
+}
+
+bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cnnZiel)
+{
+    Trap trap(moduleName, QStringLiteral("dbFeldLoeschen"),
+              QStringLiteral("[moddbManag] Sub dbFeldLoeschen(tbName As String, fdName As String, cnnZiel As "
+                             "ADODB.Connection)"));
+    return runWhole(trap, [&] {
+        QString sql;
+        SqlParams params;
+        if (tbName == QLatin1String("Versuchsflaeche")) {
+            sql = QStringLiteral("DELETE FROM Versuchsflaeche WHERE VflName = ?");
+            params = {VflName(fdName)};
+        } else {
+            sql = QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(quotedName(tbName));
+            params = {fdName};
+        }
+        if (cnnZiel.state() == 1)
+            CloseConnDb(cnnZiel);
+        FnSQLExecute(sql, cnnZiel, params);
+    });
+}
+
+bool LoeschenFelddbZOF(const QString &szfFeld)
+{
+    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"),
+              QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)"));
+    static const QStringList projectTables = {QStringLiteral("Feld"),
+                                              QStringLiteral("Kollektiv"),
+                                              QStringLiteral("Aufnahme"),
+                                              QStringLiteral("Baum"),
+                                              QStringLiteral("Baumarten"),
+                                              QStringLiteral("FlaechenAuswertung"),
+                                              QStringLiteral("HoehenkurvePara"),
+                                              QStringLiteral("HoehenNum"),
+                                              QStringLiteral("HoehenUnnum"),
+                                              QStringLiteral("Klupp"),
+                                              QStringLiteral("Strichliste"),
+                                              QStringLiteral("DatQuelle"),
+                                              QStringLiteral("BI_Inventur"),
+                                              QStringLiteral("BI_Vorinventur"),
+                                              QStringLiteral("BI_Zuwachs"),
+                                              QStringLiteral("BI_ZEF_BARTZuordnung")};
+    // Found through the attached inventory file: the project database has no tables of these names.
+    static const QStringList inventoryTables
+        = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
+
+    // A connection of its own, so that an open working field is not disturbed; the inventory file is
+    // attached to it, so that both files change in one unit.
+    Connection cnnZEF(QStringLiteral("cnnZEF"));
+    bool done = false;
+    {
+        std::optional<Transaction> unit;
+        done = runWhole(trap, [&] {
+            cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+            FnConnOpenDM(cnnZEF);
+            cnnZEF.attach(DataEnv1.ConndbBI.databasePath(), inventoryAlias);
+            unit.emplace(cnnZEF);
+        });
+        for (const QString &table : projectTables + inventoryTables) {
+            if (!done)
+                break;
+            done = dbFeldLoeschen(table, szfFeld, cnnZEF);
+        }
+        done = done && runWhole(trap, [&] { unit->commit(); });
+    }
+    if (!done)
+        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
+                   .arg(szfFeld),
+               vbOKOnly + vbExclamation);
+    return done;
+}
+
+bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel)
+{
+    Trap trap(
+        moduleName, QStringLiteral("FnMSTExit"),
+        QStringLiteral("[moddbManag] Function FnMSTExit(mstBArt As String, mstName As String, cnnZiel As "
+                       "ADODB.Connection)"));
+    bool result = false;
+    trap.step([&] {
+        result = FnExistRecord(
+            QStringLiteral("SELECT KeyBaumart, KeyMataName FROM Massentafel GROUP BY "
+                           "KeyBaumart, KeyMataName HAVING KeyBaumart = ? AND KeyMataName = ?"),
+            cnnZiel, {mstBArt, mstName});
+    });
+    return result;
+}
+
+void dbiBArtMSTLoeschen(const QString &sBArt, const QString &BAName, Connection &cnnZiel)
+{
+    Trap trap(
+        moduleName, QStringLiteral("dbiBArtMSTLoeschen"),
+        QStringLiteral("[moddbManag] Sub dbiBArtMSTLoeschen(sBArt As String, BAName As String, cnnZiel As "
+                       "ADODB.Connection)"));
+    trap.step([&] {
+        if (cnnZiel.state() == 1)
+            CloseConnDb(cnnZiel);
+        FnSQLExecute(QStringLiteral("DELETE FROM Massentafel WHERE KeyBaumart = ? AND KeyMataName = ?"),
+                     cnnZiel, {sBArt, BAName});
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stand tables
+
+void dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme)
+{
+    Trap trap(moduleName, QStringLiteral("dbAufnahmeDatSave"),
+              QStringLiteral("[moddbManag] Sub dbAufnahmeDatSave(yAufnahme() As Aufnahme)"));
+    Connection *conn = nullptr;
+    std::optional<Transaction> unit;
+    Recordset table;
+    if (!runWhole(trap, [&] {
+            conn = &workingConnection();
+            unit.emplace(*conn);
+        }))
+        return;
+    if (!TabDatLoeschen(QStringLiteral("Bestand"), *conn))
+        return;
+    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Bestand"), *conn); }))
+        return;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        for (int j = 1; j <= gBestand.nAufn; ++j) {
+            int nStuf = 0;
+            if (!trap.step([&] { nStuf = yAufnahme(j, i).nStuf; }))
+                return;
+            for (int k = 1; k <= nStuf; ++k) {
+                if (!trap.step([&] {
+                        const Aufnahme &r = yAufnahme(j, i);
+                        table.addNew();
+                        table.setValue(u"KeyFeld", r.KeyFeld);
+                        table.setValue(u"KeyBArt", r.KeyBArt);
+                        table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
+                        table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
+                        table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
+                        table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
+                        table.setValue(u"DMin", r.DMin);
+                        table.setValue(u"DMax", r.DMax);
+                        table.setValue(u"nStuf", r.nStuf);
+                        table.setValue(u"mBHD", r.mBHD(k));
+                        table.setValue(u"nBHDvDf", r.nBHDvDf(k));
+                        table.setValue(u"nBHDnDf", r.nBHDnDf(k));
+                        table.setValue(u"nNTZ", r.nNTZ(k));
+                        table.setValue(u"cmGfl", r.cmGfl(k));
+                        table.setValue(u"hdWert", r.hdWert(k));
+                        table.setValue(u"nStrichlBB", r.nStrichlBB(k));
+                        table.setValue(u"nStrichlAB", r.nStrichlAB(k));
+                        table.update();
+                    }))
+                    return;
+            }
+        }
+    }
+    if (!runWhole(trap, [&] {
+            table.close();
+            unit->commit();
+        }))
+        return;
+    trap.step([&] { CloseConnDb(*conn); });
+}
+
+void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
+{
+    Trap trap(
+        moduleName, QStringLiteral("dbAufnahmeDatOpen"),
+        QStringLiteral("[moddbManag] Sub dbAufnahmeDatOpen(iBArt As Integer, xAufnahme() As Aufnahme)"));
+    static const QString columns = QStringLiteral("Aufnahmejahr, mBHD, nStuf, DMin, DMax, nBaum, "
+                                                  "nBaumKuppliste, nBaumStrichliste, nStrichklass, nBHDvDf, "
+                                                  "nBHDnDf, nNTZ, nStrichlBB, nStrichlAB, cmGfl, hdWert");
+    Recordset rs;
+    bool any = false;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbtZEF,
+                QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+                               "ORDER BY Aufnahmejahr, mBHD")
+                    .arg(columns),
+                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                // The survey of the row's date and the class of its diameter on the field's grid.
+                const Date date = rs[u"Aufnahmejahr"].toDate();
+                const std::int16_t j = surveyIndexOfDate(date);
+                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                if (j < 1 || c < 1)
+                    return;
+                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                const float dMin = rs[u"DMin"].toFloat();
+                const float dMax = rs[u"DMax"].toFloat();
+                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                const double hdWert = rs[u"hdWert"].toDouble();
+                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                const double cmGfl = rs[u"cmGfl"].toDouble();
+                const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
+                const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
+                Aufnahme &r = xAufnahme(j, iBArt);
+                r.Aufnahmejahr = date;
+                r.nBaumKuppliste = nBaumKuppliste;
+                r.nBaumStrichliste = nBaumStrichliste;
+                r.DMin = dMin;
+                r.DMax = dMax;
+                r.nStuf = nStuf;
+                r.mBHD(c) = mBHD;
+                r.hdWert(c) = hdWert;
+                r.nBHDvDf(c) = nBHDvDf;
+                r.nBHDnDf(c) = nBHDnDf;
+                r.nNTZ(c) = nNTZ;
+                r.cmGfl(c) = cmGfl;
+                r.nStrichlBB(c) = nStrichlBB;
+                r.nStrichlAB(c) = nStrichlAB;
+            }))
+            return;
+    }
+    trap.step([&] { rs.close(); });
+}
+
+void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
+{
+    // Registers and reports as the survey load does.
+    Trap trap(
+        moduleName, QStringLiteral("dbAufnahmeDatOpen"),
+        QStringLiteral("[moddbManag] Sub dbAufnahmeDatOpen(iBArt As Integer, xAufnahme() As Aufnahme)"));
+    static const QString columns
+        = QStringLiteral("mBHD, nStuf, nBaumKuppliste, nBaumStrichliste, nBHDvDf, nBHDnDf, nNTZ");
+    Recordset rs;
+    bool any = false;
+    if (!trap.step([&] {
+            // Only the rows of the selected survey: the record stands for that survey alone.
+            rs = FnRsOpen(DataEnv1.ConndbtZEF,
+                          QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
+                                         "DateValue(Aufnahmejahr) = DateValue(?) GROUP BY %1 ORDER BY mBHD")
+                              .arg(columns),
+                          {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)});
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                if (c < 1)
+                    return;
+                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                Aufnahme &r = xAufnahme(giAufnAktuell, iBArt);
+                r.KeyFeld = gBestand.KeyFeld;
+                r.KeyBArt = gBestand.KeyBArt(iBArt);
+                r.nBaumKuppliste = nBaumKuppliste;
+                r.nBaumStrichliste = nBaumStrichliste;
+                r.nStuf = nStuf;
+                r.mBHD(c) = mBHD;
+                r.nBHDvDf(c) = nBHDvDf;
+                r.nBHDnDf(c) = nBHDnDf;
+                r.nNTZ(c) = nNTZ;
+            }))
+            return;
+    }
+    trap.step([&] { rs.close(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-hectare values
+
+void TrHektarWert(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
+{
+    Trap trap(moduleName, QStringLiteral("TrHektarWert"),
+              QStringLiteral("[moddbManag] Sub TrHektarWert(xAufnahme() As Aufnahme, xPeriod() As Period)"));
+
+    // One message for each survey that has classes to convert but no valid area.
+    for (int j = 1; j <= gBestand.nAufn; ++j) {
+        if (!trap.step([&] {
+                if (gBestand.Feldgroesse(j) > 0.0f)
+                    return;
+                for (int i = 1; i <= gBestand.nBArt; ++i) {
+                    if (xAufnahme(j, i).nStuf >= 1) {
+                        MsgBox(QStringLiteral(" Fehler bei der Feldgrösse  ! "), vbOKOnly);
+                        return;
+                    }
+                }
+            }))
+            return;
+    }
+
+    // Every quotient is formed once to check it before any record is changed, so that an overflow
+    // leaves all values per plot instead of some converted and some not.
+    auto convert = [&](bool write) {
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            for (int j = 1; j <= gBestand.nAufn; ++j) {
+                const double area = gBestand.Feldgroesse(j);
+                if (area <= 0.0)
+                    continue;
+                Aufnahme &a = xAufnahme(j, i);
+                Period &p = xPeriod(j, i);
+                for (int k = 1; k <= a.nStuf; ++k) {
+                    auto perHectare = [&](std::int16_t &value) {
+                        std::int16_t converted = 0;
+                        try {
+                            converted = CInt(value / area);
+                        } catch (const RuntimeError &e) {
+                            if (e.number() != vbErr::Overflow)
+                                throw;
+                            raisePerHectareOverflow(std::int16_t(i), std::int16_t(j), std::int16_t(k));
+                        }
+                        if (write)
+                            value = converted;
+                    };
+                    perHectare(p.nAus(k));
+                    perHectare(p.nNutz(k));
+                    perHectare(p.nMort(k));
+                    perHectare(p.nVerbl(k));
+                    perHectare(p.nEinw0(k));
+                    const double cmGfl = a.cmGfl(k) / area;
+                    if (write)
+                        a.cmGfl(k) = cmGfl;
+                    perHectare(a.nBHDvDf(k));
+                    perHectare(a.nBHDnDf(k));
+                    perHectare(a.nStrichlBB(k));
+                    perHectare(a.nStrichlAB(k));
+                }
+            }
+        }
+    };
+    trap.step([&] {
+        convert(false);
+        convert(true);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Periods
+
+void dbPeriodDatSave(const VbArray2<Period> &yPeriod)
+{
+    Trap trap(moduleName, QStringLiteral("dbPeriodDatSave"),
+              QStringLiteral("[moddbManag] Sub dbPeriodDatSave(yPeriod() As Period)"));
+    Connection *conn = nullptr;
+    std::optional<Transaction> unit;
+    Recordset table;
+    if (!runWhole(trap, [&] {
+            conn = &workingConnection();
+            unit.emplace(*conn);
+        }))
+        return;
+    if (!TabDatLoeschen(QStringLiteral("Period"), *conn))
+        return;
+    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Period"), *conn); }))
+        return;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        for (int j = 1; j <= gBestand.nAufn; ++j) {
+            int nStuf = 0;
+            if (!trap.step([&] { nStuf = yPeriod(j, i).nStuf; }))
+                return;
+            for (int k = 1; k <= nStuf; ++k) {
+                if (!trap.step([&] {
+                        const Period &r = yPeriod(j, i);
+                        table.addNew();
+                        table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                        table.setValue(u"KeyBArt", r.KeyBArt);
+                        table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
+                        table.setValue(u"mBHD", r.mBHD(k));
+                        table.setValue(u"lPeriod", r.lPeriod);
+                        table.setValue(u"BVTL", r.BVTL(k));
+                        table.setValue(u"nEinw0", r.nEinw0(k));
+                        table.setValue(u"nEinw1", r.nEinw1(k));
+                        table.setValue(u"nEinwh", r.nEinwh(k));
+                        table.setValue(u"nAus", r.nAus(k));
+                        table.setValue(u"nNutz", r.nNutz(k));
+                        table.setValue(u"nMort", r.nMort(k));
+                        table.setValue(u"nVerbl", r.nVerbl(k));
+                        table.setValue(u"iR", r.iR(k));
+                        table.setValue(u"iNTZ", r.iNTZ(k));
+                        table.setValue(u"rEW", r.rEW(k));
+                        table.setValue(u"rNTZ", r.rNTZ(k));
+                        table.update();
+                    }))
+                    return;
+            }
+        }
+    }
+    if (!runWhole(trap, [&] {
+            table.close();
+            unit->commit();
+        }))
+        return;
+    trap.step([&] { CloseConnDb(*conn); });
+}
+
+void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
+{
+    Trap trap(moduleName, QStringLiteral("dbPeriodDatOpen"),
+              QStringLiteral("[moddbManag] Sub dbPeriodDatOpen(iBArt As Integer, xPeriod() As Period)"));
+    static const QString columns = QStringLiteral("AufnahmeJahr, mBHD, lPeriod, BVTL, nAus, nNutz, nMort, "
+                                                  "nVerbl, nEinw0, nEinw1, nEinwh, iR, iNTZ, rEW, "
+                                                  "rNTZ");
+    Recordset rs;
+    bool any = false;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbtZEF,
+                QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+                               "ORDER BY AufnahmeJahr, mBHD")
+                    .arg(columns),
+                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                // The period ending with the survey of the row's date, the class on the field's grid.
+                const Date date = rs[u"AufnahmeJahr"].toDate();
+                const std::int16_t p = surveyIndexOfDate(date);
+                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                if (p < 1 || k < 1)
+                    return;
+                const double lPeriod = rs[u"lPeriod"].toDouble();
+                const float mBHD = rs[u"mBHD"].toFloat();
+                const std::int16_t BVTL = rs[u"BVTL"].toInt16();
+                const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
+                const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
+                const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
+                const float iR = rs[u"iR"].toFloat();
+                const float iNTZ = rs[u"iNTZ"].toFloat();
+                const double rEW = rs[u"rEW"].toDouble();
+                const double rNTZ = rs[u"rNTZ"].toDouble();
+                const std::int16_t nAus = rs[u"nAus"].toInt16();
+                const std::int16_t nMort = rs[u"nMort"].toInt16();
+                const std::int16_t nNutz = rs[u"nNutz"].toInt16();
+                const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
+                Period &r = xPeriod(p, iBArt);
+                r.KeyFeld = gBestand.KeyFeld;
+                r.KeyBArt = gBestand.KeyBArt(iBArt);
+                r.AufnahmeJahr = date;
+                r.lPeriod = lPeriod;
+                r.mBHD(k) = mBHD;
+                r.BVTL(k) = BVTL;
+                r.nEinw0(k) = nEinw0;
+                r.nEinw1(k) = nEinw1;
+                r.nEinwh(k) = nEinwh;
+                r.iR(k) = iR;
+                r.iNTZ(k) = iNTZ;
+                r.rEW(k) = rEW;
+                r.rNTZ(k) = rNTZ;
+                r.nAus(k) = nAus;
+                r.nMort(k) = nMort;
+                r.nNutz(k) = nNutz;
+                r.nVerbl(k) = nVerbl;
+            }))
+            return;
+    }
+    trap.step([&] { rs.close(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transition coefficients
+
+void dbMXCoefSave(const VbArray3<double> &ysMXCoe)
+{
+    Trap trap(moduleName, QStringLiteral("dbMXCoefSave"),
+              QStringLiteral("[moddbManag] Sub dbMXCoefSave(ysMXCoe() As Double)"));
+    static const char16_t *const coefficientColumns[]
+        = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
+    Connection *conn = nullptr;
+    std::optional<Transaction> unit;
+    Recordset table;
+    if (!runWhole(trap, [&] {
+            conn = &workingConnection();
+            unit.emplace(*conn);
+        }))
+        return;
+    if (!TabDatLoeschen(QStringLiteral("Matrix"), *conn))
+        return;
+    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Matrix"), *conn); }))
+        return;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        for (int k = 1; k <= gBestand.nStuf; ++k) {
+            if (!trap.step([&] {
+                    table.addNew();
+                    table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                    table.setValue(u"KeyBArt", gBestand.KeyBArt(i));
+                    table.setValue(u"AufnahmeStatus", gProgSet.AufnahmeStatus);
+                    table.setValue(u"mBHD", gBestand.mBHD(k));
+                    for (int n = 0; n <= 9; ++n)
+                        table.setValue(coefficientColumns[n], ysMXCoe(n + 1, k, i));
+                    table.update();
+                }))
+                return;
+        }
+    }
+    // The working connection stays open.
+    runWhole(trap, [&] {
+        table.close();
+        unit->commit();
+    });
+}
+
+void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef)
+{
+    Trap trap(moduleName, QStringLiteral("dbMXCoefOpen"),
+              QStringLiteral("[moddbManag] Sub dbMXCoefOpen(iBArt As Integer, xMXCoef() As mxParameter)"));
+    static const char16_t *const coefficientColumns[]
+        = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
+    Recordset rs;
+    bool any = false;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbtZEF,
+                QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, eW7, "
+                               "eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?"),
+                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                if (k < 1)
+                    return;
+                double coefficients[10];
+                for (int n = 0; n <= 9; ++n)
+                    coefficients[n] = rs[coefficientColumns[n]].toDouble();
+                mxParameter &m = xMXCoef(iBArt);
+                for (int n = 0; n <= 9; ++n)
+                    m.coef(k, n + 1) = coefficients[n];
+            }))
+            return;
+    }
+    trap.step([&] { rs.close(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+void dbFeldGet(FieldListDialog &FrmFenster, Connection &cnn)
+{
+    Trap trap(moduleName, QStringLiteral("dbFeldGet"),
+              QStringLiteral("[moddbManag] Sub dbFeldGet(FrmFenster As Form)"));
+    Recordset rs;
+    trap.run({[&] { rs = FnRsOpen(cnn, QStringLiteral("SELECT Feld.KeyFeld FROM Feld ORDER BY KeyFeld")); },
+              [&] { FrmFenster.sdcVFLRemoveAll(); },
+              [&] {
+                  if (rs.isNothing() || rs.state() != 1 || rs.recordCount() < 1)
+                      return;
+                  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                      const Field key = rs[u"KeyFeld"];
+                      if (!key.isNull())
+                          FrmFenster.sdcVFLAddItem(key.toText());
+                  }
+              },
+              [&] {
+                  if (!rs.isNothing() && rs.state() == 1)
+                      rs.close();
+              }});
+}
+
+void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
+{
+    Trap trap(moduleName, QStringLiteral("dbFeldEinstellenGet"),
+              QStringLiteral("[moddbManag] Sub dbFeldEinstellenGet(xFeldVorgabe As GenProgamControlSet)"));
+    Recordset rs;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbtZEF,
+                QStringLiteral("SELECT KeyiModell, DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf FROM "
+                               "gEinstellen"));
+            rs.moveFirst();
+        }))
+        return;
+    while (!rs.isNothing() && rs.state() == 1 && !rs.eof()) {
+        if (!trap.step([&] {
+                const float dMin = rs[u"DMin"].toFloat();
+                const std::int16_t bhdk = rs[u"BHDk"].toInt16();
+                const bool bnBHDvDf = rs[u"bnBHDvDf"].toBool();
+                const bool bxInHektar = rs[u"bxInHektar"].toBool();
+                const bool bBArtGruppen = rs[u"bBArtGruppen"].toBool();
+                xFeldVorgabe.DMin = dMin;
+                xFeldVorgabe.BHDk = bhdk;
+                xFeldVorgabe.bnBHDvDf = vbBool(bnBHDvDf);
+                xFeldVorgabe.bxInHektar = vbBool(bxInHektar);
+                xFeldVorgabe.bBArtGruppen = vbBool(bBArtGruppen);
+            }))
+            return;
+        rs.moveNext();
+    }
+    trap.run({[&] {
+                  if (!rs.isNothing() && rs.state() == 1)
+                      rs.close();
+              },
+              [&] {
+                  MainWindowControls &window = mainWindowControls();
+                  if (xFeldVorgabe.DMin == 4.0f)
+                      window.selectOptDMin(2);
+                  if (xFeldVorgabe.BHDk == 2)
+                      window.selectOptBHDk(2);
+                  if (xFeldVorgabe.bBArtGruppen)
+                      window.selectOptBArtGruppen(1);
+                  window.selectOptnBHDvDf(xFeldVorgabe.bnBHDvDf ? 1 : 2);
+                  window.selectOptInHektar(xFeldVorgabe.bxInHektar ? 1 : 2);
+              }});
+}
+
+void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
+{
+    Trap trap(moduleName, QStringLiteral("dbDMaxMinGet"),
+              QStringLiteral("[moddbManag] Sub dbDMaxMinGet(xDMin() As Double, xDMax() As Double)"));
+    if (!trap.step([&] {
+            xDMin.ReDim(0, gBestand.nBArt);
+            xDMax.ReDim(0, gBestand.nBArt);
+        }))
+        return;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        if (!trap.step([&] {
+                QString sql;
+                if (gProgSet.AufnahmeStatus == 1)
+                    sql = QStringLiteral("SELECT Min(DvDfMin) AS DMin, Max(DvDfMax) AS DMax FROM "
+                                         "FlaechenAuswertung WHERE KeyFeld = ? AND KeyBaumart = ?");
+                else if (gProgSet.AufnahmeStatus == 2)
+                    sql = QStringLiteral("SELECT Min(Durchmesser) AS DMin, Max(Durchmesser) AS DMax FROM "
+                                         "BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ?");
+                else
+                    return; // no field open from a known source: the limits stay 0
+                Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {gBestand.KeyFeld, gBestand.KeyBArt(i)});
+                if (rs.recordCount() < 1)
+                    return;
+                for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                    if (!rs[u"DMin"].isNull()) {
+                        const double dMin = rs[u"DMin"].toDouble();
+                        const double dMax = rs[u"DMax"].toDouble();
+                        xDMin(i) = dMin;
+                        xDMax(i) = dMax;
+                    }
+                }
+                rs.close();
+            }))
+            return;
+    }
+}
+
+void MTBArtNameGet()
+{
+    Trap trap(moduleName, QStringLiteral("MTBArtNameGet"),
+              QStringLiteral("[moddbManag] Sub MTBArtNameGet()"));
+    Recordset rs;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbZEF,
+                QStringLiteral("SELECT KeyBaumart, KeyMataName FROM Massentafel GROUP BY KeyBaumart, "
+                               "KeyMataName"));
+        }))
+        return;
+    bool any = false;
+    if (!trap.step([&] {
+            any = rs.recordCount() >= 1;
+            if (!any)
+                gProgSet.nMTListe = 0;
+            else
+                gMTListe.ReDim(0, rs.recordCount());
+        })
+        || !any)
+        return;
+    std::int16_t n = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                const QString species = rs[u"KeyBaumart"].toText();
+                const QString name = rs[u"KeyMataName"].toText();
+                ++n;
+                gMTListe(n).KeyBaumart = species;
+                gMTListe(n).KeyMataName = name;
+            }))
+            return;
+    }
+    trap.run({[&] { rs.close(); }, [&] { gProgSet.nMTListe = n; }});
+}
+
+void MTDminHmin(std::int16_t iBArt)
+{
+    Trap trap(moduleName, QStringLiteral("MTDminHmin"),
+              QStringLiteral("[moddbManag] Sub MTDminHmin(iBArt As Integer)"));
+    trap.step([&] {
+        Recordset rs
+            = FnRsOpen(DataEnv1.ConndbZEF,
+                       QStringLiteral("SELECT Min(KeyDurchmesser) AS Dmin, Min(KeyHoehe) AS Hmin FROM "
+                                      "Massentafel WHERE KeyBaumart = ?"),
+                       {gBestand.KeyBArt(iBArt)});
+        if (rs.recordCount() < 1)
+            return;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const Field dMin = rs[u"Dmin"];
+            const Field hMin = rs[u"Hmin"];
+            BArtVolDat &v = gBArtVolDat(iBArt);
+            if (!dMin.isNull() && !hMin.isNull() && !dMin.toText().isEmpty() && !hMin.toText().isEmpty()) {
+                v.DMin = dMin.toDouble();
+                v.HMin = hMin.toDouble();
+            } else {
+                v.DMin = 0.0;
+                v.HMin = 0.0;
+            }
+        }
+        rs.close();
+    });
+}
+
+void dbZEFdatOpen(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
+{
+    Trap trap(moduleName, QStringLiteral("dbZEFdatOpen"),
+              QStringLiteral("[moddbManag] Sub dbZEFdatOpen(zAufnahme() As Aufnahme, zPeriod() As Period)"));
+    if (!trap.step([&] {
+            zAufnahme.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
+            zPeriod.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
+        }))
+        return;
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+        if (!trap.run({[&] { AufnahmeInit(i, zAufnahme); }, [&] { dbAufnahmeDatOpen(i, zAufnahme); },
+                       [&] { PeriodInit(i, zPeriod); }, [&] { dbPeriodDatOpen(i, zPeriod); }}))
+            return;
+    }
 }

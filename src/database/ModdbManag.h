@@ -4,8 +4,14 @@
 // working database and deleting fields, the stand tables, periods and transition coefficients of a
 // run, the per-hectare conversion and the small lookups. The index helpers FnBHDStufGet,
 // FnPrognoseJahrIndexGet and FnBArtIndexGet of the same module are in foundation/ModdbManag.h.
+//
+// Every save that empties a table and writes it anew, the field transfer and a field's deletion run
+// in one transaction: when a statement fails and the user leaves (or a helper could not finish), the
+// previous content stays whole. Inside a save, "continue" in the error window skips the failing row.
 #include "foundation/ModGlobaldefinition.h"
+#include "platform/Connection.h"
 
+#include <QString>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------------------------
@@ -22,3 +28,98 @@ std::int16_t surveyIndexOfDate(const Date &date);
 // or below and for one whose class would lie outside 1 to 40. A class width of 0 or below raises
 // error 5 with a German message.
 std::int16_t classIndexOnGrid(double classDiameter);
+
+// ---------------------------------------------------------------------------------------------
+// Field transfer, table helpers and field deletion
+
+// Empties the plot tables of the working database and copies the field's rows from the project
+// database into them, in one transaction on the working connection. True when the whole field was
+// copied. On failure (an error the user did not repair by repeating) nothing is changed, the user is
+// told, and the caller must not mark the field as loaded. Leaves the working and the project
+// connection closed.
+bool TransferdbZEFToTZEF(const QString &szfFeld);
+// The connections of a transfer: the project database as source, the working database as target.
+void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
+// Empties the 13 plot tables of the target database. True when every table was emptied.
+bool dbTDatLoeschen(Connection &cnnZiel);
+// Copies the field's rows of the plot tables (and of BI_Inventur for a company-inventory field,
+// gProgSet.AufnahmeStatus 2) from the source into the target, table by table; a table that already
+// holds rows of the field is skipped. The appends run on the target connection with the source's
+// file attached (read only), so that they belong to the target's transaction. True when every
+// table was copied or skipped.
+bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QString &szfFeld);
+// Closes the connection and runs the statement on it (which reopens it). True when it ran.
+bool TabDatAnfuegen(const QString &strCommand, Connection &cnnQuelle, const SqlParams &params = {});
+// True when the table holds at least one row with the key (table names without regard to case).
+// `failed`, when given, tells whether the test itself could not be made.
+bool FeldExist(const QString &tbName, const QString &xName, Connection &cnnZiel, bool *failed = nullptr);
+// The existence query of the table and its key parameter; an unknown table leaves both unchanged.
+void SqlBilden(const QString &tbName, const QString &sName, QString &sql, SqlParams &params);
+// Deletes every row of the table (a name of the program's own lists). True when the statement ran.
+bool TabDatLoeschen(const QString &tbName, Connection &cnnZiel);
+// Deletes the field's rows of the table (Versuchsflaeche: the rows of the field's plot group).
+// True when the statement ran.
+bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cnnZiel);
+// Deletes the field from the 16 tables of the project database and the 2 of the company-inventory
+// database, in one transaction on a connection of its own (the inventory file attached); the data
+// environment's connections are not used. True when the field is gone from every table; otherwise
+// nothing is deleted and the user is told. Not to be called while a transaction is open on the
+// project connection.
+bool LoeschenFelddbZOF(const QString &szfFeld);
+// True when Massentafel holds rows of that species and volume-table name.
+bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel);
+// Deletes that volume table's rows from Massentafel.
+void dbiBArtMSTLoeschen(const QString &sBArt, const QString &BAName, Connection &cnnZiel);
+
+// ---------------------------------------------------------------------------------------------
+// Stand tables, per-hectare values, periods, transition coefficients (working database)
+
+// Replaces table Bestand by the stand tables (survey 1..nAufn, species 1..nBArt, class 1..nStuf of
+// each record). Leaves the working connection closed.
+void dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme);
+// Loads the stand tables of species iBArt into the records (survey, iBArt): each row goes to the
+// survey of its date and to the class of its class diameter on the field's grid; other rows are
+// skipped.
+void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme);
+// Loads the class diameters, class count and tree counts of species iBArt in the selected survey
+// (giAufnAktuell) into record (giAufnAktuell, iBArt).
+void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme);
+// Divides the counts and basal-area values of every survey by its plot area, in place. A survey
+// without a valid area keeps its values (one message per survey); a quotient outside the 16-bit range
+// is reported before anything is changed, and then nothing is converted.
+void TrHektarWert(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
+// Replaces table Period by the period records. Leaves the working connection closed.
+void dbPeriodDatSave(const VbArray2<Period> &yPeriod);
+// Loads the periods of species iBArt into the records (survey, iBArt) by date and class.
+void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod);
+// Replaces table Matrix by the coefficients 1..10 of ysMXCoe (coefficient 0..20, class 0..nStuf,
+// species 0..nBArt). The working connection stays open.
+void dbMXCoefSave(const VbArray3<double> &ysMXCoe);
+// Loads the stored coefficients of species iBArt into xMXCoef(iBArt) by class.
+void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef);
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+// A dialog with the field list "sdcVFL" (the field selection and the field removal dialogs).
+class FieldListDialog
+{
+public:
+    virtual ~FieldListDialog() = default;
+    virtual void sdcVFLRemoveAll() = 0;
+    virtual void sdcVFLAddItem(const QString &key) = 0;
+};
+
+// Fills the dialog's field list with the field keys of the database, in ascending order.
+void dbFeldGet(FieldListDialog &FrmFenster, Connection &cnn);
+// Reads the settings row of the working database into the record and selects the matching options
+// of the main window's general panel.
+void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe);
+// Per species (1..nBArt) the smallest and largest diameter of the open field, cm; 0 without data.
+void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax);
+// The volume tables of the project database into gMTListe and gProgSet.nMTListe.
+void MTBArtNameGet();
+// The smallest diameter and height of the species' volume tables into gBArtVolDat(iBArt).
+void MTDminHmin(std::int16_t iBArt);
+// Dimensions both arrays (0..nAufn, 0..nBArt) and loads the stored stand tables and periods.
+void dbZEFdatOpen(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod);

@@ -1,0 +1,287 @@
+// Moving a field into the working database, deleting fields and volume tables, and the table helpers,
+// on the two fields of tests/fixtures/field_two_species.sql.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "database/ModdbManag.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Recordset.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString departmentKey = QStringLiteral("Hohe Buche/  12");
+const QString quoteKey = QStringLiteral("O'Briens Wald");
+
+const QStringList plotTables = {QStringLiteral("Feld"),
+                                QStringLiteral("Kollektiv"),
+                                QStringLiteral("Aufnahme"),
+                                QStringLiteral("Baum"),
+                                QStringLiteral("Baumarten"),
+                                QStringLiteral("DatQuelle"),
+                                QStringLiteral("FlaechenAuswertung"),
+                                QStringLiteral("HoehenkurvePara"),
+                                QStringLiteral("HoehenNum"),
+                                QStringLiteral("HoehenUnnum"),
+                                QStringLiteral("Klupp"),
+                                QStringLiteral("Strichliste")};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+int count(Connection &c, const QString &sql, const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    rs.moveFirst();
+    return rs.field(0).toInt32();
+}
+
+// Every row of the columns as text, sorted, to compare the content of two tables.
+QStringList rows(Connection &c, const QString &table, const QStringList &columns, const QString &where = {},
+                 const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where), c, params);
+    QStringList result;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells.append(rs.field(i).value().displayText());
+        result.append(cells.join(u'|'));
+    }
+    result.sort();
+    return result;
+}
+
+class FieldTransfer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        createDatabaseFile(folder.file(dbZEFFileName),
+                           databaseSchema(DatabaseKind::Project) + u'\n'
+                               + readFile(testFixture("field_two_species.sql")));
+        createDatabaseFile(folder.file(dbBIFileName),
+                           databaseSchema(DatabaseKind::Inventory) + u'\n'
+                               + readFile(testFixture("field_two_species_inventory.sql")));
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(FnInitDB());
+        project.setDatabasePath(folder.file(dbZEFFileName));
+        project.open();
+        working.setDatabasePath(folder.file(dbtZEFFileName));
+        working.open();
+        inventory.setDatabasePath(folder.file(dbBIFileName));
+        inventory.open();
+        gProgSet.AufnahmeStatus = 1;
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    // The copied columns of each plot table, as the working database names them.
+    QStringList copiedColumns(const QString &table)
+    {
+        QStringList columns = working.tableColumns(table);
+        for (const QString &left : {"VflName", "Datenstand", "HoeheMessart", "KollAnspracheA", "dQuelle"})
+            if (table != QLatin1String("DatQuelle"))
+                columns.removeAll(left);
+        return columns;
+    }
+
+    // The working database holds exactly the field's rows of every plot table.
+    void expectWorkingHolds(const QString &key)
+    {
+        for (const QString &table : plotTables) {
+            const QStringList columns = copiedColumns(table);
+            EXPECT_EQ(rows(working, table, columns),
+                      rows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}))
+                << table.toStdString();
+            EXPECT_GT(count(working, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
+                << table.toStdString();
+        }
+    }
+
+    TempProgramFolder folder;
+    Connection project;
+    Connection working;
+    Connection inventory;
+};
+
+} // namespace
+
+TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
+{
+    // Each transfer replaces the previous field; the key is compared without regard to case.
+    for (const QString &key : {quoteKey, departmentKey, QStringLiteral("hohe buche/  12"), quoteKey}) {
+        EXPECT_TRUE(TransferdbZEFToTZEF(key)) << key.toStdString();
+        expectWorkingHolds(key);
+        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
+        EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+        EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
+    }
+    // Nulls stay Null, the field's text-import columns are not copied.
+    EXPECT_EQ(count(working,
+                    QStringLiteral("SELECT count(*) FROM Feld WHERE Hauptbaumart IS NULL AND "
+                                   "Zielsetzung IS NULL")),
+              1);
+}
+
+TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
+{
+    gProgSet.AufnahmeStatus = 2;
+    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    const QStringList columns = working.tableColumns(QStringLiteral("BI_Inventur"));
+    EXPECT_EQ(rows(working, QStringLiteral("BI_Inventur"), columns),
+              rows(project, QStringLiteral("BI_Inventur"), columns, QStringLiteral("WHERE KeyFeld = ?"),
+                   {departmentKey}));
+    EXPECT_EQ(rows(working, QStringLiteral("BI_Inventur"), columns).size(), 2);
+
+    // A field of plot surveys after it: the inventory trees of the previous field are gone.
+    gProgSet.AufnahmeStatus = 1;
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
+}
+
+TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
+{
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    // An old working database without a column that the copy needs.
+    working.execute(QStringLiteral("ALTER TABLE Klupp DROP COLUMN D2"));
+    for (int choice : {Trap::Next, Trap::Leave}) {
+        scriptedDialogs().answerError(choice);
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey)) << choice;
+        ASSERT_FALSE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("TabDatAnfuegen"));
+        EXPECT_TRUE(
+            scriptedDialogs().prompts().last().contains(QStringLiteral("Arbeitsdatenbank ist unverändert")));
+        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
+                  1);
+        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
+        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
+        EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+    }
+
+    // Ending the program in the middle leaves the working database as it was, too.
+    scriptedDialogs().answerError(Trap::End);
+    EXPECT_THROW(TransferdbZEFToTZEF(departmentKey), ProgramEnded);
+    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}), 2);
+}
+
+TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
+{
+    DataEnv1.ConndbZEF.close();
+    DataEnv1.ConndbZEF.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+    EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
+}
+
+TEST_F(FieldTransfer, ExistenceTestByTableNameWithoutRegardToCase)
+{
+    EXPECT_TRUE(FeldExist(QStringLiteral("baum"), quoteKey, project));
+    EXPECT_TRUE(FeldExist(QStringLiteral("VERSUCHSFLAECHE"), QStringLiteral("Hohe Buche"), project));
+    EXPECT_FALSE(FeldExist(QStringLiteral("Klupp"), QStringLiteral("Kein Feld"), project));
+
+    QString sql = QStringLiteral("unverändert");
+    SqlParams params;
+    SqlBilden(QStringLiteral("Bestand"), quoteKey, sql, params);
+    EXPECT_EQ(sql, QStringLiteral("unverändert"));
+
+    // A table without an existence query is reported, and the test counts as failed.
+    scriptedDialogs().answerError(Trap::Leave);
+    bool failed = false;
+    EXPECT_FALSE(FeldExist(QStringLiteral("Bestand"), quoteKey, project, &failed));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("FeldExist"));
+}
+
+class FieldDeletion : public FieldTransfer, public ::testing::WithParamInterface<std::pair<QString, QString>>
+{
+};
+
+TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
+{
+    const auto &[deleted, kept] = GetParam();
+    const QStringList projectTables = plotTables
+        + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
+                       QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")};
+    const QStringList inventoryTables = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
+    ASSERT_TRUE(TransferdbZEFToTZEF(deleted));
+    const int workingRows = count(working, QStringLiteral("SELECT count(*) FROM Klupp"));
+    auto keptRows = [&](Connection &c, const QString &table) {
+        return rows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {kept});
+    };
+    std::vector<QStringList> before;
+    for (const QString &table : projectTables)
+        before.push_back(keptRows(project, table));
+    for (const QString &table : inventoryTables)
+        before.push_back(keptRows(inventory, table));
+
+    EXPECT_TRUE(LoeschenFelddbZOF(deleted));
+
+    size_t n = 0;
+    for (const QString &table : projectTables) {
+        EXPECT_EQ(
+            count(project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {deleted}),
+            0)
+            << table.toStdString();
+        EXPECT_EQ(keptRows(project, table), before[n++]) << table.toStdString();
+    }
+    for (const QString &table : inventoryTables) {
+        EXPECT_EQ(count(inventory, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                        {deleted}),
+                  0)
+            << table.toStdString();
+        EXPECT_EQ(keptRows(inventory, table), before[n++]) << table.toStdString();
+    }
+    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Versuchsflaeche")), 2);
+    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Klupp")), workingRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKeys, FieldDeletion,
+                         ::testing::Values(std::pair {departmentKey, quoteKey},
+                                           std::pair {quoteKey, departmentKey}));
+
+TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
+{
+    project.execute(QStringLiteral("DROP TABLE BI_Zuwachs"));
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
+    EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldLoeschen"));
+    EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
+    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),
+              1);
+    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"), {departmentKey}),
+              9);
+    EXPECT_EQ(count(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
+                    {departmentKey}),
+              1);
+}
+
+TEST_F(FieldTransfer, PlotGroupRowsGoByTheGroupNameOfTheKey)
+{
+    EXPECT_TRUE(dbFeldLoeschen(QStringLiteral("Versuchsflaeche"), departmentKey, project));
+    EXPECT_EQ(rows(project, QStringLiteral("Versuchsflaeche"), {QStringLiteral("VflName")}),
+              QStringList {QStringLiteral("'O''Briens Wald'")});
+}
+
+TEST_F(FieldTransfer, VolumeTablesAreFoundAndDeletedBySpeciesAndName)
+{
+    EXPECT_TRUE(FnMSTExit(QStringLiteral("Fi"), QStringLiteral("Schober"), project));
+    EXPECT_FALSE(FnMSTExit(QStringLiteral("Ta"), QStringLiteral("Schober"), project));
+    dbiBArtMSTLoeschen(QStringLiteral("Fi"), QStringLiteral("Grundner"), project);
+    EXPECT_EQ(rows(project, QStringLiteral("Massentafel"),
+                   {QStringLiteral("KeyBaumart"), QStringLiteral("KeyMataName")}),
+              (QStringList {QStringLiteral("'Fi'|'Schober'"), QStringLiteral("'Ta'|'Grundner'")}));
+}
