@@ -34,7 +34,7 @@ Connection *workingConnection(Trap &trap)
     Connection *conn = nullptr;
     if (!trap.step([&] { ConnDataSourseOpen(programFile(dbtZEFFileName), conn); }))
         return nullptr;
-    return conn;
+    return conn && conn->isOpen() ? conn : nullptr;
 }
 
 // The query of one species' rows; a working database that cannot be opened is raised with its reason.
@@ -48,8 +48,9 @@ Recordset queryWorkingTable(const QString &sql, const QString &key)
     return rs;
 }
 
-// Empties a table and fills it anew in one unit: the rows of `addRows` (each through `addRow`, one
-// statement a step) replace the old content only when all went through; leaving rolls back.
+// Empties a table of the working database and fills it anew in one unit, so that the old content
+// goes only when the new one is complete. addRows appends the rows, one statement a step, and says
+// false when the procedure must leave (which rolls the unit back).
 template<class AddRows> void replaceTableContent(Trap &trap, const QString &table, AddRows &&addRows)
 {
     Connection *conn = workingConnection(trap);

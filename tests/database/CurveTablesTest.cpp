@@ -6,7 +6,10 @@
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
+
+#include <QFile>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -338,4 +341,21 @@ TEST_F(CurveTables, MergeSumsOrPicksTheSelectedSpecies)
         EXPECT_EQ(out(3).AufnahmeJahr, Date()) << "the first species has no rows in survey 3";
         EXPECT_EQ(gBestand.nStuf, 2) << "the merge leaves the field's class count alone";
     }
+}
+
+TEST_F(CurveTables, MissingWorkingDatabaseIsReportedAndNeverCreated)
+{
+    ASSERT_TRUE(QFile::remove(folder.file(dbtZEFFileName)));
+    scriptedDialogs().answerError(Trap::Leave);
+    dbPlwkSave(stands, curves);
+    scriptedDialogs().answerError(Trap::Leave);
+    VbArray2<ldbPlw> loaded;
+    dbPlwOpen(loaded);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 2u);
+    for (const ErrorReport &e : scriptedDialogs().errors())
+        EXPECT_EQ(e.number, dbErr::FileNotFound);
+    EXPECT_EQ(scriptedDialogs().errors()[1].procedure, QStringLiteral("dbPlwOpen"));
+    EXPECT_EQ(loaded(3, 2), ldbPlw {});
+    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName)));
 }
