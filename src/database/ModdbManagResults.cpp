@@ -62,8 +62,10 @@ template<class AddRows> void replaceTableContent(Trap &trap, const QString &tabl
         // Nothing is changed outside the unit.
         if (!trap.step([&] { unit.emplace(*conn); }) || !unit)
             return;
-        if (!trap.run({[&] { conn->execute(QStringLiteral("DELETE FROM ") + table); },
-                       [&] { rs.openTable(table, *conn); }}))
+        // Rows are added only to an emptied table.
+        if (!TabDatLoeschen(table, *conn))
+            return;
+        if (!trap.step([&] { rs.openTable(table, *conn); }))
             return;
         if (!addRows(rs))
             return;
