@@ -10,9 +10,10 @@
 //
 //   bool FnExample(std::int16_t n)
 //   {
-//       Trap trap("ModExample", "FnExample", "[ModExample] Public Function FnExample(n As Integer) As
-//       Boolean"); bool result = false;                        // "leave" returns the value held: start from
-//       zero if (!trap.step([&] { prepare(n); }))        // step 1
+//       Trap trap("ModExample", "FnExample",
+//                 "[ModExample] Public Function FnExample(n As Integer) As Boolean");
+//       bool result = false;                        // "leave" returns the value held
+//       if (!trap.step([&] { prepare(n); }))        // step 1
 //           return result;
 //       for (int i = 1; i <= n; ++i)                // one pass of the loop is one step
 //           if (!trap.step([&] { work(i); }))
