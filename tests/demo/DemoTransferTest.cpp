@@ -1,0 +1,85 @@
+// Each demo field moves into the working database whole, as the field selection does it.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Recordset.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sorted rows of the columns, as text.
+QStringList rows(Connection &c, const QString &table, const QStringList &columns, const QString &where = {},
+                 const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where), c, params);
+    QStringList result;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells.append(rs.field(i).value().displayText());
+        result.append(cells.join(u'|'));
+    }
+    result.sort();
+    return result;
+}
+
+TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(addDemoProjectIfMissing(
+        folder.path(), QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
+    createMissingDatabases(folder.path());
+    resetDataEnvironment();
+    ASSERT_TRUE(FnInitDB());
+    gProgSet.AufnahmeStatus = 1;
+    Connection project, working;
+    project.setDatabasePath(folder.file(dbZEFFileName));
+    project.open();
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+
+    // The text import's own columns stay in the project database.
+    const QStringList notCopied = {QStringLiteral("VflName"), QStringLiteral("Datenstand"),
+                                   QStringLiteral("HoeheMessart"), QStringLiteral("KollAnspracheA")};
+    // Tables the demo fields fill; they write no height curves, unnumbered heights or tally sheets.
+    const QStringList filled
+        = {QStringLiteral("Feld"),      QStringLiteral("DatQuelle"), QStringLiteral("Kollektiv"),
+           QStringLiteral("Aufnahme"),  QStringLiteral("Baum"),      QStringLiteral("Baumarten"),
+           QStringLiteral("HoehenNum"), QStringLiteral("Klupp"),     QStringLiteral("FlaechenAuswertung")};
+    // An invented field with a tally sheet and both kinds of heights fills two tables more.
+    InventedFieldOptions invented;
+    invented.trees = 200;
+    invented.tallySurvey = 1;
+    invented.heights = HeightKind::Both;
+    addInventedField(folder.file(dbZEFFileName), invented);
+    const QString inventedKey = inventedFieldKey(invented);
+    for (const QString &key : {mixedForestKey, selectionForestKey, inventedKey, mixedForestKey}) {
+        SCOPED_TRACE(qPrintable(key));
+        ASSERT_TRUE(TransferdbZEFToTZEF(key));
+        QStringList tables = filled;
+        if (key == inventedKey)
+            tables << QStringLiteral("HoehenUnnum") << QStringLiteral("Strichliste");
+        for (const QString &table : tables) {
+            SCOPED_TRACE(qPrintable(table));
+            QStringList columns = working.tableColumns(table);
+            for (const QString &column : notCopied)
+                columns.removeAll(column);
+            if (table != QLatin1String("DatQuelle"))
+                columns.removeAll(QStringLiteral("dQuelle"));
+            const QStringList copied = rows(working, table, columns);
+            EXPECT_FALSE(copied.isEmpty());
+            EXPECT_EQ(copied, rows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}));
+        }
+    }
+    EXPECT_EQ(rows(working, QStringLiteral("Aufnahme"), {QStringLiteral("KeyAufnahme")}).size(), 5);
+}
+
+} // namespace
