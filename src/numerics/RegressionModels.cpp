@@ -70,3 +70,11 @@ ModelValue regressionModelValue(std::int16_t imod, double a, double b, double c,
         return ModelValue {};
     }
 }
+
+double checkedExp(double x)
+{
+    const double e = std::exp(x);
+    if (!std::isfinite(e))
+        raiseError(vbErr::Overflow);
+    return e;
+}

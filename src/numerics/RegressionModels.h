@@ -19,3 +19,6 @@ ModelValue regressionModelValue(std::int16_t imod, double a, double b, double c,
 
 // x^e with the original's rules (see above); error 0 when defined.
 ModelValue realPower(double x, double e);
+
+// e^x, raising run-time error 6 when the result lies beyond the double range.
+double checkedExp(double x);
