@@ -4,6 +4,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "numerics/CurveFits.h"
 
 void resetGlobalState()
 {
@@ -12,4 +13,5 @@ void resetGlobalState()
     resetChartData();
     setMainWindowControls(nullptr);
     resetDataEnvironment();
+    gYMaxFit = 0.0;
 }
