@@ -1,0 +1,193 @@
+// The small lookups: the field list of the dialogs, the settings row, the diameter range of the open
+// field and the volume tables.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "database/ModdbManag.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Recordset.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeFieldList : public FieldListDialog
+{
+public:
+    void sdcVFLRemoveAll() override { items.clear(); }
+    void sdcVFLAddItem(const QString &key) override { items.append(key); }
+    QStringList items {QStringLiteral("alter Eintrag")};
+};
+
+// Records the options chosen, as "OptDMin(2)".
+class FakeOptions : public MainWindowControls
+{
+public:
+    void setTxtDMinEnabled(bool) override { }
+    void setTxtbStufEnabled(bool) override { }
+    void setCombBArtEnabled(bool) override { }
+    void selectOptDMin(int e) override { chosen.append(QStringLiteral("OptDMin(%1)").arg(e)); }
+    void selectOptBHDk(int e) override { chosen.append(QStringLiteral("OptBHDk(%1)").arg(e)); }
+    void selectOptBArtGruppen(int e) override { chosen.append(QStringLiteral("OptBArtGruppen(%1)").arg(e)); }
+    void selectOptInHektar(int e) override { chosen.append(QStringLiteral("OptInHektar(%1)").arg(e)); }
+    void selectOptnBHDvDf(int e) override { chosen.append(QStringLiteral("OptnBHDvDf(%1)").arg(e)); }
+    void setPicEinstellenVisible(bool) override { }
+    void setPicMainComponentVisible(bool) override { }
+    QStringList chosen;
+};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+class Lookups : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        createDatabaseFile(folder.file(dbZEFFileName),
+                           databaseSchema(DatabaseKind::Project) + u'\n'
+                               + readFile(testFixture("field_two_species.sql")));
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(FnInitDB());
+        setMainWindowControls(&options);
+    }
+    void TearDown() override
+    {
+        setMainWindowControls(nullptr);
+        resetDataEnvironment();
+    }
+
+    TempProgramFolder folder;
+    FakeOptions options;
+};
+
+} // namespace
+
+TEST_F(Lookups, FieldListInAscendingKeyOrderWithoutNulls)
+{
+    DataEnv1.ConndbZEF.execute(
+        QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES ('B'), (NULL), ('a'), ('C')"));
+    FakeFieldList dialog;
+    dbFeldGet(dialog, DataEnv1.ConndbZEF);
+    EXPECT_EQ(dialog.items,
+              (QStringList {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("C"),
+                            QStringLiteral("Hohe Buche/  12"), QStringLiteral("O'Briens Wald")}));
+
+    // Without a database the list is only emptied.
+    DataEnv1.ConndbZEF.close();
+    DataEnv1.ConndbZEF.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
+    dbFeldGet(dialog, DataEnv1.ConndbZEF);
+    EXPECT_TRUE(dialog.items.isEmpty());
+}
+
+TEST_F(Lookups, SettingsRowFillsTheRecordAndSelectsOptions)
+{
+    struct Case
+    {
+        QString rows;
+        float dMin;
+        std::int16_t bhdk;
+        QStringList chosen;
+    };
+    const Case cases[] = {
+        {QStringLiteral("(1, 4.0, 2, -1, -1, -1)"),
+         4.0f,
+         2,
+         {"OptDMin(2)", "OptBHDk(2)", "OptBArtGruppen(1)", "OptnBHDvDf(1)", "OptInHektar(1)"}},
+        {QStringLiteral("(1, 6.0, 4, 0, 0, 0)"), 6.0f, 4, {"OptnBHDvDf(2)", "OptInHektar(2)"}},
+        // Several rows: the last decides.
+        {QStringLiteral("(1, 4.0, 2, -1, -1, -1), (2, 8.5, 3, 0, -1, 0)"),
+         8.5f,
+         3,
+         {"OptnBHDvDf(2)", "OptInHektar(1)"}},
+    };
+    for (const Case &c : cases) {
+        DataEnv1.ConndbtZEF.execute(QStringLiteral("DELETE FROM gEinstellen"));
+        DataEnv1.ConndbtZEF.execute(QStringLiteral("INSERT INTO gEinstellen VALUES ") + c.rows);
+        options.chosen.clear();
+        GenProgamControlSet record;
+        record.KeyiModell = 7;
+        dbFeldEinstellenGet(record);
+        EXPECT_EQ(record.DMin, c.dMin);
+        EXPECT_EQ(record.BHDk, c.bhdk);
+        EXPECT_EQ(record.KeyiModell, 7);
+        EXPECT_EQ(options.chosen, c.chosen) << c.rows.toStdString();
+    }
+}
+
+TEST_F(Lookups, EmptySettingsTableIsReportedAndChangesNothing)
+{
+    DataEnv1.ConndbtZEF.execute(QStringLiteral("DELETE FROM gEinstellen"));
+    GenProgamControlSet record;
+    record.DMin = 6.0f;
+    scriptedDialogs().answerError(Trap::Leave);
+    dbFeldEinstellenGet(record);
+    EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldEinstellenGet"));
+    EXPECT_EQ(record.DMin, 6.0f);
+    EXPECT_TRUE(options.chosen.isEmpty());
+}
+
+TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)
+{
+    gProgSet.AufnahmeStatus = 2;
+    ASSERT_TRUE(TransferdbZEFToTZEF(QStringLiteral("Hohe Buche/  12")));
+    gBestand.KeyFeld = QStringLiteral("Hohe Buche/  12");
+    gBestand.nBArt = 3;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gBestand.KeyBArt(2) = QStringLiteral("Ta");
+    gBestand.KeyBArt(3) = QStringLiteral("Bu");
+    VbArray<double> dMin;
+    VbArray<double> dMax;
+    struct Case
+    {
+        std::int16_t source;
+        double fiMin, fiMax, taMin, taMax;
+    };
+    for (const Case &c : {Case {1, 7.5, 52.0, 10.0, 61.0}, Case {2, 33.5, 33.5, 41.0, 41.0}}) {
+        gProgSet.AufnahmeStatus = c.source;
+        dbDMaxMinGet(dMin, dMax);
+        ASSERT_EQ(dMin.UBound(), 3);
+        EXPECT_EQ(dMin(1), c.fiMin);
+        EXPECT_EQ(dMax(1), c.fiMax);
+        EXPECT_EQ(dMin(2), c.taMin);
+        EXPECT_EQ(dMax(2), c.taMax);
+        EXPECT_EQ(dMin(3), 0.0); // no rows of "Bu"
+        EXPECT_EQ(dMax(3), 0.0);
+    }
+}
+
+TEST_F(Lookups, VolumeTableListAndSmallestDiameterAndHeight)
+{
+    MTBArtNameGet();
+    ASSERT_EQ(gProgSet.nMTListe, 3);
+    EXPECT_EQ(gMTListe(1), (MTSatz {QStringLiteral("Fi"), QStringLiteral("Grundner")}));
+    EXPECT_EQ(gMTListe(2), (MTSatz {QStringLiteral("Fi"), QStringLiteral("Schober")}));
+    EXPECT_EQ(gMTListe(3), (MTSatz {QStringLiteral("Ta"), QStringLiteral("Grundner")}));
+
+    gBestand.nBArt = 2;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gBestand.KeyBArt(2) = QStringLiteral("Bu");
+    gBArtVolDat.ReDim(0, 2);
+    gBArtVolDat(2).DMin = 5.0;
+    MTDminHmin(1); // two tables: 7 cm from one, 2 m from the other
+    MTDminHmin(2); // none
+    EXPECT_EQ(gBArtVolDat(1).DMin, 7.0);
+    EXPECT_EQ(gBArtVolDat(1).HMin, 2.0);
+    EXPECT_EQ(gBArtVolDat(2).DMin, 0.0);
+    EXPECT_EQ(gBArtVolDat(2).HMin, 0.0);
+
+    // No volume table at all: the list keeps its entries, the count is 0.
+    DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM Massentafel"));
+    MTBArtNameGet();
+    EXPECT_EQ(gProgSet.nMTListe, 0);
+    EXPECT_EQ(gMTListe(3).KeyMataName, QStringLiteral("Grundner"));
+}
