@@ -1,12 +1,12 @@
+#include "mainwindow/MDIFormZEF.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ZEF"));
-    window.resize(1032, 761);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("ZEF"));
+    MDIFormZEF window;
+    window.MDIForm_Load();
     return app.exec();
 }

@@ -1,8 +1,11 @@
 #include "foundation/GlobalState.h"
 #include "charts/modGrafOlect.h"
+#include "charts/modOCcolor.h"
+#include "evaluation/VolumeTables.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
+#include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "numerics/CurveFits.h"
 
@@ -11,7 +14,10 @@ void resetGlobalState()
     clearCallTrace();
     resetGlobalRecords();
     resetChartData();
+    resetVolumeTables();
+    gOCFarbe.Erase();
     setMainWindowControls(nullptr);
+    setMenuControls(nullptr);
     resetDataEnvironment();
     gYMaxFit = 0.0;
 }

@@ -276,6 +276,35 @@ void PushOptionButton::paintEvent(QPaintEvent *)
                          isEnabled(), caption, QPalette::ButtonText);
 }
 
+// ---- Frame --------------------------------------------------------------------------------------
+
+Frame::Frame(const QString &caption, const QFont &captionFont, QWidget *parent)
+    : QGroupBox(caption, parent)
+    , m_contentFont(parent ? parent->font() : QApplication::font())
+{
+    // Mark every attribute as set, so that the content font does not inherit the caption's.
+    m_contentFont.setFamilies(m_contentFont.families().isEmpty() ? QStringList(m_contentFont.family())
+                                                                 : m_contentFont.families());
+    if (m_contentFont.pointSizeF() > 0)
+        m_contentFont.setPointSizeF(m_contentFont.pointSizeF());
+    else
+        m_contentFont.setPixelSize(m_contentFont.pixelSize());
+    m_contentFont.setWeight(m_contentFont.weight());
+    m_contentFont.setItalic(m_contentFont.italic());
+    m_contentFont.setUnderline(m_contentFont.underline());
+    setFont(captionFont);
+}
+
+bool Frame::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+        if (child && !child->testAttribute(Qt::WA_SetFont))
+            child->setFont(m_contentFont);
+    }
+    return QGroupBox::event(event);
+}
+
 // ---- Text box ------------------------------------------------------------------------------------
 
 TextBox::TextBox(QWidget *parent)

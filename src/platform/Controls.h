@@ -13,6 +13,7 @@
 // to the event-error reporter.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -108,6 +109,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+// ---- Frame ----------------------------------------------------------------------------------------
+
+// A frame whose caption has a font of its own: the controls inside keep the font they would have
+// without the frame, as the original's frames do.
+class Frame : public QGroupBox
+{
+    Q_OBJECT
+public:
+    Frame(const QString &caption, const QFont &captionFont, QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QFont m_contentFont;
 };
 
 // ---- Text box -------------------------------------------------------------------------------------

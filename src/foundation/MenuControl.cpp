@@ -1,0 +1,116 @@
+#include "foundation/MenuControl.h"
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/ModGlobaldefinition.h"
+
+namespace {
+
+class NoMenus final : public MenuControls
+{
+public:
+    void setCommDarstellenVisible(bool) override { }
+    bool isFrameTZVisible() const override { return false; }
+    void setFrameTZVisible(bool) override { }
+    void setMenuEnabled(Menu, bool) override { }
+    void setMnuDateiEnabled(int, bool) override { }
+    void setToolbarButtonEnabled(int, bool) override { }
+};
+
+NoMenus noMenus;
+MenuControls *current = &noMenus;
+
+// Tool bar positions (separators counted).
+constexpr int posSave = 3, posDruck = 4, posBSA = 6, posUbFg = 7, posZR = 9, posVW = 10, posGraph = 12,
+              posTaShow = 13, posRozezeduz = 15;
+
+// True when the current view shows several surveys at once, so stepping through them means nothing.
+bool viewShowsSeveralSurveys()
+{
+    if (gProgSet.KeyiModell != 1)
+        return false;
+    return gAnalyseWahl.BSAIndex == 1 || (gAnalyseWahl.BSAIndex == 3 && !gAnalyseWahl.bAufnEinzeln)
+        || (gAnalyseWahl.BSAIndex == 2 && gAnalyseWahl.HWert == 2
+            && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5));
+}
+
+} // namespace
+
+MenuControls &menuControls()
+{
+    return *current;
+}
+
+void setMenuControls(MenuControls *controls)
+{
+    current = controls ? controls : &noMenus;
+}
+
+void MenuControl()
+{
+    Trap trap(QStringLiteral("moddbManag"), QStringLiteral("MenuControl"),
+              QStringLiteral("[ModDatManag] Public Sub MenuControl()"));
+    MenuControls &c = menuControls();
+    MainWindowControls &w = mainWindowControls();
+    using Menu = MenuControls::Menu;
+
+    // Each setting is one step, so that "next" after an error goes on with the following setting.
+    auto set = [&](auto &&action) { return trap.step(action); };
+
+    // 1. Everything that needs data off.
+    if (!set([&] { c.setCommDarstellenVisible(false); }))
+        return;
+    if (!set([&] {
+            if (c.isFrameTZVisible())
+                c.setFrameTZVisible(false);
+        }))
+        return;
+    for (Menu menu : {Menu::BSAAnalyse, Menu::NTZPlanung, Menu::Ergebnis, Menu::Holzernte})
+        if (!set([&] { c.setMenuEnabled(menu, false); }))
+            return;
+    for (int index : {6, 7})
+        if (!set([&] { c.setMnuDateiEnabled(index, false); }))
+            return;
+    for (int position : {posSave, posDruck, posBSA, posUbFg, posZR, posVW, posGraph, posTaShow, posRozezeduz})
+        if (!set([&] { c.setToolbarButtonEnabled(position, false); }))
+            return;
+
+    // 2. A field is loaded: the analyses can be chosen.
+    if (gStatusFlags.bFeldGeladen) {
+        if (!set([&] { c.setMenuEnabled(Menu::BSAAnalyse, true); })
+            || !set([&] { c.setMenuEnabled(Menu::NTZPlanung, true); })
+            || !set([&] { c.setToolbarButtonEnabled(posBSA, true); })
+            || !set([&] { c.setToolbarButtonEnabled(posUbFg, true); }))
+            return;
+    }
+
+    // 3. Some result exists: it can be shown, printed and stepped through.
+    if (gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK) {
+        if (!set([&] { c.setMenuEnabled(Menu::Ergebnis, true); })
+            || !set([&] { w.setPicEinstellenVisible(true); })
+            || !set([&] { w.setPicMainComponentVisible(true); })
+            || !set([&] { c.setMnuDateiEnabled(7, true); }))
+            return;
+        if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(posDruck, true); }))
+            return;
+        if (!set([&] { c.setToolbarButtonEnabled(posGraph, true); })
+            || !set([&] { c.setToolbarButtonEnabled(posTaShow, true); }))
+            return;
+        if (!viewShowsSeveralSurveys()) {
+            if (!set([&] { c.setToolbarButtonEnabled(posZR, true); })
+                || !set([&] { c.setToolbarButtonEnabled(posVW, true); }))
+                return;
+        }
+    } else {
+        if (!set([&] { w.setPicEinstellenVisible(false); })
+            || !set([&] { w.setPicMainComponentVisible(false); }))
+            return;
+    }
+
+    // 4. A harvest plan exists: the hand-off to the timber-harvest program is possible.
+    if (gStatusFlags.bNTZOK) {
+        if (!set([&] { c.setMenuEnabled(Menu::Holzernte, true); }))
+            return;
+        set([&] { c.setToolbarButtonEnabled(posRozezeduz, true); });
+    }
+}

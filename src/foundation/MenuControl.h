@@ -1,0 +1,30 @@
+#pragma once
+
+// The menu, tool bar and panel state of the main window, set from what is loaded and computed. The
+// main window implements MenuControls and installs itself; without a main window nothing is set.
+#include <QString>
+
+class MenuControls
+{
+public:
+    // The top-level menus that the state switches.
+    enum class Menu { BSAAnalyse, NTZPlanung, Ergebnis, Holzernte };
+
+    virtual ~MenuControls() = default;
+    virtual void setCommDarstellenVisible(bool visible) = 0;
+    virtual bool isFrameTZVisible() const = 0;
+    virtual void setFrameTZVisible(bool visible) = 0;
+    virtual void setMenuEnabled(Menu menu, bool enabled) = 0;
+    // Entries of the file menu, 1-based, separators counted.
+    virtual void setMnuDateiEnabled(int index, bool enabled) = 0;
+    // Tool bar buttons, 1-based, separators counted.
+    virtual void setToolbarButtonEnabled(int position, bool enabled) = 0;
+};
+
+MenuControls &menuControls();
+// Installs the main window's implementation; nullptr restores the default. The caller keeps
+// ownership and uninstalls it before the object goes away.
+void setMenuControls(MenuControls *controls);
+
+// Disables what needs data, hides the panels, then enables what the status flags allow.
+void MenuControl();

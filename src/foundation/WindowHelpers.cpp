@@ -1,0 +1,98 @@
+#include "foundation/WindowHelpers.h"
+
+#include "platform/Geometry.h"
+#include "platform/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget> registeredMainWindow;
+QPointer<QWidget> registeredClientArea;
+
+std::function<double()> &waitClock()
+{
+    static std::function<double()> clock = secondsSinceMidnight;
+    return clock;
+}
+
+void placeOverMainWindow(QWidget &window, double topDivisor)
+{
+    QWidget *client = registeredClientArea ? registeredClientArea.data() : registeredMainWindow.data();
+    if (!client)
+        return;
+    const QRect frame = window.frameGeometry();
+    const TwipsPosition pos
+        = dialogPosition(pixelsToTwips(client->width()), pixelsToTwips(client->height()),
+                         pixelsToTwips(frame.width()), pixelsToTwips(frame.height()), topDivisor);
+    window.move(twipsToPixels(pos.left), twipsToPixels(pos.top));
+    window.raise();
+}
+
+} // namespace
+
+void setMainWindowWidget(QWidget *window, QWidget *clientArea)
+{
+    registeredMainWindow = window;
+    registeredClientArea = window ? clientArea : nullptr;
+}
+
+QWidget *mainWindowWidget()
+{
+    return registeredMainWindow.data();
+}
+
+TwipsPosition dialogPosition(double innerWidth, double innerHeight, double outerWidth, double outerHeight,
+                             double topDivisor)
+{
+    TwipsPosition pos;
+    pos.top = (innerHeight - outerHeight) / topDivisor;
+    pos.left = (innerWidth - outerWidth) / 2;
+    if (pos.top < 0)
+        pos.top = 0;
+    if (pos.left < 0)
+        pos.left = 0;
+    return pos;
+}
+
+void FormZentrieren(QWidget &window)
+{
+    placeOverMainWindow(window, 2);
+}
+
+void FormZentrierenOben(QWidget &window)
+{
+    placeOverMainWindow(window, 3);
+}
+
+bool FileExistsApi(const QString &Pfad)
+{
+    if (Pfad.isEmpty())
+        return false;
+    return QFileInfo::exists(Pfad);
+}
+
+void Warten(const double &Sekunden)
+{
+    if (Sekunden <= 0)
+        return;
+    // The original's timer reads seconds since midnight as a single.
+    const auto start = static_cast<float>(waitClock()());
+    for (;;) {
+        const auto now = static_cast<float>(waitClock()());
+        double elapsed = double(now) - double(start);
+        if (now < start)
+            elapsed += 86400.0;
+        if (elapsed >= Sekunden)
+            return;
+        QCoreApplication::processEvents();
+    }
+}
+
+void setWaitClock(std::function<double()> clock)
+{
+    waitClock() = clock ? std::move(clock) : std::function<double()>(secondsSinceMidnight);
+}

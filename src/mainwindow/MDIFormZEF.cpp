@@ -1,0 +1,793 @@
+#include "mainwindow/MDIFormZEF.h"
+
+#include "charts/modOCcolor.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/WindowHelpers.h"
+#include "foundation/modAdoFM.h"
+#include "mainwindow/FrmHtgrund.h"
+#include "mainwindow/ZefPictures.h"
+#include "mainwindow/frmAbout.h"
+#include "platform/Controls.h"
+#include "platform/Geometry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+// Back colour of both containers, their frames and option buttons (&H00404000).
+QColor panelColour()
+{
+    return colorFromBgr(0x404000);
+}
+
+QFont sansFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void applyPanelPalette(QWidget *widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, panelColour());
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Button, panelColour());
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                     int width, int height)
+{
+    auto *frame = new Frame(caption, sansFont(8.25, true), parent);
+    frame->setObjectName(name);
+    placeTwips(frame, left, top, width, height);
+    return frame;
+}
+
+// A group without border whose caption is not shown.
+QFrame *makeGroup(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height)
+{
+    auto *group = new QFrame(parent);
+    group->setObjectName(name);
+    group->setFrameShape(QFrame::NoFrame);
+    group->setAccessibleName(caption);
+    placeTwips(group, left, top, width, height);
+    return group;
+}
+
+QRadioButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
+                         int width, int height)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(QStringLiteral("%1_%2").arg(array->objectName()).arg(array->count() + 1));
+    placeTwips(button, left, top, width, height);
+    array->add(button);
+    return button;
+}
+
+} // namespace
+
+MDIFormZEF::MDIFormZEF(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(moduleName);
+    setWindowTitle(QStringLiteral("ZEF - Planung im Plenterwald"));
+    setWindowIcon(zefProgramIcon());
+
+    buildMenus();
+    buildToolBar();
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MDIClientArea"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildModeBar(central);
+    column->addWidget(PicMainComponent);
+    Picture1 = new QWidget(central);
+    Picture2 = new QWidget(central);
+    Picture3 = new QWidget(central);
+    Picture4 = new QWidget(central);
+    const std::array<QWidget *, 4> strips = {Picture1, Picture2, Picture3, Picture4};
+    for (int i = 0; i < 4; ++i) {
+        strips[i]->setObjectName(QStringLiteral("Picture%1").arg(i + 1));
+        strips[i]->setFixedHeight(i == 0 ? twipsToPixels(15) : 0);
+        column->addWidget(strips[i]);
+    }
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    MDIClient = new QMdiArea(central);
+    MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    MDIClient->setBackground(QColor(128, 128, 128));
+    row->addWidget(MDIClient, 1);
+    buildSettingsPanel();
+    row->addWidget(PicEinstellen);
+    column->addLayout(row, 1);
+    setCentralWidget(central);
+
+    setMainWindowControls(this);
+    setMenuControls(this);
+    setMainWindowWidget(this, MDIClient);
+}
+
+MDIFormZEF::~MDIFormZEF()
+{
+    if (&mainWindowControls() == static_cast<MainWindowControls *>(this))
+        setMainWindowControls(nullptr);
+    if (&menuControls() == static_cast<MenuControls *>(this))
+        setMenuControls(nullptr);
+    if (mainWindowWidget() == this)
+        setMainWindowWidget(nullptr, nullptr);
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+void MDIFormZEF::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    MnuFile = bar->addMenu(QStringLiteral("&Datei"));
+    MnuFile->setObjectName(QStringLiteral("MnuFile"));
+    mnuDatei = new MenuArray(this);
+    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
+    for (const char *caption : {"Datei öffnen...", "-", "Daten importieren", "Daten löschen", "-",
+                                "Daten speichern...", "Graphik drucken...", "-", "Ende"})
+        mnuDatei->add(MnuFile, QString::fromUtf8(caption));
+    mnuDatei->onClick([this](std::int16_t index) { mnuDatei_Click(index); });
+
+    mnuBSAAnalyse = bar->addMenu(QStringLiteral("&Strukturanalyse"));
+    mnuBSAAnalyse->setObjectName(QStringLiteral("mnuBSAAnalyse"));
+    mnuBSA = new MenuArray(this);
+    mnuBSA->setObjectName(QStringLiteral("mnuBSA"));
+    for (const char *caption : {"Über Kalenderjahr", "Über Durchmesser", "Wechselbeziehung",
+                                "Bestandeshomogenität", "Gleichgewichtskurve"})
+        mnuBSA->add(mnuBSAAnalyse, QString::fromUtf8(caption));
+
+    mnuNTZPlanung = bar->addAction(QStringLiteral("&Nutzungsplanung"));
+    mnuNTZPlanung->setObjectName(QStringLiteral("mnuNTZPlanung"));
+
+    mnuErgebnis = bar->addMenu(QStringLiteral("&Ergebnis"));
+    mnuErgebnis->setObjectName(QStringLiteral("mnuErgebnis"));
+    mnuDarstellen = new MenuArray(this);
+    mnuDarstellen->setObjectName(QStringLiteral("mnuDarstellen"));
+    mnuDarstellen->add(mnuErgebnis, QStringLiteral("Graphik"));
+    mnuDarstellen->add(mnuErgebnis, QStringLiteral("Tabelle"));
+
+    mnuHolzernte = bar->addAction(QStringLiteral("&Rozezeduz"));
+    mnuHolzernte->setObjectName(QStringLiteral("mnuHolzernte"));
+
+    mnuInfo = bar->addAction(QStringLiteral("Info"));
+    mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
+    connect(mnuInfo, &QAction::triggered, this,
+            [this] { runUserEvent(QStringLiteral("mnuInfo_Click"), [this] { mnuInfo_Click(); }); });
+}
+
+void MDIFormZEF::buildToolBar()
+{
+    for (int i = 0; i < 12; ++i)
+        ImageList1[i] = QIcon(toolbarPicture(i + 1));
+
+    Toolbar1 = new ToolBar(QStringLiteral("Toolbar1"), this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setFixedHeight(twipsToPixels(360));
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    struct Button
+    {
+        const char *key; // nullptr: a separator
+        int picture;
+        const char *toolTip;
+    };
+    const Button buttons[] = {
+        {"DaOf", 1, "Datei öffnen"},     {nullptr, 0, nullptr},  {"Save", 2, "Daten speichern"},
+        {"Druck", 3, "Graphik drucken"}, {nullptr, 0, nullptr},  {"BSA", 4, "Strukturanalyse"},
+        {"UbFg", 5, "Nutzung"},          {nullptr, 0, nullptr},  {"ZR", 7, "Zurück"},
+        {"VW", 8, "Vorwärts"},           {nullptr, 0, nullptr},  {"Graph", 9, "Graphik"},
+        {"TaShow", 10, "Tabelle "},      {nullptr, 0, nullptr},  {"Rozezeduz", 11, "zu Programm Rozezeduz"},
+        {nullptr, 0, nullptr},           {"EST", 12, "Fenster"},
+    };
+    for (const Button &b : buttons) {
+        if (b.key)
+            Toolbar1->addButton(QString::fromLatin1(b.key), ImageList1[b.picture - 1],
+                                QString::fromUtf8(b.toolTip));
+        else
+            Toolbar1->addSeparatorButton();
+    }
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+}
+
+void MDIFormZEF::buildModeBar(QWidget *parent)
+{
+    PicMainComponent = new QWidget(parent);
+    PicMainComponent->setObjectName(QStringLiteral("PicMainComponent"));
+    PicMainComponent->setFixedHeight(twipsToPixels(1005));
+    applyPanelPalette(PicMainComponent);
+
+    LbMod = new QLabel(QStringLiteral("Strukturanalyse"), PicMainComponent);
+    LbMod->setObjectName(QStringLiteral("LbMod"));
+    LbMod->setFont(sansFont(13.5, true));
+    placeTwips(LbMod, 120, 240, 2625, 375);
+
+    FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120, 9135, 975);
+    OptBSA = new OptionArray(this);
+    OptBSA->setObjectName(QStringLiteral("OptBSA"));
+    const char *views[] = {"Darstellung über &Kalenderjahr", "Darstellung über D&urchmesser",
+                           "&Wechsel- beziehung", "&Bestandes- homogenität", "&Geichgewichts- kurve"};
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new PushOptionButton(QString::fromUtf8(views[i]), FrameBSA);
+        button->setObjectName(QStringLiteral("OptBSA_%1").arg(i + 1));
+        button->setFont(sansFont(8.25, true));
+        placeTwips(button, i * 1800, 0, 1740, 810);
+        OptBSA->add(button);
+    }
+
+    FrameTZ = makeGroup(PicMainComponent, QStringLiteral("FrameTZ"), QString(), 7920, 120, 3615, 900);
+    OptNZT = new OptionArray(this);
+    OptNZT->setObjectName(QStringLiteral("OptNZT"));
+    const char *kinds[] = {"&Zielorientiert", "&Benutzerdefiniert"};
+    for (int i = 0; i < 2; ++i) {
+        auto *button = new PushOptionButton(QString::fromUtf8(kinds[i]), FrameTZ);
+        button->setObjectName(QStringLiteral("OptNZT_%1").arg(i + 1));
+        button->setFont(sansFont(8.25, true));
+        placeTwips(button, i * 1800, 0, 1740, 810);
+        OptNZT->add(button);
+    }
+}
+
+void MDIFormZEF::buildSettingsPanel()
+{
+    // The panel is taller than the window at its start size: it scrolls when the window is too low
+    // for its foot with the command buttons.
+    PicEinstellen = new QScrollArea(centralWidget() ? centralWidget() : this);
+    PicEinstellen->setObjectName(QStringLiteral("PicEinstellen"));
+    PicEinstellen->setFrameShape(QFrame::NoFrame);
+    PicEinstellen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PicEinstellen->setFixedWidth(twipsToPixels(4455));
+    applyPanelPalette(PicEinstellen);
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PicEinstellenInhalt"));
+    applyPanelPalette(panel);
+    panel->setFixedSize(twipsToPixels(4215), twipsToPixels(12240 + 495 + 120));
+
+    FrmeGdEinstellung = makeFrame(panel, QStringLiteral("FrmeGdEinstellung"),
+                                  QStringLiteral("Grundeinstellung"), 120, 0, 3975, 3975);
+    buildGeneralSettings();
+
+    FrmBP = makeFrame(panel, QStringLiteral("FrmBP"), QStringLiteral("Parameter"), 120, 3960, 3975, 3000);
+    FrmBP->installEventFilter(this);
+    FrmXY = makeFrame(panel, QStringLiteral("FrmXY"), QStringLiteral("X,Y-Variable"), 120, 3960, 3975, 3000);
+    FrmHomo = makeFrame(panel, QStringLiteral("FrmHomo"), QStringLiteral("Homogenitätsindex"), 120, 3960,
+                        3975, 3000);
+    FramePLWEinstellen = makeFrame(panel, QStringLiteral("FramePLWEinstellen"),
+                                   QStringLiteral("Einstellungen"), 120, 3960, 3975, 5535);
+    FramePlw = makeFrame(FramePLWEinstellen, QStringLiteral("FramePlw"), QStringLiteral("Merkmal"), 120, 240,
+                         3495, 5055);
+    FrmNutzung = makeFrame(panel, QStringLiteral("FrmNutzung"), QStringLiteral("Zielvorgaben"), 120, 3960,
+                           3975, 4845);
+    FrmPLWKurve = makeFrame(panel, QStringLiteral("FrmPLWKurve"),
+                            QStringLiteral("Bezug (Gleichgewichtkurve)"), 120, 9360, 3975, 2535);
+    FrameGenEinstellen = makeFrame(panel, QStringLiteral("FrameGenEinstellen"),
+                                   QStringLiteral("Einstellungen"), 120, 6840, 3975, 5055);
+    FrameBSA1Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"),
+                                    QStringLiteral("BHD-Stufen"), 120, 240, 3495, 4530);
+    FrameBSA2Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA2Einstellen"), QString(), 120,
+                                    480, 3615, 3495);
+    FrameBSA3Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA3Einstellen"), QString(), 120,
+                                    360, 3375, 4575);
+    FrameBSA4Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA4Einstellen"), QString(), 120,
+                                    360, 3495, 1575);
+    FramHWert = makeFrame(FrameBSA2Einstellen, QStringLiteral("FramHWert"),
+                          QStringLiteral("Höhenkurven und h/d"), 120, 1800, 3375, 855);
+
+    // CommDarstellen lies under CommAbbrechen at the same place and is hidden from the start.
+    CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), panel);
+    CommBerechnen = new QPushButton(QStringLiteral("Berechnen"), panel);
+    CommAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), panel);
+    CommDarstellen->setObjectName(QStringLiteral("CommDarstellen"));
+    CommBerechnen->setObjectName(QStringLiteral("CommBerechnen"));
+    CommAbbrechen->setObjectName(QStringLiteral("CommAbbrechen"));
+    for (QPushButton *button : {CommDarstellen, CommBerechnen, CommAbbrechen}) {
+        button->setFont(sansFont(8.25, true));
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, QColor(212, 208, 200));
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        button->setPalette(pal);
+    }
+    placeTwips(CommBerechnen, 360, 12240, 1695, 495);
+    placeTwips(CommAbbrechen, 2160, 12240, 1695, 495);
+    placeTwips(CommDarstellen, 2160, 12240, 1695, 495);
+    CommDarstellen->hide();
+    connect(CommAbbrechen, &QPushButton::clicked, this, [this] {
+        runUserEvent(QStringLiteral("CommAbbrechen_Click"), [this] { CommAbbrechen_Click(); });
+    });
+
+    PicEinstellen->setWidget(panel);
+}
+
+void MDIFormZEF::buildGeneralSettings()
+{
+    // Five groups from top to bottom, each under its title label and line.
+    struct Group
+    {
+        QFrame **frame;
+        const char *name;
+        const char *caption;
+        int title; // index into LblGE and LinGE
+        const char *titleText;
+    };
+    const Group groups[] = {
+        {&Frame5, "Frame5", "Baumzahl", 0, "Bestandsparameter"},
+        {&Frame1, "Frame1", "BHD-Anfangstufen", 3, "BHD-Kluppschwelle"},
+        {&Frame2, "Frame2", "BHD-Stufenbreiten", 4, "BHD-Stufenbreiten "},
+        {&FrmBezugSize, "FrmBezugSize", "Bezugsgröße", 1, "Bezugsfläche"},
+        {&FrameBArt, "FrameBArt", "Baumarten", 2, "Baumarten "},
+    };
+    for (int g = 0; g < 5; ++g) {
+        const Group &group = groups[g];
+        QFrame *frame = makeGroup(FrmeGdEinstellung, QString::fromLatin1(group.name),
+                                  QString::fromUtf8(group.caption), 120, 240 + g * 720, 3735, 720);
+        *group.frame = frame;
+        QLabel *title = new QLabel(QString::fromUtf8(group.titleText), frame);
+        title->setObjectName(QStringLiteral("LblGE_%1").arg(group.title));
+        placeTwips(title, 0, 0, 3600, 240);
+        LblGE[group.title] = title;
+        auto *line = new QFrame(frame);
+        line->setObjectName(QStringLiteral("LinGE_%1").arg(group.title));
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, QColor(192, 192, 192));
+        line->setPalette(pal);
+        placeTwips(line, 0, 255, 3735, 15);
+        LinGE[group.title] = line;
+    }
+
+    auto makeArray = [this](const char *name) {
+        auto *array = new OptionArray(this);
+        array->setObjectName(QString::fromLatin1(name));
+        return array;
+    };
+
+    OptnBHDvDf = makeArray("OptnBHDvDf");
+    makeOption(Frame5, OptnBHDvDf, QStringLiteral("Vor Eingriff"), 120, 330, 1560, 285);
+    makeOption(Frame5, OptnBHDvDf, QStringLiteral("Nach Eingriff"), 1800, 330, 1800, 285);
+
+    OptDMin = makeArray("OptDMin");
+    makeOption(Frame1, OptDMin, QStringLiteral("Beliebig"), 120, 330, 1080, 285);
+    TxtDMin = new TextBox(Frame1);
+    TxtDMin->setObjectName(QStringLiteral("TxtDMin"));
+    placeTwips(TxtDMin, 1200, 300, 600, 315);
+    makeOption(Frame1, OptDMin, QStringLiteral("6 cm"), 2160, 330, 1200, 285);
+
+    OptBHDk = makeArray("OptBHDk");
+    makeOption(Frame2, OptBHDk, QStringLiteral("Beliebig"), 120, 330, 1080, 285);
+    TxtbStuf = new TextBox(Frame2);
+    TxtbStuf->setObjectName(QStringLiteral("TxtbStuf"));
+    placeTwips(TxtbStuf, 1200, 300, 600, 315);
+    makeOption(Frame2, OptBHDk, QStringLiteral("4 cm"), 2160, 330, 1200, 285);
+
+    OptInHektar = makeArray("OptInHektar");
+    makeOption(FrmBezugSize, OptInHektar, QStringLiteral("Je Hektar"), 120, 330, 1560, 285);
+    makeOption(FrmBezugSize, OptInHektar, QStringLiteral("Je Bestand"), 1800, 330, 1800, 285);
+
+    OptBArtGruppen = makeArray("OptBArtGruppen");
+    makeOption(FrameBArt, OptBArtGruppen, QStringLiteral("Gruppen"), 120, 330, 1140, 285);
+    makeOption(FrameBArt, OptBArtGruppen, QStringLiteral("Einzeln"), 1320, 330, 960, 285);
+    CombBArt = new ComboBox(FrameBArt);
+    CombBArt->setObjectName(QStringLiteral("CombBArt"));
+    placeTwips(CombBArt, 2340, 300, 1380, 315);
+
+    // The state when the window is created: "Vor Eingriff", "6 cm", "4 cm", "Je Hektar", "Gruppen";
+    // the boxes are empty and, with these choices, not in use.
+    for (OptionArray *array : {OptnBHDvDf, OptInHektar, OptBArtGruppen})
+        array->member(1)->setChecked(true);
+    OptDMin->member(2)->setChecked(true);
+    OptBHDk->member(2)->setChecked(true);
+    TxtDMin->setEnabled(false);
+    TxtbStuf->setEnabled(false);
+    CombBArt->setEnabled(false);
+}
+
+void MDIFormZEF::applyStartGeometry()
+{
+    // The sizes are those of the outer frame; the window system adds its frame around the client.
+    const QRect outer(0, 0, twipsToPixels(15480), twipsToPixels(11415));
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int extraWidth = frame.width() - inner.width();
+    const int extraHeight = frame.height() - inner.height();
+    QPoint origin(0, 0);
+    if (QScreen *s = screen())
+        origin = s->availableGeometry().topLeft();
+    move(origin + outer.topLeft());
+    resize(outer.width() - extraWidth, outer.height() - extraHeight);
+}
+
+void MDIFormZEF::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startGeometryPending) {
+        // The window system's frame is known only once the window is shown.
+        m_startGeometryPending = false;
+        QTimer::singleShot(0, this, [this] { applyStartGeometry(); });
+    }
+}
+
+bool MDIFormZEF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FrmBP && event->type() == QEvent::MouseButtonRelease) {
+        runUserEvent(QStringLiteral("FrmBP_Event5"), [this] { FrmBP_Event5(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIFormZEF::closeEvent(QCloseEvent *event)
+{
+    std::int16_t Cancel = 0;
+    MDIForm_Unload(Cancel);
+    event->accept();
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void MDIFormZEF::MDIForm_Load()
+{
+    Trap trap(moduleName, QStringLiteral("MDIForm_Load"),
+              QStringLiteral("[MDIFormZEF] Private Sub MDIForm_Load()"));
+    if (!trap.step([&] {
+            applyStartGeometry();
+            m_startGeometryPending = !isVisible();
+        }))
+        return;
+    // The settings panel keeps to the right edge through the window's layout. A database that cannot
+    // be opened is not a reason to stop: whoever needs a connection opens it again.
+    if (!trap.step([&] { FnInitDB(); }))
+        return;
+    if (!trap.step([&] { IniDatenbankenGet(); }))
+        return;
+    if (!trap.step([&] { ModOCcolorSet(gOCFarbe); }))
+        return;
+    if (!trap.step([&] { MenuControl(); }))
+        return;
+    trap.step([&] { CallSplash(); });
+}
+
+void MDIFormZEF::CallSplash()
+{
+    if (!isVisible())
+        show();
+    if (!m_background)
+        m_background = new FrmHtgrund(MDIClient);
+    m_background->showChild();
+    Warten(1.0);
+    unloadFrmHtgrund();
+}
+
+void MDIFormZEF::MDIForm_Unload(std::int16_t &Cancel)
+{
+    Q_UNUSED(Cancel);
+    Trap trap(moduleName, QStringLiteral("MDIForm_Unload"),
+              QStringLiteral("[MDIFormZEF] Private Sub MDIForm_Unload(Cancel As Integer)"));
+    for (Connection *connection :
+         {&DataEnv1.ConndbtZEF, &DataEnv1.ConndbZEF, &DataEnv1.conndbjq2k, &DataEnv1.ConndbBI})
+        if (!trap.step([&] { CloseConnDb(*connection); }))
+            return;
+    if (!trap.step([&] { obflAusblenden(); }))
+        return;
+    trap.step([&] { endProgram(); });
+}
+
+// ---- Panels -------------------------------------------------------------------------------------
+
+void MDIFormZEF::oflNewOpen()
+{
+    for (QWidget *frame :
+         std::initializer_list<QWidget *> {FrameTZ, FrmPLWKurve, FrmNutzung, FrmBP, FrmXY, FrmHomo})
+        frame->hide();
+    FramHWert->setEnabled(false);
+    FrameBArt->setEnabled(false);
+    PicEinstellen->show();
+    FrameGenEinstellen->show();
+    for (QWidget *frame :
+         std::initializer_list<QWidget *> {FramePLWEinstellen, FrameBSA1Einstellen, FrameBSA2Einstellen,
+                                           FrameBSA3Einstellen, FrameBSA4Einstellen, FramePlw})
+        frame->hide();
+}
+
+void MDIFormZEF::fillSpeciesBox()
+{
+    CombBArt->clearList();
+    for (int i = 1; i <= gBestand.nBArt; ++i)
+        CombBArt->addItem(gBestand.KeyBArt(i));
+}
+
+void MDIFormZEF::obflBSAAktiv()
+{
+    Trap trap(moduleName, QStringLiteral("obflBSAAktiv"),
+              QStringLiteral("[MDIFormZEF] Public Sub obflBSAAktiv()"));
+    trap.run({
+        [&] { LbMod->setText(QStringLiteral("Strukturanalyse")); },
+        [&] {
+            FrameBSA->show();
+            for (QWidget *frame :
+                 std::initializer_list<QWidget *> {FrameTZ, FrmPLWKurve, FrmNutzung, FrmXY, FrmHomo})
+                frame->hide();
+        },
+        [&] { PicMainComponent->show(); },
+        [&] { fillSpeciesBox(); },
+        [&] {
+            PicEinstellen->show();
+            FramePLWEinstellen->hide();
+            FrameGenEinstellen->show();
+            FrameBSA2Einstellen->hide();
+            FrameBSA3Einstellen->hide();
+            FrameBSA4Einstellen->hide();
+            FrmBP->show();
+            FrameBSA1Einstellen->show();
+        },
+        [&] {
+            for (int i = 1; i <= OptBSA->count(); ++i)
+                OptBSA->setValue(i, false);
+            OptBSA->setValue(1, true);
+        },
+    });
+}
+
+void MDIFormZEF::obflNTZAktiv()
+{
+    Trap trap(moduleName, QStringLiteral("obflNTZAktiv"),
+              QStringLiteral("[MDIFormZEF] Public Sub obflNTZAktiv()"));
+    trap.run({
+        [&] { LbMod->setText(QStringLiteral("Nutzungsplanung")); },
+        [&] {
+            FrameBSA->hide();
+            FrameTZ->hide();
+            FrmNutzung->show();
+            FrmBP->hide();
+            FrmXY->hide();
+            FrmHomo->hide();
+        },
+        [&] {
+            PicMainComponent->show();
+            PicEinstellen->show();
+            FramePLWEinstellen->hide();
+            FrameGenEinstellen->hide();
+        },
+        [&] {
+            for (int i = 1; i <= OptNZT->count(); ++i)
+                OptNZT->setValue(i, false);
+        },
+        [&] { fillSpeciesBox(); },
+        [&] { xPlanParameter.bZielAnteil = vbBool(OptBArtGruppen->value(1)); },
+    });
+}
+
+void MDIFormZEF::obflAusblenden()
+{
+    Trap trap(moduleName, QStringLiteral("obflAusblenden"),
+              QStringLiteral("[MDIFormZEF] Public Sub obflAusblenden()"));
+    trap.run({
+        [&] {
+            PicMainComponent->hide();
+            PicEinstellen->hide();
+        },
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
+    });
+}
+
+void MDIFormZEF::CommAbbrechen_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CommAbbrechen_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub CommAbbrechen_Click()"));
+    trap.run({
+        [&] {
+            // No routine sets these check marks; the test stays as the window has it.
+            if (mnuBSAAnalyse->menuAction()->isChecked())
+                FrameBSA->hide();
+            else if (mnuNTZPlanung->isChecked())
+                FrameTZ->hide();
+        },
+        [&] { PicEinstellen->hide(); },
+        [&] { obflAusblenden(); },
+    });
+}
+
+void MDIFormZEF::FrmBP_Event5()
+{
+    if (gAnalyseWahl.BSAIndex > 1) {
+        Toolbar1->setButtonEnabled(9, false);
+        Toolbar1->setButtonEnabled(10, false);
+    }
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("mnuDatei_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub mnuDatei_Click(Index As Integer)"));
+    if (!trap.step([&] { oflNewOpen(); }))
+        return;
+    switch (Index) {
+    case 9: // "Ende": only the project connection is closed; the unload handler does not run.
+        if (!trap.step([&] {
+                if (DataEnv1.ConndbZEF.state() == 1)
+                    DataEnv1.ConndbZEF.close();
+            }))
+            return;
+        trap.step([&] { endProgram(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void MDIFormZEF::mnuInfo_Click()
+{
+    if (!m_about)
+        m_about = new frmAbout(this);
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+// ---- Windows inside the main window -------------------------------------------------------------
+
+QWidget *MDIFormZEF::loadedWindow(const QString &name) const
+{
+    for (QMdiSubWindow *sub : MDIClient->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            return sub->widget();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+void MDIFormZEF::unloadWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (!frame)
+        frame = window;
+    if (frame->close())
+        delete frame;
+}
+
+void MDIFormZEF::unloadFrmHtgrund()
+{
+    if (m_background) {
+        QMdiSubWindow *frame = m_background->subWindow();
+        if (frame)
+            unloadWindow(m_background);
+        else
+            delete m_background.data();
+    }
+}
+
+// ---- The controls that foundation code sets -----------------------------------------------------
+
+void MDIFormZEF::setTxtDMinEnabled(bool enabled)
+{
+    TxtDMin->setEnabled(enabled);
+}
+
+void MDIFormZEF::setTxtbStufEnabled(bool enabled)
+{
+    TxtbStuf->setEnabled(enabled);
+}
+
+void MDIFormZEF::setCombBArtEnabled(bool enabled)
+{
+    CombBArt->setEnabled(enabled);
+}
+
+void MDIFormZEF::selectOptDMin(int element)
+{
+    OptDMin->setValue(element, true);
+}
+
+void MDIFormZEF::selectOptBHDk(int element)
+{
+    OptBHDk->setValue(element, true);
+}
+
+void MDIFormZEF::selectOptBArtGruppen(int element)
+{
+    OptBArtGruppen->setValue(element, true);
+}
+
+void MDIFormZEF::selectOptInHektar(int element)
+{
+    OptInHektar->setValue(element, true);
+}
+
+void MDIFormZEF::selectOptnBHDvDf(int element)
+{
+    OptnBHDvDf->setValue(element, true);
+}
+
+void MDIFormZEF::setPicEinstellenVisible(bool visible)
+{
+    PicEinstellen->setVisible(visible);
+}
+
+void MDIFormZEF::setPicMainComponentVisible(bool visible)
+{
+    PicMainComponent->setVisible(visible);
+}
+
+void MDIFormZEF::setCommDarstellenVisible(bool visible)
+{
+    CommDarstellen->setVisible(visible);
+}
+
+bool MDIFormZEF::isFrameTZVisible() const
+{
+    return !FrameTZ->isHidden();
+}
+
+void MDIFormZEF::setFrameTZVisible(bool visible)
+{
+    FrameTZ->setVisible(visible);
+}
+
+void MDIFormZEF::setMenuEnabled(Menu menu, bool enabled)
+{
+    switch (menu) {
+    case Menu::BSAAnalyse:
+        mnuBSAAnalyse->menuAction()->setEnabled(enabled);
+        break;
+    case Menu::NTZPlanung:
+        mnuNTZPlanung->setEnabled(enabled);
+        break;
+    case Menu::Ergebnis:
+        mnuErgebnis->menuAction()->setEnabled(enabled);
+        break;
+    case Menu::Holzernte:
+        mnuHolzernte->setEnabled(enabled);
+        break;
+    }
+}
+
+void MDIFormZEF::setMnuDateiEnabled(int index, bool enabled)
+{
+    mnuDatei->setEnabled(index, enabled);
+}
+
+void MDIFormZEF::setToolbarButtonEnabled(int position, bool enabled)
+{
+    Toolbar1->setButtonEnabled(position, enabled);
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+// The main window: the start-up object of the program. A multiple-document frame with the menu bar,
+// the tool bar, the mode bar along the top (PicMainComponent) and the settings panel along the right
+// edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
+// window's working copies of the shared settings; the run command commits them.
+#include "foundation/MainWindowControls.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModGlobaldefinition.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+
+class ComboBox;
+#include "mainwindow/FrmHtgrund.h"
+class MenuArray;
+class OptionArray;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class TextBox;
+class ToolBar;
+#include "mainwindow/frmAbout.h"
+
+class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls
+{
+    Q_OBJECT
+public:
+    explicit MDIFormZEF(QWidget *parent = nullptr);
+    ~MDIFormZEF() override;
+
+    // ---- Life cycle ----------------------------------------------------------------------------
+    // Start of the program: geometry, databases, settings file, colours, menu state, background window.
+    void MDIForm_Load();
+    // End of the program: closes the four connections, hides the panels and ends the program.
+    void MDIForm_Unload(std::int16_t &Cancel);
+    // Shows the background window for one second.
+    void CallSplash();
+
+    // ---- Panels --------------------------------------------------------------------------------
+    // The settings panel back to its general state.
+    void oflNewOpen();
+    // Mode bar and settings panel for the structure analysis.
+    void obflBSAAktiv();
+    // Mode bar and settings panel for harvest planning.
+    void obflNTZAktiv();
+    // Hides both panels and unloads the chart and the table window.
+    void obflAusblenden();
+    void CommAbbrechen_Click();
+    // A click on the parameter frame.
+    void FrmBP_Event5();
+    // Does nothing; no caller.
+    void EmptyProc3Args(std::int16_t, std::int16_t, std::int16_t) { }
+
+    // ---- Menus ---------------------------------------------------------------------------------
+    void mnuDatei_Click(std::int16_t Index);
+    void mnuInfo_Click();
+
+    // ---- Windows inside the main window ---------------------------------------------------------
+    // The loaded window with this name (a child window or a top-level one), nullptr when none.
+    QWidget *loadedWindow(const QString &name) const;
+    // Unloads a loaded window (closing its child-window frame with it).
+    void unloadWindow(QWidget *window);
+    // Unloads the background window when it is loaded.
+    void unloadFrmHtgrund();
+    FrmHtgrund *backgroundWindow() const { return m_background; }
+    frmAbout *aboutBox() const { return m_about; }
+
+    // ---- The controls that foundation code sets --------------------------------------------------
+    void setTxtDMinEnabled(bool enabled) override;
+    void setTxtbStufEnabled(bool enabled) override;
+    void setCombBArtEnabled(bool enabled) override;
+    void selectOptDMin(int element) override;
+    void selectOptBHDk(int element) override;
+    void selectOptBArtGruppen(int element) override;
+    void selectOptInHektar(int element) override;
+    void selectOptnBHDvDf(int element) override;
+    void setPicEinstellenVisible(bool visible) override;
+    void setPicMainComponentVisible(bool visible) override;
+
+    void setCommDarstellenVisible(bool visible) override;
+    bool isFrameTZVisible() const override;
+    void setFrameTZVisible(bool visible) override;
+    void setMenuEnabled(Menu menu, bool enabled) override;
+    void setMnuDateiEnabled(int index, bool enabled) override;
+    void setToolbarButtonEnabled(int position, bool enabled) override;
+
+    // ---- Window state (lives as long as the window; starts zeroed) --------------------------------
+    GenProgamControlSet xProgSet;
+    StatusFlags xStatusFlags;
+    BestandStruktur xAnalyseWahl;
+    PlwNTZParameter xPlanParameter;
+    VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
+    VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
+    VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
+    VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
+    std::int16_t kBArt = 0; // target species: position in gBestand.KeyBArt
+    std::int16_t iOGrenze = 0; // strength-class editor
+    std::int16_t iOGrenzeKlasse = 0;
+
+    // ---- Menu bar -----------------------------------------------------------------------------
+    QMenu *MnuFile;
+    MenuArray *mnuDatei;
+    QMenu *mnuBSAAnalyse;
+    MenuArray *mnuBSA;
+    QAction *mnuNTZPlanung;
+    QMenu *mnuErgebnis;
+    MenuArray *mnuDarstellen;
+    QAction *mnuHolzernte;
+    QAction *mnuInfo;
+
+    // ---- Tool bar -----------------------------------------------------------------------------
+    ToolBar *Toolbar1;
+    std::array<QIcon, 12> ImageList1; // pictures 1 to 12 at [0] to [11]
+
+    // ---- Client area ---------------------------------------------------------------------------
+    QMdiArea *MDIClient;
+    QWidget *Picture1;
+    QWidget *Picture2;
+    QWidget *Picture3;
+    QWidget *Picture4;
+
+    // ---- Mode bar ------------------------------------------------------------------------------
+    QWidget *PicMainComponent;
+    QLabel *LbMod;
+    QFrame *FrameBSA;
+    OptionArray *OptBSA;
+    QFrame *FrameTZ;
+    OptionArray *OptNZT;
+
+    // ---- Settings panel ------------------------------------------------------------------------
+    QScrollArea *PicEinstellen;
+    QGroupBox *FrmeGdEinstellung;
+    QGroupBox *FrmBP;
+    QGroupBox *FrmXY;
+    QGroupBox *FrmHomo;
+    QGroupBox *FramePLWEinstellen;
+    QGroupBox *FramePlw;
+    QGroupBox *FrmNutzung;
+    QGroupBox *FrmPLWKurve;
+    QGroupBox *FrameGenEinstellen;
+    QGroupBox *FrameBSA1Einstellen;
+    QGroupBox *FrameBSA2Einstellen;
+    QGroupBox *FrameBSA3Einstellen;
+    QGroupBox *FrameBSA4Einstellen;
+    QGroupBox *FramHWert;
+    QPushButton *CommBerechnen;
+    QPushButton *CommAbbrechen;
+    QPushButton *CommDarstellen;
+
+    // General settings ("Grundeinstellung"): borderless groups, each under a title label and a line.
+    QFrame *Frame5;
+    QFrame *Frame1;
+    QFrame *Frame2;
+    QFrame *FrmBezugSize;
+    QFrame *FrameBArt;
+    std::array<QLabel *, 5> LblGE;
+    std::array<QFrame *, 5> LinGE;
+    OptionArray *OptnBHDvDf;
+    OptionArray *OptDMin;
+    TextBox *TxtDMin;
+    OptionArray *OptBHDk;
+    TextBox *TxtbStuf;
+    OptionArray *OptInHektar;
+    OptionArray *OptBArtGruppen;
+    ComboBox *CombBArt;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildModeBar(QWidget *parent);
+    void buildSettingsPanel();
+    void buildGeneralSettings();
+    // Sets the outer frame (pixels) at the top left of the screen.
+    void applyStartGeometry();
+    // Refills CombBArt with the species of the open field.
+    void fillSpeciesBox();
+
+    QPointer<FrmHtgrund> m_background;
+    QPointer<frmAbout> m_about;
+    bool m_startGeometryPending = false;
+};

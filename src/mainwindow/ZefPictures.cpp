@@ -1,0 +1,232 @@
+#include "mainwindow/ZefPictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+namespace {
+
+// A fir: stacked triangles over a trunk, standing on the base point.
+void drawFir(QPainter &p, QPointF base, double height, const QColor &green)
+{
+    const double width = height * 0.42;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(96, 64, 32));
+    p.drawRect(QRectF(base.x() - width * 0.06, base.y() - height * 0.16, width * 0.12, height * 0.16));
+    p.setBrush(green);
+    for (int tier = 0; tier < 3; ++tier) {
+        const double bottom = base.y() - height * (0.12 + 0.22 * tier);
+        const double half = width / 2 * (1.0 - 0.22 * tier);
+        const double top = bottom - height * 0.46;
+        p.drawPolygon(QPolygonF(
+            {QPointF(base.x() - half, bottom), QPointF(base.x() + half, bottom), QPointF(base.x(), top)}));
+    }
+}
+
+// A broadleaf tree: a round crown over a trunk.
+void drawBroadleaf(QPainter &p, QPointF base, double height, const QColor &green)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(110, 80, 50));
+    p.drawRect(QRectF(base.x() - height * 0.04, base.y() - height * 0.45, height * 0.08, height * 0.45));
+    p.setBrush(green);
+    p.drawEllipse(QPointF(base.x(), base.y() - height * 0.68), height * 0.28, height * 0.32);
+}
+
+QPixmap blank16()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void drawArrow(QPainter &p, bool right)
+{
+    QPolygonF arrow({QPointF(2, 8), QPointF(8, 2), QPointF(8, 5.5), QPointF(14, 5.5), QPointF(14, 10.5),
+                     QPointF(8, 10.5), QPointF(8, 14)});
+    if (right)
+        for (QPointF &pt : arrow)
+            pt.setX(16 - pt.x());
+    p.setPen(QPen(QColor(0, 90, 0), 1));
+    p.setBrush(QColor(40, 170, 60));
+    p.drawPolygon(arrow);
+}
+
+} // namespace
+
+QPixmap zefProgramPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 64, 64));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+    drawFir(p, QPointF(11, 28), 20, QColor(70, 170, 80));
+    drawFir(p, QPointF(21, 28), 25, QColor(40, 140, 60));
+    return pixmap;
+}
+
+QIcon zefProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(zefProgramPixmap(size));
+    return icon;
+}
+
+QPixmap toolbarPicture(int index)
+{
+    QPixmap pixmap = blank16();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen outline(QColor(40, 40, 40), 1);
+    switch (index) {
+    case 1: { // open a field: an open folder
+        p.setPen(QPen(QColor(120, 90, 0), 1));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRect(QRectF(1.5, 4.5, 11, 9));
+        p.setBrush(QColor(255, 225, 120));
+        p.drawPolygon(
+            QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(12.5, 13.5), QPointF(1.5, 13.5)}));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+        break;
+    }
+    case 2: { // save: a disk
+        p.setPen(QPen(QColor(20, 40, 110), 1));
+        p.setBrush(QColor(50, 90, 190));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(3.5, 9.5, 9, 5));
+        break;
+    }
+    case 3: { // print: a printer with a sheet
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 6));
+        p.setBrush(QColor(170, 170, 170));
+        p.drawRect(QRectF(1.5, 6.5, 13, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        p.setPen(QColor(0, 160, 0));
+        p.drawPoint(QPointF(12.5, 8.5));
+        break;
+    }
+    case 4: { // structure analysis: a diameter distribution
+        p.setPen(QPen(QColor(30, 30, 30), 1));
+        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 14.5));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(15, 14.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 120, 200));
+        const int heights[] = {11, 8, 6, 4, 3, 2};
+        for (int i = 0; i < 6; ++i)
+            p.drawRect(QRectF(3 + i * 2, 14 - heights[i], 1.6, heights[i]));
+        break;
+    }
+    case 5: { // harvest planning: a fir marked for felling
+        drawFir(p, QPointF(7, 15), 14, QColor(40, 140, 60));
+        p.setPen(QPen(QColor(210, 30, 30), 2));
+        p.drawLine(QPointF(9, 12), QPointF(15, 12));
+        break;
+    }
+    case 6: { // not used: an empty sheet
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        break;
+    }
+    case 7: // back
+        drawArrow(p, false);
+        break;
+    case 8: // forward
+        drawArrow(p, true);
+        break;
+    case 9: { // chart: a curve over axes
+        p.setPen(QPen(QColor(30, 30, 30), 1));
+        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 14.5));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(15, 14.5));
+        QPainterPath curve(QPointF(2.5, 3));
+        curve.cubicTo(QPointF(5, 11), QPointF(9, 13), QPointF(15, 13));
+        p.setPen(QPen(QColor(200, 30, 30), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+        break;
+    }
+    case 10: { // table: a grid
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.fillRect(QRectF(2, 3, 12, 3), QColor(180, 200, 230));
+        for (double y : {5.5, 8.5, 11.0})
+            p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+        for (double x : {5.5, 10.0})
+            p.drawLine(QPointF(x, 2.5), QPointF(x, 13.5));
+        break;
+    }
+    case 11: { // the timber-harvest program: a stack of logs
+        p.setPen(QPen(QColor(90, 50, 20), 1));
+        p.setBrush(QColor(180, 120, 60));
+        p.drawEllipse(QPointF(4.5, 11.5), 3, 3);
+        p.drawEllipse(QPointF(11.5, 11.5), 3, 3);
+        p.drawEllipse(QPointF(8, 5.5), 3, 3);
+        p.setBrush(QColor(230, 190, 130));
+        for (QPointF c : {QPointF(4.5, 11.5), QPointF(11.5, 11.5), QPointF(8, 5.5)})
+            p.drawEllipse(c, 1.2, 1.2);
+        break;
+    }
+    case 12: { // switch windows: two windows over each other
+        p.setPen(outline);
+        for (QPointF origin : {QPointF(1.5, 1.5), QPointF(5.5, 5.5)}) {
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(origin, QSizeF(9, 8)));
+            p.fillRect(QRectF(origin + QPointF(0.5, 0.5), QSizeF(8, 2)), QColor(0, 64, 128));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return pixmap;
+}
+
+QPixmap backgroundPicture()
+{
+    QPixmap pixmap(343, 338);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 338);
+    sky.setColorAt(0.0, QColor(150, 190, 225));
+    sky.setColorAt(0.7, QColor(215, 230, 240));
+    p.fillRect(pixmap.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 130, 70));
+    p.drawRect(QRectF(0, 270, 343, 68));
+
+    // A selection forest: trees of every size side by side, many small, few tall.
+    struct Tree
+    {
+        double x, height;
+        bool fir;
+    };
+    const Tree trees[] = {
+        {22, 210, true},  {60, 95, true},   {92, 150, false}, {125, 245, true}, {160, 60, true},
+        {185, 120, true}, {215, 190, true}, {248, 80, false}, {275, 230, true}, {310, 110, true},
+        {40, 45, true},   {140, 35, true},  {200, 40, false}, {292, 50, true},  {330, 170, true},
+    };
+    for (const Tree &t : trees) {
+        const QColor green
+            = t.fir ? QColor(30 + int(t.height) % 40, 100 + int(t.height) % 50, 50) : QColor(90, 150, 60);
+        if (t.fir)
+            drawFir(p, QPointF(t.x, 290), t.height, green);
+        else
+            drawBroadleaf(p, QPointF(t.x, 290), t.height, green);
+    }
+    p.setBrush(QColor(70, 110, 55));
+    p.drawRect(QRectF(0, 288, 343, 50));
+    return pixmap;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The program's own pictures, drawn in code: the program icon, the twelve tool bar pictures and the
+// picture of the background window.
+#include <QIcon>
+#include <QPixmap>
+
+// The program icon: a fir in a green field.
+QIcon zefProgramIcon();
+QPixmap zefProgramPixmap(int size);
+
+// Picture 1 to 12 of the tool bar's image list, 16 x 16 pixels (picture 6 is drawn but not used).
+QPixmap toolbarPicture(int index);
+
+// The picture of the background window: a selection forest of trees of every size, 343 x 338 pixels.
+QPixmap backgroundPicture();

@@ -1,0 +1,434 @@
+#include "mainwindow/MDIFormZEF.h"
+
+#include "charts/modOCcolor.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/WindowHelpers.h"
+#include "mainwindow/FrmHtgrund.h"
+#include "mainwindow/frmAbout.h"
+#include "platform/Controls.h"
+
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Waits take no real time: every reading of the clock is a quarter second later.
+class FastClock
+{
+public:
+    FastClock()
+    {
+        setWaitClock([this] {
+            const double t = m_now;
+            m_now += 0.25;
+            if (m_onRead)
+                m_onRead();
+            return t;
+        });
+    }
+    ~FastClock() { setWaitClock({}); }
+    void onRead(std::function<void()> f) { m_onRead = std::move(f); }
+
+private:
+    double m_now = 3600.0;
+    std::function<void()> m_onRead;
+};
+
+void createEmptyDatabases(const TempProgramFolder &folder)
+{
+    for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
+        QFile file(folder.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+}
+
+QStringList visibleFrames(const MDIFormZEF &w)
+{
+    QStringList names;
+    for (QWidget *frame : std::initializer_list<QWidget *> {
+             w.FrmBP, w.FrmXY, w.FrmHomo, w.FramePLWEinstellen, w.FramePlw, w.FrmNutzung, w.FrmPLWKurve,
+             w.FrameGenEinstellen, w.FrameBSA1Einstellen, w.FrameBSA2Einstellen, w.FrameBSA3Einstellen,
+             w.FrameBSA4Einstellen})
+        if (frame->isVisibleTo(w.PicEinstellen->widget()))
+            names << frame->objectName();
+    return names;
+}
+
+QStringList comboEntries(const ComboBox &combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo.listCount(); ++i)
+        entries << combo.list(i);
+    return entries;
+}
+
+TEST(MDIFormZEF, LoadPlacesTheWindowOpensTheDatabasesAndShowsTheBackgroundForOneSecond)
+{
+    TempProgramFolder folder;
+    createEmptyDatabases(folder);
+    FastClock clock;
+    MDIFormZEF w;
+    bool backgroundShownWhileWaiting = false;
+    clock.onRead([&] {
+        if (w.backgroundWindow() && w.backgroundWindow()->isVisible())
+            backgroundShownWhileWaiting = true;
+    });
+
+    w.MDIForm_Load();
+
+    EXPECT_EQ(w.frameGeometry().size(), QSize(1032, 761));
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZEF - Planung im Plenterwald"));
+    EXPECT_TRUE(backgroundShownWhileWaiting);
+    EXPECT_EQ(w.backgroundWindow(), nullptr);
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 1);
+    EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 1);
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 1);
+    EXPECT_EQ(DataEnv1.conndbjq2k.state(), 0);
+    EXPECT_EQ(gOCFarbe.UBound(), 31);
+    // No field yet: both panels hidden, the analyses unavailable, the always-usable entries usable.
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+    EXPECT_FALSE(w.mnuBSAAnalyse->menuAction()->isEnabled());
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(6));
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(1));
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(17));
+    EXPECT_TRUE(callTrace().join(u'\n').contains(QStringLiteral("[MDIFormZEF] Private Sub MDIForm_Load()")));
+    EXPECT_TRUE(callTrace().join(u'\n').contains(QStringLiteral("[FrmHtgrund] Private Sub Form_Load()")));
+}
+
+TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
+{
+    TempProgramFolder folder; // empty: no database files
+    FastClock clock;
+    MDIFormZEF w;
+    for (int i = 0; i < 3; ++i)
+        scriptedDialogs().answerMsgBox(vbOK);
+    w.MDIForm_Load();
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 3u);
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
+    EXPECT_EQ(gOCFarbe.UBound(), 31); // the rest of the start ran
+    EXPECT_EQ(w.backgroundWindow(), nullptr);
+}
+
+TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
+{
+    MDIFormZEF w;
+    QStringList topLevel;
+    for (QAction *a : w.menuBar()->actions())
+        topLevel << a->text();
+    EXPECT_EQ(
+        topLevel,
+        QStringList({"&Datei", "&Strukturanalyse", "&Nutzungsplanung", "&Ergebnis", "&Rozezeduz", "Info"}));
+    const QStringList datei = {QString::fromUtf8("Datei öffnen..."),
+                               "-",
+                               "Daten importieren",
+                               QString::fromUtf8("Daten löschen"),
+                               "-",
+                               "Daten speichern...",
+                               "Graphik drucken...",
+                               "-",
+                               "Ende"};
+    ASSERT_EQ(w.mnuDatei->count(), 9);
+    for (int i = 1; i <= 9; ++i) {
+        if (datei[i - 1] == QLatin1String("-"))
+            EXPECT_TRUE(w.mnuDatei->member(i)->isSeparator()) << i;
+        else
+            EXPECT_EQ(w.mnuDatei->member(i)->text(), datei[i - 1]) << i;
+    }
+    EXPECT_EQ(w.mnuBSA->member(4)->text(), QString::fromUtf8("Bestandeshomogenität"));
+    EXPECT_EQ(w.mnuDarstellen->member(2)->text(), QStringLiteral("Tabelle"));
+    EXPECT_TRUE(w.mnuNTZPlanung->menu() == nullptr); // acts when clicked itself
+}
+
+TEST(MDIFormZEF, ToolBarButtonsByPositionWithSeparators)
+{
+    MDIFormZEF w;
+    struct Button
+    {
+        int position;
+        const char *key;
+        const char *toolTip;
+    };
+    const Button buttons[] = {
+        {1, "DaOf", "Datei öffnen"},     {3, "Save", "Daten speichern"},
+        {4, "Druck", "Graphik drucken"}, {6, "BSA", "Strukturanalyse"},
+        {7, "UbFg", "Nutzung"},          {9, "ZR", "Zurück"},
+        {10, "VW", "Vorwärts"},          {12, "Graph", "Graphik"},
+        {13, "TaShow", "Tabelle "},      {15, "Rozezeduz", "zu Programm Rozezeduz"},
+        {17, "EST", "Fenster"},
+    };
+    ASSERT_EQ(w.Toolbar1->buttonCount(), 17);
+    for (const Button &b : buttons) {
+        EXPECT_EQ(w.Toolbar1->key(b.position), QString::fromLatin1(b.key));
+        EXPECT_EQ(w.Toolbar1->button(b.position)->toolTip(), QString::fromUtf8(b.toolTip));
+        EXPECT_FALSE(w.Toolbar1->button(b.position)->icon().isNull()) << b.key;
+    }
+    for (int separator : {2, 5, 8, 11, 14, 16})
+        EXPECT_TRUE(w.Toolbar1->isSeparator(separator)) << separator;
+}
+
+TEST(MDIFormZEF, GeneralPanelStartsAtItsDefaultsAndObeysFoundationCode)
+{
+    MDIFormZEF w;
+    EXPECT_EQ(w.OptnBHDvDf->selectedIndex(), 1);
+    EXPECT_EQ(w.OptDMin->selectedIndex(), 2);
+    EXPECT_EQ(w.OptBHDk->selectedIndex(), 2);
+    EXPECT_EQ(w.OptInHektar->selectedIndex(), 1);
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+    EXPECT_EQ(w.OptDMin->member(1)->text(), QStringLiteral("Beliebig"));
+    EXPECT_EQ(w.OptBArtGruppen->member(2)->text(), QStringLiteral("Einzeln"));
+    EXPECT_EQ(w.OptnBHDvDf->member(2)->text(), QStringLiteral("Nach Eingriff"));
+    EXPECT_EQ(w.LblGE[4]->text(), QStringLiteral("BHD-Stufenbreiten "));
+    EXPECT_TRUE(w.TxtDMin->text().isEmpty());
+
+    // Foundation code reaches the controls through the window it installed.
+    int clicks = 0;
+    w.OptDMin->onClick([&](std::int16_t) { ++clicks; });
+    mainWindowControls().selectOptDMin(1);
+    mainWindowControls().setCombBArtEnabled(true);
+    mainWindowControls().setPicMainComponentVisible(false);
+    EXPECT_EQ(w.OptDMin->selectedIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(w.CombBArt->isEnabled());
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+}
+
+TEST(MDIFormZEF, GeneralStateShowsOnlyTheGeneralSettings)
+{
+    MDIFormZEF w;
+    w.PicEinstellen->hide();
+    w.oflNewOpen();
+    EXPECT_FALSE(w.PicEinstellen->isHidden());
+    EXPECT_EQ(visibleFrames(w), QStringList({"FrameGenEinstellen"}));
+    EXPECT_TRUE(w.FrameTZ->isHidden());
+    EXPECT_FALSE(w.FrameBArt->isEnabled());
+    EXPECT_FALSE(w.FramHWert->isEnabled());
+}
+
+TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
+{
+    struct Case
+    {
+        QStringList species;
+    };
+    for (const Case &c : {Case {{"Fi", "Ta", "Bu"}}, Case {{}}}) {
+        MDIFormZEF w;
+        gBestand.nBArt = static_cast<std::int16_t>(c.species.size());
+        for (int i = 0; i < c.species.size(); ++i)
+            gBestand.KeyBArt(i + 1) = c.species[i];
+        std::vector<int> viewClicks;
+        w.OptBSA->onClick([&](std::int16_t index) { viewClicks.push_back(index); });
+        w.CombBArt->addItem(QStringLiteral("alt"));
+        w.OptBSA->setValue(3, true);
+        viewClicks.clear();
+
+        w.obflBSAAktiv();
+
+        EXPECT_EQ(comboEntries(*w.CombBArt), c.species);
+        EXPECT_EQ(viewClicks, std::vector<int>({1}));
+        EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+        EXPECT_EQ(w.LbMod->text(), QStringLiteral("Strukturanalyse"));
+        EXPECT_FALSE(w.PicMainComponent->isHidden());
+        EXPECT_FALSE(w.FrameBSA->isHidden());
+        EXPECT_EQ(visibleFrames(w), QStringList({"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}));
+    }
+}
+
+TEST(MDIFormZEF, HarvestPlanningPanel)
+{
+    for (int grouping : {1, 2}) {
+        MDIFormZEF w;
+        w.OptNZT->setValue(2, true);
+        w.OptBArtGruppen->member(grouping)->setChecked(true);
+        w.OptBArtGruppen->member(3 - grouping)->setChecked(false);
+        w.xPlanParameter.bZielAnteil = 5;
+
+        w.obflNTZAktiv();
+
+        EXPECT_EQ(w.LbMod->text(), QStringLiteral("Nutzungsplanung"));
+        EXPECT_TRUE(w.FrameBSA->isHidden());
+        EXPECT_TRUE(w.FrameTZ->isHidden());
+        EXPECT_EQ(w.OptNZT->selectedIndex(), 0);
+        EXPECT_FALSE(w.PicMainComponent->isHidden());
+        EXPECT_FALSE(w.PicEinstellen->isHidden());
+        EXPECT_TRUE(visibleFrames(w).contains(QStringLiteral("FrmNutzung")));
+        EXPECT_FALSE(visibleFrames(w).contains(QStringLiteral("FrameGenEinstellen")));
+        EXPECT_EQ(w.xPlanParameter.bZielAnteil, grouping == 1 ? vbTrue : vbFalse);
+    }
+}
+
+// A stand-in for a chart or table window inside the main window.
+QMdiSubWindow *openChildWindow(MDIFormZEF &w, const QString &name)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(name);
+    QMdiSubWindow *frame = w.MDIClient->addSubWindow(widget);
+    frame->show();
+    return frame;
+}
+
+TEST(MDIFormZEF, HidingPanelsUnloadsChartAndTableWindows)
+{
+    MDIFormZEF w;
+    w.obflAusblenden(); // nothing open: only hides
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+
+    openChildWindow(w, QStringLiteral("frmOlectra"));
+    openChildWindow(w, QStringLiteral("frmTabelle"));
+    openChildWindow(w, QStringLiteral("andere"));
+    w.obflAusblenden();
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("frmTabelle")), nullptr);
+    EXPECT_NE(w.loadedWindow(QStringLiteral("andere")), nullptr);
+}
+
+TEST(MDIFormZEF, CancelHidesThePanelsAndKeepsTheWorkingCopies)
+{
+    MDIFormZEF w;
+    openChildWindow(w, QStringLiteral("frmOlectra"));
+    w.oflNewOpen();
+    w.PicMainComponent->show();
+    w.xProgSet.KeyiModell = 2;
+    w.xAnalyseWahl.BSAIndex = 3;
+    w.xBSADat.ReDim(0, 1, 0, 2);
+    QTest::mouseClick(w.CommAbbrechen, Qt::LeftButton);
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
+    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
+    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 3);
+    EXPECT_EQ(w.xBSADat.UBound(2), 2);
+}
+
+TEST(MDIFormZEF, ClickOnTheParameterFrameDisablesSurveySteppingBeyondView1)
+{
+    for (std::int16_t view : {1, 2}) {
+        MDIFormZEF w;
+        w.show();
+        gAnalyseWahl.BSAIndex = view;
+        QTest::mouseClick(w.FrmBP, Qt::LeftButton);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), view == 1);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), view == 1);
+        EXPECT_TRUE(w.Toolbar1->buttonEnabled(12));
+    }
+}
+
+// Records the order in which the database connections close.
+void recordClosing(Connection &connection, QStringList &order)
+{
+    ASSERT_EQ(connection.state(), 1);
+    sqlite3_trace_v2(
+        connection.handle(), SQLITE_TRACE_CLOSE,
+        [](unsigned, void *context, void *, void *) {
+            auto *entry = static_cast<std::pair<QStringList *, QString> *>(context);
+            *entry->first << entry->second;
+            delete entry;
+            return 0;
+        },
+        new std::pair<QStringList *, QString>(&order, connection.name()));
+}
+
+TEST(MDIFormZEF, UnloadClosesTheFourConnectionsInOrderAndEndsTheProgram)
+{
+    TempProgramFolder folder;
+    createEmptyDatabases(folder);
+    {
+        QFile department(folder.file(QStringLiteral("urda.sqlite")));
+        ASSERT_TRUE(department.open(QIODevice::WriteOnly));
+    }
+    FastClock clock;
+    MDIFormZEF w;
+    w.MDIForm_Load();
+    DataEnv1.conndbjq2k.setDatabasePath(folder.file(QStringLiteral("urda.sqlite")));
+    DataEnv1.conndbjq2k.open();
+    QStringList order;
+    for (Connection *c :
+         {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF, &DataEnv1.ConndbBI, &DataEnv1.conndbjq2k})
+        recordClosing(*c, order);
+    openChildWindow(w, QStringLiteral("frmTabelle"));
+    w.PicEinstellen->show();
+
+    std::int16_t Cancel = 0;
+    EXPECT_THROW(w.MDIForm_Unload(Cancel), ProgramEnded);
+
+    EXPECT_EQ(order, QStringList({"ConndbtZEF", "ConndbZEF", "conndbjq2k", "ConndbBI"}));
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("frmTabelle")), nullptr);
+}
+
+TEST(MDIFormZEF, EndClosesOnlyTheProjectConnectionWithoutTheUnloadSteps)
+{
+    TempProgramFolder folder;
+    createEmptyDatabases(folder);
+    FastClock clock;
+    MDIFormZEF w;
+    w.MDIForm_Load();
+    openChildWindow(w, QStringLiteral("frmOlectra"));
+
+    EXPECT_THROW(w.mnuDatei_Click(9), ProgramEnded);
+
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
+    EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 1);
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 1);
+    EXPECT_NE(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
+    EXPECT_FALSE(w.PicEinstellen->isHidden()); // the file menu's general state, not the unload's
+
+    // With the project connection already closed, "Ende" ends all the same.
+    EXPECT_THROW(w.mnuDatei_Click(9), ProgramEnded);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST(MDIFormZEF, InfoOpensTheAboutBoxModeless)
+{
+    MDIFormZEF w;
+    w.mnuInfo->trigger();
+    frmAbout *about = w.aboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("Info zu ZEF"));
+    w.mnuInfo_Click(); // a second time: the same box
+    EXPECT_EQ(w.aboutBox(), about);
+}
+
+TEST(FrmHtgrund, PlacedInTheClientAreaAndSentBehindOtherWindowsWhenClicked)
+{
+    MDIFormZEF w;
+    w.show();
+    auto *background = new FrmHtgrund(w.MDIClient);
+    background->showChild();
+    EXPECT_EQ(background->subWindow()->pos(), QPoint(333, 200));
+    QMdiSubWindow *chart = openChildWindow(w, QStringLiteral("frmOlectra"));
+    background->subWindow()->raise(); // the background lies in front of the chart
+    clearCallTrace();
+
+    QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(50, 50));
+
+    QWidgetList stack;
+    for (QObject *child : w.MDIClient->viewport()->children())
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(child))
+            stack << frame;
+    EXPECT_EQ(stack.indexOf(background->subWindow()), 0);
+    EXPECT_GT(stack.indexOf(chart), 0);
+    EXPECT_EQ(callTrace().size(), 1);
+    EXPECT_TRUE(callTrace().value(0).endsWith(QStringLiteral("[FrmHtgrund] Private Sub Form_Click()")));
+}
+
+} // namespace

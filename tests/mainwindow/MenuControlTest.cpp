@@ -1,0 +1,123 @@
+#include "foundation/MenuControl.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "platform/Controls.h"
+
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What MenuControl decides, in a fixed order:
+// menus "&Strukturanalyse" "&Nutzungsplanung" "&Ergebnis" "&Rozezeduz", file entries 6 and 7,
+// tool bar positions 3 4 6 7 9 10 12 13 15, and the panels PicEinstellen and PicMainComponent.
+QString stateOf(const MDIFormZEF &w)
+{
+    QString s;
+    auto bit = [&s](bool b) { s += b ? QLatin1Char('1') : QLatin1Char('0'); };
+    bit(w.mnuBSAAnalyse->menuAction()->isEnabled());
+    bit(w.mnuNTZPlanung->isEnabled());
+    bit(w.mnuErgebnis->menuAction()->isEnabled());
+    bit(w.mnuHolzernte->isEnabled());
+    s += QLatin1Char(' ');
+    bit(w.mnuDatei->isEnabled(6));
+    bit(w.mnuDatei->isEnabled(7));
+    s += QLatin1Char(' ');
+    for (int position : {3, 4, 6, 7, 9, 10, 12, 13, 15})
+        bit(w.Toolbar1->buttonEnabled(position));
+    s += QLatin1Char(' ');
+    bit(!w.PicEinstellen->isHidden());
+    bit(!w.PicMainComponent->isHidden());
+    return s;
+}
+
+struct Case
+{
+    const char *name;
+    std::int16_t bFeldGeladen, bBasDatOK, bPlwOK, bNTZOK;
+    std::int16_t KeyiModell, Darstellung, BSAIndex, BPID, HWert, bAufnEinzeln;
+    const char *expected;
+};
+
+TEST(MenuControl, StateFollowsTheFlagsAndViews)
+{
+    const Case cases[] = {
+        {"start", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "0000 00 000000000 00"},
+        {"field loaded", -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, "1100 00 001100000 00"},
+        {"calendar-year analysis", -1, -1, 0, 0, 1, 1, 1, 1, 0, 0, "1110 01 011100110 11"},
+        {"heights over diameter, all surveys", -1, -1, 0, 0, 1, 1, 2, 4, 2, 0, "1110 01 011100110 11"},
+        {"the same left over in harvest planning", -1, -1, 0, -1, 2, 1, 2, 4, 2, 0, "1111 01 011111111 11"},
+        {"h/d over diameter, one survey", -1, -1, 0, 0, 1, 1, 2, 5, 1, 0, "1110 01 011111110 11"},
+        {"interrelation over a range", -1, -1, 0, 0, 1, 1, 3, 1, 0, 0, "1110 01 011100110 11"},
+        {"interrelation of one survey", -1, -1, 0, 0, 1, 1, 3, 1, 0, -1, "1110 01 011111110 11"},
+        {"table view", -1, -1, 0, 0, 1, 2, 2, 1, 0, 0, "1110 01 001111110 11"},
+        {"only a harvest plan", 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, "0011 01 000011111 11"},
+        {"start again", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "0000 00 000000000 00"},
+    };
+    MDIFormZEF w;
+    // Controls MenuControl leaves alone keep whatever state they have.
+    w.Toolbar1->setButtonEnabled(1, false);
+    w.mnuDatei->setEnabled(9, false);
+    for (const Case &c : cases) {
+        gStatusFlags.bFeldGeladen = c.bFeldGeladen;
+        gStatusFlags.bBasDatOK = c.bBasDatOK;
+        gStatusFlags.bPlwOK = c.bPlwOK;
+        gStatusFlags.bNTZOK = c.bNTZOK;
+        gProgSet.KeyiModell = c.KeyiModell;
+        gProgSet.Darstellung = c.Darstellung;
+        gAnalyseWahl.BSAIndex = c.BSAIndex;
+        gAnalyseWahl.BPID = c.BPID;
+        gAnalyseWahl.HWert = c.HWert;
+        gAnalyseWahl.bAufnEinzeln = c.bAufnEinzeln;
+        w.FrameTZ->show();
+        w.CommDarstellen->show();
+        MenuControl();
+        EXPECT_EQ(stateOf(w), QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_TRUE(w.FrameTZ->isHidden()) << c.name;
+        EXPECT_TRUE(w.CommDarstellen->isHidden()) << c.name;
+    }
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(1));
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(17));
+    EXPECT_FALSE(w.mnuDatei->isEnabled(9));
+    EXPECT_TRUE(w.mnuDatei->isEnabled(1));
+    EXPECT_TRUE(w.mnuInfo->isEnabled());
+}
+
+// Menu controls whose tool bar fails at one position.
+class FailingMenus final : public MenuControls
+{
+public:
+    QStringList calls;
+    void setCommDarstellenVisible(bool) override { calls << QStringLiteral("CommDarstellen"); }
+    bool isFrameTZVisible() const override { return false; }
+    void setFrameTZVisible(bool) override { }
+    void setMenuEnabled(Menu, bool) override { calls << QStringLiteral("menu"); }
+    void setMnuDateiEnabled(int index, bool) override { calls << QStringLiteral("mnuDatei%1").arg(index); }
+    void setToolbarButtonEnabled(int position, bool) override
+    {
+        if (position == 4)
+            raiseError(35600);
+        calls << QStringLiteral("button%1").arg(position);
+    }
+};
+
+TEST(MenuControl, AnErrorGoesToTheErrorWindowAndNextGoesOnWithTheFollowingSetting)
+{
+    FailingMenus menus;
+    setMenuControls(&menus);
+    scriptedDialogs().answerError(1);
+    MenuControl();
+    setMenuControls(nullptr);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].module, QStringLiteral("moddbManag"));
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("MenuControl"));
+    EXPECT_FALSE(menus.calls.contains(QStringLiteral("button4")));
+    EXPECT_TRUE(menus.calls.contains(QStringLiteral("button6")));
+    EXPECT_EQ(menus.calls.last(), QStringLiteral("button15"));
+}
+
+} // namespace
