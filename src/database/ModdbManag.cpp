@@ -226,12 +226,14 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
             && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
             && runWhole(trap, [&] { unit->commit(); });
     }
-    // Whatever happened, the working and the project connection are left closed.
-    trap.step([&] {
+    // Whatever happened, the working and the project connection are left closed (with a trap of its own:
+    // the procedure's trap takes no further steps once the user left it).
+    Trap cleanup(moduleName, QStringLiteral("TransferdbZEFToTZEF"));
+    cleanup.step([&] {
         if (attached)
             target->detach(sourceAlias);
     });
-    trap.step([&] {
+    cleanup.step([&] {
         if (target)
             CloseConnDb(*target);
         if (source)
@@ -300,8 +302,10 @@ bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QStrin
             done = done && runWhole(trap, [&] { unit->commit(); });
         }
     }
-    if (attached)
-        trap.step([&] { cnnZiel.detach(sourceAlias); });
+    if (attached) {
+        Trap cleanup(moduleName, QStringLiteral("dbLocalImportieren"));
+        cleanup.step([&] { cnnZiel.detach(sourceAlias); });
+    }
     return done;
 }
 

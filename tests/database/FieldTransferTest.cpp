@@ -184,6 +184,8 @@ TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
+    EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld")), 0);
 }
 
 TEST_F(FieldTransfer, ExistenceTestByTableNameWithoutRegardToCase)
