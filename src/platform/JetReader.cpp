@@ -173,66 +173,148 @@ std::optional<QString> jetDateText(double serial)
     return toIsoText(Date(double(day) + double(second) / 86400.0));
 }
 
-// Copies the tables of one open Jet file into the target database.
-class JetCopy
+// One open Jet file: its catalog and the rows of its tables, read with every offset checked against
+// the page it points into.
+class JetFile
 {
 public:
-    JetCopy(const QString &path, MdbHandle *mdb, sqlite3 *target, qint64 fileSize)
+    JetFile(const QString &path, MdbHandle *mdb, qint64 fileSize)
         : m_path(path)
         , m_mdb(mdb)
-        , m_target(target)
         , m_pageSize(int(mdb->fmt->pg_size))
         , m_pageCount(fileSize / mdb->fmt->pg_size + 1)
     { }
 
-    void copyTable(MdbCatalogEntry *entry);
+    std::vector<std::unique_ptr<MdbCatalogEntry>> userTables();
+    void copyTable(MdbCatalogEntry &entry, sqlite3 *target);
 
 private:
-    [[noreturn]] void raiseTable(const QString &detail) const;
-    [[noreturn]] void raiseTarget() const;
-    void execute(const QByteArray &sql) const;
+    [[noreturn]] void raiseDamaged(const QString &detail) const;
+    [[noreturn]] void raiseTarget(sqlite3 *target) const;
+    TableDefPtr readTable(MdbCatalogEntry &entry, std::vector<const MdbColumn *> &columns) const;
+    bool nextRow(MdbTableDef *table, std::vector<MdbField> &fields) const;
     const unsigned char *fieldBytes(const MdbField &field, int needed) const;
     QByteArray longValue(const unsigned char *header, int size) const;
-    void bindText(sqlite3_stmt *stmt, int index, const char *bytes, size_t size);
+    QByteArrayView text(const char *bytes, size_t size);
     void bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, const MdbField &field);
 
     QString m_path;
     MdbHandle *m_mdb;
-    sqlite3 *m_target;
     int m_pageSize;
     qint64 m_pageCount;
-    QString m_table;
+    QString m_table; // the table being read; empty while reading the catalog
     std::vector<char> m_text;
 };
 
-void JetCopy::raiseTable(const QString &detail) const
+void JetFile::raiseDamaged(const QString &detail) const
 {
+    if (m_table.isEmpty())
+        raiseUnreadable(QStringLiteral("Die Datenbank „%1“ ist beschädigt und kann nicht gelesen werden.")
+                            .arg(shownPath(m_path)));
     raiseUnreadable(QStringLiteral("Die Tabelle „%1“ der Datenbank „%2“ kann nicht gelesen werden: %3")
                         .arg(m_table, shownPath(m_path), detail));
 }
 
-void JetCopy::raiseTarget() const
+void JetFile::raiseTarget(sqlite3 *target) const
 {
-    raiseTable(QStringLiteral("Die Kopie ist fehlgeschlagen (%1).")
-                   .arg(QString::fromUtf8(sqlite3_errmsg(m_target))));
+    raiseDamaged(
+        QStringLiteral("Die Kopie ist fehlgeschlagen (%1).").arg(QString::fromUtf8(sqlite3_errmsg(target))));
 }
 
-void JetCopy::execute(const QByteArray &sql) const
+TableDefPtr JetFile::readTable(MdbCatalogEntry &entry, std::vector<const MdbColumn *> &columns) const
 {
-    if (sqlite3_exec(m_target, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        raiseTarget();
+    TableDefPtr table(mdb_read_table(&entry));
+    if (!table)
+        raiseDamaged(QStringLiteral("Die Tabellenbeschreibung ist beschädigt."));
+    const GPtrArray *columnArray = mdb_read_columns(table.get());
+    if (!columnArray || columnArray->len == 0 || columnArray->len != table->num_cols)
+        raiseDamaged(QStringLiteral("Die Spaltenbeschreibung ist beschädigt."));
+    columns.resize(table->num_cols);
+    for (unsigned i = 0; i < table->num_cols; ++i)
+        columns[i] = static_cast<const MdbColumn *>(g_ptr_array_index(columnArray, i));
+    mdb_rewind_table(table.get());
+    return table;
+}
+
+// Reads the next row into `fields` (one per column, in column order); false after the last row.
+bool JetFile::nextRow(MdbTableDef *table, std::vector<MdbField> &fields) const
+{
+    if (!mdb_fetch_row(table))
+        return false;
+    // libmdb tells a flag and an empty text from Null only through the row's own null bits, so the
+    // row it has just read (still on its page) is taken apart once more here.
+    int rowStart = 0;
+    size_t rowSize = 0;
+    if (table->cur_row == 0 || mdb_find_row(m_mdb, int(table->cur_row) - 1, &rowStart, &rowSize) != 0)
+        raiseDamaged(QStringLiteral("Ein Datensatz ist beschädigt."));
+    rowStart &= offsetMask;
+    if (mdb_crack_row(table, rowStart, rowSize, fields.data()) < 0)
+        raiseDamaged(QStringLiteral("Ein Datensatz ist beschädigt."));
+    for (unsigned i = 0; i < fields.size(); ++i)
+        if (fields[i].colnum != int(i))
+            raiseDamaged(QStringLiteral("Ein Datensatz ist beschädigt."));
+    return true;
+}
+
+// The user tables, read from the catalog table MSysObjects. libmdb's own catalog reader also parses
+// each object's properties, and loops without end on some damaged files; the copy needs none of them.
+std::vector<std::unique_ptr<MdbCatalogEntry>> JetFile::userTables()
+{
+    m_table.clear();
+    MdbCatalogEntry catalog {};
+    catalog.mdb = m_mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    std::vector<const MdbColumn *> columns;
+    const TableDefPtr table = readTable(catalog, columns);
+
+    const auto columnIndex = [&](const char *name, int type) {
+        for (unsigned i = 0; i < columns.size(); ++i)
+            if (g_ascii_strcasecmp(columns[i]->name, name) == 0 && columns[i]->col_type == type)
+                return i;
+        raiseDamaged({});
+    };
+    const unsigned id = columnIndex("Id", MDB_LONGINT);
+    const unsigned name = columnIndex("Name", MDB_TEXT);
+    const unsigned type = columnIndex("Type", MDB_INT);
+    const unsigned flags = columnIndex("Flags", MDB_LONGINT);
+
+    std::vector<std::unique_ptr<MdbCatalogEntry>> tables;
+    std::vector<MdbField> fields(columns.size());
+    while (nextRow(table.get(), fields)) {
+        if (fields[id].is_null || fields[name].is_null || fields[type].is_null)
+            continue;
+        // A table's id is its first page.
+        if (qint16(readU16(fieldBytes(fields[type], 2))) != MDB_TABLE)
+            continue;
+        auto entry = std::make_unique<MdbCatalogEntry>();
+        std::memset(entry.get(), 0, sizeof(MdbCatalogEntry));
+        entry->mdb = m_mdb;
+        entry->object_type = MDB_TABLE;
+        entry->table_pg = readU32(fieldBytes(fields[id], 4)) & 0x00ffffff;
+        entry->flags = fields[flags].is_null ? 0 : int(readU32(fieldBytes(fields[flags], 4)));
+        const QByteArrayView objectName
+            = text(reinterpret_cast<const char *>(fieldBytes(fields[name], 0)), size_t(fields[name].siz));
+        if (objectName.isEmpty() || objectName.size() > MDB_MAX_OBJ_NAME)
+            raiseDamaged({});
+        std::memcpy(entry->object_name, objectName.data(), size_t(objectName.size()));
+        if (mdb_is_user_table(entry.get()))
+            tables.push_back(std::move(entry));
+    }
+    return tables;
 }
 
 // The field's bytes on the current page, checked to lie inside it.
-const unsigned char *JetCopy::fieldBytes(const MdbField &field, int needed) const
+const unsigned char *JetFile::fieldBytes(const MdbField &field, int needed) const
 {
     if (field.start < 0 || field.siz < needed || field.start + field.siz > m_pageSize)
-        raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
+        raiseDamaged(QStringLiteral("Ein Datensatz ist beschädigt."));
     return m_mdb->pg_buf + field.start;
 }
 
 // The bytes of a memo or OLE value, which may lie in the row or on pages of their own.
-QByteArray JetCopy::longValue(const unsigned char *header, int size) const
+QByteArray JetFile::longValue(const unsigned char *header, int size) const
 {
     const quint32 lengthAndKind = readU32(header);
     const quint32 length = lengthAndKind & ~longValueKindMask;
@@ -241,7 +323,7 @@ QByteArray JetCopy::longValue(const unsigned char *header, int size) const
                           size - longValueHeaderSize);
 
     const auto damaged
-        = [this] { raiseTable(QStringLiteral("Ein langer Text oder ein Objekt ist beschädigt.")); };
+        = [this] { raiseDamaged(QStringLiteral("Ein langer Text oder ein Objekt ist beschädigt.")); };
     // Finds a value row on another page; libmdb reads that page into its second buffer.
     const auto valueRow = [&](int pageRow, size_t minimum) {
         void *page = nullptr;
@@ -276,16 +358,16 @@ QByteArray JetCopy::longValue(const unsigned char *header, int size) const
     return value;
 }
 
-void JetCopy::bindText(sqlite3_stmt *stmt, int index, const char *bytes, size_t size)
+// Jet text (Jet 3: Windows-1252; Jet 4: UCS-2, perhaps compressed) as UTF-8, valid until the next call.
+QByteArrayView JetFile::text(const char *bytes, size_t size)
 {
-    // UTF-8 needs at most three bytes for each byte of Jet's compressed or two-byte text.
+    // UTF-8 needs at most three bytes for each byte of Jet's text.
     m_text.resize(size * 3 + 16);
-    int written = mdb_unicode2ascii(m_mdb, bytes, size, m_text.data(), m_text.size());
-    written = std::clamp(written, 0, int(m_text.size()) - 1);
-    sqlite3_bind_text(stmt, index, m_text.data(), written, SQLITE_TRANSIENT);
+    const int written = mdb_unicode2ascii(m_mdb, bytes, size, m_text.data(), m_text.size());
+    return QByteArrayView(m_text.data(), std::clamp(written, 0, int(m_text.size()) - 1));
 }
 
-void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, const MdbField &field)
+void JetFile::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, const MdbField &field)
 {
     // A flag lives in the row's null bits: set is true.
     if (column.col_type == MDB_BOOL) {
@@ -297,6 +379,9 @@ void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
         return;
     }
     const unsigned char *p = fieldBytes(field, minimumSize(column.col_type));
+    const auto bindUtf8 = [&](QByteArrayView utf8) {
+        sqlite3_bind_text(stmt, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
     switch (column.col_type) {
     case MDB_BYTE:
         sqlite3_bind_int(stmt, index, p[0]);
@@ -319,19 +404,19 @@ void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
         sqlite3_bind_double(stmt, index, readRaw<double>(p));
         break;
     case MDB_DATETIME: {
-        const auto text = jetDateText(readRaw<double>(p));
-        if (!text)
-            raiseTable(QStringLiteral("Die Spalte „%1“ enthält ein ungültiges Datum.")
-                           .arg(QString::fromUtf8(column.name)));
-        sqlite3_bind_text(stmt, index, text->toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        const auto date = jetDateText(readRaw<double>(p));
+        if (!date)
+            raiseDamaged(QStringLiteral("Die Spalte „%1“ enthält ein ungültiges Datum.")
+                             .arg(QString::fromUtf8(column.name)));
+        bindUtf8(date->toUtf8());
         break;
     }
     case MDB_TEXT:
-        bindText(stmt, index, reinterpret_cast<const char *>(p), size_t(field.siz));
+        bindUtf8(text(reinterpret_cast<const char *>(p), size_t(field.siz)));
         break;
     case MDB_MEMO: {
         const QByteArray bytes = longValue(p, field.siz);
-        bindText(stmt, index, bytes.constData(), size_t(bytes.size()));
+        bindUtf8(text(bytes.constData(), size_t(bytes.size())));
         break;
     }
     case MDB_OLE: {
@@ -339,21 +424,19 @@ void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
         sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
-    case MDB_REPID: {
-        const QByteArray text = QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                                                  readU32(p), readU16(p + 4), readU16(p + 6), p[8], p[9],
-                                                  p[10], p[11], p[12], p[13], p[14], p[15])
-                                    .toLatin1();
-        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case MDB_REPID:
+        bindUtf8(QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", readU32(p),
+                                   readU16(p + 4), readU16(p + 6), p[8], p[9], p[10], p[11], p[12], p[13],
+                                   p[14], p[15])
+                     .toLatin1());
         break;
-    }
     case MDB_NUMERIC: {
-        const GCharPtr text(mdb_numeric_to_string(m_mdb, field.start, column.col_scale, column.col_prec));
+        const GCharPtr number(mdb_numeric_to_string(m_mdb, field.start, column.col_scale, column.col_prec));
         bool ok = false;
-        const double value = text ? QByteArray(text.get()).toDouble(&ok) : 0.0;
+        const double value = number ? QByteArray(number.get()).toDouble(&ok) : 0.0;
         if (!ok)
-            raiseTable(QStringLiteral("Die Spalte „%1“ enthält eine ungültige Zahl.")
-                           .arg(QString::fromUtf8(column.name)));
+            raiseDamaged(QStringLiteral("Die Spalte „%1“ enthält eine ungültige Zahl.")
+                             .arg(QString::fromUtf8(column.name)));
         sqlite3_bind_double(stmt, index, value);
         break;
     }
@@ -364,53 +447,32 @@ void JetCopy::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
     }
 }
 
-void JetCopy::copyTable(MdbCatalogEntry *entry)
+void JetFile::copyTable(MdbCatalogEntry &entry, sqlite3 *target)
 {
-    m_table = QString::fromUtf8(entry->object_name);
-    const TableDefPtr table(mdb_read_table(entry));
-    if (!table)
-        raiseTable(QStringLiteral("Die Tabellenbeschreibung ist beschädigt."));
-    const GPtrArray *columnArray = mdb_read_columns(table.get());
-    if (!columnArray || columnArray->len == 0 || columnArray->len != table->num_cols)
-        raiseTable(QStringLiteral("Die Spaltenbeschreibung ist beschädigt."));
-    std::vector<const MdbColumn *> columns(table->num_cols);
-    for (unsigned i = 0; i < table->num_cols; ++i)
-        columns[i] = static_cast<const MdbColumn *>(g_ptr_array_index(columnArray, i));
+    m_table = QString::fromUtf8(entry.object_name);
+    std::vector<const MdbColumn *> columns;
+    const TableDefPtr table = readTable(entry, columns);
 
-    const QByteArray name = quotedName(entry->object_name);
+    const QByteArray name = quotedName(entry.object_name);
     QByteArray create = "CREATE TABLE " + name + " (";
     QByteArray insert = "INSERT INTO " + name + " VALUES (";
     for (unsigned i = 0; i < columns.size(); ++i) {
         create += (i ? ", " : "") + quotedName(columns[i]->name) + ' ' + declaredType(columns[i]->col_type);
         insert += i ? ", ?" : "?";
     }
-    execute(create + ')');
-
+    if (sqlite3_exec(target, (create + ')').constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseTarget(target);
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(m_target, (insert + ')').constData(), -1, &raw, nullptr) != SQLITE_OK)
-        raiseTarget();
+    if (sqlite3_prepare_v2(target, (insert + ')').constData(), -1, &raw, nullptr) != SQLITE_OK)
+        raiseTarget(target);
     const StatementPtr stmt(raw);
 
     std::vector<MdbField> fields(columns.size());
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
-        // libmdb tells a flag and an empty text from Null only through the row's own null bits, so the
-        // row it has just read (still on its page) is taken apart once more here.
-        int rowStart = 0;
-        size_t rowSize = 0;
-        if (table->cur_row == 0 || mdb_find_row(m_mdb, int(table->cur_row) - 1, &rowStart, &rowSize) != 0)
-            raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
-        rowStart &= offsetMask;
-        if (mdb_crack_row(table.get(), rowStart, rowSize, fields.data()) < 0)
-            raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
-        for (unsigned i = 0; i < fields.size(); ++i) {
-            const int column = fields[i].colnum;
-            if (column < 0 || column >= int(columns.size()))
-                raiseTable(QStringLiteral("Ein Datensatz ist beschädigt."));
-            bindValue(stmt.get(), column + 1, *columns[column], fields[i]);
-        }
+    while (nextRow(table.get(), fields)) {
+        for (unsigned i = 0; i < fields.size(); ++i)
+            bindValue(stmt.get(), int(i) + 1, *columns[i], fields[i]);
         if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-            raiseTarget();
+            raiseTarget(target);
         sqlite3_reset(stmt.get());
     }
 }
@@ -472,19 +534,16 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
     }
 
     const MdbPtr mdb(mdb_open(QFile::encodeName(mdbPath).constData(), MDB_NOFLAGS));
-    GPtrArray *catalog = mdb ? mdb_read_catalog(mdb.get(), MDB_TABLE) : nullptr;
-    if (!catalog)
+    if (!mdb)
         raiseUnreadable(QStringLiteral("Die Datenbank „%1“ ist beschädigt und kann nicht gelesen werden.")
                             .arg(shownPath(mdbPath)));
+    JetFile file(mdbPath, mdb.get(), info.size());
+    const auto tables = file.userTables();
 
     Savepoint savepoint(target);
     if (savepoint.isOpen()) {
-        JetCopy copy(mdbPath, mdb.get(), target, info.size());
-        for (unsigned i = 0; i < catalog->len; ++i) {
-            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
-            if (entry && entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-                copy.copyTable(entry);
-        }
+        for (const auto &entry : tables)
+            file.copyTable(*entry, target);
         if (savepoint.release())
             return;
     }
