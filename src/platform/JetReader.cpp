@@ -1,5 +1,5 @@
 #include "platform/JetReader.h"
-#include "platform/RuntimeError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/VbDate.h"
 
 #include <QDir>
@@ -38,9 +38,9 @@ QString shownPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void raiseUnreadable(const QString &description)
+[[noreturn]] void raiseUnreadable(const QString &path, const QString &description)
 {
-    raiseError(jetErr::UnreadableDatabase, description);
+    raiseError(dbErr::NotADatabase, description, path);
 }
 
 struct MdbCloser
@@ -209,9 +209,11 @@ private:
 void JetFile::raiseDamaged(const QString &detail) const
 {
     if (m_table.isEmpty())
-        raiseUnreadable(QStringLiteral("Die Datenbank „%1“ ist beschädigt und kann nicht gelesen werden.")
+        raiseUnreadable(m_path,
+                        QStringLiteral("Die Datenbank '%1' ist beschädigt und kann nicht gelesen werden.")
                             .arg(shownPath(m_path)));
-    raiseUnreadable(QStringLiteral("Die Tabelle „%1“ der Datenbank „%2“ kann nicht gelesen werden: %3")
+    raiseUnreadable(m_path,
+                    QStringLiteral("Die Tabelle '%1' der Datenbank '%2' kann nicht gelesen werden: %3")
                         .arg(m_table, shownPath(m_path), detail));
 }
 
@@ -285,13 +287,13 @@ std::vector<std::unique_ptr<MdbCatalogEntry>> JetFile::userTables()
     while (nextRow(table.get(), fields)) {
         if (fields[id].is_null || fields[name].is_null || fields[type].is_null)
             continue;
-        // A table's id is its first page.
         if (qint16(readU16(fieldBytes(fields[type], 2))) != MDB_TABLE)
             continue;
         auto entry = std::make_unique<MdbCatalogEntry>();
         std::memset(entry.get(), 0, sizeof(MdbCatalogEntry));
         entry->mdb = m_mdb;
         entry->object_type = MDB_TABLE;
+        // A table's id is its first page.
         entry->table_pg = readU32(fieldBytes(fields[id], 4)) & 0x00ffffff;
         entry->flags = fields[flags].is_null ? 0 : int(readU32(fieldBytes(fields[flags], 4)));
         const QByteArrayView objectName
@@ -406,7 +408,7 @@ void JetFile::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
     case MDB_DATETIME: {
         const auto date = jetDateText(readRaw<double>(p));
         if (!date)
-            raiseDamaged(QStringLiteral("Die Spalte „%1“ enthält ein ungültiges Datum.")
+            raiseDamaged(QStringLiteral("Die Spalte '%1' enthält ein ungültiges Datum.")
                              .arg(QString::fromUtf8(column.name)));
         bindUtf8(date->toUtf8());
         break;
@@ -435,7 +437,7 @@ void JetFile::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
         bool ok = false;
         const double value = number ? QByteArray(number.get()).toDouble(&ok) : 0.0;
         if (!ok)
-            raiseDamaged(QStringLiteral("Die Spalte „%1“ enthält eine ungültige Zahl.")
+            raiseDamaged(QStringLiteral("Die Spalte '%1' enthält eine ungültige Zahl.")
                              .arg(QString::fromUtf8(column.name)));
         sqlite3_bind_double(stmt, index, value);
         break;
@@ -519,15 +521,16 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
         raiseError(vbErr::InvalidCall);
     const QFileInfo info(mdbPath);
     if (!info.exists())
-        raiseError(jetErr::FileNotFound,
-                   QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.").arg(shownPath(mdbPath)));
+        raiseMissingDatabase(shownPath(mdbPath));
     switch (readHeader(mdbPath)) {
     case Header::Unreadable:
         raiseUnreadable(
-            QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.").arg(shownPath(mdbPath)));
+            mdbPath,
+            QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.").arg(shownPath(mdbPath)));
     case Header::NotJet:
         raiseUnreadable(
-            QStringLiteral("Die Datei „%1“ ist keine Jet-Datenbank (.mdb) und kann nicht gelesen werden.")
+            mdbPath,
+            QStringLiteral("Die Datei '%1' ist keine Jet-Datenbank (.mdb) und kann nicht gelesen werden.")
                 .arg(shownPath(mdbPath)));
     case Header::Jet:
         break;
@@ -535,7 +538,8 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
 
     const MdbPtr mdb(mdb_open(QFile::encodeName(mdbPath).constData(), MDB_NOFLAGS));
     if (!mdb)
-        raiseUnreadable(QStringLiteral("Die Datenbank „%1“ ist beschädigt und kann nicht gelesen werden.")
+        raiseUnreadable(mdbPath,
+                        QStringLiteral("Die Datenbank '%1' ist beschädigt und kann nicht gelesen werden.")
                             .arg(shownPath(mdbPath)));
     JetFile file(mdbPath, mdb.get(), info.size());
     const auto tables = file.userTables();
@@ -547,6 +551,7 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
         if (savepoint.release())
             return;
     }
-    raiseUnreadable(QStringLiteral("Die Tabellen der Datenbank „%1“ können nicht übernommen werden (%2).")
+    raiseUnreadable(mdbPath,
+                    QStringLiteral("Die Tabellen der Datenbank '%1' können nicht übernommen werden (%2).")
                         .arg(shownPath(mdbPath), QString::fromUtf8(sqlite3_errmsg(target))));
 }

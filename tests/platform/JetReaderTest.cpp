@@ -1,5 +1,5 @@
 #include "platform/JetReader.h"
-#include "platform/RuntimeError.h"
+#include "platform/DatabaseErrors.h"
 
 #include "common/TestSupport.h"
 
@@ -299,14 +299,12 @@ TEST(JetReader, BadFilesGiveAGermanMessageNamingThePath)
         std::int32_t number;
         const char *text;
     } cases[] = {
-        {dir.filePath("fehlt.mdb"), jetErr::FileNotFound, "wurde nicht gefunden"},
-        {writeFile(dir, "text.mdb", "Feld;Baum\r\n1;2\r\n"), jetErr::UnreadableDatabase,
-         "ist keine Jet-Datenbank"},
-        {dir.path(), jetErr::UnreadableDatabase, "kann nicht geöffnet werden"},
-        {writeFile(dir, "kopf.mdb", readAll(nwindFile()).left(0x40)), jetErr::UnreadableDatabase,
-         "ist beschädigt"},
-        {writeFile(dir, "datum.mdb", badDate), jetErr::UnreadableDatabase,
-         "Die Tabelle „DateTest“ der Datenbank „%1“ kann nicht gelesen werden: Die Spalte „DateTimeCol“ "
+        {dir.filePath("fehlt.mdb"), dbErr::FileNotFound, "wurde nicht gefunden"},
+        {writeFile(dir, "text.mdb", "Feld;Baum\r\n1;2\r\n"), dbErr::NotADatabase, "ist keine Jet-Datenbank"},
+        {dir.path(), dbErr::NotADatabase, "kann nicht geöffnet werden"},
+        {writeFile(dir, "kopf.mdb", readAll(nwindFile()).left(0x40)), dbErr::NotADatabase, "ist beschädigt"},
+        {writeFile(dir, "datum.mdb", badDate), dbErr::NotADatabase,
+         "Die Tabelle 'DateTest' der Datenbank '%1' kann nicht gelesen werden: Die Spalte 'DateTimeCol' "
          "enthält "
          "ein ungültiges Datum."},
     };
@@ -316,7 +314,7 @@ TEST(JetReader, BadFilesGiveAGermanMessageNamingThePath)
         ASSERT_TRUE(error) << c.path.toStdString();
         EXPECT_EQ(error->number(), c.number) << c.path.toStdString();
         EXPECT_NE(error->number(), vbErr::DatabaseAction);
-        EXPECT_TRUE(error->description().contains(QStringLiteral("„%1“").arg(c.path)))
+        EXPECT_TRUE(error->description().contains(QStringLiteral("'%1'").arg(c.path)))
             << error->description().toStdString();
         QString text = QString::fromUtf8(c.text);
         if (text.contains(QLatin1String("%1")))
@@ -333,9 +331,9 @@ TEST(JetReader, AFailedCopyLeavesTheTargetAsItWas)
     db.exec("CREATE TABLE \"Umsätze\" (Eigenes TEXT); INSERT INTO \"Umsätze\" VALUES ('bleibt')");
     const auto error = copyError(nwindFile(), db.get());
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->number(), jetErr::UnreadableDatabase);
+    EXPECT_EQ(error->number(), dbErr::NotADatabase);
     EXPECT_TRUE(error->description().startsWith(
-        QStringLiteral("Die Tabelle „Umsätze“ der Datenbank „%1“").arg(nwindFile())))
+        QStringLiteral("Die Tabelle 'Umsätze' der Datenbank '%1'").arg(nwindFile())))
         << error->description().toStdString();
     EXPECT_EQ(db.tables(), QStringList {QStringLiteral("Umsätze")});
     EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Eigenes) FROM \"Umsätze\"")).toString(),
@@ -379,7 +377,7 @@ TEST(JetReader, TruncatedAndCorruptedFilesNeverCrash)
             MemoryDb db;
             const auto error = copyError(path, db.get());
             if (error) {
-                EXPECT_EQ(error->number(), jetErr::UnreadableDatabase) << path.toStdString();
+                EXPECT_EQ(error->number(), dbErr::NotADatabase) << path.toStdString();
                 EXPECT_TRUE(error->description().contains(path)) << error->description().toStdString();
                 EXPECT_TRUE(db.tables().isEmpty()) << path.toStdString();
             }
