@@ -5,7 +5,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZEF"));
     MDIFormZEF window;
     window.MDIForm_Load();
     return app.exec();

@@ -165,6 +165,20 @@ TEST(KeyFilters, KeysWithoutCharacterPassAndAHandlerMayReplaceTheKey)
     EXPECT_EQ(box.text(), QStringLiteral("23."));
 }
 
+TEST(Frame, CaptionFontDoesNotReachTheControlsInside)
+{
+    QWidget window;
+    QFont bold = window.font();
+    bold.setBold(true);
+    Frame frame(QStringLiteral("Grundeinstellung"), bold, &window);
+    auto *option = new QRadioButton(QStringLiteral("Je Hektar"), &frame);
+    auto *inner = new Frame(QStringLiteral("Innen"), bold, &frame);
+    window.show();
+    EXPECT_TRUE(frame.font().bold());
+    EXPECT_FALSE(option->font().bold());
+    EXPECT_TRUE(inner->font().bold());
+}
+
 TEST(TextBox, ChangeRunsForCodeAndTypingOnlyWhenTheTextChanges)
 {
     TextBox box;
