@@ -277,10 +277,10 @@ TEST_F(DemoProject, VolumeTablesCoverTheFieldsAndGrow)
 
 TEST(VolumeFunction, ValuesOfThePublishedFunctions)
 {
-    // Worked by hand from the published coefficients (dm3).
-    EXPECT_NEAR(stemVolume(VolumeFunction::Spruce, 30, 28), 0.947, 0.001);
+    // The functions evaluated independently (python, math.log10) from the published coefficients (m3).
+    EXPECT_NEAR(stemVolume(VolumeFunction::Spruce, 30, 28), 0.9698, 0.0005);
     EXPECT_NEAR(stemVolume(VolumeFunction::Pine, 30, 25), 0.764, 0.001);
-    EXPECT_NEAR(stemVolume(VolumeFunction::Birch, 20, 20), 0.2755, 0.0005);
+    EXPECT_NEAR(stemVolume(VolumeFunction::Birch, 20, 20), 0.2487, 0.0005);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("ta")), VolumeFunction::Spruce);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("Lä")), VolumeFunction::Pine);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("BAh")), VolumeFunction::Birch);
