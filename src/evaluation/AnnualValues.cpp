@@ -81,6 +81,10 @@ void SumAnnualKluppStrichliste(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme
         }
         if (!trap.step([&] {
                 Aufnahme &a = xAufnahme(i, iBArt);
+                // Tally counts derived from the survey's calipered trees are those same trees, which the
+                // stand table already holds.
+                if (a.bStrichPeriode != vbFalse)
+                    return;
                 // Checked in full before anything changes.
                 FixedArray<std::int16_t, maxClasses> nDf;
                 FixedArray<std::int16_t, maxClasses> vDf;

@@ -8,7 +8,8 @@
 
 // For every survey of species iBArt: adds the tally moves, harvest and staying trees of
 // xProdandifferenz to the period record, computes the annual values and rates of every class, and adds
-// the survey's tally counts to its stand table. Surveys are taken in ascending order: the start count of
+// the survey's tally counts to its stand table (unless they were derived from its calipered trees, which
+// the stand table already holds). Surveys are taken in ascending order: the start count of
 // a period reads the earlier survey's completed stand table.
 void SumAnnualKluppStrichliste(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
                                const VbArray2<ProdanDifferenz> &xProdandifferenz, VbArray2<Period> &xPeriod);
