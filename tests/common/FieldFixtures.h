@@ -1,0 +1,22 @@
+#pragma once
+
+// Field fixtures: small SQL scripts in tests/fixtures/fields/ that fill the plot tables (Aufnahme,
+// Baum, Klupp, Strichliste) of a working database with one field each. The header comment of each
+// script says what it holds.
+//
+//     TempProgramFolder folder;
+//     openFixtureField(QStringLiteral("two_surveys"), QStringLiteral("Zwei"), {"Fi", "Ta"});
+//     // gBestand describes the field, DataEnv1.ConndbtZEF leads to its working database
+#include <QString>
+#include <QStringList>
+
+// Creates the empty working database dbtZEF.sqlite in the program folder of the running test (a
+// TempProgramFolder must be alive) and runs tests/fixtures/fields/<name>.sql on it. Returns the path.
+QString loadFieldFixture(const QString &name);
+
+// Loads the fixture and sets the open field as a field selection leaves it: gBestand with the key, the
+// species in the given order, the survey dates and plot areas of table Aufnahme and the default class
+// grid (4 cm classes, species limits 4 to 120 cm, class mid diameters from 6 cm); gProgSet with the
+// run's grid (6 to 120 cm in 4 cm classes) and all species together; DataEnv1.ConndbtZEF pointed at the
+// working database (closed).
+void openFixtureField(const QString &name, const QString &keyFeld, const QStringList &species);
