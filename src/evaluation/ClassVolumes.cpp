@@ -1,0 +1,96 @@
+#include "evaluation/ClassVolumes.h"
+
+#include "database/ModdbManag.h"
+#include "evaluation/HeightCurves.h"
+#include "evaluation/VolumeTables.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+
+namespace {
+
+const QString moduleName = QStringLiteral("ClassVolumes");
+
+// The mean of the stored parameters over the surveys that have a row, into the curve. False when the
+// species has no stored row.
+bool storedCurveMean(std::int16_t iBArt, const VbArray2<Regression> &stored, Regression &curve)
+{
+    int rows = 0;
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (int j = 1; j <= gBestand.nAufn; ++j) {
+        const Regression &r = stored(j, iBArt);
+        if (r.imod == 0)
+            continue;
+        ++rows;
+        for (int k = 0; k < 3; ++k)
+            sum[k] += r.coef(k + 1);
+    }
+    for (int k = 0; k < 3; ++k)
+        curve.coef(k + 1) = rows > 0 ? sum[k] / rows : 0.0;
+    curve.imod = heightCurveHyperbolic;
+    curve.np = 3;
+    return rows > 0;
+}
+
+} // namespace
+
+void FnMassenBerechnen(std::int16_t &ErrIn)
+{
+    Trap trap(moduleName, QStringLiteral("FnMassenBerechnen"),
+              QStringLiteral("[ClassVolumes] Public Sub FnMassenBerechnen(ErrIn As Integer)"));
+    VbArray2<Regression> stored;
+    if (!trap.step([&] {
+            gBArtVolDat.ReDim(0, gBestand.nBArt);
+            stored.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
+            ErrIn = 0;
+            gHkGes.imod = heightCurveHyperbolic;
+            clearVolumeLookupFailures();
+        }))
+        return;
+
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+        const QString &key = gBestand.KeyBArt(i);
+        QString tableName;
+        std::int16_t speciesErr = 0;
+        const bool done = trap.run({
+            [&] { MTDminHmin(i); },
+            [&] {
+                MSTArt(key, tableName);
+                DBMtlDaten(tableName, key, gnfDerbholz, gdfMiniH, gMtlVol);
+            },
+            [&] {
+                // Each species is fitted on its own, with the pole test of the hyperbolic form.
+                gHkGes.imod = heightCurveHyperbolic;
+                FnGeshkurvenBerechnen(i, gHkGes, speciesErr);
+            },
+            [&] {
+                if (speciesErr == 0)
+                    return;
+                hkParameterGet(i, stored);
+                if (storedCurveMean(i, stored, gHkGes))
+                    return;
+                ErrIn = 1;
+                MsgBox(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
+            },
+        });
+        if (!done)
+            return;
+        BArtVolDat &vol = gBArtVolDat(i);
+        for (std::int16_t c = 1; c <= gBestand.nStuf; ++c) {
+            if (!trap.step([&] {
+                    const double d = gBestand.mBHD(c);
+                    const double h = FnHWertGet(d, gHkGes);
+                    vol.mBHD(c) = CInt(d);
+                    vol.vStuf(c) = d < vol.DMin || h < vol.HMin ? 0.0 : FNVol(h, d);
+                }))
+                return;
+        }
+    }
+
+    trap.step([&] {
+        if (ErrIn == 0)
+            gStatusFlags.bMassenOK = vbTrue;
+    });
+    trap.step([&] { warnMissingVolumes(); });
+}
