@@ -1,6 +1,8 @@
 #include "SurveyPathHarness.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +179,26 @@ TEST(TallySheets, aTallySurveyFollowedByACaliperedOneCountsItsTreesInTallyForm)
     EXPECT_EQ(t2.nShift(2, 1), 1);
     EXPECT_EQ(nonZero(t2.nDiff), (Counts {{2, 2}, {3, 2}, {30, 1}}));
     EXPECT_GT(r.prodan(3, 2).nStuf, 0);
+}
+
+TEST(TallySheets, aClassCountBeyondTheSixteenBitRangeIsReportedAsOverflow)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("tally_survey"), QStringLiteral("Strich"), {"Fi", "Ta"});
+    {
+        Connection connection;
+        connection.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        connection.open();
+        connection.execute(
+            QStringLiteral("INSERT INTO Strichliste (KeyFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, "
+                           "KeyDuStufe, AnzahlBB, AnzahlAB) VALUES ('Strich', 'A_Fuell', 'Fi', "
+                           "'1990-06-01', 26, 30000, 5000)"));
+    }
+    scriptedDialogs().answerError(Trap::Leave);
+    SurveyRecords r;
+    nStrichlistGet(1, 1, r.aufnahme);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, vbErr::Overflow);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("nStrichlistGet"));
+    EXPECT_EQ(r.aufnahme(1, 1).nStrichlBB(6), 30001); // the staying and leaving trees are not merged
 }
