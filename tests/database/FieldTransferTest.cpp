@@ -90,9 +90,9 @@ protected:
     QStringList copiedColumns(const QString &table)
     {
         QStringList columns = working.tableColumns(table);
-        for (const QString &left : {"VflName", "Datenstand", "HoeheMessart", "KollAnspracheA", "dQuelle"})
+        for (const char *left : {"VflName", "Datenstand", "HoeheMessart", "KollAnspracheA", "dQuelle"})
             if (table != QLatin1String("DatQuelle"))
-                columns.removeAll(left);
+                columns.removeAll(QLatin1String(left));
         return columns;
     }
 

@@ -194,9 +194,11 @@ TEST_P(StandTablesOnGrid, StandTablesComeBackIntoTheirSurveysAndClasses)
 
     const VbArray2<Aufnahme> loaded = loadStandTables();
     for (int j = 1; j <= 3; ++j)
-        for (int i = 1; i <= 2; ++i)
-            if (!(j == 2 && i == 2))
+        for (int i = 1; i <= 2; ++i) {
+            if (!(j == 2 && i == 2)) {
                 EXPECT_EQ(loaded(j, i), asLoaded(saved(j, i))) << "survey " << j << " species " << i;
+            }
+        }
     // The missing survey keeps what the reset gave it; the third survey is not moved into its place.
     EXPECT_EQ(loaded(2, 2).Aufnahmejahr, Date());
     EXPECT_EQ(loaded(2, 2).DMin, 999.0f);
