@@ -15,7 +15,7 @@ const QString moduleName = QStringLiteral("TallySheets");
 // A survey whose highest tally class lies above this is a tally survey.
 constexpr std::int16_t tallySurveyClasses = 5;
 
-// The tally rows of one survey and species; collective filter empty: every collective.
+// The query of the tally rows of one survey and species: of the two main collectives, or of all.
 QString tallyQuery(bool mainCollectives)
 {
     return QStringLiteral(

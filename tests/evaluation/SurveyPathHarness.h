@@ -89,7 +89,8 @@ inline baum tree(std::int16_t number, float bhd, std::int16_t code = 0)
     return b;
 }
 
-// Two surveys of one species (30 classes of 4 cm from 4 cm) with the given trees, class grid and period length; returns the records.
+// Two surveys of one species with the given trees and period length, on 30 classes of 4 cm from 4 cm
+// (the run's grid from 6 cm).
 struct TreePair
 {
     TreePair(std::initializer_list<baum> earlier, std::initializer_list<baum> later, double years)
