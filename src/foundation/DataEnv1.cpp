@@ -1,11 +1,13 @@
 #include "foundation/DataEnv1.h"
+#include "foundation/DepartmentDatabase.h"
 
 DataEnvironment DataEnv1;
 
 DataEnvironment::DataEnvironment()
 {
-    // The department's database is only ever read.
+    // The department's database is only ever read; it may be a Jet or an SQLite file.
     conndbjq2k.setAlwaysReadOnly(true);
+    conndbjq2k.setOpener(openDepartmentDatabase);
 }
 
 void resetDataEnvironment()
@@ -16,4 +18,5 @@ void resetDataEnvironment()
         c->setConnectionString(QString());
         c->setOpener({});
     }
+    DataEnv1.conndbjq2k.setOpener(openDepartmentDatabase);
 }

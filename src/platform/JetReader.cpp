@@ -1,5 +1,6 @@
 #include "platform/JetReader.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/SqlFunctions.h"
 #include "platform/VbDate.h"
 
 #include <QDir>
@@ -186,7 +187,7 @@ public:
     { }
 
     std::vector<std::unique_ptr<MdbCatalogEntry>> userTables();
-    void copyTable(MdbCatalogEntry &entry, sqlite3 *target);
+    void copyTable(MdbCatalogEntry &entry, sqlite3 *target, JetTexts texts);
 
 private:
     [[noreturn]] void raiseDamaged(const QString &detail) const;
@@ -449,7 +450,7 @@ void JetFile::bindValue(sqlite3_stmt *stmt, int index, const MdbColumn &column, 
     }
 }
 
-void JetFile::copyTable(MdbCatalogEntry &entry, sqlite3 *target)
+void JetFile::copyTable(MdbCatalogEntry &entry, sqlite3 *target, JetTexts texts)
 {
     m_table = QString::fromUtf8(entry.object_name);
     std::vector<const MdbColumn *> columns;
@@ -459,7 +460,10 @@ void JetFile::copyTable(MdbCatalogEntry &entry, sqlite3 *target)
     QByteArray create = "CREATE TABLE " + name + " (";
     QByteArray insert = "INSERT INTO " + name + " VALUES (";
     for (unsigned i = 0; i < columns.size(); ++i) {
-        create += (i ? ", " : "") + quotedName(columns[i]->name) + ' ' + declaredType(columns[i]->col_type);
+        const char *type = declaredType(columns[i]->col_type);
+        create += (i ? ", " : "") + quotedName(columns[i]->name) + ' ' + type;
+        if (texts == JetTexts::TextKey && std::strcmp(type, "TEXT") == 0)
+            create += QByteArray(" COLLATE ") + textKeyCollation;
         insert += i ? ", ?" : "?";
     }
     if (sqlite3_exec(target, (create + ')').constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -515,7 +519,7 @@ bool isJetFile(const QString &path)
     return readHeader(path) == Header::Jet;
 }
 
-void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
+void copyJetDatabase(const QString &mdbPath, sqlite3 *target, JetTexts texts)
 {
     if (!target)
         raiseError(vbErr::InvalidCall);
@@ -547,7 +551,7 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target)
     Savepoint savepoint(target);
     if (savepoint.isOpen()) {
         for (const auto &entry : tables)
-            file.copyTable(*entry, target);
+            file.copyTable(*entry, target, texts);
         if (savepoint.release())
             return;
     }

@@ -15,4 +15,8 @@ bool isJetFile(const QString &path);
 // All or nothing: on failure `target` is left as it was and a RuntimeError with a German description
 // naming the path is raised: dbErr::FileNotFound for a missing file, dbErr::NotADatabase for a file
 // that is no Jet file, is damaged or cannot be copied.
-void copyJetDatabase(const QString &mdbPath, sqlite3 *target);
+// Jet compares texts without regard to case; with JetTexts::TextKey the copy's text columns declare
+// the layer's key collation TEXTKEY (which must be registered on `target`), so that keys compare
+// there as they did in the Jet file.
+enum class JetTexts { Binary, TextKey };
+void copyJetDatabase(const QString &mdbPath, sqlite3 *target, JetTexts texts = JetTexts::Binary);

@@ -1,0 +1,56 @@
+#pragma once
+
+// Importing plots of the department's plot database (connection conndbjq2k) into the twelve plot
+// tables of the project database (module ModdbManag). The department-import dialog calls, for an
+// import of gnImportFelder plots with its progress bar set to 0 .. 120:
+//
+//     Connection *cnnJQ, *cnnZEF, *cnnBI;
+//     ImportConnGet(cnnJQ, cnnZEF, cnnBI);
+//     for each chosen key:
+//         FeldIDSatz plot;
+//         if (!IDFeldSuchen(nFeldID, key, xFeldID, plot))
+//             ... tell the user, skip the key
+//         dbJQFeldImportieren(plot, *cnnZEF, progressBar);   // inside the dialog's error trap
+//
+// Each plot is imported in one transaction: an error leaves the project database as it was before
+// that plot, so repeating the plot imports it whole.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <cstdint>
+
+// The import dialog's progress bar, read and set as 32-bit floats.
+class ImportProgress
+{
+public:
+    virtual ~ImportProgress() = default;
+    virtual float minimum() const = 0;
+    virtual float maximum() const = 0;
+    virtual float value() const = 0;
+    virtual void setValue(float value) = 0;
+};
+
+// The department, project and company-inventory connections of the data environment (neither
+// opened nor closed here).
+void ImportConnGet(Connection *&cnnJQ, Connection *&cnnZEF, Connection *&cnnBI);
+
+// Looks the key up among elements 1 .. nFeldID of the plot list, without regard to case; on the first
+// match copies that element (the key in the list's letter case) into yFeldID and returns true. When
+// the key is not in the list, returns false and leaves yFeldID unchanged.
+bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<FeldIDSatz> &xFeldID,
+                  FeldIDSatz &yFeldID);
+
+// Copies the plot's rows from the department database into the twelve plot tables of the target
+// (the project connection), under the plot's KeyFeld, and advances the bar by maximum / 12 /
+// gnImportFelder per table. A table that already holds rows of the field is skipped. All of the
+// plot's rows are written in one transaction on the target. An error is raised to the caller (the
+// target then holds nothing of the plot, and the bar is back where it stood); false when an
+// existence test failed, which FeldExist has already reported (nothing is written either).
+bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport);
+
+// A query on the department database. Unlike FnRsOpen, a database that cannot be opened raises its
+// error (a German description naming the path) instead of giving no recordset.
+Recordset departmentRecordset(const QString &sql, const SqlParams &params = {});

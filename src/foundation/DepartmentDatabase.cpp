@@ -1,0 +1,95 @@
+#include "foundation/DepartmentDatabase.h"
+
+#include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/JetReader.h"
+#include "platform/SqlFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+struct SqliteCloser
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using SqlitePtr = std::unique_ptr<sqlite3, SqliteCloser>;
+
+void execOrRaise(sqlite3 *db, const QByteArray &sql, const QString &path)
+{
+    if (const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        raiseSqliteError(db, rc, path);
+}
+
+// Every query of the import selects one plot by IDFeld; the Jet file's own indexes are not copied.
+void indexPlotIdentifiers(sqlite3 *db, const QString &path)
+{
+    sqlite3_stmt *raw = nullptr;
+    const char *tablesWithId = "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS "
+                               "(SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'IDFeld' "
+                               "COLLATE NOCASE)";
+    if (const int rc = sqlite3_prepare_v2(db, tablesWithId, -1, &raw, nullptr); rc != SQLITE_OK)
+        raiseSqliteError(db, rc, path);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    QList<QByteArray> tables;
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        tables.append(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+    stmt.reset();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        QByteArray table = tables[i];
+        table.replace('"', "\"\"");
+        execOrRaise(db,
+                    "CREATE INDEX \"jq_IDFeld_" + QByteArray::number(i) + "\" ON \"" + table + "\" (IDFeld)",
+                    path);
+    }
+}
+
+} // namespace
+
+sqlite3 *openDepartmentDatabase(const QString &path, bool /*readOnly: always*/)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (path.isEmpty())
+        raiseError(dbErr::FileNotFound,
+                   QStringLiteral("Es ist keine Datenbank der Versuchsflächen angegeben (Einstellung "
+                                  "\"DB_URDA\")."));
+    const QFileInfo info(path);
+    if (!info.isFile())
+        raiseMissingDatabase(shown);
+    if (!info.isReadable())
+        raiseError(dbErr::FileNotFound,
+                   QStringLiteral("Die Datenbank '%1' kann nicht gelesen werden (keine Leseberechtigung).")
+                       .arg(shown),
+                   path);
+
+    if (!isJetFile(path)) {
+        try {
+            return Connection::openSqliteFile(path, true);
+        } catch (const RuntimeError &error) {
+            if (error.number() != dbErr::NotADatabase)
+                throw;
+            raiseError(dbErr::NotADatabase,
+                       QStringLiteral("Die Datei '%1' ist weder eine Jet-Datenbank (.mdb) noch eine "
+                                      "SQLite-Datenbank und kann nicht gelesen werden.")
+                           .arg(shown),
+                       path);
+        }
+    }
+
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqlitePtr db(raw);
+    if (rc != SQLITE_OK)
+        raiseError(7, QStringLiteral("Nicht genügend Speicher"));
+    sqlite3_extended_result_codes(raw, 1);
+    // The collation must exist before the copy's tables declare it.
+    registerSqlExtensions(raw);
+    copyJetDatabase(path, raw, JetTexts::TextKey);
+    indexPlotIdentifiers(raw, path);
+    // The copy stands for a file the program never writes.
+    execOrRaise(raw, "PRAGMA query_only = ON", path);
+    return db.release();
+}

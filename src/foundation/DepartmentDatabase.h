@@ -1,0 +1,13 @@
+#pragma once
+
+// Opening the department's plot database (the connection conndbjq2k): the department keeps a Jet
+// file (.mdb); an SQLite file on the same tables serves as well (the stand-in of tests and
+// demonstrations). Either way the program only reads it.
+#include <QString>
+
+struct sqlite3;
+
+// The opener of conndbjq2k: an SQLite file opens read only; a Jet file is read whole into an
+// in-memory copy (its texts compare without regard to case, as in Jet), which answers queries only.
+// A missing file raises 3024, any other file 3343, each with a German description naming the path.
+sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly);

@@ -1,0 +1,372 @@
+// Importing plots of the department's plot database into the project database, on the stand-in
+// department of tests/fixtures/department/plots.sql and the project of .../department/project.sql.
+#include "common/TestSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "database/ModdbManagImport.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Recordset.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
+const QString kreuzbuehl = QStringLiteral("Kreuzbühl/  7");
+const FeldIDSatz plotMuehlhalde {101, muehlhalde};
+const FeldIDSatz plotKreuzbuehl {102, kreuzbuehl};
+
+const QStringList plotTables
+    = {"Feld",      "DatQuelle",          "Kollektiv",       "Aufnahme",  "Baum",
+       "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
+       "Klupp",     "Strichliste"};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The import dialog's progress bar, recording every value set.
+class RecordingBar : public ImportProgress
+{
+public:
+    float minimum() const override { return 0.0f; }
+    float maximum() const override { return 120.0f; }
+    float value() const override { return m_value; }
+    void setValue(float value) override
+    {
+        m_value = value;
+        values.push_back(value);
+    }
+
+    std::vector<float> values;
+
+private:
+    float m_value = 0.0f;
+};
+
+// Rows of a query, each as its cells' literals joined by "|", sorted.
+QStringList rows(Connection &c, const QString &sql, const SqlParams &params = {})
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    QStringList result;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells.append(rs.field(i).value().displayText());
+        result.append(cells.join(u'|'));
+    }
+    result.sort();
+    return result;
+}
+
+int countOf(Connection &c, const QString &table, const QString &key)
+{
+    return int(rows(c, QStringLiteral("SELECT * FROM %1 WHERE KeyFeld = ?").arg(table), {key}).size());
+}
+
+class DepartmentImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createDatabaseFile(folder.file(dbZEFFileName),
+                           databaseSchema(DatabaseKind::Project) + u'\n'
+                               + readFile(testFixture("department/project.sql")));
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(FnInitDB());
+        createDatabaseFile(departmentPath,
+                           databaseSchema(DatabaseKind::Department) + u'\n'
+                               + readFile(testFixture("department/plots.sql")));
+        useDepartment(departmentPath);
+        gnImportFelder = 1;
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    // Points the settings file at the department database and reads it, as the program does at start.
+    void useDepartment(const QString &path)
+    {
+        CloseConnDb(DataEnv1.conndbjq2k);
+        QFile ini(programFile(programName() + QStringLiteral(".ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
+        ini.close();
+        IniDatenbankenGet();
+    }
+
+    // Every row of the twelve plot tables, to tell whether the project database changed.
+    QStringList projectContent()
+    {
+        QStringList content;
+        for (const QString &table : plotTables)
+            for (const QString &row : rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table)))
+                content.append(table + u':' + row);
+        return content;
+    }
+
+    // The import command's trap around one plot, answering the error window with `choice`.
+    void importInTrap(const FeldIDSatz &plot, int choice)
+    {
+        scriptedDialogs().answerError(choice);
+        Trap trap(QStringLiteral("FrmdbAuswahl"), QStringLiteral("ComImport_Click"));
+        trap.step([&] { dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar); });
+    }
+
+    TempProgramFolder folder;
+    const QString departmentPath = folder.file(QStringLiteral("jqVFL.sqlite"));
+    RecordingBar bar;
+};
+
+} // namespace
+
+TEST_F(DepartmentImport, ConnectionsOfTheDataEnvironment)
+{
+    Connection *jq = nullptr;
+    Connection *zef = nullptr;
+    Connection *bi = nullptr;
+    ImportConnGet(jq, zef, bi);
+    EXPECT_EQ(jq, &DataEnv1.conndbjq2k);
+    EXPECT_EQ(zef, &DataEnv1.ConndbZEF);
+    EXPECT_EQ(bi, &DataEnv1.ConndbBI);
+    EXPECT_EQ(jq->state(), 0) << "handed out, not opened";
+}
+
+TEST_F(DepartmentImport, CopiesAPlotIntoEveryTableWithItsNullsAndRenamedColumns)
+{
+    CloseConnDb(DataEnv1.ConndbZEF);
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+
+    Connection &zef = DataEnv1.ConndbZEF;
+    EXPECT_EQ(zef.state(), 1) << "the target is opened and left open";
+    EXPECT_EQ(DataEnv1.conndbjq2k.state(), 1);
+    const struct
+    {
+        const char *table;
+        int rows;
+    } expected[] = {{"Feld", 1},
+                    {"DatQuelle", 1},
+                    {"Kollektiv", 3},
+                    {"Aufnahme", 2},
+                    {"Baum", 4},
+                    {"Baumarten", 3},
+                    {"FlaechenAuswertung", 2},
+                    {"HoehenkurvePara", 1},
+                    {"HoehenNum", 3},
+                    {"HoehenUnnum", 2},
+                    {"Klupp", 7},
+                    {"Strichliste", 2}};
+    for (const auto &e : expected)
+        EXPECT_EQ(countOf(zef, QString::fromUtf8(e.table), muehlhalde), e.rows) << e.table;
+
+    const QString where = QStringLiteral(" WHERE KeyFeld = 'Mühlhalde/  3'");
+    EXPECT_EQ(rows(zef, "SELECT Hauptbaumart, Zielsetzung, dQuelle, VflName, Datenstand FROM Feld" + where),
+              QStringList {"'Fi'|Null|1|Null|Null"});
+    EXPECT_EQ(rows(zef, "SELECT dQuelle, dQuelletext FROM DatQuelle" + where), QStringList {"1|'Vfl'"});
+    // The leaving-reason number becomes the project's text code; Nulls stay Null.
+    EXPECT_EQ(
+        rows(zef, "SELECT KeyBNr, Baumart, AusscheideGrund, AusscheideDatum, Keimjahr FROM Baum" + where),
+        (QStringList {"1|'Fi'|Null|Null|1890", "2|'Ta'|Null|Null|1902", "3|'Bu'|'3'|'2003-04-01'|1911",
+                      "4|'Fi'|Null|Null|Null"}));
+    EXPECT_EQ(
+        rows(zef, "SELECT KeyAufnahme, KeyBNr, HoeheGesamt, HoeheMessart FROM HoehenNum" + where),
+        (QStringList {"'1995-10-12'|1|28.5|Null", "'1995-10-12'|2|Null|Null", "'2005-09-30'|1|30.25|Null"}));
+    EXPECT_EQ(
+        rows(zef,
+             "SELECT KeyCounter, KeyAufnahme, Baumart, Durchmesser, HoeheGesamt FROM HoehenUnnum" + where),
+        (QStringList {"1|'1995-10-12'|'Fi'|312|26.5", "2|'1995-10-12'|'Bu'|225|Null"}));
+    EXPECT_EQ(
+        rows(zef,
+             "SELECT KeyAufnahme, KeyBNr, D1, D2 FROM Klupp" + where + " AND KeyAufnahme = '1995-10-12'"),
+        (QStringList {"'1995-10-12'|1|412|418", "'1995-10-12'|2|233|240", "'1995-10-12'|3|151|149",
+                      "'1995-10-12'|4|88|Null"}));
+    EXPECT_EQ(rows(zef,
+                   "SELECT KeyKollektiv, KeyBaumart, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB FROM "
+                   "Strichliste"
+                       + where),
+              (QStringList {"'A_Gesamt'|'Fi'|'1995-10-12'|10|14|0", "'A_Gesamt'|'Ta'|'1995-10-12'|14|6|2"}));
+    EXPECT_EQ(rows(zef, "SELECT GBBGesamt, H100BB FROM FlaechenAuswertung" + where),
+              (QStringList {"12.5|31.5", "13.1|Null"}));
+    // Only the wanted plot's rows are read.
+    EXPECT_EQ(rows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Klupp")),
+              (QStringList {"'Mühlhalde/  3'"}));
+
+    // Twelve steps of 10 from 0 to the maximum.
+    EXPECT_EQ(bar.values, (std::vector<float> {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+}
+
+TEST_F(DepartmentImport, TablesHoldingTheFieldAreSkippedAndTheOthersCompleted)
+{
+    // The key differs from the stored one in letter case, umlaut included: still the same field.
+    const FeldIDSatz plot {102, QStringLiteral("KREUZBÜHL/  7")};
+    const QStringList feldBefore = rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM Feld"));
+    EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
+
+    Connection &zef = DataEnv1.ConndbZEF;
+    // Feld, DatQuelle and Kollektiv already hold the field: the text import's source stays the only
+    // one, and the collectives are not completed.
+    EXPECT_EQ(rows(zef, QStringLiteral("SELECT * FROM Feld")), feldBefore);
+    EXPECT_EQ(rows(zef, QStringLiteral("SELECT * FROM DatQuelle")), QStringList {"'Kreuzbühl/  7'|3|'TXT'"});
+    EXPECT_EQ(countOf(zef, QStringLiteral("Kollektiv"), kreuzbuehl), 1);
+    // The others get the plot's rows; tables without rows of the plot stay empty, the bar still moves.
+    const struct
+    {
+        const char *table;
+        int rows;
+    } expected[] = {{"Aufnahme", 1},        {"Baum", 2},      {"Baumarten", 1},   {"FlaechenAuswertung", 1},
+                    {"HoehenkurvePara", 0}, {"HoehenNum", 1}, {"HoehenUnnum", 0}, {"Klupp", 2},
+                    {"Strichliste", 0}};
+    for (const auto &e : expected)
+        EXPECT_EQ(countOf(zef, QString::fromUtf8(e.table), kreuzbuehl), e.rows) << e.table;
+    EXPECT_EQ(rows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Baum")),
+              QStringList {"'KREUZBÜHL/  7'"});
+    EXPECT_EQ(bar.values.size(), 12u);
+    EXPECT_EQ(bar.value(), 120.0f);
+}
+
+TEST_F(DepartmentImport, FourPlotsMoveTheBarByAQuarter)
+{
+    // Two plots imported, then both again: the second time every table is skipped.
+    gnImportFelder = 4;
+    const FeldIDSatz plots[] = {plotMuehlhalde, plotKreuzbuehl, plotMuehlhalde, plotKreuzbuehl};
+    std::vector<float> afterPlot;
+    QStringList afterFirstTwo;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(dbJQFeldImportieren(plots[i], DataEnv1.ConndbZEF, bar));
+        afterPlot.push_back(bar.value());
+        if (i == 1)
+            afterFirstTwo = projectContent();
+    }
+    EXPECT_EQ(afterPlot, (std::vector<float> {30, 60, 90, 120}));
+    ASSERT_EQ(bar.values.size(), 48u);
+    for (std::size_t k = 0; k < bar.values.size(); ++k)
+        EXPECT_EQ(bar.values[k], 2.5f * float(k + 1)) << k;
+    EXPECT_EQ(projectContent(), afterFirstTwo) << "nothing is imported twice";
+}
+
+TEST_F(DepartmentImport, AFailureInsideAPlotLeavesTheProjectAsItWas)
+{
+    // The project refuses the fourth tree's calipering: Klupp, the eleventh table, fails half copied.
+    DataEnv1.ConndbZEF.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Klupp WHEN NEW.KeyBNr "
+                                              "= 4 BEGIN SELECT RAISE(ABORT, 'abgelehnt'); "
+                                              "END"));
+    const QStringList before = projectContent();
+    bar.setValue(30.0f);
+    bar.values.clear();
+
+    importInTrap(plotMuehlhalde, Trap::Next);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::DataAction);
+    EXPECT_EQ(projectContent(), before);
+    EXPECT_EQ(bar.value(), 30.0f) << "the bar is back where the plot began";
+    EXPECT_EQ(DataEnv1.ConndbZEF.unitDepth(), 0);
+
+    // Imported again once the cause is gone, the plot arrives whole (no table is skipped as half done).
+    DataEnv1.ConndbZEF.execute(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Feld"), muehlhalde), 1);
+    EXPECT_EQ(bar.value(), 120.0f);
+}
+
+TEST_F(DepartmentImport, AnExistenceTestThatFailsWritesNothing)
+{
+    // The project database lacks a table: FeldExist reports it; nothing of the plot is kept, since a
+    // table copied without the test could hold the field twice.
+    DataEnv1.ConndbZEF.execute(QStringLiteral("DROP TABLE HoehenNum"));
+    const QStringList before = [&] {
+        QStringList content;
+        for (const QString &table : plotTables)
+            if (table != QLatin1String("HoehenNum"))
+                content += rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
+        return content;
+    }();
+    scriptedDialogs().answerError(Trap::Leave);
+    EXPECT_FALSE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("FeldExist"));
+    QStringList after;
+    for (const QString &table : plotTables)
+        if (table != QLatin1String("HoehenNum"))
+            after += rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bar.value(), 0.0f);
+}
+
+TEST_F(DepartmentImport, IDFeldSuchenFindsKeysWithoutRegardToCase)
+{
+    // The list as the dialog builds it: the plot without a name (Null VflName) leaves its element empty.
+    VbArray<FeldIDSatz> list(0, 3);
+    list(1) = plotKreuzbuehl;
+    list(2) = plotMuehlhalde;
+    const struct
+    {
+        QString key;
+        std::int16_t n;
+        bool found;
+        FeldIDSatz result;
+    } cases[] = {
+        {muehlhalde, 3, true, plotMuehlhalde},
+        {QStringLiteral("MÜHLHALDE/  3"), 3, true, plotMuehlhalde}, // the list's letter case
+        {QStringLiteral("kreuzbühl/  7"), 3, true, plotKreuzbuehl},
+        {muehlhalde, 1, false, {}}, // beyond the count
+        {QStringLiteral("Mühlhalde/ 3"), 3, false, {}}, // one blank less
+        {QStringLiteral("/  1"), 3, false, {}}, // what the plot without a name shows
+    };
+    for (const auto &c : cases) {
+        const FeldIDSatz previous {77, QStringLiteral("vorher")};
+        FeldIDSatz result = previous;
+        EXPECT_EQ(IDFeldSuchen(c.n, c.key, list, result), c.found) << c.key.toStdString();
+        EXPECT_EQ(result, c.found ? c.result : previous) << c.key.toStdString();
+    }
+}
+
+TEST_F(DepartmentImport, APlotWithoutKeyIsRefused)
+{
+    // An empty element of the list (the plot without a name) must not become a field with an empty key.
+    const QStringList before = projectContent();
+    importInTrap(FeldIDSatz {103, QString()}, Trap::Next);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(QStringLiteral("keinen Feldschlüssel")));
+    EXPECT_EQ(projectContent(), before);
+    EXPECT_TRUE(bar.values.empty());
+}
+
+TEST_F(DepartmentImport, AnUnreadableDepartmentDatabaseIsReportedOnceWithItsPath)
+{
+    const QString textFile = folder.file(QStringLiteral("jqVFL.mdb"));
+    {
+        QFile file(textFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("IDFeld;VflName\r\n101;Mühlhalde\r\n");
+    }
+    const struct
+    {
+        QString path;
+        std::int32_t number;
+    } cases[] = {
+        {textFile, dbErr::NotADatabase},
+        {folder.file(QStringLiteral("fehlt.mdb")), dbErr::FileNotFound},
+    };
+    const QStringList before = projectContent();
+    for (const auto &c : cases) {
+        useDepartment(c.path);
+        const std::size_t errorsBefore = scriptedDialogs().errors().size();
+        importInTrap(plotMuehlhalde, Trap::Next);
+        ASSERT_EQ(scriptedDialogs().errors().size(), errorsBefore + 1) << c.path.toStdString();
+        const ErrorReport &report = scriptedDialogs().errors().back();
+        EXPECT_EQ(report.number, c.number);
+        EXPECT_TRUE(report.description.contains(c.path)) << report.description.toStdString();
+        EXPECT_TRUE(scriptedDialogs().msgBoxes().empty()) << "no second message";
+        EXPECT_EQ(projectContent(), before);
+        EXPECT_EQ(bar.value(), 0.0f);
+    }
+}
