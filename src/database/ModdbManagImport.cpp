@@ -163,7 +163,7 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
                   FeldIDSatz &yFeldID)
 {
     const QString wanted = szfFeld.toLower();
-    for (std::int16_t i = 1; i <= nFeldID; ++i) {
+    for (int i = 1; i <= nFeldID; ++i) {
         const FeldIDSatz &plot = xFeldID(i);
         if (plot.KeyFeld.toLower() == wanted) {
             yFeldID.IDFeld = plot.IDFeld;
