@@ -1,4 +1,5 @@
 #include "database/ModdbManag.h"
+#include "database/WorkingTables.h"
 
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
@@ -146,16 +147,6 @@ const std::vector<ExistenceQuery> &existenceQueries()
         {QStringLiteral("BI_Zuwachs"), QStringLiteral("KeyFeld"), QStringLiteral("KeyFeld")},
     };
     return queries;
-}
-
-// The working connection, chosen by the file name of the working database and opened.
-Connection &workingConnection()
-{
-    Connection *conn = nullptr;
-    ConnDataSourseOpen(programFile(dbtZEFFileName), conn);
-    if (!conn)
-        raiseError(dbErr::ObjectNotSet, QStringLiteral("Die Arbeitsdatenbank ist nicht verbunden."));
-    return *conn;
 }
 
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
@@ -480,60 +471,48 @@ void dbiBArtMSTLoeschen(const QString &sBArt, const QString &BAName, Connection 
 // ---------------------------------------------------------------------------------------------
 // Stand tables
 
-void dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme)
+bool dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme)
 {
     Trap trap(moduleName, QStringLiteral("dbAufnahmeDatSave"),
               QStringLiteral("[moddbManag] Sub dbAufnahmeDatSave(yAufnahme() As Aufnahme)"));
-    Connection *conn = nullptr;
-    std::optional<Transaction> unit;
-    Recordset table;
-    if (!runWhole(trap, [&] {
-            conn = &workingConnection();
-            unit.emplace(*conn);
-        }))
-        return;
-    if (!TabDatLoeschen(QStringLiteral("Bestand"), *conn))
-        return;
-    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Bestand"), *conn); }))
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        for (int j = 1; j <= gBestand.nAufn; ++j) {
-            int nStuf = 0;
-            if (!trap.step([&] { nStuf = yAufnahme(j, i).nStuf; }))
-                return;
-            for (int k = 1; k <= nStuf; ++k) {
-                if (!trap.step([&] {
-                        const Aufnahme &r = yAufnahme(j, i);
-                        table.addNew();
-                        table.setValue(u"KeyFeld", r.KeyFeld);
-                        table.setValue(u"KeyBArt", r.KeyBArt);
-                        table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
-                        table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
-                        table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
-                        table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
-                        table.setValue(u"DMin", r.DMin);
-                        table.setValue(u"DMax", r.DMax);
-                        table.setValue(u"nStuf", r.nStuf);
-                        table.setValue(u"mBHD", r.mBHD(k));
-                        table.setValue(u"nBHDvDf", r.nBHDvDf(k));
-                        table.setValue(u"nBHDnDf", r.nBHDnDf(k));
-                        table.setValue(u"nNTZ", r.nNTZ(k));
-                        table.setValue(u"cmGfl", r.cmGfl(k));
-                        table.setValue(u"hdWert", r.hdWert(k));
-                        table.setValue(u"nStrichlBB", r.nStrichlBB(k));
-                        table.setValue(u"nStrichlAB", r.nStrichlAB(k));
-                        table.update();
-                    }))
-                    return;
+    return replaceTableContent(
+        trap, QStringLiteral("Bestand"),
+        [&](Recordset &table) {
+            for (int i = 1; i <= gBestand.nBArt; ++i) {
+                for (int j = 1; j <= gBestand.nAufn; ++j) {
+                    int nStuf = 0;
+                    if (!trap.step([&] { nStuf = yAufnahme(j, i).nStuf; }))
+                        return false;
+                    for (int k = 1; k <= nStuf; ++k) {
+                        if (!trap.step([&] {
+                                const Aufnahme &r = yAufnahme(j, i);
+                                table.addNew();
+                                table.setValue(u"KeyFeld", r.KeyFeld);
+                                table.setValue(u"KeyBArt", r.KeyBArt);
+                                table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
+                                table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
+                                table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
+                                table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
+                                table.setValue(u"DMin", r.DMin);
+                                table.setValue(u"DMax", r.DMax);
+                                table.setValue(u"nStuf", r.nStuf);
+                                table.setValue(u"mBHD", r.mBHD(k));
+                                table.setValue(u"nBHDvDf", r.nBHDvDf(k));
+                                table.setValue(u"nBHDnDf", r.nBHDnDf(k));
+                                table.setValue(u"nNTZ", r.nNTZ(k));
+                                table.setValue(u"cmGfl", r.cmGfl(k));
+                                table.setValue(u"hdWert", r.hdWert(k));
+                                table.setValue(u"nStrichlBB", r.nStrichlBB(k));
+                                table.setValue(u"nStrichlAB", r.nStrichlAB(k));
+                                table.update();
+                            }))
+                            return false;
+                    }
+                }
             }
-        }
-    }
-    if (!runWhole(trap, [&] {
-            table.close();
-            unit->commit();
-        }))
-        return;
-    trap.step([&] { CloseConnDb(*conn); });
+            return true;
+        },
+        false);
 }
 
 void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
@@ -723,60 +702,48 @@ void TrHektarWert(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
 // ---------------------------------------------------------------------------------------------
 // Periods
 
-void dbPeriodDatSave(const VbArray2<Period> &yPeriod)
+bool dbPeriodDatSave(const VbArray2<Period> &yPeriod)
 {
     Trap trap(moduleName, QStringLiteral("dbPeriodDatSave"),
               QStringLiteral("[moddbManag] Sub dbPeriodDatSave(yPeriod() As Period)"));
-    Connection *conn = nullptr;
-    std::optional<Transaction> unit;
-    Recordset table;
-    if (!runWhole(trap, [&] {
-            conn = &workingConnection();
-            unit.emplace(*conn);
-        }))
-        return;
-    if (!TabDatLoeschen(QStringLiteral("Period"), *conn))
-        return;
-    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Period"), *conn); }))
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        for (int j = 1; j <= gBestand.nAufn; ++j) {
-            int nStuf = 0;
-            if (!trap.step([&] { nStuf = yPeriod(j, i).nStuf; }))
-                return;
-            for (int k = 1; k <= nStuf; ++k) {
-                if (!trap.step([&] {
-                        const Period &r = yPeriod(j, i);
-                        table.addNew();
-                        table.setValue(u"KeyFeld", gBestand.KeyFeld);
-                        table.setValue(u"KeyBArt", r.KeyBArt);
-                        table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
-                        table.setValue(u"mBHD", r.mBHD(k));
-                        table.setValue(u"lPeriod", r.lPeriod);
-                        table.setValue(u"BVTL", r.BVTL(k));
-                        table.setValue(u"nEinw0", r.nEinw0(k));
-                        table.setValue(u"nEinw1", r.nEinw1(k));
-                        table.setValue(u"nEinwh", r.nEinwh(k));
-                        table.setValue(u"nAus", r.nAus(k));
-                        table.setValue(u"nNutz", r.nNutz(k));
-                        table.setValue(u"nMort", r.nMort(k));
-                        table.setValue(u"nVerbl", r.nVerbl(k));
-                        table.setValue(u"iR", r.iR(k));
-                        table.setValue(u"iNTZ", r.iNTZ(k));
-                        table.setValue(u"rEW", r.rEW(k));
-                        table.setValue(u"rNTZ", r.rNTZ(k));
-                        table.update();
-                    }))
-                    return;
+    return replaceTableContent(
+        trap, QStringLiteral("Period"),
+        [&](Recordset &table) {
+            for (int i = 1; i <= gBestand.nBArt; ++i) {
+                for (int j = 1; j <= gBestand.nAufn; ++j) {
+                    int nStuf = 0;
+                    if (!trap.step([&] { nStuf = yPeriod(j, i).nStuf; }))
+                        return false;
+                    for (int k = 1; k <= nStuf; ++k) {
+                        if (!trap.step([&] {
+                                const Period &r = yPeriod(j, i);
+                                table.addNew();
+                                table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                                table.setValue(u"KeyBArt", r.KeyBArt);
+                                table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
+                                table.setValue(u"mBHD", r.mBHD(k));
+                                table.setValue(u"lPeriod", r.lPeriod);
+                                table.setValue(u"BVTL", r.BVTL(k));
+                                table.setValue(u"nEinw0", r.nEinw0(k));
+                                table.setValue(u"nEinw1", r.nEinw1(k));
+                                table.setValue(u"nEinwh", r.nEinwh(k));
+                                table.setValue(u"nAus", r.nAus(k));
+                                table.setValue(u"nNutz", r.nNutz(k));
+                                table.setValue(u"nMort", r.nMort(k));
+                                table.setValue(u"nVerbl", r.nVerbl(k));
+                                table.setValue(u"iR", r.iR(k));
+                                table.setValue(u"iNTZ", r.iNTZ(k));
+                                table.setValue(u"rEW", r.rEW(k));
+                                table.setValue(u"rNTZ", r.rNTZ(k));
+                                table.update();
+                            }))
+                            return false;
+                    }
+                }
             }
-        }
-    }
-    if (!runWhole(trap, [&] {
-            table.close();
-            unit->commit();
-        }))
-        return;
-    trap.step([&] { CloseConnDb(*conn); });
+            return true;
+        },
+        false);
 }
 
 void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
@@ -850,44 +817,33 @@ void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
 // ---------------------------------------------------------------------------------------------
 // Transition coefficients
 
-void dbMXCoefSave(const VbArray3<double> &ysMXCoe)
+bool dbMXCoefSave(const VbArray3<double> &ysMXCoe)
 {
     Trap trap(moduleName, QStringLiteral("dbMXCoefSave"),
               QStringLiteral("[moddbManag] Sub dbMXCoefSave(ysMXCoe() As Double)"));
     static const char16_t *const coefficientColumns[]
         = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
-    Connection *conn = nullptr;
-    std::optional<Transaction> unit;
-    Recordset table;
-    if (!runWhole(trap, [&] {
-            conn = &workingConnection();
-            unit.emplace(*conn);
-        }))
-        return;
-    if (!TabDatLoeschen(QStringLiteral("Matrix"), *conn))
-        return;
-    if (!runWhole(trap, [&] { table.openTable(QStringLiteral("Matrix"), *conn); }))
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        for (int k = 1; k <= gBestand.nStuf; ++k) {
-            if (!trap.step([&] {
-                    table.addNew();
-                    table.setValue(u"KeyFeld", gBestand.KeyFeld);
-                    table.setValue(u"KeyBArt", gBestand.KeyBArt(i));
-                    table.setValue(u"AufnahmeStatus", gProgSet.AufnahmeStatus);
-                    table.setValue(u"mBHD", gBestand.mBHD(k));
-                    for (int n = 0; n <= 9; ++n)
-                        table.setValue(coefficientColumns[n], ysMXCoe(n + 1, k, i));
-                    table.update();
-                }))
-                return;
-        }
-    }
-    // The working connection stays open.
-    runWhole(trap, [&] {
-        table.close();
-        unit->commit();
-    });
+    return replaceTableContent(
+        trap, QStringLiteral("Matrix"),
+        [&](Recordset &table) {
+            for (int i = 1; i <= gBestand.nBArt; ++i) {
+                for (int k = 1; k <= gBestand.nStuf; ++k) {
+                    if (!trap.step([&] {
+                            table.addNew();
+                            table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                            table.setValue(u"KeyBArt", gBestand.KeyBArt(i));
+                            table.setValue(u"AufnahmeStatus", gProgSet.AufnahmeStatus);
+                            table.setValue(u"mBHD", gBestand.mBHD(k));
+                            for (int n = 0; n <= 9; ++n)
+                                table.setValue(coefficientColumns[n], ysMXCoe(n + 1, k, i));
+                            table.update();
+                        }))
+                        return false;
+                }
+            }
+            return true;
+        },
+        true);
 }
 
 void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef)

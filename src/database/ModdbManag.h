@@ -75,8 +75,8 @@ void dbiBArtMSTLoeschen(const QString &sBArt, const QString &BAName, Connection 
 // Stand tables, per-hectare values, periods, transition coefficients (working database)
 
 // Replaces table Bestand by the stand tables (survey 1..nAufn, species 1..nBArt, class 1..nStuf of
-// each record). Leaves the working connection closed.
-void dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme);
+// each record). Leaves the working connection closed. True when the new content was stored.
+bool dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme);
 // Loads the stand tables of species iBArt into the records (survey, iBArt): each row goes to the
 // survey of its date and to the class of its class diameter on the field's grid; other rows are
 // skipped.
@@ -88,13 +88,13 @@ void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme);
 // without a valid area keeps its values (one message per survey); a quotient outside the 16-bit range
 // is reported before anything is changed, and then nothing is converted.
 void TrHektarWert(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
-// Replaces table Period by the period records. Leaves the working connection closed.
-void dbPeriodDatSave(const VbArray2<Period> &yPeriod);
+// Replaces table Period by the period records. Leaves the working connection closed. True when stored.
+bool dbPeriodDatSave(const VbArray2<Period> &yPeriod);
 // Loads the periods of species iBArt into the records (survey, iBArt) by date and class.
 void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod);
 // Replaces table Matrix by the coefficients 1..10 of ysMXCoe (coefficient 0..20, class 0..nStuf,
-// species 0..nBArt). The working connection stays open.
-void dbMXCoefSave(const VbArray3<double> &ysMXCoe);
+// species 0..nBArt). The working connection stays open. True when stored.
+bool dbMXCoefSave(const VbArray3<double> &ysMXCoe);
 // Loads the stored coefficients of species iBArt into xMXCoef(iBArt) by class.
 void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef);
 

@@ -1,4 +1,5 @@
 #include "database/ModdbManagResults.h"
+#include "database/WorkingTables.h"
 
 #include "charts/modGrafOlect.h"
 #include "database/ModdbManag.h"
@@ -28,15 +29,6 @@ const QString moduleName = QStringLiteral("moddbManag");
 // Basal area of one tree of diameter D cm, in m², per unit of D².
 constexpr double basalAreaFactor = 7.853975e-5;
 
-// Opens the working connection for a save; nullptr when it could not be reached (already reported).
-Connection *workingConnection(Trap &trap)
-{
-    Connection *conn = nullptr;
-    if (!trap.step([&] { ConnDataSourseOpen(programFile(dbtZEFFileName), conn); }))
-        return nullptr;
-    return conn && conn->isOpen() ? conn : nullptr;
-}
-
 // The query of one species' rows; a working database that cannot be opened is raised with its reason.
 Recordset queryWorkingTable(const QString &sql, const QString &key)
 {
@@ -46,33 +38,6 @@ Recordset queryWorkingTable(const QString &sql, const QString &key)
         rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {key});
     }
     return rs;
-}
-
-// Empties a table of the working database and fills it anew in one unit, so that the old content
-// goes only when the new one is complete. addRows appends the rows, one statement a step, and says
-// false when the procedure must leave (which rolls the unit back).
-template<class AddRows> void replaceTableContent(Trap &trap, const QString &table, AddRows &&addRows)
-{
-    Connection *conn = workingConnection(trap);
-    if (!conn)
-        return;
-    {
-        std::optional<Transaction> unit;
-        Recordset rs;
-        // Nothing is changed outside the unit.
-        if (!trap.step([&] { unit.emplace(*conn); }) || !unit)
-            return;
-        // Rows are added only to an emptied table.
-        if (!TabDatLoeschen(table, *conn))
-            return;
-        if (!trap.step([&] { rs.openTable(table, *conn); }))
-            return;
-        if (!addRows(rs))
-            return;
-        if (!trap.run({[&] { rs.close(); }, [&] { unit->commit(); }}))
-            return;
-    }
-    trap.step([&] { CloseConnDb(*conn); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,7 +383,7 @@ bool writeHarvestTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 // ---------------------------------------------------------------------------------------------
 // Equilibrium curves
 
-void dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
+bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
 {
     Trap trap(
         moduleName, QStringLiteral("dbPlwkSave"),
@@ -427,7 +392,7 @@ void dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
     const int nAufn = gBestand.nAufn;
     std::vector<double> share(static_cast<size_t>(std::max(nBArt, 0)) + 1, 0.0);
 
-    replaceTableContent(trap, QStringLiteral("Gleichgewichtskurve"), [&](Recordset &rs) {
+    return replaceTableContent(trap, QStringLiteral("Gleichgewichtskurve"), [&](Recordset &rs) {
         for (int s = 1; s <= nBArt; ++s)
             for (int a = 1; a <= nAufn; ++a) {
                 if (gPlanParameter.bZielGVFest && !trap.step([&] {
@@ -559,11 +524,11 @@ void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut)
 // ---------------------------------------------------------------------------------------------
 // Harvest plan
 
-void dbNTZSave(const VbArray2<Nutzung> &xNTZDat)
+bool dbNTZSave(const VbArray2<Nutzung> &xNTZDat)
 {
     Trap trap(moduleName, QStringLiteral("dbNTZSave"),
               QStringLiteral("[moddbManag] Sub dbNTZSave(xNTZDat() As Nutzung)"));
-    replaceTableContent(trap, QStringLiteral("Nutzung"), [&](Recordset &rs) {
+    return replaceTableContent(trap, QStringLiteral("Nutzung"), [&](Recordset &rs) {
         for (int p = 1; p <= gPlanParameter.nPrognose; ++p)
             for (int s = 1; s <= gBestand.nBArt; ++s) {
                 const int nStuf = xNTZDat(p, s).nStuf;

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 // Replaces the stored curves by the observed stand and the final smoothed curve of every survey and
-// species, in one transaction (a failure leaves the previous curves). With fixed per-species targets
+// species, in one transaction (a failure leaves the previous curves; the result says whether the new ones were stored). With fixed per-species targets
 // the curve is rescaled first and gPlanParameter.PlwZielSumme recomputed; a species whose target
 // stock is 0 keeps its unscaled curve. Leaves the working connection closed.
-void dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve);
+bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve);
 // Loads the stored curves into sPlwk (0 to nAufn, 0 to nBArt), every record cleared first; may
 // raise gBestand.nStuf.
 void dbPlwOpen(VbArray2<ldbPlw> &sPlwk);
@@ -25,8 +25,9 @@ void dbPlwOpen(VbArray2<ldbPlw> &sPlwk);
 // else the species giBArtAktuell with the comparison series chosen by gPlanParameter.iPlwVergleich.
 void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut);
 
-// Replaces the stored harvest plan in one transaction; leaves the working connection closed.
-void dbNTZSave(const VbArray2<Nutzung> &xNTZDat);
+// Replaces the stored harvest plan in one transaction; leaves the working connection closed. True when
+// the new plan was stored.
+bool dbNTZSave(const VbArray2<Nutzung> &xNTZDat);
 // Loads the stored plan into sNTZDat (0 to nPrognose, 0 to nBArt); may raise gBestand.nStuf.
 void dbNTZOpen(VbArray2<ldbNTZ> &sNTZDat);
 // Merges the species of each forecast period into NTZDatOut (0 to nPrognose): sums when grouped,

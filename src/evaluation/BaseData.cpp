@@ -112,20 +112,23 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
             return;
     }
 
+    // The base data count as stored only when every save went through; otherwise the next run
+    // derives them again instead of loading incomplete tables.
+    bool saved = false;
     trap.run({
         [&] { gProgSet.bPeriodOK = anyPeriod ? vbTrue : vbFalse; },
-        [&] { dbAufnahmeDatSave(xAufnahme); },
+        [&] { saved = dbAufnahmeDatSave(xAufnahme); },
         [&] {
-            if (nAufn > 1 && anyPeriod)
-                dbPeriodDatSave(xPeriod);
+            if (saved && nAufn > 1 && anyPeriod)
+                saved = dbPeriodDatSave(xPeriod);
         },
         [&] {
-            if (nAufn >= surveysForMeasuredCoefficients)
-                dbMXCoefSave(smMatCoef);
-            else if (nAufn >= 2)
-                dbMXCoefSave(rzMat);
+            if (saved && nAufn >= surveysForMeasuredCoefficients)
+                saved = dbMXCoefSave(smMatCoef);
+            else if (saved && nAufn >= 2)
+                saved = dbMXCoefSave(rzMat);
         },
-        [&] { gStatusFlags.bBasDatOK = vbTrue; },
+        [&] { gStatusFlags.bBasDatOK = vbBool(saved); },
     });
 }
 
