@@ -2,6 +2,7 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Connection.h"
 #include "platform/ProgramInfo.h"
@@ -370,4 +371,25 @@ TEST(BaseData, freshProgramsStoreIdenticalTables)
     }
     EXPECT_EQ(results.at(0).count(u'\n'), 3 + 74 + 279 + 93 - 1);
     EXPECT_EQ(results.at(0), results.at(1));
+}
+
+TEST(BaseData, aFailedSaveLeavesTheBaseDataMarkedAsMissing)
+{
+    TempProgramFolder folder;
+    openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    {
+        WorkingDatabase db;
+        db.addStaleRows();
+        db.connection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Period "
+                                             "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    }
+    const int stalePeriods = WorkingDatabase().count(QStringLiteral("Period"));
+    gStatusFlags.bBasDatOK = vbFalse;
+    scriptedDialogs().answerError(Trap::Leave);
+    runBaseData();
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbPeriodDatSave"));
+    EXPECT_EQ(WorkingDatabase().count(QStringLiteral("Period")), stalePeriods);
+    EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
 }
