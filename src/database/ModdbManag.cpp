@@ -149,6 +149,19 @@ const std::vector<ExistenceQuery> &existenceQueries()
     return queries;
 }
 
+// Opens the stored rows of a working table as one step; false when there are none or the
+// procedure must leave.
+bool openStoredRows(Trap &trap, Recordset &rs, const QString &sql, const SqlParams &params)
+{
+    bool any = false;
+    return trap.step([&] {
+        rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, params);
+        any = rs.recordCount() >= 1;
+        if (!any)
+            rs.close();
+    }) && any;
+}
+
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
 [[noreturn]] void raisePerHectareOverflow(std::int16_t iBArt, std::int16_t j, std::int16_t k)
 {
@@ -524,19 +537,11 @@ void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
                                                   "nBaumKuppliste, nBaumStrichliste, nStrichklass, nBHDvDf, "
                                                   "nBHDnDf, nNTZ, nStrichlBB, nStrichlAB, cmGfl, hdWert");
     Recordset rs;
-    bool any = false;
-    if (!trap.step([&] {
-            rs = FnRsOpen(
-                DataEnv1.ConndbtZEF,
-                QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                               "ORDER BY Aufnahmejahr, mBHD")
-                    .arg(columns),
-                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
-            any = rs.recordCount() >= 1;
-            if (!any)
-                rs.close();
-        })
-        || !any)
+    if (!openStoredRows(trap, rs,
+                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+                                       "ORDER BY Aufnahmejahr, mBHD")
+                            .arg(columns),
+                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
         return;
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
@@ -588,20 +593,13 @@ void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
         QStringLiteral("[moddbManag] Sub dbAufnahmeDatOpen(iBArt As Integer, xAufnahme() As Aufnahme)"));
     static const QString columns
         = QStringLiteral("mBHD, nStuf, nBaumKuppliste, nBaumStrichliste, nBHDvDf, nBHDnDf, nNTZ");
+    // Only the rows of the selected survey: the record stands for that survey alone.
     Recordset rs;
-    bool any = false;
-    if (!trap.step([&] {
-            // Only the rows of the selected survey: the record stands for that survey alone.
-            rs = FnRsOpen(DataEnv1.ConndbtZEF,
-                          QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
-                                         "DateValue(Aufnahmejahr) = DateValue(?) GROUP BY %1 ORDER BY mBHD")
-                              .arg(columns),
-                          {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)});
-            any = rs.recordCount() >= 1;
-            if (!any)
-                rs.close();
-        })
-        || !any)
+    if (!openStoredRows(trap, rs,
+                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
+                                       "DateValue(Aufnahmejahr) = DateValue(?) GROUP BY %1 ORDER BY mBHD")
+                            .arg(columns),
+                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)}))
         return;
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
@@ -754,19 +752,11 @@ void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
                                                   "nVerbl, nEinw0, nEinw1, nEinwh, iR, iNTZ, rEW, "
                                                   "rNTZ");
     Recordset rs;
-    bool any = false;
-    if (!trap.step([&] {
-            rs = FnRsOpen(
-                DataEnv1.ConndbtZEF,
-                QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                               "ORDER BY AufnahmeJahr, mBHD")
-                    .arg(columns),
-                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
-            any = rs.recordCount() >= 1;
-            if (!any)
-                rs.close();
-        })
-        || !any)
+    if (!openStoredRows(trap, rs,
+                        QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+                                       "ORDER BY AufnahmeJahr, mBHD")
+                            .arg(columns),
+                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
         return;
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
@@ -853,18 +843,11 @@ void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef)
     static const char16_t *const coefficientColumns[]
         = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
     Recordset rs;
-    bool any = false;
-    if (!trap.step([&] {
-            rs = FnRsOpen(
-                DataEnv1.ConndbtZEF,
-                QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, eW7, "
-                               "eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?"),
-                {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)});
-            any = rs.recordCount() >= 1;
-            if (!any)
-                rs.close();
-        })
-        || !any)
+    if (!openStoredRows(
+            trap, rs,
+            QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, eW7, "
+                           "eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?"),
+            {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
         return;
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
