@@ -19,11 +19,6 @@ QString testFixture(const QString &relative)
     return QDir(QStringLiteral(ZEF_TEST_FIXTURES)).filePath(relative);
 }
 
-QString sharedFixture(const QString &relative)
-{
-    return QDir(QStringLiteral(ZEF_SHARED_FIXTURES)).filePath(relative);
-}
-
 QString schemaDir()
 {
     return QStringLiteral(ZEF_SCHEMA_DIR);

@@ -1,5 +1,5 @@
 // Opening the department's plot database through the data environment: Jet files (the two public
-// samples of ../shared/fixtures/jet) as an in-memory copy, and files that are no database.
+// samples in tests/fixtures/jet) as an in-memory copy, and files that are no database.
 #include "common/TestSupport.h"
 
 #include "database/ModdbManagImport.h"
@@ -35,7 +35,7 @@ protected:
     // A copy of a shared Jet file in the program folder, with `from` replaced by `to` (same length).
     QString jetCopy(const QString &name, const QByteArray &from = {}, const QByteArray &to = {})
     {
-        QFile source(sharedFixture(QStringLiteral("jet/") + name));
+        QFile source(testFixture(QStringLiteral("jet/") + name));
         EXPECT_TRUE(source.open(QIODevice::ReadOnly));
         QByteArray bytes = source.readAll();
         if (!from.isEmpty())
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(DepartmentDatabase, Jet4FileAnswersWithItsDates)
 {
-    useDepartment(sharedFixture(QStringLiteral("jet/DateTestDatabase.mdb")));
+    useDepartment(testFixture(QStringLiteral("jet/DateTestDatabase.mdb")));
     Recordset rs = departmentRecordset(QStringLiteral(
         "SELECT IDCol, DateCol, ShortTextCol FROM DateTest WHERE IDCol IN (1, 3, 4) ORDER BY IDCol"));
     EXPECT_EQ(DataEnv1.conndbjq2k.state(), 1);

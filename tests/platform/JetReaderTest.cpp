@@ -17,11 +17,11 @@ namespace {
 
 QString dateTestFile()
 {
-    return sharedFixture(QStringLiteral("jet/DateTestDatabase.mdb"));
+    return testFixture(QStringLiteral("jet/DateTestDatabase.mdb"));
 }
 QString nwindFile()
 {
-    return sharedFixture(QStringLiteral("jet/nwind.mdb"));
+    return testFixture(QStringLiteral("jet/nwind.mdb"));
 }
 
 QByteArray readAll(const QString &path)
