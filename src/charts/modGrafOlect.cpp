@@ -4,6 +4,10 @@ VbArray2<xyDat> gGraphDat;
 VbArray2<xyDat> gGraphDat2;
 VbArray2<xyDat> gGraphDat3;
 VbArray<QString> gsLegende;
+double gXMin = 0.0;
+double gXMax = 0.0;
+double gYMin = 0.0;
+double gYMax = 0.0;
 
 void resetChartData()
 {
@@ -11,4 +15,5 @@ void resetChartData()
     gGraphDat2.Erase();
     gGraphDat3.Erase();
     gsLegende.Erase();
+    gXMin = gXMax = gYMin = gYMax = 0.0;
 }

@@ -16,6 +16,11 @@ extern VbArray2<xyDat> gGraphDat2;
 extern VbArray2<xyDat> gGraphDat3;
 // Line mode: the label of each series.
 extern VbArray<QString> gsLegende;
+// The data range of the shown series, from which the axes are derived.
+extern double gXMin;
+extern double gXMax;
+extern double gYMin;
+extern double gYMax;
 
 // Empties the series data (the state at program start).
 void resetChartData();

@@ -1,6 +1,7 @@
 #include "foundation/GlobalState.h"
 #include "charts/modGrafOlect.h"
 #include "charts/modOCcolor.h"
+#include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
@@ -15,6 +16,7 @@ void resetGlobalState()
     resetGlobalRecords();
     resetChartData();
     resetVolumeTables();
+    resetStructureAnalysis();
     gOCFarbe.Erase();
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);

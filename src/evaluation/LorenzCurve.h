@@ -1,0 +1,27 @@
+#pragma once
+
+// The Lorenz curve of the diameter classes and the homogeneity index of every survey: the cumulative
+// percentage of the trees against the cumulative percentage of their basal area or volume, from the
+// thinnest occupied class upward (gAnalyseWahl.LorenzBasis 1 basal area, 2 volume), and the index
+// gAnalyseWahl.HomogenIndex (gAnalyseWahl.LorenzModus 1 the H value, 2 the G index: the area under
+// the curve over the area under the diagonal).
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+#include <cstdint>
+
+// The number of points of the Lorenz curve of a survey with n occupied classes: (0, 0), one point per
+// occupied class, the last one at (100, 100).
+constexpr int lorenzPointCount(int occupiedClasses)
+{
+    return occupiedClasses + 1;
+}
+
+// For every survey, the curve into yGraphDat(survey, 1 ..) from the trees before the intervention of the
+// species that count, and its index. Every survey's points after the end of its curve repeat (100, 100),
+// so that each survey's series ends at the full stand; the second dimension of yGraphDat grows when the
+// curve needs more points. Every index is cleared first, so an index that cannot be formed is 0. A
+// survey without trees, or whose trees have no basal area or volume, is reported, ErrIn becomes 1 and
+// the later surveys get no curve. Returns the largest number of points of a curve.
+std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat> &yGraphDat,
+                            std::int16_t &ErrIn);

@@ -1,0 +1,404 @@
+#include "evaluation/StructureAnalysis.h"
+
+#include "charts/modGrafOlect.h"
+#include "database/ModdbManag.h"
+#include "evaluation/BaseData.h"
+#include "evaluation/ClassVolumes.h"
+#include "evaluation/HeightCurves.h"
+#include "evaluation/LorenzCurve.h"
+#include "evaluation/StructureParameters.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+#include "platform/VbDate.h"
+
+#include <optional>
+
+VbArray2<double> gBSAWerte;
+double gBSAXMin = 0.0;
+double gBSAYMin = 0.0;
+double gBSAXMax = 0.0;
+double gBSAYMax = 0.0;
+
+namespace {
+
+const QString moduleName = QStringLiteral("StructureAnalysis");
+
+constexpr double rangeStart = 99999.0;
+constexpr double basalAreaFactor = 7.853975e-5;
+
+// Parameter of FnBPDatGet that gives the trees leaving a class.
+constexpr std::int16_t leavingTrees = 11;
+
+void widenRanges(const xyDat &p)
+{
+    if (p.x > 0.0) {
+        gBSAXMin = FnMinSng(float(gBSAXMin), float(p.x));
+        gBSAXMax = FnMaxSng(float(gBSAXMax), float(p.x));
+    }
+    if (p.y > 0.0) {
+        gBSAYMin = FnMinSng(float(gBSAYMin), float(p.y));
+        gBSAYMax = FnMaxSng(float(gBSAYMax), float(p.y));
+    }
+}
+
+// The upper limit of strength class k over the calendar years: the third class of three ends at the
+// species' upper class limit. No limit (no class lies in it) with another number of strength classes.
+std::optional<double> upperLimitOverYears(int k, std::int16_t iBArt)
+{
+    if (gBestand.nSTK == 1 || (gBestand.nSTK == 3 && k < 3))
+        return gBestand.STKGrenze(k + 1);
+    if (gBestand.nSTK == 3)
+        return CInt(gBestand.BArtDMax(iBArt));
+    return std::nullopt;
+}
+
+// The survey's calendar year as a stand table carries it. A species without rows in a survey has no
+// stored date in its loaded record; it takes the field's date of that survey.
+int surveyYear(const Aufnahme &record, int iAufn)
+{
+    return Year(record.Aufnahmejahr.serial() != 0.0 ? record.Aufnahmejahr : gBestand.AufnDatum(iAufn));
+}
+
+// The height curves of the field are in gHkFunktion for every survey and species.
+bool heightCurvesCoverField()
+{
+    return gHkFunktion.isAllocated() && gHkFunktion.LBound(1) == 0 && gHkFunktion.LBound(2) == 0
+        && gHkFunktion.UBound(1) >= gBestand.nAufn && gHkFunktion.UBound(2) >= gBestand.nBArt;
+}
+
+template<class T> bool sameRecords(const VbArray2<T> &a, const VbArray2<T> &b)
+{
+    for (int i = 0; i <= gBestand.nAufn; ++i)
+        for (int j = 0; j <= gBestand.nBArt; ++j)
+            if (!(a(i, j) == b(i, j)))
+                return false;
+    return true;
+}
+
+// The stem counts that the per-hectare conversion of the stand tables leaves per plot but the analysis
+// shows beside converted counts: the annual harvest of the periods and the harvested trees of the
+// stand tables (the leaving stock of a field with one survey). Rates stay as they are.
+void harvestPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
+{
+    for (int a = 1; a <= gBestand.nAufn; ++a) {
+        const double area = gBestand.Feldgroesse(a);
+        if (!(area > 0.0))
+            continue;
+        for (int b = 1; b <= gBestand.nBArt; ++b) {
+            Aufnahme &r = xAufnahme(a, b);
+            Period &p = xPeriod(a, b);
+            for (int s = 1; s <= maxClasses; ++s) {
+                p.iNTZ(s) = float(p.iNTZ(s) / area);
+                r.nNTZ(s) = CInt(r.nNTZ(s) / area);
+            }
+        }
+    }
+}
+
+void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
+                       VbArray2<xyDat> &yGraphDat)
+{
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const bool pooled = gProgSet.bBArtGruppen != vbFalse;
+    for (int a = 1; a <= gBestand.nAufn; ++a) {
+        for (int k = 1; k <= gBestand.nSTK; ++k) {
+            if (!trap.step([&] {
+                    xyDat point;
+                    std::int16_t c = 0;
+                    for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
+                        const Aufnahme &r = z(a, b);
+                        point.x = surveyYear(r, a);
+                        const std::optional<double> upper = upperLimitOverYears(k, b);
+                        if (!upper)
+                            continue;
+                        for (std::int16_t s = 1; s <= r.nStuf; ++s) {
+                            if (!(gBestand.STKGrenze(k) <= r.mBHD(s) && r.mBHD(s) < *upper))
+                                continue;
+                            if (speciesCounts(b)) {
+                                const double v = FnBPDatGet(std::int16_t(a), b, s, bpid, z, p);
+                                const bool mean
+                                    = bpid == 7 || bpid == 9 || bpid == 10 || (bpid == 8 && !pooled);
+                                if (bpid == 3) {
+                                    point.y = FnMaxSng(float(point.y), float(v));
+                                } else if (mean) {
+                                    if (v > 0.0) {
+                                        ++c;
+                                        MW(c, v, point.y);
+                                    }
+                                } else {
+                                    point.y += v;
+                                }
+                            }
+                            widenRanges(point);
+                        }
+                    }
+                    yGraphDat(a, k) = point;
+                }))
+                return;
+        }
+    }
+    trap.step([&] { gnGraphPunkte = gProgSet.bAufnAktuell != vbFalse ? giAufnAktuell : gBestand.nAufn; });
+}
+
+void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
+                  VbArray2<xyDat> &yGraphDat)
+{
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const bool heights = bpid == 4 || bpid == 5;
+    const bool leavingStock = bpid == 1 || bpid == 2 || bpid == 6;
+    std::int16_t classesMax = 0;
+    for (std::int16_t a = 1; a <= gBestand.nAufn; ++a) {
+        for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
+            const std::int16_t nStuf = z(a, b).nStuf;
+            for (std::int16_t s = 1; s <= nStuf; ++s) {
+                // Everything is computed before anything is written, so that repeating the class after
+                // an error counts it once.
+                if (!trap.step([&] {
+                        const Aufnahme &r = z(a, b);
+                        const bool counts = speciesCounts(b);
+                        xyDat point = yGraphDat(a, s);
+                        point.x = r.mBHD(s);
+                        double leaving = 0.0;
+                        if (leavingStock && counts) {
+                            const double trees = FnBPDatGet(a, b, s, leavingTrees, z, p);
+                            if (bpid == 1)
+                                leaving = trees;
+                            else if (bpid == 2)
+                                leaving = basalAreaFactor * trees * (double(r.mBHD(s)) * r.mBHD(s));
+                            else
+                                leaving = trees * gBArtVolDat(b).vStuf(s);
+                        }
+                        if (heights) {
+                            if (gBestand.KeyBArt(b) == gAnalyseWahl.aktBArt) {
+                                const double d = gBestand.mBHD(s);
+                                double h = heightCurveValue(gHkFunktion(a, b), d);
+                                if (h < 0.0 || h > 100.0)
+                                    h = 0.0;
+                                point.y = bpid == 4 ? h : Divide(h, d) * 100.0;
+                            }
+                        } else if (counts) {
+                            point.y += FnBPDatGet(a, b, s, bpid, z, p);
+                        }
+                        yGraphDat(a, s) = point;
+                        gBSAWerte(a, s) += leaving;
+                        widenRanges(point);
+                        classesMax = std::max(classesMax, s);
+                    }))
+                    return;
+            }
+        }
+    }
+    trap.step([&] {
+        gnGraphPunkte = classesMax;
+        gnGraphReihen = gProgSet.bAufnAktuell != vbFalse ? giAufnAktuell : gBestand.nAufn;
+    });
+}
+
+// The interrelation pairs of the species that count in strength class k, in the order species,
+// survey, class; each pair is handed to `take`.
+template<class Take>
+void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p, bool yearTest,
+                        Take &&take)
+{
+    for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
+        if (!speciesCounts(b))
+            continue;
+        for (std::int16_t a = 1; a <= gBestand.nAufn; ++a) {
+            if (yearTest) {
+                const int year = Year(gBestand.AufnDatum(a));
+                if (year < gAnalyseWahl.AufnJahrAnf || year > gAnalyseWahl.AufnJahrEnd)
+                    continue;
+            }
+            const Aufnahme &r = z(a, b);
+            for (std::int16_t s = 1; s <= r.nStuf; ++s) {
+                if (!(gBestand.STKGrenze(k) <= r.mBHD(s) && r.mBHD(s) < gBestand.STKGrenze(k + 1)))
+                    continue;
+                const std::int16_t sk = std::int16_t(k);
+                take(xyDat {FnXDatGet(s, sk, a, b, z, p), FnYDatGet(s, sk, a, b, z, p)});
+            }
+        }
+    }
+}
+
+} // namespace
+
+void XYMinMaxReset()
+{
+    Trap trap(moduleName, QStringLiteral("XYMinMaxReset"),
+              QStringLiteral("[StructureAnalysis] Public Sub XYMinMaxReset()"));
+    gXMin = rangeStart;
+    gYMin = rangeStart;
+    gXMax = 0.0;
+    gYMax = 0.0;
+}
+
+void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod,
+                VbArray2<xyDat> &zGraphDat)
+{
+    Trap trap(
+        moduleName, QStringLiteral("FnXYDatGet"),
+        QStringLiteral("[StructureAnalysis] Public Sub FnXYDatGet(zAufnahme() As Aufnahme, zPeriod() As "
+                       "Period, zGraphDat() As xyDat)"));
+    std::int16_t pointsMax = 0;
+    for (int k = 1; k <= gBestand.nSTK; ++k) {
+        if (!trap.step([&] {
+                std::int16_t n = 0;
+                interrelationPairs(k, zAufnahme, zPeriod, true, [&](const xyDat &pair) {
+                    n = CInt(n + 1.0);
+                    zGraphDat(k, n) = pair;
+                    widenRanges(pair);
+                });
+                pointsMax = std::max(pointsMax, n);
+            }))
+            return;
+    }
+    trap.step([&] { gnGraphPunkte = pointsMax; });
+}
+
+void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod)
+{
+    Trap trap(
+        moduleName, QStringLiteral("FnXYMaxDatGet"),
+        QStringLiteral("[StructureAnalysis] Public Sub FnXYMaxDatGet(zAufnahme() As Aufnahme, zPeriod() "
+                       "As Period)"));
+    for (int k = 1; k <= gBestand.nSTK; ++k)
+        if (!trap.step([&] { interrelationPairs(k, zAufnahme, zPeriod, false, widenRanges); }))
+            return;
+}
+
+void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
+{
+    Trap trap(moduleName, QStringLiteral("FnBSAnalyse"),
+              QStringLiteral("[StructureAnalysis] Public Sub FnBSAnalyse(yGraphDat() As xyDat, ErrIn As "
+                             "Integer)"));
+    const std::int16_t kind = gAnalyseWahl.BSAIndex;
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    bool stop = false;
+    if (!trap.step([&] {
+            ErrIn = 0;
+            if (gBestand.nAufn < 2 && (kind == 1 || kind == 3)) {
+                MsgBox(
+                    QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
+                    vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
+                ErrIn = 1;
+                stop = true;
+            }
+        })
+        || stop)
+        return;
+
+    VbArray2<Aufnahme> zAufnahme;
+    VbArray2<Period> zPeriod;
+    const bool ok = trap.run({
+        [&] {
+            if (gStatusFlags.bBasDatOK != vbFalse)
+                dbZEFdatOpen(zAufnahme, zPeriod);
+            else
+                FnBasDatBerechnen(zAufnahme, zPeriod);
+        },
+        [&] {
+            if (gProgSet.bxInHektar == vbFalse)
+                return;
+            const VbArray2<Aufnahme> perPlot = zAufnahme;
+            const VbArray2<Period> periodsPerPlot = zPeriod;
+            TrHektarWert(zAufnahme, zPeriod);
+            // Only beside counts that were converted (the conversion changes nothing when it refuses).
+            if (!sameRecords(perPlot, zAufnahme) || !sameRecords(periodsPerPlot, zPeriod))
+                harvestPerHectare(zAufnahme, zPeriod);
+        },
+        [&] {
+            // Curves of another field, or none at all, do not count as present.
+            if (!(bpid == 4 || bpid == 5) || (gStatusFlags.bHkurveOK != vbFalse && heightCurvesCoverField()))
+                return;
+            gHkFunktion.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
+            if (gProgSet.AufnahmeStatus == 1) {
+                for (std::int16_t b = 1; b <= gBestand.nBArt; ++b)
+                    hkParameterGet(b, gHkFunktion);
+                if (gStatusFlags.bHkurveOK == vbFalse)
+                    FnEzhkurvenBerechnen(gHkFunktion);
+            } else if (gProgSet.AufnahmeStatus == 2) {
+                for (std::int16_t b = 1; b <= gBestand.nBArt; ++b)
+                    FnGeshkurvenBerechnen(b, gHkFunktion(gBestand.nAufn, b), ErrIn);
+            }
+        },
+        [&] {
+            if (gStatusFlags.bMassenOK == vbFalse)
+                FnMassenBerechnen(ErrIn);
+        },
+        [&] {
+            if (giBArtAktuell == 0)
+                giBArtAktuell = 1;
+            if (giAufnAktuell == 0)
+                giAufnAktuell = gBestand.nAufn;
+            if (gnGraphPunkte == 0)
+                gnGraphPunkte = zAufnahme(giAufnAktuell, giBArtAktuell).nStuf;
+        },
+        [&] { AufnStufenZielBHDSet(zAufnahme); },
+        [&] {
+            switch (kind) {
+            case 1:
+                yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nSTK);
+                break;
+            case 3:
+                yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
+                                CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
+                break;
+            default:
+                yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
+                break;
+            }
+            if (kind == 2)
+                gBSAWerte.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
+        },
+        [&] {
+            gBSAXMin = rangeStart;
+            gBSAYMin = rangeStart;
+            gBSAXMax = 0.0;
+            gBSAYMax = 0.0;
+        },
+    });
+    if (!ok)
+        return;
+
+    switch (kind) {
+    case 1:
+        overCalendarYears(trap, zAufnahme, zPeriod, yGraphDat);
+        break;
+    case 2:
+        overDiameter(trap, zAufnahme, zPeriod, yGraphDat);
+        break;
+    case 3:
+        if (!trap.step([&] {
+                if (gAnalyseWahl.XYScale == 2)
+                    FnXYMaxDatGet(zAufnahme, zPeriod);
+                FnXYDatGet(zAufnahme, zPeriod, yGraphDat);
+            }))
+            return;
+        break;
+    case 4:
+        if (!trap.step([&] {
+                const std::int16_t points = FnHomogenIndex(zAufnahme, yGraphDat, ErrIn);
+                gBSAXMin = 0.0;
+                gBSAXMax = 100.0;
+                gBSAYMin = 0.0;
+                gBSAYMax = 100.0;
+                gnGraphPunkte = points;
+            }))
+            return;
+        if (ErrIn >= 1)
+            return;
+        break;
+    default:
+        break;
+    }
+    trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });
+}
+
+void resetStructureAnalysis()
+{
+    gBSAWerte.Erase();
+    gBSAXMin = gBSAYMin = gBSAXMax = gBSAYMax = 0.0;
+    resetStructureParameters();
+}

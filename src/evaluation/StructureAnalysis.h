@@ -1,0 +1,46 @@
+#pragma once
+
+// The stand structure analysis of the open field (gAnalyseWahl.BSAIndex): 1 a structure parameter over
+// the calendar years of the surveys, per strength class; 2 over the diameter classes, per survey; 3 the
+// interrelation of two parameters, per strength class; 4 the Lorenz curve with the homogeneity index,
+// per survey. It leaves the chart data in the caller's array, the leaving stock in gBSAWerte, the data
+// ranges in gBSAXMin .. gBSAYMax and the point and series counts in gnGraphPunkte / gnGraphReihen.
+//
+// A point updates the x range only when its x is above 0 and the y range only when its y is above 0;
+// minimum and maximum are taken in single precision.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+#include <QString>
+#include <cstdint>
+
+// The leaving stock of the last over-diameter run (survey, class): the harvested and dead trees, with
+// one survey its harvested trees, of the species that count, in the unit of the parameter (stem number,
+// basal area or volume; 0 for the other parameters).
+extern VbArray2<double> gBSAWerte;
+// The data ranges of the last run (start values 99999, 99999, 0, 0).
+extern double gBSAXMin;
+extern double gBSAYMin;
+extern double gBSAXMax;
+extern double gBSAYMax;
+
+// The structure analysis of the kind in gAnalyseWahl.BSAIndex into yGraphDat (dimensioned here). Loads
+// or computes the stand tables and periods, converts them per hectare when asked (the annual harvest
+// and the harvested trees of the stand tables included), fits or reads the height curves for heights
+// and h/d, computes the volumes when they are missing. ErrIn = 0 on success; 1 when the analysis cannot
+// run (one survey for kinds 1 and 3, with a message) or a called computation failed.
+void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn);
+
+// The interrelation points of the surveys whose calendar year lies in gAnalyseWahl.AufnJahrAnf ..
+// AufnJahrEnd into zGraphDat(strength class, point) (dimensioned by the caller), widening the data
+// ranges; gnGraphPunkte = the largest number of points of a strength class.
+void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod,
+                VbArray2<xyDat> &zGraphDat);
+// Widens the data ranges by the interrelation pairs of all surveys; stores no point.
+void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod);
+
+// Resets the chart ranges gXMin, gYMin, gXMax, gYMax to 99999, 99999, 0, 0.
+void XYMinMaxReset();
+
+// Empties gBSAWerte and sets the data ranges to 0 (the state at program start).
+void resetStructureAnalysis();

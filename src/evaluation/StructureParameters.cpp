@@ -1,0 +1,234 @@
+#include "evaluation/StructureParameters.h"
+
+#include "evaluation/HeightCurves.h"
+#include "foundation/ErrorTrap.h"
+#include "platform/Conversions.h"
+
+VbArray<QString> gBPText2;
+VbArray<QString> gBPText3;
+
+namespace {
+
+const QString moduleName = QStringLiteral("StructureParameters");
+
+// Basal area of a tree of 1 cm diameter, m².
+constexpr double basalAreaFactor = 7.853975e-5;
+
+// Runs a getter's body under its own trap; an error the user leaves gives 0.
+template<class T, class F> T traced(const char *procedure, const char *declaration, F &&body)
+{
+    Trap trap(moduleName, QString::fromLatin1(procedure),
+              QStringLiteral("[StructureParameters] ") + QString::fromLatin1(declaration));
+    T result {};
+    trap.step([&] { result = body(); });
+    return result;
+}
+
+} // namespace
+
+bool speciesCounts(std::int16_t iBArt)
+{
+    return gProgSet.bBArtGruppen != vbFalse || gBestand.KeyBArt(iBArt) == gProgSet.sBArt;
+}
+
+std::int16_t FnBaumzahlGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                           const VbArray2<Aufnahme> &xAufnahme)
+{
+    return traced<std::int16_t>("FnBaumzahlGet",
+                                "Public Function FnBaumzahlGet(iAufn As Integer, iBArt As Integer, iSt As "
+                                "Integer, xAufnahme() As Aufnahme) As Integer",
+                                [&] {
+                                    const Aufnahme &a = xAufnahme(iAufn, iBArt);
+                                    return gProgSet.bnBHDvDf != vbFalse ? a.nBHDvDf(iSt) : a.nBHDnDf(iSt);
+                                });
+}
+
+double FnGflGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Aufnahme> &xAufnahme)
+{
+    return traced<double>("FnGflGet",
+                          "Public Function FnGflGet(iAufn As Integer, iBArt As Integer, iSt As Integer, "
+                          "xAufnahme() As Aufnahme) As Double",
+                          [&] {
+                              const double n = FnBaumzahlGet(iAufn, iBArt, iSt, xAufnahme);
+                              const double d = xAufnahme(iAufn, iBArt).mBHD(iSt);
+                              return basalAreaFactor * n * (d * d);
+                          });
+}
+
+double FnVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Aufnahme> &xAufnahme)
+{
+    return traced<double>("FnVGet",
+                          "Public Function FnVGet(iAufn As Integer, iBArt As Integer, iSt As Integer, "
+                          "xAufnahme() As Aufnahme) As Double",
+                          [&] {
+                              if (!speciesCounts(iBArt))
+                                  return 0.0;
+                              const double n = FnBaumzahlGet(iAufn, iBArt, iSt, xAufnahme);
+                              return n * gBArtVolDat(iBArt).vStuf(iSt);
+                          });
+}
+
+double FniGflGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod)
+{
+    return traced<double>("FniGflGet",
+                          "Public Function FniGflGet(iAufn As Integer, iBArt As Integer, iSt As Integer, "
+                          "xAufnahme() As Aufnahme, xPeriod() As Period) As Double",
+                          [&] {
+                              const float i = xPeriod(iAufn, iBArt).iR(iSt);
+                              // 2 * D is a 16-bit product; the difference is taken in single precision.
+                              const std::int16_t twoD = CInt(2.0 * xAufnahme(iAufn, iBArt).mBHD(iSt));
+                              const float width = float(twoD) - i;
+                              return double(width) * basalAreaFactor * double(i);
+                          });
+}
+
+double FniVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Period> &xPeriod)
+{
+    return traced<double>(
+        "FniVGet",
+        "Public Function FniVGet(iAufn As Integer, iBArt As Integer, iSt As Integer, xPeriod() As Period) "
+        "As Double",
+        [&] {
+            if (!speciesCounts(iBArt))
+                return 0.0;
+            const double i = xPeriod(iAufn, iBArt).iR(iSt);
+            // Without growth there is no increment, whatever the curve does at this diameter.
+            if (i == 0.0)
+                return 0.0;
+            const double d = gBestand.mBHD(iSt);
+            const double h = heightCurveValue(gHkGes, d);
+            const double g = basalAreaFactor * d * d;
+            const double dh = h - heightCurveValue(gHkGes, d - i);
+            const double dg = basalAreaFactor * (2.0 * d + i) * i;
+            return dg * h + g * dh + dg * dh;
+        });
+}
+
+double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std::int16_t BPID,
+                  const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod)
+{
+    return traced<double>(
+        "FnBPDatGet",
+        "Public Function FnBPDatGet(iAufn As Integer, iBArt As Integer, iSt As Integer, BPID As Integer, "
+        "zAufnahme() As Aufnahme, zPeriod() As Period) As Double",
+        [&]() -> double {
+            const bool oneSurvey = gBestand.nAufn == 1;
+            switch (BPID) {
+            case 1:
+                return FnBaumzahlGet(iAufn, iBArt, iSt, zAufnahme);
+            case 2:
+                return FnGflGet(iAufn, iBArt, iSt, zAufnahme);
+            case 3:
+                return zAufnahme(iAufn, iBArt).cmGfl(iSt);
+            case 6:
+                return FnVGet(iAufn, iBArt, iSt, zAufnahme);
+            case 7:
+                return zPeriod(iAufn, iBArt).iR(iSt);
+            case 8:
+                return zPeriod(iAufn, iBArt).iNTZ(iSt);
+            case 9:
+                return zPeriod(iAufn, iBArt).rEW(iSt);
+            case 10:
+                return oneSurvey ? double(zAufnahme(iAufn, iBArt).nNTZ(iSt))
+                                 : zPeriod(iAufn, iBArt).rNTZ(iSt);
+            case 11: {
+                if (oneSurvey)
+                    return zAufnahme(iAufn, iBArt).nNTZ(iSt);
+                const Period &p = zPeriod(iAufn, iBArt);
+                return CInt(double(p.nNutz(iSt)) + double(p.nMort(iSt)));
+            }
+            default: // 4 and 5 come from the height curves
+                return 0.0;
+            }
+        });
+}
+
+double FnXDatGet(std::int16_t iSt, std::int16_t iSk, std::int16_t iAufn, std::int16_t iBArt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod)
+{
+    Q_UNUSED(iSk);
+    Q_UNUSED(xPeriod);
+    return traced<double>(
+        "FnXDatGet",
+        "Public Function FnXDatGet(iSt As Integer, iSk As Integer, iAufn As Integer, iBArt As Integer, "
+        "xAufnahme() As Aufnahme, xPeriod() As Period) As Double",
+        [&]() -> double {
+            switch (gAnalyseWahl.xWert) {
+            case 1:
+                return xAufnahme(iAufn, iBArt).mBHD(iSt);
+            case 2:
+                return FnGflGet(iAufn, iBArt, iSt, xAufnahme);
+            case 3:
+                return FnVGet(iAufn, iBArt, iSt, xAufnahme);
+            case 4:
+                return xAufnahme(iAufn, iBArt).cmGfl(iSt);
+            default:
+                return 0.0;
+            }
+        });
+}
+
+double FnYDatGet(std::int16_t ix, std::int16_t iSk, std::int16_t iAufn, std::int16_t iBArt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod)
+{
+    Q_UNUSED(iSk);
+    return traced<double>(
+        "FnYDatGet",
+        "Public Function FnYDatGet(ix As Integer, iSk As Integer, iAufn As Integer, iBArt As Integer, "
+        "xAufnahme() As Aufnahme, xPeriod() As Period) As Double",
+        [&]() -> double {
+            switch (gAnalyseWahl.yWert) {
+            case 1:
+                return FnGflGet(iAufn, iBArt, ix, xAufnahme);
+            case 2:
+                return FnVGet(iAufn, iBArt, ix, xAufnahme);
+            case 3:
+                return xPeriod(iAufn, iBArt).iR(ix);
+            case 4:
+                return FniGflGet(iAufn, iBArt, ix, xAufnahme, xPeriod);
+            case 5:
+                return FniVGet(iAufn, iBArt, ix, xPeriod);
+            case 6:
+                return xPeriod(iAufn, iBArt).rEW(ix);
+            default:
+                return 0.0;
+            }
+        });
+}
+
+void BSABPTextSet()
+{
+    Trap trap(moduleName, QStringLiteral("BSABPTextSet"),
+              QStringLiteral("[StructureParameters] Public Sub BSABPTextSet()"));
+    // The parameter captions leave their unit parenthesis open: the chart closes it with its own ending.
+    static const char *const parameters[] = {"Baumzahl (N",
+                                             "Grundfläche (m²",
+                                             "Kum. Grundfläche (m²",
+                                             "Höhen (m",
+                                             "h/d",
+                                             "Volumen (m³",
+                                             "Jährlicher Durchmesserzuwachs (cm",
+                                             "Jährliche Nutzung (N",
+                                             "Einwuchsraten (%/Jahr",
+                                             "Nutzungsraten (%/Jahr"};
+    static const char *const xParameters[]
+        = {"Durchmesser (cm)", "Grundfläche (m²)", "Volumen (m³)", "Kumulierte Grundfläche (m²/ha)"};
+    static const char *const yParameters[]
+        = {"Grundfläche (m²/ha)",           "Volumen (m³/ha)",          "Durchmesserzuwachs (cm /Jahr)",
+           "Grundflächenzuwachs (m²/Jahr)", "Volumenzuwachs (m³/Jahr)", "Einwuchsraten (%/Jahr)"};
+    auto fill = [](VbArray<QString> &captions, const auto &texts) {
+        const int n = int(std::size(texts));
+        captions.ReDim(0, n);
+        for (int i = 1; i <= n; ++i)
+            captions(i) = QString::fromUtf8(texts[i - 1]);
+    };
+    trap.run({[&] { fill(gBPText1, parameters); }, [&] { fill(gBPText2, xParameters); },
+              [&] { fill(gBPText3, yParameters); }});
+}
+
+void resetStructureParameters()
+{
+    gBPText2.Erase();
+    gBPText3.Erase();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The stand parameters of the structure analysis for one survey, species and diameter class, and the
+// captions the chart puts on its axes. The getters read the records as they are passed (per plot, or
+// per hectare after a converted run) and change nothing.
+//
+// Structure parameters (FnBPDatGet): 1 stem number, 2 basal area, 3 cumulative basal area, 4 heights
+// and 5 h/d (0 here: they come from the height curves), 6 volume, 7 annual diameter increment, 8 annual
+// harvest, 9 ingrowth rate, 10 harvest rate (with one survey: the harvested trees), 11 the leaving trees.
+// Interrelation: x (FnXDatGet, by gAnalyseWahl.xWert) 1 class diameter, 2 basal area, 3 volume,
+// 4 cumulative basal area; y (FnYDatGet, by gAnalyseWahl.yWert) 1 basal area, 2 volume, 3 diameter
+// increment, 4 basal-area increment, 5 volume increment, 6 ingrowth rate. Other numbers give 0.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+#include <QString>
+#include <cstdint>
+
+// Captions of the x (1 to 4) and y (1 to 6) parameters of the interrelation.
+extern VbArray<QString> gBPText2;
+extern VbArray<QString> gBPText3;
+
+// True when species iBArt enters the analysis: all species are pooled, or its key is gProgSet.sBArt.
+bool speciesCounts(std::int16_t iBArt);
+
+// The stem number of the class: the stand before the intervention when gProgSet.bnBHDvDf is set,
+// else the trees left standing.
+std::int16_t FnBaumzahlGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                           const VbArray2<Aufnahme> &xAufnahme);
+// The basal area of the class's trees, m².
+double FnGflGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                const VbArray2<Aufnahme> &xAufnahme);
+// The volume of the class's trees (gBArtVolDat), m³; 0 for a species that does not count.
+double FnVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Aufnahme> &xAufnahme);
+// The annual basal-area increment of one tree of the class, m².
+double FniGflGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);
+// The annual volume increment of one tree of the class on the height curve gHkGes, m³; 0 for a species
+// that does not count.
+double FniVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Period> &xPeriod);
+
+// Structure parameter BPID of the class (see above).
+double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std::int16_t BPID,
+                  const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod);
+// The x and y values of the interrelation for the class (the strength class iSk is not read).
+double FnXDatGet(std::int16_t iSt, std::int16_t iSk, std::int16_t iAufn, std::int16_t iBArt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);
+double FnYDatGet(std::int16_t ix, std::int16_t iSk, std::int16_t iAufn, std::int16_t iBArt,
+                 const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);
+
+// Dimensions and fills gBPText1 (1 to 10), gBPText2 (1 to 4) and gBPText3 (1 to 6).
+void BSABPTextSet();
+
+// Empties the caption arrays of the interrelation (the state at program start).
+void resetStructureParameters();

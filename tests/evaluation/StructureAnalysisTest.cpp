@@ -1,0 +1,555 @@
+// The structure analysis on the field 'Drei' (fields/three_surveys.sql) with the stored stand tables,
+// periods and height-curve parameters of structure/three_surveys_results.sql: the expected points and
+// ranges are worked out by hand from the values listed in that script's header.
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+
+#include "charts/modGrafOlect.h"
+#include "evaluation/StructureAnalysis.h"
+#include "evaluation/StructureParameters.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Connection.h"
+#include "platform/ProgramInfo.h"
+
+#include <QFile>
+#include <array>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr double tolerance = 1e-6;
+
+void runScript(const QString &fixture)
+{
+    QFile script(testFixture(fixture));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << fixture.toStdString();
+    Connection connection;
+    connection.setDatabasePath(programFile(dbtZEFFileName));
+    connection.open();
+    char *message = nullptr;
+    const int rc
+        = sqlite3_exec(connection.handle(), script.readAll().constData(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+}
+
+void expectRanges(const std::array<double, 4> &r)
+{
+    EXPECT_NEAR(gBSAXMin, r[0], tolerance);
+    EXPECT_NEAR(gBSAXMax, r[1], tolerance);
+    EXPECT_NEAR(gBSAYMin, r[2], tolerance);
+    EXPECT_NEAR(gBSAYMax, r[3], tolerance);
+}
+
+class StructureAnalysis : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        runScript(QStringLiteral("structure/three_surveys_results.sql"));
+        gStatusFlags.bBasDatOK = vbTrue;
+        // Single-tree volumes as the volume computation would leave them.
+        gStatusFlags.bMassenOK = vbTrue;
+        gBArtVolDat.ReDim(0, 3);
+        gBArtVolDat(1).vStuf(2) = 0.05;
+        gBArtVolDat(1).vStuf(4) = 0.2;
+        gBArtVolDat(1).vStuf(6) = 0.5;
+        gBArtVolDat(1).vStuf(12) = 2.0;
+        gBArtVolDat(2).vStuf(2) = 0.06;
+        gBArtVolDat(2).vStuf(7) = 0.8;
+        gBArtVolDat(3).vStuf(3) = 0.1;
+        gHkGes.imod = 1;
+        gHkGes.coef(1) = 30.0;
+        gHkGes.coef(2) = -12.0;
+        gHkGes.coef(3) = 1.0;
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    static void onlySpecies(const char *key)
+    {
+        gProgSet.bBArtGruppen = vbFalse;
+        gProgSet.sBArt = QString::fromUtf8(key);
+    }
+
+    std::int16_t run(std::int16_t kind, std::int16_t bpid)
+    {
+        gAnalyseWahl.BSAIndex = kind;
+        gAnalyseWahl.BPID = bpid;
+        std::int16_t err = 7;
+        FnBSAnalyse(graph, err);
+        return err;
+    }
+
+    TempProgramFolder folder;
+    VbArray2<xyDat> graph;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Over calendar years
+
+struct YearCase
+{
+    std::int16_t bpid;
+    bool pooled;
+    std::array<double, 9> y; // (survey 1..3) x (strength class 1..3)
+    std::array<double, 4> ranges; // x min, x max, y min, y max
+};
+
+TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
+{
+    // Pooled: parameters 7, 9, 10 the mean of the positive classes, 3 the largest, the others the sum
+    // (8 too); one species: 8 the mean as well. Bu, the last species, has no stand table in 1985: the
+    // survey keeps its year all the same.
+    const YearCase cases[] = {
+        {1, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
+        {2,
+         true,
+         {0.064716754, 0.176871517, 0.196349375, 0.062203482, 0.176871517, 0.196349375, 0.054349507,
+          0.300650163, 0.196349375},
+         {1985, 2000, 0.0157079492, 0.30065015}},
+        {3, true, {0.4, 0.3, 0.2, 0.45, 0.35, 0.2, 0.5, 0.4, 0.39}, {1985, 2000, 0.2, 0.5}},
+        {4, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {5, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {6, true, {0.47, 1.8, 2, 0.41, 1.8, 2, 0.36, 3.1, 2}, {1985, 2000, 0.1, 3.1}},
+        {7,
+         true,
+         {0.549999994, 0.45, 0.3, 0.516666667, 0.399999991, 0.25, 0.500000008, 0.424999997, 0.2},
+         {1985, 2000, 0.2, 0.625}},
+        {8, true, {0.5, 0, 0.1, 0.25, 0.3, 0, 0.25, 0, 0.4}, {1985, 2000, 0.1, 0.5}},
+        {9, true, {1.25, 0, 0, 2.43333336, 0.5, 0, 2, 0.6, 0}, {1985, 2000, 0.5, 2.5}},
+        {10, true, {1.75, 1, 0, 1.5, 1.2, 0, 0.9, 0, 3}, {1985, 2000, 0.8, 3}},
+        {1, false, {4, 2, 1, 3, 2, 1, 2, 3, 1}, {1985, 2000, 1, 4}},
+        {6, false, {0.35, 1, 2, 0.15, 1, 2, 0.1, 1.5, 2}, {1985, 2000, 0.1, 2}},
+        {7, false, {0.474999994, 0.4, 0.3, 0.6, 0.35, 0.25, 0.55, 0.45, 0.2}, {1985, 2000, 0.2, 0.6}},
+        {8, false, {0.25, 0, 0.1, 0, 0.3, 0, 0.1, 0, 0.4}, {1985, 2000, 0.1, 0.4}},
+        {10, false, {1.75, 1, 0, 0, 1.2, 0, 0.8, 0, 3}, {1985, 2000, 0.8, 3}},
+    };
+    const int years[] = {1985, 1990, 2000};
+    for (const YearCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "parameter " << c.bpid << (c.pooled ? " pooled" : " Fi"));
+        gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
+        gProgSet.sBArt = QStringLiteral("Fi");
+        gnGraphReihen = 9;
+        EXPECT_EQ(run(1, c.bpid), 0);
+        ASSERT_EQ(graph.UBound(1), 3);
+        ASSERT_EQ(graph.UBound(2), 3);
+        for (int a = 1; a <= 3; ++a)
+            for (int k = 1; k <= 3; ++k) {
+                EXPECT_EQ(graph(a, k).x, years[a - 1]);
+                EXPECT_NEAR(graph(a, k).y, c.y[size_t((a - 1) * 3 + k - 1)], tolerance) << a << "," << k;
+            }
+        expectRanges(c.ranges);
+        EXPECT_EQ(gnGraphPunkte, 3);
+        EXPECT_EQ(gnGraphReihen, 9);
+        EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+    }
+}
+
+TEST_F(StructureAnalysis, StrongestClassOverYearsEndsAtTheSpeciesLimit)
+{
+    // The 50 cm class of Fi lies below the fourth limit (120 cm) but not below Fi's upper limit of 50 cm.
+    gBestand.BArtDMax(1) = 50.0f;
+    run(1, 1);
+    for (int a = 1; a <= 3; ++a)
+        EXPECT_EQ(graph(a, 3).y, 0.0);
+    // One strength class from 10 to 30 cm: its own upper limit.
+    gBestand.nSTK = 1;
+    gBestand.STKGrenze(1) = 10;
+    gBestand.STKGrenze(2) = 30;
+    run(1, 1);
+    EXPECT_EQ(graph(1, 1).y, 3 + 1 + 2 + 2); // Fi 10, 18, 26 cm; Ta 10 cm
+    gBestand.nSTK = 2;
+    run(1, 1);
+    EXPECT_EQ(graph(1, 1).y, 0.0);
+}
+
+TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
+{
+    // 0.5 ha: stem numbers and the annual harvest both per hectare.
+    gProgSet.bxInHektar = vbTrue;
+    for (int a = 1; a <= 3; ++a)
+        gBestand.Feldgroesse(a) = 0.5f;
+    run(1, 1);
+    EXPECT_EQ(graph(1, 1).y, 12.0);
+    run(1, 8);
+    EXPECT_NEAR(graph(1, 1).y, 1.0, tolerance); // sum of 0.2 and 0.3 per plot
+    EXPECT_NEAR(graph(3, 3).y, 0.8, tolerance);
+    onlySpecies("Fi");
+    run(1, 8);
+    EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance); // their mean
+    // Rates stay as they are.
+    run(1, 10);
+    EXPECT_NEAR(graph(1, 1).y, 1.75, tolerance);
+
+    // When the stem numbers cannot be converted (beyond the 16-bit range) the harvest stays per plot too.
+    gProgSet.bBArtGruppen = vbTrue;
+    for (int a = 1; a <= 3; ++a)
+        gBestand.Feldgroesse(a) = 0.0001f;
+    scriptedDialogs().answerError(1);
+    run(1, 8);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Over diameter
+
+struct DiameterCase
+{
+    std::int16_t bpid;
+    bool pooled;
+    std::array<double, 12> y; // survey 2, classes 1..12
+    std::array<double, 12> leaving; // gBSAWerte of survey 2
+    std::array<double, 4> ranges;
+};
+
+TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
+{
+    const DiameterCase cases[] = {
+        {1, true, {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 5}},
+        {2,
+         true,
+         {0, 0.0314159, 0.030787582, 0, 0, 0.106185742, 0.070685775, 0, 0, 0, 0, 0.196349375},
+         {0, 0.007853975, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {6, 50, 0.0157079492, 0.196349382}},
+        {3, true, {0, 0.56, 0.03, 0, 0, 0.35, 0.07, 0, 0, 0, 0, 0.2}, {}, {6, 50, 0.03, 0.62}},
+        {6,
+         true,
+         {0, 0.21, 0.2, 0, 0, 1, 0.8, 0, 0, 0, 0, 2},
+         {0, 0.06, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {6, 50, 0.1, 2}},
+        {7, true, {0, 1.25, 0.3, 0, 0, 0.35, 0.45, 0, 0, 0, 0, 0.25}, {}, {6, 50, 0.2, 1.25}},
+        {8, true, {0, 0.25, 0, 0, 0, 0.3, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.1, 0.4}},
+        {9, true, {0, 3.3, 4, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 4}},
+        {10, true, {0, 1.5, 0, 0, 0, 1.2, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.8, 3}},
+        {1, false, {0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 3}},
+        {2,
+         false,
+         {0, 0.023561925, 0, 0, 0, 0.106185742, 0, 0, 0, 0, 0, 0.196349375},
+         {0, 0, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {6, 50, 0.0157079492, 0.196349382}},
+        {6,
+         false,
+         {0, 0.15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2},
+         {0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {6, 50, 0.1, 2}},
+        {9, false, {0, 2.5, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 2.5}},
+    };
+    for (const DiameterCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "parameter " << c.bpid << (c.pooled ? " pooled" : " Fi"));
+        gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
+        gProgSet.sBArt = QStringLiteral("Fi");
+        EXPECT_EQ(run(2, c.bpid), 0);
+        ASSERT_EQ(graph.UBound(1), 3);
+        ASSERT_EQ(graph.UBound(2), 12);
+        ASSERT_EQ(gBSAWerte.UBound(2), 12);
+        for (int s = 1; s <= 12; ++s) {
+            EXPECT_EQ(graph(2, s).x, 2 + 4 * s);
+            EXPECT_NEAR(graph(2, s).y, c.y[size_t(s - 1)], tolerance) << "class " << s;
+            EXPECT_NEAR(gBSAWerte(2, s), c.leaving[size_t(s - 1)], tolerance) << "class " << s;
+        }
+        expectRanges(c.ranges);
+        EXPECT_EQ(gnGraphPunkte, 12);
+        EXPECT_EQ(gnGraphReihen, 3);
+    }
+
+    // The leaving stock stays until the next run over diameter.
+    gProgSet.bBArtGruppen = vbTrue;
+    run(2, 1);
+    run(1, 1);
+    EXPECT_EQ(gBSAWerte(2, 2), 1.0);
+    run(2, 7);
+    EXPECT_EQ(gBSAWerte(2, 2), 0.0);
+
+    // With the selected survey only, one series.
+    gProgSet.bAufnAktuell = vbTrue;
+    giAufnAktuell = 2;
+    run(2, 1);
+    EXPECT_EQ(gnGraphReihen, 2);
+}
+
+TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
+{
+    // Fi's curves: 1985 a plausible one, 1990 above 100 m, 2000 below 0 m. Ta has a curve too but is not
+    // the species of the height view, pooled or not.
+    gAnalyseWahl.aktBArt = QStringLiteral("Fi");
+    const double heights[] = {5.40276936, 10.0773294, 13.4798689, 15.9525459, 17.8046249, 19.2354117,
+                              20.3707614, 21.2921879, 22.0542444, 22.6946137, 23.2400767, 23.7101509};
+    EXPECT_EQ(run(2, 4), 0);
+    EXPECT_EQ(gStatusFlags.bHkurveOK, vbTrue);
+    for (int s = 1; s <= 12; ++s) {
+        EXPECT_NEAR(graph(1, s).y, heights[s - 1], tolerance) << s;
+        EXPECT_EQ(graph(2, s).y, 0.0) << s;
+        EXPECT_EQ(graph(3, s).y, 0.0) << s;
+    }
+    expectRanges({6, 50, 5.40276957, 23.7101517});
+
+    run(2, 5);
+    for (int s = 1; s <= 12; ++s) {
+        EXPECT_NEAR(graph(1, s).y, heights[s - 1] / (2 + 4 * s) * 100.0, 1e-5) << s;
+        EXPECT_EQ(graph(2, s).y, 0.0) << s;
+    }
+    EXPECT_NEAR(gBSAYMax, 100.773293, 1e-5);
+
+    // Curves marked as present but held for no survey of this field are read again, not indexed beyond.
+    gHkFunktion.Erase();
+    run(2, 4);
+    EXPECT_NEAR(graph(1, 2).y, heights[1], tolerance);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// One survey
+
+class OneSurvey : public StructureAnalysis
+{
+protected:
+    void SetUp() override
+    {
+        StructureAnalysis::SetUp();
+        gBestand.nAufn = 1; // the 1985 survey alone: the rows of the later surveys have no place
+    }
+};
+
+TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
+{
+    for (std::int16_t kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        scriptedDialogs().answerMsgBox(vbOK);
+        gBSAXMin = 5.0;
+        gStatusFlags.bBerechnet = vbFalse;
+        EXPECT_EQ(run(kind, 1), 1);
+        const auto &box = scriptedDialogs().msgBoxes().back();
+        EXPECT_EQ(box.prompt,
+                  QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"));
+        EXPECT_EQ(box.title, QStringLiteral("Strukturanalyse"));
+        EXPECT_EQ(box.buttons, vbOKOnly | vbExclamation);
+        EXPECT_FALSE(graph.isAllocated());
+        EXPECT_EQ(gBSAXMin, 5.0);
+        EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
+    }
+}
+
+TEST_F(OneSurvey, LeavingTreesAreTheHarvestedOnesPerPlotAndPerHectare)
+{
+    EXPECT_EQ(run(2, 1), 0);
+    EXPECT_EQ(graph(1, 2).y, 5.0);
+    EXPECT_EQ(gBSAWerte(1, 2), 1.0); // Fi's harvested tree
+    EXPECT_EQ(gBSAWerte(1, 6), 0.0); // the dead tree of the period does not count here
+    run(2, 10);
+    EXPECT_EQ(graph(1, 2).y, 1.0);
+
+    // 0.5 ha: the leaving stock and parameter 10 in trees per hectare like the stand; rates unchanged.
+    gProgSet.bxInHektar = vbTrue;
+    gBestand.Feldgroesse(1) = 0.5f;
+    run(2, 1);
+    EXPECT_EQ(graph(1, 2).y, 10.0);
+    EXPECT_EQ(gBSAWerte(1, 2), 2.0);
+    run(2, 6);
+    EXPECT_NEAR(gBSAWerte(1, 2), 2 * 0.05, tolerance);
+    run(2, 10);
+    EXPECT_EQ(graph(1, 2).y, 2.0);
+    run(2, 9);
+    EXPECT_NEAR(graph(1, 2).y, 2.5, tolerance);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interrelation
+
+struct PairCase
+{
+    std::int16_t xWert;
+    std::int16_t yWert;
+    xyDat first; // strength class 2, point 1: Fi 1985, 26 cm
+    xyDat taFir; // strength class 2, point 20: Ta 1985, 30 cm
+    std::array<double, 4> ranges;
+};
+
+TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
+{
+    gAnalyseWahl.AufnJahrAnf = 1985;
+    gAnalyseWahl.AufnJahrEnd = 2000;
+    const PairCase cases[] = {
+        {1, 3, {26, 0.400000006}, {30, 0.5}, {6, 50, 0.2, 0.7}},
+        {2,
+         1,
+         {0.106185742, 0.106185742},
+         {0.070685775, 0.070685775},
+         {0.00785397459, 0.196349382, 0.00785397459, 0.196349382}},
+        {3, 2, {1, 1}, {0.8, 0.8}, {0.06, 2, 0.06, 2}},
+        {4, 4, {0.3, 0.00162106042}, {0.07, 0.00233655756}, {0.03, 0.5, 0.000652665389, 0.00234912406}},
+        {1, 5, {26, 0.0386788558}, {30, 0.0578121665}, {6, 50, 0.01249432, 0.0625884160}},
+        {1, 6, {26, 0}, {30, 0}, {6, 50, 0.5, 4}},
+    };
+    for (const PairCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.xWert << " y " << c.yWert);
+        gAnalyseWahl.xWert = c.xWert;
+        gAnalyseWahl.yWert = c.yWert;
+        EXPECT_EQ(run(3, 0), 0);
+        ASSERT_EQ(graph.UBound(1), 4);
+        ASSERT_EQ(graph.UBound(2), 3 * 12 * 3);
+        EXPECT_NEAR(graph(2, 1).x, c.first.x, tolerance);
+        EXPECT_NEAR(graph(2, 1).y, c.first.y, 1e-9);
+        EXPECT_NEAR(graph(2, 20).x, c.taFir.x, tolerance);
+        EXPECT_NEAR(graph(2, 20).y, c.taFir.y, 1e-9);
+        EXPECT_EQ(gnGraphPunkte, 36); // classes below 25 cm: Fi and Ta 15 each, Bu 6
+        expectRanges(c.ranges);
+    }
+}
+
+TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
+{
+    gAnalyseWahl.xWert = 1;
+    gAnalyseWahl.yWert = 3;
+    gAnalyseWahl.AufnJahrAnf = 1990;
+    gAnalyseWahl.AufnJahrEnd = 1990;
+    run(3, 0);
+    const xyDat middle[] = {{26, 0.35}, {30, 0}, {34, 0}, {38, 0}, {42, 0}, {46, 0}, {26, 0}, {30, 0.45}};
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(graph(2, n).x, middle[n - 1].x) << n;
+        EXPECT_NEAR(graph(2, n).y, middle[n - 1].y, tolerance) << n;
+    }
+    EXPECT_EQ(graph(2, 9), xyDat {});
+    // The strongest class ends at the fourth limit, whatever the species' upper limit.
+    EXPECT_EQ(graph(3, 1).x, 50.0);
+    EXPECT_NEAR(graph(3, 1).y, 0.25, tolerance);
+    EXPECT_EQ(gnGraphPunkte, 13);
+    expectRanges({6, 50, 0.25, 0.65});
+
+    // Constant axes: the ranges of all surveys.
+    gAnalyseWahl.XYScale = 2;
+    run(3, 0);
+    EXPECT_EQ(gnGraphPunkte, 13);
+    expectRanges({6, 50, 0.2, 0.7});
+
+    // A first year after the last: no point.
+    gAnalyseWahl.XYScale = 1;
+    gAnalyseWahl.AufnJahrAnf = 2000;
+    gAnalyseWahl.AufnJahrEnd = 1985;
+    run(3, 0);
+    EXPECT_EQ(gnGraphPunkte, 0);
+    EXPECT_EQ(graph(1, 1), xyDat {});
+    expectRanges({99999, 0, 99999, 0});
+}
+
+TEST_F(StructureAnalysis, XYMinMaxResetStartsTheChartRanges)
+{
+    gXMin = gYMin = 1.0;
+    gXMax = gYMax = 2.0;
+    XYMinMaxReset();
+    EXPECT_EQ(gXMin, 99999.0);
+    EXPECT_EQ(gYMin, 99999.0);
+    EXPECT_EQ(gXMax, 0.0);
+    EXPECT_EQ(gYMax, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lorenz curve
+
+TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
+{
+    // 1985: 6, 1, 2, 1, 1 trees in the classes of 10, 18, 26, 30 and 50 cm; 6 points, the rest (100, 100).
+    gAnalyseWahl.LorenzBasis = 1;
+    gAnalyseWahl.LorenzModus = 2;
+    gAnalyseWahl.HomogenIndex(3) = 7.0;
+    EXPECT_EQ(run(4, 0), 0);
+    const xyDat curve[] = {{0, 0},
+                           {54.545454545, 10.570823887},
+                           {63.636363636, 16.279069029},
+                           {81.818181818, 40.098660042},
+                           {90.909090909, 55.9548965},
+                           {100, 100}};
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_NEAR(graph(1, k).x, curve[k - 1].x, tolerance) << k;
+        EXPECT_NEAR(graph(1, k).y, curve[k - 1].y, tolerance) << k;
+    }
+    for (int k = 7; k <= graph.UBound(2); ++k)
+        EXPECT_EQ(graph(1, k), (xyDat {100, 100})) << k;
+    EXPECT_EQ(gnGraphPunkte, 6);
+    expectRanges({0, 100, 0, 100});
+    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 0.4136715829372406, 1e-7);
+    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(2), 0.4430379867553711, 1e-7);
+    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 0.47506099939346313, 1e-7);
+    EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+
+    // By volume, the H value.
+    gAnalyseWahl.LorenzBasis = 2;
+    gAnalyseWahl.LorenzModus = 1;
+    run(4, 0);
+    EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
+    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 7.96680497925311, 1e-9);
+    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 7.862573518863864, 1e-9);
+
+    // Another mode forms no index and leaves none from before.
+    gAnalyseWahl.LorenzModus = 3;
+    run(4, 0);
+    EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
+}
+
+TEST_F(StructureAnalysis, LorenzCurveStopsAtASurveyWithoutTrees)
+{
+    // Bu has no trees in 1985: the run stops there, says why and is not marked as done.
+    onlySpecies("Bu");
+    gAnalyseWahl.LorenzBasis = 1;
+    gAnalyseWahl.LorenzModus = 2;
+    gAnalyseWahl.HomogenIndex(2) = 0.5;
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_EQ(run(4, 0), 1);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
+              QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der "
+                             "gewählten Baumart."));
+    EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
+    EXPECT_EQ(gAnalyseWahl.HomogenIndex(2), 0.0);
+    EXPECT_EQ(graph(2, 2), xyDat {});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computed base data
+
+class StructureFromPlotData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        // The grid of a field selection: 4 to 120 cm in 4 cm classes.
+        gBestand.nStuf = 31;
+        ZEFModusSet();
+        gStatusFlags.bMassenOK = vbTrue;
+        gBArtVolDat.ReDim(0, 3);
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    TempProgramFolder folder;
+};
+
+TEST_F(StructureFromPlotData, ComputesTheStandTablesOnceThenLoadsThem)
+{
+    // All calipered trees of 1985 by class (fields/three_surveys.sql).
+    gProgSet.bnBHDvDf = vbTrue;
+    gAnalyseWahl.BSAIndex = 2;
+    gAnalyseWahl.BPID = 1;
+    const std::map<int, double> trees
+        = {{2, 2}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {7, 1}, {8, 1}, {10, 1}, {12, 1}};
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        VbArray2<xyDat> graph;
+        std::int16_t err = 1;
+        FnBSAnalyse(graph, err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
+        ASSERT_EQ(graph.UBound(2), 31);
+        for (int s = 1; s <= 31; ++s) {
+            const auto it = trees.find(s);
+            EXPECT_EQ(graph(1, s).y, it == trees.end() ? 0.0 : it->second) << s;
+        }
+    }
+}
+
+} // namespace
