@@ -4,9 +4,13 @@
 // a German locale and a fresh scripted dialog service (see TestMain.cpp).
 #include "ScriptedDialogs.h"
 
+#include "platform/Arrays.h"
+
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // A temporary program folder for the duration of a test: the program's files (databases,
 // settings, protocols) are looked for and written there.
@@ -23,5 +27,10 @@ private:
 };
 
 // Paths of test data.
-QString testFixture(const QString &relative);   // tests/fixtures/...
-QString schemaDir();                            // src/database/schema
+QString testFixture(const QString &relative); // tests/fixtures/...
+QString schemaDir(); // src/database/schema
+
+// The number of the run-time error that f raises; 0 when it raises none.
+int errorNumberOf(const std::function<void()> &f);
+// A 1-based array of the values (index 0 stays 0), as the numerical routines take their points.
+VbArray<double> vec(const std::vector<double> &values);

@@ -6,16 +6,6 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(ModOCcolorSet, FillsTheThirtyOneSeriesColoursAfresh)
 {
     VbArray<std::int32_t> colours;

@@ -10,14 +10,6 @@
 
 namespace {
 
-VbArray<double> vec(const std::vector<double> &values)
-{
-    VbArray<double> v(0, static_cast<int>(values.size()));
-    for (int i = 1; i <= static_cast<int>(values.size()); ++i)
-        v(i) = values[i - 1];
-    return v;
-}
-
 Regression record(std::int16_t imod, std::int16_t ndat, std::int16_t np)
 {
     Regression r;

@@ -9,14 +9,6 @@
 
 namespace {
 
-VbArray<double> vec(const std::vector<double> &values)
-{
-    VbArray<double> v(0, static_cast<int>(values.size()));
-    for (int i = 1; i <= static_cast<int>(values.size()); ++i)
-        v(i) = values[i - 1];
-    return v;
-}
-
 // Coefficient vectors as the search hands them to limits and objectives (room for 40).
 VbArray<double> coefficients(const std::vector<double> &values)
 {

@@ -8,14 +8,6 @@
 
 namespace {
 
-VbArray<double> vec(const std::vector<double> &values)
-{
-    VbArray<double> v(0, static_cast<int>(values.size()));
-    for (int i = 1; i <= static_cast<int>(values.size()); ++i)
-        v(i) = values[i - 1];
-    return v;
-}
-
 // Class mid-diameters 8, 12, 16, ... cm.
 VbArray<double> classes(int n)
 {

@@ -12,16 +12,6 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 struct Options
 {
     QWidget parent;

@@ -1,19 +1,11 @@
-#include "platform/Arrays.h"
 #include "platform/Conversions.h"
+#include "platform/Arrays.h"
+
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(Conversions, CIntRoundsHalvesToEvenAndOverflows)
 {
@@ -21,8 +13,9 @@ TEST(Conversions, CIntRoundsHalvesToEvenAndOverflows)
     {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-1.5, -2}, {3.4999, 3}, {32767.0, 32767},
-                 {-32768.4, -32768}, {-32768.5, -32768}, {10.5, 10}, {11.5, 12}};
+    } cases[]
+        = {{0.5, 0},         {1.5, 2},           {2.5, 2},           {-2.5, -2}, {-1.5, -2}, {3.4999, 3},
+           {32767.0, 32767}, {-32768.4, -32768}, {-32768.5, -32768}, {10.5, 10}, {11.5, 12}};
     for (const auto &c : cases)
         EXPECT_EQ(CInt(c.in), c.out) << c.in;
     for (double bad : {32767.5, -32769.0, 1e10, std::nan("")})
@@ -53,8 +46,8 @@ TEST(Conversions, ValReadsTheLeadingNumber)
     {
         const char *in;
         double out;
-    } cases[] = {{"12.5", 12.5}, {"  1 2 3", 123}, {"-4.25abc", -4.25}, {"abc", 0}, {"", 0},
-                 {"1,5", 1}, {"&H1F", 31}, {"&O17", 15}, {"2E3", 2000}, {".5", 0.5}};
+    } cases[] = {{"12.5", 12.5}, {"  1 2 3", 123}, {"-4.25abc", -4.25}, {"abc", 0},    {"", 0},
+                 {"1,5", 1},     {"&H1F", 31},     {"&O17", 15},        {"2E3", 2000}, {".5", 0.5}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.in)), c.out) << c.in;
 }
