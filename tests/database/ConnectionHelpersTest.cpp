@@ -1,5 +1,6 @@
 // The data environment and the connection helpers every subsystem calls, on temporary program
 // folders; and the empty databases the build ships.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -19,13 +20,6 @@
 namespace {
 
 const QString accessFailed = QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !");
-
-int countRows(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    return rs.recordCount();
-}
 
 class ConnectionHelpers : public ::testing::Test
 {

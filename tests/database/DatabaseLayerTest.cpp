@@ -1,5 +1,6 @@
 // The database layer: opening files, snapshots and fields, statements and their errors, units,
 // attached files, the key collation and the SQL functions.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -23,13 +24,6 @@ template<class F> std::int32_t errorOf(F &&f)
         return e.number();
     }
     return 0;
-}
-
-int countRows(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    return rs.recordCount();
 }
 
 // A temporary program folder with the empty working and project databases.

@@ -1,5 +1,6 @@
 // Importing plots of the department's plot database into the project database, on the stand-in
 // department of tests/fixtures/department/plots.sql and the project of .../department/project.sql.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -27,13 +28,6 @@ const QStringList plotTables
        "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
        "Klupp",     "Strichliste"};
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
-
 // The import dialog's progress bar, recording every value set.
 class RecordingBar : public ImportProgress
 {
@@ -53,25 +47,9 @@ private:
     float m_value = 0.0f;
 };
 
-// Rows of a query, each as its cells' literals joined by "|", sorted.
-QStringList rows(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    QStringList result;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            cells.append(rs.field(i).value().displayText());
-        result.append(cells.join(u'|'));
-    }
-    result.sort();
-    return result;
-}
-
 int countOf(Connection &c, const QString &table, const QString &key)
 {
-    return int(rows(c, QStringLiteral("SELECT * FROM %1 WHERE KeyFeld = ?").arg(table), {key}).size());
+    return int(sortedRows(c, QStringLiteral("SELECT * FROM %1 WHERE KeyFeld = ?").arg(table), {key}).size());
 }
 
 class DepartmentImport : public ::testing::Test
@@ -108,7 +86,8 @@ protected:
     {
         QStringList content;
         for (const QString &table : plotTables)
-            for (const QString &row : rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table)))
+            for (const QString &row :
+                 sortedRows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table)))
                 content.append(table + u':' + row);
         return content;
     }
@@ -168,35 +147,37 @@ TEST_F(DepartmentImport, CopiesAPlotIntoEveryTableWithItsNullsAndRenamedColumns)
         EXPECT_EQ(countOf(zef, QString::fromUtf8(e.table), muehlhalde), e.rows) << e.table;
 
     const QString where = QStringLiteral(" WHERE KeyFeld = 'Mühlhalde/  3'");
-    EXPECT_EQ(rows(zef, "SELECT Hauptbaumart, Zielsetzung, dQuelle, VflName, Datenstand FROM Feld" + where),
-              QStringList {"'Fi'|Null|1|Null|Null"});
-    EXPECT_EQ(rows(zef, "SELECT dQuelle, dQuelletext FROM DatQuelle" + where), QStringList {"1|'Vfl'"});
+    EXPECT_EQ(
+        sortedRows(zef, "SELECT Hauptbaumart, Zielsetzung, dQuelle, VflName, Datenstand FROM Feld" + where),
+        QStringList {"'Fi'|Null|1|Null|Null"});
+    EXPECT_EQ(sortedRows(zef, "SELECT dQuelle, dQuelletext FROM DatQuelle" + where), QStringList {"1|'Vfl'"});
     // The leaving-reason number becomes the project's text code; Nulls stay Null.
     EXPECT_EQ(
-        rows(zef, "SELECT KeyBNr, Baumart, AusscheideGrund, AusscheideDatum, Keimjahr FROM Baum" + where),
+        sortedRows(zef,
+                   "SELECT KeyBNr, Baumart, AusscheideGrund, AusscheideDatum, Keimjahr FROM Baum" + where),
         (QStringList {"1|'Fi'|Null|Null|1890", "2|'Ta'|Null|Null|1902", "3|'Bu'|'3'|'2003-04-01'|1911",
                       "4|'Fi'|Null|Null|Null"}));
     EXPECT_EQ(
-        rows(zef, "SELECT KeyAufnahme, KeyBNr, HoeheGesamt, HoeheMessart FROM HoehenNum" + where),
+        sortedRows(zef, "SELECT KeyAufnahme, KeyBNr, HoeheGesamt, HoeheMessart FROM HoehenNum" + where),
         (QStringList {"'1995-10-12'|1|28.5|Null", "'1995-10-12'|2|Null|Null", "'2005-09-30'|1|30.25|Null"}));
-    EXPECT_EQ(
-        rows(zef,
-             "SELECT KeyCounter, KeyAufnahme, Baumart, Durchmesser, HoeheGesamt FROM HoehenUnnum" + where),
-        (QStringList {"1|'1995-10-12'|'Fi'|312|26.5", "2|'1995-10-12'|'Bu'|225|Null"}));
-    EXPECT_EQ(
-        rows(zef,
-             "SELECT KeyAufnahme, KeyBNr, D1, D2 FROM Klupp" + where + " AND KeyAufnahme = '1995-10-12'"),
-        (QStringList {"'1995-10-12'|1|412|418", "'1995-10-12'|2|233|240", "'1995-10-12'|3|151|149",
-                      "'1995-10-12'|4|88|Null"}));
-    EXPECT_EQ(rows(zef,
-                   "SELECT KeyKollektiv, KeyBaumart, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB FROM "
-                   "Strichliste"
-                       + where),
+    EXPECT_EQ(sortedRows(zef,
+                         "SELECT KeyCounter, KeyAufnahme, Baumart, Durchmesser, HoeheGesamt FROM HoehenUnnum"
+                             + where),
+              (QStringList {"1|'1995-10-12'|'Fi'|312|26.5", "2|'1995-10-12'|'Bu'|225|Null"}));
+    EXPECT_EQ(sortedRows(zef,
+                         "SELECT KeyAufnahme, KeyBNr, D1, D2 FROM Klupp" + where
+                             + " AND KeyAufnahme = '1995-10-12'"),
+              (QStringList {"'1995-10-12'|1|412|418", "'1995-10-12'|2|233|240", "'1995-10-12'|3|151|149",
+                            "'1995-10-12'|4|88|Null"}));
+    EXPECT_EQ(sortedRows(zef,
+                         "SELECT KeyKollektiv, KeyBaumart, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB FROM "
+                         "Strichliste"
+                             + where),
               (QStringList {"'A_Gesamt'|'Fi'|'1995-10-12'|10|14|0", "'A_Gesamt'|'Ta'|'1995-10-12'|14|6|2"}));
-    EXPECT_EQ(rows(zef, "SELECT GBBGesamt, H100BB FROM FlaechenAuswertung" + where),
+    EXPECT_EQ(sortedRows(zef, "SELECT GBBGesamt, H100BB FROM FlaechenAuswertung" + where),
               (QStringList {"12.5|31.5", "13.1|Null"}));
     // Only the wanted plot's rows are read.
-    EXPECT_EQ(rows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Klupp")),
+    EXPECT_EQ(sortedRows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Klupp")),
               (QStringList {"'Mühlhalde/  3'"}));
 
     // Twelve steps of 10 from 0 to the maximum.
@@ -207,14 +188,15 @@ TEST_F(DepartmentImport, TablesHoldingTheFieldAreSkippedAndTheOthersCompleted)
 {
     // The key differs from the stored one in letter case, umlaut included: still the same field.
     const FeldIDSatz plot {102, QStringLiteral("KREUZBÜHL/  7")};
-    const QStringList feldBefore = rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM Feld"));
+    const QStringList feldBefore = sortedRows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM Feld"));
     EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
 
     Connection &zef = DataEnv1.ConndbZEF;
     // Feld, DatQuelle and Kollektiv already hold the field: the text import's source stays the only
     // one, and the collectives are not completed.
-    EXPECT_EQ(rows(zef, QStringLiteral("SELECT * FROM Feld")), feldBefore);
-    EXPECT_EQ(rows(zef, QStringLiteral("SELECT * FROM DatQuelle")), QStringList {"'Kreuzbühl/  7'|3|'TXT'"});
+    EXPECT_EQ(sortedRows(zef, QStringLiteral("SELECT * FROM Feld")), feldBefore);
+    EXPECT_EQ(sortedRows(zef, QStringLiteral("SELECT * FROM DatQuelle")),
+              QStringList {"'Kreuzbühl/  7'|3|'TXT'"});
     EXPECT_EQ(countOf(zef, QStringLiteral("Kollektiv"), kreuzbuehl), 1);
     // The others get the plot's rows; tables without rows of the plot stay empty, the bar still moves.
     const struct
@@ -226,7 +208,7 @@ TEST_F(DepartmentImport, TablesHoldingTheFieldAreSkippedAndTheOthersCompleted)
                     {"Strichliste", 0}};
     for (const auto &e : expected)
         EXPECT_EQ(countOf(zef, QString::fromUtf8(e.table), kreuzbuehl), e.rows) << e.table;
-    EXPECT_EQ(rows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Baum")),
+    EXPECT_EQ(sortedRows(zef, QStringLiteral("SELECT DISTINCT KeyFeld FROM Baum")),
               QStringList {"'KREUZBÜHL/  7'"});
     EXPECT_EQ(bar.values.size(), 12u);
     EXPECT_EQ(bar.value(), 120.0f);
@@ -286,7 +268,7 @@ TEST_F(DepartmentImport, AnExistenceTestThatFailsWritesNothing)
         QStringList content;
         for (const QString &table : plotTables)
             if (table != QLatin1String("HoehenNum"))
-                content += rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
+                content += sortedRows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
         return content;
     }();
     scriptedDialogs().answerError(Trap::Leave);
@@ -296,7 +278,7 @@ TEST_F(DepartmentImport, AnExistenceTestThatFailsWritesNothing)
     QStringList after;
     for (const QString &table : plotTables)
         if (table != QLatin1String("HoehenNum"))
-            after += rows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
+            after += sortedRows(DataEnv1.ConndbZEF, QStringLiteral("SELECT * FROM %1").arg(table));
     EXPECT_EQ(after, before);
     EXPECT_EQ(bar.value(), 0.0f);
 }

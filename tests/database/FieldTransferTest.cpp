@@ -1,5 +1,6 @@
 // Moving a field into the working database, deleting fields and volume tables, and the table helpers,
 // on the two fields of tests/fixtures/field_two_species.sql.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -29,38 +30,6 @@ const QStringList plotTables = {QStringLiteral("Feld"),
                                 QStringLiteral("HoehenUnnum"),
                                 QStringLiteral("Klupp"),
                                 QStringLiteral("Strichliste")};
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
-
-int count(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    rs.moveFirst();
-    return rs.field(0).toInt32();
-}
-
-// Every row of the columns as text, sorted, to compare the content of two tables.
-QStringList rows(Connection &c, const QString &table, const QStringList &columns, const QString &where = {},
-                 const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where), c, params);
-    QStringList result;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            cells.append(rs.field(i).value().displayText());
-        result.append(cells.join(u'|'));
-    }
-    result.sort();
-    return result;
-}
 
 class FieldTransfer : public ::testing::Test
 {
@@ -101,10 +70,10 @@ protected:
     {
         for (const QString &table : plotTables) {
             const QStringList columns = copiedColumns(table);
-            EXPECT_EQ(rows(working, table, columns),
-                      rows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}))
+            EXPECT_EQ(tableRows(working, table, columns),
+                      tableRows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}))
                 << table.toStdString();
-            EXPECT_GT(count(working, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
+            EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
                 << table.toStdString();
         }
     }
@@ -123,14 +92,14 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
     for (const QString &key : {quoteKey, departmentKey, QStringLiteral("hohe buche/  12"), quoteKey}) {
         EXPECT_TRUE(TransferdbZEFToTZEF(key)) << key.toStdString();
         expectWorkingHolds(key);
-        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
         EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     }
     // Nulls stay Null, the field's text-import columns are not copied.
-    EXPECT_EQ(count(working,
-                    QStringLiteral("SELECT count(*) FROM Feld WHERE Hauptbaumart IS NULL AND "
-                                   "Zielsetzung IS NULL")),
+    EXPECT_EQ(intScalar(working,
+                        QStringLiteral("SELECT count(*) FROM Feld WHERE Hauptbaumart IS NULL AND "
+                                       "Zielsetzung IS NULL")),
               1);
 }
 
@@ -139,15 +108,15 @@ TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
     gProgSet.AufnahmeStatus = 2;
     ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
     const QStringList columns = working.tableColumns(QStringLiteral("BI_Inventur"));
-    EXPECT_EQ(rows(working, QStringLiteral("BI_Inventur"), columns),
-              rows(project, QStringLiteral("BI_Inventur"), columns, QStringLiteral("WHERE KeyFeld = ?"),
-                   {departmentKey}));
-    EXPECT_EQ(rows(working, QStringLiteral("BI_Inventur"), columns).size(), 2);
+    EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns),
+              tableRows(project, QStringLiteral("BI_Inventur"), columns, QStringLiteral("WHERE KeyFeld = ?"),
+                        {departmentKey}));
+    EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns).size(), 2);
 
     // A field of plot surveys after it: the inventory trees of the previous field are gone.
     gProgSet.AufnahmeStatus = 1;
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
-    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
 }
 
 TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
@@ -163,17 +132,19 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
         EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("TabDatAnfuegen"));
         EXPECT_TRUE(
             scriptedDialogs().prompts().last().contains(QStringLiteral("Arbeitsdatenbank ist unverändert")));
-        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
-                  1);
-        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
-        EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
+        EXPECT_EQ(
+            intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
+            1);
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
     }
 
     // Ending the program in the middle leaves the working database as it was, too.
     scriptedDialogs().answerError(Trap::End);
     EXPECT_THROW(TransferdbZEFToTZEF(departmentKey), ProgramEnded);
-    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}), 2);
+    EXPECT_EQ(
+        intScalar(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}), 2);
 }
 
 TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
@@ -185,7 +156,7 @@ TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
     EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
     EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
-    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Feld")), 0);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 0);
 }
 
 TEST_F(FieldTransfer, ExistenceTestByTableNameWithoutRegardToCase)
@@ -219,9 +190,9 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
                        QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")};
     const QStringList inventoryTables = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
     ASSERT_TRUE(TransferdbZEFToTZEF(deleted));
-    const int workingRows = count(working, QStringLiteral("SELECT count(*) FROM Klupp"));
+    const int workingRows = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
     auto keptRows = [&](Connection &c, const QString &table) {
-        return rows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {kept});
+        return tableRows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {kept});
     };
     std::vector<QStringList> before;
     for (const QString &table : projectTables)
@@ -233,21 +204,23 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
 
     size_t n = 0;
     for (const QString &table : projectTables) {
-        EXPECT_EQ(
-            count(project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {deleted}),
-            0)
+        EXPECT_EQ(intScalar(project,
+                            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                            {deleted}),
+                  0)
             << table.toStdString();
         EXPECT_EQ(keptRows(project, table), before[n++]) << table.toStdString();
     }
     for (const QString &table : inventoryTables) {
-        EXPECT_EQ(count(inventory, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
-                        {deleted}),
+        EXPECT_EQ(intScalar(inventory,
+                            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                            {deleted}),
                   0)
             << table.toStdString();
         EXPECT_EQ(keptRows(inventory, table), before[n++]) << table.toStdString();
     }
-    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Versuchsflaeche")), 2);
-    EXPECT_EQ(count(working, QStringLiteral("SELECT count(*) FROM Klupp")), workingRows);
+    EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Versuchsflaeche")), 2);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), workingRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKeys, FieldDeletion,
@@ -262,19 +235,21 @@ TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
     EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldLoeschen"));
     EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
-    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),
+    EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"),
+                        {departmentKey}),
               1);
-    EXPECT_EQ(count(project, QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"), {departmentKey}),
+    EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"),
+                        {departmentKey}),
               9);
-    EXPECT_EQ(count(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
-                    {departmentKey}),
+    EXPECT_EQ(intScalar(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
+                        {departmentKey}),
               1);
 }
 
 TEST_F(FieldTransfer, PlotGroupRowsGoByTheGroupNameOfTheKey)
 {
     EXPECT_TRUE(dbFeldLoeschen(QStringLiteral("Versuchsflaeche"), departmentKey, project));
-    EXPECT_EQ(rows(project, QStringLiteral("Versuchsflaeche"), {QStringLiteral("VflName")}),
+    EXPECT_EQ(tableRows(project, QStringLiteral("Versuchsflaeche"), {QStringLiteral("VflName")}),
               QStringList {QStringLiteral("'O''Briens Wald'")});
 }
 
@@ -283,7 +258,7 @@ TEST_F(FieldTransfer, VolumeTablesAreFoundAndDeletedBySpeciesAndName)
     EXPECT_TRUE(FnMSTExit(QStringLiteral("Fi"), QStringLiteral("Schober"), project));
     EXPECT_FALSE(FnMSTExit(QStringLiteral("Ta"), QStringLiteral("Schober"), project));
     dbiBArtMSTLoeschen(QStringLiteral("Fi"), QStringLiteral("Grundner"), project);
-    EXPECT_EQ(rows(project, QStringLiteral("Massentafel"),
-                   {QStringLiteral("KeyBaumart"), QStringLiteral("KeyMataName")}),
+    EXPECT_EQ(tableRows(project, QStringLiteral("Massentafel"),
+                        {QStringLiteral("KeyBaumart"), QStringLiteral("KeyMataName")}),
               (QStringList {QStringLiteral("'Fi'|'Schober'"), QStringLiteral("'Ta'|'Grundner'")}));
 }

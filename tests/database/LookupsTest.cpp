@@ -1,5 +1,6 @@
 // The small lookups: the field list of the dialogs, the settings row, the diameter range of the open
 // field and the volume tables.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -39,13 +40,6 @@ public:
     void setPicMainComponentVisible(bool) override { }
     QStringList chosen;
 };
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
 
 class Lookups : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 // The demo project made from the real plot files: what the fields hold, that it goes only into a new
 // project database, faulty files, and the volume tables.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -21,13 +22,6 @@ namespace {
 QString demoDataFolder()
 {
     return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
-}
-
-double scalar(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    return rs.field(0).toDouble();
 }
 
 QString errorText(const std::function<void()> &f)

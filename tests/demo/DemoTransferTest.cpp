@@ -1,4 +1,5 @@
 // Each demo field moves into the working database whole, as the field selection does it.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -13,23 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Sorted rows of the columns, as text.
-QStringList rows(Connection &c, const QString &table, const QStringList &columns, const QString &where = {},
-                 const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where), c, params);
-    QStringList result;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            cells.append(rs.field(i).value().displayText());
-        result.append(cells.join(u'|'));
-    }
-    result.sort();
-    return result;
-}
 
 TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
 {
@@ -74,12 +58,12 @@ TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
                 columns.removeAll(column);
             if (table != QLatin1String("DatQuelle"))
                 columns.removeAll(QStringLiteral("dQuelle"));
-            const QStringList copied = rows(working, table, columns);
+            const QStringList copied = tableRows(working, table, columns);
             EXPECT_FALSE(copied.isEmpty());
-            EXPECT_EQ(copied, rows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}));
+            EXPECT_EQ(copied, tableRows(project, table, columns, QStringLiteral("WHERE KeyFeld = ?"), {key}));
         }
     }
-    EXPECT_EQ(rows(working, QStringLiteral("Aufnahme"), {QStringLiteral("KeyAufnahme")}).size(), 5);
+    EXPECT_EQ(tableRows(working, QStringLiteral("Aufnahme"), {QStringLiteral("KeyAufnahme")}).size(), 5);
 }
 
 } // namespace

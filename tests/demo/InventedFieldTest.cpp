@@ -1,5 +1,6 @@
 // Invented fields: the options and their checks, determinism, the large preset, tally sheets and
 // heights, and writing into a project database.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
@@ -14,13 +15,6 @@
 #include <set>
 
 namespace {
-
-double scalar(Connection &c, const QString &sql, const SqlParams &params = {})
-{
-    Recordset rs;
-    rs.open(sql, c, params);
-    return rs.field(0).toDouble();
-}
 
 // Every row of every plot table and of Massentafel, as text, in the order written.
 QStringList dump(const QString &path)

@@ -1,0 +1,56 @@
+#include "DatabaseTestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+int countRows(Connection &c, const QString &sql, const SqlParams &params)
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    return rs.recordCount();
+}
+
+double scalar(Connection &c, const QString &sql, const SqlParams &params)
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    rs.moveFirst();
+    return rs.field(0).toDouble();
+}
+
+int intScalar(Connection &c, const QString &sql, const SqlParams &params)
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    rs.moveFirst();
+    return rs.field(0).toInt32();
+}
+
+QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &params)
+{
+    Recordset rs;
+    rs.open(sql, c, params);
+    QStringList result;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells.append(rs.field(i).value().displayText());
+        result.append(cells.join(u'|'));
+    }
+    result.sort();
+    return result;
+}
+
+QStringList tableRows(Connection &c, const QString &table, const QStringList &columns, const QString &where,
+                      const SqlParams &params)
+{
+    return sortedRows(c, QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where),
+                      params);
+}

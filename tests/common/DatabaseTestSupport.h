@@ -1,0 +1,22 @@
+#pragma once
+
+// Reading databases and fixture files in tests.
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+// The whole text of a UTF-8 file (a failure to open it fails the test).
+QString readFile(const QString &path);
+
+// The number of rows of a query.
+int countRows(Connection &c, const QString &sql, const SqlParams &params = {});
+// The first field of the query's first row.
+double scalar(Connection &c, const QString &sql, const SqlParams &params = {});
+int intScalar(Connection &c, const QString &sql, const SqlParams &params = {});
+
+// Every row of a query as its cells' literals joined by "|", sorted, to compare table contents.
+QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &params = {});
+// The same for the columns of a table, with an optional "WHERE ..." clause.
+QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
+                      const QString &where = {}, const SqlParams &params = {});
