@@ -4,6 +4,7 @@
 
 #include "charts/modGrafOlect.h"
 #include "database/ModdbManagResults.h"
+#include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/GlobalState.h"
 
@@ -40,19 +41,7 @@ void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series,
     gGraphDat.ReDim(0, series, 0, points);
     gGraphDat2.ReDim(0, series, 0, points);
     gGraphDat3.ReDim(0, 1, 0, points);
-    gBPText1.ReDim(0, 10);
-    const char *captions[] = {"Baumzahl (N",
-                              "Grundfläche (m²",
-                              "Kum. Grundfläche (m²",
-                              "Höhen (m",
-                              "h/d",
-                              "Volumen (m³",
-                              "Jährlicher Durchmesserzuwachs (cm",
-                              "Jährliche Nutzung (N",
-                              "Einwuchsraten (%/Jahr",
-                              "Nutzungsraten (%/Jahr"};
-    for (int i = 1; i <= 10; ++i)
-        gBPText1(i) = QString::fromUtf8(captions[i - 1]);
+    BSABPTextSet();
 }
 
 // A stale line chart that the bar views must not write.
