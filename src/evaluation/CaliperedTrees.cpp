@@ -5,6 +5,8 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 
+#include <cmath>
+
 namespace {
 
 const QString moduleName = QStringLiteral("CaliperedTrees");
@@ -13,6 +15,7 @@ const QString moduleName = QStringLiteral("CaliperedTrees");
 
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
 {
+    const Date day = gBestand.AufnDatum(iAufn);
     return FnRsOpen(
         DataEnv1.ConndbtZEF,
         QStringLiteral("SELECT DISTINCT Klupp.KeyFeld, Klupp.KeyAufnahme, Klupp.KeyBNr, Baum.Baumart, "
@@ -20,9 +23,11 @@ Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
                        "FROM Baum INNER JOIN Klupp ON Baum.KeyBNr = Klupp.KeyBNr "
                        "AND Baum.KeyFeld = Klupp.KeyFeld "
                        "WHERE Klupp.KeyFeld = ? AND Baum.Baumart = ? "
-                       "AND DateValue(Klupp.KeyAufnahme) = DateValue(?) "
+                       "AND Klupp.KeyAufnahme >= ? AND Klupp.KeyAufnahme < ? "
                        "ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
-        {gBestand.KeyFeld, sBArt, gBestand.AufnDatum(iAufn)});
+        // The rows of the survey's day, as a range of the stored ISO texts so that the index serves it.
+        {gBestand.KeyFeld, sBArt, toIsoText(Date(std::floor(day.serial()))),
+         toIsoText(Date(std::floor(day.serial()) + 1))});
 }
 
 bool inLeavingWindow(const Date &date, std::int16_t iAufn)

@@ -1,8 +1,11 @@
 #include "platform/SqlFunctions.h"
 
+#include <QDate>
+
 #include "platform/VbDate.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
@@ -44,6 +47,9 @@ int compareUtf8Keys(void *, int lengthA, const void *dataA, int lengthB, const v
     const auto *b = static_cast<const unsigned char *>(dataB);
     // Plain ASCII keys (nearly all) compare without decoding; for them the general rule reduces to
     // comparing the lower-case texts.
+    // Equal bytes are equal keys: the common case of an index seek on one field's key.
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
+        return 0;
     if (isAscii(a, lengthA) && isAscii(b, lengthB)) {
         const int common = std::min(lengthA, lengthB);
         for (int i = 0; i < common; ++i) {
@@ -95,8 +101,38 @@ template<class F> void withDate(sqlite3_context *ctx, sqlite3_value **argv, cons
     f(*d);
 }
 
+// The day of an ISO date text as stored ("YYYY-MM-DD", optionally " HH:MM:SS"): its first ten
+// characters; nullptr for any other text.
+const char *storedIsoDay(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return nullptr;
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (n != 10 && !(n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':'))
+        return nullptr;
+    auto digits = [t](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            value = value * 10 + (t[i] - '0');
+        }
+        return value;
+    };
+    if (t[4] != '-' || t[7] != '-')
+        return nullptr;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    return y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d) ? t : nullptr;
+}
+
 void dateValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    // Stored dates are ISO texts: their day needs no parsing (this runs once per row of a query).
+    if (const char *iso = storedIsoDay(argv[0])) {
+        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+        return;
+    }
     withDate(ctx, argv, "DateValue", [ctx](const Date &d) {
         const QByteArray iso = toIsoText(Date(std::floor(d.serial()))).toUtf8();
         sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
