@@ -1,5 +1,5 @@
 // Moving a field into the working database, deleting fields and volume tables, and the table helpers,
-// on the two fields of tests/fixtures/field_two_species.sql.
+// on the two fields of tests/fixtures/field_spruce_fir.sql.
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
@@ -39,10 +39,10 @@ protected:
         resetDataEnvironment();
         createDatabaseFile(folder.file(dbZEFFileName),
                            databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_two_species.sql")));
+                               + readFile(testFixture("field_spruce_fir.sql")));
         createDatabaseFile(folder.file(dbBIFileName),
                            databaseSchema(DatabaseKind::Inventory) + u'\n'
-                               + readFile(testFixture("field_two_species_inventory.sql")));
+                               + readFile(testFixture("field_spruce_fir_inventory.sql")));
         createMissingDatabases(folder.path());
         ASSERT_TRUE(FnInitDB());
         project.setDatabasePath(folder.file(dbZEFFileName));

@@ -49,7 +49,7 @@ protected:
         resetDataEnvironment();
         createDatabaseFile(folder.file(dbZEFFileName),
                            databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_two_species.sql")));
+                               + readFile(testFixture("field_spruce_fir.sql")));
         createMissingDatabases(folder.path());
         ASSERT_TRUE(FnInitDB());
         setMainWindowControls(&options);
