@@ -1,6 +1,7 @@
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <limits>
@@ -140,4 +141,69 @@ std::int32_t Mod(double numerator, double denominator)
     if (b == -1)
         return 0;
     return a % b;
+}
+
+namespace {
+
+// Digits with at most one separator out of `separators`, at least one digit; the text read in C form.
+std::optional<double> plainDecimal(QStringView text, std::initializer_list<QChar> separators)
+{
+    QString c;
+    bool digit = false;
+    bool separator = false;
+    for (const QChar ch : text) {
+        if (ch >= u'0' && ch <= u'9') {
+            digit = true;
+            c += ch;
+        } else if (std::find(separators.begin(), separators.end(), ch) != separators.end() && !separator) {
+            separator = true;
+            c += u'.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<double> numberFromText(const QString &text, const QLocale &locale)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const QChar localeSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().at(0);
+    return plainDecimal(QStringView(text).mid(i), {QChar(u'.'), localeSeparator});
+}
+
+std::optional<std::int16_t> wholeNumberFromText(const QString &text, const QLocale &locale)
+{
+    const auto v = numberFromText(text, locale);
+    if (!v)
+        return std::nullopt;
+    const double r = std::nearbyint(*v);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
+double numberFromFileField(const QString &text, const QLocale &locale)
+{
+    QStringView t = QStringView(text).trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    const QChar localeSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().at(0);
+    const auto v = plainDecimal(t, {localeSeparator});
+    if (!v)
+        raiseError(vbErr::TypeMismatch);
+    return negative ? -*v : *v;
 }

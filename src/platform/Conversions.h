@@ -3,9 +3,11 @@
 // Number conversions with the original platform's rules: a value stored into an integer is rounded
 // to the nearest whole number, halves to the even one, and a value outside the type's range is an
 // overflow (run-time error 6). Int is the floor, Fix truncates towards zero.
+#include <QLocale>
 #include <QString>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 std::int16_t CInt(double value);
 std::int32_t CLng(double value);
@@ -21,5 +23,25 @@ double Divide(double numerator, double denominator);
 std::int32_t IntDivide(double numerator, double denominator);
 std::int32_t Mod(double numerator, double denominator);
 
-inline double Int(double value) { return std::floor(value); }
-inline double Fix(double value) { return std::trunc(value); }
+inline double Int(double value)
+{
+    return std::floor(value);
+}
+inline double Fix(double value)
+{
+    return std::trunc(value);
+}
+
+// A text typed into a number box, or written there by code, as a number: optional leading blanks, then
+// digits with at most one decimal separator, which is either the point the key filters admit or the
+// locale's separator that texts written by code carry (" 30", "4.5", "4,5" under German settings).
+// Anything else ("", ".", "1.2.3", "1 2", a letter, a sign) is no number. Unlike Val, "1.2.3" is not 1.2.
+std::optional<double> numberFromText(const QString &text, const QLocale &locale = QLocale());
+// The same as a 16-bit whole number, rounded halves to even ("4.5" is 4, "5.5" is 6); a number that
+// does not fit 16 bits ("70000") is no whole number.
+std::optional<std::int16_t> wholeNumberFromText(const QString &text, const QLocale &locale = QLocale());
+
+// A number field of an import file: blanks around it and a leading sign allowed, digits with at most
+// one decimal separator, which must be the locale's; no group separators. "31.5" under German settings
+// is therefore no number, never 315. A field that is no number raises run-time error 13 (type mismatch).
+double numberFromFileField(const QString &text, const QLocale &locale = QLocale());

@@ -22,7 +22,7 @@ namespace {
     raiseError(vbErr::TypeMismatch, QStringLiteral("Typen unverträglich (Feld '%1')").arg(name));
 }
 
-std::optional<double> numberFromText(const QString &text)
+std::optional<double> storedTextAsNumber(const QString &text)
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
@@ -50,7 +50,7 @@ double Field::toDouble() const
     case SqlValue::Type::Real:
         return m_value.real();
     case SqlValue::Type::Text:
-        if (const auto v = numberFromText(m_value.text()))
+        if (const auto v = storedTextAsNumber(m_value.text()))
             return *v;
         raiseMismatch(m_name);
     case SqlValue::Type::Blob:

@@ -104,3 +104,54 @@ TEST(Arrays, DynamicArraysRedimClearedOrPreserved)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumberTexts, BoxTextsUnderGermanSettings)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<double> number;
+    } cases[] = {{"12", 12.0},
+                 {" 30", 30.0},
+                 {"4.5", 4.5},
+                 {"4,5", 4.5},
+                 {"70000", 70000.0},
+                 {"0", 0.0},
+                 {".5", 0.5},
+                 {"5.", 5.0},
+                 {"", std::nullopt},
+                 {".", std::nullopt},
+                 {"1.2.3", std::nullopt},
+                 {"1 2", std::nullopt},
+                 {"a", std::nullopt},
+                 {"-3", std::nullopt},
+                 {"4.5,1", std::nullopt},
+                 {"   ", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(numberFromText(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
+TEST(NumberTexts, WholeNumbersFitSixteenBitsAndRoundHalvesToEven)
+{
+    EXPECT_EQ(wholeNumberFromText("4.5"), std::optional<std::int16_t>(4));
+    EXPECT_EQ(wholeNumberFromText("5.5"), std::optional<std::int16_t>(6));
+    EXPECT_EQ(wholeNumberFromText(" 32767"), std::optional<std::int16_t>(32767));
+    EXPECT_FALSE(wholeNumberFromText("70000"));
+    EXPECT_FALSE(wholeNumberFromText("32767.5"));
+    EXPECT_FALSE(wholeNumberFromText("."));
+}
+
+TEST(NumberTexts, FileFieldsTakeOnlyTheLocaleSeparator)
+{
+    EXPECT_DOUBLE_EQ(numberFromFileField("31,5"), 31.5);
+    EXPECT_DOUBLE_EQ(numberFromFileField(" -2,5 "), -2.5);
+    EXPECT_DOUBLE_EQ(numberFromFileField("+7"), 7.0);
+    EXPECT_DOUBLE_EQ(numberFromFileField("31.5", QLocale::c()), 31.5);
+    for (const char *bad : {"31.5", "1.000,5", "", "-", ",", "1,2,3", "12a", "1 2"})
+        EXPECT_EQ(errorNumberOf([&] { numberFromFileField(QString::fromUtf8(bad)); }), vbErr::TypeMismatch)
+            << bad;
+}
+
+} // namespace
