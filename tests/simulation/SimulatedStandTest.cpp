@@ -115,9 +115,7 @@ TEST(SimulatedTreeList, SideAndOffsetComeFromTheSecondAndThirdDraw)
         EXPECT_FLOAT_EQ(trees(1).BHD, c.bhd) << c.r2 << " " << c.r3;
     }
 
-    // With the program's generator every diameter stays within half a class width of its class (the
-    // scripted sources above are gone with their loop passes).
-    setRndSource({});
+    // With the program's generator every diameter stays within half a class width of its class.
     SurveyField f({"Fi", "Bu"});
     f.classes(1, {30, 30, 30});
     f.classes(2, {40});
