@@ -1,10 +1,12 @@
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    useProgramLocale();
     MDIFormZEF window;
     window.MDIForm_Load();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "foundation/ErrPtnr.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/Geometry.h"
 #include "platform/IniFile.h"
 #include "platform/MousePointer.h"
@@ -464,8 +465,8 @@ void ErrPtnr::saveProtocol(const QString &protocol)
         return;
     }
     MsgBox(QStringLiteral("Das Fehlerprotokoll konnte nicht in die Datei '") + shown
-               + QStringLiteral("' geschrieben werden !") + crLf + QStringLiteral("(") + file.errorString()
-               + QStringLiteral(")"),
+               + QStringLiteral("' geschrieben werden !") + crLf + QStringLiteral("(")
+               + fileWriteFailureReason(path) + QStringLiteral(")"),
            vbOKOnly + vbExclamation);
 }
 

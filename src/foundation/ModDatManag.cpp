@@ -4,6 +4,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "platform/Conversions.h"
+#include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
 
@@ -156,9 +157,12 @@ QString departmentConnectionText()
 
 void IniDatenbankenGet()
 {
-    // A missing file or key is no error: the defaults apply. The file is only read, never written.
+    // A missing file or key is no error: the defaults apply. A file that cannot be read (or is far too
+    // large to be a settings file) is named, and the defaults apply as well. The file is never written.
     IniFile ini;
-    ini.load(programFile(programName() + QStringLiteral(".ini")));
+    QString unreadable;
+    if (!ini.load(programFile(programName() + QStringLiteral(".ini")), &unreadable) && !unreadable.isEmpty())
+        MsgBox(unreadable, vbOKOnly | vbExclamation);
     gDBUrdaPfad = ini.value(iniSection, QStringLiteral("DB_URDA"), defaultDBUrdaPfad);
     gSystemDBPfad = ini.value(iniSection, QStringLiteral("SystemDB"), QString());
     // Prepared, not opened. The path is taken exactly as the settings give it (the text form would

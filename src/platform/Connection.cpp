@@ -235,6 +235,8 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
     int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
+        // A file another program holds locked at this moment is waited for, as every later statement is.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Reading the schema tells a database from any other file.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }

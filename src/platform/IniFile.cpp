@@ -1,15 +1,38 @@
 #include "platform/IniFile.h"
+#include "platform/FileErrors.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-bool IniFile::load(const QString &path)
+bool IniFile::load(const QString &path, QString *error)
 {
     m_sections.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString shown = QDir::toNativeSeparators(path);
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
-    loadFromText(decodeText(file.readAll()));
+    };
+    if (error)
+        error->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Die Einstellungsdatei '%1' kann nicht gelesen werden (%2); es gelten die "
+                                   "Voreinstellungen.")
+                        .arg(shown, fileReadFailureReason(path)));
+    // Read no more than one byte beyond the limit, whatever the file claims as its size.
+    const QByteArray bytes = file.read(maxFileSize + 1);
+    if (bytes.size() > maxFileSize)
+        return fail(
+            QStringLiteral("Die Einstellungsdatei '%1' ist größer als 1 MB und wird nicht gelesen; es "
+                           "gelten die Voreinstellungen.")
+                .arg(shown));
+    loadFromText(decodeText(bytes));
     return true;
 }
 
@@ -38,7 +61,8 @@ void IniFile::loadFromText(const QString &text)
         QString value = line.mid(eq + 1).trimmed();
         // Surrounding quotes are not part of the value.
         if (value.size() >= 2
-            && ((value.startsWith(u'"') && value.endsWith(u'"')) || (value.startsWith(u'\'') && value.endsWith(u'\''))))
+            && ((value.startsWith(u'"') && value.endsWith(u'"'))
+                || (value.startsWith(u'\'') && value.endsWith(u'\''))))
             value = value.mid(1, value.size() - 2);
         auto &keys = m_sections[section];
         if (!keys.contains(key)) // the first entry of a key counts

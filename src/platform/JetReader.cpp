@@ -30,9 +30,6 @@ constexpr int longValueHeaderSize = 12;
 constexpr quint32 longValueInline = 0x80000000u;
 constexpr quint32 longValueSinglePage = 0x40000000u;
 constexpr quint32 longValueKindMask = 0xc0000000u;
-// The dates Jet stores: 100-01-01 .. 9999-12-31 23:59:59.
-constexpr double firstJetDate = -657434.0;
-constexpr double lastJetDate = 2958466.0;
 
 QString shownPath(const QString &path)
 {
@@ -163,7 +160,8 @@ int minimumSize(int jetType)
 // A Jet date as ISO text; nothing when the number is no date Jet can hold.
 std::optional<QString> jetDateText(double serial)
 {
-    if (!std::isfinite(serial) || serial < firstJetDate || serial >= lastJetDate)
+    // Jet stores the dates 100-01-01 .. 9999-12-31 23:59:59, as Date holds them.
+    if (!std::isfinite(serial) || serial < Date::firstSerial || serial >= Date::endSerial)
         return std::nullopt;
     // Before 1899-12-30 the whole part counts days back while the fraction is still the time of day.
     const double days = std::trunc(serial);

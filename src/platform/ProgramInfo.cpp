@@ -44,3 +44,15 @@ double secondsSinceMidnight()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
+
+QLocale programLocaleFor(const QLocale &system)
+{
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::German, QLocale::Germany);
+    return system;
+}
+
+void useProgramLocale()
+{
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
+}

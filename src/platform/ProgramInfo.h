@@ -1,6 +1,7 @@
 #pragma once
 
 // Where the program keeps its files, and its name as the settings and protocol files use it.
+#include <QLocale>
 #include <QString>
 
 // The program folder: ZEF_HOME when set, otherwise the folder of the executable.
@@ -17,3 +18,9 @@ void setProgramFolderOverride(const QString &folder);
 
 // The clock as seconds since midnight, as the original's timer reports it.
 double secondsSinceMidnight();
+
+// The locale of the program's texts, numbers and dates: the system's, but German where the system has
+// none set (C or POSIX), so that no English date or number stands in a German sentence.
+QLocale programLocaleFor(const QLocale &system);
+// Makes programLocaleFor(QLocale::system()) the default locale, QLocale(); called once at start.
+void useProgramLocale();

@@ -74,8 +74,10 @@ std::optional<Date> argumentDate(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return Date(sqlite3_value_double(v));
+    case SQLITE_FLOAT: {
+        const Date d(sqlite3_value_double(v));
+        return d.isValid() ? std::optional(d) : std::nullopt;
+    }
     case SQLITE_TEXT:
         return parseDate(argumentText(v));
     default:

@@ -1,4 +1,5 @@
 #include "platform/TextCodec.h"
+#include "platform/FileErrors.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -51,6 +52,12 @@ QString decodeCp1252(const QByteArray &bytes)
 
 QString decodeText(const QByteArray &bytes)
 {
+    // Editors on Windows save "Unicode" as UTF-16 with a byte-order mark.
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
@@ -66,7 +73,8 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2.")
+                         .arg(path, fileWriteFailureReason(path));
         return false;
     }
     for (const QString &line : lines) {
@@ -75,7 +83,8 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
     }
     if (!file.commit()) {
         if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2.")
+                         .arg(path, fileWriteFailureReason(path));
         return false;
     }
     return true;
@@ -86,7 +95,8 @@ bool readTextLines(const QString &path, QStringList &lines, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
+                         .arg(path, fileReadFailureReason(path));
         return false;
     }
     QString text = decodeText(file.readAll());

@@ -32,13 +32,23 @@ Date Date::fromQDateTime(const QDateTime &dateTime)
     return Date(fromQDate(dateTime.date()).serial() + fraction);
 }
 
+bool Date::isValid() const
+{
+    // Also false for NaN, so that no cast below sees a value outside its type.
+    return m_serial >= firstSerial && m_serial < endSerial;
+}
+
 QDate Date::toQDate() const
 {
+    if (!isValid())
+        return {};
     return QDate::fromJulianDay(static_cast<qint64>(std::floor(m_serial)) + julianDayOfZeroDate);
 }
 
 QDateTime Date::toQDateTime() const
 {
+    if (!isValid())
+        return {};
     const double fraction = m_serial - std::floor(m_serial);
     const int secs = static_cast<int>(std::lround(fraction * 86400.0));
     return QDateTime(toQDate(), QTime(0, 0).addSecs(secs));
@@ -46,29 +56,59 @@ QDateTime Date::toQDateTime() const
 
 bool Date::hasTime() const
 {
+    if (!isValid())
+        return false;
     return std::lround((m_serial - std::floor(m_serial)) * 86400.0) % 86400 != 0;
 }
 
-int Year(const Date &d) { return d.year(); }
-int Month(const Date &d) { return d.month(); }
-int Day(const Date &d) { return d.day(); }
+namespace {
+const QDate &checkedDay(const QDate &date)
+{
+    if (!date.isValid())
+        raiseError(vbErr::InvalidCall);
+    return date;
+}
+} // namespace
+
+int Year(const Date &d)
+{
+    return checkedDay(d.toQDate()).year();
+}
+int Month(const Date &d)
+{
+    return checkedDay(d.toQDate()).month();
+}
+int Day(const Date &d)
+{
+    return checkedDay(d.toQDate()).day();
+}
 
 Date DateSerial(int year, int month, int day)
 {
     if (year >= 0 && year < 100)
         year = expandYear(year, 2);
-    // Roll months outside 1..12 into the year, then add the days to the first of the month.
-    int m0 = month - 1;
-    year += m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+    // Roll months outside 1..12 into the year, then add the days to the first of the month; in 64 bits,
+    // as any int month or day is allowed.
+    qint64 m0 = qint64(month) - 1;
+    const qint64 y = qint64(year) + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
     m0 = ((m0 % 12) + 12) % 12;
-    const QDate first(year, m0 + 1, 1);
-    if (!first.isValid())
+    if (y < 100 || y > 9999)
         raiseError(vbErr::InvalidCall);
-    return Date::fromQDate(first.addDays(day - 1));
+    const Date first = Date::fromQDate(QDate(int(y), int(m0) + 1, 1));
+    const Date result(first.serial() + (double(day) - 1.0));
+    if (!result.isValid())
+        raiseError(vbErr::InvalidCall);
+    return result;
 }
 
-Date Today() { return Date::fromQDate(QDate::currentDate()); }
-Date Now() { return Date::fromQDateTime(QDateTime::currentDateTime()); }
+Date Today()
+{
+    return Date::fromQDate(QDate::currentDate());
+}
+Date Now()
+{
+    return Date::fromQDateTime(QDateTime::currentDateTime());
+}
 
 std::optional<Date> parseDate(const QString &input)
 {
@@ -93,7 +133,7 @@ std::optional<Date> parseDate(const QString &input)
         d = match.captured(3).toInt();
     }
     const QDate date(y, m, d);
-    if (!date.isValid())
+    if (!date.isValid() || y < 100)
         return std::nullopt;
     double serial = Date::fromQDate(date).serial();
     if (match.hasCaptured(timeGroup)) {

@@ -11,17 +11,22 @@
 class Date
 {
 public:
+    // The dates the original can hold: 100-01-01 up to 9999-12-31 (the serial before 10000-01-01).
+    static constexpr double firstSerial = -657434.0;
+    static constexpr double endSerial = 2958466.0;
+
     Date() = default;
     explicit constexpr Date(double serial)
         : m_serial(serial)
-    {
-    }
+    { }
     static Date fromYmd(int year, int month, int day);
     static Date fromQDate(const QDate &date);
     static Date fromQDateTime(const QDateTime &dateTime);
 
     constexpr double serial() const { return m_serial; }
-    // The calendar day, without the time of day.
+    // False for a serial that is not finite or lies outside 100-01-01 .. 9999-12-31: no date.
+    bool isValid() const;
+    // The calendar day, without the time of day; an invalid QDate (year 0) when no date.
     QDate toQDate() const;
     QDateTime toQDateTime() const;
     int year() const { return toQDate().year(); }
@@ -37,16 +42,19 @@ private:
     double m_serial = 0.0;
 };
 
+// Error 5 when the value is no date.
 int Year(const Date &d);
 int Month(const Date &d);
 int Day(const Date &d);
-// DateSerial as the original computes it: months and days outside their range roll over.
+// DateSerial as the original computes it: months and days outside their range roll over; error 5 when
+// the result lies outside 100-01-01 .. 9999-12-31.
 Date DateSerial(int year, int month, int day);
 Date Today();
 Date Now();
 
 // Reads the dates users type and files hold: "15.05.1998", "15.5.98", "1998-05-15", with or without
-// a time "hh:mm[:ss]". Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// a time "hh:mm[:ss]". Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999; four-digit years
+// below 100 are no date.
 std::optional<Date> parseDate(const QString &text);
 // DateValue of the original: the day of a date text; error 13 when the text is no date.
 Date DateValue(const QString &text);

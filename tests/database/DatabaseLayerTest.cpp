@@ -9,9 +9,13 @@
 #include "platform/Recordset.h"
 #include "platform/SqlFunctions.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -67,6 +71,29 @@ TEST_F(DatabaseLayer, MissingOrForeignFilesAreReportedAndNeverCreated)
 
     EXPECT_EQ(errorOf([&] { work.attach(missing, QStringLiteral("m")); }), dbErr::FileNotFound);
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(DatabaseLayer, AFileLockedWhileItOpensIsWaitedFor)
+{
+    // Another program holds the project database locked while it is opened, and lets go after a while.
+    const QString path = folder.file(QStringLiteral("dbZEF.sqlite"));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    Connection c;
+    c.setDatabasePath(path);
+    const std::int32_t error = errorOf([&] { c.open(); });
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(c.state(), 1);
+    EXPECT_GE(waited.elapsed(), 300);
 }
 
 TEST_F(DatabaseLayer, ReadOnlyConnectionRefusesChangesAsAFailedDataAction)
@@ -403,6 +430,11 @@ TEST_F(DatabaseLayer, DateAndTextFunctions)
     EXPECT_EQ(rs[u"k"].toText(), QStringLiteral("äöü"));
     EXPECT_EQ(rs[u"g"].toText(), QStringLiteral("STRASSE"));
     EXPECT_EQ(errorOf([&] { work.execute(QStringLiteral("SELECT Year('kein Datum')")); }), dbErr::Command);
+    // Numbers outside the dates the program holds are no dates either.
+    for (const char *sql : {"SELECT Year(1e300)", "SELECT Month(-1e300)", "SELECT Day(2958466)",
+                            "SELECT DateValue(-657435)", "SELECT Year(9e999)"})
+        EXPECT_EQ(errorOf([&] { work.execute(QString::fromLatin1(sql)); }), dbErr::Command) << sql;
+    EXPECT_EQ(scalar(work, QStringLiteral("SELECT Year(2958465)")), 9999);
 }
 
 TEST(ConnectionString, DepartmentTextGivesThePathAndKeepsNoPassword)

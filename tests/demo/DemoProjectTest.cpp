@@ -290,10 +290,11 @@ TEST(VolumeFunction, ValuesOfThePublishedFunctions)
 TEST_F(DemoProject, StoredVolumesAreThoseOfTheFunctions)
 {
     const auto stored = [&](const char *species, int d, int h) {
-        return scalar(project,
-                      QStringLiteral("SELECT Volumen FROM Massentafel WHERE KeyBaumart = ? AND KeyMataName = ?"
-                                     " AND KeyDurchmesser = ? AND KeyHoehe = ?"),
-                      {QString::fromUtf8(species), volumeTableName, std::int16_t(d), std::int16_t(h)});
+        return scalar(
+            project,
+            QStringLiteral("SELECT Volumen FROM Massentafel WHERE KeyBaumart = ? AND KeyMataName = ?"
+                           " AND KeyDurchmesser = ? AND KeyHoehe = ?"),
+            {QString::fromUtf8(species), volumeTableName, std::int16_t(d), std::int16_t(h)});
     };
     EXPECT_NEAR(stored("Fi", 30, 25), 0.8295, 0.00005);
     EXPECT_NEAR(stored("Ta", 30, 25), 0.8295, 0.00005);

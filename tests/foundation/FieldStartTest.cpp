@@ -5,6 +5,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
@@ -84,6 +85,50 @@ TEST(IniDatenbankenGet, CutsALongValueTo511Characters)
     writeSettings(folder, QStringLiteral("[datenbanken]\r\nDB_URDA=") + longPath + QStringLiteral("\r\n"));
     IniDatenbankenGet();
     EXPECT_EQ(gDBUrdaPfad, longPath.left(511));
+}
+
+TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithItsByteOrderMark)
+{
+    const QString text = QStringLiteral("[Datenbanken]\r\nDB_URDA=C:\\Daten\\Fläche.mdb\r\n");
+    QByteArray littleEndian("\xff\xfe");
+    QByteArray bigEndian("\xfe\xff");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        littleEndian += char(u & 0xff);
+        littleEndian += char(u >> 8);
+        bigEndian += char(u >> 8);
+        bigEndian += char(u & 0xff);
+    }
+    for (const QByteArray &bytes : {littleEndian, bigEndian}) {
+        TempProgramFolder folder;
+        QFile file(folder.file(programName() + QStringLiteral(".ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        IniDatenbankenGet();
+        EXPECT_EQ(gDBUrdaPfad, QStringLiteral("C:\\Daten\\Fläche.mdb"));
+    }
+}
+
+TEST(IniDatenbankenGet, AFileAboveOneMegabyteIsNamedAndNotRead)
+{
+    TempProgramFolder folder;
+    const QString path = folder.file(programName() + QStringLiteral(".ini"));
+    QString text = QStringLiteral("[datenbanken]\r\nDB_URDA=/daten/gross.mdb\r\n");
+    writeSettings(folder, text + QString(IniFile::maxFileSize - text.size(), u';'));
+    IniDatenbankenGet();
+    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("/daten/gross.mdb")) << "exactly 1 MB is still read";
+
+    writeSettings(folder, text + QString(IniFile::maxFileSize, u';'));
+    scriptedDialogs().answerMsgBox();
+    IniDatenbankenGet();
+    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(
+        scriptedDialogs().msgBoxes()[0].prompt,
+        QStringLiteral("Die Einstellungsdatei '%1' ist größer als 1 MB und wird nicht gelesen; es gelten "
+                       "die Voreinstellungen.")
+            .arg(path));
 }
 
 TEST(FnPlwBArtCheck, MainSpeciesIgnoreCaseAndNothingElse)

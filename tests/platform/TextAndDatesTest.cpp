@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Random.h"
 #include "platform/TextCodec.h"
 #include "platform/VbDate.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -19,11 +22,21 @@ TEST(Format, DigitPatternsUnderAGermanLocale)
         const char *pattern;
         const char *text;
     } cases[] = {
-        {0.25, "###0.00", "0,25"},     {0.25, "#######.00", ",25"}, {0, "#######.00", ",00"},
-        {1234.5, "###0.00", "1234,50"}, {2.675, "0.00", "2,68"},    {-1.25, "0.0", "-1,3"},
-        {12, "###0", "12"},             {0.4, "###0", "0"},          {1234567.891, "#,##0.00", "1.234.567,89"},
-        {0.5, "0%", "50%"},             {7, "0.##", "7,"},           {-0.001, "0.00", "0,00"},
-        {99.996, "0.00", "100,00"},     {5, "00", "05"},             {3.14159, "", "3,14159"},
+        {0.25, "###0.00", "0,25"},
+        {0.25, "#######.00", ",25"},
+        {0, "#######.00", ",00"},
+        {1234.5, "###0.00", "1234,50"},
+        {2.675, "0.00", "2,68"},
+        {-1.25, "0.0", "-1,3"},
+        {12, "###0", "12"},
+        {0.4, "###0", "0"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0.5, "0%", "50%"},
+        {7, "0.##", "7,"},
+        {-0.001, "0.00", "0,00"},
+        {99.996, "0.00", "100,00"},
+        {5, "00", "05"},
+        {3.14159, "", "3,14159"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
@@ -60,14 +73,50 @@ TEST(Dates, SerialsYearsMonthsDays)
     EXPECT_EQ(Day(Date(Date::fromYmd(1998, 5, 31).serial() + 1)), 1);
 }
 
+TEST(Dates, OnlySerialsFromYear100To9999AreDates)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double serial : {1e300, -1e300, nan, inf, -inf, Date::endSerial, Date::firstSerial - 0.5}) {
+        SCOPED_TRACE(serial);
+        const Date d(serial);
+        EXPECT_FALSE(d.isValid());
+        EXPECT_FALSE(d.toQDate().isValid());
+        EXPECT_EQ(toIsoText(d), QString());
+        EXPECT_EQ(errorNumberOf([&] { Year(d); }), vbErr::InvalidCall);
+        EXPECT_EQ(errorNumberOf([&] { Day(d); }), vbErr::InvalidCall);
+    }
+    EXPECT_EQ(Date(Date::firstSerial).toQDate(), QDate(100, 1, 1));
+    EXPECT_EQ(Date(Date::endSerial - 0.5).toQDate(), QDate(9999, 12, 31));
+    EXPECT_FALSE(parseDate(QStringLiteral("0099-12-31")));
+}
+
+TEST(Dates, DateSerialRollsOverInSixtyFourBitsAndRefusesWhatIsNoDate)
+{
+    EXPECT_EQ(DateSerial(1990, 121, 1), Date::fromYmd(2000, 1, 1));
+    EXPECT_EQ(DateSerial(2000, -11, 1), Date::fromYmd(1999, 1, 1));
+    EXPECT_EQ(DateSerial(9999, 12, 31), Date::fromYmd(9999, 12, 31));
+    EXPECT_EQ(DateSerial(100, 1, 1), Date::fromYmd(100, 1, 1));
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    for (const auto &[y, m, d] :
+         {std::tuple {2000, most, 1}, std::tuple {2000, least, 1}, std::tuple {2000, 1, most},
+          std::tuple {2000, 1, least}, std::tuple {most, 1, 1}, std::tuple {least, 1, 1},
+          std::tuple {9999, 12, 32}, std::tuple {100, 1, 0}, std::tuple {-1, 1, 1}}) {
+        SCOPED_TRACE(QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d).toStdString());
+        EXPECT_EQ(errorNumberOf([&] { DateSerial(y, m, d); }), vbErr::InvalidCall);
+    }
+}
+
 TEST(Dates, ParsesWhatUsersTypeAndFilesHold)
 {
     struct Case
     {
         const char *text;
         int y, m, d;
-    } cases[] = {{"15.05.1998", 1998, 5, 15}, {"15.5.98", 1998, 5, 15}, {"1998-05-15", 1998, 5, 15},
-                 {"1.1.00", 2000, 1, 1},      {"31.12.29", 2029, 12, 31}, {"1.1.30", 1930, 1, 1},
+    } cases[] = {{"15.05.1998", 1998, 5, 15}, {"15.5.98", 1998, 5, 15},
+                 {"1998-05-15", 1998, 5, 15}, {"1.1.00", 2000, 1, 1},
+                 {"31.12.29", 2029, 12, 31},  {"1.1.30", 1930, 1, 1},
                  {"29.02.2000", 2000, 2, 29}, {"1998-05-15 10:30:00", 1998, 5, 15}};
     for (const auto &c : cases) {
         const auto d = parseDate(QString::fromUtf8(c.text));
@@ -89,6 +138,21 @@ TEST(Dates, IsoAndShortDateTexts)
     EXPECT_EQ(shortDateText(d), QStringLiteral("01.07.2003"));
     EXPECT_EQ(Format(d, QStringLiteral("ddddd")), QStringLiteral("01.07.2003"));
     EXPECT_EQ(DateValue(QStringLiteral("01.07.2003 10:00")), d);
+}
+
+TEST(ProgramLocale, GermanWhereTheSystemSetsNoneOtherwiseTheSystems)
+{
+    for (const QLocale &unset :
+         {QLocale::c(), QLocale(QStringLiteral("POSIX")), QLocale(QStringLiteral("C.UTF-8"))}) {
+        const QLocale locale = programLocaleFor(unset);
+        EXPECT_EQ(locale.language(), QLocale::German);
+        EXPECT_EQ(shortDateText(Date::fromYmd(2015, 10, 1), locale), QStringLiteral("01.10.2015"));
+        EXPECT_EQ(Format(1234.5, QStringLiteral("###0.00"), locale), QStringLiteral("1234,50"));
+    }
+    const QLocale swiss(QLocale::German, QLocale::Switzerland);
+    EXPECT_EQ(programLocaleFor(swiss), swiss);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(programLocaleFor(american), american);
 }
 
 TEST(Random, FirstValuesOfTheSequenceAndScripting)
@@ -128,18 +192,43 @@ TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
     QStringList lines;
     ASSERT_TRUE(readTextLines(path, lines));
     EXPECT_EQ(lines, QStringList({QStringLiteral("Höhe"), QStringLiteral("x")}));
+    // The reasons are the program's own German texts, whatever language the system speaks.
     QString error;
-    EXPECT_FALSE(writeTextLines(folder.file(QStringLiteral("missing/dir/a.txt")), {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const QString inMissingFolder = folder.file(QStringLiteral("missing/dir/a.txt"));
+    EXPECT_FALSE(writeTextLines(inMissingFolder, {}, &error));
+    EXPECT_EQ(error,
+              QStringLiteral("Die Datei %1 kann nicht geschrieben werden: der Ordner ist nicht vorhanden.")
+                  .arg(inMissingFolder));
+    EXPECT_FALSE(readTextLines(inMissingFolder, lines, &error));
+    EXPECT_EQ(error,
+              QStringLiteral("Die Datei %1 kann nicht gelesen werden: die Datei ist nicht vorhanden.")
+                  .arg(inMissingFolder));
+    EXPECT_FALSE(writeTextLines(folder.path(), {}, &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": es ist ein Ordner."))) << error.toStdString();
+}
+
+TEST(TextCodec, Utf16WithByteOrderMarkIsDecoded)
+{
+    const QString text = QStringLiteral("DB_URDA=Fläche €");
+    QByteArray littleEndian("\xff\xfe");
+    littleEndian.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    EXPECT_EQ(decodeText(littleEndian), text);
+    QByteArray bigEndian("\xfe\xff");
+    for (const QChar c : text)
+        bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    EXPECT_EQ(decodeText(bigEndian), text);
 }
 
 TEST(IniFile, SectionsAndKeysWithoutRegardToCase)
 {
     IniFile ini;
-    ini.loadFromText(QStringLiteral("; comment\r\n[Datenbanken]\r\nDB_URDA = /data/urda.mdb \r\nSystemDB=\"/x/sys.mdw\"\r\n"
-                                    "[other]\r\nkey=v\r\n"));
-    EXPECT_EQ(ini.value(QStringLiteral("datenbanken"), QStringLiteral("db_urda")), QStringLiteral("/data/urda.mdb"));
-    EXPECT_EQ(ini.value(QStringLiteral("DATENBANKEN"), QStringLiteral("SYSTEMDB")), QStringLiteral("/x/sys.mdw"));
+    ini.loadFromText(QStringLiteral(
+        "; comment\r\n[Datenbanken]\r\nDB_URDA = /data/urda.mdb \r\nSystemDB=\"/x/sys.mdw\"\r\n"
+        "[other]\r\nkey=v\r\n"));
+    EXPECT_EQ(ini.value(QStringLiteral("datenbanken"), QStringLiteral("db_urda")),
+              QStringLiteral("/data/urda.mdb"));
+    EXPECT_EQ(ini.value(QStringLiteral("DATENBANKEN"), QStringLiteral("SYSTEMDB")),
+              QStringLiteral("/x/sys.mdw"));
     EXPECT_EQ(ini.value(QStringLiteral("datenbanken"), QStringLiteral("missing"), QStringLiteral("d")),
               QStringLiteral("d"));
     EXPECT_FALSE(ini.contains(QStringLiteral("nosection"), QStringLiteral("key")));
