@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <memory>
 #include <sqlite3.h>
 
@@ -47,9 +48,58 @@ void indexPlotIdentifiers(sqlite3 *db, const QString &path)
     }
 }
 
+// The tables a plot of the department is imported from; each holds the plot's rows under IDFeld.
+const char *const plotTables[] = {"Feld",
+                                  "Kollektiv",
+                                  "Aufnahme",
+                                  "Baum",
+                                  "Baumarten",
+                                  "FlaechenAuswertung",
+                                  "HoehenkurvePara",
+                                  "HoehenNum",
+                                  "HoehenUnnum",
+                                  "Klupp",
+                                  "Strichliste"};
+
+// An empty file, another program's database or a Jet file of other tables opens like the department's;
+// without the plot tables (each with its column IDFeld, which the project's tables of the same names
+// lack) it is refused at once, naming the file, instead of failing at the first query.
+void requirePlotTables(sqlite3 *db, const QString &path)
+{
+    sqlite3_stmt *raw = nullptr;
+    const char *sql = "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 FROM "
+                      "pragma_table_info(m.name) p WHERE p.name = 'IDFeld' COLLATE NOCASE)";
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK)
+        raiseSqliteError(db, rc, path);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    QStringList present;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+        present.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0))));
+    if (rc != SQLITE_DONE)
+        raiseSqliteError(db, rc, path);
+    QStringList missing;
+    for (const char *table : plotTables)
+        if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
+            missing.append(QLatin1String(table));
+    if (missing.isEmpty())
+        return;
+    raiseError(dbErr::NotADatabase,
+               QStringLiteral("Die Datei '%1' enthält keine Datenbank der Versuchsflächen (es fehlt: %2).")
+                   .arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))),
+               path);
+}
+
 } // namespace
 
-sqlite3 *openDepartmentDatabase(const QString &path, bool /*readOnly: always*/)
+sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly)
+{
+    SqlitePtr db(readDepartmentFile(path, readOnly));
+    requirePlotTables(db.get(), path);
+    return db.release();
+}
+
+sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (path.isEmpty())

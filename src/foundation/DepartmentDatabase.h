@@ -7,7 +7,11 @@
 
 struct sqlite3;
 
-// The opener of conndbjq2k: an SQLite file opens read only; a Jet file is read whole into an
-// in-memory copy (its texts compare without regard to case, as in Jet), which answers queries only.
-// A missing file raises 3024, any other file 3343, each with a German description naming the path.
+// The opener of conndbjq2k: the file as readDepartmentFile reads it, which must hold the tables a plot
+// is imported from (Feld, Kollektiv, Aufnahme, Baum, ...); otherwise 3343 naming the path.
 sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly);
+
+// An SQLite file opens read only; a Jet file is read whole into an in-memory copy (its texts compare
+// without regard to case, as in Jet), which answers queries only. A missing file raises 3024, any
+// other file 3343, each with a German description naming the path. Whatever tables the file holds.
+sqlite3 *readDepartmentFile(const QString &path, bool readOnly);

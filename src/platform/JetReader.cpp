@@ -191,6 +191,7 @@ private:
     [[noreturn]] void raiseDamaged(const QString &detail) const;
     [[noreturn]] void raiseTarget(sqlite3 *target) const;
     TableDefPtr readTable(MdbCatalogEntry &entry, std::vector<const MdbColumn *> &columns) const;
+    void requireAllRows(const MdbTableDef &table, quint64 rowsRead) const;
     bool nextRow(MdbTableDef *table, std::vector<MdbField> &fields) const;
     const unsigned char *fieldBytes(const MdbField &field, int needed) const;
     QByteArray longValue(const unsigned char *header, int size) const;
@@ -283,7 +284,9 @@ std::vector<std::unique_ptr<MdbCatalogEntry>> JetFile::userTables()
 
     std::vector<std::unique_ptr<MdbCatalogEntry>> tables;
     std::vector<MdbField> fields(columns.size());
+    quint64 rowsRead = 0;
     while (nextRow(table.get(), fields)) {
+        ++rowsRead;
         if (fields[id].is_null || fields[name].is_null || fields[type].is_null)
             continue;
         if (qint16(readU16(fieldBytes(fields[type], 2))) != MDB_TABLE)
@@ -303,7 +306,24 @@ std::vector<std::unique_ptr<MdbCatalogEntry>> JetFile::userTables()
         if (mdb_is_user_table(entry.get()))
             tables.push_back(std::move(entry));
     }
+    requireAllRows(*table, rowsRead);
     return tables;
+}
+
+// libmdb ends a table at the first page it cannot read; only the table's own count tells that rows
+// are missing.
+void JetFile::requireAllRows(const MdbTableDef &table, quint64 rowsRead) const
+{
+    if (rowsRead == table.num_rows)
+        return;
+    const QString where = m_table.isEmpty() ? QStringLiteral("im Verzeichnis der Tabellen")
+                                            : QStringLiteral("in der Tabelle '%1'").arg(m_table);
+    raiseUnreadable(m_path,
+                    QStringLiteral("Die Datenbank '%1' ist beschädigt: %2 sind %3 von %4 Datensätzen "
+                                   "lesbar.")
+                        .arg(shownPath(m_path), where)
+                        .arg(rowsRead)
+                        .arg(table.num_rows));
 }
 
 // The field's bytes on the current page, checked to lie inside it.
@@ -472,13 +492,16 @@ void JetFile::copyTable(MdbCatalogEntry &entry, sqlite3 *target, JetTexts texts)
     const StatementPtr stmt(raw);
 
     std::vector<MdbField> fields(columns.size());
+    quint64 rowsRead = 0;
     while (nextRow(table.get(), fields)) {
+        ++rowsRead;
         for (unsigned i = 0; i < fields.size(); ++i)
             bindValue(stmt.get(), int(i) + 1, *columns[i], fields[i]);
         if (sqlite3_step(stmt.get()) != SQLITE_DONE)
             raiseTarget(target);
         sqlite3_reset(stmt.get());
     }
+    requireAllRows(*table, rowsRead);
 }
 
 // Everything copied is one unit: a failure takes back every table already written.
@@ -543,6 +566,14 @@ void copyJetDatabase(const QString &mdbPath, sqlite3 *target, JetTexts texts)
         raiseUnreadable(mdbPath,
                         QStringLiteral("Die Datenbank '%1' ist beschädigt und kann nicht gelesen werden.")
                             .arg(shownPath(mdbPath)));
+    // A file cut short, or grown by stray bytes, ends inside a page.
+    if (info.size() % mdb->fmt->pg_size != 0)
+        raiseUnreadable(
+            mdbPath,
+            QStringLiteral("Die Datenbank '%1' ist beschädigt: die Dateigröße ist kein Vielfaches der "
+                           "Seitengröße (%2 Byte).")
+                .arg(shownPath(mdbPath))
+                .arg(mdb->fmt->pg_size));
     JetFile file(mdbPath, mdb.get(), info.size());
     const auto tables = file.userTables();
 

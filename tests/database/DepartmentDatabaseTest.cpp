@@ -2,8 +2,10 @@
 // samples in tests/fixtures/jet) as an in-memory copy, and files that are no database.
 #include "common/TestSupport.h"
 
+#include "database/DatabaseFiles.h"
 #include "database/ModdbManagImport.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DepartmentDatabase.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
@@ -30,6 +32,14 @@ protected:
         ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
         ini.close();
         IniDatenbankenGet();
+    }
+
+    // The public Jet samples hold no plot tables: they are read through the file reader beneath the
+    // department's opener, which requires those tables.
+    void useSample(const QString &path)
+    {
+        useDepartment(path);
+        DataEnv1.conndbjq2k.setOpener(readDepartmentFile);
     }
 
     // A copy of a shared Jet file in the program folder, with `from` replaced by `to` (same length).
@@ -62,7 +72,7 @@ protected:
 
 TEST_F(DepartmentDatabase, Jet4FileAnswersWithItsDates)
 {
-    useDepartment(testFixture(QStringLiteral("jet/DateTestDatabase.mdb")));
+    useSample(testFixture(QStringLiteral("jet/DateTestDatabase.mdb")));
     Recordset rs = departmentRecordset(QStringLiteral(
         "SELECT IDCol, DateCol, ShortTextCol FROM DateTest WHERE IDCol IN (1, 3, 4) ORDER BY IDCol"));
     EXPECT_EQ(DataEnv1.conndbjq2k.state(), 1);
@@ -82,7 +92,7 @@ TEST_F(DepartmentDatabase, Jet4FileAnswersWithItsDates)
 TEST_F(DepartmentDatabase, Jet3FileWithANonAsciiTableIsReadOnceAndOnlyRead)
 {
     const QString path = jetCopy(QStringLiteral("nwind.mdb"));
-    useDepartment(path);
+    useSample(path);
     Connection &jq = DataEnv1.conndbjq2k;
     EXPECT_EQ(departmentRecordset(QStringLiteral("SELECT * FROM Umsätze")).recordCount(), 830);
     Recordset row = departmentRecordset(
@@ -118,7 +128,7 @@ TEST_F(DepartmentDatabase, Jet3FileWithANonAsciiTableIsReadOnceAndOnlyRead)
 TEST_F(DepartmentDatabase, PlotIdentifiersOfAJetCopyAreIndexed)
 {
     // nwind with its column "Region" renamed to the department's "IDFeld".
-    useDepartment(jetCopy(QStringLiteral("nwind.mdb"), "Region", "IDFeld"));
+    useSample(jetCopy(QStringLiteral("nwind.mdb"), "Region", "IDFeld"));
     EXPECT_EQ(
         column(departmentRecordset(QStringLiteral("SELECT count(*) FROM Customers WHERE IDFeld = 'bc'"))),
         QStringList {"2"});
@@ -151,4 +161,37 @@ TEST_F(DepartmentDatabase, FilesThatAreNoDatabaseNameTheirPath)
             << scriptedDialogs().errors().back().description.toStdString();
         EXPECT_EQ(DataEnv1.conndbjq2k.state(), 0);
     }
+}
+
+TEST_F(DepartmentDatabase, FilesWithoutThePlotTablesAreRefusedNamingTheirPath)
+{
+    QFile empty(folder.file(QStringLiteral("leer.sqlite")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString inventory = folder.file(QStringLiteral("inventur.sqlite"));
+    createEmptyDatabase(DatabaseKind::Inventory, inventory);
+    // The project database has tables of the same names, but keyed by KeyFeld, not by IDFeld.
+    const QString project = folder.file(QStringLiteral("projekt.sqlite"));
+    createEmptyDatabase(DatabaseKind::Project, project);
+    std::size_t shown = 0;
+    for (const QString &path : {empty.fileName(), inventory, project, jetCopy(QStringLiteral("nwind.mdb"))}) {
+        useDepartment(path);
+        Trap trap(QStringLiteral("FrmdbAuswahl"), QStringLiteral("ComImport_Click"));
+        scriptedDialogs().answerError(Trap::Leave);
+        trap.step([] { departmentRecordset(QStringLiteral("SELECT * FROM Feld")); });
+        ASSERT_EQ(scriptedDialogs().errors().size(), ++shown) << path.toStdString();
+        const ErrorReport error = scriptedDialogs().errors().back();
+        EXPECT_EQ(error.number, dbErr::NotADatabase);
+        EXPECT_TRUE(error.description.startsWith(
+            QStringLiteral("Die Datei '%1' enthält keine Datenbank der Versuchsflächen (es fehlt: Feld, ")
+                .arg(path)))
+            << error.description.toStdString();
+        EXPECT_EQ(DataEnv1.conndbjq2k.state(), 0);
+    }
+
+    // The department's own tables open.
+    const QString department = folder.file(QStringLiteral("versuchsflaechen.sqlite"));
+    createEmptyDatabase(DatabaseKind::Department, department);
+    useDepartment(department);
+    EXPECT_EQ(departmentRecordset(QStringLiteral("SELECT * FROM Feld")).recordCount(), 0);
 }

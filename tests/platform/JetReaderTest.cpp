@@ -340,16 +340,42 @@ TEST(JetReader, AFailedCopyLeavesTheTargetAsItWas)
               QStringLiteral("bleibt"));
 }
 
-TEST(JetReader, AFileCutInsideALongValuePageIsStillRead)
+TEST(JetReader, CutOrSpoiledCopiesAreRefusedNotReadInPart)
 {
-    // Cut in the middle of page 36, a page of long values (the objects' properties among them),
-    // libmdb's own catalog reader (mdb-tables) never returns. The tables are read without the
-    // objects' properties, which the copy does not need.
+    // libmdb ends a table (or the list of tables) at the first page it cannot read. Each of these copies
+    // was once copied "successfully" with tables or rows missing.
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "halb.mdb", readAll(dateTestFile()).left(36 * 4096 + 2048));
-    MemoryDb db;
-    copyJetDatabase(path, db.get());
-    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM DateTest")).toInt(), 6);
+    const QByteArray dateTest = readAll(dateTestFile());
+    const QByteArray nwind = readAll(nwindFile());
+    const auto zeroPage = [](QByteArray bytes, int pageSize, int page) {
+        return bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        // Cut inside page 36, a page of long values: libmdb's own catalog reader never returns on it.
+        {"halbe-seite.mdb", dateTest.left(36 * 4096 + 2048), "kein Vielfaches der Seitengröße (4096 Byte)"},
+        {"ein-byte-mehr.mdb", nwind + QByteArray(1, '\0'), "kein Vielfaches der Seitengröße (2048 Byte)"},
+        {"sechs-seiten.mdb", dateTest.left(6 * 4096), "im Verzeichnis der Tabellen sind"},
+        {"seite-19.mdb", zeroPage(dateTest, 4096, 19), "in der Tabelle 'DateTest' sind 0 von 6 Datensätzen"},
+        {"600-seiten.mdb", nwind.left(600 * 2048), "im Verzeichnis der Tabellen sind"},
+        {"seite-475.mdb", zeroPage(nwind, 2048, 475), "Datensätzen lesbar"},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(dir, QString::fromUtf8(c.name), c.bytes);
+        MemoryDb db;
+        const auto error = copyError(path, db.get());
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->number(), dbErr::NotADatabase) << c.name;
+        const QString text = error->description();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank '%1' ist beschädigt: ").arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(db.tables().isEmpty()) << c.name;
+    }
 }
 
 TEST(JetReader, TruncatedAndCorruptedFilesNeverCrash)
