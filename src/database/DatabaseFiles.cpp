@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,6 +43,16 @@ QString databaseSchema(DatabaseKind kind)
         return schemaFile(QStringLiteral("department.sql"));
     }
     return {};
+}
+
+QStringList databaseTables(DatabaseKind kind)
+{
+    static const QRegularExpression createTable(QStringLiteral(R"re(CREATE\s+TABLE\s+"?([^\s("]+))re"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QRegularExpressionMatch &m : createTable.globalMatch(databaseSchema(kind)))
+        tables.append(m.captured(1));
+    return tables;
 }
 
 void createEmptyDatabase(DatabaseKind kind, const QString &path)

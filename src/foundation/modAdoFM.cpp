@@ -1,9 +1,16 @@
 #include "foundation/modAdoFM.h"
 
+#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <tuple>
 
 namespace {
 
@@ -12,23 +19,90 @@ const QString accessFailedText = QStringLiteral("Auf Datenbank konnte nicht zuge
 
 } // namespace
 
+namespace {
+
+// Why the database file cannot serve the program, naming it; empty when it can. `connection` is the
+// program's connection to it, open when `opened`.
+QString databaseProblem(Connection &connection, bool opened, const QString &path, DatabaseKind kind)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!opened) {
+        // The opener's message says only that access failed; the reason comes from opening once more.
+        try {
+            Connection probe;
+            probe.setDatabasePath(path);
+            probe.open();
+        } catch (const RuntimeError &e) {
+            return e.description().contains(path) || e.description().contains(shown)
+                ? e.description()
+                : QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2")
+                      .arg(shown, e.description());
+        }
+        return QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.").arg(shown);
+    }
+    if (QFileInfo(path).size() == 0)
+        return QStringLiteral(
+                   "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
+            .arg(shown);
+    QStringList missing;
+    for (const QString &table : databaseTables(kind))
+        if (!connection.tableExists(table))
+            missing.append(table);
+    if (!missing.isEmpty()) {
+        constexpr int named = 5;
+        const QString list = missing.size() > named
+            ? QStringList(missing.mid(0, named)).join(QStringLiteral(", "))
+                + QStringLiteral(" und %1 weitere").arg(missing.size() - named)
+            : missing.join(QStringLiteral(", "));
+        return QStringLiteral(
+                   "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
+                   "Tabellen (%2).")
+            .arg(shown, list);
+    }
+    // A change that is taken back at once: it needs the file and its folder (for the journal) writable.
+    try {
+        Transaction unit(connection);
+        connection.execute(QStringLiteral("CREATE TABLE zef_schreibprobe (x INTEGER)"));
+        unit.rollback();
+    } catch (const RuntimeError &e) {
+        const QString reason = e.number() == dbErr::Locked
+            ? QStringLiteral("ein anderes Programm hält sie gesperrt")
+            : fileWriteFailureReason(path);
+        return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.").arg(shown, reason);
+    }
+    return {};
+}
+
+} // namespace
+
 bool FnInitDB()
 {
     Trap trap(QStringLiteral("frmZefImport"), QStringLiteral("FnInitDB"),
               QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
-    bool allOpen = true;
-    for (auto [connection, file] :
-         {std::pair {&DataEnv1.ConndbZEF, dbZEFFileName}, std::pair {&DataEnv1.ConndbtZEF, dbtZEFFileName},
-          std::pair {&DataEnv1.ConndbBI, dbBIFileName}}) {
-        bool opened = false;
+    bool allUsable = true;
+    for (auto [connection, file, kind] :
+         {std::tuple {&DataEnv1.ConndbZEF, dbZEFFileName, DatabaseKind::Project},
+          std::tuple {&DataEnv1.ConndbtZEF, dbtZEFFileName, DatabaseKind::Working},
+          std::tuple {&DataEnv1.ConndbBI, dbBIFileName, DatabaseKind::Inventory}}) {
+        bool usable = false;
         if (!trap.step([&] {
-                opened = FnConnStringOpen(*connection, QStringLiteral("Admin"), QString(), programFile(file));
+                const QString path = programFile(file);
+                const bool opened = FnConnStringOpen(*connection, QStringLiteral("Admin"), QString(), path);
+                // A file that opens may still be empty, another program's or unwritable: the user hears
+                // the same as for one that does not open, then which file it is and why.
+                const QString problem = databaseProblem(*connection, opened, path, kind);
+                if (!problem.isEmpty()) {
+                    if (opened)
+                        MsgBox(accessFailedText, vbOKOnly);
+                    MsgBox(problem, vbOKOnly | vbExclamation);
+                }
+                usable = problem.isEmpty();
             }))
             return false;
-        // Every one of the three must be open, not only the last.
-        allOpen = allOpen && opened;
+        // Every one of the three must be usable, not only the last.
+        allUsable = allUsable && usable;
     }
-    return allOpen;
+    return allUsable;
 }
 
 bool FnConnStringOpen(Connection &connection, const QString &user, const QString &password,

@@ -22,8 +22,9 @@
 
 #include <QString>
 
-// Opens the project, working and company-inventory databases of the program folder. True only when
-// all three are open; each one that cannot be opened shows FnConnOpen's message.
+// Opens the project, working and company-inventory databases of the program folder and checks that
+// each holds the program's tables and can be written. True only when all three are usable; for each one
+// that is not, FnConnOpen's message is followed by one that names the file and says why.
 bool FnInitDB();
 // Closes the connection, points it at the database file and opens it read/write.
 bool FnConnStringOpen(Connection &connection, const QString &user, const QString &password,

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,15 +55,21 @@ TEST_F(ConnectionHelpers, InitDbIsFalseWhenAnyDatabaseIsMissingAndCreatesNone)
         createMissingDatabases(folder.path());
         ASSERT_TRUE(QFile::remove(folder.file(file)));
         scriptedDialogs().answerMsgBox(vbOK);
+        scriptedDialogs().answerMsgBox(vbOK);
         EXPECT_FALSE(FnInitDB()) << file.toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder.file(file))) << "a missing database is never created";
     }
-    // One message per missing database, with only an OK button and the default caption.
-    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 3u);
-    for (const auto &box : scriptedDialogs().msgBoxes()) {
-        EXPECT_EQ(box.prompt, accessFailed);
-        EXPECT_EQ(box.buttons, vbOKOnly);
-        EXPECT_TRUE(box.title.isEmpty());
+    // Per missing database the generic message with only an OK button and the default caption, then
+    // the one that names the file.
+    const auto &boxes = scriptedDialogs().msgBoxes();
+    const QString files[] = {dbZEFFileName, dbtZEFFileName, dbBIFileName};
+    ASSERT_EQ(boxes.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[2 * i].prompt, accessFailed);
+        EXPECT_EQ(boxes[2 * i].buttons, vbOKOnly);
+        EXPECT_TRUE(boxes[2 * i].title.isEmpty());
+        EXPECT_EQ(boxes[2 * i + 1].prompt,
+                  QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(folder.file(files[i])));
     }
     EXPECT_EQ(DataEnv1.ConndbBI.state(), 0);
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 1) << "the others are opened all the same";
@@ -349,4 +356,96 @@ TEST_F(ConnectionHelpers, SettingsFilePreparesTheDepartmentConnection)
     ASSERT_FALSE(rs.isNothing());
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_TRUE(c.opensReadOnly());
+}
+
+TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
+{
+    // Each case spoils the program folder; every database that cannot serve gets the generic message,
+    // then one that names its file and the reason.
+    struct Case
+    {
+        const char *name;
+        std::function<void(TempProgramFolder &)> spoil;
+        std::vector<std::pair<QString, QString>> expected; // file, text after its path
+    };
+    auto replaceFile = [](const QString &path, const QByteArray &bytes) {
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const Case cases[] = {
+        {"zero bytes",
+         [&](TempProgramFolder &f) { replaceFile(f.file(dbZEFFileName), {}); },
+         {{dbZEFFileName, QStringLiteral("' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")}}},
+        {"foreign schema",
+         [&](TempProgramFolder &f) {
+             QFile::remove(f.file(dbZEFFileName));
+             createDatabaseFile(f.file(dbZEFFileName), QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER);"));
+         },
+         {{dbZEFFileName,
+           QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
+                          "Tabellen (Feld, DatQuelle, Kollektiv, Aufnahme, Baum und ")}}},
+        {"no database",
+         [&](TempProgramFolder &f) { replaceFile(f.file(dbBIFileName), "KeyFeld;D1\r\n"); },
+         {{dbBIFileName, QStringLiteral("' ist keine gültige Datenbank.")}}},
+        {"missing",
+         [](TempProgramFolder &f) { QFile::remove(f.file(dbtZEFFileName)); },
+         {{dbtZEFFileName, QStringLiteral("' wurde nicht gefunden.")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDataEnvironment();
+        TempProgramFolder folder;
+        createMissingDatabases(folder.path());
+        c.spoil(folder);
+        const std::size_t before = scriptedDialogs().msgBoxes().size();
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            scriptedDialogs().answerMsgBox(), scriptedDialogs().answerMsgBox();
+        EXPECT_FALSE(FnInitDB());
+        resetDataEnvironment();
+
+        const auto &boxes = scriptedDialogs().msgBoxes();
+        ASSERT_EQ(boxes.size() - before, 2 * c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const auto &generic = boxes[before + 2 * i];
+            const auto &specific = boxes[before + 2 * i + 1];
+            EXPECT_EQ(generic.prompt, accessFailed);
+            EXPECT_TRUE(specific.prompt.contains(QStringLiteral("'%1").arg(folder.file(c.expected[i].first))
+                                                 + c.expected[i].second))
+                << specific.prompt.toStdString();
+            EXPECT_EQ(specific.buttons, vbOKOnly | vbExclamation);
+        }
+    }
+}
+
+TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
+{
+    resetDataEnvironment();
+    TempProgramFolder folder;
+    createMissingDatabases(folder.path());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(folder.file(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user may write into a read-only folder (root)";
+    }
+    for (int i = 0; i < 6; ++i)
+        scriptedDialogs().answerMsgBox();
+    EXPECT_FALSE(FnInitDB());
+    resetDataEnvironment();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const auto &boxes = scriptedDialogs().msgBoxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    const QString files[] = {dbZEFFileName, dbtZEFFileName, dbBIFileName};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[2 * i].prompt, accessFailed);
+        EXPECT_EQ(boxes[2 * i + 1].prompt,
+                  QStringLiteral(
+                      "In die Datenbank '%1' kann nicht geschrieben werden: keine Schreibberechtigung im "
+                      "Ordner.")
+                      .arg(folder.file(files[i])));
+    }
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "charts/modOCcolor.h"
+#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -49,12 +50,10 @@ private:
     std::function<void()> m_onRead;
 };
 
+// The empty databases the build ships (a file of 0 bytes is reported at start).
 void createEmptyDatabases(const TempProgramFolder &folder)
 {
-    for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
-        QFile file(folder.file(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    createMissingDatabases(folder.path());
 }
 
 QStringList visibleFrames(const MDIFormZEF &w)
@@ -117,10 +116,17 @@ TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
     TempProgramFolder folder; // empty: no database files
     FastClock clock;
     MDIFormZEF w;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 6; ++i)
         scriptedDialogs().answerMsgBox(vbOK);
     w.MDIForm_Load();
-    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 3u);
+    // Per database the generic message, then the one that names the missing file.
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(scriptedDialogs().msgBoxes()[2 * i].prompt,
+                  QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !"));
+        EXPECT_TRUE(scriptedDialogs().msgBoxes()[2 * i + 1].prompt.endsWith(
+            QStringLiteral("' wurde nicht gefunden.")));
+    }
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     EXPECT_EQ(gOCFarbe.UBound(), 31); // the rest of the start ran
     EXPECT_EQ(w.backgroundWindow(), nullptr);
@@ -348,10 +354,7 @@ TEST(MDIFormZEF, UnloadClosesTheFourConnectionsInOrderAndEndsTheProgram)
 {
     TempProgramFolder folder;
     createEmptyDatabases(folder);
-    {
-        QFile department(folder.file(QStringLiteral("urda.sqlite")));
-        ASSERT_TRUE(department.open(QIODevice::WriteOnly));
-    }
+    createEmptyDatabase(DatabaseKind::Department, folder.file(QStringLiteral("urda.sqlite")));
     FastClock clock;
     MDIFormZEF w;
     w.MDIForm_Load();
