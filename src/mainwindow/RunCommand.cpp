@@ -3,6 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "database/ModdbManag.h"
+#include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
@@ -55,6 +56,8 @@ void MDIFormZEF::ZEFBerechnen()
     clsMausZeiger pointer;
     RunComputations &computations = runComputations();
     std::int16_t ErrIn = 0;
+    // Each run may tell once that it holds a class count at 40.
+    resetClassLimitMessage();
 
     if (!trap.step([&] { pointer.SetMaus(hourglass); }))
         return;

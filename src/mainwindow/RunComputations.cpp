@@ -1,5 +1,6 @@
 #include "mainwindow/RunComputations.h"
 
+#include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
 
 namespace {
@@ -19,7 +20,7 @@ void RunComputations::FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrI
 
 void RunComputations::zPlwModellEstimation()
 {
-    // stub: the equilibrium curve driver
+    ::zPlwModellEstimation();
 }
 
 void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)

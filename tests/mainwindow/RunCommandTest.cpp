@@ -3,6 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/RunComputations.h"
 
+#include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/GlobalState.h"
@@ -402,6 +403,38 @@ TEST(RunCommand, AnErrorOfAComputationGoesToTheErrorWindow)
         EXPECT_EQ(run.log.calls.contains(QStringLiteral("GraphikAktualisieren")), choice == Trap::Next);
         EXPECT_EQ(mousePointer(), MousePointerShape::Default);
     }
+}
+
+TEST(RunCommand, EachRunMayTellOnceThatItHoldsTheClassCount)
+{
+    RecordedRun run;
+    run.log.effects[QStringLiteral("FnBSAnalyse")] = [](std::int16_t &) {
+        limitClassCount(41);
+        limitClassCount(45);
+    };
+    scriptedDialogs().answerMsgBox();
+    scriptedDialogs().answerMsgBox();
+    run.window.ZEFBerechnen();
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList(2, QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !")));
+}
+
+TEST(RunCommand, DefaultComputationsRunTheEquilibriumCurve)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    gBestand.nStuf = 31;
+    gFniR.ReDim(0, 3);
+    gBArtVolDat.ReDim(0, 3);
+    gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+    gPlanParameter.gwBezug = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+    runComputations().zPlwModellEstimation();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
+    EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+    resetDataEnvironment();
 }
 
 TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
