@@ -1,5 +1,6 @@
 #include "simulation/TransitionSimulation.h"
 
+#include "foundation/ClassLimit.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "numerics/CurveFits.h"
@@ -153,10 +154,7 @@ void wm_MXBaumSimulation(std::int16_t iBArt, const Bestand &B, const Regression 
 
     // Widen the field's grid to the largest diameter reached.
     dMax = dMax + w / 2.0;
-    double rounded = std::nearbyint(Divide(dMax, w));
-    if (rounded > maxClasses)
-        rounded = maxClasses; // 40-class rule (placeholder until the shared helper lands)
-    const std::int16_t m = CInt(rounded);
+    const std::int16_t m = limitClassCount(std::nearbyint(Divide(dMax, w)));
     if (m > gBestand.nStuf) {
         gBestand.nStuf = m;
         for (int k = 2; k <= m; ++k)

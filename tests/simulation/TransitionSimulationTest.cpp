@@ -146,6 +146,12 @@ TEST(TreeMoveSimulation, GrownTreesWidenTheGridAndFarMovesAreLost)
                 EXPECT_EQ(sum, 1.0) << k;
             }
         }
+        if (c.message) { // once in a run
+            wm_MXBaumSimulation(1, simulationRecord(5), growth(c.perYear), ysMXCoe);
+            EXPECT_EQ(
+                scriptedDialogs().prompts(),
+                QStringList {QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !")});
+        }
     }
 }
 
