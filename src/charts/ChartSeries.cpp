@@ -226,8 +226,8 @@ void OlNTZGraphDatSet(std::int16_t iProg, const VbArray<ldbNTZ> &xNTZDat)
     for (int s = 1; s <= gnBalkenReihen1; ++s)
         giBalkenPunkte1(s) = shown.nStuf;
 
-    const int before = iProg == 1 ? Year(gBestand.AufnDatum(gBestand.nAufn))
-                                  : gPlanParameter.PrognoseJahr(iProg - 1);
+    const int before
+        = iProg == 1 ? Year(gBestand.AufnDatum(gBestand.nAufn)) : gPlanParameter.PrognoseJahr(iProg - 1);
     gsBalkenLegende1(1) = stemLegend(before);
     gsBalkenLegende1(2) = stemLegend(gPlanParameter.PrognoseJahr(iProg));
     gsBalkenLegende1(3) = QStringLiteral("Nutzung");

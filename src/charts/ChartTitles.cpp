@@ -24,7 +24,7 @@ QString viewCaption()
             if (gProgSet.bPlwKurve == vbFalse)
                 break;
             return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
-                                                       : QStringLiteral("Gleichgewichtskurve (Differenz)-");
+                                                      : QStringLiteral("Gleichgewichtskurve (Differenz)-");
         default:
             break;
         }
