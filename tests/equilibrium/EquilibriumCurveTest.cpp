@@ -92,8 +92,9 @@ void expectSoundCurves(const std::vector<StoredCurve> &curves)
                 = c.species.toStdString() + " " + c.survey.toStdString() + " " + std::to_string(r.mBHD);
             EXPECT_TRUE(std::isfinite(r.nPlwk)) << where;
             EXPECT_GE(r.nPlwk, 0.0) << where;
-            if (r.mBHD > c.largestOccupied())
+            if (r.mBHD > c.largestOccupied()) {
                 EXPECT_EQ(r.nPlwk, 0.0) << where;
+            }
         }
 }
 
