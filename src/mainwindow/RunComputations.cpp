@@ -2,6 +2,7 @@
 
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "simulation/GrowthSimulation.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
 
 void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the growth simulation driver
+    ::wm_PlwkSimulation(ErrIn);
 }
 
 void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)
