@@ -1,7 +1,17 @@
 #pragma once
 
-// The stand tables of a company inventory.
+// The stand tables of a company-inventory field: one per species group, for the last survey.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
 #include <cstdint>
 
 // stub: company inventory part 2
+// Turns the inventory of the open field into its stand tables (and volumes); a counter above 0 on
+// return means failure.
 void BIDatBerechnen(std::int16_t &ErrIn);
+
+// The stand table of species group i from the company inventory into yAufnahme(last survey, i). With
+// gProgSet.BIDatArt 2, i is a position after the main species (gBestand.nBArt + position in the second
+// species list): the routine lowers the caller's i by gBestand.nBArt. Never pass a loop index.
+void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme);
