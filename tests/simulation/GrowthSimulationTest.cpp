@@ -239,13 +239,17 @@ TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
     EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
     const std::map<QString, double> stocks = storedStocks(field.working);
     ASSERT_EQ(stocks.size(), 4u);
-    // Without fixed targets every species' target is its observed stock, which its curve holds.
+    // Without fixed targets every species' target is its observed stock, which its curve holds; the
+    // stand target is their sum.
+    float sum = 0.0f;
     for (int s = 1; s <= 4; ++s) {
+        sum += gPlanParameter.PlwZielVorrat(1, s);
         const float observed = gPlanParameter.PlwZielVorrat(1, s);
         EXPECT_GT(observed, 0.0f) << s;
         EXPECT_EQ(gPlanParameter.ZielGV(s), observed) << s;
         EXPECT_NEAR(stocks.at(gBestand.KeyBArt(s)), observed, 1e-5 * observed) << s;
     }
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
 }
 
 TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
@@ -262,6 +266,7 @@ TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
     EXPECT_NEAR(stocks.at(QStringLiteral("Ta")), 6.0, 1e-4);
     // Bu has no target of its own: its curve keeps the observed stock, and its ZielGV stays 0.
     EXPECT_EQ(gPlanParameter.ZielGV(3), 0.0f);
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 30.0f);
     EXPECT_NEAR(stocks.at(QStringLiteral("Bu")), gPlanParameter.PlwZielVorrat(1, 3),
                 1e-5 * gPlanParameter.PlwZielVorrat(1, 3));
 }
