@@ -3,6 +3,7 @@
 #include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "inventory/InventoryStandTables.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ void RunComputations::zPlwModellEstimation()
 
 void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the company inventory's stand tables
+    ::BIDatBerechnen(ErrIn);
 }
 
 void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
