@@ -242,15 +242,19 @@ TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
         expectSoundHarvests(rows);
         expectOneRowPerClass(rows, species, 2000, 4);
         // Fi tree 1 stands at 36 cm in 2000 (class 38 cm), at 30 cm in 1985: four stems per hectare.
+        int checked = 0;
         for (const PlanRow &r : rows) {
-            if (r.species == "Fi" && r.year == 2005 && (r.mBHD == 38.0 || r.mBHD == 30.0))
+            if (r.species == "Fi" && r.year == 2005 && (r.mBHD == 38.0 || r.mBHD == 30.0)) {
                 EXPECT_EQ(r.nRBHD, r.mBHD == 38.0 ? 4.0 : 0.0);
-        }
-        // Ta reaches class 13 (54 cm): its first record has one class of room above.
-        for (const PlanRow &r : rows) {
-            if (r.species == "Ta" && r.year == 2005)
+                ++checked;
+            }
+            // Ta reaches class 13 (54 cm): its first record has one class of room above.
+            if (r.species == "Ta" && r.year == 2005) {
                 EXPECT_EQ(r.nStuf, 14);
+                ++checked;
+            }
         }
+        EXPECT_EQ(checked, 2 + 14);
         EXPECT_GE(gBestand.nStuf, 17);
     }
 }
