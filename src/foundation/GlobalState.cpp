@@ -4,6 +4,7 @@
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
+#include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -14,6 +15,7 @@
 void resetGlobalState()
 {
     clearCallTrace();
+    resetClassLimitMessage();
     resetGlobalRecords();
     resetChartData();
     setChartWindowChart(nullptr);
