@@ -44,8 +44,6 @@ public:
         return 2;
     }
     void beep() override { }
-    QString saveFileName(const FileDialogRequest &) override { return {}; }
-    QString openFileName(const FileDialogRequest &) override { return {}; }
 };
 
 void report(const char *what, QElapsedTimer &timer)

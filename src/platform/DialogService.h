@@ -83,9 +83,10 @@ public:
     // The standard beep.
     virtual void beep() = 0;
     // A save dialog: the full name of the chosen file, or the empty text when the user cancels.
-    virtual QString saveFileName(const FileDialogRequest &request) = 0;
+    // A service that cannot ask (a console, a test wrapper) answers as cancelled.
+    virtual QString saveFileName(const FileDialogRequest &) { return {}; }
     // An open dialog for an existing file: its full name, or the empty text when the user cancels.
-    virtual QString openFileName(const FileDialogRequest &request) = 0;
+    virtual QString openFileName(const FileDialogRequest &) { return {}; }
 };
 
 // The service in use (the Qt one unless another was installed).
