@@ -25,8 +25,6 @@ namespace {
 const QString moduleName = QStringLiteral("moddbManag");
 // The alias under which a transfer reaches the project database from the working connection.
 const QString sourceAlias = QStringLiteral("quelle");
-// The alias of the company-inventory database on the connection of a field deletion.
-const QString inventoryAlias = QStringLiteral("bi");
 
 QString quotedName(QString name)
 {
@@ -433,8 +431,7 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
         std::optional<Transaction> unit;
         done = runWhole(trap, [&] {
             cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
-            FnConnOpenDM(cnnZEF);
-            cnnZEF.attach(DataEnv1.ConndbBI.databasePath(), inventoryAlias);
+            attachInventoryDatabase(cnnZEF);
             unit.emplace(cnnZEF);
         });
         for (const QString &table : projectTables + inventoryTables) {
@@ -449,6 +446,17 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
                    .arg(szfFeld),
                vbOKOnly + vbExclamation);
     return done;
+}
+
+void attachInventoryDatabase(Connection &cnn)
+{
+    FnConnOpenDM(cnn);
+    cnn.attach(DataEnv1.ConndbBI.databasePath(), inventoryDatabaseAlias);
+}
+
+void detachInventoryDatabase(Connection &cnn)
+{
+    cnn.detach(inventoryDatabaseAlias);
 }
 
 bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel)

@@ -66,6 +66,13 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
 // nothing is deleted and the user is told. Not to be called while a transaction is open on the
 // project connection.
 bool LoeschenFelddbZOF(const QString &szfFeld);
+// The company-inventory database reached from another connection (the project connection of an
+// inventory import, the connection of a field deletion): its tables are named "bi.BI_DataBase",
+// "bi.dbo_Vorinventuren" ... Attach before a unit begins (the engine attaches no file inside one);
+// attaching again only counts, and each attach needs its detach.
+inline const QString inventoryDatabaseAlias = QStringLiteral("bi");
+void attachInventoryDatabase(Connection &cnn);
+void detachInventoryDatabase(Connection &cnn);
 // True when Massentafel holds rows of that species and volume-table name.
 bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel);
 // Deletes that volume table's rows from Massentafel.

@@ -1,4 +1,5 @@
 #include "foundation/GlobalState.h"
+#include "charts/ChartFiles.h"
 #include "charts/modGrafOlect.h"
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
@@ -9,6 +10,7 @@
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/SimulatedCoefficients.h"
 #include "numerics/CurveFits.h"
 
 void resetGlobalState()
@@ -17,11 +19,13 @@ void resetGlobalState()
     resetClassLimitMessage();
     resetGlobalRecords();
     resetChartData();
+    setChartWindowChart(nullptr);
     resetVolumeTables();
     resetStructureAnalysis();
     gOCFarbe.Erase();
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);
     resetDataEnvironment();
+    clearSimulatedCoefficients();
     gYMaxFit = 0.0;
 }

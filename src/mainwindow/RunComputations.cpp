@@ -1,7 +1,11 @@
 #include "mainwindow/RunComputations.h"
 
+#include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "harvest/HarvestPlanning.h"
+#include "inventory/InventoryStandTables.h"
+#include "simulation/GrowthSimulation.h"
 
 namespace {
 
@@ -25,25 +29,22 @@ void RunComputations::zPlwModellEstimation()
 
 void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the company inventory's stand tables
+    ::BIDatBerechnen(ErrIn);
 }
 
 void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the growth simulation driver
+    ::wm_PlwkSimulation(ErrIn);
 }
 
 void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the harvest planning driver
+    ::SubNTZBerechnen(ErrIn);
 }
 
 void RunComputations::GraphikTitel()
 {
-    // stub: the chart titles
+    ::GraphikTitel();
 }
 
 void RunComputations::GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk,
