@@ -160,11 +160,22 @@ void FnidFunktion(std::int16_t iBArt, VbArray2<Period> &xPeriod, VbArray3<double
             return;
     }
 
+    // A fitted increment from a handful of trees can move a tree further than the coefficients reach:
+    // such moves count in the last coefficient, so the shares of a class still add up.
+    const int lastCoefficient = rzMat.UBound(1);
     for (int i = 1; i <= nStuf; ++i) {
         if (!trap.step([&] {
-                for (int j = i; j <= nStuf; ++j)
-                    if (C(j, i) > 0.0)
+                double beyond = 0.0;
+                for (int j = i; j <= nStuf; ++j) {
+                    if (C(j, i) <= 0.0)
+                        continue;
+                    if (j - i + 1 < lastCoefficient)
                         rzMat(j - i + 1, i, iBArt) = C(j, i);
+                    else
+                        beyond += C(j, i);
+                }
+                if (beyond > 0.0)
+                    rzMat(lastCoefficient, i, iBArt) = beyond;
             }))
             return;
     }

@@ -184,3 +184,19 @@ TEST(IncrementFunction, theRecordsHoldEveryClassOfTheFieldBeyondThirty)
     EXPECT_EQ(field.period(2, 1).nStuf, 34);
     EXPECT_EQ(gBestand.mBHD(34), 72.0);
 }
+
+TEST(IncrementFunction, movesBeyondTheLastCoefficientCountInIt)
+{
+    // 40 classes of 2 cm and 6 cm a year: every tree starts 0.5 cm above its class diameter and grows
+    // 5 * 6 * 1.5 = 45 cm, 22 or 23 classes, beyond the 20 coefficients of a class. Such moves count in
+    // coefficient 20; trees beyond the upper limit of 84 cm count in class 40 as before.
+    IncrementField field(40, 2, 84.0f);
+    field.setIncrement(6.0f);
+    ScriptedDraws draws({0.7f, 0.5f});
+    FnidFunktion(1, field.period, field.rzMat);
+
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(field.column(1), (std::map<int, double> {{20, 1.0}}));
+    EXPECT_EQ(field.column(21), (std::map<int, double> {{20, 1.0}})); // to class 40: 20 classes up
+    EXPECT_EQ(field.column(30), (std::map<int, double> {{11, 1.0}}));
+}
