@@ -56,13 +56,17 @@ void zPlwModellEstimation()
     bool curvesStored = true;
     VolumesMissingScope scope(false);
 
-    trap.run({
-        [&] {
+    if (!trap.step([&] {
             if (gStatusFlags.bBasDatOK)
                 dbZEFdatOpen(zAufnahme, zPeriod);
             else
                 FnBasDatBerechnen(zAufnahme, zPeriod);
-        },
+        }))
+        return;
+    // No curves are built on base data that could not be derived completely (the run has said so).
+    if (!gStatusFlags.bBasDatOK)
+        return;
+    trap.run({
         [&] {
             if (gProgSet.bxInHektar)
                 TrHektarWert(zAufnahme, zPeriod);

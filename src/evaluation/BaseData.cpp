@@ -9,6 +9,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "numerics/TransitionMatrix.h"
 #include "platform/Conversions.h"
@@ -51,6 +52,16 @@ void reportPeriodsWithoutLength(Trap &trap)
     }
 }
 
+// A run in which the error window let a step pass (left or skipped) lacks trees, species or
+// coefficients: it stores nothing, so that the tables and the flag of the last complete run stay.
+void reportIncompleteBaseData()
+{
+    gStatusFlags.bBasDatOK = vbFalse;
+    MsgBox(QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt abgebrochen oder "
+                          "übersprungen wurde. Sie wurden nicht gespeichert."),
+           vbOKOnly | vbExclamation);
+}
+
 } // namespace
 
 void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
@@ -66,6 +77,7 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
     // Whether any species has two consecutive calipered surveys: then the periods are stored, all
     // species together.
     bool anyPeriod = false;
+    const std::uint64_t passedBefore = passedErrorCount();
 
     if (!trap.step([&] {
             xPeriod.ReDim(0, nAufn, 0, nBArt);
@@ -74,10 +86,10 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
             redimCoefficients(smMatCoef, nBArt);
             redimCoefficients(rzMat, nBArt);
         }))
-        return;
+        return reportIncompleteBaseData();
     reportPeriodsWithoutLength(trap);
     if (trap.left())
-        return;
+        return reportIncompleteBaseData();
 
     for (std::int16_t s = 1; s <= nBArt; ++s) {
         if (!trap.run({
@@ -99,7 +111,7 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
                         FnidFunktion(s, xPeriod, rzMat);
                 },
             }))
-            return;
+            return reportIncompleteBaseData();
     }
 
     // The cumulative basal area reads the stand tables of every species of a survey, so it waits until
@@ -109,8 +121,10 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
                 for (std::int16_t s = 1; s <= nBArt; ++s)
                     FNcmGFl(i, s, xAufnahme);
             }))
-            return;
+            return reportIncompleteBaseData();
     }
+    if (passedErrorCount() != passedBefore)
+        return reportIncompleteBaseData();
 
     // The base data count as stored only when every save went through; otherwise the next run
     // derives them again instead of loading incomplete tables.
@@ -128,7 +142,8 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
             else if (saved && nAufn >= 2)
                 saved = dbMXCoefSave(rzMat);
         },
-        [&] { gStatusFlags.bBasDatOK = vbBool(saved); },
+        // A save that went on past a row stored less than the run derived.
+        [&] { gStatusFlags.bBasDatOK = vbBool(saved && passedErrorCount() == passedBefore); },
     });
 }
 

@@ -303,13 +303,19 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
 
     VbArray2<Aufnahme> zAufnahme;
     VbArray2<Period> zPeriod;
-    const bool ok = trap.run({
-        [&] {
+    if (!trap.step([&] {
             if (gStatusFlags.bBasDatOK != vbFalse)
                 dbZEFdatOpen(zAufnahme, zPeriod);
             else
                 FnBasDatBerechnen(zAufnahme, zPeriod);
-        },
+        }))
+        return;
+    // Base data that could not be derived completely (the run has said so) carry no analysis.
+    if (gStatusFlags.bBasDatOK == vbFalse) {
+        ErrIn = 1;
+        return;
+    }
+    const bool ok = trap.run({
         [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
         [&] {
             // Curves of another field, or none at all, do not count as present.

@@ -1,5 +1,6 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ErrPtnr.h"
+#include "foundation/PassedErrors.h"
 #include "platform/DialogService.h"
 
 #include <algorithm>
@@ -57,6 +58,17 @@ void clearCallTrace()
     setProtocolPrintFile({});
 }
 
+namespace {
+
+std::uint64_t passedErrors = 0;
+
+} // namespace
+
+std::uint64_t passedErrorCount()
+{
+    return passedErrors;
+}
+
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line)
 {
     ErrorReport report;
@@ -65,10 +77,16 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
     report.module = module;
     report.procedure = procedure;
     report.line = line;
-    if (ErrPtnr *window = errPtnr())
-        return window->OnError(report);
-    dialogs().beep();
-    return dialogs().errorWindow(report);
+    int choice = Trap::Repeat;
+    if (ErrPtnr *window = errPtnr()) {
+        choice = window->OnError(report);
+    } else {
+        dialogs().beep();
+        choice = dialogs().errorWindow(report);
+    }
+    if (choice != Trap::Repeat)
+        ++passedErrors;
+    return choice;
 }
 
 void setErrorClock(std::function<QDateTime()> clock)

@@ -138,13 +138,17 @@ bool FnNTZPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, V
                        "As Period, yPlwk() As ldbPlw)"));
     std::int16_t count = 0;
     bool ready = false;
+    if (!trap.step([&] {
+            if (gStatusFlags.bBasDatOK)
+                dbZEFdatOpen(yAufnahme, yPeriod);
+            else
+                FnBasDatBerechnen(yAufnahme, yPeriod);
+        }))
+        return false;
+    // No plan is built on base data that could not be derived completely (the run has said so).
+    if (!gStatusFlags.bBasDatOK)
+        return false;
     if (!trap.run({
-            [&] {
-                if (gStatusFlags.bBasDatOK)
-                    dbZEFdatOpen(yAufnahme, yPeriod);
-                else
-                    FnBasDatBerechnen(yAufnahme, yPeriod);
-            },
             [&] {
                 if (gProgSet.bxInHektar)
                     TrHektarWert(yAufnahme, yPeriod);

@@ -15,8 +15,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -419,23 +421,15 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
     }
 }
 
-TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
+namespace {
+
+// Starts on the program folder, which must not be writable, and checks that each database is named.
+void expectEachDatabaseNamedAsUnwritable(const TempProgramFolder &folder)
 {
-    resetDataEnvironment();
-    TempProgramFolder folder;
-    createMissingDatabases(folder.path());
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-    QFile probe(folder.file(QStringLiteral("probe")));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user may write into a read-only folder (root)";
-    }
     for (int i = 0; i < 6; ++i)
         scriptedDialogs().answerMsgBox();
     EXPECT_FALSE(FnInitDB());
     resetDataEnvironment();
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const auto &boxes = scriptedDialogs().msgBoxes();
     ASSERT_EQ(boxes.size(), 6u);
@@ -448,4 +442,33 @@ TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
                       "Ordner.")
                       .arg(folder.file(files[i])));
     }
+}
+
+} // namespace
+
+TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
+{
+    resetDataEnvironment();
+    TempProgramFolder folder;
+    createMissingDatabases(folder.path());
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly));
+    if (geteuid() != 0) {
+        expectEachDatabaseNamedAsUnwritable(folder);
+    } else {
+        // Permissions do not bind root: the start runs in a child process as an unprivileged user, who
+        // owns the database files but may not write into the folder (for the journal).
+        constexpr uid_t nobody = 65534;
+        for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName})
+            ASSERT_EQ(chown(QFile::encodeName(folder.file(name)).constData(), nobody, nobody), 0);
+        EXPECT_EXIT(
+            {
+                if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                    std::_Exit(2);
+                expectEachDatabaseNamedAsUnwritable(folder);
+                std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

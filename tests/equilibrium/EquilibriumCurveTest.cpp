@@ -222,6 +222,24 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
     EXPECT_TRUE(gStatusFlags.bBerechnet);
 }
 
+TEST_F(EquilibriumCurveDriver, NoCurvesAreBuiltOnIncompleteBaseData)
+{
+    // A tree number above 32767 stops reading a tree of "Fi" (error 6), and the user goes on: the base
+    // data lack it, so neither they nor curves are stored.
+    for (const char *table : {"Baum", "Klupp"})
+        working.execute(
+            QStringLiteral("UPDATE %1 SET KeyBNr = 40000 WHERE KeyBNr = 8").arg(QString::fromUtf8(table)));
+    scriptedDialogs().answerError(Trap::Next);
+    zPlwModellEstimation();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, 6);
+    EXPECT_EQ(curveRows(), 0);
+    EXPECT_EQ(countRows(working, QStringLiteral("SELECT * FROM Bestand")), 0);
+    EXPECT_FALSE(gStatusFlags.bBasDatOK);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_FALSE(gStatusFlags.bBerechnet);
+}
+
 TEST_F(EquilibriumCurveDriver, SpeciesWithoutFixedTargetTakesEachSurveysLargestClass)
 {
     gPlanParameter.bZielBHDFest = vbTrue;

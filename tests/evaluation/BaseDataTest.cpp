@@ -393,3 +393,42 @@ TEST(BaseData, aFailedSaveLeavesTheBaseDataMarkedAsMissing)
     EXPECT_EQ(WorkingDatabase().count(QStringLiteral("Period")), stalePeriods);
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
 }
+
+TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
+{
+    // Tree 8 of "Fi" (calipered at the first survey only) carries a number above 32767, which reading it
+    // refuses (error 6): whether the user goes on or leaves, the species lacks a tree, so no table is
+    // replaced and the flag stays clear.
+    for (const int choice : {int(Trap::Next), int(Trap::Leave)}) {
+        SCOPED_TRACE(choice);
+        TempProgramFolder folder;
+        openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        {
+            WorkingDatabase db;
+            db.addStaleRows();
+            db.connection.execute(
+                QStringLiteral(
+                    "INSERT INTO Bestand (KeyFeld, KeyBArt, Aufnahmejahr, mBHD) VALUES ('Alt', 'Fi', ?, 6)"),
+                {DateSerial(1970, 1, 1)});
+            for (const char *table : {"Baum", "Klupp"})
+                db.connection.execute(QStringLiteral("UPDATE %1 SET KeyBNr = 40000 WHERE KeyBNr = 8")
+                                          .arg(QString::fromUtf8(table)));
+        }
+        const QString before = tablesText();
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        const std::size_t errors = scriptedDialogs().errors().size();
+        gStatusFlags.bBasDatOK = vbFalse;
+        scriptedDialogs().answerError(choice);
+        scriptedDialogs().answerMsgBox(vbOK);
+        runBaseData();
+
+        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+        EXPECT_EQ(scriptedDialogs().errors()[errors].number, 6);
+        EXPECT_EQ(tablesText(), before);
+        EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
+                  QStringList {QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt "
+                                              "abgebrochen oder übersprungen wurde. Sie wurden nicht "
+                                              "gespeichert.")});
+    }
+}
