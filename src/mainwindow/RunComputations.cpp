@@ -4,6 +4,7 @@
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
 #include "inventory/InventoryStandTables.h"
+#include "simulation/GrowthSimulation.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
 
 void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the growth simulation driver
+    ::wm_PlwkSimulation(ErrIn);
 }
 
 void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)

@@ -12,6 +12,7 @@
 #include "mainwindow/RunComputations.h"
 #include "platform/Recordset.h"
 #include "platform/VbDate.h"
+#include "simulation/GrowthSimulation.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -203,4 +204,25 @@ TEST_F(InventoryConversion, BaseDataCountOnlyWhenEverySaveStored)
     // Without heights or volume tables in the working database the volume step names each group.
     EXPECT_EQ(gBArtVolDat.UBound(), 2);
     EXPECT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" keine Daten ! (Baumart Fi)")));
+}
+
+TEST_F(InventoryConversion, GrowthSimulationConvertsFirstThenStoresTheCurveOfTheLastSurvey)
+{
+    openField({"Fi", "Ta", "Bu", "Dgl"});
+    gBArtVolDat.ReDim(0, gBestand.nBArt); // basal-area reference: the volumes stay empty
+    gPlanParameter.gwBezug = 1;
+    gProgSet.KeyiModell = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+    std::int16_t err = 0;
+    wm_PlwkSimulation(err);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
+    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM Gleichgewichtskurve WHERE KeyBArt = 'Fi' "
+                                   "AND AufnahmeJahr = '2004-09-30' AND nPlwk > 0")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Gleichgewichtskurve WHERE AufnahmeJahr < "
+                                   "'2004-09-30' AND nPlwk <> 0")),
+              0);
 }
