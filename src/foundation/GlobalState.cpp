@@ -1,5 +1,6 @@
 #include "foundation/GlobalState.h"
 #include "charts/modGrafOlect.h"
+#include "charts/ResultWindows.h"
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
@@ -23,6 +24,7 @@ void resetGlobalState()
     gOCFarbe.Erase();
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);
+    setResultWindowHost(nullptr);
     resetDataEnvironment();
     clearSimulatedCoefficients();
     gYMaxFit = 0.0;

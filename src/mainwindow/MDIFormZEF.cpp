@@ -138,6 +138,7 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
     setMainWindowControls(this);
     setMenuControls(this);
     setMainWindowWidget(this, MDIClient);
+    setResultWindowHost(this);
 }
 
 MDIFormZEF::~MDIFormZEF()
@@ -148,6 +149,8 @@ MDIFormZEF::~MDIFormZEF()
         setMenuControls(nullptr);
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr, nullptr);
+    if (resultWindowHost() == this)
+        setResultWindowHost(nullptr);
 }
 
 // ---- Construction -------------------------------------------------------------------------------

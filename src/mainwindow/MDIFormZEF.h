@@ -4,6 +4,7 @@
 // the tool bar, the mode bar along the top (PicMainComponent) and the settings panel along the right
 // edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
 // window's working copies of the shared settings; the run command commits them.
+#include "charts/ResultWindows.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -32,7 +33,7 @@ class TextBox;
 class ToolBar;
 #include "mainwindow/frmAbout.h"
 
-class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls
+class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {
     Q_OBJECT
 public:
@@ -146,9 +147,11 @@ public:
 
     // ---- Windows inside the main window ---------------------------------------------------------
     // The loaded window with this name (a child window or a top-level one), nullptr when none.
-    QWidget *loadedWindow(const QString &name) const;
+    QWidget *loadedWindow(const QString &name) const override;
     // Unloads a loaded window (closing its child-window frame with it).
-    void unloadWindow(QWidget *window);
+    void unloadWindow(QWidget *window) override;
+    // The chart and table windows open in MDIClient.
+    QMdiArea *resultArea() const override { return MDIClient; }
     // Unloads the background window when it is loaded.
     void unloadFrmHtgrund();
     FrmHtgrund *backgroundWindow() const { return m_background; }
