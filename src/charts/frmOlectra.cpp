@@ -94,16 +94,19 @@ void fillLinesOverBars(ChartData &data)
 frmOlectra *frmOlectra::load()
 {
     ResultWindowHost *host = resultWindowHost();
-    if (!host)
-        return nullptr;
-    if (auto *loaded = qobject_cast<frmOlectra *>(host->loadedWindow(windowName))) {
+    return host ? load(*host) : nullptr;
+}
+
+frmOlectra *frmOlectra::load(ResultWindowHost &host)
+{
+    if (auto *loaded = qobject_cast<frmOlectra *>(host.loadedWindow(windowName))) {
         if (loaded->m_subWindow) {
             loaded->m_subWindow->show();
-            host->resultArea()->setActiveSubWindow(loaded->m_subWindow);
+            host.resultArea()->setActiveSubWindow(loaded->m_subWindow);
         }
         return loaded;
     }
-    auto *window = new frmOlectra(host->resultArea());
+    auto *window = new frmOlectra(host.resultArea());
     window->Form_Load();
     window->m_subWindow->show();
     return window;

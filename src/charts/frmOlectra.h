@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class ResultWindowHost;
 class QMdiSubWindow;
 
 // Bar mode, group 1: the x values of the bar series 1 (the class midpoints, which every bar series
@@ -37,6 +38,8 @@ public:
     // Loads the chart window of the registered main window and shows it; a loaded one is brought to the
     // front as it is. nullptr when no main window is registered.
     static frmOlectra *load();
+    // The same in the area of the given main window.
+    static frmOlectra *load(ResultWindowHost &host);
 
     // Builds the window as a child window of the area (hidden, its chart empty, until loaded).
     explicit frmOlectra(QMdiArea *area);

@@ -101,11 +101,14 @@ void fillBlocks(frmTabelle &table, const TableLayout &layout)
 frmTabelle *frmTabelle::load()
 {
     ResultWindowHost *host = resultWindowHost();
-    if (!host)
-        return nullptr;
-    if (auto *loaded = qobject_cast<frmTabelle *>(host->loadedWindow(windowName)))
+    return host ? load(*host) : nullptr;
+}
+
+frmTabelle *frmTabelle::load(ResultWindowHost &host)
+{
+    if (auto *loaded = qobject_cast<frmTabelle *>(host.loadedWindow(windowName)))
         return loaded;
-    auto *window = new frmTabelle(host->resultArea());
+    auto *window = new frmTabelle(host.resultArea());
     window->Form_Load();
     window->m_subWindow->show();
     return window;

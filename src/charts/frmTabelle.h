@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QMdiArea;
+class ResultWindowHost;
 class QMdiSubWindow;
 class QTableWidget;
 
@@ -25,6 +26,8 @@ public:
     // The loaded table window of the registered main window, loaded and shown when it is not;
     // nullptr when no main window is registered.
     static frmTabelle *load();
+    // The same in the area of the given main window.
+    static frmTabelle *load(ResultWindowHost &host);
 
     // Builds the window as a child window of the area (hidden until shown).
     explicit frmTabelle(QMdiArea *area);
