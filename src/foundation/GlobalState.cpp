@@ -1,4 +1,5 @@
 #include "foundation/GlobalState.h"
+#include "charts/ChartFiles.h"
 #include "charts/modGrafOlect.h"
 #include "charts/ResultWindows.h"
 #include "charts/modOCcolor.h"
@@ -19,6 +20,7 @@ void resetGlobalState()
     resetClassLimitMessage();
     resetGlobalRecords();
     resetChartData();
+    setChartWindowChart(nullptr);
     resetVolumeTables();
     resetStructureAnalysis();
     gOCFarbe.Erase();
