@@ -10,6 +10,7 @@
 #include "charts/ChartSpec.h"
 
 #include <QPointF>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class ResultWindowHost;
-class QMdiSubWindow;
 
 // Bar mode, group 1: the x values of the bar series 1 (the class midpoints, which every bar series
 // shares) and the heights of every bar series from gGraphDat2. A bar of height 0 or below is not

@@ -9,6 +9,7 @@
 #include "platform/Arrays.h"
 
 #include <QColor>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -16,7 +17,6 @@
 class QLineEdit;
 class QMdiArea;
 class ResultWindowHost;
-class QMdiSubWindow;
 class QTableWidget;
 
 class frmTabelle : public QWidget, public ResultTable

@@ -14,6 +14,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/WindowHelpers.h"
 #include "platform/Controls.h"
+#include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
