@@ -127,6 +127,8 @@ frmTabelle::frmTabelle(QMdiArea *area)
     // Row 0 and column 0 are the grid's own fixed cells; the widget's headers stay hidden.
     MSFlexGrid1->horizontalHeader()->hide();
     MSFlexGrid1->verticalHeader()->hide();
+    // The grid's rows are 250 twips high, lower than the header's default minimum under some styles.
+    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setForeColor(m_foreColor);
 

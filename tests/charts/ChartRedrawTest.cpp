@@ -40,6 +40,7 @@ protected:
         gProgSet.DMin = 10.0f;
         gProgSet.bBArtGruppen = vbTrue;
         gBestand.StufBreite = 4;
+        gProgSet.BHDk = 4; // the bar charts' x axis starts one class before the first
         gBestand.nStuf = 8;
         for (int k = 1; k <= 8; ++k)
             gBestand.mBHD(k) = 10.0 + 4 * (k - 1);
