@@ -9,8 +9,8 @@
 #include "charts/ChartFiles.h"
 #include "charts/ChartSpec.h"
 
-#include <QPointF>
 #include <QMdiSubWindow>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <array>

@@ -152,9 +152,8 @@ void MDIFormZEF::buildMenus()
 
     mnuHolzernte = bar->addAction(QStringLiteral("&Rozezeduz"));
     mnuHolzernte->setObjectName(QStringLiteral("mnuHolzernte"));
-    connect(mnuHolzernte, &QAction::triggered, this, [this] {
-        runUserEvent(QStringLiteral("mnuHolzernte_Click"), [this] { mnuHolzernte_Click(); });
-    });
+    connect(mnuHolzernte, &QAction::triggered, this,
+            [this] { runUserEvent(QStringLiteral("mnuHolzernte_Click"), [this] { mnuHolzernte_Click(); }); });
 
     mnuInfo = bar->addAction(QStringLiteral("Info"));
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));

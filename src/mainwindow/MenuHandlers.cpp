@@ -123,7 +123,8 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
     }
 }
 
-void MDIFormZEF::mnuHolzernte_Click() { }
+void MDIFormZEF::mnuHolzernte_Click()
+{ }
 
 void MDIFormZEF::mnuInfo_Click()
 {

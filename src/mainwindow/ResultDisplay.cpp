@@ -128,10 +128,10 @@ void MDIFormZEF::NTZTabDarstellen()
                                          + QStringLiteral(" -> ")
                                          + QString::number(gPlanParameter.PrognoseJahr(1)) + u')');
             else if (giPrognAktuell > 1)
-                table->TxtTitel->setText(field + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell - 1))
-                                         + QStringLiteral(" -> ")
-                                         + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell))
-                                         + u')');
+                table->TxtTitel->setText(
+                    field + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell - 1))
+                    + QStringLiteral(" -> ") + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell))
+                    + u')');
         },
         [&] { Warten(0.002); },
         [&] {
@@ -288,4 +288,5 @@ void MDIFormZEF::OleChartDruck()
                vbOKOnly + vbExclamation);
 }
 
-void MDIFormZEF::CommDarstellen_Click() { }
+void MDIFormZEF::CommDarstellen_Click()
+{ }

@@ -230,7 +230,8 @@ TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)
         const char *key; // a tool-bar key, or "menu 1"/"menu 2" for "&Ergebnis"
         bool table;
     };
-    for (const Step s : {Step {"menu 2", true}, Step {"menu 1", false}, Step {"TaShow", true}, Step {"Graph", false}}) {
+    for (const Step s :
+         {Step {"menu 2", true}, Step {"menu 1", false}, Step {"TaShow", true}, Step {"Graph", false}}) {
         SCOPED_TRACE(s.key);
         const QString k = QString::fromLatin1(s.key);
         if (k.startsWith(QStringLiteral("menu")))
@@ -256,7 +257,8 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         std::int16_t committedMode;
         bool disabled;
     };
-    for (const Case c : {Case {"BSA", 2, true}, Case {"BSA", 1, false}, Case {"UbFg", 1, true}, Case {"UbFg", 2, false}}) {
+    for (const Case c :
+         {Case {"BSA", 2, true}, Case {"BSA", 1, false}, Case {"UbFg", 1, true}, Case {"UbFg", 2, false}}) {
         SCOPED_TRACE(testing::Message() << c.key << " after mode " << c.committedMode);
         gProgSet.KeyiModell = c.committedMode;
         for (int position : {keyBack, keyForward, keyChart, keyTable})
@@ -268,7 +270,8 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         EXPECT_EQ(w.xProgSet.KeyiModell, structure ? 1 : 2);
         EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
         EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
-        EXPECT_EQ(w.LbMod->text(), structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
+        EXPECT_EQ(w.LbMod->text(),
+                  structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
         if (!structure)
             EXPECT_EQ(w.xPlanParameter.iAnsicht, 2);
     }
@@ -390,7 +393,8 @@ TEST_F(ResultDisplay, AFailedPrintIsReported)
     scriptedDialogs().answerMsgBox(vbOK);
     press("Druck");
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
-    EXPECT_TRUE(scriptedDialogs().msgBoxes()[0].prompt.startsWith(QStringLiteral("Die Grafik konnte nicht gedruckt")));
+    EXPECT_TRUE(scriptedDialogs().msgBoxes()[0].prompt.startsWith(
+        QStringLiteral("Die Grafik konnte nicht gedruckt")));
 }
 
 // After a harvest run the plan is the view shown (iAnsicht 2): "Save" copies the plan, as the menu does.
