@@ -46,6 +46,9 @@ protected:
         runWorkingScript(QStringLiteral("structure/three_surveys_results.sql"));
         gStatusFlags.bFeldGeladen = vbTrue;
         gStatusFlags.bBasDatOK = vbTrue;
+        // Stem numbers need no volumes: the run takes them as computed.
+        gStatusFlags.bMassenOK = vbTrue;
+        gBArtVolDat.ReDim(0, 3);
         ModOCcolorSet(gOCFarbe);
         w.show();
     }
@@ -77,6 +80,7 @@ protected:
         gPlanParameter.PrognoseJahr(1) = 2009;
         gPlanParameter.PrognoseJahr(2) = 2014;
         giPrognAktuell = 1;
+        gBestand.nStuf = 4; // the run's class grid
         w.xNTZDat.ReDim(0, 2, 0, 3);
         for (int p = 1; p <= 2; ++p)
             for (int s = 1; s <= 3; ++s) {
