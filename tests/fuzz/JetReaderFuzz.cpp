@@ -52,7 +52,8 @@ bool copyIntoDatabaseWithATable(const QString &path)
         fuzzFinding(QStringLiteral("no memory database"));
     const std::unique_ptr<sqlite3, SqliteCloser> db(raw);
     registerSqlExtensions(raw);
-    sqlite3_exec(raw, "CREATE TABLE vorhanden (IDFeld INTEGER, Name TEXT); INSERT INTO vorhanden VALUES (1, 'a')",
+    sqlite3_exec(raw,
+                 "CREATE TABLE vorhanden (IDFeld INTEGER, Name TEXT); INSERT INTO vorhanden VALUES (1, 'a')",
                  nullptr, nullptr, nullptr);
     const QString before = schemaOf(raw);
     try {

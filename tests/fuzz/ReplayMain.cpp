@@ -1,6 +1,6 @@
 // Runs a fuzz target over stored inputs without libFuzzer: every file named on the command line, and
-// every file inside a folder named there, in order of name. A fault ends the process abnormally, as
-// under the fuzzer; otherwise it prints how many inputs ran.
+// every file inside a folder named there (hidden files such as .gitattributes left out), in order of
+// name. A fault ends the process abnormally, as under the fuzzer; otherwise it prints how many ran.
 #include "FuzzSupport.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         const QFileInfo info(arg);
         if (info.isDir()) {
             QStringList inside;
-            QDirIterator it(arg, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            QDirIterator it(arg, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 inside << it.next();
             std::sort(inside.begin(), inside.end());
