@@ -97,8 +97,9 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     EXPECT_TRUE(w->Toolbar1->buttonEnabled(15));
     showTable();
     ASSERT_NE(tableWindow(), nullptr);
-    EXPECT_TRUE(tableWindow()->TxtTitel->text().contains(QStringLiteral("F1")))
-        << tableWindow()->TxtTitel->text().toStdString();
+    // The first forecast period after the last survey (2015).
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), mixedForestKey + QStringLiteral(" - (2015 -> 2020)"));
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
     expectTableKeys(*w);
 
     // "Daten speichern..." opens the save dialog once it has landed; the copy of the table is made.
@@ -138,8 +139,7 @@ TEST_F(DemoFieldScenario, OneSurvey)
     ASSERT_NE(chartWindow(), nullptr);
     showTable();
     ASSERT_NE(tableWindow(), nullptr);
-    EXPECT_TRUE(tableWindow()->TxtTitel->text().contains(QStringLiteral("F1")))
-        << tableWindow()->TxtTitel->text().toStdString();
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), selectionForestKey + QStringLiteral(" - (2022 -> 2027)"));
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);
 }
 

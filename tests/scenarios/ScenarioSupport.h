@@ -62,7 +62,7 @@ protected:
     // The main window at the end of the scenario, into the output folder and a copy for review.
     void savePicture()
     {
-        if (!w)
+        if (!w || IsSkipped())
             return;
         QCoreApplication::processEvents();
         const QString name
@@ -70,8 +70,9 @@ protected:
             + QStringLiteral(".png");
         const QImage picture = w->grab().toImage();
         picture.save(folder.file(name));
-        QDir().mkpath(QStringLiteral("scenario-pictures"));
-        picture.save(QStringLiteral("scenario-pictures/") + name);
+        // The tests run in build/tests; the review copies go to build/scenario-pictures.
+        QDir().mkpath(QStringLiteral("../scenario-pictures"));
+        picture.save(QStringLiteral("../scenario-pictures/") + name);
     }
 
     // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
