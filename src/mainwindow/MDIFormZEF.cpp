@@ -263,6 +263,7 @@ void MDIFormZEF::buildSettingsPanel()
     FrmPLWKurve = makeFrame(panel, QStringLiteral("FrmPLWKurve"),
                             QStringLiteral("Bezug (Gleichgewichtkurve)"), 120, 9360, 3975, 2535);
     buildTargetFrames();
+    buildCurveTargetControls();
     FrameGenEinstellen = makeFrame(panel, QStringLiteral("FrameGenEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 6840, 3975, 5055);
     FrameBSA1Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"),

@@ -150,6 +150,29 @@ public:
     // ---- Targets -----------------------------------------------------------------------------------
     // The position of a species key in gBestand.KeyBArt, compared in lower case; 0 when none.
     std::int16_t sBArtGet(const QString &sBArt) const;
+    // Takes the typed targets of the shown target panel (curve or harvest, by the working copy's
+    // iAnsicht) into the working copy for the target species kBArt or for all species. Returns, and
+    // leaves in Code, 0 when all is right, else the box of a ticked target without a value: 1
+    // TxtZielBHD, 2 TxtZielGV, 3 TxtNTZZBHD, 4 TxtNTZZV (a later one wins).
+    std::int16_t PLWNTZZielvorgabeAdd(std::int16_t &Code);
+    // "Speichern": the curve target boxes into the working copy for the target species.
+    void CommPlwkVG_Click();
+    // A ticked target enables its box and focuses it; an unticked one empties and disables it.
+    void CheckBHD_Click();
+    void CheckGV_Click();
+    // Registered with the tracing only.
+    void TxtZielBHD_Change();
+    void TxtZielGV_Change();
+    void TxtZielBHD_KeyPress(std::int16_t &KeyAscii);
+    void TxtZielGV_KeyPress(std::int16_t &KeyAscii);
+    // The curve target's reference: basal area (1) or volume (2), with caption and unit label.
+    void OptGVBezug_Click(std::int16_t Index);
+    // The curve as distribution (1) or as difference (2), which needs a decimal axis.
+    void OptdvShow_Click(std::int16_t Index);
+    // No caller: shows the curve settings with the target boxes in use as their check boxes say.
+    void PlwEinstellenZeigen();
+    // No control runs it: clears the curve targets of every species and makes the first the target.
+    void OptBArt_Click(std::int16_t Index);
     // Shows the harvest targets of the species chosen in CombBArt.
     virtual void NTZVorgabeUpdate();
 
@@ -183,6 +206,9 @@ public:
     virtual void PLWParameterFolge();
     virtual void NTZParameterCheck(std::int16_t &ErrIn);
     virtual void NTZParameterFolge();
+    // No caller: reads the general panel into the working copy like GenParameterCheck, without range
+    // checks, questions or counter.
+    void FnParameterGet();
     // Takes the typed harvest or curve targets into the working copy for the species in CombBArt.
     virtual void PlwkZielvorgabeUpdate();
 
@@ -350,8 +376,20 @@ public:
     ComboBox *CombAufnJahrAnf;
     ComboBox *CombAufnJahrEnd;
 
+    // The second series of the curve view (in FramePlw).
+    QGroupBox *Frame15;
+    OptionArray *OptzInfo; // 1 "Nebenbaumart", 2 "Nutzung"
+    QFrame *FrameNTZArt;
+    OptionArray *OptNutzung; // 1 "planmäßig", 2 "zufällig", 3 "alle"
+
     // Curve targets in FrmPLWKurve (which no panel routine shows, yet its controls are read and set).
     QGroupBox *Frame9;
+    CheckBox *CheckBHD;
+    TextBox *TxtZielBHD;
+    QLabel *Label9;
+    CheckBox *CheckGV;
+    TextBox *TxtZielGV;
+    QPushButton *CommPlwkVG;
     OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
     FixedArray<QLabel *, 4> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
 
@@ -380,6 +418,7 @@ private:
     void buildStructureViews();
     void buildClassGroups();
     void wireStructurePanel();
+    void buildCurveTargetControls();
     // The survey years of the open field as list entries of a survey box.
     void fillSurveyYears(ComboBox *combo);
     // The class diameters of the open field as list entries.

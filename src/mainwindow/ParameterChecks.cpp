@@ -2,21 +2,338 @@
 // flags of results that a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "foundation/ErrorTrap.h"
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+// The index of the selected member into the field; a field keeps its value when none is selected.
+void takeSelected(const OptionArray *options, std::int16_t &field)
+{
+    if (const std::int16_t index = options->selectedIndex())
+        field = index;
+}
+
+// The year or class in a box into the field, when the box holds a whole number; a text that is no
+// number counts as an empty box.
+void takeWholeNumber(const ComboBox *box, std::int16_t &field)
+{
+    if (const auto number = wholeNumberFromText(box->text()))
+        field = *number;
+}
+
+// The lowest diameter typed into its box; nothing for an empty box, a text that is no number, or a
+// number beyond a single's range.
+std::optional<float> lowestDiameterIn(const TextBox *box)
+{
+    const std::optional<double> number = numberFromText(box->text());
+    if (!number || !(std::abs(*number) <= double(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return CSng(*number);
+}
+
+// One failed check: its message, then the counter at 1.
+void fail(std::int16_t &ErrIn, const QString &message)
+{
+    MsgBox(message, vbOKOnly);
+    ErrIn = 1;
+}
+
+// A question about an unusually large value; only Yes lets the run go on.
+bool confirmed(const QString &question)
+{
+    return MsgBox(question, vbYesNoCancel) == vbYes;
+}
+
+} // namespace
+
 void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the parameter checks
-    ErrIn = 0;
+    Trap trap(moduleName, QStringLiteral("GenParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub GenParameterCheck(ErrIn As Integer)"));
+    GenProgamControlSet &set = xProgSet;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        fail(ErrIn, message);
+        failed = true;
+    };
+    const auto refuse = [&] {
+        ErrIn = 1;
+        failed = true;
+    };
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] {
+            ErrIn = 0;
+            // Every run starts from the committed flags.
+            xStatusFlags = gStatusFlags;
+        },
+        [&] {
+            const std::int16_t chosen = OptDMin->selectedIndex();
+            if (chosen == 1) {
+                if (const auto typed = lowestDiameterIn(TxtDMin))
+                    set.DMin = *typed;
+                else
+                    stop(QStringLiteral(" DMin bitte angeben !"));
+            } else if (chosen == 2) {
+                set.DMin = 6.0f;
+            }
+        },
+        [&] {
+            // Tested at the nearest whole number (halves to the even one) without the 16-bit limit.
+            const double rounded = std::nearbyint(double(set.DMin));
+            if (rounded < 2.0)
+                stop(QStringLiteral(" Anfangstufen zu klein !"));
+            else if (rounded > 30.0 && !confirmed(QStringLiteral("Anfangstufen zu groß ?")))
+                refuse();
+        },
+        [&] {
+            const std::int16_t chosen = OptBHDk->selectedIndex();
+            if (chosen == 1) {
+                if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
+                    set.BHDk = *typed;
+                else
+                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+            } else if (chosen == 2) {
+                set.BHDk = 4;
+            }
+        },
+        [&] {
+            if (set.BHDk < 1)
+                stop(QStringLiteral(" Stufenbreite zu klein !"));
+            else if (set.BHDk > 10 && !confirmed(QStringLiteral("Stufenbreite zu groß ?")))
+                refuse();
+        },
+        [&] {
+            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
+            if (chosen == 1) {
+                set.bBArtGruppen = vbTrue;
+            } else if (chosen == 2) {
+                set.bBArtGruppen = vbFalse;
+                if (CombBArt->text().isEmpty())
+                    stop(QStringLiteral(" Baumart bitte auswählen !"));
+                else
+                    set.sBArt = CombBArt->text();
+            }
+        },
+        [&] {
+            if (const std::int16_t chosen = OptInHektar->selectedIndex())
+                set.bxInHektar = vbBool(chosen == 1);
+        },
+        [&] {
+            if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
+                set.bnBHDvDf = vbBool(chosen == 1);
+        },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
 }
 
 void MDIFormZEF::GenParameterFolge()
 {
-    // stub: the parameter checks
+    xProgSet.Darstellung = 1;
+    const bool newGrid = gProgSet.DMin != xProgSet.DMin || gProgSet.BHDk != xProgSet.BHDk;
+    const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
+        || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;
+    if (newGrid) {
+        xProgSet.bBArtGruppen = vbTrue;
+        xStatusFlags.bBenutzerNTZOK = vbFalse;
+        xStatusFlags.bMassenOK = vbFalse;
+        xStatusFlags.bNTZOK = vbFalse;
+        xStatusFlags.bPlwOK = vbFalse;
+        xStatusFlags.bBerechnet = vbFalse;
+        // The grid is derived anew for the run, and the stand tables with it; otherwise the commit
+        // would keep the old grid and reload its tables.
+        xStatusFlags.bStufFest = vbFalse;
+        xStatusFlags.bBasDatOK = vbFalse;
+    }
+    if (newReference)
+        xStatusFlags.bBerechnet = vbFalse;
+    xProgSet.lPrognose = 5;
+    xProgSet.DMax = 120.0f;
 }
 
 void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the parameter checks
-    ErrIn = 0;
+    Trap trap(moduleName, QStringLiteral("BSAParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub BSAParameterCheck(ErrIn As Integer)"));
+    BestandStruktur &a = xAnalyseWahl;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        fail(ErrIn, message);
+        failed = true;
+    };
+    if (!trap.step([&] {
+            ErrIn = 0;
+            xProgSet.bPlwAktiv = vbTrue;
+            xProgSet.bPlwKurve = vbFalse;
+        }))
+        return;
+    trap.step([&] {
+        switch (a.BSAIndex) {
+        case 1:
+            takeSelected(OptBP, a.BPID);
+            takeSelected(OptBSA1dStuf, a.dStufArt);
+            takeSelected(optdStufScale, a.dStufScale);
+            if (a.dStufArt == 1) {
+                gBestand.nSTK = 3;
+            } else if (a.dStufArt == 2) {
+                takeWholeNumber(CombStufAnfang[1], a.StufAnfang);
+                takeWholeNumber(CombStufEnd[1], a.StufEnd);
+            } else if (a.dStufArt == 3) {
+                gBestand.nSTK = 3;
+                // The lower edge (limit 1) takes no part; the order of class i is tested before the
+                // zero test of class i + 1.
+                for (int i = 2; i <= gBestand.nSTK; ++i) {
+                    if (gBestand.STKGrenze(i) == 0) {
+                        stop(QStringLiteral(" bei der Stärkeklasse eine Wert angeben !"));
+                        return;
+                    }
+                    if (gBestand.STKGrenze(i) > gBestand.STKGrenze(i + 1)) {
+                        stop(QStringLiteral(" bei der Stärkeklasse %1 nicht richtig !").arg(i));
+                        return;
+                    }
+                }
+            }
+            break;
+        case 2:
+            takeSelected(OptBP, a.BPID);
+            takeSelected(OptXYScale, a.XYScale);
+            if (OptHWert->value(1))
+                a.HWert = 1;
+            else if (OptHWert->value(2))
+                a.HWert = 2;
+            takeSelected(OptXYScale, a.LorenzModus);
+            a.aktBArt = CombBArt->text();
+            takeWholeNumber(CombAufnJahr[1], a.AufnJahr);
+            break;
+        case 3: {
+            takeSelected(OptXAchse, a.xWert);
+            takeSelected(OptYAchse, a.yWert);
+            takeSelected(OptStuf, a.dStufArt);
+            if (a.dStufArt == 2) {
+                takeWholeNumber(CombStufAnfang[2], a.StufAnfang);
+                takeWholeNumber(CombStufEnd[2], a.StufEnd);
+            }
+            takeSelected(OptwsXYScale, a.XYScale);
+            const std::int16_t surveys = OptAufanhme->selectedIndex();
+            if (surveys == 1) {
+                a.bAufnEinzeln = vbTrue;
+                const auto year = wholeNumberFromText(CombAufnJahr[2]->text());
+                if (!year) {
+                    stop(QStringLiteral(" Aufnahmejahr bitte auswählen"));
+                    return;
+                }
+                a.AufnJahr = *year;
+                a.AufnJahrAnf = *year;
+                a.AufnJahrEnd = *year;
+            } else if (surveys == 2) {
+                a.bAufnEinzeln = vbFalse;
+                const auto first = wholeNumberFromText(CombAufnJahrAnf->text());
+                const auto last = wholeNumberFromText(CombAufnJahrEnd->text());
+                if (!first || !last) {
+                    stop(QStringLiteral(" Aufnahmejahr bitte auswählen"));
+                    return;
+                }
+                a.AufnJahrAnf = *first;
+                a.AufnJahrEnd = *last;
+            }
+            break;
+        }
+        case 4:
+            takeSelected(OptHomoID, a.LorenzModus);
+            takeSelected(Opthmo, a.LorenzBasis);
+            takeWholeNumber(CombAufnJahr[3], a.AufnJahr);
+            break;
+        case 5:
+            xProgSet.KeyiModell = 1;
+            xProgSet.bPlwKurve = vbTrue;
+            xProgSet.bPlwAktiv = vbTrue;
+            takeSelected(Opthmo, a.LorenzBasis);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void MDIFormZEF::FnParameterGet()
+{
+    Trap trap(moduleName, QStringLiteral("FnParameterGet"),
+              QStringLiteral("[MDIFormZEF] Public Sub FnParameterGet()"));
+    GenProgamControlSet &set = xProgSet;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        MsgBox(message, vbOKOnly);
+        failed = true;
+    };
+    // An older reader for option arrays of three members: two fixed values, then the box.
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] {
+            switch (OptDMin->selectedIndex()) {
+            case 1:
+                set.DMin = 6.0f;
+                break;
+            case 2:
+                set.DMin = 8.0f;
+                break;
+            case 3:
+                if (const auto typed = lowestDiameterIn(TxtDMin))
+                    set.DMin = *typed;
+                else
+                    stop(QStringLiteral(" DMin bitte angeben !"));
+                break;
+            default:
+                break;
+            }
+        },
+        [&] {
+            switch (OptBHDk->selectedIndex()) {
+            case 1:
+                set.BHDk = 2;
+                break;
+            case 2:
+                set.BHDk = 4;
+                break;
+            case 3:
+                if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
+                    set.BHDk = *typed;
+                else
+                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                break;
+            default:
+                break;
+            }
+        },
+        [&] {
+            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
+            if (chosen == 1) {
+                set.bBArtGruppen = vbTrue;
+            } else if (chosen == 2) {
+                set.bBArtGruppen = vbFalse;
+                if (CombBArt->text().isEmpty())
+                    stop(QStringLiteral(" Baumart bitte auswählen !"));
+                else
+                    set.sBArt = CombBArt->text();
+            }
+        },
+        [&] {
+            if (const std::int16_t chosen = OptInHektar->selectedIndex())
+                set.bxInHektar = vbBool(chosen == 1);
+            if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
+                set.bnBHDvDf = vbBool(chosen == 1);
+        },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
 }
 
 void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
