@@ -279,6 +279,7 @@ void MDIFormZEF::buildSettingsPanel()
                           QStringLiteral("Höhenkurven und h/d"), 120, 1800, 3375, 855);
     buildStructureViews();
     buildClassGroups();
+    buildHarvestPanel();
 
     // CommDarstellen lies under CommAbbrechen at the same place and is hidden from the start.
     CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), panel);

@@ -56,6 +56,8 @@ public:
     void obflNTZAktiv();
     // Hides both panels and unloads the chart and the table window.
     void obflAusblenden();
+    // No caller: mode bar and settings panel for the curve settings.
+    void obflPlwAktiv();
     void CommAbbrechen_Click();
     // A click on the parameter frame.
     void FrmBP_Event5();
@@ -176,6 +178,35 @@ public:
     // Shows the harvest targets of the species chosen in CombBArt.
     virtual void NTZVorgabeUpdate();
 
+    // ---- Harvest-planning panel ------------------------------------------------------------------
+    // "&Nutzungsplanung": with a field open, the harvest targets for the species together, then the
+    // panel set up.
+    void mnuNTZPlanung_Click();
+    // Sets up the harvest-planning panel (menu and tool bar).
+    void NTZDefination();
+    // Fills the panel for a field without a computed plan: period list, last survey, forecast year.
+    void NTZModelNew();
+    // Fills the panel from the committed plan parameters.
+    void NTZModelParameterFill();
+    // A period picked: the forecast year follows.
+    void CombzRaum_Click();
+    // The reference of the harvest targets: basal area (1) or volume (2), with caption and unit label.
+    void OptGV_Click(std::int16_t Index);
+    void CheckNTZBHD_Click();
+    void CheckNTZGV_Click();
+    // "Übernehmen": the harvest target boxes into the working copy for the target species.
+    void CommNTZVG_Click();
+    // The second series of the curve: the kind of harvest matters only with "Nutzung" (2).
+    void OptzInfo_Click(std::int16_t Index);
+    // The planning kind (its frame is never shown).
+    void OptNZT_Click(std::int16_t Index);
+    void TxtNTZZBHD_Change();
+    void TxtNTZZV_Change() { }
+    // The survey date, the forecast year and the period list take no key.
+    void TxtAufnahmeJahr_KeyPress(std::int16_t &KeyAscii);
+    void TxtPrognose_KeyPress(std::int16_t &KeyAscii);
+    void CombzRaum_KeyPress(std::int16_t &KeyAscii);
+
     // ---- The run command ---------------------------------------------------------------------------
     // "Berechnen": checks the panels, commits the working copies, derives the class grid, runs the
     // computations of the chosen analysis, updates the menus, redraws and takes the flags back.
@@ -206,6 +237,8 @@ public:
     virtual void PLWParameterFolge();
     virtual void NTZParameterCheck(std::int16_t &ErrIn);
     virtual void NTZParameterFolge();
+    // No caller: the tests of the harvest target boxes, with their messages, and nothing else.
+    void PLWNTZGrenzeAbfrage();
     // No caller: reads the general panel into the working copy like GenParameterCheck, without range
     // checks, questions or counter.
     void FnParameterGet();
@@ -401,6 +434,15 @@ public:
     CheckBox *CheckNTZGV;
     TextBox *TxtNTZZV;
     FixedArray<QLabel *, 4> LblNTZ; // as LblEinheit
+    QLabel *Label6_1; // "(cm)"
+    QPushButton *CommNTZVG; // "Übernehmen", beyond the frame's right edge
+
+    // Planning period and forecast in FrmNutzung.
+    ComboBox *CombzRaum; // years: "5" ... "100" (or "20")
+    TextBox *TxtAufnahmeJahr; // date of the last survey
+    TextBox *TxtPrognose; // year of the last forecast period
+    OptionArray *OptNTZXYScale; // in FrameXYKoordinate(2): 1 "variabel", 2 "konstant"
+    OptionArray *OptMerkmal; // curve quantity in FramePlw: 1 "Baumzahl", 2 "Volumen"
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -419,6 +461,10 @@ private:
     void buildClassGroups();
     void wireStructurePanel();
     void buildCurveTargetControls();
+    void buildHarvestPanel();
+    // The forecast year for a period text: the year of the last survey plus the period; empty when
+    // the field has no survey or the text is no whole number.
+    QString forecastYearText(const QString &period) const;
     // The survey years of the open field as list entries of a survey box.
     void fillSurveyYears(ComboBox *combo);
     // The class diameters of the open field as list entries.
