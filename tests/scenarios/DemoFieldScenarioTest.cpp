@@ -45,7 +45,10 @@ TEST_F(DemoFieldScenario, FiveSurveys)
         menuBSA(view);
         run();
         ASSERT_NE(chartWindow(), nullptr);
-        EXPECT_GT(chartSeries(), 0);
+        // Series of groups 1 and 2: the three strength classes; remaining and leaving bars with the
+        // Weibull line; three classes and the fitted line; the Lorenz curve and the line of equality.
+        const std::pair<int, int> series[] = {{3, 0}, {2, 1}, {4, 0}, {2, 0}};
+        EXPECT_EQ(seriesPerGroup(), series[view - 1]);
         expectChartKeys(*w);
         // Stepping through surveys is offered unless the view shows all surveys at once.
         if (view != 3) {
@@ -84,7 +87,8 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     menuBSA(5);
     run();
     ASSERT_NE(chartWindow(), nullptr);
-    EXPECT_GT(chartSeries(), 0);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
 
     // The harvest plan and its table.
     ASSERT_TRUE(w->mnuNTZPlanung->isEnabled());
@@ -92,7 +96,8 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     QCoreApplication::processEvents();
     run();
     ASSERT_NE(chartWindow(), nullptr);
-    EXPECT_GT(chartSeries(), 0);
+    // Remaining, harvest and projected bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(3, 1));
     EXPECT_TRUE(w->mnuHolzernte->isEnabled());
     EXPECT_TRUE(w->Toolbar1->buttonEnabled(15));
     showTable();
@@ -127,7 +132,8 @@ TEST_F(DemoFieldScenario, OneSurvey)
     menuBSA(5);
     run();
     ASSERT_NE(chartWindow(), nullptr);
-    EXPECT_GT(chartSeries(), 0);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
     showTable();
     ASSERT_NE(tableWindow(), nullptr);
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);

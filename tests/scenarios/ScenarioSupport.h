@@ -161,11 +161,12 @@ protected:
     {
         return qobject_cast<frmTabelle *>(w->loadedWindow(QStringLiteral("frmTabelle")));
     }
-    int chartSeries() const
+    std::pair<int, int> seriesPerGroup() const
     {
         const frmOlectra *chart = chartWindow();
-        return chart ? chart->Chart2D1.group(1).data.numSeries() + chart->Chart2D1.group(2).data.numSeries()
-                     : -1;
+        if (!chart)
+            return {-1, -1};
+        return {chart->Chart2D1.group(1).data.numSeries(), chart->Chart2D1.group(2).data.numSeries()};
     }
 
     TempProgramFolder folder;
