@@ -25,8 +25,6 @@ namespace {
 const QString moduleName = QStringLiteral("moddbManag");
 // The alias under which a transfer reaches the project database from the working connection.
 const QString sourceAlias = QStringLiteral("quelle");
-// The alias of the company-inventory database on the connection of a field deletion.
-const QString inventoryAlias = QStringLiteral("bi");
 
 QString quotedName(QString name)
 {
@@ -401,10 +399,15 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
     });
 }
 
-bool LoeschenFelddbZOF(const QString &szfFeld)
+namespace {
+
+const QString deletionTrace = QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)");
+
+// Deletes the field from the 16 project tables and the 2 company-inventory tables in one unit on the
+// connection (which has the inventory file attached); a unit already open there is joined as a
+// savepoint. True when the unit was committed; otherwise everything it deleted is undone.
+bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
 {
-    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"),
-              QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)"));
     static const QStringList projectTables = {QStringLiteral("Feld"),
                                               QStringLiteral("Kollektiv"),
                                               QStringLiteral("Aufnahme"),
@@ -425,29 +428,64 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
     static const QStringList inventoryTables
         = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
 
+    std::optional<Transaction> unit;
+    bool done = runWhole(trap, [&] { unit.emplace(cnnZEF); });
+    for (const QString &table : projectTables + inventoryTables) {
+        if (!done)
+            break;
+        done = dbFeldLoeschen(table, szfFeld, cnnZEF);
+    }
+    return done && runWhole(trap, [&] { unit->commit(); });
+}
+
+void reportDeletionFailed(const QString &szfFeld)
+{
+    MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
+               .arg(szfFeld),
+           vbOKOnly + vbExclamation);
+}
+
+} // namespace
+
+InventoryAttachment::InventoryAttachment(Connection &cnn)
+    : m_connection(cnn)
+{
+    FnConnOpenDM(cnn);
+    cnn.attach(DataEnv1.ConndbBI.databasePath(), inventoryAlias);
+}
+
+InventoryAttachment::~InventoryAttachment()
+{
+    try {
+        m_connection.detach(inventoryAlias);
+    } catch (const RuntimeError &) {
+        // The file stays attached until the connection closes.
+    }
+}
+
+bool LoeschenFelddbZOF(const QString &szfFeld)
+{
+    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
     // A connection of its own, so that an open working field is not disturbed; the inventory file is
     // attached to it, so that both files change in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
-    bool done = false;
-    {
-        std::optional<Transaction> unit;
-        done = runWhole(trap, [&] {
-            cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
-            FnConnOpenDM(cnnZEF);
-            cnnZEF.attach(DataEnv1.ConndbBI.databasePath(), inventoryAlias);
-            unit.emplace(cnnZEF);
-        });
-        for (const QString &table : projectTables + inventoryTables) {
-            if (!done)
-                break;
-            done = dbFeldLoeschen(table, szfFeld, cnnZEF);
-        }
-        done = done && runWhole(trap, [&] { unit->commit(); });
-    }
+    std::optional<InventoryAttachment> inventory;
+    bool done = runWhole(trap, [&] {
+        cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+        inventory.emplace(cnnZEF);
+    });
+    done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);
     if (!done)
-        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
-                   .arg(szfFeld),
-               vbOKOnly + vbExclamation);
+        reportDeletionFailed(szfFeld);
+    return done;
+}
+
+bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF)
+{
+    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
+    const bool done = deleteFieldInUnit(trap, szfFeld, cnnZEF);
+    if (!done)
+        reportDeletionFailed(szfFeld);
     return done;
 }
 

@@ -7,10 +7,13 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/modAdoFM.h"
+#include "import/FrmEntfernen.h"
+#include "import/FrmdbAuswahl.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
+#include "platform/DialogService.h"
 #include "platform/Geometry.h"
 
 #include <QApplication>
@@ -640,6 +643,26 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
     if (!trap.step([&] { oflNewOpen(); }))
         return;
     switch (Index) {
+    case 3: // "Daten importieren": modeless; a loaded one is shown again.
+        trap.run({[&] { obflAusblenden(); },
+                  [&] {
+                      QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
+                      if (!window) {
+                          window = new FrmdbAuswahl(this);
+                          window->setAttribute(Qt::WA_DeleteOnClose);
+                      }
+                      window->show();
+                      window->raise();
+                      window->activateWindow();
+                  }});
+        break;
+    case 4: // "Daten löschen": modal.
+        trap.run({[&] { obflAusblenden(); },
+                  [&] {
+                      FrmEntfernen dialog(this);
+                      dialogs().showModal(dialog);
+                  }});
+        break;
     case 9: // "Ende": only the project connection is closed; the unload handler does not run.
         if (!trap.step([&] {
                 if (DataEnv1.ConndbZEF.state() == 1)
