@@ -1,26 +1,56 @@
 #pragma once
 
-// The series data of the chart that is shown or about to be shown. The chart set-up routines fill
-// them; the chart window, the structure table and the text report read them. Every array is
-// dimensioned from 0 by its writer (series, point); index 0 is never used.
+// The chart series model: the one chart that is shown or about to be shown. The view routines
+// write it (counts, dimensions, values, labels, styles, ranges); the chart set-ups, the chart
+// window, the structure table and the text report read it. Every array is dimensioned from 0 by
+// its writer (series, or series and point); index 0 is never used. Flags are 16-bit integers with
+// -1 for true; colours are &HBBGGRR values. The three titles (gGraphikTitel, gsXTitel, gsYTitel)
+// and the structure counts gnGraphPunkte and gnGraphReihen live in foundation/ModGlobaldefinition.h.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 
 #include <QString>
+#include <cstdint>
 
-// Line mode: the line series (series, point).
-extern VbArray2<xyDat> gGraphDat;
-// Bar mode: the bar series (series, point).
-extern VbArray2<xyDat> gGraphDat2;
-// Bar mode: the line series drawn over the bars (series, point).
-extern VbArray2<xyDat> gGraphDat3;
-// Line mode: the label of each series.
-extern VbArray<QString> gsLegende;
-// The data range of the shown series, from which the axes are derived.
+// Mode: true shows bars (group 1) with a line group over them (group 2); false shows line series.
+extern std::int16_t gbBalken;
+
+// Line mode, chart group 1.
+extern std::int16_t gnKurven; // number of series
+extern VbArray<std::int16_t> giPunkte; // (0 to gnKurven): points of series s
+extern VbArray2<xyDat> gGraphDat; // (series, point): point p of series s, p = 1 .. giPunkte(s)
+extern VbArray<QString> gsLegende; // (0 to gnKurven): label of series s
+extern VbArray<std::int16_t> gbReiheLinie; // series s drawn as a line of width 1 in gOCFarbe(s)
+extern VbArray<std::int16_t> gbReiheSymbol; // series s drawn with symbols by its number
+extern VbArray<std::int32_t> glReiheFarbe; // symbol colour of series s
+extern std::int16_t gbNurLinien; // the second line-pattern rule of the line set-up (interrelation)
+
+// Line mode, chart group 2. No view writes it: gnKurven2 stays 0 and the group stays empty.
+extern std::int16_t gnKurven2;
+extern VbArray<std::int16_t> giPunkte2; // the set-up and the fill use entry 1 for every series
+extern VbArray<QString> gsLegende2;
+// gGraphDat2 holds its values (shared with the bar series below).
+
+// Bar mode: the bar series (chart group 1). Every series of both bar-mode groups has the same
+// number of points, at most 40, point p at the class midpoint p; the set-up takes the count of
+// every bar series from giBalkenPunkte1(1) and that of every line series from giBalkenPunkte1(2).
+extern std::int16_t gnBalkenReihen1; // 2 or 3
+extern VbArray<std::int16_t> giBalkenPunkte1; // (0 to gnBalkenReihen1)
+extern VbArray2<xyDat> gGraphDat2; // (series, point): x = class midpoint, y = bar height
+extern VbArray<QString> gsBalkenLegende1;
+
+// Bar mode: the line series drawn over the bars (chart group 2).
+extern std::int16_t gnBalkenReihen2; // 0 or 1
+extern VbArray<std::int16_t> giBalkenPunkte2; // (0 to gnBalkenReihen2)
+extern VbArray2<xyDat> gGraphDat3; // (series, point)
+extern VbArray<QString> gsBalkenLegende2;
+
+// The data range of the shown series as its writer computed it (XYMinMaxReset starts it at
+// 99999 / 0); the set-ups add the class width below X and the headroom above Y themselves.
 extern double gXMin;
 extern double gXMax;
 extern double gYMin;
 extern double gYMax;
 
-// Empties the series data (the state at program start).
+// Empties the series model (the state at program start).
 void resetChartData();

@@ -20,6 +20,7 @@ VbArray2<ldbPlw> gPlwTabDat;
 VbArray2<ldbNTZ> gNTZTabDat;
 std::int16_t gnGraphPunkte = 0;
 std::int16_t gnGraphReihen = 0;
+QString gGraphikTitel;
 QString gsXTitel;
 QString gsYTitel;
 VbArray<QString> gBPText1;
@@ -66,6 +67,7 @@ void resetGlobalRecords()
     gNTZTabDat.Erase();
     gnGraphPunkte = 0;
     gnGraphReihen = 0;
+    gGraphikTitel.clear();
     gsXTitel.clear();
     gsYTitel.clear();
     gBPText1.Erase();

@@ -514,6 +514,7 @@ extern VbArray2<ldbPlw> gPlwTabDat; // (survey, species): the curve table shown
 extern VbArray2<ldbNTZ> gNTZTabDat; // (forecast period, species): the plan table shown
 extern std::int16_t gnGraphPunkte; // points per series of the structure view
 extern std::int16_t gnGraphReihen; // series of the structure view
+extern QString gGraphikTitel; // chart title: chart window caption, chart header, structure table title
 extern QString gsXTitel; // axis titles of the chart
 extern QString gsYTitel;
 extern VbArray<QString> gBPText1; // captions of the structure parameters (1 to 10)

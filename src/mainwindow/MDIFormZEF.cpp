@@ -8,6 +8,7 @@
 #include "foundation/WindowHelpers.h"
 #include "foundation/modAdoFM.h"
 #include "import/FrmEntfernen.h"
+#include "import/FrmFeldAusWahl.h"
 #include "import/FrmdbAuswahl.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/ZefPictures.h"
@@ -227,6 +228,7 @@ void MDIFormZEF::buildToolBar()
             Toolbar1->addSeparatorButton();
     }
     addToolBar(Qt::TopToolBarArea, Toolbar1);
+    Toolbar1->onButtonClick([this](const QString &key) { Toolbar1_ButtonClick(key); });
 }
 
 void MDIFormZEF::buildModeBar(QWidget *parent)
@@ -643,6 +645,11 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
     if (!trap.step([&] { oflNewOpen(); }))
         return;
     switch (Index) {
+    case 1: // "Datei öffnen..."
+        if (!trap.step([&] { obflAusblenden(); }))
+            return;
+        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
+        break;
     case 3: // "Daten importieren": modeless; a loaded one is shown again.
         trap.run({[&] { obflAusblenden(); },
                   [&] {
@@ -673,6 +680,50 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
         break;
     default:
         break;
+    }
+}
+
+void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
+{
+    Trap trap(
+        moduleName, QStringLiteral("Toolbar1_ButtonClick"),
+        QStringLiteral("[MDIFormZEF] Private Sub Toolbar1_ButtonClick(ByVal Button As MSComctlLib.Button)"));
+    // Every click first runs the common steps; opening a field starts from the general panel with no
+    // view chosen.
+    if (Key == QLatin1String("DaOf")) {
+        if (!trap.step([&] { oflNewOpen(); }))
+            return;
+        if (!trap.step([&] { xPlanParameter.iAnsicht = 0; }))
+            return;
+    }
+    // Then by key (compared exactly).
+    if (Key == QLatin1String("DaOf")) {
+        if (!trap.step([&] { obflAusblenden(); }))
+            return;
+        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
+    }
+}
+
+// ---- Field selection ----------------------------------------------------------------------------
+
+FrmFeldAusWahl *MDIFormZEF::fieldSelectionDialog()
+{
+    if (!m_feldAuswahl)
+        m_feldAuswahl = new FrmFeldAusWahl(this);
+    return m_feldAuswahl;
+}
+
+void MDIFormZEF::FeldAuswahlZeigen()
+{
+    obflAusblenden();
+    fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal);
+}
+
+void MDIFormZEF::SteuerDateiOeffnen(std::int16_t Index)
+{
+    if (Index == 1) {
+        obflAusblenden();
+        fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless);
     }
 }
 

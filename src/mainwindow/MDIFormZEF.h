@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class ComboBox;
+class FrmFeldAusWahl;
 #include "mainwindow/FrmHtgrund.h"
 class MenuArray;
 class OptionArray;
@@ -63,6 +64,16 @@ public:
     // ---- Menus ---------------------------------------------------------------------------------
     void mnuDatei_Click(std::int16_t Index);
     void mnuInfo_Click();
+    // The tool bar reports the key of the clicked button.
+    void Toolbar1_ButtonClick(const QString &Key);
+
+    // ---- Field selection ------------------------------------------------------------------------
+    // The one field selection dialog (created on first use).
+    FrmFeldAusWahl *fieldSelectionDialog();
+    // Opens the field selection modal; nothing calls it.
+    void FeldAuswahlZeigen();
+    // Index 1 opens the field selection modeless; nothing calls it.
+    void SteuerDateiOeffnen(std::int16_t Index);
 
     // ---- Windows inside the main window ---------------------------------------------------------
     // The loaded window with this name (a child window or a top-level one), nullptr when none.
@@ -191,5 +202,6 @@ private:
 
     QPointer<FrmHtgrund> m_background;
     QPointer<frmAbout> m_about;
+    QPointer<FrmFeldAusWahl> m_feldAuswahl;
     bool m_startGeometryPending = false;
 };

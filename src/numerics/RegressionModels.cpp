@@ -78,3 +78,11 @@ double checkedExp(double x)
         raiseError(vbErr::Overflow);
     return e;
 }
+
+double checkedPower(double x, double e)
+{
+    const ModelValue p = realPower(x, e);
+    if (!p.ok())
+        raiseError(p.error);
+    return p.value;
+}

@@ -22,3 +22,5 @@ ModelValue realPower(double x, double e);
 
 // e^x, raising run-time error 6 when the result lies beyond the double range.
 double checkedExp(double x);
+// x^e, raising the run-time error that realPower reports.
+double checkedPower(double x, double e);

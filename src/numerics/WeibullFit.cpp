@@ -15,14 +15,6 @@ const QString moduleName = QStringLiteral("modFuncLib");
 constexpr double shapeLow = 0.0001;
 constexpr double shapeHigh = 100.0;
 
-double checkedPower(double x, double e)
-{
-    const ModelValue v = realPower(x, e);
-    if (!v.ok())
-        raiseError(v.error);
-    return v.value;
-}
-
 // e^(-t^c): a negative t with a fractional shape is not defined; a power beyond the double range
 // only means a survival of 0.
 double survival(double t, double c)

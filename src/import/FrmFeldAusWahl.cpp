@@ -1,0 +1,636 @@
+#include "import/FrmFeldAusWahl.h"
+
+#include "database/ModdbManag.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/clsMausZeiger.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+#include "platform/Geometry.h"
+#include "platform/Recordset.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString moduleName = QStringLiteral("FrmFeldAusWahl");
+
+QString traceText(const char *declaration)
+{
+    return QStringLiteral("[FrmFeldAusWahl] ") + QString::fromLatin1(declaration);
+}
+
+// The field is chosen from the open list only: keys that would step through the closed list, and the
+// mouse wheel, are dropped (typed characters are dropped by the key handler).
+class ClosedListGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & Qt::AltModifier)
+                return false; // Alt+Down opens the list
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                return true;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+int tickedEntries(const CheckedListBox &list)
+{
+    int ticked = 0;
+    for (int i = 0; i < list.listCount(); ++i)
+        if (list.selected(i))
+            ++ticked;
+    return ticked;
+}
+
+// The state that opening a field changes after it has cleared the previous field's state: put back
+// when the field cannot be copied into the working database.
+struct ClearedFieldState
+{
+    Bestand bestand = gBestand;
+    GenProgamControlSet progSet = gProgSet;
+    StatusFlags statusFlags = gStatusFlags;
+    PlwNTZParameter planParameter = gPlanParameter;
+    std::int16_t aufnAktuell = giAufnAktuell;
+    VbArray<Regression> fniR = gFniR;
+
+    void restore() const
+    {
+        gBestand = bestand;
+        gProgSet = progSet;
+        gStatusFlags = statusFlags;
+        gPlanParameter = planParameter;
+        giAufnAktuell = aufnAktuell;
+        gFniR = fniR;
+    }
+};
+
+} // namespace
+
+FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(moduleName);
+    setWindowTitle(QStringLiteral("Datenauswahl"));
+    setFixedSize(twipsToPixels(5415), twipsToPixels(4950));
+
+    LblFeld = makeLabel(this, QStringLiteral("LblFeld"), QStringLiteral("Bestand / Stratum"), 120, 120, 3000,
+                        255);
+    sdcVFL = new ComboBox(this, false);
+    sdcVFL->setObjectName(QStringLiteral("sdcVFL"));
+    sdcVFL->setToolTip(QStringLiteral("Feldname"));
+    placeTwips(sdcVFL, 120, 375, 5175, 315);
+    sdcVFL->onCloseUp([this] { sdcVFL_CloseUp(); });
+    sdcVFL->onKeyPress([this](std::int16_t &KeyAscii) { sdcVFL_KeyPress(KeyAscii); });
+    sdcVFL->installEventFilter(new ClosedListGuard(sdcVFL));
+
+    LblHauptArt
+        = makeLabel(this, QStringLiteral("LblHauptArt"), QStringLiteral("Hauptbaumart"), 120, 840, 2460, 255);
+    lbxHauptArt = new CheckedListBox(this);
+    lbxHauptArt->setObjectName(QStringLiteral("lbxHauptArt"));
+    placeTwips(lbxHauptArt, 120, 1095, 2520, 2175);
+    lbxHauptArt->onItemCheck([this](std::int16_t index) { lbxHauptArt_ItemCheck(index); });
+    lbxHauptArt->onKeyPress([this](std::int16_t &KeyAscii) { lbxHauptArt_KeyPress(KeyAscii); });
+
+    LblNebenArt = makeLabel(this, QStringLiteral("LblNebenArt"), QStringLiteral("Nebenbaumart"), 2775, 840,
+                            2460, 255);
+    lbxNebenArt = new CheckedListBox(this);
+    lbxNebenArt->setObjectName(QStringLiteral("lbxNebenArt"));
+    placeTwips(lbxNebenArt, 2775, 1095, 2520, 2175);
+    lbxNebenArt->onKeyPress([this](std::int16_t &KeyAscii) { lbxNebenArt_KeyPress(KeyAscii); });
+
+    LblDatQuelle = makeLabel(this, QStringLiteral("LblDatQuelle"), QStringLiteral("Datenquelle"), 120, 3390,
+                             2460, 255);
+    for (int i = 0; i < 2; ++i) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("TxtDatQuelle_%1").arg(i + 1));
+        // The source is the stored one; nobody edits it here.
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        m_txtDatQuelle[i] = box;
+    }
+    placeTwips(m_txtDatQuelle[0], 120, 3645, 600, 315);
+    placeTwips(m_txtDatQuelle[1], 780, 3645, 1860, 315);
+
+    CommOK = new QPushButton(QStringLiteral("&OK"), this);
+    CommOK->setObjectName(QStringLiteral("CommOK"));
+    placeTwips(CommOK, 2775, 4320, 1200, 435);
+    CommCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    CommCancel->setObjectName(QStringLiteral("CommCancel"));
+    placeTwips(CommCancel, 4095, 4320, 1200, 435);
+    // Enter in the lists must not press a button the user did not choose.
+    CommOK->setAutoDefault(false);
+    CommCancel->setAutoDefault(false);
+    connect(CommOK, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("CommOK_Click"), [this] { CommOK_Click(); }); });
+    connect(CommCancel, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("CommCancel_Click"), [this] { CommCancel_Click(); }); });
+}
+
+QLineEdit *FrmFeldAusWahl::TxtDatQuelle(int index) const
+{
+    if (index < 1 || index > 2)
+        raiseError(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+    return m_txtDatQuelle[static_cast<size_t>(index - 1)];
+}
+
+void FrmFeldAusWahl::showDialog(ShowMode mode)
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    Form_Load();
+    if (mode == ShowMode::Modal) {
+        dialogs().showModal(*this);
+    } else {
+        setWindowModality(Qt::NonModal);
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+// ---- Handlers -------------------------------------------------------------------------------------
+
+void FrmFeldAusWahl::Form_Load()
+{
+    Trap trap(moduleName, QStringLiteral("Form_Load"), traceText("Private Sub Form_Load()"));
+    trap.run({
+        [&] {
+            QPoint origin(0, 0);
+            if (QScreen *s = screen())
+                origin = s->geometry().topLeft();
+            move(origin + QPoint(width() / 2, height() / 2));
+        },
+        [&] {
+            // A dialog shown afresh starts with empty controls; its record stays as it was.
+            lbxHauptArt->clearList();
+            lbxNebenArt->clearList();
+            for (QLineEdit *box : m_txtDatQuelle)
+                box->clear();
+        },
+        [&] { dbFeldGet(*this, DataEnv1.ConndbZEF); },
+    });
+}
+
+void FrmFeldAusWahl::sdcVFL_CloseUp()
+{
+    Trap trap(moduleName, QStringLiteral("sdcVFL_CloseUp"), traceText("Private Sub sdcVFL_CloseUp()"));
+    clsMausZeiger mouse;
+    trap.run({
+        [&] { mouse.SetMaus(11); },
+        [&] {
+            resetRecord();
+            xBestand.KeyFeld = sdcVFL->text();
+        },
+        [&] { InitsdcBart(); },
+        [&] { InitsdcAufnahme(); },
+        [&] { DatQuelleGet(); },
+    });
+}
+
+void FrmFeldAusWahl::resetRecord()
+{
+    // A field with more surveys than the record holds keeps their number (OK refuses it); the reset
+    // clears the dates the record holds.
+    xBestand.nAufn = std::min<std::int16_t>(xBestand.nAufn, maxSurveys);
+    BestandInit(xBestand);
+}
+
+void FrmFeldAusWahl::DatQuelleGet()
+{
+    // The boxes show the chosen field's source only: a field without a source row leaves them empty,
+    // never with the code of the field chosen before.
+    for (QLineEdit *box : m_txtDatQuelle)
+        box->clear();
+    Recordset rs = FnRsOpen(DataEnv1.ConndbZEF,
+                            QStringLiteral("SELECT DatQuelle.dQuelle, DatQuelle.dQuelletext FROM DatQuelle "
+                                           "INNER JOIN Feld ON DatQuelle.KeyFeld = Feld.KeyFeld "
+                                           "AND DatQuelle.dQuelle = Feld.dQuelle WHERE Feld.KeyFeld = ?"),
+                            {xBestand.KeyFeld});
+    if (rs.isNothing() || rs.recordCount() < 1)
+        return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = rs[u"dQuelle"].textOrEmpty().trimmed();
+        if (code.isEmpty())
+            continue;
+        TxtDatQuelle(1)->setText(code);
+        if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3"))
+            TxtDatQuelle(2)->setText(rs[u"dQuelletext"].textOrEmpty().toUpper());
+    }
+    rs.close();
+}
+
+void FrmFeldAusWahl::sdcVFL_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+bool FrmFeldAusWahl::withinLimits()
+{
+    if (tickedEntries(*lbxHauptArt) > maxSpecies) {
+        MsgBox(QStringLiteral(" Bitte höchstens %1 Hauptbaumarten auswählen !").arg(maxSpecies));
+        return false;
+    }
+    if (tickedEntries(*lbxNebenArt) > maxSpecies) {
+        MsgBox(QStringLiteral(" Bitte höchstens %1 Nebenbaumarten auswählen !").arg(maxSpecies));
+        return false;
+    }
+    // The lists hold entries only once a field has been chosen in this showing.
+    if (lbxHauptArt->listCount() > 0 && xBestand.nAufn > maxSurveys) {
+        MsgBox(QStringLiteral(" Das Feld hat %1 Aufnahmen; es können höchstens %2 Aufnahmen ausgewertet "
+                              "werden !")
+                   .arg(xBestand.nAufn)
+                   .arg(maxSurveys));
+        return false;
+    }
+    return true;
+}
+
+void FrmFeldAusWahl::CommOK_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CommOK_Click"), traceText("Private Sub CommOK_Click()"));
+    clsMausZeiger mouse;
+    bool goOn = false;
+    if (!trap.step([&] { mouse.SetMaus(11); }))
+        return;
+    if (!trap.step([&] { goOn = withinLimits(); }) || !goOn)
+        return;
+    if (!trap.step([&] {
+            if (!volumeTableView)
+                dbMSTCheck();
+        }))
+        return;
+    if (xBestand.nBArt < 1) {
+        MsgBox(QStringLiteral(" Baumarten bitte auswählten !"));
+        return;
+    }
+    // Only the three known sources can be opened: an unknown or missing code would open the field as
+    // something it is not.
+    std::int16_t code = 0;
+    if (const auto number = wholeNumberFromText(TxtDatQuelle(1)->text()))
+        code = *number;
+    if (code < 1 || code > 3) {
+        MsgBox(
+            QStringLiteral(" Die Datenquelle des Feldes \"%1\" ist unbekannt; das Feld kann nicht geöffnet "
+                           "werden !")
+                .arg(xBestand.KeyFeld));
+        return;
+    }
+
+    std::optional<ClearedFieldState> cleared;
+    if (!trap.step([&] {
+            GlobDatLoeschen();
+            cleared.emplace();
+        }))
+        return;
+    if (!trap.step([&] { gBestand = xBestand; }))
+        return;
+    if (!trap.step([&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; }))
+        return;
+    if (!trap.step([&] {
+            gProgSet.bHoehenDat = vbTrue;
+            if (gProgSet.AufnahmeStatus == 1) {
+                std::int16_t noMeasurements = 0;
+                std::int16_t noParameters = 0;
+                dbJQhdDatCheck(noMeasurements);
+                dbJQhkParameterCheck(noParameters);
+                if (noMeasurements == 1 && noParameters == 1)
+                    gProgSet.bHoehenDat = vbFalse;
+            } else if (gProgSet.AufnahmeStatus == 2) {
+                std::int16_t groupsWithout = 0;
+                dbBIhdDatCheck(groupsWithout);
+                if (groupsWithout > 0 && groupsWithout >= gBestand.nBArt) {
+                    gProgSet.bHoehenDat = vbFalse;
+                    MsgBox(QStringLiteral(" keine Höhendaten vorhanden!"));
+                }
+            }
+        }))
+        return;
+    if (!trap.step([&] { ZEFInitial(); }))
+        return;
+    if (!trap.step([&] { ZEFModusSet(); }))
+        return;
+    bool copied = false;
+    if (!trap.step([&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); }))
+        return;
+    if (!copied) {
+        // The transfer has told the user; the working database still holds the field before, which is
+        // no longer marked as open. The dialog stays open for another try.
+        cleared->restore();
+        trap.step([&] { MenuControl(); });
+        return;
+    }
+    if (!trap.step([&] { gStatusFlags.bFeldGeladen = vbTrue; }))
+        return;
+    if (!trap.step([&] { MenuControl(); }))
+        return;
+    trap.step([&] {
+        accept();
+        MsgBox(QStringLiteral(" Daten eingelesen !"));
+    });
+}
+
+void FrmFeldAusWahl::CommCancel_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CommCancel_Click"), traceText("Private Sub CommCancel_Click()"));
+    trap.run({
+        [&] { resetRecord(); },
+        [&] { reject(); },
+    });
+}
+
+// ---- Species, volume tables and surveys --------------------------------------------------------------
+
+void FrmFeldAusWahl::InitsdcBart()
+{
+    Trap trap(moduleName, QStringLiteral("InitsdcBart"), traceText("Private Sub InitsdcBart()"));
+    Recordset rs;
+    trap.run({
+        [&] {
+            rs = FnRsOpen(DataEnv1.ConndbZEF,
+                          QStringLiteral("SELECT DISTINCT KeyBaumart FROM Baumarten WHERE KeyFeld = ? "
+                                         "AND KeyBaumart IS NOT NULL ORDER BY KeyBaumart"),
+                          {xBestand.KeyFeld});
+        },
+        [&] {
+            lbxHauptArt->clearList();
+            lbxNebenArt->clearList();
+        },
+        [&] {
+            if (rs.isNothing() || rs.recordCount() < 1)
+                return;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                const QString key = rs[u"KeyBaumart"].toText();
+                lbxHauptArt->addItem(key);
+                lbxNebenArt->addItem(key);
+            }
+        },
+    });
+}
+
+void FrmFeldAusWahl::InitsdcAufnahme()
+{
+    Trap trap(moduleName, QStringLiteral("InitsdcAufnahme"), traceText("Private Sub InitsdcAufnahme()"));
+    Recordset rs;
+    trap.run({
+        [&] {
+            rs = FnRsOpen(DataEnv1.ConndbZEF,
+                          QStringLiteral("SELECT KeyFeld, KeyAufnahme FROM Aufnahme WHERE KeyFeld = ? "
+                                         "AND KeyAufnahme IS NOT NULL ORDER BY KeyAufnahme"),
+                          {xBestand.KeyFeld});
+        },
+        [&] {
+            // A field without surveys opens with none (the run then refuses it); more than the record
+            // holds keep their number, which OK refuses.
+            const int rows = rs.isNothing() ? 0 : rs.recordCount();
+            xBestand.nAufn = CInt(rows);
+            if (rows < 1)
+                return;
+            int j = 0;
+            for (rs.moveFirst(); !rs.eof() && j < maxSurveys; rs.moveNext())
+                xBestand.AufnDatum(++j) = rs[u"KeyAufnahme"].toDate();
+        },
+    });
+}
+
+void FrmFeldAusWahl::lbxHauptArt_ItemCheck(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("lbxHauptArt_ItemCheck"),
+              traceText("Private Sub lbxHauptArt_ItemCheck(Item As Integer)"));
+    trap.run({
+        [&] {
+            const QString key = lbxHauptArt->list(Index);
+            int found = -1;
+            for (int i = 0; i < lbxNebenArt->listCount() && found < 0; ++i)
+                if (lbxNebenArt->list(i) == key)
+                    found = i;
+            if (lbxHauptArt->selected(Index)) {
+                if (found >= 0)
+                    lbxNebenArt->removeItem(found);
+            } else if (found < 0) {
+                lbxNebenArt->addItem(key);
+            }
+        },
+        [&] { lbxNebenArt->update(); },
+    });
+}
+
+void FrmFeldAusWahl::lbxHauptArt_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void FrmFeldAusWahl::lbxNebenArt_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void FrmFeldAusWahl::dbMSTCheck()
+{
+    Trap trap(moduleName, QStringLiteral("dbMSTCheck"), traceText("Private Sub dbMSTCheck()"));
+    trap.run({[&] { nBArtCount(); }, [&] { MSTBArtIndbZEFCheck(); }});
+}
+
+void FrmFeldAusWahl::nBArtCount()
+{
+    Trap trap(moduleName, QStringLiteral("nBArtCount"), traceText("Private Sub nBArtCount()"));
+    // Each list gives the ticked species in list order; the entries behind them are emptied, so that
+    // no species of an earlier choice is read with them.
+    auto countList
+        = [](const CheckedListBox &list, std::int16_t &n, FixedArray<QString, maxSpecies> &keys,
+             FixedArray<QString, maxSpecies> &tables, FixedArray<std::int16_t, maxSpecies> &bound) {
+              int k = 0;
+              for (int i = 0; i < list.listCount(); ++i) {
+                  if (!list.selected(i))
+                      continue;
+                  ++k;
+                  keys(k) = list.list(i);
+                  bound(k) = vbFalse;
+                  tables(k).clear();
+              }
+              n = static_cast<std::int16_t>(k);
+              for (int i = k + 1; i <= maxSpecies; ++i) {
+                  keys(i).clear();
+                  tables(i).clear();
+                  bound(i) = vbFalse;
+              }
+          };
+    trap.run({
+        [&] {
+            countList(*lbxNebenArt, xBestand.nBArt2, xBestand.KeyBArt2, xBestand.MSTArt2, xBestand.bMSTArt2);
+        },
+        [&] { countList(*lbxHauptArt, xBestand.nBArt, xBestand.KeyBArt, xBestand.MSTArt, xBestand.bMSTArt); },
+    });
+}
+
+void FrmFeldAusWahl::MSTBArtIndbZEFCheck()
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEFCheck"),
+              traceText("Private Sub MSTBArtIndbZEFCheck()"));
+    Recordset rs;
+    if (!trap.step([&] {
+            rs = FnRsOpen(
+                DataEnv1.ConndbZEF,
+                QStringLiteral("SELECT KeyBaumart, KeyMataName FROM Massentafel GROUP BY KeyBaumart, "
+                               "KeyMataName ORDER BY KeyBaumart, KeyMataName"));
+        }))
+        return;
+    if (rs.isNothing() || rs.recordCount() < 1)
+        return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (!trap.step([&] {
+                if (rs.isNull(u"KeyBaumart") || rs.isNull(u"KeyMataName"))
+                    return;
+                const QString key = rs[u"KeyBaumart"].toText();
+                const QString table = rs[u"KeyMataName"].toText();
+                HBArtInCheck(key, table);
+                NBArtInCheck(key, table);
+            }))
+            return;
+    }
+    rs.close();
+}
+
+namespace {
+
+// The first unbound species of the list with the key (ignoring case) gets the table.
+void bindFirstUnbound(std::int16_t n, const FixedArray<QString, maxSpecies> &keys,
+                      FixedArray<QString, maxSpecies> &tables, FixedArray<std::int16_t, maxSpecies> &bound,
+                      const QString &sBArt, const QString &sMSTName)
+{
+    const QString key = sBArt.toLower();
+    for (int i = 1; i <= n; ++i) {
+        if (keys(i).toLower() == key && bound(i) == vbFalse) {
+            bound(i) = vbTrue;
+            tables(i) = sMSTName;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void FrmFeldAusWahl::HBArtInCheck(const QString &sBArt, const QString &sMSTName)
+{
+    Trap trap(moduleName, QStringLiteral("HBArtInCheck"),
+              traceText("Private Sub HBArtInCheck(sBArt As String, sMSTName As String)"));
+    trap.step([&] {
+        bindFirstUnbound(xBestand.nBArt, xBestand.KeyBArt, xBestand.MSTArt, xBestand.bMSTArt, sBArt,
+                         sMSTName);
+    });
+}
+
+void FrmFeldAusWahl::NBArtInCheck(const QString &sBArt, const QString &sMSTName)
+{
+    Trap trap(moduleName, QStringLiteral("NBArtInCheck"),
+              traceText("Private Sub NBArtInCheck(sBArt As String, sMSTName As String)"));
+    trap.step([&] {
+        bindFirstUnbound(xBestand.nBArt2, xBestand.KeyBArt2, xBestand.MSTArt2, xBestand.bMSTArt2, sBArt,
+                         sMSTName);
+    });
+}
+
+void FrmFeldAusWahl::sdcVFLRemoveAll()
+{
+    sdcVFL->clearList();
+}
+
+void FrmFeldAusWahl::sdcVFLAddItem(const QString &key)
+{
+    sdcVFL->addItem(key);
+}
+
+// ---- Height-data checks ------------------------------------------------------------------------------
+
+void dbJQhdDatCheck(std::int16_t &iResult)
+{
+    // Only the presence of a row counts.
+    Recordset rs = FnRsOpen(
+        DataEnv1.ConndbZEF,
+        QStringLiteral("SELECT HoehenNum.KeyFeld, Baum.Baumart, Klupp.D1, Klupp.D2, HoehenNum.HoeheGesamt "
+                       "FROM (HoehenNum INNER JOIN Baum ON HoehenNum.KeyBNr = Baum.KeyBNr "
+                       "AND HoehenNum.KeyFeld = Baum.KeyFeld) "
+                       "INNER JOIN Klupp ON HoehenNum.KeyBNr = Klupp.KeyBNr "
+                       "AND DateValue(HoehenNum.KeyAufnahme) = DateValue(Klupp.KeyAufnahme) "
+                       "AND HoehenNum.KeyFeld = Klupp.KeyFeld "
+                       "WHERE HoehenNum.KeyFeld = ? LIMIT 1"),
+        {gBestand.KeyFeld});
+    iResult = (!rs.isNothing() && rs.recordCount() > 0) ? 0 : 1;
+}
+
+void dbJQhkParameterCheck(std::int16_t &iResult)
+{
+    Recordset rs
+        = FnRsOpen(DataEnv1.ConndbZEF,
+                   QStringLiteral("SELECT KeyFeld, KeyBaumart, Param1, Param2, Param3 FROM HoehenkurvePara "
+                                  "WHERE KeyFeld = ? AND Param1 <> 0 AND Param2 <> 0 AND Param3 <> 0 "
+                                  "LIMIT 1"),
+                   {gBestand.KeyFeld});
+    iResult = (!rs.isNothing() && rs.recordCount() > 0) ? 0 : 1;
+}
+
+void dbBIhdDatCheck(std::int16_t &iResult)
+{
+    iResult = 0;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        Recordset rs = FnRsOpen(DataEnv1.ConndbZEF,
+                                QStringLiteral("SELECT Count(Durchmesser) AS nBHD, Count(\"Höhe\") AS nH "
+                                               "FROM BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ? "
+                                               "AND Durchmesser > 0 AND \"Höhe\" > 0"),
+                                {gBestand.KeyFeld, gBestand.KeyBArt(i)});
+        int nBHD = 0;
+        int nH = 0;
+        if (!rs.isNothing() && rs.recordCount() > 0) {
+            nBHD = rs[u"nBHD"].toInt32();
+            nH = rs[u"nH"].toInt32();
+        }
+        if (nBHD < 20 || nH < 20) {
+            ++iResult;
+            MsgBox(QStringLiteral("Nicht genügende Durchmesser- oder Höhenmessungen (<20) für %1 vorhanden")
+                       .arg(gBestand.KeyBArt(i)),
+                   vbOKOnly + vbExclamation);
+        }
+    }
+}
