@@ -383,6 +383,21 @@ bool writeHarvestTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 // ---------------------------------------------------------------------------------------------
 // Equilibrium curves
 
+namespace {
+// The factor that brings the curve of survey a and species s to the user's fixed target: the species'
+// own target over its curve stock, or with bZielAnteil the stand target over the curve stock of all
+// species (gPlanParameter.PlwZielSumme(a), set before). 1 where there is no target (0) or no stock.
+double fixedTargetFactor(int a, int s)
+{
+    const bool standTarget = gPlanParameter.bZielAnteil != 0;
+    const float target = standTarget ? gPlanParameter.ZielGVSumme : gPlanParameter.ZielGV(s);
+    const float stock = standTarget ? gPlanParameter.PlwZielSumme(a) : gPlanParameter.PlwZielVorrat(a, s);
+    if (target > 0.0f && stock > 0.0f)
+        return double(target) / double(stock);
+    return 1.0;
+}
+} // namespace
+
 bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
 {
     Trap trap(
@@ -390,18 +405,17 @@ bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
         QStringLiteral("[moddbManag] Sub dbPlwkSave(xAufnahme() As Aufnahme, xPlwKurve() As PLWkurve)"));
     const int nBArt = gBestand.nBArt;
     const int nAufn = gBestand.nAufn;
-    std::vector<double> share(static_cast<size_t>(std::max(nBArt, 0)) + 1, 0.0);
 
     return replaceTableContent(trap, QStringLiteral("Gleichgewichtskurve"), [&](Recordset &rs) {
         for (int s = 1; s <= nBArt; ++s)
             for (int a = 1; a <= nAufn; ++a) {
+                double factor = 1.0;
                 if (gPlanParameter.bZielGVFest && !trap.step([&] {
                         float sum = 0.0f;
                         for (int j = 1; j <= nBArt; ++j)
                             sum += gPlanParameter.PlwZielVorrat(a, j);
                         gPlanParameter.PlwZielSumme(a) = sum;
-                        if (sum > 0)
-                            share[s] = double(gPlanParameter.PlwZielVorrat(a, s)) / double(sum);
+                        factor = fixedTargetFactor(a, s);
                     }))
                     return false;
                 const int nStuf = xAufnahme(a, s).nStuf;
@@ -411,11 +425,7 @@ bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
                             const double volume = gBArtVolDat(s).vStuf(k);
                             const std::int16_t trees
                                 = gProgSet.bnBHDvDf ? stand.nBHDvDf(k) : stand.nBHDnDf(k);
-                            double curve = xPlwKurve(a, s).nPlwk(k);
-                            // Without a target stock of the species there is nothing to scale by.
-                            const float stock = gPlanParameter.PlwZielVorrat(a, s);
-                            if (gPlanParameter.bZielGVFest && stock != 0.0f)
-                                curve = curve * share[s] * double(gPlanParameter.ZielGV(s)) / double(stock);
+                            const double curve = xPlwKurve(a, s).nPlwk(k) * factor;
                             rs.addNew();
                             rs.setValue(u"KeyFeld", gBestand.KeyFeld);
                             rs.setValue(u"KeyBArt", gBestand.KeyBArt(s));

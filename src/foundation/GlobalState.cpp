@@ -3,6 +3,7 @@
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
+#include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -13,6 +14,7 @@
 void resetGlobalState()
 {
     clearCallTrace();
+    resetClassLimitMessage();
     resetGlobalRecords();
     resetChartData();
     resetVolumeTables();

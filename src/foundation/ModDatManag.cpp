@@ -1,4 +1,5 @@
 #include "foundation/ModDatManag.h"
+#include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -552,15 +553,13 @@ std::int16_t largestTargetDiameter()
     return D;
 }
 
-// Steps 3 and 4: raise the class count to the target diameter and rebuild the mid diameters. The
-// grid is written only once the new class count is known to fit, so a failure leaves it whole.
+// Steps 3 and 4: raise the class count to the target diameter and rebuild the mid diameters. A grid
+// beyond 40 classes is held at 40 (the 40-class rule); a failure leaves the grid whole.
 void cutClassGrid(std::int16_t nStuf, std::int16_t D)
 {
     if (D > CInt(double(gBestand.StufBreite) * nStuf))
         nStuf = CInt(Divide(D, gBestand.StufBreite));
-    if (nStuf > maxClasses)
-        raiseError(vbErr::SubscriptOutOfRange);
-    gBestand.nStuf = nStuf;
+    gBestand.nStuf = limitClassCount(nStuf);
     gBestand.mBHD(1) = gProgSet.DMin;
     for (int k = 2; k <= gBestand.nStuf; ++k)
         gBestand.mBHD(k) = gBestand.mBHD(k - 1) + gBestand.StufBreite;

@@ -94,7 +94,8 @@ QString SelString(const QString &TxtString);
 // Class grid cut at the target diameter (no trap of their own)
 
 // Widens gBestand's class grid for every occupied class of the stand tables and the largest target
-// diameter, and rebuilds gBestand.mBHD from gProgSet.DMin.
+// diameter, and rebuilds gBestand.mBHD from gProgSet.DMin. A grid beyond 40 classes is held at 40
+// (limitClassCount, foundation/ClassLimit.h).
 void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme);
 // The same over the harvest plan (forecast period, species).
 void NTZStufenZielBHDSet(const VbArray2<Nutzung> &xNTZDat);

@@ -332,6 +332,9 @@ void MDIFormZEF::buildSettingsPanel()
     placeTwips(CommAbbrechen, 2160, 12240, 1695, 495);
     placeTwips(CommDarstellen, 2160, 12240, 1695, 495);
     CommDarstellen->hide();
+    connect(CommBerechnen, &QPushButton::clicked, this, [this] {
+        runUserEvent(QStringLiteral("CommBerechnen_Click"), [this] { CommBerechnen_Click(); });
+    });
     connect(CommAbbrechen, &QPushButton::clicked, this, [this] {
         runUserEvent(QStringLiteral("CommAbbrechen_Click"), [this] { CommAbbrechen_Click(); });
     });

@@ -61,6 +61,39 @@ public:
     // Does nothing; no caller.
     void EmptyProc3Args(std::int16_t, std::int16_t, std::int16_t) { }
 
+    // ---- The run command ---------------------------------------------------------------------------
+    // "Berechnen": checks the panels, commits the working copies, derives the class grid, runs the
+    // computations of the chosen analysis, updates the menus, redraws and takes the flags back.
+    void CommBerechnen_Click();
+    void ZEFBerechnen();
+    // Commits the working copies and derives the class grid; ErrIn 1 when the grid is refused.
+    void ParameterChangeTake(std::int16_t &ErrIn);
+    // Copies the working copies into the shared records.
+    void cParamatertake();
+    // Applies the strength-class or class-group choice of the working copy to gBestand.
+    void STKChange();
+    // Clears the working copy's height-curve flag when the height-curve choice changed.
+    void BSAChange();
+    // Per-species diameter limits, class count and midpoints of the field; ErrIn 1 (with a message)
+    // when more than 40 classes would be needed, the previous grid then kept.
+    void FnDminMaxSet(std::int16_t &ErrIn);
+    // In harvest planning with fixed target diameters, widens the grid to the targets. True (after a
+    // message) when the widened grid would need more than 40 classes; the grid is then kept.
+    bool FnzDMaxSet();
+    // Commits the plan parameters while keeping the computed curve functions and derived targets.
+    void NTZPlwkFunktionBehalten();
+
+    // ---- Checks before a run (each sets ErrIn to 1 after its message on the first error) ----------
+    virtual void GenParameterCheck(std::int16_t &ErrIn);
+    virtual void GenParameterFolge();
+    virtual void BSAParameterCheck(std::int16_t &ErrIn);
+    virtual void PlwParameterCheck(std::int16_t &ErrIn);
+    virtual void PLWParameterFolge();
+    virtual void NTZParameterCheck(std::int16_t &ErrIn);
+    virtual void NTZParameterFolge();
+    // Takes the typed harvest or curve targets into the working copy for the species in CombBArt.
+    virtual void PlwkZielvorgabeUpdate();
+
     // ---- Menus ---------------------------------------------------------------------------------
     void mnuDatei_Click(std::int16_t Index);
     void mnuInfo_Click();

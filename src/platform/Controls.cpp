@@ -7,8 +7,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -105,14 +111,31 @@ int keyAsciiOf(const QKeyEvent *event)
     return ch;
 }
 
+// The text box of a widget whose key presses are filtered: the widget itself, or the edit field of an
+// editable combo box; nullptr for other widgets.
+QLineEdit *editorOf(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->isEditable())
+        return combo->lineEdit();
+    return nullptr;
+}
+
 class KeyPressFilter final : public QObject
 {
 public:
-    KeyPressFilter(QObject *parent, KeyPressHandler handler)
-        : QObject(parent)
+    KeyPressFilter(QWidget *widget, KeyPressHandler handler)
+        : QObject(widget)
         , m_handler(std::move(handler))
+        , m_editor(editorOf(widget))
     {
         setObjectName(QStringLiteral("keyPressFilter"));
+        widget->installEventFilter(this);
+        // A combo box hands typed keys on to its edit field; pasting with the mouse and dropping reach
+        // the edit field directly.
+        if (m_editor && m_editor != widget)
+            m_editor->installEventFilter(this);
     }
 
     void setHandler(KeyPressHandler handler) { m_handler = std::move(handler); }
@@ -120,23 +143,35 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || m_replacing || !m_handler)
+        if (m_replacing || !m_handler)
             return false;
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::ContextMenu:
+            return m_editor && watched == m_editor && contextMenu(static_cast<QContextMenuEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return m_editor && watched == m_editor && middleButtonPaste(static_cast<QMouseEvent *>(event));
+        case QEvent::Drop:
+            return m_editor && watched == m_editor && drop(static_cast<QDropEvent *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool keyPress(QObject *watched, QKeyEvent *keyEvent)
+    {
+        if (m_editor && keyEvent->matches(QKeySequence::Paste)) {
+            if (!m_editor->isReadOnly())
+                insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
         const int code = keyAsciiOf(keyEvent);
         if (code < 0)
             return false;
-        auto KeyAscii = static_cast<std::int16_t>(code);
-        bool failed = false;
-        runUserEvent(QStringLiteral("KeyPress"), [&] {
-            try {
-                m_handler(KeyAscii);
-            } catch (...) {
-                failed = true;
-                throw;
-            }
-        });
-        if (failed || KeyAscii == 0)
+        std::int16_t KeyAscii = 0;
+        if (!runHandler(code, KeyAscii) || KeyAscii == 0)
             return true;
         if (KeyAscii != code) {
             // The handler replaced the character: deliver the replacement instead.
@@ -150,8 +185,95 @@ protected:
         return false;
     }
 
-private:
+    bool contextMenu(QContextMenuEvent *event)
+    {
+        // The standard menu, with its paste entry leading through the handler.
+        QMenu *menu = m_editor->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction *paste = pasteEntry(menu)) {
+            QObject::disconnect(paste, nullptr, m_editor, nullptr);
+            QPointer<QLineEdit> editor = m_editor;
+            connect(paste, &QAction::triggered, this, [this, editor] {
+                if (editor)
+                    insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            });
+        }
+        menu->popup(event->globalPos());
+        return true;
+    }
+
+    // The paste entry of a text box's standard menu, found by its caption as the text box writes it.
+    static QAction *pasteEntry(QMenu *menu)
+    {
+        const QString caption = QLineEdit::tr("&Paste");
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->text().section(u'\t', 0, 0) == caption)
+                return action;
+        return nullptr;
+    }
+
+    bool middleButtonPaste(QMouseEvent *event)
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection() || m_editor->isReadOnly())
+            return false;
+        m_editor->deselect();
+        m_editor->setCursorPosition(m_editor->cursorPositionAt(event->position().toPoint()));
+        insertFiltered(clipboard->text(QClipboard::Selection));
+        return true;
+    }
+
+    bool drop(QDropEvent *event)
+    {
+        if (m_editor->isReadOnly() || !event->mimeData()->hasText())
+            return false;
+        m_editor->deselect();
+        m_editor->setCursorPosition(m_editor->cursorPositionAt(event->position().toPoint()));
+        insertFiltered(event->mimeData()->text());
+        // Copied, never moved: the source keeps its text whatever the filter took.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+
+    // Runs the handler on one character; false when it failed (the error has been reported).
+    bool runHandler(int code, std::int16_t &KeyAscii)
+    {
+        KeyAscii = static_cast<std::int16_t>(code);
+        bool failed = false;
+        runUserEvent(QStringLiteral("KeyPress"), [&] {
+            try {
+                m_handler(KeyAscii);
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        return !failed;
+    }
+
+    // Inserts at the cursor the characters of the text that the handler keeps, as if typed one by one.
+    void insertFiltered(const QString &text)
+    {
+        QPointer<QLineEdit> editor = m_editor;
+        QString kept;
+        for (const QChar ch : text) {
+            const char16_t code = ch.unicode();
+            // Characters the handler cannot see as a key code are not inserted.
+            if (code == 0 || code == 0x7f || code > 0x7fff)
+                continue;
+            std::int16_t KeyAscii = 0;
+            if (!runHandler(code, KeyAscii))
+                return;
+            if (KeyAscii != 0)
+                kept += QChar(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
+        }
+        if (editor && !kept.isEmpty())
+            editor->insert(kept);
+    }
+
     KeyPressHandler m_handler;
+    QPointer<QLineEdit> m_editor;
     bool m_replacing = false;
 };
 
@@ -164,7 +286,7 @@ void setKeyPressHandler(QWidget *widget, KeyPressHandler handler)
         existing->setHandler(std::move(handler));
         return;
     }
-    widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));
+    new KeyPressFilter(widget, std::move(handler));
 }
 
 void setKeyFilter(QWidget *widget, KeySet set)
@@ -275,6 +397,45 @@ void PushOptionButton::paintEvent(QPaintEvent *)
     const QRect textRect = rect().adjusted(4, 2, -4, -2);
     painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
                          isEnabled(), caption, QPalette::ButtonText);
+}
+
+// ---- Check box -----------------------------------------------------------------------------------
+
+CheckBox::CheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent)
+{
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_click)
+            runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+    });
+}
+
+std::int16_t CheckBox::value() const
+{
+    switch (checkState()) {
+    case Qt::Checked:
+        return Checked;
+    case Qt::PartiallyChecked:
+        return Grayed;
+    default:
+        return Unchecked;
+    }
+}
+
+void CheckBox::setValue(int value)
+{
+    if (value < Unchecked || value > Grayed)
+        raiseError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+    if (value == this->value())
+        return;
+    setCheckState(value == Checked ? Qt::Checked : value == Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    if (m_click)
+        m_click();
+}
+
+void CheckBox::nextCheckState()
+{
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 // ---- Frame --------------------------------------------------------------------------------------

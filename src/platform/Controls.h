@@ -7,11 +7,14 @@
 // - setting a text box's or combo box's text in code runs its Change handler; picking a combo entry
 //   runs its Click handler; closing a combo's list reports CloseUp even when the choice is the same;
 // - ticking a list entry, by the user or in code, runs ItemCheck;
+// - a check box changed in code runs its Click handler once when its value changes, never when it stays;
 // - a key-press handler sees the character code of each key and can drop the key by setting it to 0;
+//   text pasted or dropped into a box passes the handler one character at a time;
 // - tool bar buttons are addressed by position, separators counted, and dispatched by key.
 // Handlers run from code let their errors reach the caller; handlers run by the user hand an error
 // to the event-error reporter.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -55,7 +58,9 @@ void filterKeyAscii(std::int16_t &KeyAscii, KeySet set);
 using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
 
 // Installs a key-press handler on a widget. Keys that send no character (arrows, Delete, function
-// keys) and Tab are not seen by it.
+// keys) and Tab are not seen by it. In a text box or an editable combo box, text pasted (keyboard,
+// context menu, middle button) or dropped passes the handler one character at a time, and only the
+// characters it keeps, or their replacements, are inserted.
 void setKeyPressHandler(QWidget *widget, KeyPressHandler handler);
 // Installs one of the three standard filters.
 void setKeyFilter(QWidget *widget, KeySet set);
@@ -113,6 +118,32 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+// ---- Check box -----------------------------------------------------------------------------------
+
+// A check box with the option arrays' rule: a change of its value in code runs Click once, setting
+// the value it has runs nothing; a user's click ticks or unticks it and runs Click.
+class CheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    enum Value : std::int16_t { Unchecked = 0, Checked = 1, Grayed = 2 };
+
+    explicit CheckBox(const QString &caption, QWidget *parent = nullptr);
+
+    std::int16_t value() const;
+    // 0 unticked, 1 ticked, 2 greyed; any other value is run-time error 380.
+    void setValue(int value);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+protected:
+    // A click leaves a ticked box unticked and any other box ticked (greyed is set in code only).
+    void nextCheckState() override;
+
+private:
+    std::function<void()> m_click;
 };
 
 // ---- Frame ----------------------------------------------------------------------------------------

@@ -226,38 +226,50 @@ TEST_F(CurveTables, NullInALoadedColumnGoesToTheErrorWindow)
     EXPECT_EQ(loaded(1, 1).nPlwk(2), 2.0) << "the next row is loaded after going on";
 }
 
-TEST_F(CurveTables, FixedTargetsRescaleTheCurvesBySpeciesShareAndTarget)
+TEST_F(CurveTables, FixedTargetsScaleEachCurveToItsTarget)
 {
-    gPlanParameter.bZielGVFest = vbTrue;
-    gPlanParameter.ZielGV(1) = 24;
-    gPlanParameter.ZielGV(2) = 6;
+    // Curve stocks 20 and 10 in every survey, but species 2 has none in survey 3 (stand stock 20 there).
     for (int a = 1; a <= 3; ++a) {
         gPlanParameter.PlwZielVorrat(a, 1) = 20;
         gPlanParameter.PlwZielVorrat(a, 2) = 10;
     }
-    // Survey 3: species 2 has no target stock, so its curve cannot be scaled and stays as computed.
     gPlanParameter.PlwZielVorrat(3, 2) = 0;
-    dbPlwkSave(stands, curves);
-    gPlanParameter.bZielGVFest = vbFalse;
-
-    EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 30.0f);
-    EXPECT_EQ(gPlanParameter.PlwZielSumme(3), 20.0f);
-    VbArray2<ldbPlw> loaded;
-    dbPlwOpen(loaded);
     struct Case
     {
-        int a, s;
-        double factor;
+        const char *name;
+        std::int16_t standTarget;
+        float target1, target2, standTotal;
+        double factor[4][3]; // [survey][species]
     };
-    const Case cases[] = {{1, 1, 0.8}, {1, 2, 0.2}, {2, 1, 0.8}, {3, 1, 1.2}, {3, 2, 1.0}};
-    for (const Case &c : cases)
-        for (int k = 1; k <= 3; ++k) {
-            const ldbPlw &r = loaded(c.a, c.s);
-            EXPECT_NEAR(r.nPlwk(k), curveValue(c.a, c.s, k) * c.factor, 1e-12)
-                << c.a << " " << c.s << " " << k;
-            EXPECT_NEAR(r.vPlwk(k), r.nPlwk(k) * volumeOf(c.s, k), 1e-12);
-            EXPECT_EQ(r.nRBHD(k), treesBefore(c.a, c.s, k) - 7) << "the observed stand is never rescaled";
-        }
+    const Case cases[] = {
+        {"species targets 24 and 6", vbFalse, 24, 6, 0, {{}, {0, 1.2, 0.6}, {0, 1.2, 0.6}, {0, 1.2, 1.0}}},
+        {"a species target of 0", vbFalse, 24, 0, 0, {{}, {0, 1.2, 1.0}, {0, 1.2, 1.0}, {0, 1.2, 1.0}}},
+        {"stand target 24", vbTrue, 0, 0, 24, {{}, {0, 0.8, 0.8}, {0, 0.8, 0.8}, {0, 1.2, 1.2}}},
+        {"stand target 0", vbTrue, 24, 6, 0, {{}, {0, 1.0, 1.0}, {0, 1.0, 1.0}, {0, 1.0, 1.0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gPlanParameter.bZielGVFest = vbTrue;
+        gPlanParameter.bZielAnteil = c.standTarget;
+        gPlanParameter.ZielGV(1) = c.target1;
+        gPlanParameter.ZielGV(2) = c.target2;
+        gPlanParameter.ZielGVSumme = c.standTotal;
+        ASSERT_TRUE(dbPlwkSave(stands, curves));
+        EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 30.0f);
+        EXPECT_EQ(gPlanParameter.PlwZielSumme(3), 20.0f);
+
+        VbArray2<ldbPlw> loaded;
+        dbPlwOpen(loaded);
+        for (int a = 1; a <= 3; ++a)
+            for (int s = 1; s <= 2; ++s)
+                for (int k = 1; k <= stands(a, s).nStuf; ++k) {
+                    const ldbPlw &r = loaded(a, s);
+                    EXPECT_NEAR(r.nPlwk(k), curveValue(a, s, k) * c.factor[a][s], 1e-12)
+                        << a << " " << s << " " << k;
+                    EXPECT_NEAR(r.vPlwk(k), r.nPlwk(k) * volumeOf(s, k), 1e-12);
+                    EXPECT_EQ(r.nRBHD(k), treesBefore(a, s, k) - 7) << "the observed stand is never scaled";
+                }
+    }
 }
 
 TEST_F(CurveTables, FailedSaveLeavesThePreviousCurves)

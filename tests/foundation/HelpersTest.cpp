@@ -1,4 +1,5 @@
 // The numeric, class-index, lookup and text helpers, and the class grid cut at the target diameter.
+#include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -442,27 +443,57 @@ TEST_F(ClassGridCut, WithoutSpeciesOnlyTheMidDiametersAreRebuilt)
     EXPECT_EQ(gBestand.mBHD(3), 16.0);
 }
 
-TEST_F(ClassGridCut, MoreThanFortyClassesIsErrorNineAndLeavesTheGridWhole)
+TEST_F(ClassGridCut, MoreThanFortyClassesAreHeldAtFortyWithOneMessagePerRun)
 {
+    const QString message = QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !");
     gPlanParameter.ZielBHD(1) = 170.0f; // 42.5 classes
     fillSurveys(10, 30);
-    gBestand.mBHD(1) = 6.0;
-    try {
-        AufnStufenZielBHDSet(surveys);
-        FAIL() << "no error";
-    } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), vbErr::SubscriptOutOfRange);
-    }
-    EXPECT_EQ(gBestand.nStuf, 10);
+    scriptedDialogs().answerMsgBox();
+    AufnStufenZielBHDSet(surveys);
+    expectGrid(40);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, message);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly);
+
+    // A second hold in the same run is silent; the plan's cut holds too.
+    for (int i = 1; i <= 2; ++i)
+        plans(1, i).nStuf = 12;
+    NTZStufenZielBHDSet(plans);
+    expectGrid(40);
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+
+    // The next run tells again.
+    resetClassLimitMessage();
+    scriptedDialogs().answerMsgBox();
+    AufnStufenZielBHDSet(surveys);
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+
     // A zero class width cannot place a target diameter.
     gPlanParameter.ZielBHD(1) = 50.0f;
     gBestand.StufBreite = 0;
+    gBestand.nStuf = 10;
     try {
         AufnStufenZielBHDSet(surveys);
         FAIL() << "no error";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), vbErr::DivisionByZero);
     }
+    EXPECT_EQ(gBestand.nStuf, 10);
+}
+
+TEST(ClassLimit, CountsAboveFortyAreHeldOthersPassUnchanged)
+{
+    struct Case
+    {
+        double count;
+        std::int16_t held;
+    };
+    // 1e6 lies beyond the 16-bit range: it is held, not an overflow.
+    const Case cases[] = {{-249, -249}, {0, 0}, {1, 1}, {40, 40}, {41, 40}, {58, 40}, {1e6, 40}};
+    scriptedDialogs().answerMsgBox();
+    for (const Case &c : cases)
+        EXPECT_EQ(limitClassCount(c.count), c.held) << c.count;
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u) << "one message for the three holds";
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "common/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +178,109 @@ TEST(KeyFilters, KeysWithoutCharacterPassAndAHandlerMayReplaceTheKey)
     box.setCursorPosition(2);
     QTest::keyClicks(&box, QStringLiteral(","));
     EXPECT_EQ(box.text(), QStringLiteral("23."));
+}
+
+// Text pasted or dropped into a filtered box passes the filter one character at a time, through every
+// way a user can paste: the keyboard, the context menu's entry, and a drop.
+TEST(KeyFilters, PastedAndDroppedTextPassesTheFilterCharacterByCharacter)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("a1.b"));
+    {
+        TextBox box;
+        setKeyFilter(&box, KeySet::Numeric);
+        box.show();
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QStringLiteral("1."));
+    }
+    {
+        TextBox box;
+        setKeyFilter(&box, KeySet::None);
+        int changes = 0;
+        box.onChange([&] { ++changes; });
+        box.show();
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QString());
+        EXPECT_EQ(changes, 0);
+    }
+    {
+        // A combo box hands the paste to its edit field; a handler's replacement is inserted.
+        ComboBox combo;
+        int changes = 0;
+        combo.onChange([&] { ++changes; });
+        combo.onKeyPress([](std::int16_t &KeyAscii) {
+            if (KeyAscii == 'b')
+                KeyAscii = '7';
+            else
+                filterKeyAscii(KeyAscii, KeySet::Numeric);
+        });
+        combo.show();
+        QTest::keyClick(&combo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(combo.text(), QStringLiteral("1.7"));
+        EXPECT_EQ(changes, 1);
+    }
+    {
+        TextBox box;
+        setKeyFilter(&box, KeySet::Numeric);
+        box.show();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(&box, &request);
+        QMenu *menu = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QMenu *>(window); candidate && candidate->isVisible())
+                menu = candidate;
+        ASSERT_NE(menu, nullptr);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = action;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        EXPECT_EQ(box.text(), QStringLiteral("1."));
+    }
+    {
+        TextBox box;
+        box.QLineEdit::setText(QStringLiteral("45"));
+        setKeyFilter(&box, KeySet::Numeric);
+        box.show();
+        QMimeData data;
+        data.setText(QStringLiteral("x2,5"));
+        const QPoint end(box.width() - 4, box.height() / 2);
+        // The drop reaches the box that accepted the drag's entry, as in a real drag.
+        QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &enter);
+        QDropEvent drop(QPointF(end), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        EXPECT_EQ(box.text(), QStringLiteral("4525"));
+    }
+}
+
+TEST(CheckBox, ChangedInCodeItRunsClickOnceUnchangedNothing)
+{
+    CheckBox box(QStringLiteral("Zieldurchmesser"));
+    std::vector<int> clicks; // the value each Click saw
+    box.onClick([&] { clicks.push_back(box.value()); });
+    EXPECT_EQ(box.value(), 0);
+
+    for (int value : {1, 1, 2, 2, 0, 0})
+        box.setValue(value);
+    EXPECT_EQ(clicks, std::vector<int>({1, 2, 0}));
+    EXPECT_EQ(errorNumberOf([&] { box.setValue(3); }), 380);
+
+    // The user's click ticks or unticks and runs Click; a greyed box becomes ticked.
+    box.show();
+    clicks.clear();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    box.setValue(CheckBox::Grayed);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(clicks, std::vector<int>({1, 0, 2, 1}));
+
+    // An error of Click set in code reaches the caller.
+    box.onClick([] { raiseError(13); });
+    EXPECT_EQ(errorNumberOf([&] { box.setValue(0); }), 13);
 }
 
 TEST(Frame, CaptionFontDoesNotReachTheControlsInside)

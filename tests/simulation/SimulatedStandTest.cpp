@@ -41,6 +41,8 @@ struct CountingSource
 {
     std::vector<float> values;
     int draws = 0;
+    // The program's generator comes back when the source goes away.
+    ~CountingSource() { setRndSource({}); }
     void install()
     {
         setRndSource(

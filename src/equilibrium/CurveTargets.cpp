@@ -1,0 +1,93 @@
+#include "equilibrium/CurveTargets.h"
+
+#include "foundation/ClassLimit.h"
+#include "foundation/ErrorTrap.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+
+namespace {
+const QString moduleName = QStringLiteral("CurveTargets");
+} // namespace
+
+double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<double> &xPlwk,
+                       const VbArray2<Aufnahme> &xAufnahme)
+{
+    Trap trap(
+        moduleName, QStringLiteral("FnPlwSumVolumen"),
+        QStringLiteral("[CurveTargets] Public Function FnPlwSumVolumen(iAufn As Integer, iBArt As Integer, "
+                       "xPlwk() As Double, xAufnahme() As Aufnahme) As Double"));
+    double sum = 0.0;
+    trap.step([&] {
+        const Aufnahme &a = xAufnahme(iAufn, iBArt);
+        for (int k = 1; k <= a.nStuf; ++k) {
+            double w = 0.0;
+            if (gPlanParameter.gwBezug == 1) {
+                const double D = a.mBHD(k);
+                w = basalAreaFactor * D * D;
+            } else if (gPlanParameter.gwBezug == 2) {
+                w = gBArtVolDat(iBArt).vStuf(k);
+            }
+            sum += w * xPlwk(k);
+        }
+    });
+    return sum;
+}
+
+void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
+                      VbArray2<PLWkurve> &xPlwKurve)
+{
+    Trap trap(moduleName, QStringLiteral("FnzDefinationSet"),
+              QStringLiteral("[CurveTargets] Public Sub FnzDefinationSet(iAufn As Integer, iBArt As Integer, "
+                             "xAufnahme() As Aufnahme, xPlwKurve() As PLWkurve)"));
+    std::int16_t n = 0;
+    VbArray<double> N;
+    double Dmax = 0.0;
+    double stock = 0.0;
+    bool widthOk = true;
+    trap.run({
+        [&] {
+            n = xAufnahme(iAufn, iBArt).nStuf;
+            N.ReDim(0, n);
+            for (int k = 1; k <= n; ++k)
+                N(k) = xPlwKurve(iAufn, iBArt).nBeob(k);
+        },
+        [&] {
+            for (int k = n; k >= 1; --k)
+                if (N(k) > 0.0) {
+                    Dmax = xAufnahme(iAufn, iBArt).mBHD(k);
+                    break;
+                }
+        },
+        [&] {
+            stock = FnPlwSumVolumen(iAufn, iBArt, N, xAufnahme);
+            xPlwKurve(iAufn, iBArt).PlwVorrat = stock;
+        },
+        [&] { gPlanParameter.PlwZielVorrat(iAufn, iBArt) = CSng(stock); },
+        [&] {
+            // A species without a target of its own takes the curve's, even when other species have
+            // fixed ones: a target diameter of 0 would cut its whole curve away.
+            if (!(gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f))
+                gPlanParameter.ZielBHD(iBArt) = CSng(Dmax);
+        },
+        [&] {
+            if (gBestand.StufBreite < 1) {
+                MsgBox(QStringLiteral(" BHD-Stufenbreite ist null"), vbOKOnly);
+                widthOk = false;
+            }
+        },
+        [&] {
+            if (!widthOk)
+                return;
+            const float quotient
+                = (gPlanParameter.ZielBHD(iBArt) - xAufnahme(iAufn, iBArt).DMin) / float(gBestand.StufBreite);
+            xPlwKurve(iAufn, iBArt).nStufZiel = limitClassCount(Int(quotient) + 1.0);
+        },
+        [&] {
+            if (!widthOk)
+                return;
+            Aufnahme &a = xAufnahme(iAufn, iBArt);
+            if (xPlwKurve(iAufn, iBArt).nStufZiel >= a.nStuf)
+                a.nStuf = xPlwKurve(iAufn, iBArt).nStufZiel;
+        },
+    });
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Target diameter and target stock of the equilibrium curve, and the stock measure every curve method
+// shares: the basal area or the volume of a per-class stem-number curve (by gPlanParameter.gwBezug).
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+#include <cstdint>
+
+// Basal area of one tree per cm² of squared diameter, m² (the program's factor, not pi / 40000).
+constexpr double basalAreaFactor = 7.853975e-5;
+
+// The stock of xPlwk(1..n), n the class count of survey iAufn and species iBArt: with gwBezug 1 the basal
+// area (7.853975e-5 * D² per tree, D the survey's class diameter), with 2 the volume (the single-tree
+// volume of the class in gBArtVolDat); any other reference gives 0.
+double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<double> &xPlwk,
+                       const VbArray2<Aufnahme> &xAufnahme);
+
+// The targets of one survey and species, once the observed curve nBeob is in place: the observed stock
+// (PlwVorrat, and as a single the target stock PlwZielVorrat), the target diameter (the class diameter
+// of the largest class with stems, unless bZielBHDFest is set and the species has a target of its own
+// above 0), and the number of classes up to the target diameter (nStufZiel, held at 40), to which the
+// survey's class count is raised. A class width below 1 shows " BHD-Stufenbreite ist null" and leaves
+// the target class as it was.
+void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
+                      VbArray2<PLWkurve> &xPlwKurve);

@@ -1,0 +1,6 @@
+#include "equilibrium/Mitscherlich.h"
+
+// stub: equilibrium curve part 2
+void FnMitscherlichSet(std::int16_t, std::int16_t, const VbArray2<Aufnahme> &, const smPeriod &,
+                       VbArray2<PLWkurve> &)
+{ }

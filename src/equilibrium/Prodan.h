@@ -1,0 +1,10 @@
+#pragma once
+
+// The Prodan method of the equilibrium curve.
+#include "foundation/ModGlobaldefinition.h"
+
+#include <cstdint>
+
+// stub: equilibrium curve part 2
+void FnProdanSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme,
+                 const smPeriod &xPlwBasDat, VbArray2<PLWkurve> &xPlwKurve);

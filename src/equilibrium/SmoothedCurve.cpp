@@ -1,0 +1,6 @@
+#include "equilibrium/SmoothedCurve.h"
+
+// stub: equilibrium curve part 2
+void FnSmoothPlwkSet(std::int16_t, std::int16_t, const VbArray2<Aufnahme> &, const smPeriod &,
+                     VbArray2<PLWkurve> &)
+{ }

@@ -1,0 +1,10 @@
+#pragma once
+
+// The smoothed final curve and its refit.
+#include "foundation/ModGlobaldefinition.h"
+
+#include <cstdint>
+
+// stub: equilibrium curve part 2
+void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme,
+                     const smPeriod &xPlwBasDat, VbArray2<PLWkurve> &xPlwKurve);

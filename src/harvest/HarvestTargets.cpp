@@ -1,0 +1,5 @@
+#include "harvest/HarvestTargets.h"
+
+// stub: harvest planning part 1
+void FnZielAnteilSet()
+{ }

@@ -1,0 +1,394 @@
+// The run command of the main window: the checks in order, the commit of the working copies, the
+// class grid of the field, the computations by planning mode and data source, and the redraw.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "database/ModdbManag.h"
+#include "foundation/ClassLimit.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/clsMausZeiger.h"
+#include "mainwindow/RunComputations.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+
+#include <QFrame>
+#include <algorithm>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+constexpr std::int32_t hourglass = 11;
+
+// The number of classes from the lower limit minD to the upper limit maxD with classes of the width:
+// half a class below the first midpoint and the partial class at the top included. The quotient is
+// a single, as the original divides a single by an integer; a width of 0 is error 11.
+std::int16_t classCount(float minD, float maxD, std::int16_t width)
+{
+    const float quotient = CSng(Divide(maxD - minD, width));
+    return CInt(Int(double(quotient) + 2.5));
+}
+
+// Commits an accepted grid: its width, its class count and the midpoints from gProgSet.DMin.
+void commitGrid(std::int16_t width, std::int16_t nStuf)
+{
+    gBestand.StufBreite = width;
+    gBestand.nStuf = nStuf;
+    gBestand.mBHD(1) = gProgSet.DMin;
+    for (int i = 2; i <= nStuf; ++i)
+        gBestand.mBHD(i) = gBestand.mBHD(i - 1) + gBestand.StufBreite;
+}
+
+const QString classWidthTooSmall = QStringLiteral("BHD-Stufenbreite zu klein !");
+
+} // namespace
+
+void MDIFormZEF::CommBerechnen_Click()
+{
+    ZEFBerechnen();
+}
+
+void MDIFormZEF::ZEFBerechnen()
+{
+    Trap trap(moduleName, QStringLiteral("ZEFBerechnen"),
+              QStringLiteral("[MDIFormZEF] Private Sub ZEFBerechnen()"));
+    // Released on every way out, the guard puts back the pointer the run found.
+    clsMausZeiger pointer;
+    RunComputations &computations = runComputations();
+    std::int16_t ErrIn = 0;
+    // Each run may tell once that it holds a class count at 40.
+    resetClassLimitMessage();
+
+    if (!trap.step([&] { pointer.SetMaus(hourglass); }))
+        return;
+    if (!trap.step([&] {
+            if (xProgSet.KeyiModell == 2)
+                PlwkZielvorgabeUpdate();
+        }))
+        return;
+
+    // The checks: the general ones first, then those of the chosen analysis. Nothing is committed
+    // before all of them passed.
+    if (!trap.step([&] {
+            GenParameterCheck(ErrIn);
+            if (ErrIn == 0)
+                GenParameterFolge();
+        }))
+        return;
+    if (ErrIn > 0)
+        return;
+    if (xProgSet.KeyiModell == 1) {
+        if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
+            return;
+        // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
+        // whatever the counter says.
+        if (!trap.step([&] {
+                if (xProgSet.bPlwKurve) {
+                    PlwParameterCheck(ErrIn);
+                    if (ErrIn == 0)
+                        PLWParameterFolge();
+                }
+            }))
+            return;
+    } else if (xProgSet.KeyiModell == 2) {
+        if (!trap.step([&] {
+                PlwParameterCheck(ErrIn);
+                if (ErrIn == 0)
+                    PLWParameterFolge();
+            }))
+            return;
+        if (!trap.step([&] {
+                NTZParameterCheck(ErrIn);
+                if (ErrIn == 0)
+                    NTZParameterFolge();
+            }))
+            return;
+    }
+    if (ErrIn > 0)
+        return;
+
+    if (!trap.step([&] { ParameterChangeTake(ErrIn); }))
+        return;
+    if (ErrIn == 1)
+        return;
+    // From here on the working copies and the shared records agree.
+
+    const auto tooLittleData
+        = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
+    if (gProgSet.KeyiModell == 1) {
+        if (gProgSet.AufnahmeStatus == 1) {
+            if (!trap.step([&] {
+                    if (!gProgSet.bPlwKurve)
+                        computations.FnBSAnalyse(xBSADat, ErrIn);
+                    else if (gProgSet.AuswertModus < 4)
+                        computations.zPlwModellEstimation();
+                    else
+                        tooLittleData();
+                }))
+                return;
+        } else if (gProgSet.AufnahmeStatus == 2) {
+            if (!trap.step([&] {
+                    if (!gStatusFlags.bBasDatOK)
+                        computations.BIDatBerechnen(ErrIn);
+                }))
+                return;
+            // Without the base data the analysis would run on nothing and look successful.
+            if (ErrIn > 0)
+                return;
+            if (!trap.step([&] {
+                    if (!gProgSet.bPlwKurve)
+                        computations.FnBSAnalyse(xBSADat, ErrIn);
+                    else if (gProgSet.AuswertModus < 4)
+                        computations.wm_PlwkSimulation(ErrIn);
+                    else
+                        tooLittleData();
+                }))
+                return;
+        }
+    } else if (!gStatusFlags.bNTZOK) {
+        if (gProgSet.AuswertModus < 4) {
+            if (!trap.step([&] {
+                    if (gProgSet.AufnahmeStatus == 1)
+                        computations.zPlwModellEstimation();
+                    else if (gProgSet.AufnahmeStatus == 2)
+                        computations.wm_PlwkSimulation(ErrIn);
+                }))
+                return;
+            if (ErrIn > 0)
+                return;
+            if (!trap.step([&] { computations.SubNTZBerechnen(ErrIn); }))
+                return;
+        } else if (!trap.step(tooLittleData)) {
+            return;
+        }
+    }
+    if (ErrIn > 0)
+        return;
+
+    if (!trap.step([&] { FrameBArt->setEnabled(true); }))
+        return;
+    if (!trap.step([&] {
+            if (!gProgSet.bBArtGruppen)
+                for (int i = 1; i <= gBestand.nBArt; ++i)
+                    if (gBestand.KeyBArt(i) == gProgSet.sBArt)
+                        giBArtAktuell = static_cast<std::int16_t>(i);
+        }))
+        return;
+    if (!trap.step([&] {
+            if (!gProgSet.bAufnAktuell && giAufnAktuell < 1)
+                giAufnAktuell = gBestand.nAufn;
+        }))
+        return;
+    if (!trap.step([&] {
+            if (gProgSet.KeyiModell == 2)
+                giPrognAktuell = 1;
+        }))
+        return;
+    if (!trap.step([&] { MenuControl(); }))
+        return;
+    if (!trap.step([&] { computations.GraphikTitel(); }))
+        return;
+    if (!trap.step([&] { computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat); }))
+        return;
+    if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
+        return;
+    if (!trap.step([&] {
+            if (gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK) {
+                FrameBArt->setEnabled(true);
+                xPlanParameter.iAnsicht = gPlanParameter.iAnsicht;
+            }
+        }))
+        return;
+    trap.step([&] {
+        if (gProgSet.KeyiModell == 2 && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK))
+            xPlanParameter = gPlanParameter;
+    });
+}
+
+void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
+{
+    Trap trap(moduleName, QStringLiteral("ParameterChangeTake"),
+              QStringLiteral("[MDIFormZEF] Public Sub ParameterChangeTake(ErrIn As Integer)"));
+    if (!trap.step([&] { STKChange(); }))
+        return;
+    if (!trap.step([&] { BSAChange(); }))
+        return;
+    if (!trap.step([&] { cParamatertake(); }))
+        return;
+    std::int16_t gridRefused = 0;
+    if (!trap.step([&] {
+            if (!gStatusFlags.bStufFest)
+                FnDminMaxSet(gridRefused);
+        }))
+        return;
+    if (gridRefused > 0) {
+        // The run stops with the previous grid: widening it to the targets would mix old and new.
+        ErrIn = 1;
+        return;
+    }
+    trap.step([&] {
+        if (FnzDMaxSet())
+            ErrIn = 1;
+    });
+}
+
+void MDIFormZEF::cParamatertake()
+{
+    Trap trap(moduleName, QStringLiteral("cParamatertake"),
+              QStringLiteral("[MDIFormZEF] Private Sub cParamatertake()"));
+    trap.run({
+        [&] {
+            // Set outside the window (field selection, evaluation mode). A flag's True is -1, so the two
+            // flags among them are never copied and keep the working copy's value.
+            if (gProgSet.AufnahmeStatus > 0)
+                xProgSet.AufnahmeStatus = gProgSet.AufnahmeStatus;
+            if (gProgSet.bHoehenDat > 0)
+                xProgSet.bHoehenDat = gProgSet.bHoehenDat;
+            if (gProgSet.bAufnAktuell > 0)
+                xProgSet.bAufnAktuell = gProgSet.bAufnAktuell;
+            if (gProgSet.AuswertModus > 0)
+                xProgSet.AuswertModus = gProgSet.AuswertModus;
+        },
+        [&] { gProgSet = xProgSet; },
+        [&] {
+            if (gStatusFlags.bFeldGeladen)
+                xStatusFlags.bFeldGeladen = vbTrue;
+        },
+        [&] { gStatusFlags = xStatusFlags; },
+        [&] {
+            if (gProgSet.KeyiModell == 1) {
+                gAnalyseWahl = xAnalyseWahl;
+                if (gProgSet.bPlwKurve)
+                    gPlanParameter = xPlanParameter;
+                else if (xAnalyseWahl.AufnJahr != 0)
+                    giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
+            } else if (gProgSet.KeyiModell == 2) {
+                NTZPlwkFunktionBehalten();
+            }
+        },
+    });
+}
+
+void MDIFormZEF::STKChange()
+{
+    Trap trap(moduleName, QStringLiteral("STKChange"),
+              QStringLiteral("[MDIFormZEF] Private Sub STKChange()"));
+    trap.step([&] {
+        // Another kind, another survey range, or another first or last class of the class group.
+        const bool changed = xAnalyseWahl.dStufArt != gAnalyseWahl.dStufArt
+            || xAnalyseWahl.AufnJahrAnf != gAnalyseWahl.AufnJahrAnf
+            || xAnalyseWahl.StufEnd != gAnalyseWahl.StufEnd
+            || xAnalyseWahl.StufAnfang != gAnalyseWahl.StufAnfang;
+        if (!changed)
+            return;
+        if (xAnalyseWahl.dStufArt == 1) {
+            gBestand.nSTK = 3;
+            const std::int16_t limits[] = {0, 25, 50, 120};
+            for (int i = 1; i <= 4; ++i)
+                gBestand.STKGrenze(i) = limits[i - 1];
+        } else if (xAnalyseWahl.dStufArt == 2) {
+            for (int i = 1; i <= gBestand.nSTK; ++i)
+                gBestand.STKGrenze(i) = 0;
+            gBestand.nSTK = 1;
+            gBestand.STKGrenze(1) = xAnalyseWahl.StufAnfang;
+            gBestand.STKGrenze(2) = xAnalyseWahl.StufEnd;
+        }
+    });
+}
+
+void MDIFormZEF::BSAChange()
+{
+    if (xAnalyseWahl.HkWahl != gAnalyseWahl.HkWahl)
+        xStatusFlags.bHkurveOK = vbFalse;
+}
+
+void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
+{
+    Trap trap(moduleName, QStringLiteral("FnDminMaxSet"),
+              QStringLiteral("[MDIFormZEF] Public Sub FnDminMaxSet(ErrIn As Integer)"));
+    // The new grid is built in locals and committed only when it is accepted.
+    const std::int16_t width = gProgSet.BHDk;
+    VbArray<double> xDMin;
+    VbArray<double> xDMax;
+    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }))
+        return;
+    float maxD = 0.0f;
+    float minD = 100.0f;
+    FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        if (!trap.step([&] {
+                lowerLimits(i) = CSng(double(gProgSet.DMin) - width / 2.0);
+                // The upper limit follows the recorded diameters: it only grows, from run to run.
+                const float largest = CSng(xDMax.isAllocated() && xDMax.UBound() >= i ? xDMax(i) : 0.0);
+                if (largest > gBestand.BArtDMax(i))
+                    gBestand.BArtDMax(i) = largest;
+                maxD = std::max(maxD, gBestand.BArtDMax(i));
+                minD = std::min(minD, lowerLimits(i));
+            }))
+            return;
+    }
+    std::int16_t nStuf = 0;
+    if (!trap.step([&] { nStuf = classCount(minD, maxD, width); }))
+        return;
+    trap.step([&] {
+        if (nStuf <= maxClasses) {
+            gBestand.BArtDMin = lowerLimits;
+            commitGrid(width, nStuf);
+        } else {
+            MsgBox(classWidthTooSmall, vbOKOnly);
+            ErrIn = 1;
+        }
+    });
+}
+
+bool MDIFormZEF::FnzDMaxSet()
+{
+    if (gProgSet.KeyiModell != 2)
+        return false;
+    if (gPlanParameter.bZielBHDFest) {
+        // The upper limits raised to the targets count only with an accepted grid.
+        FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
+        float maxD = 0.0f;
+        float minD = 100.0f;
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            if (gPlanParameter.ZielBHD(i) > upperLimits(i))
+                upperLimits(i) = gPlanParameter.ZielBHD(i);
+            maxD = std::max(maxD, upperLimits(i));
+            minD = std::min(minD, gBestand.BArtDMin(i));
+        }
+        if (maxD <= 0.0f || minD <= 0.0f) {
+            MsgBox(QStringLiteral("Dmax oder Dmin zu klein !"), vbOKOnly);
+            return false;
+        }
+        const std::int16_t nStuf = classCount(minD, maxD, gBestand.StufBreite);
+        if (nStuf > maxClasses) {
+            MsgBox(classWidthTooSmall, vbOKOnly);
+            return true;
+        }
+        gBestand.BArtDMax = upperLimits;
+        gBestand.nStuf = nStuf;
+    }
+    if (gBestand.nStuf <= maxClasses)
+        commitGrid(gBestand.StufBreite, gBestand.nStuf);
+    return false;
+}
+
+void MDIFormZEF::NTZPlwkFunktionBehalten()
+{
+    if (gStatusFlags.bPlwKoeffOK) {
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            const Regression &computed = gPlanParameter.PlwKoeff(i);
+            Regression &kept = xPlanParameter.PlwKoeff(i);
+            kept.np = computed.np;
+            for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
+                kept.coef(c) = computed.coef(c);
+            xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
+        }
+    }
+    if (xPlanParameter.Zeitraum == 0)
+        xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
+    for (int i = 1; i <= gBestand.nBArt; ++i)
+        if (xPlanParameter.ZielGV(i) == 0.0f && gPlanParameter.ZielGV(i) > 0.0f)
+            xPlanParameter.ZielGV(i) = gPlanParameter.ZielGV(i);
+    gPlanParameter = xPlanParameter;
+}

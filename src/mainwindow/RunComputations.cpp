@@ -1,0 +1,67 @@
+#include "mainwindow/RunComputations.h"
+
+#include "equilibrium/EquilibriumCurve.h"
+#include "evaluation/StructureAnalysis.h"
+
+namespace {
+
+RunComputations *&installed()
+{
+    static RunComputations *computations = nullptr;
+    return computations;
+}
+
+} // namespace
+
+void RunComputations::FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
+{
+    ::FnBSAnalyse(yGraphDat, ErrIn);
+}
+
+void RunComputations::zPlwModellEstimation()
+{
+    ::zPlwModellEstimation();
+}
+
+void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
+{
+    Q_UNUSED(ErrIn);
+    // stub: the company inventory's stand tables
+}
+
+void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
+{
+    Q_UNUSED(ErrIn);
+    // stub: the growth simulation driver
+}
+
+void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)
+{
+    Q_UNUSED(ErrIn);
+    // stub: the harvest planning driver
+}
+
+void RunComputations::GraphikTitel()
+{
+    // stub: the chart titles
+}
+
+void RunComputations::GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk,
+                                           VbArray2<ldbNTZ> &sNTZDat)
+{
+    Q_UNUSED(xGraphDat);
+    Q_UNUSED(sPlwk);
+    Q_UNUSED(sNTZDat);
+    // stub: the redraw after a run
+}
+
+RunComputations &runComputations()
+{
+    static RunComputations defaults;
+    return installed() ? *installed() : defaults;
+}
+
+void setRunComputations(RunComputations *computations)
+{
+    installed() = computations;
+}

@@ -1,0 +1,162 @@
+// Target diameter, target stock and target class of the equilibrium curve, and its stock measure.
+#include "equilibrium/CurveTargets.h"
+
+#include "common/TestSupport.h"
+#include "foundation/ClassLimit.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/VbTypes.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QString classLimitMessage = QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !");
+
+// Two species, one survey of 12 classes of 4 cm from 6 cm (smallest diameter 6 cm), basal-area reference.
+class CurveTargets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gBestand.nBArt = 2;
+        gBestand.nAufn = 1;
+        gBestand.StufBreite = 4;
+        gPlanParameter.gwBezug = 1;
+        stands.ReDim(0, 1, 0, 2);
+        curves.ReDim(0, 1, 0, 2);
+        for (int s = 1; s <= 2; ++s)
+            setStems(s, std::vector<double>(12, 0.0));
+    }
+
+    // The observed curve of species s; the survey's classes are as many as given.
+    void setStems(int s, const std::vector<double> &stems, std::int16_t width = 4)
+    {
+        Aufnahme &a = stands(1, s);
+        a.nStuf = std::int16_t(stems.size());
+        a.DMin = 6.0f;
+        for (int k = 1; k <= a.nStuf; ++k) {
+            a.mBHD(k) = std::int16_t(6 + width * (k - 1));
+            curves(1, s).nBeob(k) = stems[k - 1];
+        }
+    }
+
+    double basalArea(int s) const
+    {
+        double sum = 0.0;
+        for (int k = 1; k <= stands(1, s).nStuf; ++k)
+            sum += basalAreaFactor * stands(1, s).mBHD(k) * stands(1, s).mBHD(k) * curves(1, s).nBeob(k);
+        return sum;
+    }
+
+    VbArray2<Aufnahme> stands;
+    VbArray2<PLWkurve> curves;
+};
+
+TEST_F(CurveTargets, StockIsBasalAreaOrVolumeByReference)
+{
+    stands(1, 1).nStuf = 7;
+    stands(1, 1).mBHD(7) = 30;
+    gBArtVolDat.ReDim(0, 1);
+    gBArtVolDat(1).vStuf(7) = 0.9;
+    const VbArray<double> stems = vec({0, 0, 0, 0, 0, 0, 10});
+    struct Case
+    {
+        std::int16_t reference;
+        double stock;
+    };
+    const Case cases[] = {{1, 0.70685775}, {2, 9.0}, {0, 0.0}};
+    for (const Case &c : cases) {
+        gPlanParameter.gwBezug = c.reference;
+        EXPECT_NEAR(FnPlwSumVolumen(1, 1, stems, stands), c.stock, 1e-12) << c.reference;
+    }
+    // A species without volume data has no volume.
+    gPlanParameter.gwBezug = 2;
+    gBArtVolDat(1).vStuf(7) = 0.0;
+    EXPECT_EQ(FnPlwSumVolumen(1, 1, stems, stands), 0.0);
+}
+
+TEST_F(CurveTargets, TargetsComeFromTheLargestClassWithStems)
+{
+    // Stems in classes 1 to 9 of 12.
+    setStems(1, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
+    FnzDefinationSet(1, 1, stands, curves);
+    EXPECT_EQ(gPlanParameter.ZielBHD(1), 38.0f) << "class 9";
+    EXPECT_DOUBLE_EQ(curves(1, 1).PlwVorrat, basalArea(1));
+    EXPECT_EQ(gPlanParameter.PlwZielVorrat(1, 1), float(basalArea(1)));
+    EXPECT_EQ(curves(1, 1).nStufZiel, 9);
+    EXPECT_EQ(stands(1, 1).nStuf, 12) << "the survey keeps its classes";
+
+    // No stems: no stock, no target, and a target class of Int(-6 / 4) + 1 = -1 raises nothing.
+    gPlanParameter.ZielBHD(2) = 50.0f;
+    FnzDefinationSet(1, 2, stands, curves);
+    EXPECT_EQ(curves(1, 2).PlwVorrat, 0.0);
+    EXPECT_EQ(gPlanParameter.PlwZielVorrat(1, 2), 0.0f);
+    EXPECT_EQ(gPlanParameter.ZielBHD(2), 0.0f);
+    EXPECT_EQ(curves(1, 2).nStufZiel, -1);
+    EXPECT_EQ(stands(1, 2).nStuf, 12);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+}
+
+TEST_F(CurveTargets, FixedTargetDiametersHoldOnlyForSpeciesThatHaveOne)
+{
+    setStems(1, {5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0});
+    setStems(2, {5, 4, 3, 2, 1, 1, 0, 0, 0, 0, 0, 0});
+    gPlanParameter.bZielBHDFest = vbTrue;
+    gPlanParameter.ZielBHD(1) = 70.0f; // beyond the last class (50 cm)
+    gPlanParameter.ZielBHD(2) = 0.0f;
+    FnzDefinationSet(1, 1, stands, curves);
+    FnzDefinationSet(1, 2, stands, curves);
+    EXPECT_EQ(gPlanParameter.ZielBHD(1), 70.0f);
+    EXPECT_EQ(curves(1, 1).nStufZiel, 17);
+    EXPECT_EQ(stands(1, 1).nStuf, 17) << "the survey reaches up to the target class";
+    EXPECT_EQ(gPlanParameter.ZielBHD(2), 26.0f) << "no target of its own: the largest class with stems";
+    EXPECT_EQ(curves(1, 2).nStufZiel, 6);
+}
+
+TEST_F(CurveTargets, ClassWidthBelowOneKeepsTheTargetClass)
+{
+    setStems(1, {5, 4, 3, 0});
+    curves(1, 1).nStufZiel = 7;
+    gBestand.StufBreite = 0;
+    scriptedDialogs().answerMsgBox();
+    FnzDefinationSet(1, 1, stands, curves);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, QStringLiteral(" BHD-Stufenbreite ist null"));
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly);
+    EXPECT_EQ(curves(1, 1).nStufZiel, 7);
+    EXPECT_EQ(stands(1, 1).nStuf, 4);
+    EXPECT_EQ(gPlanParameter.ZielBHD(1), 14.0f) << "stock and target are set before the check";
+    EXPECT_GT(gPlanParameter.PlwZielVorrat(1, 1), 0.0f);
+}
+
+TEST_F(CurveTargets, TargetClassBeyondFortyIsHeldOncePerRun)
+{
+    // A 120 cm target on a 2 cm grid from 6 cm: class 58.
+    gBestand.StufBreite = 2;
+    for (int s = 1; s <= 2; ++s)
+        setStems(s, {5, 4, 3, 2, 1}, 2);
+    gPlanParameter.bZielBHDFest = vbTrue;
+    gPlanParameter.ZielBHD(1) = 120.0f;
+    gPlanParameter.ZielBHD(2) = 120.0f;
+    scriptedDialogs().answerMsgBox();
+    FnzDefinationSet(1, 1, stands, curves);
+    EXPECT_EQ(curves(1, 1).nStufZiel, 40);
+    EXPECT_EQ(stands(1, 1).nStuf, 40);
+    FnzDefinationSet(1, 2, stands, curves);
+    EXPECT_EQ(curves(1, 2).nStufZiel, 40);
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {classLimitMessage}) << "the second hold is silent";
+
+    // The next run tells again, the class grid's cut as well.
+    resetClassLimitMessage();
+    gProgSet.DMin = 6.0f;
+    gBestand.nStuf = 5;
+    scriptedDialogs().answerMsgBox();
+    AufnStufenZielBHDSet(stands);
+    EXPECT_EQ(gBestand.nStuf, 40);
+    EXPECT_EQ(gBestand.mBHD(40), 84.0);
+    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {classLimitMessage, classLimitMessage}));
+}
+
+} // namespace

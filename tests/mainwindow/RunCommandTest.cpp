@@ -1,0 +1,887 @@
+// The run command of the main window: the order of checks and computations by planning mode and data
+// source, the commit of the working copies and the class grid of the field.
+#include "mainwindow/MDIFormZEF.h"
+#include "mainwindow/RunComputations.h"
+
+#include "foundation/ClassLimit.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/GlobalState.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModDatManag.h"
+#include "platform/Connection.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramInfo.h"
+
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+// Lists of calls as readable text in failures.
+std::string joined(const QStringList &calls)
+{
+    return calls.join(QStringLiteral(", ")).toStdString();
+}
+
+// What a stand-in does when called: sets the counter, changes the records.
+using Effect = std::function<void(std::int16_t &ErrIn)>;
+using Effects = std::map<QString, Effect>;
+
+// One log of everything the run calls, in order.
+struct RunLog
+{
+    QStringList calls;
+    Effects effects;
+    // The pointer while the run was in its checks and computations.
+    std::vector<MousePointerShape> pointers;
+
+    void record(const QString &name, std::int16_t &ErrIn)
+    {
+        calls << name;
+        pointers.push_back(mousePointer());
+        if (auto it = effects.find(name); it != effects.end())
+            it->second(ErrIn);
+    }
+    void record(const QString &name)
+    {
+        std::int16_t ignored = 0;
+        record(name, ignored);
+    }
+};
+
+// The computations and the redraw, recorded; `real` names those that run as the program runs them.
+class RecordedComputations final : public RunComputations
+{
+public:
+    RecordedComputations(RunLog &log, QStringList real = {})
+        : m_log(log)
+        , m_real(std::move(real))
+    {
+        setRunComputations(this);
+    }
+    ~RecordedComputations() override { setRunComputations(nullptr); }
+
+    void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn) override
+    {
+        if (m_real.contains(QStringLiteral("FnBSAnalyse")))
+            RunComputations::FnBSAnalyse(yGraphDat, ErrIn);
+        m_log.record(QStringLiteral("FnBSAnalyse"), ErrIn);
+    }
+    void zPlwModellEstimation() override { m_log.record(QStringLiteral("zPlwModellEstimation")); }
+    void BIDatBerechnen(std::int16_t &ErrIn) override
+    {
+        m_log.record(QStringLiteral("BIDatBerechnen"), ErrIn);
+    }
+    void wm_PlwkSimulation(std::int16_t &ErrIn) override
+    {
+        m_log.record(QStringLiteral("wm_PlwkSimulation"), ErrIn);
+    }
+    void SubNTZBerechnen(std::int16_t &ErrIn) override
+    {
+        m_log.record(QStringLiteral("SubNTZBerechnen"), ErrIn);
+    }
+    void GraphikTitel() override { m_log.record(QStringLiteral("GraphikTitel")); }
+    void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override
+    {
+        redrawnPoints = xGraphDat.isAllocated() ? xGraphDat.UBound(2) : -1;
+        m_log.record(QStringLiteral("GraphikAktualisieren"));
+    }
+
+    int redrawnPoints = -1;
+
+private:
+    RunLog &m_log;
+    QStringList m_real;
+};
+
+// The main window with its checks recorded.
+class RunWindow : public MDIFormZEF
+{
+public:
+    explicit RunWindow(RunLog &log)
+        : m_log(log)
+    { }
+
+    void GenParameterCheck(std::int16_t &ErrIn) override
+    {
+        ErrIn = 0;
+        m_log.record(QStringLiteral("GenParameterCheck"), ErrIn);
+    }
+    void GenParameterFolge() override { m_log.record(QStringLiteral("GenParameterFolge")); }
+    void BSAParameterCheck(std::int16_t &ErrIn) override
+    {
+        ErrIn = 0;
+        m_log.record(QStringLiteral("BSAParameterCheck"), ErrIn);
+    }
+    void PlwParameterCheck(std::int16_t &ErrIn) override
+    {
+        m_log.record(QStringLiteral("PlwParameterCheck"), ErrIn);
+    }
+    void PLWParameterFolge() override { m_log.record(QStringLiteral("PLWParameterFolge")); }
+    void NTZParameterCheck(std::int16_t &ErrIn) override
+    {
+        m_log.record(QStringLiteral("NTZParameterCheck"), ErrIn);
+    }
+    void NTZParameterFolge() override { m_log.record(QStringLiteral("NTZParameterFolge")); }
+    void PlwkZielvorgabeUpdate() override { m_log.record(QStringLiteral("PlwkZielvorgabeUpdate")); }
+
+private:
+    RunLog &m_log;
+};
+
+// The menu state routine, recorded at its first step and passed on to the window.
+class RecordedMenus final : public MenuControls
+{
+public:
+    RecordedMenus(RunLog &log, MenuControls &window)
+        : m_log(log)
+        , m_window(window)
+    {
+        setMenuControls(this);
+    }
+    ~RecordedMenus() override { setMenuControls(&m_window); }
+
+    void setCommDarstellenVisible(bool visible) override
+    {
+        m_log.record(QStringLiteral("MenuControl"));
+        m_window.setCommDarstellenVisible(visible);
+    }
+    bool isFrameTZVisible() const override { return m_window.isFrameTZVisible(); }
+    void setFrameTZVisible(bool visible) override { m_window.setFrameTZVisible(visible); }
+    void setMenuEnabled(Menu menu, bool enabled) override { m_window.setMenuEnabled(menu, enabled); }
+    void setMnuDateiEnabled(int index, bool enabled) override { m_window.setMnuDateiEnabled(index, enabled); }
+    void setToolbarButtonEnabled(int position, bool enabled) override
+    {
+        m_window.setToolbarButtonEnabled(position, enabled);
+    }
+
+private:
+    RunLog &m_log;
+    MenuControls &m_window;
+};
+
+// Message boxes in the same log, answered by the scripted service.
+class RecordedDialogs final : public DialogService
+{
+public:
+    explicit RecordedDialogs(RunLog &log)
+        : m_log(log)
+    {
+        setDialogService(this);
+    }
+    ~RecordedDialogs() override { setDialogService(&scriptedDialogs()); }
+
+    int msgBox(const QString &prompt, int buttons, const QString &title) override
+    {
+        m_log.calls << QStringLiteral("MsgBox ") + prompt;
+        return scriptedDialogs().msgBox(prompt, buttons, title);
+    }
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return scriptedDialogs().inputBox(prompt, title, defaultText);
+    }
+    int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
+    int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
+    void beep() override { scriptedDialogs().beep(); }
+
+private:
+    RunLog &m_log;
+};
+
+// A window with its run recorded; the field 'Drei' (three species, three surveys) is open in the
+// records, without a working database.
+struct RecordedRun
+{
+    RunLog log;
+    RunWindow window {log};
+    RecordedComputations computations;
+    RecordedMenus menus {log, window};
+    RecordedDialogs messages {log};
+
+    explicit RecordedRun(QStringList real = {})
+        : computations(log, std::move(real))
+    {
+        gBestand.KeyFeld = QStringLiteral("Drei");
+        gBestand.nBArt = 3;
+        const char *species[] = {"Fi", "Ta", "Bu"};
+        for (int i = 1; i <= 3; ++i)
+            gBestand.KeyBArt(i) = QString::fromLatin1(species[i - 1]);
+        gBestand.nAufn = 3;
+        gBestand.AufnDatum(1) = DateSerial(1985, 6, 1);
+        gBestand.AufnDatum(2) = DateSerial(1990, 7, 1);
+        gBestand.AufnDatum(3) = DateSerial(2000, 6, 1);
+        gStatusFlags.bFeldGeladen = vbTrue;
+        window.xStatusFlags = gStatusFlags;
+        // The class grid stays as it is: no working database is needed.
+        window.xStatusFlags.bStufFest = vbTrue;
+        window.xProgSet.KeyiModell = 1;
+        window.xProgSet.AufnahmeStatus = 1;
+        window.xProgSet.AuswertModus = 1;
+    }
+};
+
+const QString noData = QStringLiteral("MsgBox Keine genügende Daten vorhanden");
+
+Effect setsCounter(std::int16_t value)
+{
+    return [value](std::int16_t &ErrIn) { ErrIn = value; };
+}
+
+TEST(RunCommand, DispatchByModeSourceAndFlags)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t KeyiModell;
+        std::int16_t AufnahmeStatus;
+        std::int16_t bPlwKurve;
+        std::int16_t AuswertModus;
+        std::int16_t bBasDatOK;
+        std::int16_t bNTZOK;
+        Effects effects;
+        QStringList calls; // after the general checks
+    };
+    const QStringList redraw = {"MenuControl", "GraphikTitel", "GraphikAktualisieren"};
+    const QStringList structureChecks = {"BSAParameterCheck"};
+    const QStringList curveChecks = {"BSAParameterCheck", "PlwParameterCheck", "PLWParameterFolge"};
+    const QStringList harvestChecks
+        = {"PlwParameterCheck", "PLWParameterFolge", "NTZParameterCheck", "NTZParameterFolge"};
+    const Case cases[] = {
+        {"structure analysis", 1, 1, 0, 1, 0, 0, {}, structureChecks + QStringList {"FnBSAnalyse"} + redraw},
+        {"analysis error",
+         1,
+         1,
+         0,
+         1,
+         0,
+         0,
+         {{"FnBSAnalyse", setsCounter(1)}},
+         structureChecks + QStringList {"FnBSAnalyse"}},
+        {"curve", 1, 1, vbTrue, 2, 0, 0, {}, curveChecks + QStringList {"zPlwModellEstimation"} + redraw},
+        {"curve, too little data", 1, 1, vbTrue, 4, 0, 0, {}, curveChecks + QStringList {noData} + redraw},
+        {"inventory",
+         1,
+         2,
+         0,
+         1,
+         0,
+         0,
+         {},
+         structureChecks + QStringList {"BIDatBerechnen", "FnBSAnalyse"} + redraw},
+        {"inventory, base data fail",
+         1,
+         2,
+         0,
+         1,
+         0,
+         0,
+         {{"BIDatBerechnen", setsCounter(1)}},
+         structureChecks + QStringList {"BIDatBerechnen"}},
+        {"inventory curve",
+         1,
+         2,
+         vbTrue,
+         1,
+         0,
+         0,
+         {},
+         curveChecks + QStringList {"BIDatBerechnen", "wm_PlwkSimulation"} + redraw},
+        {"inventory curve, base data there",
+         1,
+         2,
+         vbTrue,
+         1,
+         vbTrue,
+         0,
+         {},
+         curveChecks + QStringList {"wm_PlwkSimulation"} + redraw},
+        {"inventory curve, too little data",
+         1,
+         2,
+         vbTrue,
+         4,
+         vbTrue,
+         0,
+         {},
+         curveChecks + QStringList {noData} + redraw},
+        {"harvest plan",
+         2,
+         1,
+         0,
+         1,
+         0,
+         0,
+         {},
+         harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"} + redraw},
+        {"harvest plan computed", 2, 1, 0, 1, 0, vbTrue, {}, harvestChecks + redraw},
+        {"harvest plan stopped",
+         2,
+         1,
+         0,
+         1,
+         0,
+         0,
+         {{"SubNTZBerechnen", setsCounter(1)}},
+         harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"}},
+        {"inventory harvest plan, simulation fails",
+         2,
+         2,
+         0,
+         1,
+         0,
+         0,
+         {{"wm_PlwkSimulation", setsCounter(1)}},
+         harvestChecks + QStringList {"wm_PlwkSimulation"}},
+        {"harvest plan, too little data",
+         2,
+         1,
+         0,
+         4,
+         0,
+         0,
+         {},
+         harvestChecks + QStringList {noData} + redraw},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        RecordedRun run;
+        run.log.effects = c.effects;
+        run.window.xProgSet.KeyiModell = c.KeyiModell;
+        run.window.xProgSet.AufnahmeStatus = c.AufnahmeStatus;
+        run.window.xProgSet.bPlwKurve = c.bPlwKurve;
+        run.window.xProgSet.AuswertModus = c.AuswertModus;
+        run.window.xStatusFlags.bBasDatOK = c.bBasDatOK;
+        run.window.xStatusFlags.bNTZOK = c.bNTZOK;
+        run.window.xPlanParameter.iAnsicht = c.KeyiModell;
+        giPrognAktuell = 3;
+        run.window.FrameBArt->setEnabled(false);
+        const bool completes = c.calls.endsWith(QStringLiteral("GraphikAktualisieren"));
+        if (c.calls.contains(noData))
+            scriptedDialogs().answerMsgBox();
+
+        run.window.CommBerechnen_Click();
+
+        QStringList expected {"GenParameterCheck", "GenParameterFolge"};
+        if (c.KeyiModell == 2)
+            expected.prepend(QStringLiteral("PlwkZielvorgabeUpdate"));
+        EXPECT_EQ(joined(run.log.calls), joined(expected + c.calls));
+        if (c.calls.contains(noData)) {
+            EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
+        }
+        // Every way out leaves the pointer the run found; inside, the hourglass shows.
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+        for (MousePointerShape shape : run.log.pointers)
+            EXPECT_EQ(shape, MousePointerShape::Hourglass);
+        EXPECT_EQ(run.window.FrameBArt->isEnabled(), completes);
+        EXPECT_EQ(giPrognAktuell, completes && c.KeyiModell == 2 ? 1 : 3);
+    }
+}
+
+TEST(RunCommand, AnErrorOfAComputationGoesToTheErrorWindow)
+{
+    for (int choice : {Trap::Next, Trap::Leave}) {
+        SCOPED_TRACE(choice);
+        resetGlobalState();
+        RecordedRun run;
+        run.log.effects[QStringLiteral("FnBSAnalyse")] = [](std::int16_t &) { raiseError(11); };
+        scriptedDialogs().answerError(choice);
+        run.window.ZEFBerechnen();
+        ASSERT_FALSE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("ZEFBerechnen"));
+        // Going on runs the steps after the failing one; leaving ends the run there.
+        EXPECT_EQ(run.log.calls.contains(QStringLiteral("GraphikAktualisieren")), choice == Trap::Next);
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    }
+}
+
+TEST(RunCommand, EachRunMayTellOnceThatItHoldsTheClassCount)
+{
+    RecordedRun run;
+    run.log.effects[QStringLiteral("FnBSAnalyse")] = [](std::int16_t &) {
+        limitClassCount(41);
+        limitClassCount(45);
+    };
+    scriptedDialogs().answerMsgBox();
+    scriptedDialogs().answerMsgBox();
+    run.window.ZEFBerechnen();
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList(2, QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !")));
+}
+
+TEST(RunCommand, DefaultComputationsRunTheEquilibriumCurve)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    gBestand.nStuf = 31;
+    gFniR.ReDim(0, 3);
+    gBArtVolDat.ReDim(0, 3);
+    gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+    gPlanParameter.gwBezug = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+    runComputations().zPlwModellEstimation();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
+    EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+    resetDataEnvironment();
+}
+
+TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t KeyiModell;
+        std::int16_t bPlwKurve;
+        QString failing;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"general", 1, 0, "GenParameterCheck", {"GenParameterCheck"}},
+        {"structure",
+         1,
+         0,
+         "BSAParameterCheck",
+         {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck"}},
+        // The curve targets are checked whatever the structure check found.
+        {"structure with curve",
+         1,
+         vbTrue,
+         "BSAParameterCheck",
+         {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck", "PlwParameterCheck"}},
+        {"curve targets",
+         2,
+         0,
+         "PlwParameterCheck",
+         {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
+          "NTZParameterCheck"}},
+        {"harvest targets",
+         2,
+         0,
+         "NTZParameterCheck",
+         {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
+          "PLWParameterFolge", "NTZParameterCheck"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        RecordedRun run;
+        run.log.effects[c.failing] = [](std::int16_t &ErrIn) {
+            ErrIn = 1;
+            gBestand.nSTK = 7; // a check writes this one directly
+        };
+        run.window.xProgSet.KeyiModell = c.KeyiModell;
+        run.window.xProgSet.bPlwKurve = c.bPlwKurve;
+        run.window.xAnalyseWahl.BSAIndex = 2;
+        run.window.xPlanParameter.Zeitraum = 10;
+        const GenProgamControlSet progSet = gProgSet;
+        const StatusFlags flags = gStatusFlags;
+        const BestandStruktur choices = gAnalyseWahl;
+        const PlwNTZParameter plan = gPlanParameter;
+
+        run.window.ZEFBerechnen();
+
+        EXPECT_EQ(joined(run.log.calls), joined(c.calls));
+        EXPECT_EQ(gProgSet, progSet);
+        EXPECT_EQ(gStatusFlags, flags);
+        EXPECT_EQ(gAnalyseWahl, choices);
+        EXPECT_EQ(gPlanParameter, plan);
+        EXPECT_EQ(gBestand.nSTK, 7);
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    }
+}
+
+TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommittedRecords)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t bBArtGruppen;
+        QString sBArt;
+        std::int16_t bAufnAktuell;
+        std::int16_t aufnAktuell;
+        std::int16_t expectedSpecies;
+        std::int16_t expectedSurvey;
+    };
+    const Case cases[] = {
+        {"one species", vbFalse, "Ta", vbFalse, 0, 2, 3},
+        {"a key not of the field", vbFalse, "Ki", vbFalse, 0, 9, 3},
+        {"keys compare exactly", vbFalse, "ta", vbFalse, 2, 9, 2},
+        {"species together", vbTrue, "Bu", vbTrue, 0, 9, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        RecordedRun run;
+        run.window.xProgSet.bBArtGruppen = c.bBArtGruppen;
+        run.window.xProgSet.sBArt = c.sBArt;
+        run.window.xProgSet.bAufnAktuell = c.bAufnAktuell;
+        giBArtAktuell = 9;
+        giAufnAktuell = c.aufnAktuell;
+        run.window.ZEFBerechnen();
+        EXPECT_EQ(giBArtAktuell, c.expectedSpecies);
+        EXPECT_EQ(giAufnAktuell, c.expectedSurvey);
+    }
+
+    // Harvest planning with a computed plan: the committed plan parameters come back whole.
+    resetGlobalState();
+    RecordedRun run;
+    run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
+        gStatusFlags.bNTZOK = vbTrue;
+        gPlanParameter.nPrognose = 2;
+        gPlanParameter.bNTZBerechnet = vbTrue;
+    };
+    run.window.xProgSet.KeyiModell = 2;
+    run.window.xPlanParameter.iAnsicht = 2;
+    run.window.xPlanParameter.Zeitraum = 10;
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(run.window.xPlanParameter, gPlanParameter);
+    EXPECT_EQ(run.window.xPlanParameter.nPrognose, 2);
+    EXPECT_EQ(run.window.xStatusFlags.bNTZOK, vbTrue);
+}
+
+TEST(RunCommand, CommitTakesTheWorkingCopies)
+{
+    MDIFormZEF w;
+    gBestand.nBArt = 2;
+    gBestand.nAufn = 3;
+    gBestand.AufnDatum(1) = DateSerial(1985, 6, 1);
+    gBestand.AufnDatum(2) = DateSerial(1990, 7, 1);
+    gBestand.AufnDatum(3) = DateSerial(2000, 6, 1);
+
+    // Values set outside the window pass into the working copy; a committed flag's True never does.
+    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AuswertModus = 3;
+    gProgSet.bHoehenDat = vbTrue;
+    gStatusFlags.bFeldGeladen = vbTrue;
+    w.xProgSet.AufnahmeStatus = 1;
+    w.xProgSet.KeyiModell = 1;
+    w.xProgSet.sBArt = QStringLiteral("Ta");
+    w.xAnalyseWahl.BSAIndex = 2;
+    w.xAnalyseWahl.AufnJahr = 1990;
+    w.xPlanParameter.Zeitraum = 15;
+    w.cParamatertake();
+    EXPECT_EQ(w.xProgSet.AufnahmeStatus, 2);
+    EXPECT_EQ(w.xProgSet.AuswertModus, 3);
+    EXPECT_EQ(w.xProgSet.bHoehenDat, vbFalse);
+    EXPECT_EQ(gProgSet, w.xProgSet);
+    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
+    EXPECT_EQ(gAnalyseWahl, w.xAnalyseWahl);
+    EXPECT_EQ(giAufnAktuell, 2);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 0); // no curve: the plan parameters stay
+
+    for (std::int16_t year : {1995, 0}) {
+        giAufnAktuell = 3;
+        w.xAnalyseWahl.AufnJahr = year;
+        w.cParamatertake();
+        EXPECT_EQ(giAufnAktuell, year == 0 ? 3 : 0) << year;
+    }
+    w.xProgSet.bPlwKurve = vbTrue;
+    w.cParamatertake();
+    EXPECT_EQ(gPlanParameter, w.xPlanParameter);
+
+    // The height-curve choice clears the working copy's height-curve flag when it changed.
+    w.xStatusFlags.bHkurveOK = vbTrue;
+    w.BSAChange();
+    EXPECT_EQ(w.xStatusFlags.bHkurveOK, vbTrue);
+    w.xAnalyseWahl.HkWahl = 1;
+    w.BSAChange();
+    EXPECT_EQ(w.xStatusFlags.bHkurveOK, vbFalse);
+}
+
+TEST(RunCommand, HarvestCommitKeepsTheComputedCurveFunctions)
+{
+    MDIFormZEF w;
+    gBestand.nBArt = 2;
+    gStatusFlags.bPlwKoeffOK = vbTrue;
+    gPlanParameter.PlwKoeff(1).imod = 2;
+    gPlanParameter.PlwKoeff(1).np = 3;
+    for (int c = 1; c <= 3; ++c)
+        gPlanParameter.PlwKoeff(1).coef(c) = c + 0.5;
+    gPlanParameter.PlwFaktor(1) = 1.25f;
+    gPlanParameter.Zeitraum = 10;
+    gPlanParameter.ZielGV(1) = 20.0f;
+    gPlanParameter.ZielGV(2) = 30.0f;
+    w.xStatusFlags = gStatusFlags;
+    w.xPlanParameter.PlwKoeff(1).imod = 5;
+    w.xPlanParameter.PlwKoeff(1).coef(4) = 9.0;
+    w.xPlanParameter.ZielGV(2) = 15.0f;
+    w.xPlanParameter.ZielBHD(1) = 60.0f;
+
+    w.NTZPlwkFunktionBehalten();
+
+    const Regression &f = gPlanParameter.PlwKoeff(1);
+    EXPECT_EQ(f.imod, 5);
+    EXPECT_EQ(f.np, 3);
+    EXPECT_DOUBLE_EQ(f.coef(1), 1.5);
+    EXPECT_DOUBLE_EQ(f.coef(3), 3.5);
+    EXPECT_DOUBLE_EQ(f.coef(4), 9.0);
+    EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(1), 1.25f);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 10);
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(1), 20.0f);
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(2), 15.0f);
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
+    EXPECT_EQ(gPlanParameter, w.xPlanParameter);
+
+    // Without stored functions the working copy's own are committed.
+    gStatusFlags.bPlwKoeffOK = vbFalse;
+    w.xPlanParameter.PlwKoeff(2).np = 4;
+    gPlanParameter.PlwKoeff(2).np = 1;
+    w.NTZPlwkFunktionBehalten();
+    EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 4);
+}
+
+TEST(RunCommand, StrengthClassesAndClassGroup)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t dStufArt, StufAnfang, StufEnd, AufnJahrAnf; // working copy
+        std::int16_t nSTK;
+        std::vector<std::int16_t> limits; // 1 to 4
+    };
+    // Committed: class groups from 10 to 30; gBestand: the three standard classes.
+    const Case cases[] = {
+        {"unchanged", 2, 10, 30, 0, 3, {0, 25, 50, 120}},
+        {"strength classes", 1, 10, 30, 0, 3, {0, 25, 50, 120}},
+        {"another first class", 2, 14, 30, 0, 1, {14, 30, 0, 120}},
+        {"another last class", 2, 10, 42, 0, 1, {10, 42, 0, 120}},
+        {"another survey range", 2, 10, 30, 1990, 1, {10, 30, 0, 120}},
+        {"own limits", 3, 10, 30, 1990, 3, {0, 25, 50, 120}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        MDIFormZEF w;
+        gBestand.nSTK = 3;
+        const std::int16_t standard[] = {0, 25, 50, 120};
+        for (int i = 1; i <= 4; ++i)
+            gBestand.STKGrenze(i) = standard[i - 1];
+        gAnalyseWahl.dStufArt = 2;
+        gAnalyseWahl.StufAnfang = 10;
+        gAnalyseWahl.StufEnd = 30;
+        w.xAnalyseWahl = gAnalyseWahl;
+        w.xAnalyseWahl.dStufArt = c.dStufArt;
+        w.xAnalyseWahl.StufAnfang = c.StufAnfang;
+        w.xAnalyseWahl.StufEnd = c.StufEnd;
+        w.xAnalyseWahl.AufnJahrAnf = c.AufnJahrAnf;
+        if (c.dStufArt == 1) {
+            // A committed group is replaced by the standard classes.
+            gBestand.nSTK = 1;
+            gBestand.STKGrenze(1) = 10;
+            gBestand.STKGrenze(2) = 30;
+        }
+
+        w.STKChange();
+
+        EXPECT_EQ(gBestand.nSTK, c.nSTK);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(gBestand.STKGrenze(i), c.limits[i - 1]) << i;
+    }
+}
+
+// The class grid through the whole run, on the field 'Drei' whose largest recorded diameters are in
+// FlaechenAuswertung.
+class RunClassGrid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        setLargestDiameters(118.0, 100.0, 50.0);
+        gStatusFlags.bFeldGeladen = vbTrue;
+        run.window.xStatusFlags = gStatusFlags;
+        run.window.xProgSet = gProgSet;
+        run.window.xProgSet.KeyiModell = 1;
+        run.window.xProgSet.AuswertModus = 1;
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    static void setLargestDiameters(double fi, double ta, double bu)
+    {
+        Connection c;
+        c.setDatabasePath(programFile(dbtZEFFileName));
+        c.open();
+        ASSERT_EQ(sqlite3_exec(c.handle(), "DELETE FROM FlaechenAuswertung", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        const std::pair<const char *, double> rows[] = {{"Fi", fi}, {"Ta", ta}, {"Bu", bu}};
+        for (const auto &[species, largest] : rows) {
+            const QByteArray sql
+                = QStringLiteral("INSERT INTO FlaechenAuswertung (KeyFeld, KeyBaumart, KeyAufnahme, "
+                                 "DvDfMin, DvDfMax) VALUES ('Drei', '%1', '2000-06-01', 7.0, %2)")
+                      .arg(QLatin1String(species))
+                      .arg(largest)
+                      .toUtf8();
+            ASSERT_EQ(sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+    }
+
+    // Runs with the lowest diameter and the class width; true when the run reached the redraw.
+    bool runWith(float dMin, std::int16_t width)
+    {
+        run.log.calls.clear();
+        run.window.xProgSet.DMin = dMin;
+        run.window.xProgSet.BHDk = width;
+        run.window.ZEFBerechnen();
+        return run.log.calls.endsWith(QStringLiteral("GraphikAktualisieren"));
+    }
+
+    void expectGrid(std::int16_t width, std::int16_t nStuf, double first, float lowerLimit)
+    {
+        EXPECT_EQ(gBestand.StufBreite, width);
+        EXPECT_EQ(gBestand.nStuf, nStuf);
+        for (int i = 1; i <= nStuf; ++i)
+            EXPECT_DOUBLE_EQ(gBestand.mBHD(i), first + (i - 1) * width) << i;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_FLOAT_EQ(gBestand.BArtDMin(i), lowerLimit) << i;
+    }
+
+    void planHarvestWithTarget(float target)
+    {
+        run.window.xProgSet.KeyiModell = 2;
+        run.window.xPlanParameter.iAnsicht = 2;
+        run.window.xPlanParameter.bZielBHDFest = vbTrue;
+        run.window.xPlanParameter.ZielBHD(1) = target;
+    }
+
+    TempProgramFolder folder;
+    RecordedRun run;
+};
+
+TEST_F(RunClassGrid, DerivedFromTheLowestDiameterTheWidthAndTheRecordedDiameters)
+{
+    ASSERT_TRUE(runWith(6.0f, 4));
+    expectGrid(4, 31, 6.0, 4.0f); // 6, 10, ..., 126
+    EXPECT_DOUBLE_EQ(gBestand.mBHD(31), 126.0);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+
+    // 3 cm classes would need 41: refused after the commit, the 31-class grid intact.
+    scriptedDialogs().answerMsgBox();
+    EXPECT_FALSE(runWith(6.0f, 3));
+    EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
+              QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein !")}));
+    EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
+    EXPECT_EQ(gProgSet.BHDk, 3);
+    expectGrid(4, 31, 6.0, 4.0f);
+    EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+
+    // A recorded 131.2 cm raises that species' upper limit, which stays with another width.
+    setLargestDiameters(118.0, 131.2, 50.0);
+    ASSERT_TRUE(runWith(6.0f, 4));
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 131.2f);
+    expectGrid(4, 34, 6.0, 4.0f);
+    setLargestDiameters(118.0, 100.0, 50.0);
+    ASSERT_TRUE(runWith(6.0f, 5));
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 131.2f);
+    expectGrid(5, 28, 6.0, 3.5f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+}
+
+TEST_F(RunClassGrid, FixedGridIsKeptButWidenedToTheTargetDiameters)
+{
+    ASSERT_TRUE(runWith(6.0f, 4));
+    run.window.xStatusFlags.bStufFest = vbTrue;
+    ASSERT_TRUE(runWith(6.0f, 5));
+    expectGrid(4, 31, 6.0, 4.0f);
+
+    // A target of 170 cm would need 44 classes: refused, grid and upper limits kept, the run stops.
+    planHarvestWithTarget(170.0f);
+    scriptedDialogs().answerMsgBox();
+    EXPECT_FALSE(runWith(6.0f, 4));
+    EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
+              QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein !")}));
+    EXPECT_FALSE(run.log.calls.contains(QStringLiteral("SubNTZBerechnen")));
+    expectGrid(4, 31, 6.0, 4.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+
+    // 140 cm: 36 classes up to 146.
+    planHarvestWithTarget(140.0f);
+    ASSERT_TRUE(runWith(6.0f, 4));
+    expectGrid(4, 36, 6.0, 4.0f);
+    EXPECT_DOUBLE_EQ(gBestand.mBHD(36), 146.0);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 140.0f);
+}
+
+TEST_F(RunClassGrid, NoPositiveLowerLimitLeavesTheGridToTheTargetsAndTheRunGoesOn)
+{
+    planHarvestWithTarget(140.0f);
+    scriptedDialogs().answerMsgBox();
+    ASSERT_TRUE(runWith(2.0f, 4)); // lower limits 0
+    EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
+              QStringList({QStringLiteral("MsgBox Dmax oder Dmin zu klein !")}));
+    expectGrid(4, 32, 2.0, 0.0f); // the grid of the recorded diameters
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+    EXPECT_TRUE(run.log.calls.contains(QStringLiteral("SubNTZBerechnen")));
+}
+
+// The real structure analysis on the field's trees, with the redraw recorded.
+class RealRun : public ::testing::Test
+{
+protected:
+    void TearDown() override { resetDataEnvironment(); }
+
+    void open(const QString &fixture, const QString &key, const QStringList &species, std::int16_t view)
+    {
+        openFixtureField(fixture, key, species);
+        ZEFModusSet();
+        gStatusFlags.bFeldGeladen = vbTrue;
+        w.xStatusFlags = gStatusFlags;
+        // Stem numbers need no volumes, and this project database has no volume tables.
+        w.xStatusFlags.bMassenOK = vbTrue;
+        w.xProgSet = gProgSet;
+        w.xProgSet.KeyiModell = 1;
+        w.xAnalyseWahl.BSAIndex = view;
+        w.xAnalyseWahl.BPID = 1;
+        w.xAnalyseWahl.dStufArt = 1;
+        w.xAnalyseWahl.XYScale = 1;
+        w.xAnalyseWahl.dStufScale = 1;
+        w.xAnalyseWahl.HWert = 1;
+        MenuControl(); // as after opening the field: no results yet
+    }
+
+    TempProgramFolder folder;
+    RunLog log;
+    MDIFormZEF w;
+    RecordedComputations computations {log, {QStringLiteral("FnBSAnalyse")}};
+};
+
+TEST_F(RealRun, StructureAnalysisOverDiameterIsComputedAndShown)
+{
+    open(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"}, 2);
+    w.CommBerechnen->click();
+    EXPECT_EQ(joined(log.calls), "FnBSAnalyse, GraphikTitel, GraphikAktualisieren");
+    EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
+    EXPECT_EQ(w.xStatusFlags, gStatusFlags);
+    EXPECT_EQ(giAufnAktuell, 3);
+    EXPECT_EQ(gBestand.nStuf, 31);
+    EXPECT_GT(computations.redrawnPoints, 0);
+    EXPECT_TRUE(w.mnuErgebnis->menuAction()->isEnabled());
+    EXPECT_TRUE(w.FrameBArt->isEnabled());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(RealRun, OneSurveyHasNoDevelopmentOverTheYears)
+{
+    open(QStringLiteral("one_survey"), QStringLiteral("Einzel"), {"Fi", "Ta"}, 1);
+    scriptedDialogs().answerMsgBox();
+    w.CommBerechnen->click();
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList(
+                  {QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)")}));
+    EXPECT_EQ(joined(log.calls), "FnBSAnalyse");
+    EXPECT_FALSE(w.mnuErgebnis->menuAction()->isEnabled());
+    EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+}
+
+} // namespace
