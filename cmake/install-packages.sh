@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing (apt-get update once).
 set -euo pipefail
 
-packages=(build-essential cmake libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
+packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
           libsqlite3-dev sqlite3 mdbtools-dev xvfb)
 
 missing=()

@@ -373,9 +373,10 @@ double stemVolume(VolumeFunction function, double diameterCm, double heightM)
     {
         double a, b, c, e, f;
     };
-    // Southern Sweden, diameter and height only.
-    static constexpr Coefficients spruce {-1.02039, 2.00128, -0.47473, 2.87138, -1.61083};
-    static constexpr Coefficients pine {-1.38903, 1.84493, 0.06563, 2.02122, -1.01095};
+    // One set of the report: the functions over bark with diameter and height for southern Sweden,
+    // below 57 degrees of latitude and below 100 m of altitude.
+    static constexpr Coefficients spruce {-1.02039, 2.00128, -0.47473, 2.87138, -1.61803};
+    static constexpr Coefficients pine {-1.40718, 1.83182, 0.07275, 2.12777, -1.09439};
     static constexpr Coefficients birch {-0.89363, 2.23818, -1.06930, 6.02015, -4.51472};
     const Coefficients &k = function == VolumeFunction::Spruce ? spruce
         : function == VolumeFunction::Pine                     ? pine

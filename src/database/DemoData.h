@@ -97,8 +97,9 @@ void writeSampleField(Connection &project, const SampleField &field);
 // Volume tables
 
 // The volume function: Brandel, G. (1990): Volymfunktioner för enskilda träd. Tall, gran och björk.
-// Sveriges lantbruksuniversitet, Institutionen för skogsproduktion, Rapport 26, Garpenberg; the
-// functions with diameter and height for southern Sweden:
+// Sveriges lantbruksuniversitet, Institutionen för skogsproduktion, Rapport 26, Garpenberg; all three
+// from one set: the functions over bark with diameter and height for southern Sweden (below 57 degrees
+// of latitude, below 100 m of altitude):
 //   log10 v = a + b log10 d + c log10 (d + 20) + e log10 h + f log10 (h - 1.3)
 // v stem volume over bark in dm3, d diameter at breast height in cm, h total height in m.
 enum class VolumeFunction { Spruce, Pine, Birch };

@@ -9,6 +9,7 @@
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/SimulatedCoefficients.h"
 #include "numerics/CurveFits.h"
 
 void resetGlobalState()
@@ -23,5 +24,6 @@ void resetGlobalState()
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);
     resetDataEnvironment();
+    clearSimulatedCoefficients();
     gYMaxFit = 0.0;
 }

@@ -6,3 +6,13 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
 {
     // stub: the equilibrium-curve targets panel
 }
+
+std::int16_t MDIFormZEF::sBArtGet(const QString &sBArt) const
+{
+    // Unlike the index lookups of the foundation, the keys compare in lower case.
+    const QString wanted = sBArt.toLower();
+    for (int i = 1; i <= gBestand.nBArt; ++i)
+        if (gBestand.KeyBArt(i).toLower() == wanted)
+            return static_cast<std::int16_t>(i);
+    return 0;
+}

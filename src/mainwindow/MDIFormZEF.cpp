@@ -136,6 +136,8 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
     column->addLayout(row, 1);
     setCentralWidget(central);
 
+    wireGeneralPanel();
+
     setMainWindowControls(this);
     setMenuControls(this);
     setMainWindowWidget(this, MDIClient);
@@ -301,6 +303,7 @@ void MDIFormZEF::buildSettingsPanel()
                            3975, 4845);
     FrmPLWKurve = makeFrame(panel, QStringLiteral("FrmPLWKurve"),
                             QStringLiteral("Bezug (Gleichgewichtkurve)"), 120, 9360, 3975, 2535);
+    buildTargetFrames();
     FrameGenEinstellen = makeFrame(panel, QStringLiteral("FrameGenEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 6840, 3975, 5055);
     FrameBSA1Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"),
@@ -423,6 +426,60 @@ void MDIFormZEF::buildGeneralSettings()
     TxtDMin->setEnabled(false);
     TxtbStuf->setEnabled(false);
     CombBArt->setEnabled(false);
+}
+
+void MDIFormZEF::buildTargetFrames()
+{
+    // Both target frames have one layout: diameter in the first row, reference in the second, value
+    // with its unit labels in the third. The labels lie on one spot; at most one of them shows.
+    const char *units[] = {"(m²/ha)", "(m²)", "(m³/ha)", "(m³)"};
+    const auto makeUnitLabels = [&](QWidget *frame, FixedArray<QLabel *, 4> &labels, const char *name) {
+        for (int i = 1; i <= 4; ++i) {
+            auto *label = new QLabel(QString::fromUtf8(units[i - 1]), frame);
+            label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+            placeTwips(label, 2880, 1320, 735, 255);
+            label->hide();
+            labels[i] = label;
+        }
+    };
+    const auto makeReference = [this](QWidget *frame, const char *name) {
+        auto *array = new OptionArray(this);
+        array->setObjectName(QString::fromLatin1(name));
+        makeOption(frame, array, QStringLiteral("Grundfläche"), 1920, 840, 1455, 255);
+        makeOption(frame, array, QStringLiteral("Volumen"), 720, 840, 1095, 255);
+        return array;
+    };
+
+    Frame9 = makeFrame(FrmPLWKurve, QStringLiteral("Frame9"), QStringLiteral("Zielvorgaben"), 120, 240, 3735,
+                       2175);
+    OptGVBezug = makeReference(Frame9, "OptGVBezug");
+    makeUnitLabels(Frame9, LblEinheit, "LblEinheit");
+
+    FrmeZielvorgabe = makeFrame(FrmNutzung, QStringLiteral("FrmeZielvorgabe"), QStringLiteral("Zielvorgaben"),
+                                120, 1680, 3615, 1815);
+    CheckNTZBHD = new CheckBox(QStringLiteral("Zieldurchmesser"), FrmeZielvorgabe);
+    CheckNTZBHD->setObjectName(QStringLiteral("CheckNTZBHD"));
+    placeTwips(CheckNTZBHD, 240, 360, 1455, 255);
+    TxtNTZZBHD = new TextBox(FrmeZielvorgabe);
+    TxtNTZZBHD->setObjectName(QStringLiteral("TxtNTZZBHD"));
+    placeTwips(TxtNTZZBHD, 1800, 360, 975, 315);
+    OptGV = makeReference(FrmeZielvorgabe, "OptGV");
+    CheckNTZGV = new CheckBox(QStringLiteral("Zielvolumen"), FrmeZielvorgabe);
+    CheckNTZGV->setObjectName(QStringLiteral("CheckNTZGV"));
+    placeTwips(CheckNTZGV, 240, 1320, 1455, 255);
+    TxtNTZZV = new TextBox(FrmeZielvorgabe);
+    TxtNTZZV->setObjectName(QStringLiteral("TxtNTZZV"));
+    placeTwips(TxtNTZZV, 1800, 1320, 975, 315);
+    makeUnitLabels(FrmeZielvorgabe, LblNTZ, "LblNTZ");
+
+    // At the start: basal area for the curve, volume for the harvest, both per hectare; no target
+    // given, so the target boxes are not in use.
+    OptGVBezug->member(1)->setChecked(true);
+    LblEinheit[1]->show();
+    OptGV->member(2)->setChecked(true);
+    LblNTZ[3]->show();
+    TxtNTZZBHD->setEnabled(false);
+    TxtNTZZV->setEnabled(false);
 }
 
 void MDIFormZEF::applyStartGeometry()

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+class CheckBox;
 class ComboBox;
 class FrmFeldAusWahl;
 #include "mainwindow/FrmHtgrund.h"
@@ -60,6 +61,41 @@ public:
     void FrmBP_Event5();
     // Does nothing; no caller.
     void EmptyProc3Args(std::int16_t, std::int16_t, std::int16_t) { }
+
+    // ---- General settings panel ("Grundeinstellung") -----------------------------------------------
+    // "Beliebig" (1) enables the lowest-diameter box and focuses it; "6 cm" (2) empties and disables it.
+    void OptDMin_Click(std::int16_t Index);
+    // The same for the class-width box with "4 cm" (2).
+    void OptBHDk_Click(std::int16_t Index);
+    // Refills the species list; "Gruppen" (1) takes the species together, "Einzeln" (2) shows the first.
+    void OptBArtGruppen_Click(std::int16_t Index);
+    // Shows the unit label of the shown target panel for per hectare (1) or per stand (2).
+    void OptInHektar_Click(std::int16_t Index);
+    void CombBArt_Click();
+    // Nothing calls it: Index 1 empties the two harvest target boxes.
+    void OptNTZWahl_Click(std::int16_t Index);
+    // Does nothing; no caller.
+    void EmptyProc1Arg(std::int16_t) { }
+    // Shows the harvest target's unit label that matches "Je Hektar"/"Je Bestand" and
+    // "Grundfläche"/"Volumen"; with no member of a pair selected no label changes.
+    void showHarvestUnitLabel();
+
+    // Key filters: each keeps the key (KeyAscii) when its set allows it, else sets it to 0.
+    void TxtDMin_KeyPress(std::int16_t &KeyAscii);
+    void TxtbStuf_KeyPress(std::int16_t &KeyAscii);
+    void CombBArt_KeyPress(std::int16_t &KeyAscii);
+    void TxtNTZZBHD_KeyPress(std::int16_t &KeyAscii);
+    void TxtNTZZV_KeyPress(std::int16_t &KeyAscii);
+    // Filters that no control uses: the number keys, and no key at all.
+    void KeyPressNumFilter(std::int16_t &KeyAscii);
+    void KeyPressBlock(std::int16_t &KeyAscii);
+    void KeyPressBlockTxt(std::int16_t &KeyAscii);
+
+    // ---- Targets -----------------------------------------------------------------------------------
+    // The position of a species key in gBestand.KeyBArt, compared in lower case; 0 when none.
+    std::int16_t sBArtGet(const QString &sBArt) const;
+    // Shows the harvest targets of the species chosen in CombBArt.
+    virtual void NTZVorgabeUpdate();
 
     // ---- The run command ---------------------------------------------------------------------------
     // "Berechnen": checks the panels, commits the working copies, derives the class grid, runs the
@@ -217,6 +253,20 @@ public:
     OptionArray *OptBArtGruppen;
     ComboBox *CombBArt;
 
+    // Curve targets in FrmPLWKurve (which no panel routine shows, yet its controls are read and set).
+    QGroupBox *Frame9;
+    OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
+    FixedArray<QLabel *, 4> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
+
+    // Harvest targets in FrmNutzung.
+    QGroupBox *FrmeZielvorgabe;
+    CheckBox *CheckNTZBHD;
+    TextBox *TxtNTZZBHD;
+    OptionArray *OptGV; // 1 "Grundfläche", 2 "Volumen"
+    CheckBox *CheckNTZGV;
+    TextBox *TxtNTZZV;
+    FixedArray<QLabel *, 4> LblNTZ; // as LblEinheit
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -228,6 +278,9 @@ private:
     void buildModeBar(QWidget *parent);
     void buildSettingsPanel();
     void buildGeneralSettings();
+    void buildTargetFrames();
+    // Connects the handlers and key filters of the general panel.
+    void wireGeneralPanel();
     // Sets the outer frame (pixels) at the top left of the screen.
     void applyStartGeometry();
     // Refills CombBArt with the species of the open field.

@@ -271,13 +271,33 @@ TEST_F(DemoProject, VolumeTablesCoverTheFieldsAndGrow)
 
 TEST(VolumeFunction, ValuesOfThePublishedFunctions)
 {
-    // The functions evaluated independently (python, math.log10) from the published coefficients (m3).
-    EXPECT_NEAR(stemVolume(VolumeFunction::Spruce, 30, 28), 0.9698, 0.0005);
-    EXPECT_NEAR(stemVolume(VolumeFunction::Pine, 30, 25), 0.764, 0.001);
-    EXPECT_NEAR(stemVolume(VolumeFunction::Birch, 20, 20), 0.2487, 0.0005);
+    // Worked by hand from the published coefficients, log10 v = a + b lg d + c lg (d + 20) + e lg h
+    // + f lg (h - 1.3), v in dm3:
+    //   spruce, d 30, h 25: -1.02039 + 2.00128 * 1.477121 - 0.47473 * 1.698970 + 2.87138 * 1.397940
+    //                       - 1.61803 * 1.374748 = 2.918824, v = 829.5 dm3
+    //   pine,   d 30, h 25: -1.40718 + 1.83182 * 1.477121 + 0.07275 * 1.698970 + 2.12777 * 1.397940
+    //                       - 1.09439 * 1.374748 = 2.892224, v = 780.2 dm3
+    //   birch,  d 20, h 20: -0.89363 + 2.23818 * 1.301030 - 1.06930 * 1.602060 + 6.02015 * 1.301030
+    //                       - 4.51472 * 1.271842 = 2.395614, v = 248.7 dm3
+    EXPECT_NEAR(stemVolume(VolumeFunction::Spruce, 30, 25), 0.8295, 0.00005);
+    EXPECT_NEAR(stemVolume(VolumeFunction::Pine, 30, 25), 0.7802, 0.00005);
+    EXPECT_NEAR(stemVolume(VolumeFunction::Birch, 20, 20), 0.2487, 0.00005);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("ta")), VolumeFunction::Spruce);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("Lä")), VolumeFunction::Pine);
     EXPECT_EQ(volumeFunctionOf(QStringLiteral("BAh")), VolumeFunction::Birch);
+}
+
+TEST_F(DemoProject, StoredVolumesAreThoseOfTheFunctions)
+{
+    const auto stored = [&](const char *species, int d, int h) {
+        return scalar(project,
+                      QStringLiteral("SELECT Volumen FROM Massentafel WHERE KeyBaumart = ? AND KeyMataName = ?"
+                                     " AND KeyDurchmesser = ? AND KeyHoehe = ?"),
+                      {QString::fromUtf8(species), volumeTableName, std::int16_t(d), std::int16_t(h)});
+    };
+    EXPECT_NEAR(stored("Fi", 30, 25), 0.8295, 0.00005);
+    EXPECT_NEAR(stored("Ta", 30, 25), 0.8295, 0.00005);
+    EXPECT_NEAR(stored("Bu", 20, 20), 0.2487, 0.00005);
 }
 
 TEST(DemoProjectFile, AnExistingProjectDatabaseIsLeftAlone)

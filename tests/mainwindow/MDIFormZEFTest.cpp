@@ -197,14 +197,13 @@ TEST(MDIFormZEF, GeneralPanelStartsAtItsDefaultsAndObeysFoundationCode)
     EXPECT_EQ(w.LblGE[4]->text(), QStringLiteral("BHD-Stufenbreiten "));
     EXPECT_TRUE(w.TxtDMin->text().isEmpty());
 
-    // Foundation code reaches the controls through the window it installed.
-    int clicks = 0;
-    w.OptDMin->onClick([&](std::int16_t) { ++clicks; });
+    // Foundation code reaches the controls through the window it installed; selecting an option runs
+    // its handler ("Beliebig" enables the box).
     mainWindowControls().selectOptDMin(1);
     mainWindowControls().setCombBArtEnabled(true);
     mainWindowControls().setPicMainComponentVisible(false);
     EXPECT_EQ(w.OptDMin->selectedIndex(), 1);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(w.TxtDMin->isEnabled());
     EXPECT_TRUE(w.CombBArt->isEnabled());
     EXPECT_TRUE(w.PicMainComponent->isHidden());
 }

@@ -1,0 +1,274 @@
+// The general settings panel of the main window, its key filters and the target controls it switches.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "foundation/ModDatManag.h"
+#include "platform/Controls.h"
+
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window with the harvest panel's target update counted.
+class PanelWindow : public MDIFormZEF
+{
+public:
+    void NTZVorgabeUpdate() override { ++targetUpdates; }
+    int targetUpdates = 0;
+};
+
+void openSpecies(const QStringList &species)
+{
+    gBestand.nBArt = static_cast<std::int16_t>(species.size());
+    for (int i = 1; i <= species.size(); ++i)
+        gBestand.KeyBArt(i) = species[i - 1];
+}
+
+QStringList entries(const ComboBox &combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo.listCount(); ++i)
+        list << combo.list(i);
+    return list;
+}
+
+// The captions of the visible unit labels of both target panels.
+QStringList visibleUnits(const MDIFormZEF &w)
+{
+    QStringList shown;
+    for (const auto *labels : {&w.LblEinheit, &w.LblNTZ})
+        for (int i = 1; i <= 4; ++i)
+            if (!(*labels)[i]->isHidden())
+                shown << (*labels)[i]->objectName() + QStringLiteral(" ") + (*labels)[i]->text();
+    return shown;
+}
+
+TEST(GeneralPanel, KeyFiltersOfTheNumberBoxesAndTheSpeciesList)
+{
+    MDIFormZEF w;
+    w.show();
+    // Typed "1a.5", then Backspace: the letter is dropped, digits, point and Backspace pass.
+    for (QWidget *box :
+         std::initializer_list<QWidget *> {w.TxtDMin, w.TxtbStuf, w.CombBArt, w.TxtNTZZBHD, w.TxtNTZZV}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setEnabled(true);
+        QTest::keyClicks(box, QStringLiteral("1a.5"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        const QString text = box == w.CombBArt ? w.CombBArt->text() : static_cast<TextBox *>(box)->text();
+        EXPECT_EQ(text, QStringLiteral("1."));
+    }
+
+    // Pasted text passes the filter character by character.
+    w.TxtDMin->QLineEdit::setText(QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("a1.b"));
+    QTest::keyClick(w.TxtDMin, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.TxtDMin->text(), QStringLiteral("1."));
+
+    // The filters no control uses: the number keys, and no key at all.
+    struct Case
+    {
+        std::int16_t key;
+        bool number;
+    };
+    for (const Case &c :
+         {Case {'7', true}, Case {'.', true}, Case {8, true}, Case {'a', false}, Case {',', false}}) {
+        std::int16_t k = c.key;
+        w.KeyPressNumFilter(k);
+        EXPECT_EQ(k, c.number ? c.key : 0) << c.key;
+        for (auto block : {&MDIFormZEF::KeyPressBlock, &MDIFormZEF::KeyPressBlockTxt}) {
+            k = c.key;
+            (w.*block)(k);
+            EXPECT_EQ(k, 0) << c.key;
+        }
+    }
+}
+
+TEST(GeneralPanel, TargetControlsStartAsTheirPanelsGiveThem)
+{
+    MDIFormZEF w;
+    EXPECT_EQ(w.OptGVBezug->selectedIndex(), 1);
+    EXPECT_EQ(w.OptGVBezug->member(2)->text(), QStringLiteral("Volumen"));
+    EXPECT_EQ(w.OptGV->selectedIndex(), 2);
+    EXPECT_EQ(w.OptGV->member(1)->text(), QStringLiteral("Grundfläche"));
+    EXPECT_EQ(w.CheckNTZBHD->value(), 0);
+    EXPECT_EQ(w.CheckNTZGV->value(), 0);
+    EXPECT_TRUE(w.TxtNTZZBHD->text().isEmpty());
+    EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+    EXPECT_EQ(w.Frame9->parentWidget(), w.FrmPLWKurve);
+    EXPECT_EQ(w.FrmeZielvorgabe->parentWidget(), w.FrmNutzung);
+    const QStringList units = {"(m²/ha)", "(m²)", "(m³/ha)", "(m³)"};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(w.LblEinheit[i]->text(), units[i - 1]);
+        EXPECT_EQ(w.LblNTZ[i]->text(), units[i - 1]);
+    }
+    // One unit per panel, matching its reference per hectare.
+    EXPECT_EQ(visibleUnits(w), QStringList({"LblEinheit_1 (m²/ha)", "LblNTZ_3 (m³/ha)"}));
+}
+
+TEST(GeneralPanel, AnyValueEnablesItsBoxAndTheFixedValueEmptiesIt)
+{
+    MDIFormZEF w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Case
+    {
+        OptionArray *options;
+        TextBox *box;
+    };
+    for (const Case &c : {Case {w.OptDMin, w.TxtDMin}, Case {w.OptBHDk, w.TxtbStuf}}) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        EXPECT_FALSE(c.box->isEnabled());
+        QTest::mouseClick(c.options->member(1), Qt::LeftButton); // "Beliebig"
+        EXPECT_TRUE(c.box->isEnabled());
+        EXPECT_TRUE(c.box->hasFocus());
+        QTest::keyClicks(c.box, QStringLiteral("8"));
+        c.options->setValue(2, true); // "6 cm" / "4 cm"
+        EXPECT_TRUE(c.box->text().isEmpty());
+        EXPECT_FALSE(c.box->isEnabled());
+    }
+}
+
+TEST(GeneralPanel, SpeciesSingleOrTogether)
+{
+    PanelWindow w;
+    openSpecies({"Fi", "Ta", "Bu"});
+    w.xPlanParameter.iAnsicht = 2;
+    w.TxtNTZZBHD->setText(QStringLiteral("45"));
+    w.TxtNTZZV->setText(QStringLiteral("30"));
+    w.CheckNTZBHD->setEnabled(false);
+    w.kBArt = 3;
+
+    w.OptBArtGruppen->setValue(2, true); // "Einzeln"
+    EXPECT_EQ(entries(*w.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
+    EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
+    EXPECT_TRUE(w.CombBArt->isEnabled());
+    EXPECT_EQ(w.kBArt, 1);
+    EXPECT_TRUE(w.TxtNTZZBHD->text().isEmpty());
+    EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+    EXPECT_TRUE(w.CheckNTZBHD->isEnabled());
+    EXPECT_EQ(w.xProgSet.bBArtGruppen, vbFalse);
+    EXPECT_EQ(w.xPlanParameter.bZielAnteil, vbFalse);
+    EXPECT_EQ(w.targetUpdates, 1);
+
+    // Another species from the list shows its targets; only the harvest panel has them.
+    w.CombBArt->setListIndex(1);
+    EXPECT_EQ(w.targetUpdates, 2);
+    w.xPlanParameter.iAnsicht = 1;
+    w.CombBArt->setListIndex(2);
+    EXPECT_EQ(w.targetUpdates, 2);
+
+    w.OptBArtGruppen->setValue(1, true); // "Gruppen"
+    EXPECT_TRUE(w.CombBArt->text().isEmpty());
+    EXPECT_EQ(w.CombBArt->listCount(), 3);
+    EXPECT_FALSE(w.CombBArt->isEnabled());
+    EXPECT_EQ(w.xProgSet.bBArtGruppen, vbTrue);
+    EXPECT_EQ(w.xPlanParameter.bZielAnteil, vbTrue);
+    EXPECT_EQ(w.targetUpdates, 2);
+
+    // Opening a field brings back the defaults: species together, the list not in use.
+    w.OptBArtGruppen->setValue(2, true);
+    ProgSetDefault();
+    ProgSetToForm();
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+    EXPECT_FALSE(w.CombBArt->isEnabled());
+    EXPECT_TRUE(w.CombBArt->text().isEmpty());
+}
+
+TEST(GeneralPanel, FieldWithoutSpeciesOffersNone)
+{
+    PanelWindow w;
+    gBestand.nBArt = 0;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi"); // left from an earlier field
+    w.kBArt = 2;
+    w.OptBArtGruppen->setValue(2, true);
+    EXPECT_EQ(w.CombBArt->listCount(), 0);
+    EXPECT_TRUE(w.CombBArt->text().isEmpty());
+    EXPECT_EQ(w.kBArt, 2);
+    EXPECT_EQ(w.targetUpdates, 0);
+}
+
+TEST(GeneralPanel, UnitLabelsFollowTheReferenceAreaInTheShownTargetPanel)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t iAnsicht;
+        int reference; // OptGV for harvest targets, OptGVBezug for curve targets
+        int area; // OptInHektar chosen
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"harvest, basal area per hectare", 2, 1, 1, {"LblNTZ_1 (m²/ha)"}},
+        {"harvest, basal area per stand", 2, 1, 2, {"LblNTZ_2 (m²)"}},
+        {"harvest, volume per stand", 2, 2, 2, {"LblNTZ_4 (m³)"}},
+        {"curve, volume per hectare", 1, 2, 1, {"LblEinheit_3 (m³/ha)"}},
+        {"curve, volume per stand", 1, 2, 2, {"LblEinheit_4 (m³)"}},
+        {"curve, basal area per stand", 1, 1, 2, {"LblEinheit_2 (m²)"}},
+        {"no target panel", 0, 1, 2, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MDIFormZEF w;
+        w.xPlanParameter.iAnsicht = c.iAnsicht;
+        (c.iAnsicht == 1 ? w.OptGVBezug : w.OptGV)->setValue(c.reference, true);
+        w.OptInHektar->setValue(3 - c.area, true);
+        w.OptInHektar->setValue(c.area, true);
+        EXPECT_EQ(visibleUnits(w), c.shown);
+    }
+}
+
+TEST(GeneralPanel, HarvestUnitLabelOfTheHarvestPanelKey)
+{
+    struct Case
+    {
+        int area;
+        int reference;
+        QString shown;
+    };
+    for (const Case &c : {Case {1, 2, "LblNTZ_3 (m³/ha)"}, Case {2, 1, "LblNTZ_2 (m²)"}}) {
+        MDIFormZEF w;
+        w.LblNTZ[3]->hide();
+        w.OptInHektar->setValue(c.area, true);
+        w.OptGV->setValue(c.reference, true);
+        w.showHarvestUnitLabel();
+        EXPECT_TRUE(visibleUnits(w).contains(c.shown)) << c.shown.toStdString();
+    }
+    // Neither reference chosen: no label changes.
+    MDIFormZEF w;
+    w.OptGV->setValue(2, false);
+    w.LblNTZ[3]->hide();
+    w.showHarvestUnitLabel();
+    EXPECT_EQ(visibleUnits(w), QStringList({"LblEinheit_1 (m²/ha)"}));
+}
+
+TEST(GeneralPanel, SpeciesKeysCompareInLowerCase)
+{
+    MDIFormZEF w;
+    openSpecies({"Fi", "Ta", "Bu", "Ahorn-Ä"});
+    EXPECT_EQ(w.sBArtGet(QStringLiteral("fi")), 1);
+    EXPECT_EQ(w.sBArtGet(QStringLiteral("BU")), 3);
+    EXPECT_EQ(w.sBArtGet(QStringLiteral("ahorn-ä")), 4);
+    EXPECT_EQ(w.sBArtGet(QStringLiteral("Ki")), 0);
+    EXPECT_EQ(w.sBArtGet(QString()), 0);
+}
+
+TEST(GeneralPanel, HarvestChoiceWithoutControlEmptiesTheTargetBoxes)
+{
+    MDIFormZEF w;
+    for (std::int16_t index : {2, 1}) {
+        w.TxtNTZZBHD->setText(QStringLiteral("50"));
+        w.TxtNTZZV->setText(QStringLiteral("25"));
+        w.OptNTZWahl_Click(index);
+        EXPECT_EQ(w.TxtNTZZBHD->text().isEmpty(), index == 1);
+        EXPECT_EQ(w.TxtNTZZV->text().isEmpty(), index == 1);
+    }
+}
+
+} // namespace
