@@ -5,15 +5,28 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseFiles.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
+#include "equilibrium/CurveTargets.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,15 +34,82 @@ const QStringList noVolumeMessages {QStringLiteral(" keine Daten ! (Baumart Fi)"
                                     QStringLiteral(" keine Daten ! (Baumart Ta)"),
                                     QStringLiteral(" keine Daten ! (Baumart Bu)")};
 
-class EquilibriumCurveDriver : public ::testing::Test
+// The stored curve of one species and survey, classes in ascending order.
+struct StoredCurve
 {
-protected:
-    void SetUp() override
+    struct Row
+    {
+        double mBHD, nRBHD, nPlwk;
+    };
+    QString species;
+    QString survey;
+    std::vector<Row> rows;
+
+    // The diameter of the largest class with observed stems (the curve's target without fixed targets).
+    double largestOccupied() const
+    {
+        double D = 0.0;
+        for (const Row &r : rows)
+            if (r.nRBHD > 0.0)
+                D = r.mBHD;
+        return D;
+    }
+    double basalArea() const
+    {
+        double sum = 0.0;
+        for (const Row &r : rows)
+            sum += basalAreaFactor * r.mBHD * r.mBHD * r.nPlwk;
+        return sum;
+    }
+};
+
+std::vector<StoredCurve> storedCurves()
+{
+    std::vector<StoredCurve> curves;
+    Recordset rs
+        = FnRsOpen(DataEnv1.ConndbtZEF,
+                   QStringLiteral("SELECT KeyBArt, AufnahmeJahr, mBHD, nRBHD, nPlwk FROM Gleichgewichtskurve "
+                                  "ORDER BY KeyBArt, AufnahmeJahr, mBHD"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString key = rs[u"KeyBArt"].toText();
+        const QString date = toIsoText(rs[u"AufnahmeJahr"].toDate());
+        if (curves.empty() || curves.back().species != key || curves.back().survey != date)
+            curves.push_back({key, date, {}});
+        curves.back().rows.push_back(
+            {rs[u"mBHD"].toDouble(), rs[u"nRBHD"].toDouble(), rs[u"nPlwk"].toDouble()});
+    }
+    rs.close();
+    DataEnv1.ConndbtZEF.close();
+    return curves;
+}
+
+// Every stored curve is finite, not negative and 0 above its survey's largest occupied class.
+void expectSoundCurves(const std::vector<StoredCurve> &curves)
+{
+    for (const StoredCurve &c : curves)
+        for (const StoredCurve::Row &r : c.rows) {
+            const std::string where
+                = c.species.toStdString() + " " + c.survey.toStdString() + " " + std::to_string(r.mBHD);
+            EXPECT_TRUE(std::isfinite(r.nPlwk)) << where;
+            EXPECT_GE(r.nPlwk, 0.0) << where;
+            if (r.mBHD > c.largestOccupied()) {
+                EXPECT_EQ(r.nPlwk, 0.0) << where;
+            }
+        }
+}
+
+// Field 'Drei' open as a field selection leaves it, with volume tables in the project database (the
+// field has no heights, so no species gets volumes); basal-area reference, per hectare, structure analysis.
+struct DreiField
+{
+    TempProgramFolder folder;
+    Connection working;
+
+    DreiField()
     {
         openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-        // Volume tables for every species; the field has no heights, so no species gets volumes.
         QFile volumes(testFixture(QStringLiteral("volumes/project.sql")));
-        ASSERT_TRUE(volumes.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(volumes.open(QIODevice::ReadOnly));
         createDatabaseFile(folder.file(dbZEFFileName),
                            databaseSchema(DatabaseKind::Project) + u'\n'
                                + QString::fromUtf8(volumes.readAll()));
@@ -50,11 +130,15 @@ protected:
         working.open();
         scriptedDialogs().setLenientMsgBoxes(true);
     }
+};
 
+class EquilibriumCurveDriver : public ::testing::Test
+{
+protected:
     int curveRows() { return countRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")); }
 
-    TempProgramFolder folder;
-    Connection working;
+    DreiField field;
+    Connection &working = field.working;
 };
 
 TEST_F(EquilibriumCurveDriver, FirstRunStoresThePerHectareStandAndSetsTheFlags)
@@ -147,6 +231,122 @@ TEST_F(EquilibriumCurveDriver, SpeciesWithoutFixedTargetTakesEachSurveysLargestC
     EXPECT_EQ(gPlanParameter.ZielBHD(1), 40.0f);
     // Ta's largest tree is in class 12 (50 cm) in 1985 and in class 13 (54 cm) in 2000.
     EXPECT_EQ(gPlanParameter.ZielBHD(2), 54.0f);
+}
+
+TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)
+{
+    zPlwModellEstimation();
+    const std::vector<StoredCurve> curves = storedCurves();
+    ASSERT_EQ(curves.size(), 9u);
+    expectSoundCurves(curves);
+    int scaled = 0;
+    for (const StoredCurve &c : curves) {
+        const double stock = c.basalArea();
+        if (stock == 0.0)
+            continue;
+        ++scaled;
+        const int a = c.survey == "1985-06-01" ? 1 : c.survey == "1990-07-01" ? 2 : 3;
+        const int s = c.species == "Fi" ? 1 : c.species == "Ta" ? 2 : 3;
+        EXPECT_NEAR(stock, gPlanParameter.PlwZielVorrat(a, s), 1e-6 * stock) << c.species.toStdString() << a;
+    }
+    EXPECT_GE(scaled, 3) << "Fi has a curve in every survey";
+    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+}
+
+// Run by the next test in a process of its own.
+TEST(EquilibriumCurveFreshProcess, writesTheCurveTable)
+{
+    const QString target = qEnvironmentVariable("ZEF_CURVE_TABLE");
+    if (target.isEmpty())
+        GTEST_SKIP() << "runs as a child process of EquilibriumCurveDriver.freshProgramsStoreIdenticalCurves";
+    DreiField field;
+    zPlwModellEstimation();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        sortedRows(field.working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")).join(u'\n').toUtf8());
+}
+
+TEST(EquilibriumCurveFresh, freshProgramsStoreIdenticalCurves)
+{
+    // The simulated trees of the increment function draw the same numbers in every new process.
+    QTemporaryDir dir;
+    QStringList results;
+    for (int run = 1; run <= 2; ++run) {
+        const QString target = dir.filePath(QStringLiteral("curves%1.txt").arg(run));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEF_CURVE_TABLE"), target);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=EquilibriumCurveFreshProcess.writesTheCurveTable")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        results << QString::fromUtf8(file.readAll());
+    }
+    EXPECT_GT(results.at(0).count(u'\n'), 20);
+    EXPECT_EQ(results.at(0), results.at(1));
+}
+
+TEST(EquilibriumCurveDemo, TheMixedForestGetsSoundCurves)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(addDemoProjectIfMissing(
+        folder.path(), QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
+    createMissingDatabases(folder.path());
+    resetDataEnvironment();
+    ASSERT_TRUE(FnInitDB());
+    ASSERT_TRUE(TransferdbZEFToTZEF(mixedForestKey));
+    // The default grid: classes of 4 cm with mid diameters from 6 cm up to 120 cm.
+    gProgSet.DMin = 6.0f;
+    gProgSet.DMax = 120.0f;
+    gProgSet.BHDk = 4;
+    gProgSet.AufnahmeStatus = 1;
+    gProgSet.KeyiModell = 1;
+    gProgSet.bnBHDvDf = vbTrue;
+    gProgSet.bxInHektar = vbTrue;
+    const QStringList species = {"Fi", "Ta", "Bu", "BAh", "Es"};
+    gBestand.nBArt = std::int16_t(species.size());
+    BestandInit(gBestand);
+    gBestand.KeyFeld = mixedForestKey;
+    gBestand.StufBreite = 4;
+    for (int i = 1; i <= species.size(); ++i) {
+        gBestand.KeyBArt(i) = species.at(i - 1);
+        gBestand.BArtDMin(i) = 4.0f;
+        gBestand.BArtDMax(i) = 120.0f;
+    }
+    gBestand.nStuf = 31;
+    for (int k = 1; k <= maxClasses; ++k)
+        gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
+    Recordset rs
+        = FnRsOpen(DataEnv1.ConndbtZEF,
+                   QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
+    for (; !rs.eof(); rs.moveNext()) {
+        ++gBestand.nAufn;
+        gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
+        gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
+    }
+    rs.close();
+    ASSERT_EQ(gBestand.nAufn, 5);
+    gFniR.ReDim(0, gBestand.nBArt);
+    gBArtVolDat.ReDim(0, gBestand.nBArt);
+    gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+    gPlanParameter.gwBezug = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+
+    zPlwModellEstimation();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    const std::vector<StoredCurve> curves = storedCurves();
+    // 25 species and surveys, less those without trees of the species.
+    EXPECT_GE(curves.size(), 20u);
+    expectSoundCurves(curves);
+    int scaled = 0;
+    for (const StoredCurve &c : curves)
+        scaled += c.basalArea() > 0.0;
+    EXPECT_GE(scaled, 10);
 }
 
 TEST(EquilibriumCurveOneSurvey, TheSimulatedStandTakesTheSurveysPlotArea)
