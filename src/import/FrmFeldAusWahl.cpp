@@ -1,31 +1,62 @@
 #include "import/FrmFeldAusWahl.h"
 
 #include "database/ModdbManag.h"
+#include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/WindowHelpers.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
+#include "import/VolumeTableImport.h"
 #include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/TextCodec.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <algorithm>
 #include <optional>
 
 namespace {
 
 const QString moduleName = QStringLiteral("FrmFeldAusWahl");
+
+// Widths of the dialog without and with the file choice of the volume-table import (twips).
+constexpr int compactWidth = 5415;
+constexpr int filesWidth = 5175;
+constexpr int dialogHeight = 4950;
+
+// The pairs of species key and table name of a Massentafel, in the database's text order.
+const QString volumeTablePairs
+    = QStringLiteral("SELECT KeyBaumart, KeyMataName FROM Massentafel GROUP BY KeyBaumart, KeyMataName "
+                     "ORDER BY KeyBaumart, KeyMataName");
+// The same with each table's diameter and height range.
+const QString volumeTableRanges = QStringLiteral(
+    "SELECT KeyBaumart, KeyMataName, Min(KeyDurchmesser) AS Dmin, Max(KeyDurchmesser) AS Dmax, "
+    "Min(KeyHoehe) AS Hmin, Max(KeyHoehe) AS Hmax FROM Massentafel GROUP BY KeyBaumart, KeyMataName "
+    "ORDER BY KeyBaumart, KeyMataName");
+
+QString tabbed(const QStringList &cells)
+{
+    return cells.join(u'\t');
+}
 
 QString traceText(const char *declaration)
 {
@@ -111,7 +142,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
 {
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("Datenauswahl"));
-    setFixedSize(twipsToPixels(5415), twipsToPixels(4950));
+    setFixedSize(twipsToPixels(compactWidth), twipsToPixels(dialogHeight));
 
     LblFeld = makeLabel(this, QStringLiteral("LblFeld"), QStringLiteral("Bestand / Stratum"), 120, 120, 3000,
                         255);
@@ -164,6 +195,89 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
             [this] { runUserEvent(QStringLiteral("CommOK_Click"), [this] { CommOK_Click(); }); });
     connect(CommCancel, &QPushButton::clicked, this,
             [this] { runUserEvent(QStringLiteral("CommCancel_Click"), [this] { CommCancel_Click(); }); });
+
+    // The file choice of the volume-table import.
+    volumeTableFilesButton = new QPushButton(QStringLiteral("&Massentafel importieren..."), this);
+    volumeTableFilesButton->setObjectName(QStringLiteral("volumeTableFilesButton"));
+    volumeTableFilesButton->setAutoDefault(false);
+    placeTwips(volumeTableFilesButton, 120, 4320, 2520, 435);
+    connect(volumeTableFilesButton, &QPushButton::clicked, this, [this] {
+        runUserEvent(QStringLiteral("volumeTableFilesButton_Click"), [this] { showVolumeTableFiles(); });
+    });
+
+    volumeTableFiles = new QGroupBox(QStringLiteral("Massentafel importieren"), this);
+    volumeTableFiles->setObjectName(QStringLiteral("volumeTableFiles"));
+    placeTwips(volumeTableFiles, compactWidth, 120, filesWidth - 120, 4635);
+    QLabel *folderLabel = makeLabel(volumeTableFiles, QStringLiteral("LblMSTOrdner"),
+                                    QStringLiteral("Ordner"), 120, 240, 2340, 255);
+    volumeTableFolder = new FolderList(volumeTableFiles);
+    volumeTableFolder->setObjectName(QStringLiteral("volumeTableFolder"));
+    placeTwips(volumeTableFolder, 120, 495, 2340, 2040);
+    makeLabel(volumeTableFiles, QStringLiteral("LblMSTDateien"), QStringLiteral("Dateien (*.txt)"), 2580, 240,
+              2340, 255);
+    FilexMST = new FileList(volumeTableFiles);
+    FilexMST->setObjectName(QStringLiteral("FilexMST"));
+    placeTwips(FilexMST, 2580, 495, 2340, 2040);
+    PicOpen = new QToolButton(volumeTableFiles);
+    PicOpen->setObjectName(QStringLiteral("PicOpen"));
+    PicOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    PicOpen->setToolTip(QStringLiteral("Datei prüfen"));
+    PicOpen->setAutoRaise(true);
+    placeTwips(PicOpen, 120, 2655, 480, 480);
+    volumeTableSummary = new DataGrid(volumeTableFiles);
+    volumeTableSummary->setObjectName(QStringLiteral("volumeTableSummary"));
+    volumeTableSummary->setColumnCaptions({QStringLiteral("Baumart"), QStringLiteral("Massentafel"),
+                                           QStringLiteral("Dmin"), QStringLiteral("Dmax")});
+    volumeTableSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    volumeTableSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    placeTwips(volumeTableSummary, 720, 2655, 4200, 855);
+    volumeTableProgress = new QProgressBar(volumeTableFiles);
+    volumeTableProgress->setObjectName(QStringLiteral("volumeTableProgress"));
+    volumeTableProgress->setValue(0);
+    placeTwips(volumeTableProgress, 120, 3600, 4800, 255);
+    volumeTableImport = new QPushButton(QStringLiteral("&Importieren"), volumeTableFiles);
+    volumeTableImport->setObjectName(QStringLiteral("volumeTableImport"));
+    volumeTableImport->setAutoDefault(false);
+    volumeTableImport->setEnabled(false);
+    placeTwips(volumeTableImport, 3720, 3960, 1200, 435);
+    volumeTableFiles->hide();
+
+    // The file list follows the folder list; a new choice must be checked before it is imported.
+    volumeTableFolder->onChange([this, folderLabel] {
+        const QString path = QDir::toNativeSeparators(volumeTableFolder->path());
+        folderLabel->setText(
+            folderLabel->fontMetrics().elidedText(path, Qt::ElideLeft, folderLabel->width()));
+        folderLabel->setToolTip(path);
+        FilexMST->setPath(volumeTableFolder->path());
+        updateImportButton();
+    });
+    FilexMST->onClick([this] { updateImportButton(); });
+    FilexMST->onDblClick([this] { FilexMST_DblClick(); });
+    connect(PicOpen, &QToolButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("PicOpen_Click"), [this] { PicOpen_Click(); }); });
+    connect(volumeTableImport, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("xMSTGet"), [this] { xMSTGet(); }); });
+    setKeyFilter(volumeTableFolder, KeySet::None);
+    setKeyFilter(FilexMST, KeySet::None);
+
+    // The grids of the volume-table view are not placed: nothing in the dialog shows them.
+    SSOleDBMTBArtIn = new DataGrid(this);
+    SSOleDBMTBArtIn->setObjectName(QStringLiteral("SSOleDBMTBArtIn"));
+    SSOleDBMTBArtIn->setColumnCaptions({QStringLiteral("Nr"), QStringLiteral("Baumart"),
+                                        QStringLiteral("Massentafel"), QStringLiteral("Ausgewählt")});
+    SSOleDBMTBArtIn->onClick([this] { SSOleDBMTBArtIn_Click(); });
+    SSOldbGridMAT = new DataGrid(this);
+    SSOldbGridMAT->setObjectName(QStringLiteral("SSOldbGridMAT"));
+    SSOldbGridMAT->setColumnCaptions({QStringLiteral("Nr"), QStringLiteral("Auswahl"),
+                                      QStringLiteral("Baumart"), QStringLiteral("Massentafel"),
+                                      QStringLiteral("Dmin"), QStringLiteral("Dmax"), QStringLiteral("Hmin"),
+                                      QStringLiteral("Hmax")});
+    SSOldbGridMAT->onClick([this] { SSOldbGridMAT_Click(); });
+    speciesWithoutTable = new DataGrid(this);
+    speciesWithoutTable->setObjectName(QStringLiteral("speciesWithoutTable"));
+    speciesWithoutTable->setColumnCaptions({QStringLiteral("Nr"), QStringLiteral("Baumart")});
+    for (DataGrid *grid : {SSOleDBMTBArtIn, SSOldbGridMAT, speciesWithoutTable})
+        grid->hide();
 }
 
 QLineEdit *FrmFeldAusWahl::TxtDatQuelle(int index) const
@@ -209,6 +323,8 @@ void FrmFeldAusWahl::Form_Load()
             lbxNebenArt->clearList();
             for (QLineEdit *box : m_txtDatQuelle)
                 box->clear();
+            volumeTableFiles->hide();
+            setFixedSize(twipsToPixels(compactWidth), twipsToPixels(dialogHeight));
         },
         [&] { dbFeldGet(*this, DataEnv1.ConndbZEF); },
     });
@@ -580,6 +696,421 @@ void FrmFeldAusWahl::sdcVFLRemoveAll()
 void FrmFeldAusWahl::sdcVFLAddItem(const QString &key)
 {
     sdcVFL->addItem(key);
+}
+
+// ---- Volume-table import -------------------------------------------------------------------------
+
+void FrmFeldAusWahl::showVolumeTableFiles()
+{
+    if (volumeTableFiles->isHidden()) {
+        setFixedSize(twipsToPixels(compactWidth + filesWidth), twipsToPixels(dialogHeight));
+        volumeTableFiles->show();
+        xMSTpfadeSet();
+    }
+}
+
+void FrmFeldAusWahl::xMSTpfadeSet()
+{
+    Trap trap(moduleName, QStringLiteral("xMSTpfadeSet"), traceText("Private Sub xMSTpfadeSet()"));
+    trap.run({
+        [&] { FilexMST->setPattern(QStringLiteral("*.txt")); },
+        [&] {
+            volumeTableFolder->setPath(programFolder());
+            FilexMST->setPath(volumeTableFolder->path());
+        },
+        [&] { updateImportButton(); },
+    });
+}
+
+QString FrmFeldAusWahl::chosenVolumeTableFile() const
+{
+    const QString name = FilexMST->fileName();
+    return name.isEmpty() ? QString() : volumeTableFolder->path() + u'/' + name;
+}
+
+void FrmFeldAusWahl::updateImportButton()
+{
+    volumeTableImport->setEnabled(!m_checkedFile.isEmpty() && chosenVolumeTableFile() == m_checkedFile);
+}
+
+void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
+{
+    Trap trap(moduleName, QStringLiteral("xMSTCheck"), traceText("Private Sub xMSTCheck(ierr As Integer)"));
+    clsMausZeiger mouse;
+    QString path;
+    QStringList lines;
+    if (!trap.step([&] {
+            m_checkedFile.clear();
+            updateImportButton();
+        }))
+        return;
+    if (FilexMST->fileName().isEmpty()) {
+        MsgBox(QStringLiteral("Datei bitte auswählen !"));
+        ierr = 1;
+        return;
+    }
+    if (!trap.step([&] {
+            mouse.SetMaus(11);
+            path = chosenVolumeTableFile();
+        }))
+        return;
+    if (!FileExistsApi(path)) {
+        ierr = 2;
+        return;
+    }
+    if (!trap.step([&] {
+            QString error;
+            if (!readTextLines(path, lines, &error))
+                raiseError(75, error);
+        }))
+        return;
+    VolumeTableCheck check;
+    if (!trap.step([&] {
+            check = checkVolumeTableLines(lines);
+            m_checkedLines = check.lineCount;
+            collectedTables.ReDim(1, 1);
+            collectedCount = 1;
+            collectedTables(1).KeyBaumart = check.KeyBaumart;
+            collectedTables(1).KeyMataName = check.KeyMataName;
+        }))
+        return;
+    if (check.code != 0) {
+        ierr = check.code;
+        MsgBox(QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !"));
+        return;
+    }
+    trap.step([&] {
+        volumeTableSummary->removeAll();
+        volumeTableSummary->addItem(tabbed(
+            {check.KeyBaumart, check.KeyMataName, QString::number(check.DMin), QString::number(check.DMax)}));
+        m_checkedFile = path;
+        updateImportButton();
+    });
+}
+
+void FrmFeldAusWahl::xMSTGet()
+{
+    Trap trap(moduleName, QStringLiteral("xMSTGet"), traceText("Private Sub xMSTGet()"));
+    clsMausZeiger mouse;
+    if (!trap.step([&] { mouse.SetMaus(11); }))
+        return;
+    if (m_checkedFile.isEmpty() || collectedCount < 1)
+        return;
+    const QString key = collectedTables(1).KeyBaumart;
+    const QString name = collectedTables(1).KeyMataName;
+    bool replace = false;
+    if (!trap.step([&] { replace = FnMSTExit(key, name, DataEnv1.ConndbZEF); }))
+        return;
+    if (replace
+        && MsgBox(QStringLiteral("Soll die bereits existierende Massentafel ersetzt werden ? "),
+                  vbYesNoCancel)
+            != vbYes)
+        return;
+
+    QStringList lines;
+    Connection *project = nullptr;
+    if (!trap.step([&] {
+            QString error;
+            if (!readTextLines(m_checkedFile, lines, &error))
+                raiseError(75, error);
+        }))
+        return;
+    if (!trap.step([&] { ConnDataSourseOpen(programFolder() + u'/' + dbZEFFileName, project); }) || !project)
+        return;
+    if (!trap.step([&] {
+            volumeTableProgress->setMinimum(0);
+            volumeTableProgress->setMaximum(std::max(m_checkedLines, 1));
+            volumeTableProgress->setValue(0);
+        }))
+        return;
+
+    // The replaced table goes only together with the whole new one: a line that fails and is not
+    // skipped leaves Massentafel as it was.
+    std::optional<Transaction> unit;
+    Recordset table;
+    if (!trap.step([&] {
+            unit.emplace(*project);
+            if (replace)
+                dbiBArtMSTLoeschen(key, name, *project);
+            table.openTable(QStringLiteral("Massentafel"), *project);
+        }))
+        return;
+    const auto total = static_cast<std::int32_t>(lines.size());
+    // The bar moves in steps of about one percent.
+    const std::int32_t progressStep = std::max<std::int32_t>(total / 100, 1);
+    for (std::int32_t i = 0; i < total; ++i) {
+        if (!trap.step([&] {
+                if (table.editMode() != Recordset::EditNone)
+                    table.cancelUpdate();
+                const VolumeTableRow row = volumeTableRowOf(lines[i]);
+                table.addNew();
+                table.setValue(u"KeyBaumart", row.KeyBaumart);
+                table.setValue(u"KeyMataName", row.KeyMataName);
+                table.setValue(u"KeyHoehe", row.KeyHoehe);
+                table.setValue(u"KeyDurchmesser", row.KeyDurchmesser);
+                table.setValue(u"Volumen", row.Volumen);
+                table.update();
+                if ((i + 1) % progressStep == 0 || i + 1 == total)
+                    volumeTableProgress->setValue(std::min(i + 1, volumeTableProgress->maximum()));
+            }))
+            return;
+    }
+    if (!trap.step([&] {
+            table.close();
+            unit->commit();
+        }))
+        return;
+    MsgBox(QStringLiteral("Import beendet!"));
+}
+
+void FrmFeldAusWahl::FilexMST_DblClick()
+{
+    Trap trap(moduleName, QStringLiteral("FilexMST_DblClick"), traceText("Private Sub FilexMST_DblClick()"));
+    std::int16_t ierr = 0;
+    trap.step([&] { xMSTCheck(ierr); });
+}
+
+void FrmFeldAusWahl::PicOpen_Click()
+{
+    Trap trap(moduleName, QStringLiteral("PicOpen_Click"), traceText("Private Sub PicOpen_Click()"));
+    std::int16_t ierr = 0;
+    trap.step([&] { xMSTCheck(ierr); });
+}
+
+// ---- Volume-table view -----------------------------------------------------------------------------
+
+void FrmFeldAusWahl::CommMST_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CommMST_Click"), traceText("Private Sub CommMST_Click()"));
+    trap.run({
+        [&] { volumeTableView = vbTrue; },
+        [&] { dbMSTCheck(); },
+        [&] { MSTBArtIndbJQ(); },
+        [&] { MSTBArtIndbZEF(); },
+        [&] { kMSTBArt(0); },
+    });
+}
+
+void FrmFeldAusWahl::MSTBArtIndbJQ()
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtIndbJQ"), traceText("Private Sub MSTBArtIndbJQ()"));
+    Recordset rs;
+    trap.run({
+        [&] { rs = FnRsOpen(DataEnv1.conndbjq2k, volumeTableRanges); },
+        [&] { SSOldbGridMAT->removeAll(); },
+        [&] {
+            if (rs.isNothing() || rs.recordCount() < 1)
+                return;
+            departmentCount = CInt(rs.recordCount());
+            departmentTables.ReDim(1, departmentCount);
+            int k = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
+                VolumeTableEntry &entry = departmentTables(k + 1);
+                entry.KeyBaumart = rs[u"KeyBaumart"].textOrEmpty();
+                entry.KeyMataName = rs[u"KeyMataName"].textOrEmpty();
+                entry.mark = vbFalse;
+                SSOldbGridMAT->addItem(
+                    tabbed({QString::number(k + 1), QString(), entry.KeyBaumart, entry.KeyMataName,
+                            rs[u"Dmin"].textOrEmpty(), rs[u"Dmax"].textOrEmpty(), rs[u"Hmin"].textOrEmpty(),
+                            rs[u"Hmax"].textOrEmpty()}));
+            }
+        },
+    });
+}
+
+void FrmFeldAusWahl::ReMSTBArtdbJQ()
+{
+    Trap trap(moduleName, QStringLiteral("ReMSTBArtdbJQ"), traceText("Private Sub ReMSTBArtdbJQ()"));
+    Recordset rs;
+    trap.run({
+        [&] { rs = FnRsOpen(DataEnv1.conndbjq2k, volumeTableRanges); },
+        [&] { SSOldbGridMAT->removeAll(); },
+        [&] {
+            if (rs.isNothing() || rs.recordCount() < 1)
+                return;
+            int k = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
+                const QString mark = departmentTables(k + 1).mark ? QStringLiteral("-1") : QString();
+                SSOldbGridMAT->addItem(tabbed({QString::number(k + 1), mark, rs[u"KeyBaumart"].textOrEmpty(),
+                                               rs[u"KeyMataName"].textOrEmpty(), rs[u"Dmin"].textOrEmpty(),
+                                               rs[u"Dmax"].textOrEmpty(), rs[u"Hmin"].textOrEmpty(),
+                                               rs[u"Hmax"].textOrEmpty()}));
+            }
+        },
+    });
+}
+
+void FrmFeldAusWahl::MSTBArtIndbZEF()
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEF"), traceText("Private Sub MSTBArtIndbZEF()"));
+    Recordset rs;
+    std::array<bool, maxSpecies + 1> taken {};
+    trap.run({
+        [&] { rs = FnRsOpen(DataEnv1.ConndbZEF, volumeTablePairs); },
+        [&] { SSOleDBMTBArtIn->removeAll(); },
+        [&] {
+            if (rs.isNothing() || rs.recordCount() < 1)
+                return;
+            int k = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
+                const QString key = rs[u"KeyBaumart"].textOrEmpty();
+                const QString table = rs[u"KeyMataName"].textOrEmpty();
+                QString mark = QStringLiteral("0");
+                for (int i = 1; i <= xBestand.nBArt; ++i) {
+                    if (!taken[static_cast<size_t>(i)] && xBestand.KeyBArt(i).toLower() == key.toLower()) {
+                        taken[static_cast<size_t>(i)] = true;
+                        xBestand.MSTArt(i) = table;
+                        mark = QStringLiteral("-1");
+                        break;
+                    }
+                }
+                SSOleDBMTBArtIn->addItem(tabbed({QString::number(k + 1), key, table, mark}));
+            }
+        },
+    });
+}
+
+void FrmFeldAusWahl::MSTBArtChange()
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtChange"), traceText("Private Sub MSTBArtChange()"));
+    Recordset rs;
+    trap.run({
+        [&] { rs = FnRsOpen(DataEnv1.ConndbZEF, volumeTablePairs); },
+        [&] { SSOleDBMTBArtIn->removeAll(); },
+        [&] {
+            if (rs.isNothing() || rs.recordCount() < 1)
+                return;
+            int k = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
+                const QString key = rs[u"KeyBaumart"].textOrEmpty();
+                const QString table = rs[u"KeyMataName"].textOrEmpty();
+                bool bound = false;
+                for (int i = 1; i <= xBestand.nBArt && !bound; ++i)
+                    bound = xBestand.MSTArt(i).toLower() == table.toLower();
+                SSOleDBMTBArtIn->addItem(tabbed({QString::number(k + 1), key, table,
+                                                 bound ? QStringLiteral("-1") : QStringLiteral("0")}));
+            }
+        },
+    });
+}
+
+void FrmFeldAusWahl::kMSTBArt(std::int16_t)
+{
+    speciesWithoutTable->removeAll();
+    int n = 0;
+    for (int i = 1; i <= xBestand.nBArt; ++i)
+        if (xBestand.bMSTArt(i) == vbFalse)
+            speciesWithoutTable->addItem(tabbed({QString::number(++n), xBestand.KeyBArt(i)}));
+}
+
+void FrmFeldAusWahl::SSOldbGridMAT_Click()
+{
+    Trap trap(moduleName, QStringLiteral("SSOldbGridMAT_Click"),
+              traceText("Private Sub SSOldbGridMAT_Click()"));
+    trap.step([&] {
+        if (SSOldbGridMAT->col() < 0
+            || SSOldbGridMAT->columnCaption(SSOldbGridMAT->col()) != QLatin1String("Auswahl"))
+            return;
+        const int r = SSOldbGridMAT->bookmark();
+        VolumeTableEntry &entry = departmentTables(r + 1);
+        if (entry.mark) {
+            entry.mark = vbFalse;
+            SSOldbGridMAT->setCellText(1, QStringLiteral("0"));
+        } else {
+            entry.mark = vbTrue;
+            SSOldbGridMAT->setCellText(1, QStringLiteral("-1"));
+        }
+    });
+}
+
+void FrmFeldAusWahl::SSOleDBMTBArtIn_Click()
+{
+    Trap trap(moduleName, QStringLiteral("SSOleDBMTBArtIn_Click"),
+              traceText("Private Sub SSOleDBMTBArtIn_Click()"));
+    trap.run({
+        [&] {
+            if (SSOleDBMTBArtIn->col() < 0
+                || SSOleDBMTBArtIn->columnCaption(SSOleDBMTBArtIn->col()) != QStringLiteral("Ausgewählt"))
+                return;
+            const bool chosen = Val(SSOleDBMTBArtIn->cellText(3)) != 0.0;
+            const QString key = SSOleDBMTBArtIn->cellText(1).toLower();
+            for (int i = 1; i <= xBestand.nBArt; ++i) {
+                if (xBestand.KeyBArt(i).toLower() == key) {
+                    xBestand.MSTArt(i) = chosen ? QString() : SSOleDBMTBArtIn->cellText(2);
+                    break;
+                }
+            }
+            MSTBArtChange();
+        },
+    });
+}
+
+void FrmFeldAusWahl::MSTBArtInCheck()
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtInCheck"), traceText("Private Sub MSTBArtInCheck()"));
+    std::vector<VolumeTableEntry> kept;
+    for (int i = 1; i <= departmentCount; ++i) {
+        if (!trap.step([&] {
+                const VolumeTableEntry &entry = departmentTables(i);
+                if (!entry.mark)
+                    return;
+                if (FnMSTExit(entry.KeyBaumart, entry.KeyMataName, DataEnv1.ConndbZEF)
+                    && MsgBox(QStringLiteral("Soll die bereits existierende Massentafel durch - ")
+                                  + entry.KeyBaumart + QStringLiteral(" ( ") + entry.KeyMataName
+                                  + QStringLiteral(" ) - ersetzt werden ? "),
+                              vbYesNoCancel)
+                        != vbYes)
+                    return;
+                kept.push_back(entry);
+            }))
+            return;
+    }
+    trap.run({
+        [&] {
+            // A collection that keeps no entry is empty.
+            collectedCount = static_cast<std::int16_t>(kept.size());
+            if (kept.empty()) {
+                collectedTables.Erase();
+                return;
+            }
+            collectedTables.ReDim(1, collectedCount);
+            for (int k = 1; k <= collectedCount; ++k) {
+                collectedTables(k) = kept[static_cast<size_t>(k - 1)];
+                collectedTables(k).mark = vbFalse;
+            }
+        },
+        [&] { ReMSTBArtdbJQ(); },
+    });
+}
+
+void FrmFeldAusWahl::kAuswahlMST(std::int16_t &iErr)
+{
+    iErr = 0;
+    QStringList missing;
+    for (int i = 1; i <= xBestand.nBArt; ++i)
+        if (xBestand.bMSTArt(i) == vbFalse || xBestand.MSTArt(i).isEmpty())
+            missing << xBestand.KeyBArt(i);
+    if (missing.isEmpty())
+        return;
+    MsgBox(QStringLiteral("Folgende Baumart(en): ") + missing.join(u',')
+               + QStringLiteral("  keine Massentafel !"),
+           vbOKOnly);
+    iErr = 2;
+}
+
+void FrmFeldAusWahl::MSTBArtSelect(const QString &sBArt)
+{
+    Trap trap(moduleName, QStringLiteral("MSTBArtSelect"),
+              traceText("Private Function MSTBArtSelect(sBArt As String)"));
+    trap.step([&] {
+        const QString key = sBArt.toLower();
+        for (int i = 1; i <= xBestand.nBArt; ++i) {
+            if (xBestand.KeyBArt(i).toLower() == key) {
+                xBestand.bMSTArt(i) = vbTrue;
+                return;
+            }
+        }
+    });
 }
 
 // ---- Height-data checks ------------------------------------------------------------------------------

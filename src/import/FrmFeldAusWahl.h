@@ -16,9 +16,15 @@
 
 class CheckedListBox;
 class ComboBox;
+class DataGrid;
+class FileList;
+class FolderList;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 class FrmFeldAusWahl : public QDialog, public FieldListDialog
 {
@@ -68,6 +74,60 @@ public:
     void HBArtInCheck(const QString &sBArt, const QString &sMSTName);
     void NBArtInCheck(const QString &sBArt, const QString &sMSTName);
 
+    // ---- Volume-table import ----------------------------------------------------------------------
+    // Shows the file choice beside the dialog, starting in the program folder.
+    void showVolumeTableFiles();
+    // The folder list to the program folder and the file list to its ".txt" files.
+    void xMSTpfadeSet();
+    // Checks the chosen file: ierr 1 when no file is chosen, 2 when it does not exist, 3 when its format
+    // is wrong; left as it was when the file is accepted. Shows the file's table in the summary grid.
+    void xMSTCheck(std::int16_t &ierr);
+    // Imports the accepted file into Massentafel, replacing a table of the same species and name after
+    // asking; the deletion and every row form one unit.
+    void xMSTGet();
+    void FilexMST_DblClick();
+    void PicOpen_Click();
+
+    // ---- Volume-table view (no control of the dialog shows it) --------------------------------------
+    // Sets the view flag and fills the grids of the view.
+    void CommMST_Click();
+    // The department database's tables into SSOldbGridMAT and the department list (marks cleared).
+    void MSTBArtIndbJQ();
+    // SSOldbGridMAT again, showing the marks of the department list.
+    void ReMSTBArtdbJQ();
+    // The project database's tables into SSOleDBMTBArtIn, giving each main species the first table of
+    // its key.
+    void MSTBArtIndbZEF();
+    // SSOleDBMTBArtIn again, marking the tables bound to a main species.
+    void MSTBArtChange();
+    // The main species without a table into the species grid.
+    void kMSTBArt(std::int16_t unused);
+    // A click in the "Auswahl" column marks or unmarks a department table.
+    void SSOldbGridMAT_Click();
+    // A click in the "Ausgewählt" column binds or unbinds a project table for its main species.
+    void SSOleDBMTBArtIn_Click();
+    // The marked department tables, each one the project database already holds only when the user
+    // agrees to replace it, become the collection list.
+    void MSTBArtInCheck();
+    // Names the main species without a table; iErr becomes 2 when there is one, else 0.
+    void kAuswahlMST(std::int16_t &iErr);
+    // Marks the first main species with that key (ignoring case) as bound.
+    void MSTBArtSelect(const QString &sBArt);
+
+    // One volume table of a list: species key, table name, and the mark of the department list.
+    struct VolumeTableEntry
+    {
+        QString KeyBaumart;
+        QString KeyMataName;
+        std::int16_t mark = 0; // -1 marked
+    };
+    // The department list (entries 1 to departmentCount) and the collection list (1 to collectedCount;
+    // entry 1 also names the table of the file last checked).
+    std::int16_t departmentCount = 0;
+    VbArray<VolumeTableEntry> departmentTables;
+    std::int16_t collectedCount = 0;
+    VbArray<VolumeTableEntry> collectedTables;
+
     // FieldListDialog: the field list sdcVFL.
     void sdcVFLRemoveAll() override;
     void sdcVFLAddItem(const QString &key) override;
@@ -91,11 +151,33 @@ public:
     QPushButton *CommOK;
     QPushButton *CommCancel;
 
+    // The file choice of the volume-table import, shown beside the dialog by its button.
+    QPushButton *volumeTableFilesButton;
+    QGroupBox *volumeTableFiles;
+    FolderList *volumeTableFolder;
+    FileList *FilexMST;
+    QToolButton *PicOpen;
+    DataGrid *volumeTableSummary; // species key, table name, smallest and largest diameter
+    QProgressBar *volumeTableProgress;
+    QPushButton *volumeTableImport; // enabled once the chosen file passed the check
+
+    // The grids of the volume-table view, outside the dialog's layout.
+    DataGrid *SSOleDBMTBArtIn; // 0 number, 1 species key, 2 table name, 3 "Ausgewählt"
+    DataGrid *SSOldbGridMAT; // 0 number, 1 "Auswahl", 2 species key, 3 table name, 4 Dmin .. 7 Hmax
+    DataGrid *speciesWithoutTable; // 0 number, 1 species key
+
 private:
     // BestandInit on the record.
     void resetRecord();
     // The checks of OK that come before anything is changed; false (after a message) when OK must stop.
     bool withinLimits();
+    // The import is offered only for the file that the check accepted.
+    void updateImportButton();
+    // The path of the file chosen in the file list (empty when none).
+    QString chosenVolumeTableFile() const;
+    // The check's state: the accepted file and its number of lines.
+    QString m_checkedFile;
+    std::int32_t m_checkedLines = 0;
     std::array<QLineEdit *, 2> m_txtDatQuelle;
 };
 

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 void placeTwips(QWidget *widget, int left, int top, int width, int height)
 {
@@ -792,4 +796,273 @@ void ToolBar::click(int position)
     QAction *action = button(position);
     if (!action->isSeparator())
         action->trigger();
+}
+
+// ---- Folder and file lists ------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void raisePathNotFound(const QString &path)
+{
+    raiseError(76, QStringLiteral("Pfad nicht gefunden: %1").arg(path));
+}
+
+QString existingFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir())
+        raisePathNotFound(path);
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+const QString parentEntry = QStringLiteral("..");
+
+} // namespace
+
+FolderList::FolderList(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        runUserEvent(objectName() + QStringLiteral("_Change"), [&] { enter(row(item)); });
+    });
+}
+
+void FolderList::setPath(const QString &path)
+{
+    const QString folder = existingFolder(path);
+    const bool changed = folder != m_path;
+    m_path = folder;
+    refresh();
+    if (changed && m_change)
+        m_change();
+}
+
+void FolderList::refresh()
+{
+    clear();
+    if (m_path.isEmpty())
+        return;
+    QDir dir(m_path);
+    if (!dir.isRoot())
+        addItem(parentEntry);
+    for (const QString &name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        addItem(name);
+    setToolTip(QDir::toNativeSeparators(m_path));
+}
+
+void FolderList::enter(int entryRow)
+{
+    if (entryRow < 0 || entryRow >= count())
+        return;
+    const QString name = item(entryRow)->text();
+    QDir dir(m_path);
+    setPath(name == parentEntry ? QFileInfo(m_path).dir().absolutePath() : dir.filePath(name));
+}
+
+void FolderList::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        runUserEvent(objectName() + QStringLiteral("_Change"), [&] { enter(currentRow()); });
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+FileList::FileList(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (m_inCode || !m_click)
+            return;
+        runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_dblClick)
+            runUserEvent(objectName() + QStringLiteral("_DblClick"), m_dblClick);
+    });
+}
+
+void FileList::setPath(const QString &path)
+{
+    m_path = existingFolder(path);
+    refresh();
+}
+
+void FileList::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    refresh();
+}
+
+void FileList::refresh()
+{
+    m_inCode = true;
+    clear();
+    if (!m_path.isEmpty()) {
+        QDir dir(m_path);
+        // "*.*" matches every file, with or without an extension, as it does on the original platform.
+        QStringList filters = m_pattern.split(u';', Qt::SkipEmptyParts);
+        for (QString &filter : filters)
+            if (filter.trimmed() == QLatin1String("*.*"))
+                filter = QStringLiteral("*");
+        dir.setNameFilters(filters);
+        for (const QString &name :
+             dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
+            addItem(name);
+    }
+    setCurrentRow(-1);
+    m_inCode = false;
+}
+
+void FileList::setMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+
+QListWidgetItem *FileList::entry(int index) const
+{
+    if (index < 0 || index >= count())
+        raiseError(381, QStringLiteral("Index des Eigenschaftenfeldes ungültig"));
+    return item(index);
+}
+
+QString FileList::list(int index) const
+{
+    return entry(index)->text();
+}
+
+bool FileList::selected(int index) const
+{
+    return entry(index)->isSelected();
+}
+
+void FileList::setSelected(int index, bool isSelected)
+{
+    QListWidgetItem *target = entry(index);
+    m_inCode = true;
+    target->setSelected(isSelected);
+    m_inCode = false;
+}
+
+void FileList::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        raiseError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+    if (index == currentRow())
+        return;
+    m_inCode = true;
+    setCurrentRow(index);
+    if (index >= 0 && selectionMode() == QAbstractItemView::SingleSelection)
+        item(index)->setSelected(true);
+    m_inCode = false;
+    if (m_click)
+        m_click();
+}
+
+QString FileList::fileName() const
+{
+    const QListWidgetItem *current = currentItem();
+    return current && current->isSelected() ? current->text() : QString();
+}
+
+// ---- Grid ----------------------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    connect(this, &QTableWidget::cellClicked, this, [this] {
+        if (m_click)
+            runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+    });
+}
+
+void DataGrid::setColumnCaptions(const QStringList &captions)
+{
+    setColumnCount(static_cast<int>(captions.size()));
+    setHorizontalHeaderLabels(captions);
+}
+
+QString DataGrid::columnCaption(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    const QTableWidgetItem *header = horizontalHeaderItem(column);
+    return header ? header->text() : QString();
+}
+
+void DataGrid::removeAll()
+{
+    setRowCount(0);
+}
+
+void DataGrid::addItem(const QString &line)
+{
+    const QStringList cells = line.split(m_separator);
+    const int newRow = rowCount();
+    insertRow(newRow);
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(newRow, c, new QTableWidgetItem(c < cells.size() ? cells[c] : QString()));
+}
+
+void DataGrid::setBookmark(int row)
+{
+    if (row < -1 || row >= rowCount())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    setCurrentCell(row, row < 0 ? -1 : std::max(currentColumn(), 0));
+}
+
+void DataGrid::setCol(int column)
+{
+    if (column < 0 || column >= columnCount())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    setCurrentCell(std::max(currentRow(), 0), column);
+}
+
+void DataGrid::moveFirst()
+{
+    setCurrentCell(rowCount() > 0 ? 0 : -1, rowCount() > 0 ? std::max(currentColumn(), 0) : -1);
+}
+
+void DataGrid::moveNext()
+{
+    const int next = currentRow() + 1;
+    if (next >= rowCount())
+        setCurrentCell(-1, -1);
+    else
+        setCurrentCell(next, std::max(currentColumn(), 0));
+}
+
+int DataGrid::requireCurrentRow(int column) const
+{
+    if (currentRow() < 0 || column < 0 || column >= columnCount())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    return currentRow();
+}
+
+QString DataGrid::cellText(int column) const
+{
+    const QTableWidgetItem *cell = item(requireCurrentRow(column), column);
+    return cell ? cell->text() : QString();
+}
+
+void DataGrid::setCellText(int column, const QString &text)
+{
+    const int current = requireCurrentRow(column);
+    if (QTableWidgetItem *cell = item(current, column))
+        cell->setText(text);
+    else
+        setItem(current, column, new QTableWidgetItem(text));
+}
+
+void DataGrid::clickCell(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    setCurrentCell(row, column);
+    if (m_click)
+        m_click();
 }

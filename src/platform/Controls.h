@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVector>
 
@@ -319,4 +320,126 @@ public:
 private:
     QVector<QAction *> m_buttons;
     std::function<void(const QString &)> m_buttonClick;
+};
+
+// ---- Folder and file lists ------------------------------------------------------------------------
+
+// A folder list: the subfolders of its path, sorted by name, after ".." for the folder above. A double
+// click or Enter on an entry makes it the path. Change runs whenever the path changes, set in code or
+// by the user.
+class FolderList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Makes the folder (made absolute and clean) the path and lists it; Change runs when it differs.
+    // A folder that does not exist is run-time error 76 and changes nothing.
+    void setPath(const QString &path);
+    // Lists the path's subfolders again.
+    void refresh();
+
+    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void enter(int row);
+
+    QString m_path;
+    std::function<void()> m_change;
+};
+
+// A file list: the files of its path whose names match its pattern ("*.txt"; several separated by
+// ";"), without regard to case, sorted by name. Each entry has a selection state; in single selection
+// the chosen entry is the current one. Click runs when the current entry changes (by the user or in
+// code), DblClick when the user double-clicks an entry.
+class FileList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileList(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Lists the files of the folder; a folder that does not exist is run-time error 76.
+    void setPath(const QString &path);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    // Lists the folder again; no entry is current afterwards.
+    void refresh();
+    void setMultiSelect(bool multiSelect);
+
+    int listCount() const { return count(); }
+    // Entry i (0-based); a missing entry is run-time error 381.
+    QString list(int index) const;
+    bool selected(int index) const;
+    void setSelected(int index, bool selected);
+    // The current entry, -1 when none; setting it selects the entry (in single selection) and runs Click.
+    int listIndex() const { return currentRow(); }
+    void setListIndex(int index);
+    // The name of the current entry when it is selected, else empty.
+    QString fileName() const;
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    void onDblClick(std::function<void()> handler) { m_dblClick = std::move(handler); }
+
+private:
+    QListWidgetItem *entry(int index) const;
+
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+    std::function<void()> m_click;
+    std::function<void()> m_dblClick;
+    bool m_inCode = false;
+};
+
+// ---- Grid ----------------------------------------------------------------------------------------
+
+// A grid of text cells filled row by row, as the original's data-bound grid without a data source:
+// columns with captions; a line of text added as a new last row, split at the field separator (Tab
+// unless set); a current row (its bookmark, from 0) and column; reading and writing cells of the
+// current row. The user does not edit cells; a click on a cell makes it current and runs Click.
+class DataGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setColumnCaptions(const QStringList &captions);
+    // The caption of a column (from 0); a missing column is run-time error 9.
+    QString columnCaption(int column) const;
+    QString fieldSeparator() const { return m_separator; }
+    void setFieldSeparator(const QString &separator) { m_separator = separator; }
+
+    // Removes every row.
+    void removeAll();
+    // Adds the line as the new last row: cells beyond the columns are dropped, missing ones left empty.
+    void addItem(const QString &line);
+    int rows() const { return rowCount(); }
+
+    // The current row (from 0), -1 when there is none.
+    int bookmark() const { return currentRow(); }
+    void setBookmark(int row);
+    // The current column (from 0), -1 when there is none.
+    int col() const { return currentColumn(); }
+    void setCol(int column);
+    void moveFirst();
+    // The next row; past the last row there is no current row.
+    void moveNext();
+
+    // Cells of the current row; without a current row, or for a missing column, run-time error 9.
+    QString cellText(int column) const;
+    void setCellText(int column, const QString &text);
+
+    // Clicks a cell as the user would: it becomes current and Click runs.
+    void clickCell(int row, int column);
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+private:
+    int requireCurrentRow(int column) const;
+
+    QString m_separator = QStringLiteral("\t");
+    std::function<void()> m_click;
 };

@@ -43,11 +43,11 @@ public:
     TempProgramFolder folder;
 };
 
-inline QStringList entries(const CheckedListBox &list)
+inline QStringList entries(const QListWidget &list)
 {
     QStringList texts;
-    for (int i = 0; i < list.listCount(); ++i)
-        texts << list.list(i);
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
     return texts;
 }
 
