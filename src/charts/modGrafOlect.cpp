@@ -1,5 +1,8 @@
 #include "charts/modGrafOlect.h"
 
+#include "foundation/ModDatManag.h"
+#include "platform/Conversions.h"
+
 std::int16_t gbBalken = 0;
 
 std::int16_t gnKurven = 0;
@@ -29,6 +32,20 @@ double gXMin = 0.0;
 double gXMax = 0.0;
 double gYMin = 0.0;
 double gYMax = 0.0;
+
+void widenX(double v)
+{
+    const float value = CSng(v);
+    gXMin = FnMinSng(CSng(gXMin), value);
+    gXMax = FnMaxSng(CSng(gXMax), value);
+}
+
+void widenY(double v)
+{
+    const float value = CSng(v);
+    gYMin = FnMinSng(CSng(gYMin), value);
+    gYMax = FnMaxSng(CSng(gYMax), value);
+}
 
 void resetChartData()
 {

@@ -52,5 +52,10 @@ extern double gXMax;
 extern double gYMin;
 extern double gYMax;
 
+// Widen the x or y range by v: the smaller and the larger of the range's end and v, both compared and
+// stored in single precision (FnMinSng, FnMaxSng); error 6 for a value beyond single precision.
+void widenX(double v);
+void widenY(double v);
+
 // Empties the series model (the state at program start).
 void resetChartData();

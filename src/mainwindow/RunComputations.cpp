@@ -1,5 +1,6 @@
 #include "mainwindow/RunComputations.h"
 
+#include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
 
@@ -43,7 +44,7 @@ void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)
 
 void RunComputations::GraphikTitel()
 {
-    // stub: the chart titles
+    ::GraphikTitel();
 }
 
 void RunComputations::GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk,

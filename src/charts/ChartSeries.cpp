@@ -1,0 +1,326 @@
+#include "charts/ChartSeries.h"
+
+#include "charts/modGrafOlect.h"
+#include "charts/modOCcolor.h"
+#include "evaluation/StructureAnalysis.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "platform/Conversions.h"
+
+namespace {
+
+const QString moduleName = QStringLiteral("ChartSeries");
+
+constexpr double rangeStart = 99999.0;
+
+// The bar arrays of both groups, afresh: series 0 to the group's count, points 0 to `points`.
+void dimensionBars(int points)
+{
+    gGraphDat2.ReDim(0, gnBalkenReihen1, 0, points);
+    giBalkenPunkte1.ReDim(0, gnBalkenReihen1);
+    gsBalkenLegende1.ReDim(0, gnBalkenReihen1);
+    gGraphDat3.ReDim(0, gnBalkenReihen2, 0, points);
+    giBalkenPunkte2.ReDim(0, gnBalkenReihen2);
+    gsBalkenLegende2.ReDim(0, gnBalkenReihen2);
+}
+
+// The line arrays of chart group 1, afresh, for gnKurven series of `points` points.
+void dimensionLines(int points)
+{
+    gGraphDat.ReDim(0, gnKurven, 0, points);
+    gsLegende.ReDim(0, gnKurven);
+    glReiheFarbe.ReDim(0, gnKurven);
+    gbReiheLinie.ReDim(0, gnKurven);
+    gbReiheSymbol.ReDim(0, gnKurven);
+    giPunkte.ReDim(0, gnKurven);
+}
+
+// Keys 1 to n joined by " + ".
+QString joinedKeys(const FixedArray<QString, maxSpecies> &keys, int n)
+{
+    QString text;
+    for (int k = 1; k <= n; ++k)
+        text += k == 1 ? keys(k) : QStringLiteral(" + ") + keys(k);
+    return text;
+}
+
+// The label of the observed stand: every species when they are grouped, else the selected species
+// when it is one of the field's.
+QString speciesLegend()
+{
+    if (gProgSet.bBArtGruppen != vbFalse)
+        return joinedKeys(gBestand.KeyBArt, gBestand.nBArt);
+    for (int k = 1; k <= gBestand.nBArt; ++k)
+        if (gBestand.KeyBArt(k) == gProgSet.sBArt)
+            return gProgSet.sBArt;
+    return {};
+}
+
+QString comparisonLegend()
+{
+    if (gPlanParameter.iPlwVergleich == 1)
+        return joinedKeys(gBestand.KeyBArt2, gBestand.nBArt2);
+    if (gPlanParameter.iPlwVergleich == 2) {
+        switch (gPlanParameter.AusscheidArt) {
+        case 1:
+            return QStringLiteral("Planmäßige Nutzung");
+        case 2:
+            return QStringLiteral("Zufällige Nutzung");
+        case 3:
+            return QStringLiteral("Alle Nutzung");
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+// The observed value of class k and the curve's, by gPlanParameter.PlwGroesse (1 stems, 2 volume).
+struct CurveValues
+{
+    double observed = 0.0;
+    double curve = 0.0;
+    bool present = false;
+};
+CurveValues curveValues(const ldbPlw &r, int k)
+{
+    if (gPlanParameter.PlwGroesse == 1)
+        return {r.nRBHD(k), r.nPlwk(k), true};
+    if (gPlanParameter.PlwGroesse == 2)
+        return {r.vRBHD(k), r.vPlwk(k), true};
+    return {};
+}
+
+QString stemLegend(int year)
+{
+    return QStringLiteral("Baumzahl (") + QString::number(year) + QStringLiteral(" )");
+}
+
+} // namespace
+
+void OlPlwNTZDefination()
+{
+    Trap trap(moduleName, QStringLiteral("OlPlwNTZDefination"),
+              QStringLiteral("[ChartSeries] Public Sub OlPlwNTZDefination()"));
+    trap.run({
+        [] { gbBalken = vbTrue; },
+        [] {
+            if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve != vbFalse) {
+                gnBalkenReihen1 = 2;
+                gnBalkenReihen2 = gPlanParameter.PlwDarstellung == 1 ? 1 : 0;
+            } else if (gProgSet.KeyiModell == 2) {
+                gnBalkenReihen1 = 3;
+                gnBalkenReihen2 = 1;
+            }
+        },
+        [] { dimensionBars(gBestand.nStuf); },
+    });
+}
+
+void OlPlwGraphDatSet(const VbArray<ldbPlw> &xPlwDat)
+{
+    Trap trap(moduleName, QStringLiteral("OlPlwGraphDatSet"),
+              QStringLiteral("[ChartSeries] Public Sub OlPlwGraphDatSet(xPlwDat() As ldbPlw)"));
+    const bool curveShown = gPlanParameter.PlwDarstellung == 1;
+    const bool difference = gPlanParameter.PlwDarstellung == 2;
+
+    // The range over every survey, for the common scale.
+    if (!trap.step([] {
+            gBSAXMin = rangeStart;
+            gBSAYMin = rangeStart;
+            gBSAXMax = 0.0;
+            gBSAYMax = 0.0;
+        }))
+        return;
+    for (int i = 1; i <= gBestand.nAufn; ++i) {
+        if (!trap.step([&] {
+                const ldbPlw &r = xPlwDat(i);
+                auto widenCommonY = [](double v) {
+                    gBSAYMin = FnMinSng(CSng(gBSAYMin), CSng(v));
+                    gBSAYMax = FnMaxSng(CSng(gBSAYMax), CSng(v));
+                };
+                for (int k = 1; k <= r.nStuf; ++k) {
+                    gBSAXMin = FnMinSng(CSng(gBSAXMin), CSng(r.mBHD(k)));
+                    gBSAXMax = FnMaxSng(CSng(gBSAXMax), CSng(r.mBHD(k)));
+                    const CurveValues v = curveValues(r, k);
+                    if (!v.present)
+                        continue;
+                    if (curveShown) {
+                        widenCommonY(v.observed);
+                        widenCommonY(v.curve);
+                    } else if (difference) {
+                        widenCommonY(v.observed - v.curve);
+                    }
+                }
+            }))
+            return;
+    }
+
+    const ldbPlw *shown = nullptr;
+    if (!trap.step([&] { shown = &xPlwDat(giAufnAktuell); }) || !shown)
+        return;
+    const bool ok = trap.run({
+        [&] {
+            for (int s = 1; s <= gnBalkenReihen1; ++s)
+                giBalkenPunkte1(s) = shown->nStuf;
+        },
+        [] { gsBalkenLegende1(1) = speciesLegend(); },
+        [] { gsBalkenLegende1(2) = comparisonLegend(); },
+        [&] {
+            if (!curveShown)
+                return;
+            giBalkenPunkte2(1) = shown->nStuf;
+            gsBalkenLegende2(1) = QStringLiteral("Gleichgewichtskurve");
+        },
+        [] { XYMinMaxReset(); },
+    });
+    if (!ok)
+        return;
+
+    for (int k = 1; k <= shown->nStuf; ++k) {
+        if (!trap.step([&] {
+                const ldbPlw &r = *shown;
+                gGraphDat2(1, k).x = r.mBHD(k);
+                gGraphDat2(2, k).y = r.nNb(k);
+                const CurveValues v = curveValues(r, k);
+                if (curveShown) {
+                    gGraphDat3(1, k).x = r.mBHD(k);
+                    if (v.present) {
+                        gGraphDat2(1, k).y = v.observed;
+                        gGraphDat3(1, k).y = v.curve;
+                    }
+                } else if (difference && v.present) {
+                    gGraphDat2(1, k).y = v.observed - v.curve;
+                }
+                widenX(gGraphDat2(1, k).x);
+                widenY(gGraphDat2(1, k).y);
+                widenY(gGraphDat2(2, k).y);
+                if (curveShown) {
+                    widenX(gGraphDat3(1, k).x);
+                    widenY(gGraphDat3(1, k).y);
+                }
+            }))
+            return;
+    }
+
+    trap.run({
+        [] {
+            if (gXMin == 0.0)
+                gXMin = gProgSet.DMin;
+        },
+        [] {
+            if (gPlanParameter.NTZPeriodenArt != 2)
+                return;
+            gXMin = FnMinSng(CSng(gXMin), CSng(gBSAXMin));
+            gXMax = gBSAXMax;
+            gYMin = gBSAYMin;
+            gYMax = gBSAYMax;
+        },
+    });
+}
+
+void OlNTZGraphDatSet(std::int16_t iProg, const VbArray<ldbNTZ> &xNTZDat)
+{
+    XYMinMaxReset();
+    const ldbNTZ &shown = xNTZDat(iProg);
+    for (int s = 1; s <= gnBalkenReihen1; ++s)
+        giBalkenPunkte1(s) = shown.nStuf;
+
+    const int before
+        = iProg == 1 ? Year(gBestand.AufnDatum(gBestand.nAufn)) : gPlanParameter.PrognoseJahr(iProg - 1);
+    gsBalkenLegende1(1) = stemLegend(before);
+    gsBalkenLegende1(2) = stemLegend(gPlanParameter.PrognoseJahr(iProg));
+    gsBalkenLegende1(3) = QStringLiteral("Nutzung");
+    gsBalkenLegende2(1) = QStringLiteral("Gleichgewichtskurve");
+    giBalkenPunkte2(1) = shown.nStuf;
+
+    auto writePeriod = [](const ldbNTZ &r, bool widen) {
+        for (int k = 1; k <= r.nStuf; ++k) {
+            const double d = r.mBHD(k);
+            gGraphDat2(1, k) = {d, r.nRBHD(k)};
+            gGraphDat2(2, k) = {d, r.nPBHD(k)};
+            gGraphDat2(3, k) = {d, r.nSNTZ(k)};
+            gGraphDat3(1, k) = {d, r.nPlwk(k)};
+            if (!widen)
+                continue;
+            widenX(d);
+            for (double y : {r.nRBHD(k), r.nPBHD(k), r.nSNTZ(k), r.nPlwk(k)})
+                widenY(y);
+        }
+    };
+    // Every period for the common scale, else the shown one; then the shown period once more, so that
+    // the series always hold it.
+    if (gPlanParameter.NTZPeriodenArt == 2) {
+        for (int j = 1; j <= gPlanParameter.nPrognose; ++j)
+            writePeriod(xNTZDat(j), true);
+    } else {
+        writePeriod(shown, true);
+    }
+    writePeriod(shown, false);
+
+    if (CSng(gXMin) < gProgSet.DMin)
+        gXMin = gProgSet.DMin;
+}
+
+void OlBSADefination(std::int16_t ndat)
+{
+    Trap trap(moduleName, QStringLiteral("OlBSADefination"),
+              QStringLiteral("[ChartSeries] Public Sub OlBSADefination(ndat As Integer)"));
+    if (!trap.step([] { gbBalken = vbFalse; }))
+        return;
+    trap.step([&] {
+        const std::int16_t view = gAnalyseWahl.BSAIndex;
+        const std::int16_t bpid = gAnalyseWahl.BPID;
+        if (view == 2 && bpid == 1) {
+            gbBalken = vbTrue;
+            gnBalkenReihen1 = 2;
+            gnBalkenReihen2 = 1;
+            gnGraphPunkte = ndat;
+            gnGraphReihen = 3;
+            dimensionBars(ndat);
+            giBalkenPunkte1(1) = ndat;
+            giBalkenPunkte1(2) = ndat;
+            giBalkenPunkte2(1) = ndat;
+        } else if (view == 2 && (bpid == 2 || bpid == 6)) {
+            gbBalken = vbTrue;
+            gnBalkenReihen1 = 2;
+            gnBalkenReihen2 = 0;
+            gnGraphPunkte = ndat;
+            gnGraphReihen = 2;
+            dimensionBars(ndat);
+            giBalkenPunkte1(1) = ndat;
+            giBalkenPunkte1(2) = ndat;
+        } else if (view == 2 && (bpid == 4 || bpid == 5)) {
+            gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
+            gnGraphPunkte = ndat;
+            gnGraphReihen = gnKurven;
+            dimensionLines(ndat);
+            gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
+        } else if (view == 2 && (bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+            gnKurven = 1;
+            gnGraphPunkte = ndat;
+            gnGraphReihen = 1;
+            dimensionLines(ndat);
+            gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
+            giBalkenPunkte1.ReDim(0, gnKurven);
+        } else if (view == 4) {
+            gnKurven = 2;
+            gnGraphReihen = 2;
+            dimensionLines(ndat);
+            for (int s = 1; s <= 2; ++s) {
+                glReiheFarbe(s) = gOCFarbe(s);
+                giPunkte(s) = ndat;
+                gbReiheLinie(s) = vbTrue;
+            }
+        } else if (view == 1 || view == 3) {
+            gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
+            if (view == 3)
+                gnKurven = CInt(gnKurven + 1.0);
+            gnGraphPunkte = ndat;
+            gnGraphReihen = gnKurven;
+            dimensionLines(ndat);
+            gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
+            giBalkenPunkte1.ReDim(0, gnKurven);
+        }
+    });
+}

@@ -1,0 +1,148 @@
+#include "charts/ChartTitles.h"
+
+#include "evaluation/StructureParameters.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
+
+namespace {
+
+const QString moduleName = QStringLiteral("ChartTitles");
+
+QString viewCaption()
+{
+    if (gProgSet.KeyiModell == 1) {
+        switch (gAnalyseWahl.BSAIndex) {
+        case 1:
+            return QStringLiteral("Bestandesparameterentwicklung - ");
+        case 2:
+            return QStringLiteral("Bestandesparameter über Durchmesser - ");
+        case 3:
+            return QStringLiteral("Wechselbeziehung - ");
+        case 4:
+            return QStringLiteral("Bestandeshomogenität - Lorenzkurve - ");
+        case 5:
+            if (gProgSet.bPlwKurve == vbFalse)
+                break;
+            return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
+                                                      : QStringLiteral("Gleichgewichtskurve (Differenz)-");
+        default:
+            break;
+        }
+    } else if (gProgSet.KeyiModell == 2 && (gPlanParameter.iAnsicht == 1 || gPlanParameter.iAnsicht == 2)) {
+        return QStringLiteral("Nutzungsplan -");
+    }
+    return {};
+}
+
+// The views that show one survey: over diameter (heights and h/d only for the selected survey), the
+// Lorenz curve, and the interrelation of one survey.
+bool showsOneSurvey()
+{
+    const std::int16_t view = gAnalyseWahl.BSAIndex;
+    const bool heights = gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5;
+    return (view == 2 && (!heights || gAnalyseWahl.HWert == 1)) || view == 4
+        || (view == 3 && gAnalyseWahl.bAufnEinzeln != vbFalse);
+}
+
+// Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)
+// and so are shown per hectare.
+bool perHectareParameter(std::int16_t bpid)
+{
+    return (bpid >= 1 && bpid <= 3) || bpid == 6;
+}
+
+QString closedCaption(const QString &caption)
+{
+    if (gProgSet.bxInHektar != vbFalse && perHectareParameter(gAnalyseWahl.BPID))
+        return caption + QStringLiteral("/ha)");
+    return caption + QStringLiteral(")");
+}
+
+} // namespace
+
+void GraphikTitel()
+{
+    Trap trap(moduleName, QStringLiteral("GraphikTitel"),
+              QStringLiteral("[ChartTitles] Public Sub GraphikTitel()"));
+    QString caption;
+    trap.run({
+        [] { BSABPTextSet(); },
+        [&] { caption = viewCaption(); },
+        [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
+        [] {
+            if (gProgSet.KeyiModell != 1)
+                return;
+            const QString year
+                = QStringLiteral(" -- ") + QString::number(Year(gBestand.AufnDatum(giAufnAktuell)));
+            if (showsOneSurvey())
+                gGraphikTitel += year;
+            if (gProgSet.bPlwKurve != vbFalse)
+                gGraphikTitel += year;
+        },
+    });
+}
+
+void OlBSATitelSet()
+{
+    Trap trap(moduleName, QStringLiteral("OlBSATitelSet"),
+              QStringLiteral("[ChartTitles] Public Sub OlBSATitelSet()"));
+    trap.step([] {
+        switch (gAnalyseWahl.BSAIndex) {
+        case 1: {
+            const QString &caption = gBPText1(gAnalyseWahl.BPID);
+            gsXTitel = QStringLiteral("Kalenderjahr");
+            if (gAnalyseWahl.dStufScale == 1)
+                gsYTitel = closedCaption(caption);
+            else if (gAnalyseWahl.dStufScale == 2)
+                gsYTitel = caption + QStringLiteral(" %)");
+            else
+                gsYTitel = caption;
+            break;
+        }
+        case 2:
+            gsXTitel = QStringLiteral("BHD (cm)");
+            gsYTitel = closedCaption(gBPText1(gAnalyseWahl.BPID));
+            break;
+        case 3:
+            gsXTitel = gBPText2(gAnalyseWahl.xWert);
+            gsYTitel = gBPText3(gAnalyseWahl.yWert);
+            break;
+        case 4:
+            gsXTitel = QStringLiteral("Kum. Baumzahl/BHD-St.(%)");
+            if (gAnalyseWahl.LorenzBasis == 1)
+                gsYTitel = QStringLiteral("Kum. Gfl/BHD-St.(%)");
+            else if (gAnalyseWahl.LorenzBasis == 2)
+                gsYTitel = QStringLiteral("Kum. Vorrat/BHD-St.(%)");
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void OlPlwNTZTitelSet()
+{
+    Trap trap(moduleName, QStringLiteral("OlPlwNTZTitelSet"),
+              QStringLiteral("[ChartTitles] Public Sub OlPlwNTZTitelSet()"));
+    trap.step([] {
+        gsXTitel = QStringLiteral("BHD (cm)");
+        gsYTitel.clear();
+        const bool perHectare = gProgSet.bxInHektar != vbFalse;
+        if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.bPlwKurve != vbFalse) {
+                if (gPlanParameter.PlwGroesse == 1)
+                    gsYTitel = QStringLiteral("Baumzahl");
+                else if (gPlanParameter.PlwGroesse == 2)
+                    gsYTitel = QStringLiteral("Volumen");
+            }
+            if (perHectare && gPlanParameter.PlwGroesse == 1)
+                gsYTitel += QStringLiteral(" (N/ha)");
+            else if (perHectare && gPlanParameter.PlwGroesse == 2)
+                gsYTitel += QStringLiteral(" (V/ha)");
+        } else if (gProgSet.KeyiModell == 2) {
+            gsYTitel = QStringLiteral("Baumzahl");
+            if (perHectare)
+                gsYTitel += QStringLiteral(" (N/ha)");
+        }
+    });
+}

@@ -1,0 +1,138 @@
+#include "charts/ChartTitles.h"
+#include "evaluation/StructureParameters.h"
+#include "foundation/ModGlobaldefinition.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Field "F1" with surveys in 1998 and 2003; survey 2 is shown.
+void fieldF1()
+{
+    gBestand.KeyFeld = QStringLiteral("F1");
+    gBestand.nAufn = 2;
+    gBestand.AufnDatum(1) = Date::fromYmd(1998, 10, 1);
+    gBestand.AufnDatum(2) = Date::fromYmd(2003, 10, 1);
+    giAufnAktuell = 2;
+}
+
+} // namespace
+
+TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
+{
+    fieldF1();
+    struct Case
+    {
+        std::int16_t modell, curve, view, bpid, hWert, einzeln, darstellung, ansicht;
+        QString title;
+    };
+    const Case cases[] = {
+        {1, vbTrue, 5, 0, 0, 0, 1, 0, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+        {1, vbTrue, 5, 0, 0, 0, 2, 0, QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
+        {2, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("Nutzungsplan -F1")},
+        {2, vbFalse, 2, 1, 1, 0, 1, 1, QStringLiteral("Nutzungsplan -F1")},
+        {1, vbFalse, 2, 1, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {1, vbFalse, 2, 4, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
+        {1, vbFalse, 2, 5, 1, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {1, vbFalse, 1, 1, 1, 0, 1, 0, QStringLiteral("Bestandesparameterentwicklung - F1")},
+        {1, vbFalse, 3, 1, 1, vbTrue, 1, 0, QStringLiteral("Wechselbeziehung - F1 -- 2003")},
+        {1, vbFalse, 3, 1, 1, vbFalse, 1, 0, QStringLiteral("Wechselbeziehung - F1")},
+        {1, vbFalse, 4, 1, 1, 0, 1, 0, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
+        // No caption applies: the key alone.
+        {1, vbFalse, 5, 1, 1, 0, 1, 0, QStringLiteral("F1")},
+        {2, vbFalse, 2, 1, 1, 0, 1, 0, QStringLiteral("F1")},
+        {3, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("F1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        gProgSet.KeyiModell = c.modell;
+        gProgSet.bPlwKurve = c.curve;
+        gAnalyseWahl.BSAIndex = c.view;
+        gAnalyseWahl.BPID = c.bpid;
+        gAnalyseWahl.HWert = c.hWert;
+        gAnalyseWahl.bAufnEinzeln = c.einzeln;
+        gPlanParameter.PlwDarstellung = c.darstellung;
+        gPlanParameter.iAnsicht = c.ansicht;
+        gGraphikTitel = QStringLiteral("Alter Titel");
+        GraphikTitel();
+        EXPECT_EQ(gGraphikTitel, c.title);
+        GraphikTitel(); // repeated calls give the same title
+        EXPECT_EQ(gGraphikTitel, c.title);
+    }
+    // The captions of the parameters are refreshed on the way.
+    ASSERT_TRUE(gBPText1.isAllocated());
+    EXPECT_EQ(gBPText1(4), QStringLiteral("Höhen (m"));
+}
+
+TEST(ChartTitles, axisTitlesOfTheStructureViews)
+{
+    BSABPTextSet();
+    struct Case
+    {
+        std::int16_t view, bpid, scale, hectare, xWert, yWert, basis;
+        QString x, y;
+    };
+    const QString before = QStringLiteral("vorher");
+    const Case cases[] = {
+        {1, 1, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
+        {1, 4, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
+        {1, 6, 1, vbFalse, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
+        {1, 1, 2, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
+        {1, 1, 3, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
+        {2, 3, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {2, 5, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
+        {2, 2, 0, vbFalse, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
+        {3, 1, 0, vbTrue, 2, 3, 0, QStringLiteral("Grundfläche (m²)"),
+         QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
+        {4, 1, 0, vbTrue, 0, 0, 1, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+         QStringLiteral("Kum. Gfl/BHD-St.(%)")},
+        {4, 1, 0, vbTrue, 0, 0, 2, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+         QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
+        {4, 1, 0, vbTrue, 0, 0, 3, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
+        {5, 1, 0, vbTrue, 0, 0, 1, before, before},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.x + u' ' + c.y).toStdString());
+        gAnalyseWahl.BSAIndex = c.view;
+        gAnalyseWahl.BPID = c.bpid;
+        gAnalyseWahl.dStufScale = c.scale;
+        gAnalyseWahl.xWert = c.xWert;
+        gAnalyseWahl.yWert = c.yWert;
+        gAnalyseWahl.LorenzBasis = c.basis;
+        gProgSet.bxInHektar = c.hectare;
+        gsXTitel = before;
+        gsYTitel = before;
+        OlBSATitelSet();
+        EXPECT_EQ(gsXTitel, c.x);
+        EXPECT_EQ(gsYTitel, c.y);
+    }
+}
+
+TEST(ChartTitles, axisTitlesOfTheCurveAndPlanViews)
+{
+    struct Case
+    {
+        std::int16_t modell, curve, groesse, hectare;
+        QString y;
+    };
+    const Case cases[] = {
+        {1, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {1, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
+        {1, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
+        {2, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {2, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y.toStdString());
+        gProgSet.KeyiModell = c.modell;
+        gProgSet.bPlwKurve = c.curve;
+        gProgSet.bxInHektar = c.hectare;
+        gPlanParameter.PlwGroesse = c.groesse;
+        gsYTitel = QStringLiteral("vorher");
+        OlPlwNTZTitelSet();
+        EXPECT_EQ(gsXTitel, QStringLiteral("BHD (cm)"));
+        EXPECT_EQ(gsYTitel, c.y);
+    }
+}
