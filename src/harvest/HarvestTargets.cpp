@@ -1,5 +1,95 @@
 #include "harvest/HarvestTargets.h"
 
-// stub: harvest planning part 1
+#include "foundation/ErrorTrap.h"
+#include "harvest/PlanRecords.h"
+#include "harvest/StandProjection.h"
+#include "numerics/Simplex.h"
+
 void FnZielAnteilSet()
-{ }
+{
+    const std::int16_t nBArt = gBestand.nBArt;
+    const std::int16_t last = gBestand.nAufn;
+    if (!gPlanParameter.bZielGVFest) {
+        for (int a = 1; a <= last; ++a) {
+            float sum = 0.0f;
+            for (int s = 1; s <= nBArt; ++s)
+                sum += gPlanParameter.PlwZielVorrat(a, s);
+            gPlanParameter.PlwZielSumme(a) = sum;
+            if (a == last)
+                gPlanParameter.ZielGVSumme = sum;
+        }
+        return;
+    }
+    if (!gPlanParameter.bZielAnteil) {
+        float sum = 0.0f;
+        for (int s = 1; s <= nBArt; ++s)
+            sum += gPlanParameter.ZielGV(s);
+        gPlanParameter.ZielGVSumme = sum;
+        return;
+    }
+    float stock = 0.0f;
+    for (int s = 1; s <= nBArt; ++s)
+        stock += gPlanParameter.PlwZielVorrat(last, s);
+    if (!(stock > 0.0f))
+        return;
+    for (int s = 1; s <= nBArt; ++s)
+        gPlanParameter.ZielGV(s)
+            = gPlanParameter.ZielGVSumme * (gPlanParameter.PlwZielVorrat(last, s) / stock);
+}
+
+double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
+                     const VbArray<mxParameter> &mMatParam, VbArray2<Nutzung> &yNTZDat,
+                     const VbArray<double> &xNTZ)
+{
+    Trap trap(QStringLiteral("HarvestTargets"), QStringLiteral("FnNTZEvaluate"),
+              QStringLiteral("[HarvestTargets] Public Function FnNTZEvaluate(iProg As Integer, iBArt As "
+                             "Integer, ndat As Integer, mMatParam() As mxParameter, yNTZDat() As Nutzung, "
+                             "xNTZ() As Double) As Double"));
+    // A trial whose evaluation the user left must not look like the best one.
+    double result = simplexNoValue;
+    double sum = 0.0;
+    trap.run({
+        [&] {
+            Nutzung &R = yNTZDat(iProg, iBArt);
+            for (int i = 1; i <= ndat; ++i)
+                R.nNBHD(i) = float(double(R.nRBHD(i)) - xNTZ(i));
+        },
+        [&] { FnBestandPrognoseSet(iProg, iBArt, yNTZDat, mMatParam); },
+        [&] {
+            const Nutzung &R = yNTZDat(iProg, iBArt);
+            sum = 0.0;
+            for (int i = 1; i <= ndat; ++i)
+                sum += double(R.nPBHD(i)) * stockPerStem(iBArt, static_cast<std::int16_t>(i), R.mBHD(i));
+        },
+        [&] {
+            if (gPlanParameter.ZielGVSumme > 0.0f) {
+                const double deviation = sum - double(gPlanParameter.ZielGV(iBArt));
+                result = deviation * deviation;
+            } else {
+                result = sum;
+            }
+        },
+    });
+    return result;
+}
+
+void deriveCurveTargets(const VbArray2<Nutzung> &xNTZDat)
+{
+    if (!gPlanParameter.bZielGVFest) {
+        float total = 0.0f;
+        for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+            const Nutzung &R = xNTZDat(1, i);
+            double stock = 0.0;
+            for (int k = 1; k <= R.nStuf; ++k)
+                stock += double(R.nPlwk(k)) * stockPerStem(i, static_cast<std::int16_t>(k), R.mBHD(k));
+            gPlanParameter.ZielGV(i) = float(stock);
+            total += gPlanParameter.ZielGV(i);
+        }
+        gPlanParameter.ZielGVSumme = total;
+    } else if (!gPlanParameter.bZielAnteil) {
+        float total = 0.0f;
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            total += gPlanParameter.ZielGV(i);
+        gPlanParameter.ZielGVSumme = total;
+    }
+}

@@ -1,6 +1,32 @@
 #pragma once
 
-// The species targets of the harvest planning.
+// The targets of the harvest planning and the value its optimiser minimises.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
 
-// stub: harvest planning part 1
+#include <cstdint>
+
+// Settles the stand target and the species targets from the curves' target stocks and the user's
+// settings (sums in single precision):
+// - without fixed species targets (bZielGVFest clear): PlwZielSumme(a) the sum over the species of
+//   PlwZielVorrat(a, s) for every survey, ZielGVSumme that of the last survey; ZielGV is left as it is;
+// - species targets given (bZielGVFest set, bZielAnteil clear): ZielGVSumme their sum;
+// - stand target split (both set): ZielGV(s) = ZielGVSumme times the species' share of the last survey's
+//   curve stock; nothing changes while that stock is 0.
+// Sets no trap: an error reaches the caller's.
 void FnZielAnteilSet();
+
+// The objective of a trial harvest xNTZ(1..ndat) of species iBArt in forecast period iProg: stores the
+// stems left (nNBHD, may be negative), projects them (nPBHD) and sums the projected basal area or volume
+// over classes 1 to ndat. With a stand target (ZielGVSumme above 0) the result is the squared deviation
+// of that sum from the species target ZielGV(iBArt), otherwise the sum itself. 1e16 when the evaluation
+// was left in the error window.
+double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
+                     const VbArray<mxParameter> &mMatParam, VbArray2<Nutzung> &yNTZDat,
+                     const VbArray<double> &xNTZ);
+
+// The species targets of a planning run whose settings leave the objective without one, once the records
+// of forecast period 1 exist: without fixed species targets every ZielGV(i) becomes the stock of its
+// period-1 record curve and ZielGVSumme their sum; with species targets given and not split, ZielGVSumme
+// becomes the sum of ZielGV; a split stand target is left as it is.
+void deriveCurveTargets(const VbArray2<Nutzung> &xNTZDat);

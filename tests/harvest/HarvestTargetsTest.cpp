@@ -1,0 +1,203 @@
+// The species targets and the objective of the harvest optimiser.
+#include "harvest/HarvestTargets.h"
+
+#include "HarvestTestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/VbTypes.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Targets
+{
+    std::int16_t fixed;
+    std::int16_t split;
+    float standTarget;
+    std::array<float, 3> speciesTargets;
+};
+
+void setTargets(const Targets &t)
+{
+    gPlanParameter.bZielGVFest = t.fixed;
+    gPlanParameter.bZielAnteil = t.split;
+    gPlanParameter.ZielGVSumme = t.standTarget;
+    for (size_t i = 0; i < t.speciesTargets.size(); ++i)
+        gPlanParameter.ZielGV(int(i) + 1) = t.speciesTargets[i];
+}
+
+TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
+{
+    struct Case
+    {
+        const char *name;
+        Targets before;
+        std::vector<float> lastStocks; // curve target stocks of the last survey
+        float standTarget;
+        std::vector<float> speciesTargets;
+    };
+    const std::vector<Case> cases {
+        {"targets from the curves",
+         {vbFalse, vbFalse, 0.0f, {3.0f, 4.0f, 0.0f}},
+         {20.0f, 30.0f},
+         50.0f,
+         {3.0f, 4.0f}},
+        {"stand target split",
+         {vbTrue, vbTrue, 40.0f, {3.0f, 4.0f, 0.0f}},
+         {20.0f, 30.0f},
+         40.0f,
+         {16.0f, 24.0f}},
+        {"split without curve stock",
+         {vbTrue, vbTrue, 40.0f, {3.0f, 4.0f, 0.0f}},
+         {0.0f, 0.0f},
+         40.0f,
+         {3.0f, 4.0f}},
+        {"species targets given",
+         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 0.0f}},
+         {20.0f, 30.0f},
+         12.0f,
+         {5.0f, 7.0f}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setPlanField({"Fi", "Ta"});
+        gBestand.nAufn = 2;
+        gPlanParameter.PlwZielVorrat(1, 1) = 1.0f;
+        gPlanParameter.PlwZielVorrat(1, 2) = 2.5f;
+        gPlanParameter.PlwZielSumme(1) = 0.0f;
+        gPlanParameter.PlwZielSumme(2) = 0.0f;
+        gPlanParameter.PlwZielVorrat(2, 1) = c.lastStocks[0];
+        gPlanParameter.PlwZielVorrat(2, 2) = c.lastStocks[1];
+        setTargets(c.before);
+        FnZielAnteilSet();
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
+        EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
+        EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
+        if (!c.before.fixed) {
+            EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 3.5f);
+            EXPECT_EQ(gPlanParameter.PlwZielSumme(2), 50.0f);
+        }
+    }
+}
+
+TEST(SpeciesTargets, DeriveCurveTargetsFromThePeriodOneRecordCurves)
+{
+    struct Case
+    {
+        const char *name;
+        Targets before;
+        float standTarget;
+        std::vector<float> speciesTargets;
+    };
+    const std::vector<Case> cases {
+        {"no value target", {vbFalse, vbFalse, 0.0f, {0.0f, 0.0f, 0.0f}}, 50.0f, {20.0f, 30.0f, 0.0f}},
+        {"species targets, sum left at 0",
+         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 0.0f}},
+         12.0f,
+         {5.0f, 7.0f, 0.0f}},
+        {"stand target", {vbTrue, vbTrue, 40.0f, {1.0f, 2.0f, 3.0f}}, 40.0f, {1.0f, 2.0f, 3.0f}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setPlanField({"Fi", "Ta", "Bu"});
+        VbArray2<Nutzung> plan = emptyPlanRecords(1);
+        // Curves of basal area 20 and 30 on two classes; the third species has the factor 0.
+        const double perStem[] = {basalArea({1.0}), basalArea({0.0, 1.0})};
+        const double stocks[] = {20.0, 30.0};
+        for (int i = 1; i <= 3; ++i) {
+            Nutzung &R = plan(1, i);
+            R.nStuf = 3;
+            for (int k = 1; k <= 3; ++k)
+                R.mBHD(k) = float(gBestand.mBHD(k));
+            if (i <= 2) {
+                R.nPlwk(1) = float(0.5 * stocks[i - 1] / perStem[0]);
+                R.nPlwk(2) = float(0.5 * stocks[i - 1] / perStem[1]);
+            }
+        }
+        setTargets(c.before);
+        deriveCurveTargets(plan);
+        EXPECT_NEAR(gPlanParameter.ZielGVSumme, c.standTarget, 1e-4);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NEAR(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)], 1e-5) << i;
+    }
+}
+
+class Objective : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setPlanField({"Fi", "Ta"});
+        plan = emptyPlanRecords(1);
+        coefficients.ReDim(0, 2);
+        // Stems stay in their class.
+        for (int i = 1; i <= 2; ++i)
+            for (int k = 1; k <= 40; ++k)
+                coefficients(i).coef(k, 1) = 1.0;
+        Nutzung &R = plan(1, 2);
+        R.nStuf = 8;
+        for (int k = 1; k <= R.nStuf; ++k)
+            R.mBHD(k) = float(gBestand.mBHD(k));
+        R.nRBHD(7) = 12.0f; // 30 cm
+        R.nRBHD(8) = 5.0f; // 34 cm, beyond ndat
+    }
+
+    double evaluate(std::int16_t ndat, const std::vector<double> &harvest)
+    {
+        return FnNTZEvaluate(1, 2, ndat, coefficients, plan, vec(harvest));
+    }
+
+    VbArray2<Nutzung> plan;
+    VbArray<mxParameter> coefficients;
+};
+
+TEST_F(Objective, WithoutAStandTargetTheProjectedBasalAreaOfClassesUpToNdat)
+{
+    const double value = evaluate(7, {0, 0, 0, 0, 0, 0, 2.0});
+    EXPECT_NEAR(value, 0.70685775, 0.70685775 * 1e-7) << "10 stems kept at 30 cm";
+    const Nutzung &R = plan(1, 2);
+    EXPECT_EQ(R.nNBHD(7), 10.0f);
+    EXPECT_EQ(R.nPBHD(7), 10.0f);
+    EXPECT_EQ(R.nPBHD(8), 0.0f) << "projected from the stems left: none are left beyond ndat";
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(Objective, ClassesAboveNdatAreProjectedButNotSummed)
+{
+    Nutzung &R = plan(1, 2);
+    R.nNBHD(8) = 5.0f;
+    const double value = evaluate(7, {0, 0, 0, 0, 0, 0, 12.0});
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(R.nPBHD(8), 5.0f);
+}
+
+TEST_F(Objective, WithAStandTargetTheSquaredDeviationFromTheSpeciesTarget)
+{
+    gPlanParameter.ZielGVSumme = 3.0f;
+    gPlanParameter.ZielGV(2) = 0.5f;
+    const double value = evaluate(7, {0, 0, 0, 0, 0, 0, 2.0});
+    EXPECT_NEAR(value, (0.70685775 - 0.5) * (0.70685775 - 0.5), 1e-7);
+}
+
+TEST_F(Objective, AHarvestAboveTheStemsLeavesNegativeStemsAndAFlooredProjection)
+{
+    const double value = evaluate(7, {1.5, 0, 0, 0, 0, 0, 14.0});
+    const Nutzung &R = plan(1, 2);
+    EXPECT_EQ(R.nNBHD(1), -1.5f);
+    EXPECT_EQ(R.nNBHD(7), -2.0f);
+    EXPECT_EQ(R.nPBHD(7), 0.0f);
+    EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(Objective, VolumeReferenceTakesTheSingleTreeVolumes)
+{
+    gPlanParameter.gwBezug = 2;
+    gBArtVolDat.ReDim(0, 2);
+    gBArtVolDat(2).vStuf(7) = 0.75;
+    EXPECT_DOUBLE_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 7.5);
+    gPlanParameter.gwBezug = 3;
+    EXPECT_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 0.0);
+}
+
+} // namespace
