@@ -447,32 +447,15 @@ void reportDeletionFailed(const QString &szfFeld)
 
 } // namespace
 
-InventoryAttachment::InventoryAttachment(Connection &cnn)
-    : m_connection(cnn)
-{
-    FnConnOpenDM(cnn);
-    cnn.attach(DataEnv1.ConndbBI.databasePath(), inventoryAlias);
-}
-
-InventoryAttachment::~InventoryAttachment()
-{
-    try {
-        m_connection.detach(inventoryAlias);
-    } catch (const RuntimeError &) {
-        // The file stays attached until the connection closes.
-    }
-}
-
 bool LoeschenFelddbZOF(const QString &szfFeld)
 {
     Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
     // A connection of its own, so that an open working field is not disturbed; the inventory file is
-    // attached to it, so that both files change in one unit.
+    // attached to it (until the connection closes), so that both files change in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
-    std::optional<InventoryAttachment> inventory;
     bool done = runWhole(trap, [&] {
         cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
-        inventory.emplace(cnnZEF);
+        attachInventoryDatabase(cnnZEF);
     });
     done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);
     if (!done)
@@ -487,6 +470,17 @@ bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF)
     if (!done)
         reportDeletionFailed(szfFeld);
     return done;
+}
+
+void attachInventoryDatabase(Connection &cnn)
+{
+    FnConnOpenDM(cnn);
+    cnn.attach(DataEnv1.ConndbBI.databasePath(), inventoryDatabaseAlias);
+}
+
+void detachInventoryDatabase(Connection &cnn)
+{
+    cnn.detach(inventoryDatabaseAlias);
 }
 
 bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel)

@@ -67,36 +67,18 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
 // project connection (use the form below there).
 bool LoeschenFelddbZOF(const QString &szfFeld);
 // The same on the caller's connection to the project database, which must have the company-inventory
-// database attached (InventoryAttachment, made before the caller's unit begins). Joins the caller's
-// open unit as a savepoint: on failure only the deletion is undone (the user is told) and the caller
-// decides about the rest of its unit; on success the rows are gone when the caller's unit commits.
+// database attached (attachInventoryDatabase, or InventoryAttachment of inventory/InventoryAttachment.h,
+// before the caller's unit begins). Joins the caller's open unit as a savepoint: on failure only the
+// deletion is undone (the user is told) and the caller decides about the rest of its unit; on success
+// the rows are gone when the caller's unit commits.
 bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF);
-
-// The alias under which the company-inventory database is reached from a connection to the project
-// database, so that work on both files runs in one unit: "DELETE FROM BI_DataBase ..." finds the
-// attached table (the project database has no table of that name), or name it "bi.BI_DataBase".
-inline const QString inventoryAlias = QStringLiteral("bi");
-
-// Attaches the company-inventory database (the file of DataEnv1.ConndbBI) to the connection under
-// inventoryAlias while it lives; a closed connection is opened. The engine attaches no file inside a
-// transaction: create it before the unit begins. Released inside a unit, the file is detached when the
-// unit ends. Attaching twice on one connection counts (each release undoes one).
-//
-//     InventoryAttachment inventory(DataEnv1.ConndbZEF);   // may raise: missing file (3024) ...
-//     Transaction unit(DataEnv1.ConndbZEF);
-//     if (!LoeschenFelddbZOF(key, DataEnv1.ConndbZEF)) ... // a savepoint of the unit
-//     unit.commit();
-class InventoryAttachment
-{
-public:
-    explicit InventoryAttachment(Connection &cnn);
-    ~InventoryAttachment();
-    InventoryAttachment(const InventoryAttachment &) = delete;
-    InventoryAttachment &operator=(const InventoryAttachment &) = delete;
-
-private:
-    Connection &m_connection;
-};
+// The company-inventory database reached from another connection (the project connection of an
+// inventory import, the connection of a field deletion): its tables are named "bi.BI_DataBase",
+// "bi.dbo_Vorinventuren" ... Attach before a unit begins (the engine attaches no file inside one);
+// attaching again only counts, and each attach needs its detach.
+inline const QString inventoryDatabaseAlias = QStringLiteral("bi");
+void attachInventoryDatabase(Connection &cnn);
+void detachInventoryDatabase(Connection &cnn);
 // True when Massentafel holds rows of that species and volume-table name.
 bool FnMSTExit(const QString &mstBArt, const QString &mstName, Connection &cnnZiel);
 // Deletes that volume table's rows from Massentafel.

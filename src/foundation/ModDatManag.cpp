@@ -175,6 +175,7 @@ void GlobDatLoeschen()
 
     gBIDat.KeyFeld.clear();
     gBIDat.nBAG = 0;
+    gBAGZuordnungKeyFeld.clear();
 
     gProgSet.AufnahmeStatus = 0;
     gProgSet.KeyiModell = 0;

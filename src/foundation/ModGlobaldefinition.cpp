@@ -31,6 +31,7 @@ QString gDBUrdaPfad;
 QString gSystemDBPfad;
 
 BIDat gBIDat;
+QString gBAGZuordnungKeyFeld;
 VbArray<BAGSatz> gBAGDat;
 BAGSatz gBAGNZB;
 std::int16_t giBAGAktuell = 0;
@@ -78,6 +79,7 @@ void resetGlobalRecords()
     gSystemDBPfad.clear();
 
     gBIDat = {};
+    gBAGZuordnungKeyFeld.clear();
     gBAGDat.Erase();
     gBAGNZB = {};
     giBAGAktuell = 0;

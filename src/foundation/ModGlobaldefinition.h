@@ -527,6 +527,7 @@ extern QString gSystemDBPfad; // its workgroup file
 
 // Company inventory and imports.
 extern BIDat gBIDat;
+extern QString gBAGZuordnungKeyFeld; // field under which the last accepted grouping was stored
 extern VbArray<BAGSatz> gBAGDat; // groups 1 to gBIDat.nBAG
 extern BAGSatz gBAGNZB; // inventory species in no group yet
 extern std::int16_t giBAGAktuell; // group shown in the inventory import dialog, from 1

@@ -7,6 +7,7 @@
 #include "foundation/modAdoFM.h"
 #include "import/frmZefImport.h"
 #include "inventory/FrmdbBIEinlesen.h"
+#include "inventory/InventoryAttachment.h"
 #include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"

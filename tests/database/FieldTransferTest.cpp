@@ -8,6 +8,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
+#include "inventory/InventoryAttachment.h"
 #include "platform/Recordset.h"
 
 #include <QFile>

@@ -114,6 +114,8 @@ TEST(SimulatedTreeList, SideAndOffsetComeFromTheSecondAndThirdDraw)
         wm_BaumlisteSet(f.tables, trees, f.copy);
         EXPECT_FLOAT_EQ(trees(1).BHD, c.bhd) << c.r2 << " " << c.r3;
     }
+    // The scripted source died with its loop pass.
+    setRndSource({});
 
     // With the program's generator every diameter stays within half a class width of its class.
     SurveyField f({"Fi", "Bu"});

@@ -1,0 +1,45 @@
+#include "InventoryFixture.h"
+
+#include "database/DatabaseFiles.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "inventory/InventoryLoad.h"
+#include "inventory/SpeciesGroups.h"
+
+void InventoryDatabases::SetUp()
+{
+    resetDataEnvironment();
+    createDatabaseFile(folder.file(dbBIFileName),
+                       databaseSchema(DatabaseKind::Inventory) + u'\n'
+                           + readFile(testFixture("inventory/company.sql")));
+    createMissingDatabases(folder.path());
+    ASSERT_TRUE(FnInitDB());
+    project.setDatabasePath(folder.file(dbZEFFileName));
+    project.open();
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    inventory.setDatabasePath(folder.file(dbBIFileName));
+    inventory.open();
+}
+
+void InventoryDatabases::TearDown()
+{
+    resetDataEnvironment();
+}
+
+void InventoryDatabases::groupBySpecies()
+{
+    BAGStandardSet();
+    for (int i = 1; i <= 4; ++i)
+        StrListeHinzufuegen(gBIDat.BAGName(i), gBAGDat(i).nBAEinzel, gBAGDat(i).BAEinzel);
+}
+
+void InventoryDatabases::loadAndCopy(const QString &key)
+{
+    groupBySpecies();
+    gFKInventurbetrieb = 1;
+    gBIDat.KeyFeld = key;
+    dbBIDataBaseImportieren();
+    dbBIInventurPaare(key, DataEnv1.ConndbZEF);
+}
