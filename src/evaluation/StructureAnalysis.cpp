@@ -224,6 +224,18 @@ void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Perio
 
 } // namespace
 
+void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
+{
+    if (gProgSet.bxInHektar == vbFalse)
+        return;
+    const VbArray2<Aufnahme> perPlot = xAufnahme;
+    const VbArray2<Period> periodsPerPlot = xPeriod;
+    TrHektarWert(xAufnahme, xPeriod);
+    // Only beside counts that were converted (the conversion changes nothing when it refuses).
+    if (!sameRecords(perPlot, xAufnahme) || !sameRecords(periodsPerPlot, xPeriod))
+        harvestPerHectare(xAufnahme, xPeriod);
+}
+
 void XYMinMaxReset()
 {
     Trap trap(moduleName, QStringLiteral("XYMinMaxReset"),
@@ -298,16 +310,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
             else
                 FnBasDatBerechnen(zAufnahme, zPeriod);
         },
-        [&] {
-            if (gProgSet.bxInHektar == vbFalse)
-                return;
-            const VbArray2<Aufnahme> perPlot = zAufnahme;
-            const VbArray2<Period> periodsPerPlot = zPeriod;
-            TrHektarWert(zAufnahme, zPeriod);
-            // Only beside counts that were converted (the conversion changes nothing when it refuses).
-            if (!sameRecords(perPlot, zAufnahme) || !sameRecords(periodsPerPlot, zPeriod))
-                harvestPerHectare(zAufnahme, zPeriod);
-        },
+        [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
         [&] {
             // Curves of another field, or none at all, do not count as present.
             if (!(bpid == 4 || bpid == 5) || (gStatusFlags.bHkurveOK != vbFalse && heightCurvesCoverField()))

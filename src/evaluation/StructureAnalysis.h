@@ -39,6 +39,11 @@ void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPe
 // Widens the data ranges by the interrelation pairs of all surveys; stores no point.
 void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod);
 
+// The stand tables and periods per hectare as the structure analysis shows them, when
+// gProgSet.bxInHektar is set: TrHektarWert, then the annual harvest of the periods and the harvested
+// trees of the stand tables, which it leaves per plot. Nothing changes when the conversion refuses.
+void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
+
 // Resets the chart ranges gXMin, gYMin, gXMax, gYMax to 99999, 99999, 0, 0.
 void XYMinMaxReset();
 

@@ -3,6 +3,8 @@
 #include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "inventory/InventoryStandTables.h"
+#include "simulation/GrowthSimulation.h"
 
 namespace {
 
@@ -26,14 +28,12 @@ void RunComputations::zPlwModellEstimation()
 
 void RunComputations::BIDatBerechnen(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the company inventory's stand tables
+    ::BIDatBerechnen(ErrIn);
 }
 
 void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the growth simulation driver
+    ::wm_PlwkSimulation(ErrIn);
 }
 
 void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)

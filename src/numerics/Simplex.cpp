@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int maxPasses = 1000;
 // The work vectors of the search hold coefficients 1..40.
 constexpr int workSize = 40;
 // Relative step of the start vertices.
@@ -88,7 +87,7 @@ Ranking rank(const VbArray<double> &y, int mpts)
 }
 
 int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const Limit &limit,
-           const Objective &objective)
+           const Objective &objective, double reflection)
 {
     const int mpts = n + 1;
     VbArray<double> centroid(0, workSize);
@@ -106,7 +105,7 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
             return passes;
         if (2.0 * std::fabs(y(ihi) - y(ilo)) / (scale + stop.tiny) < stop.tolerance)
             return passes;
-        if (passes == maxPasses)
+        if (passes == stop.maxPasses)
             return passes;
         ++passes;
 
@@ -119,7 +118,7 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
         }
 
         for (int j = 1; j <= n; ++j)
-            reflected(j) = 2.0 * centroid(j) - p(ihi, j);
+            reflected(j) = (1.0 + reflection) * centroid(j) - reflection * p(ihi, j);
         limit(reflected);
         const double yr = objective(reflected);
 

@@ -46,18 +46,21 @@ struct Ranking
 // in value to the highest does not displace it.
 Ranking rank(const VbArray<double> &y, int mpts);
 
-// Stop rule: stop when 2|yhi - ylo| / (|yhi| + |ylo| + tiny) < tolerance.
+// Stop rule: stop when 2|yhi - ylo| / (|yhi| + |ylo| + tiny) < tolerance, when both values are 0, or
+// after maxPasses passes.
 struct StopRule
 {
     double tolerance;
     double tiny;
+    int maxPasses = 1000;
 };
 
 using Limit = std::function<void(VbArray<double> &)>;
 using Objective = std::function<double(VbArray<double> &)>;
 
-// Runs the search on p and y with n coefficients; returns the number of passes run (at most 1000).
+// Runs the search on p and y with n coefficients (at most 40); returns the number of passes run. The
+// reflection puts the trial point at c + reflection * (c - worst), c the centroid of the other vertices.
 int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const Limit &limit,
-           const Objective &objective);
+           const Objective &objective, double reflection = 1.0);
 
 } // namespace simplex

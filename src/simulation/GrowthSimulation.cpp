@@ -1,5 +1,60 @@
 #include "simulation/GrowthSimulation.h"
 
-// stub: growth simulation part 2
-void wm_PlwkDatSet(const VbArray<PLWkurve> &, const Bestand &, VbArray2<PLWkurve> &)
-{ }
+#include "database/ModdbManag.h"
+#include "database/ModdbManagResults.h"
+#include "harvest/HarvestTargets.h"
+#include "inventory/InventoryStandTables.h"
+#include "simulation/SimulatedCurves.h"
+#include "simulation/SimulatedStand.h"
+#include "simulation/SpeciesStandValues.h"
+
+void wm_PlwkSimulation(std::int16_t &ErrIn)
+{
+    if (!gStatusFlags.bBasDatOK)
+        BIDatBerechnen(ErrIn);
+    if (ErrIn > 0)
+        return;
+    // The simulation starts from the last survey; without one there is nothing to simulate.
+    if (gBestand.nAufn < 1) {
+        ++ErrIn;
+        return;
+    }
+
+    const std::int16_t nAufn = gBestand.nAufn;
+    VbArray2<Aufnahme> zAufnahme(0, nAufn, 0, gBestand.nBArt);
+    VbArray2<PLWkurve> xPlwKurve(0, nAufn, 0, gBestand.nBArt);
+    gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
+    Bestand copy = gBestand;
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+        dbAufnahmeDatOpen(i, zAufnahme);
+        copy.nStufBArt(i) = zAufnahme(nAufn, i).nStuf;
+    }
+
+    VbArray<baum> trees;
+    VbArray<PLWkurve> simulated;
+    wm_BaumlisteSet(zAufnahme, trees, copy);
+    wm_BaumGflSet(trees, copy);
+    wm_BArtWerteSet(trees, copy);
+    wm_BaumFunktionSet(trees, copy);
+    wm_BestandSimulation(trees, zAufnahme, copy, simulated);
+    wm_PlwkDatSet(simulated, copy, xPlwKurve);
+    const bool stored = dbPlwkSave(zAufnahme, xPlwKurve);
+    FnZielAnteilSet();
+    // A curve table that was not written must be computed again next time.
+    if (stored)
+        gStatusFlags.bPlwOK = vbTrue;
+}
+
+void wm_PlwkDatSet(const VbArray<PLWkurve> &wmPlwKurve, const Bestand &yBestand,
+                   VbArray2<PLWkurve> &xPlwKurve)
+{
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        const PLWkurve &simulated = wmPlwKurve(i);
+        PLWkurve &curve = xPlwKurve(gBestand.nAufn, i);
+        for (int k = 1; k <= yBestand.nStufBArt(i); ++k) {
+            curve.mBHD(k) = simulated.mBHD(k);
+            curve.nKombination(k) = simulated.nKombination(k);
+            curve.nPlwk(k) = simulated.nPlwk(k);
+        }
+    }
+}

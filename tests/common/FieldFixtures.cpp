@@ -75,3 +75,21 @@ void openFixtureField(const QString &name, const QString &keyFeld, const QString
     DataEnv1.ConndbtZEF.close();
     DataEnv1.ConndbtZEF.setDatabasePath(path);
 }
+
+void runWorkingScript(const QString &relative)
+{
+    QFile script(testFixture(relative));
+    if (!script.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << relative.toStdString();
+        return;
+    }
+    Connection connection;
+    connection.setDatabasePath(programFile(dbtZEFFileName));
+    connection.open();
+    char *message = nullptr;
+    const int rc
+        = sqlite3_exec(connection.handle(), script.readAll().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK)
+        ADD_FAILURE() << relative.toStdString() << ": " << (message ? message : "");
+    sqlite3_free(message);
+}

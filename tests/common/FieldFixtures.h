@@ -20,3 +20,7 @@ QString loadFieldFixture(const QString &name);
 // run's grid (6 to 120 cm in 4 cm classes) and all species together; DataEnv1.ConndbtZEF pointed at the
 // working database (closed).
 void openFixtureField(const QString &name, const QString &keyFeld, const QStringList &species);
+
+// Runs the SQL script tests/fixtures/<relative> on the working database of the running test (after
+// loadFieldFixture or openFixtureField), e.g. "structure/three_surveys_results.sql".
+void runWorkingScript(const QString &relative);

@@ -1,5 +1,10 @@
 #include "equilibrium/ComparisonSeries.h"
+#include "database/DatabaseFiles.h"
+#include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "inventory/InventoryStandTables.h"
+#include "platform/Connection.h"
 
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
@@ -143,6 +148,63 @@ TEST(ComparisonSeries, leavingTreesPerSpeciesFromTheSecondSurveyOn)
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(nonZeroClasses(sPlwk(i, 2).nNb).empty()); // Ta lost no tree
     }
+}
+
+TEST(ComparisonSeries, secondListOfACompanyInventoryInTheLastSurvey)
+{
+    TempProgramFolder folder;
+    createMissingDatabases(folder.path());
+    ASSERT_TRUE(FnInitDB());
+    Connection project;
+    project.setDatabasePath(folder.file(dbZEFFileName));
+    project.open();
+    // Groups: Fi (the field's species), Ki and Lä (the second list), each of the species of its name.
+    const std::pair<const char *, int> groups[] = {{"Fi", 1}, {"Ki", 3}, {"Lä", 4}};
+    for (const auto &[name, code] : groups)
+        project.execute(QStringLiteral("INSERT INTO BI_ZEF_BARTZuordnung VALUES ('Inv', ?, 0, ?, ?)"),
+                        {QString::fromUtf8(name), QString::fromUtf8(name), code});
+    // Inventory 2 of 2004 on two plots: Ki 2 x 10 cm (weight 10) and 14 cm (20); Lä 18 cm (30) on plot 1.
+    struct Tree
+    {
+        int plot, number, species;
+        double d, weight;
+    };
+    for (const Tree &t :
+         {Tree {1, 1, 3, 10, 10}, Tree {1, 2, 3, 10, 10}, Tree {2, 3, 3, 14, 20}, Tree {1, 4, 4, 18, 30}})
+        project.execute(
+            QStringLiteral("INSERT INTO BI_Inventur (KeyFeld, FK_Inventur, Aufnahmedatum, FK_STP, "
+                           "Baumnummer, FK_Baumart, FK_Status, Durchmesser, Gewicht) "
+                           "VALUES ('Inv', 2, '2004-07-01', ?, ?, ?, 1, ?, ?)"),
+            {t.plot, t.number, t.species, t.d, t.weight});
+    project.close();
+
+    gBestand.KeyFeld = QStringLiteral("Inv");
+    gBestand.nBArt = 1;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gBestand.nBArt2 = 2;
+    gBestand.KeyBArt2(1) = QStringLiteral("Ki");
+    gBestand.KeyBArt2(2) = QStringLiteral("Lä");
+    gBestand.BArtDMax(1) = gBestand.BArtDMax(2) = 120.0f;
+    gBestand.nAufn = 2;
+    gBestand.AufnDatum(1) = Date::fromYmd(1999, 6, 12);
+    gBestand.AufnDatum(2) = Date::fromYmd(2004, 9, 30);
+    gProgSet.DMin = 6.0f;
+    gProgSet.BHDk = 4;
+    gProgSet.AufnahmeStatus = 2;
+    gProgSet.bxInHektar = vbTrue;
+    gPlanParameter.iPlwVergleich = 1;
+    gPlanParameter.PlwGroesse = 1;
+    std::int16_t err = 7;
+    BAGBaumartenGet(err);
+    ASSERT_EQ(err, 0);
+
+    VbArray2<ldbPlw> sPlwk = displayRecords();
+    FnNbBArtDatGet(sPlwk);
+    // Per hectare: Ki 20 / 2 plots in the 10 cm class, 20 / 2 in the 14 cm class; Lä 30 on its one plot.
+    EXPECT_EQ(nonZeroClasses(sPlwk(2, 1).nNb), (Series {{2, 10}, {3, 10}, {4, 30}}));
+    EXPECT_TRUE(nonZeroClasses(sPlwk(1, 1).nNb).empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
 }
 
 TEST(ComparisonSeries, companyInventoryAndEmptyFieldsGiveNoSeries)

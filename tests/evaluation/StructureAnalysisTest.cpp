@@ -23,20 +23,6 @@ namespace {
 
 constexpr double tolerance = 1e-6;
 
-void runScript(const QString &fixture)
-{
-    QFile script(testFixture(fixture));
-    ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << fixture.toStdString();
-    Connection connection;
-    connection.setDatabasePath(programFile(dbtZEFFileName));
-    connection.open();
-    char *message = nullptr;
-    const int rc
-        = sqlite3_exec(connection.handle(), script.readAll().constData(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-}
-
 void expectRanges(const std::array<double, 4> &r)
 {
     EXPECT_NEAR(gBSAXMin, r[0], tolerance);
@@ -51,7 +37,7 @@ protected:
     void SetUp() override
     {
         openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-        runScript(QStringLiteral("structure/three_surveys_results.sql"));
+        runWorkingScript(QStringLiteral("structure/three_surveys_results.sql"));
         gStatusFlags.bBasDatOK = vbTrue;
         // Single-tree volumes as the volume computation would leave them.
         gStatusFlags.bMassenOK = vbTrue;

@@ -38,7 +38,8 @@ TEST(Simplex, RankingOfVertexValues)
     const std::vector<Case> cases = {
         {{3, 1, 1, 5}, 2, 4, 1}, // the first of equal lowest values
         {{1, 1, 1}, 1, 2, 1}, // an equal value does not displace the highest
-        {{5, 3, 4}, 2, 1, 3},
+        {{5, 3, 4}, 2, 1, 3},    {{2, 2, 1}, 3, 2, 1},
+        {{4, 4}, 1, 2, 1}, // two vertices of equal value: the second is the highest
     };
     for (const Case &c : cases) {
         const simplex::Ranking r = simplex::rank(vec(c.y), static_cast<int>(c.y.size()));
@@ -223,6 +224,42 @@ TEST(Simplex, SearchStopsAfterExactlyOneThousandPasses)
         simplex::search(
             p, flat, 2, {1e-10, 1e-10}, [](VbArray<double> &) {}, [](VbArray<double> &) { return 4.0; }),
         0);
+}
+
+TEST(Simplex, PassLimitAndReflectionAreSettingsOfTheSearch)
+{
+    // Two vertices at 10 and 4 (the worst): the first trial lies beyond the better one by the reflection
+    // times their distance.
+    for (const double reflection : {1.0, 0.5}) {
+        VbArray2<double> p(0, 2, 0, 1);
+        p(1, 1) = 10.0;
+        p(2, 1) = 4.0;
+        VbArray<double> y = vec({1.0, 2.0});
+        std::vector<double> points;
+        simplex::search(
+            p, y, 1, {1e-10, 1e-10, 1}, [](VbArray<double> &) {},
+            [&](VbArray<double> &pt) {
+                points.push_back(pt(1));
+                return 5.0;
+            },
+            reflection);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.front(), 10.0 + reflection * 6.0);
+    }
+
+    // Every new point is worse than all before: the search runs to its pass limit.
+    double calls = 0;
+    VbArray2<double> p(0, 3, 0, 2);
+    VbArray<double> y(0, 3);
+    for (int i = 1; i <= 3; ++i) {
+        p(i, 1) = i;
+        p(i, 2) = -i;
+        y(i) = ++calls;
+    }
+    EXPECT_EQ(simplex::search(
+                  p, y, 2, {1e-10, 0.0, 2000}, [](VbArray<double> &) {},
+                  [&](VbArray<double> &) { return ++calls; }),
+              2000);
 }
 
 TEST(Simplex, EachModelRecoversItsCoefficientsFromExactData)

@@ -1,0 +1,19 @@
+#pragma once
+
+// The series of the four structure views from the structure result (gAnalyseWahl.BSAIndex): 1 a stand
+// parameter over the calendar years per class group, 2 over the diameter classes (bars with the leaving
+// stand, lines for the others), 3 the interrelation of two stand values with its fitted line, 4 the
+// Lorenz curve with the line of maximal homogeneity. OlBSADefination (ChartSeries.h) has chosen the mode
+// and dimensioned the series model before; the ranges are widened in single precision.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+// Writes the points, labels, colours, line and symbol flags and ranges of the current structure view
+// from the structure result xGraphDat (read only); in view 3 also gWBFunktion, the function
+// y = c1 * x^c2 * e^(c3 * x) fitted to the pooled pairs.
+void OlBSADatSet(const VbArray2<xyDat> &xGraphDat);
+
+// The interrelation pairs of the selected survey (giAufnAktuell) into yGraphDat (dimensioned by the
+// caller): sets gAnalyseWahl.AufnJahrAnf and AufnJahrEnd to its year and reads the stored stand tables,
+// per hectare when the run's values are, as the structure analysis reads them.
+void BSAXYDatGet(VbArray2<xyDat> &yGraphDat);

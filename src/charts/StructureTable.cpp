@@ -1,0 +1,247 @@
+#include "charts/StructureTable.h"
+
+#include "charts/modGrafOlect.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Conversions.h"
+#include "platform/VbFormat.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString moduleName = QStringLiteral("StructureTable");
+
+bool barView(std::int16_t bpid)
+{
+    return bpid == 1 || bpid == 2 || bpid == 6;
+}
+
+bool heightView(std::int16_t bpid)
+{
+    return bpid == 4 || bpid == 5;
+}
+
+QString title(std::int16_t view)
+{
+    switch (view) {
+    case 3:
+        return gGraphikTitel + u'-' + gBestand.KeyFeld;
+    case 4:
+        return gGraphikTitel + QStringLiteral(" - ") + gBestand.KeyFeld;
+    default:
+        return gGraphikTitel + QStringLiteral(" (") + gBPText1(gAnalyseWahl.BPID) + QStringLiteral(") -")
+            + gBestand.KeyFeld;
+    }
+}
+
+std::optional<QString> header(std::int16_t view, int i)
+{
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    if (i == 0)
+        return QStringLiteral("Nr.");
+    if (i == 1) {
+        switch (view) {
+        case 1:
+            return QStringLiteral("Aufnahmedatum");
+        case 2:
+            return QStringLiteral("  BHD  ");
+        case 3:
+            return gsXTitel;
+        default:
+            return QStringLiteral("Kum. N/BHD-Klass(%)");
+        }
+    }
+    switch (view) {
+    case 2:
+        if (barView(bpid)) {
+            if (i == 2 || i == 3)
+                return gsBalkenLegende1(i - 1);
+            if (i == 4)
+                return gsBalkenLegende2(1);
+            return std::nullopt;
+        }
+        if (heightView(bpid)) {
+            const int survey = gAnalyseWahl.HWert == 2 ? i - 1 : giAufnAktuell;
+            return gBPText1(bpid) + QStringLiteral(" (") + Str(double(Year(gBestand.AufnDatum(survey))))
+                + u')';
+        }
+        return gBPText1(bpid);
+    case 3:
+        if (i == 2)
+            return gsYTitel;
+        if (i == 3)
+            return QStringLiteral("Fitted");
+        return std::nullopt;
+    default:
+        return gsLegende(i - 1);
+    }
+}
+
+QString pattern(double value, const char *format)
+{
+    return Format(value, QString::fromLatin1(format));
+}
+
+// The pattern text of a value above 0; `otherwise` for any other value (nullopt: the cell stays empty).
+std::optional<QString> positiveOr(double value, const char *format, std::optional<QString> otherwise)
+{
+    if (value > 0.0)
+        return pattern(value, format);
+    return otherwise;
+}
+
+// The value cells (columns 1 .. gnGraphReihen + 1) of point j in views 1, 2 and 4.
+std::vector<std::optional<QString>> valueCells(std::int16_t view, int j)
+{
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const int last = gnGraphReihen + 1;
+    std::vector<std::optional<QString>> cells(size_t(last + 1));
+    auto diameter = [](double x) -> std::optional<QString> {
+        if (x > 0.0)
+            return generalNumber(x);
+        return std::nullopt;
+    };
+    if (view == 1) {
+        const char *format = bpid == 1 ? "###0" : "###0.00";
+        cells[1] = generalNumber(gGraphDat(1, j).x);
+        for (int i = 2; i < last; ++i)
+            cells[size_t(i)] = pattern(gGraphDat(i - 1, j).y, format);
+        cells[size_t(last)] = positiveOr(gGraphDat(last - 1, j).y, format, std::nullopt);
+    } else if (view == 2 && bpid == 1) {
+        cells[1] = diameter(gGraphDat2(1, j).x);
+        for (int i = 2; i < last; ++i)
+            cells[size_t(i)] = pattern(gGraphDat2(i - 1, j).y, "###0");
+        cells[size_t(last)] = pattern(gGraphDat3(1, j).y, "###0");
+    } else if (view == 2 && barView(bpid)) {
+        cells[1] = diameter(gGraphDat2(1, j).x);
+        for (int i = 2; i < last; ++i)
+            cells[size_t(i)] = positiveOr(gGraphDat2(i - 1, j).y, "###0.00", QStringLiteral("0"));
+        cells[size_t(last)] = positiveOr(gGraphDat2(2, j).y, "###0.00", QStringLiteral("0"));
+    } else if (view == 2 && heightView(bpid)) {
+        cells[1] = diameter(gGraphDat(1, j).x);
+        for (int i = 2; i <= last; ++i)
+            cells[size_t(i)] = positiveOr(gGraphDat(i - 1, j).y, "###0.00", std::nullopt);
+    } else if (view == 2) {
+        cells[1] = diameter(gGraphDat(1, j).x);
+        cells[size_t(last)] = positiveOr(gGraphDat(1, j).y, "###0.00", QStringLiteral("0"));
+    } else {
+        cells[1] = pattern(gGraphDat(1, j).x, "###");
+        cells[2] = positiveOr(gGraphDat(1, j).y, "###0.00", std::nullopt);
+        cells[size_t(last)] = positiveOr(gGraphDat(2, j).y, "###0", std::nullopt);
+    }
+    return cells;
+}
+
+// The pairs of the interrelation's data series, points in the outer loop and series in the inner one.
+std::vector<xyDat> pooledPairs()
+{
+    std::vector<xyDat> pairs;
+    for (int j = 1; j <= gnGraphPunkte; ++j)
+        for (int i = 1; i < gnGraphReihen; ++i)
+            if (gGraphDat(i, j).x > 0.0)
+                pairs.push_back(gGraphDat(i, j));
+    return pairs;
+}
+
+double fittedValue(double x)
+{
+    const double y
+        = gWBFunktion.coef(1) * std::pow(x, gWBFunktion.coef(2)) * std::exp(gWBFunktion.coef(3) * x);
+    if (!std::isfinite(y))
+        raiseError(vbErr::Overflow);
+    return y;
+}
+
+} // namespace
+
+void BSATabDatGet(ResultTable &table)
+{
+    Trap trap(moduleName, QStringLiteral("BSATabDatGet"),
+              QStringLiteral("[StructureTable] Public Sub BSATabDatGet()"));
+    const std::int16_t view = gAnalyseWahl.BSAIndex;
+    const std::int16_t bpid = gAnalyseWahl.BPID;
+    if (!trap.step([&] { table.clear(); }) || view < 1 || view > 4)
+        return;
+
+    std::vector<xyDat> pairs;
+    int cols = 0;
+    const bool ok = trap.run({
+        [&] { table.setTitle(title(view)); },
+        [&] {
+            int rows = 0;
+            if (view == 3) {
+                pairs = pooledPairs();
+                cols = gnGraphReihen < 4 ? 4 : gnGraphReihen;
+                rows = int(pairs.size()) + 10;
+            } else {
+                cols = gnGraphReihen + 2;
+                rows = gnGraphPunkte;
+            }
+            table.MSFlexGridSet(CInt(cols), CInt(rows));
+        },
+    });
+    if (!ok)
+        return;
+    for (int i = 0; i < cols; ++i) {
+        if (!trap.step([&] {
+                if (const std::optional<QString> text = header(view, i))
+                    table.setCellText(0, i, *text);
+            }))
+            return;
+    }
+
+    if (view == 3) {
+        const bool diameterX = gAnalyseWahl.xWert == 1;
+        for (int k = 1; k <= int(pairs.size()); ++k) {
+            if (!trap.step([&] {
+                    const xyDat &p = pairs[size_t(k - 1)];
+                    const QString fitted = pattern(fittedValue(p.x), "###0.0000");
+                    table.setCellText(k, 0, Str(double(k)));
+                    table.setCellText(k, 1, pattern(p.x, diameterX ? "###0" : "###0.0000"));
+                    table.setCellText(k, 2, pattern(p.y, "###0.0000"));
+                    table.setCellText(k, 3, fitted);
+                }))
+                return;
+        }
+        return;
+    }
+
+    // One row per numbered point. A point that gets no number (no diameter or year; in the Lorenz view
+    // a share beyond the first 100 %) writes no cell.
+    const bool rowPerClass = view == 2 && heightView(bpid);
+    int r = 1;
+    bool complete = false;
+    for (int j = 1; j <= gnGraphPunkte; ++j) {
+        if (!trap.step([&] {
+                int number = 0;
+                if (rowPerClass) {
+                    number = j;
+                } else if (view == 4) {
+                    const double share = gGraphDat(1, j).y;
+                    if (share == 0.0)
+                        return;
+                    if (!(share <= 100.0) || complete)
+                        return;
+                    number = r;
+                } else {
+                    const double x = view == 2 && barView(bpid) ? gGraphDat2(1, j).x : gGraphDat(1, j).x;
+                    if (!(x > 0.0))
+                        return;
+                    number = r;
+                }
+                const std::vector<std::optional<QString>> cells = valueCells(view, j);
+                table.setCellText(number, 0, Str(double(number)));
+                for (size_t i = 1; i < cells.size(); ++i)
+                    if (cells[i])
+                        table.setCellText(number, int(i), *cells[i]);
+                if (view == 4 && gGraphDat(1, j).y == 100.0)
+                    complete = true;
+                if (!rowPerClass)
+                    ++r;
+            }))
+            return;
+    }
+}

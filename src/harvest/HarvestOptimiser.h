@@ -1,0 +1,22 @@
+#pragma once
+
+// The harvest of one species in one forecast period: a start harvest from the species' surplus over its
+// target curve, a simplex of trial harvests around it, the bounded downhill simplex (HarvestSimplex.h)
+// over the objective, and the best vertex stored in the plan record with the stand it leaves and its
+// projection to the end of the period, from which the next period starts.
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/Arrays.h"
+
+#include <cstdint>
+
+// Chooses and stores the harvest of species iBArt in forecast period iProg: nSNTZ (classes 1 to nStuf,
+// never above nRBHD), nNBHD = nRBHD - nSNTZ (classes 1 to m, the last class with stems or curve) and
+// nPBHD, the projection of that stand. smxyDat holds the period's class sums of all species (classes 1 to
+// 40). A record without classes is left as it is.
+void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat> &smxyDat,
+                     VbArray2<Nutzung> &yNTZDat, const VbArray<mxParameter> &yMatParam);
+
+// Caps the harvest xNTZ at the stems mxyDat(k).x and stores it as nSNTZ (single) of the record of period
+// iProg and species iBArt, for the classes 1 to its nStuf; classes beyond xNTZ get 0. zBHD is not read.
+void FnNTZFaktorSet(std::int16_t iProg, std::int16_t iBArt, float zBHD, const VbArray<xyDat> &mxyDat,
+                    VbArray2<Nutzung> &xNTZDat, VbArray<double> &xNTZ);

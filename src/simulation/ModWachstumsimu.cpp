@@ -1,0 +1,115 @@
+#include "simulation/ModWachstumsimu.h"
+
+#include "equilibrium/SmoothedCurve.h"
+#include "numerics/CurveFits.h"
+#include "numerics/LevenbergMarquardt.h"
+#include "numerics/RegressionModels.h"
+#include "platform/DialogService.h"
+#include "platform/RuntimeError.h"
+#include "simulation/SimulatedCurveMethods.h"
+
+namespace {
+
+constexpr std::int16_t hugershoffModel = 1;
+
+// c1 * D^c2 * e^(c3 * D); a point where it is not defined raises its run-time error.
+double hugershoff(const Regression &f, double D)
+{
+    const ModelValue v = regressionModelValue(hugershoffModel, f.coef(1), f.coef(2), f.coef(3), D);
+    if (!v.ok())
+        raiseError(v.error);
+    return v.value;
+}
+
+} // namespace
+
+void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestand,
+                                      VbArray<PLWkurve> &wmPlwKurve)
+{
+    const int n = yBestand.nStufBArt(iBArt);
+    VbArray<double> x(0, n + 1);
+    VbArray<double> y(0, n + 1);
+    if (n == 0)
+        return;
+
+    PLWkurve &curve = wmPlwKurve(iBArt);
+    const FixedArray<double, maxClasses> &I = curve.iR;
+    const FixedArray<double, maxClasses> &C = curve.nKombination;
+    const float Z = gPlanParameter.ZielBHD(iBArt);
+
+    // From the top class down no class stays below the one above it: where the combination curve would
+    // rise, the class is lifted by the larger of the two increments over the smaller.
+    y(n) = C(n);
+    x(n) = curve.mBHD(n);
+    for (int k = n - 1; k >= 1; --k) {
+        x(k) = curve.mBHD(k);
+        if (y(k + 1) <= C(k))
+            y(k) = C(k);
+        else if (I(k) > 0.0 && I(k) < I(k + 1))
+            y(k) = y(k + 1) * I(k + 1) / I(k);
+        else if (I(k + 1) > 0.0)
+            y(k) = y(k + 1) * I(k) / I(k + 1);
+    }
+
+    Regression refit;
+    FnPlwk_ReFit(iBArt, yBestand, x, y, refit);
+
+    // Cut where the class has no width or lies above the target diameter, then scale to the target
+    // stock of the last survey.
+    double T = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        if (curve.bStuf(k) <= 0.0f || curve.mBHD(k) > Z)
+            y(k) = 0.0;
+        T += simulatedClassWeight(iBArt, curve.mBHD(k), k) * y(k);
+    }
+    const double V = gPlanParameter.PlwZielVorrat(gBestand.nAufn, iBArt);
+    for (int k = 1; k <= n; ++k)
+        curve.nPlwk(k) = T <= 0.0 || curve.mBHD(k) > Z ? 0.0 : V * y(k) / T;
+
+    FnPlwKoeffSet(iBArt, T, refit);
+    gStatusFlags.bPlwKoeffOK = vbTrue;
+}
+
+void FnPlwk_ReFit(std::int16_t iBArt, const Bestand &yMxBe, const VbArray<double> &xBHD,
+                  VbArray<double> &yPlwk, Regression &xFunction)
+{
+    const int n = yMxBe.nStufBArt(iBArt);
+    xFunction.ndat = std::int16_t(n);
+    xFunction.np = 3;
+    FnHugershoffFit(xBHD, yPlwk, xFunction);
+    yPlwk.ReDim(0, n);
+    for (int k = 1; k <= n; ++k)
+        yPlwk(k) = xBHD(k) == 0.0 ? 0.0 : hugershoff(xFunction, xBHD(k));
+}
+
+void wm_XyFit(const VbArray<double> &x, const VbArray<double> &y, Regression &xFunction)
+{
+    if (xFunction.ndat < 1) {
+        MsgBox(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly);
+        return;
+    }
+    switch (xFunction.imod) {
+    case 1:
+        xFunction.np = 3;
+        FnHugershoffFit(x, y, xFunction);
+        break;
+    case 2:
+        xFunction.np = 3;
+        FIT_XpC(x, y, xFunction);
+        break;
+    case 3:
+        xFunction.np = 3;
+        PolyRegression(x, y, xFunction);
+        break;
+    case 4:
+        xFunction.np = 2;
+        FitExpXY(x, y, xFunction);
+        break;
+    case 5:
+        xFunction.np = 2;
+        FitPotenzXY(x, y, xFunction);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,200 @@
+// The harvest optimiser of one species and forecast period, on plan records built here.
+#include "harvest/HarvestOptimiser.h"
+
+#include "HarvestTestSupport.h"
+#include "common/TestSupport.h"
+#include "harvest/StandProjection.h"
+#include "platform/Random.h"
+#include "platform/VbTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HarvestOptimiser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setPlanField({"Fi"});
+        plan = emptyPlanRecords(1);
+        coefficients.ReDim(0, 1);
+        sums.ReDim(0, 40);
+    }
+
+    // Stems before harvest and target curve per class; midpoints on the field's grid.
+    void setRecord(const std::vector<float> &x, const std::vector<float> &curve)
+    {
+        Nutzung &R = plan(1, 1);
+        R = Nutzung {};
+        R.nStuf = static_cast<std::int16_t>(x.size());
+        for (int k = 1; k <= R.nStuf; ++k) {
+            R.mBHD(k) = float(gBestand.mBHD(k));
+            R.nRBHD(k) = x[size_t(k - 1)];
+            R.nPlwk(k) = curve[size_t(k - 1)];
+        }
+    }
+
+    // Every harvest has the value 1 (a stand target, and no stem stays): the simplex returns at once and
+    // the optimiser stores its start harvest.
+    void constantObjective()
+    {
+        gPlanParameter.ZielGVSumme = 1.0f;
+        gPlanParameter.ZielGV(1) = 1.0f;
+    }
+
+    // All-species surplus e in every class.
+    void setAllSpeciesSurplus(double e)
+    {
+        for (int k = 1; k <= 40; ++k) {
+            sums(k).x = 7.0 + e;
+            sums(k).y = 7.0;
+        }
+    }
+
+    void stayShares(double stay)
+    {
+        for (int k = 1; k <= 40; ++k) {
+            coefficients(1).coef(k, 1) = stay;
+            coefficients(1).coef(k, 2) = 1.0 - stay;
+        }
+    }
+
+    VbArray2<Nutzung> plan;
+    VbArray<mxParameter> coefficients;
+    VbArray<xyDat> sums;
+};
+
+TEST_F(HarvestOptimiser, StartHarvestBySmallMiddleAndLargeClasses)
+{
+    struct Case
+    {
+        int m;
+        int a; // last small class
+        int b; // last middle class
+        double e;
+    };
+    // Species surplus d = 6 in every class: 0.3 d = 1.8 in small and middle classes, 0.5 d = 3 in large ones.
+    const std::vector<Case> cases {{1, 0, 0, 0.0},  {3, 0, 1, 0.0},   {5, 1, 3, 0.0}, {7, 2, 4, 0.0},
+                                   {10, 3, 6, 0.0}, {20, 6, 12, 0.0}, {5, 1, 3, 1.0}, {5, 1, 3, -1.0}};
+    constantObjective();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "m " << c.m << ", e " << c.e);
+        setRecord(std::vector<float>(size_t(c.m), 10.0f), std::vector<float>(size_t(c.m), 4.0f));
+        setAllSpeciesSurplus(c.e);
+        FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+        const Nutzung &R = plan(1, 1);
+        for (int k = 1; k <= c.m; ++k) {
+            double expected = k <= c.a ? (c.e > 0.0 ? 1.8 : 0.0) : k <= c.b ? 1.8 : 3.0;
+            if (c.e < 0.0)
+                expected = 0.0;
+            // Of the equal vertices the first, the start harvest itself, is taken.
+            EXPECT_FLOAT_EQ(R.nSNTZ(k), float(expected)) << "class " << k;
+            EXPECT_FLOAT_EQ(R.nNBHD(k), float(10.0 - expected)) << "class " << k;
+        }
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(HarvestOptimiser, AClassAtTheFixedTargetDiameterStartsWithItsWholeStock)
+{
+    constantObjective();
+    setAllSpeciesSurplus(0.0);
+    gPlanParameter.bZielBHDFest = vbTrue;
+    gPlanParameter.ZielBHD(1) = 18.0f; // class 4
+    setRecord({10, 10, 10, 10, 10, 8}, {4, 4, 4, 4, 4, 4});
+    FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+    const std::vector<float> expected {0.0f, 1.8f, 1.8f, 10.0f, 10.0f, 8.0f};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_FLOAT_EQ(plan(1, 1).nSNTZ(k), expected[size_t(k - 1)]) << k;
+}
+
+TEST_F(HarvestOptimiser, AStandOnOrBelowItsCurveKeepsAZeroHarvest)
+{
+    stayShares(1.0);
+    setAllSpeciesSurplus(5.0);
+    setRecord({10, 6, 3, 0}, {10, 8, 3, 1});
+    int draws = 0;
+    setRndSource([&] {
+        ++draws;
+        return 0.5f;
+    });
+    FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+    setRndSource({});
+    const Nutzung &R = plan(1, 1);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(R.nSNTZ(k), 0.0f) << k;
+        EXPECT_EQ(R.nNBHD(k), R.nRBHD(k)) << k;
+        EXPECT_EQ(R.nPBHD(k), R.nRBHD(k)) << k;
+    }
+    EXPECT_EQ(draws, 0) << "the simplex stopped on its tolerance before any trial";
+}
+
+TEST_F(HarvestOptimiser, TheStoredHarvestIsCappedAtTheStemsAndProjectedAsStored)
+{
+    // Without a stand target every stem harvested lowers the objective; large classes may try up to 1.5
+    // stems more than they hold, and a trial in a large class without stems always takes a part of one. A small
+    // stand with such a class, and one of twenty classes; one empty class above each; class sums for all
+    // forty classes.
+    stayShares(0.7);
+    setAllSpeciesSurplus(2.0);
+    std::vector<float> x, curve;
+    for (int k = 1; k <= 19; ++k) {
+        x.push_back(float(40 - 2 * k));
+        curve.push_back(float(20 - k));
+    }
+    x.push_back(0.0f);
+    curve.push_back(0.0f);
+    const std::vector<std::pair<std::vector<float>, std::vector<float>>> stands {{{5, 0, 5, 0}, {1, 1, 1, 0}},
+                                                                                 {x, curve}};
+
+    for (const auto &[stems, target] : stands) {
+        const int n = int(stems.size());
+        SCOPED_TRACE(n);
+        auto run = [&] {
+            setRecord(stems, target);
+            resetRnd();
+            FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+            return plan(1, 1);
+        };
+        const Nutzung first = run();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        double harvested = 0.0;
+        for (int k = 1; k <= n; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_GE(first.nSNTZ(k), 0.0f);
+            EXPECT_LE(first.nSNTZ(k), first.nRBHD(k));
+            EXPECT_GE(first.nNBHD(k), 0.0f);
+            EXPECT_NEAR(first.nNBHD(k), first.nRBHD(k) - first.nSNTZ(k), 1e-5);
+            harvested += first.nSNTZ(k);
+        }
+        EXPECT_GT(harvested, 0.0);
+        EXPECT_EQ(first.nSNTZ(n), 0.0f);
+
+        // nPBHD is the projection of the stand the stored harvest leaves.
+        VbArray2<Nutzung> check = plan;
+        FnBestandPrognoseSet(1, 1, check, coefficients);
+        for (int k = 1; k <= n; ++k)
+            EXPECT_EQ(check(1, 1).nPBHD(k), first.nPBHD(k)) << k;
+
+        // From a reset generator the same harvest.
+        EXPECT_EQ(run(), first);
+    }
+}
+
+TEST_F(HarvestOptimiser, FnNTZFaktorSetCapsInPlaceAndGivesClassesBeyondTheTrialNoHarvest)
+{
+    setRecord({5, 5, 5, 5, 5}, {0, 0, 0, 0, 0});
+    VbArray<xyDat> xy(0, 5);
+    for (int k = 1; k <= 5; ++k)
+        xy(k).x = 5.0;
+    plan(1, 1).nSNTZ(5) = 9.0f;
+    VbArray<double> trial = vec({1.0, 6.5, 5.0});
+    FnNTZFaktorSet(1, 1, 0.0f, xy, plan, trial);
+    const std::vector<float> expected {1.0f, 5.0f, 5.0f, 0.0f, 0.0f};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(plan(1, 1).nSNTZ(k), expected[size_t(k - 1)]) << k;
+    EXPECT_EQ(trial(2), 5.0) << "capped in place";
+}
+
+} // namespace
