@@ -153,6 +153,12 @@ void MDIFormZEF::showHarvestUnitLabel()
         LblNTZ[label]->show();
 }
 
+void MDIFormZEF::showCurveUnitLabel()
+{
+    if (const int label = unitLabelIndex(OptGVBezug->selectedIndex(), OptInHektar->selectedIndex()))
+        LblEinheit[label]->show();
+}
+
 void MDIFormZEF::OptNTZWahl_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptNTZWahl_Click"),

@@ -11,6 +11,7 @@
 #include "import/FrmFeldAusWahl.h"
 #include "import/FrmdbAuswahl.h"
 #include "mainwindow/FrmHtgrund.h"
+#include "mainwindow/PanelWidgets.h"
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
@@ -43,15 +44,6 @@ QColor panelColour()
     return colorFromBgr(0x404000);
 }
 
-QFont sansFont(double pointSize, bool bold)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 void applyPanelPalette(QWidget *widget)
 {
     QPalette pal = widget->palette();
@@ -61,37 +53,6 @@ void applyPanelPalette(QWidget *widget)
     pal.setColor(QPalette::ButtonText, Qt::white);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
-}
-
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                     int width, int height)
-{
-    auto *frame = new Frame(caption, sansFont(8.25, true), parent);
-    frame->setObjectName(name);
-    placeTwips(frame, left, top, width, height);
-    return frame;
-}
-
-// A group without border whose caption is not shown.
-QFrame *makeGroup(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
-                  int height)
-{
-    auto *group = new QFrame(parent);
-    group->setObjectName(name);
-    group->setFrameShape(QFrame::NoFrame);
-    group->setAccessibleName(caption);
-    placeTwips(group, left, top, width, height);
-    return group;
-}
-
-QRadioButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
-                         int width, int height)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(QStringLiteral("%1_%2").arg(array->objectName()).arg(array->count() + 1));
-    placeTwips(button, left, top, width, height);
-    array->add(button);
-    return button;
 }
 
 } // namespace
@@ -137,6 +98,7 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
     setCentralWidget(central);
 
     wireGeneralPanel();
+    wireStructurePanel();
 
     setMainWindowControls(this);
     setMenuControls(this);
@@ -316,6 +278,8 @@ void MDIFormZEF::buildSettingsPanel()
                                     360, 3495, 1575);
     FramHWert = makeFrame(FrameBSA2Einstellen, QStringLiteral("FramHWert"),
                           QStringLiteral("Höhenkurven und h/d"), 120, 1800, 3375, 855);
+    buildStructureViews();
+    buildClassGroups();
 
     // CommDarstellen lies under CommAbbrechen at the same place and is hidden from the start.
     CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), panel);

@@ -79,6 +79,8 @@ public:
     // Shows the harvest target's unit label that matches "Je Hektar"/"Je Bestand" and
     // "Grundfläche"/"Volumen"; with no member of a pair selected no label changes.
     void showHarvestUnitLabel();
+    // The same for the curve target's unit label and its reference "Grundfläche"/"Volumen".
+    void showCurveUnitLabel();
 
     // Key filters: each keeps the key (KeyAscii) when its set allows it, else sets it to 0.
     void TxtDMin_KeyPress(std::int16_t &KeyAscii);
@@ -90,6 +92,60 @@ public:
     void KeyPressNumFilter(std::int16_t &KeyAscii);
     void KeyPressBlock(std::int16_t &KeyAscii);
     void KeyPressBlockTxt(std::int16_t &KeyAscii);
+
+    // ---- Structure-analysis views --------------------------------------------------------------------
+    // The working copies of the status flags and the general settings are taken from the shared
+    // records the first time a panel or a tool-bar key is used after a field was opened.
+    void firstUseLoad();
+    // Menu entries 1 to 5 of "&Strukturanalyse": set up the panel of that view.
+    void mnuBSA_Click(std::int16_t Index);
+    // Options 1 to 5 of the view strip: derive the class grid on first use, then set up the view.
+    void OptBSA_Click(std::int16_t Index);
+    // The stand parameter of views 1 and 2; heights and h/d are shown for one species.
+    void OptBP_Click(std::int16_t Index);
+    // Each axis of the interrelation disables the quantity chosen on it on the other axis.
+    void OptXAchse_Click(std::int16_t Index);
+    void OptYAchse_Click(std::int16_t Index);
+    // Heights of one survey ("Einzeln") or of all ("Alle").
+    void OptHWert_Click(std::int16_t Index);
+    // A logarithmic curve axis allows only the distribution view.
+    void OptScale_Click(std::int16_t Index);
+    // Read at the run only.
+    void OptKoordScale_Click(std::int16_t) { }
+    void OptXYScale_Click(std::int16_t) { }
+    // No control runs it: shows the frames of a view.
+    void CommBSA_Click(std::int16_t Index);
+
+    // ---- Class groups and survey choice ---------------------------------------------------------
+    // Class presentation of view 1: strength classes, one class group, or own strength-class limits.
+    void OptBSA1dStuf_Click(std::int16_t Index);
+    // Class presentation of view 3: strength classes or one class group.
+    void OptStuf_Click(std::int16_t Index);
+    // Survey choice of view 3: one survey or a range.
+    void OptAufanhme_Click(std::int16_t Index);
+    void CombStufAnfang_Click(std::int16_t Index);
+    void CombStufEnd_Click(std::int16_t Index);
+    // The strength-class limit editor: a class picked, a limit typed.
+    void CombStufKlass_Click();
+    void TxtoGrenz_Change();
+    void CombAufnJahr_Click(std::int16_t Index);
+    void CombAufnJahrAnf_Click();
+    void CombAufnJahrEnd_Change();
+    // No control runs it: 1 disables the limit editor, 2 enables it.
+    void OptStufEinstellen_Click(std::int16_t Index);
+    // The limit box takes "0123456789." (no Backspace); the class and survey lists take no key.
+    void TxtoGrenz_KeyPress(std::int16_t &KeyAscii);
+    void CombStufAnfang_KeyPress(std::int16_t Index, std::int16_t &KeyAscii);
+    void CombStufEnd_KeyPress(std::int16_t Index, std::int16_t &KeyAscii);
+    void CombAufnJahr_KeyPress(std::int16_t Index, std::int16_t &KeyAscii);
+    void CombStufKlass_KeyPress(std::int16_t &KeyAscii);
+    void CombAufnJahrAnf_KeyPress(std::int16_t &KeyAscii);
+    void CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii);
+    // After stepping to another survey: the year of the current survey (giAufnAktuell) into the
+    // survey box of the committed view 2, 3 or 4, when the settings given are those of a structure
+    // analysis without the curve. The backward step passes the working copy, the forward step the
+    // committed settings.
+    void showSteppedSurveyYear(const GenProgamControlSet &settings);
 
     // ---- Targets -----------------------------------------------------------------------------------
     // The position of a species key in gBestand.KeyBArt, compared in lower case; 0 when none.
@@ -129,6 +185,10 @@ public:
     virtual void NTZParameterFolge();
     // Takes the typed harvest or curve targets into the working copy for the species in CombBArt.
     virtual void PlwkZielvorgabeUpdate();
+
+    // ---- Result display ------------------------------------------------------------------------
+    // Unloads the chart window and the table window when they are loaded.
+    void GraphikTablAusblenden();
 
     // ---- Menus ---------------------------------------------------------------------------------
     void mnuDatei_Click(std::int16_t Index);
@@ -253,6 +313,43 @@ public:
     OptionArray *OptBArtGruppen;
     ComboBox *CombBArt;
 
+    // Structure-analysis views: the parameter frames and the settings frame of each view.
+    OptionArray *OptBP; // FrmBP: 1 "Baumzahl " ... 10 "Nutzungsraten (%/Jahr)"
+    QGroupBox *FrmX;
+    OptionArray *OptXAchse; // 1 "Durchmesser", 2 "Grundfläche", 3 "Volumen", 4 "Kum. Gfl"
+    QGroupBox *FrmY;
+    OptionArray *OptYAchse; // 1 "Grundfläche" ... 6 "Einwuchsraten"
+    OptionArray *OptHomoID; // 1 "H-Wert", 2 "G-Index"
+    QGroupBox *Frmhmo;
+    OptionArray *Opthmo; // 1 "Grundfläche", 2 "Volumen"
+    OptionArray *OptHWert; // in FramHWert: 1 "Einzeln", 2 "Alle"
+    FixedRangeArray<QGroupBox *, 0, 2> FrameXYKoordinate; // y axis of views 2 (0) and 3 (1)
+    OptionArray *OptXYScale; // 1 "variabel", 2 "konstant"
+    OptionArray *OptwsXYScale;
+    QFrame *FramAbsRel;
+    OptionArray *optdStufScale; // 1 "absolut", 2 "prozentual"
+    QGroupBox *FrameScale; // in FramePlw
+    OptionArray *OptScale; // 1 "dezimal", 2 "logarithmisch"
+    QGroupBox *Frame17;
+    OptionArray *OptKoordScale; // 1 "variabel", 2 "konstant"
+    OptionArray *OptdvShow; // 1 "Verteilung", 2 "Diff. zu GK"
+
+    // Class groups and survey choice. FrameStuf(2) does not exist.
+    OptionArray *OptBSA1dStuf; // view 1: 1 "Stärkeklassen", 2 "Stufengruppen", 3 "BHDStufen ändern"
+    FixedRangeArray<QFrame *, 0, 3> FrameStuf;
+    QFrame *Frame6;
+    FixedArray<ComboBox *, 2> CombStufAnfang; // first class of a group: view 1 (1), view 3 (2)
+    FixedArray<ComboBox *, 2> CombStufEnd;
+    ComboBox *CombStufKlass; // strength class 1 to 3 of the limit editor
+    TextBox *TxtoGrenz; // its upper limit
+    QGroupBox *Frame20;
+    OptionArray *OptStuf; // view 3: 1 "Stärkenklassen", 2 "Stufengruppen"
+    QGroupBox *FrameAuafnahme;
+    OptionArray *OptAufanhme; // view 3: 1 "Einzeln", 2 "Bereich"
+    FixedArray<ComboBox *, 3> CombAufnJahr; // survey year of view 2 (1), 3 (2), 4 (3)
+    ComboBox *CombAufnJahrAnf;
+    ComboBox *CombAufnJahrEnd;
+
     // Curve targets in FrmPLWKurve (which no panel routine shows, yet its controls are read and set).
     QGroupBox *Frame9;
     OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
@@ -279,6 +376,14 @@ private:
     void buildSettingsPanel();
     void buildGeneralSettings();
     void buildTargetFrames();
+    // The controls of the structure views and class groups, with their handlers.
+    void buildStructureViews();
+    void buildClassGroups();
+    void wireStructurePanel();
+    // The survey years of the open field as list entries of a survey box.
+    void fillSurveyYears(ComboBox *combo);
+    // The class diameters of the open field as list entries.
+    void fillClassDiameters(ComboBox *combo);
     // Connects the handlers and key filters of the general panel.
     void wireGeneralPanel();
     // Sets the outer frame (pixels) at the top left of the screen.

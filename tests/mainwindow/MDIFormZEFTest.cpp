@@ -225,27 +225,37 @@ TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
     struct Case
     {
         QStringList species;
+        bool fieldLoaded;
     };
-    for (const Case &c : {Case {{"Fi", "Ta", "Bu"}}, Case {{}}}) {
+    for (const Case &c :
+         {Case {{"Fi", "Ta", "Bu"}, true}, Case {{"Fi", "Ta", "Bu"}, false}, Case {{}, false}}) {
+        SCOPED_TRACE(c.species.join(u',').toStdString() + (c.fieldLoaded ? " loaded" : ""));
+        TempProgramFolder folder; // no working database: the class grid comes from the limits below
         MDIFormZEF w;
+        gStatusFlags = StatusFlags {};
+        gStatusFlags.bFeldGeladen = vbBool(c.fieldLoaded);
         gBestand.nBArt = static_cast<std::int16_t>(c.species.size());
-        for (int i = 0; i < c.species.size(); ++i)
+        for (int i = 0; i < c.species.size(); ++i) {
             gBestand.KeyBArt(i + 1) = c.species[i];
-        std::vector<int> viewClicks;
-        w.OptBSA->onClick([&](std::int16_t index) { viewClicks.push_back(index); });
+            gBestand.BArtDMax(i + 1) = 50.0f;
+        }
+        gProgSet.DMin = 6.0f;
+        gProgSet.BHDk = 4;
         w.CombBArt->addItem(QStringLiteral("alt"));
-        w.OptBSA->setValue(3, true);
-        viewClicks.clear();
+        w.OptBSA->member(3)->setChecked(true);
 
         w.obflBSAAktiv();
 
         EXPECT_EQ(comboEntries(*w.CombBArt), c.species);
-        EXPECT_EQ(viewClicks, std::vector<int>({1}));
         EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
         EXPECT_EQ(w.LbMod->text(), QStringLiteral("Strukturanalyse"));
         EXPECT_FALSE(w.PicMainComponent->isHidden());
         EXPECT_FALSE(w.FrameBSA->isHidden());
         EXPECT_EQ(visibleFrames(w), QStringList({"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}));
+        // Selecting the first view ran its set-up, which needs a loaded field.
+        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, c.fieldLoaded ? 1 : 0);
+        EXPECT_EQ(comboEntries(*w.CombStufKlass),
+                  c.fieldLoaded ? QStringList({"1", "2", "3"}) : QStringList());
     }
 }
 

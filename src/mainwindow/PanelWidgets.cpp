@@ -1,0 +1,79 @@
+#include "mainwindow/PanelWidgets.h"
+
+#include "platform/Controls.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+
+QFont sansFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                     int width, int height)
+{
+    auto *frame = new Frame(caption, sansFont(8.25, true), parent);
+    frame->setObjectName(name);
+    placeTwips(frame, left, top, width, height);
+    return frame;
+}
+
+QFrame *makeGroup(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height)
+{
+    auto *group = new QFrame(parent);
+    group->setObjectName(name);
+    group->setFrameShape(QFrame::NoFrame);
+    group->setAccessibleName(caption);
+    placeTwips(group, left, top, width, height);
+    return group;
+}
+
+OptionArray *makeOptionArray(QObject *owner, const QString &name)
+{
+    auto *array = new OptionArray(owner);
+    array->setObjectName(name);
+    return array;
+}
+
+QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
+                            int width, int height)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(QStringLiteral("%1_%2").arg(array->objectName()).arg(array->count() + 1));
+    placeTwips(button, left, top, width, height);
+    array->add(button);
+    return button;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *combo = new ComboBox(parent);
+    combo->setObjectName(name);
+    placeTwips(combo, left, top, width, height);
+    return combo;
+}
+
+TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *box = new TextBox(parent);
+    box->setObjectName(name);
+    placeTwips(box, left, top, width, height);
+    return box;
+}

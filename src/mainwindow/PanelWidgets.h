@@ -1,0 +1,37 @@
+#pragma once
+
+// Builders for the controls of the main window's panels: each creates the control inside its
+// container, names it (the object name is the control's name, array members get "_<index>") and
+// places it by twips.
+#include <QString>
+
+class ComboBox;
+class OptionArray;
+class QAbstractButton;
+class QFont;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QWidget;
+class TextBox;
+
+// "MS Sans Serif" of the given size, as the panels' captions use it.
+QFont sansFont(double pointSize, bool bold);
+
+// A frame with a caption in bold "MS Sans Serif" 8.25 point (an empty caption draws the border only).
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                     int width, int height);
+// A group without border whose caption is not shown.
+QFrame *makeGroup(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height);
+// An option array owned by owner, named name.
+OptionArray *makeOptionArray(QObject *owner, const QString &name);
+// Adds an option button to the array as its next member.
+QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
+                            int width, int height);
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                  int height);
+// An editable combo box.
+ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
+TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height);

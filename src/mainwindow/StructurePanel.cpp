@@ -1,0 +1,903 @@
+// The structure-analysis panel: the five views with their parameter and settings frames, the class
+// groups and strength-class limits, and the choice of surveys. The handlers only switch, fill and
+// preset controls and write the working copies; the checks of the run read the controls again.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "database/ModdbManag.h"
+#include "foundation/ErrorTrap.h"
+#include "mainwindow/PanelWidgets.h"
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+#include "platform/MousePointer.h"
+#include "platform/VbDate.h"
+#include "platform/VbFormat.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+QString traceText(const char *declaration)
+{
+    return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
+}
+
+// Tool-bar positions of the survey stepping and of the result keys.
+constexpr int stepBack = 9;
+constexpr int stepForward = 10;
+constexpr int showChart = 12;
+constexpr int showTable = 13;
+
+// The calendar year of survey i as list text ("1998"); empty when the field has no such survey.
+QString surveyYearText(int i)
+{
+    if (i < 1 || i > gBestand.nAufn)
+        return QString();
+    return QString::number(Year(gBestand.AufnDatum(i)));
+}
+
+// A class diameter as list text: a whole number of centimetres prints without decimals.
+QString classText(int i)
+{
+    return generalNumber(gBestand.mBHD(i));
+}
+
+// A reference of basal area (1) or volume (2): volumes need heights, so without them the volume
+// is neither offered nor chosen, and the basal area is left as it is.
+void offerVolumeOnlyWithHeights(OptionArray *reference)
+{
+    if (gProgSet.bHoehenDat) {
+        reference->setEnabled(1, true);
+        reference->setValue(1, true);
+        reference->setEnabled(2, true);
+    } else {
+        reference->setValue(2, false);
+        reference->setEnabled(2, false);
+    }
+}
+
+} // namespace
+
+// ---- Construction ---------------------------------------------------------------------------------
+
+void MDIFormZEF::buildStructureViews()
+{
+    // The parameter of views 1 and 2, one column.
+    OptBP = makeOptionArray(this, QStringLiteral("OptBP"));
+    const char *parameters[] = {"Baumzahl ",
+                                "Grundfläche",
+                                "Kum. Grundfläche",
+                                "Höhen",
+                                "h/d",
+                                "Volumen",
+                                "Jährlicher Durchmesserzuwachs",
+                                "Jährliche Nutzung",
+                                "Einwuchsraten (%/Jahr)",
+                                "Nutzungsraten (%/Jahr)"};
+    for (int i = 0; i < 10; ++i)
+        makeOption(FrmBP, OptBP, QString::fromUtf8(parameters[i]), 240, 240 + i * 270, 3600, 255);
+
+    // The interrelation: x on the left, y on the right.
+    FrmX = makeFrame(FrmXY, QStringLiteral("FrmX"), QStringLiteral("X-Achse"), 120, 240, 1575, 2655);
+    OptXAchse = makeOptionArray(this, QStringLiteral("OptXAchse"));
+    const char *xQuantities[] = {"Durchmesser", "Grundfläche", "Volumen", "Kum. Gfl"};
+    for (int i = 0; i < 4; ++i)
+        makeOption(FrmX, OptXAchse, QString::fromUtf8(xQuantities[i]), 120, 360 + i * 360, 1395, 255);
+    FrmY = makeFrame(FrmXY, QStringLiteral("FrmY"), QStringLiteral("Y-Achse"), 1800, 240, 2055, 2655);
+    OptYAchse = makeOptionArray(this, QStringLiteral("OptYAchse"));
+    const char *yQuantities[] = {"Grundfläche",         "Volumen",        "Durchmesserzuwachs",
+                                 "Grundflächenzuwachs", "Volumenzuwachs", "Einwuchsraten"};
+    for (int i = 0; i < 6; ++i)
+        makeOption(FrmY, OptYAchse, QString::fromUtf8(yQuantities[i]), 120, 360 + i * 360, 1875, 255);
+
+    // Homogeneity: the index and its reference.
+    OptHomoID = makeOptionArray(this, QStringLiteral("OptHomoID"));
+    makeOption(FrmHomo, OptHomoID, QStringLiteral("H-Wert"), 240, 360, 1500, 255);
+    makeOption(FrmHomo, OptHomoID, QStringLiteral("G-Index"), 240, 720, 1500, 255);
+    Frmhmo = makeFrame(FrmHomo, QStringLiteral("Frmhmo"), QString(), 120, 1200, 3735, 1335);
+    makeLabel(Frmhmo, QStringLiteral("LblhmoBezug"), QStringLiteral("Bezug der Homogenität"), 120, 240, 3375,
+              255);
+    Opthmo = makeOptionArray(this, QStringLiteral("Opthmo"));
+    makeOption(Frmhmo, Opthmo, QStringLiteral("Grundfläche"), 240, 600, 1500, 255);
+    makeOption(Frmhmo, Opthmo, QStringLiteral("Volumen"), 240, 960, 1500, 255);
+
+    // View 2: the survey, the y axis and the heights.
+    makeLabel(FrameBSA2Einstellen, QStringLiteral("LblHAufnahmeJahr"), QStringLiteral("Aufnahmejahr"), 240,
+              405, 1335, 255);
+    CombAufnJahr[1]
+        = makeComboBox(FrameBSA2Einstellen, QStringLiteral("CombAufnJahr_1"), 1680, 360, 1650, 315);
+    FrameXYKoordinate(0) = makeFrame(FrameBSA2Einstellen, QStringLiteral("FrameXYKoordinate_0"), QString(),
+                                     120, 840, 3375, 735);
+    makeLabel(FrameXYKoordinate(0), QStringLiteral("LablXYKoordinate_0"), QStringLiteral("Y-Achse"), 120, 300,
+              900, 255);
+    OptXYScale = makeOptionArray(this, QStringLiteral("OptXYScale"));
+    makeOption(FrameXYKoordinate(0), OptXYScale, QStringLiteral("variabel"), 1080, 300, 1095, 255);
+    makeOption(FrameXYKoordinate(0), OptXYScale, QStringLiteral("konstant"), 2220, 300, 1095, 255);
+    makeLabel(FramHWert, QStringLiteral("LblHöhenkurven"), QStringLiteral("Höhenkurven"), 120, 360, 1095,
+              255);
+    OptHWert = makeOptionArray(this, QStringLiteral("OptHWert"));
+    makeOption(FramHWert, OptHWert, QStringLiteral("Einzeln"), 1200, 360, 975, 255);
+    makeOption(FramHWert, OptHWert, QStringLiteral("Alle"), 2280, 360, 855, 255);
+
+    // View 4: the survey.
+    makeLabel(FrameBSA4Einstellen, QStringLiteral("Label17"), QStringLiteral("Aufnahmenjahr"), 240, 645, 1335,
+              255);
+    CombAufnJahr[3]
+        = makeComboBox(FrameBSA4Einstellen, QStringLiteral("CombAufnJahr_3"), 1680, 600, 1650, 315);
+
+    // View 5: the curve's display and its y axis.
+    makeLabel(FramePlw, QStringLiteral("LblDarstellung"), QStringLiteral("Darstellung"), 240, 660, 1500, 255);
+    OptdvShow = makeOptionArray(this, QStringLiteral("OptdvShow"));
+    makeOption(FramePlw, OptdvShow, QStringLiteral("Verteilung"), 240, 900, 1455, 255);
+    makeOption(FramePlw, OptdvShow, QStringLiteral("Diff. zu GK"), 1800, 900, 1455, 255);
+    FrameScale = makeFrame(FramePlw, QStringLiteral("FrameScale"), QString(), 120, 1320, 3255, 735);
+    makeLabel(FrameScale, QStringLiteral("LblKoordinate_0"), QStringLiteral("Y- Achse"), 120, 300, 900, 255);
+    OptScale = makeOptionArray(this, QStringLiteral("OptScale"));
+    makeOption(FrameScale, OptScale, QStringLiteral("dezimal"), 1080, 300, 975, 255);
+    makeOption(FrameScale, OptScale, QStringLiteral("logarithmisch"), 2040, 300, 1155, 255);
+    Frame17 = makeFrame(FramePlw, QStringLiteral("Frame17"), QString(), 120, 2160, 3255, 735);
+    OptKoordScale = makeOptionArray(this, QStringLiteral("OptKoordScale"));
+    makeOption(Frame17, OptKoordScale, QStringLiteral("variabel"), 1080, 300, 975, 255);
+    makeOption(Frame17, OptKoordScale, QStringLiteral("konstant"), 2040, 300, 1155, 255);
+
+    // The options selected when the window is created; Opthmo has none.
+    for (OptionArray *array : {OptBP, OptXAchse, OptHomoID, OptXYScale, OptScale, OptKoordScale, OptdvShow})
+        array->member(1)->setChecked(true);
+    OptYAchse->member(3)->setChecked(true);
+    OptHWert->member(2)->setChecked(true);
+}
+
+void MDIFormZEF::buildClassGroups()
+{
+    // View 1. The frames come first so that the options lying on their edges stay clickable.
+    makeLabel(FrameBSA1Einstellen, QStringLiteral("LblBHDStuf"), QStringLiteral("BHDStufen"), 240, 120, 1575,
+              255);
+    FrameStuf(1)
+        = makeGroup(FrameBSA1Einstellen, QStringLiteral("FrameStuf_1"), QString(), 240, 480, 3135, 1215);
+    const char *strengthClasses[][2]
+        = {{"Schwachholz  ", "< 25  cm   "}, {"Mittelholz", "25 - 50  cm  "}, {"Starkholz ", "> 50  cm   "}};
+    for (int c = 0; c < 3; ++c) {
+        makeLabel(FrameStuf(1), QStringLiteral("LblStuf1_%1").arg(2 * c + 1),
+                  QString::fromUtf8(strengthClasses[c][0]), 120 + c * 1020, 420, 1000, 255);
+        makeLabel(FrameStuf(1), QStringLiteral("LblStuf1_%1").arg(2 * c + 2),
+                  QString::fromUtf8(strengthClasses[c][1]), 120 + c * 1020, 720, 1000, 255);
+    }
+    FrameStuf(0)
+        = makeGroup(FrameBSA1Einstellen, QStringLiteral("FrameStuf_0"), QString(), 240, 1560, 3135, 975);
+    Frame6 = makeGroup(FrameStuf(0), QStringLiteral("Frame6"), QString(), 480, 360, 2295, 375);
+    CombStufAnfang[1] = makeComboBox(Frame6, QStringLiteral("CombStufAnfang_1"), 120, 0, 975, 315);
+    makeLabel(Frame6, QStringLiteral("Label1_2"), QStringLiteral("->"), 1110, 30, 105, 255);
+    CombStufEnd[1] = makeComboBox(Frame6, QStringLiteral("CombStufEnd_1"), 1220, 0, 975, 315);
+    FrameStuf(3)
+        = makeGroup(FrameBSA1Einstellen, QStringLiteral("FrameStuf_3"), QString(), 240, 2400, 3135, 1125);
+    makeLabel(FrameStuf(3), QStringLiteral("Label12"), QStringLiteral("i - Klasse"), 600, 360, 975, 255);
+    CombStufKlass = makeComboBox(FrameStuf(3), QStringLiteral("CombStufKlass"), 600, 600, 975, 315);
+    makeLabel(FrameStuf(3), QStringLiteral("Label11"), QStringLiteral("ob.Grenze"), 1700, 360, 975, 255);
+    TxtoGrenz = makeTextBox(FrameStuf(3), QStringLiteral("TxtoGrenz"), 1700, 600, 975, 285);
+    FramAbsRel
+        = makeGroup(FrameBSA1Einstellen, QStringLiteral("FramAbsRel"), QString(), 240, 4080, 3225, 255);
+    optdStufScale = makeOptionArray(this, QStringLiteral("optdStufScale"));
+    makeOption(FramAbsRel, optdStufScale, QStringLiteral("absolut"), 0, 0, 1455, 255);
+    makeOption(FramAbsRel, optdStufScale, QStringLiteral("prozentual"), 1560, 0, 1455, 255);
+    OptBSA1dStuf = makeOptionArray(this, QStringLiteral("OptBSA1dStuf"));
+    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stärkeklassen"), 120, 480, 1425, 255);
+    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stufengruppen"), 120, 1560, 1395, 255);
+    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("BHDStufen ändern"), 120, 2400, 1815, 255);
+
+    // View 3: class presentation, surveys, y axis.
+    Frame20 = makeFrame(FrameBSA3Einstellen, QStringLiteral("Frame20"), QStringLiteral("BHDStufen"), 0, 0,
+                        3210, 2145);
+    OptStuf = makeOptionArray(this, QStringLiteral("OptStuf"));
+    makeOption(Frame20, OptStuf, QStringLiteral("Stärkenklassen"), 120, 360, 1485, 255);
+    const char *strengthClasses3[][2]
+        = {{"Schwachholz   ", "< 25  cm   "}, {"Mittelholz", "25 - 50  cm  "}, {"Starkholz", "> 50  cm   "}};
+    for (int c = 0; c < 3; ++c) {
+        makeLabel(Frame20, QStringLiteral("LblStuf3_%1").arg(2 * c + 1),
+                  QString::fromUtf8(strengthClasses3[c][0]), 240 + c * 1000, 720, 980, 255);
+        makeLabel(Frame20, QStringLiteral("LblStuf3_%1").arg(2 * c + 2),
+                  QString::fromUtf8(strengthClasses3[c][1]), 240 + c * 1000, 1000, 980, 255);
+    }
+    makeOption(Frame20, OptStuf, QStringLiteral("Stufengruppen"), 120, 1440, 1575, 255);
+    makeLabel(Frame20, QStringLiteral("LblBHDStufen"), QStringLiteral("BHDStufen"), 1800, 1440, 1215, 255);
+    CombStufAnfang[2] = makeComboBox(Frame20, QStringLiteral("CombStufAnfang_2"), 480, 1680, 1215, 315);
+    CombStufEnd[2] = makeComboBox(Frame20, QStringLiteral("CombStufEnd_2"), 1800, 1680, 1215, 315);
+
+    FrameAuafnahme = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameAuafnahme"),
+                               QStringLiteral("Aufnahmenjahr"), 0, 2160, 3165, 1800);
+    OptAufanhme = makeOptionArray(this, QStringLiteral("OptAufanhme"));
+    makeOption(FrameAuafnahme, OptAufanhme, QStringLiteral("Einzeln"), 120, 360, 1035, 255);
+    makeOption(FrameAuafnahme, OptAufanhme, QStringLiteral("Bereich"), 120, 840, 960, 255);
+    makeLabel(FrameAuafnahme, QStringLiteral("Label16"), QStringLiteral("Aufnahme"), 1080, 405, 700, 255);
+    CombAufnJahr[2] = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahr_2"), 1800, 360, 1215, 315);
+    CombAufnJahrAnf = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahrAnf"), 360, 1200, 1230, 315);
+    CombAufnJahrEnd = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahrEnd"), 1800, 1200, 1230, 315);
+
+    FrameXYKoordinate(1) = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameXYKoordinate_1"), QString(), 0,
+                                     3960, 3165, 555);
+    makeLabel(FrameXYKoordinate(1), QStringLiteral("LablXYKoordinate_1"), QStringLiteral("Y-Achse"), 120, 240,
+              900, 255);
+    OptwsXYScale = makeOptionArray(this, QStringLiteral("OptwsXYScale"));
+    makeOption(FrameXYKoordinate(1), OptwsXYScale, QStringLiteral("variabel"), 1080, 240, 1005, 255);
+    makeOption(FrameXYKoordinate(1), OptwsXYScale, QStringLiteral("konstant"), 2100, 240, 1005, 255);
+
+    // When the window is created: strength classes (the group boxes and the limit editor not in use),
+    // a range of surveys (the single-survey box not in use), absolute values, variable axes.
+    for (OptionArray *array : {OptBSA1dStuf, OptStuf, optdStufScale, OptwsXYScale})
+        array->member(1)->setChecked(true);
+    OptAufanhme->member(2)->setChecked(true);
+    for (QWidget *control :
+         std::initializer_list<QWidget *> {CombStufAnfang[1], CombStufEnd[1], CombStufKlass, TxtoGrenz,
+                                           CombStufAnfang[2], CombStufEnd[2], CombAufnJahr[2]})
+        control->setEnabled(false);
+}
+
+void MDIFormZEF::wireStructurePanel()
+{
+    mnuBSA->onClick([this](std::int16_t index) { mnuBSA_Click(index); });
+    OptBSA->onClick([this](std::int16_t index) { OptBSA_Click(index); });
+    OptBP->onClick([this](std::int16_t index) { OptBP_Click(index); });
+    OptXAchse->onClick([this](std::int16_t index) { OptXAchse_Click(index); });
+    OptYAchse->onClick([this](std::int16_t index) { OptYAchse_Click(index); });
+    OptHWert->onClick([this](std::int16_t index) { OptHWert_Click(index); });
+    OptScale->onClick([this](std::int16_t index) { OptScale_Click(index); });
+    OptKoordScale->onClick([this](std::int16_t index) { OptKoordScale_Click(index); });
+    OptXYScale->onClick([this](std::int16_t index) { OptXYScale_Click(index); });
+
+    OptBSA1dStuf->onClick([this](std::int16_t index) { OptBSA1dStuf_Click(index); });
+    OptStuf->onClick([this](std::int16_t index) { OptStuf_Click(index); });
+    OptAufanhme->onClick([this](std::int16_t index) { OptAufanhme_Click(index); });
+    for (std::int16_t i = 1; i <= 2; ++i) {
+        CombStufAnfang[i]->onClick([this, i] { CombStufAnfang_Click(i); });
+        CombStufEnd[i]->onClick([this, i] { CombStufEnd_Click(i); });
+        CombStufAnfang[i]->onKeyPress(
+            [this, i](std::int16_t &KeyAscii) { CombStufAnfang_KeyPress(i, KeyAscii); });
+        CombStufEnd[i]->onKeyPress([this, i](std::int16_t &KeyAscii) { CombStufEnd_KeyPress(i, KeyAscii); });
+    }
+    for (std::int16_t i = 1; i <= 3; ++i) {
+        CombAufnJahr[i]->onClick([this, i] { CombAufnJahr_Click(i); });
+        CombAufnJahr[i]->onKeyPress(
+            [this, i](std::int16_t &KeyAscii) { CombAufnJahr_KeyPress(i, KeyAscii); });
+    }
+    CombStufKlass->onClick([this] { CombStufKlass_Click(); });
+    CombStufKlass->onKeyPress([this](std::int16_t &KeyAscii) { CombStufKlass_KeyPress(KeyAscii); });
+    TxtoGrenz->onChange([this] { TxtoGrenz_Change(); });
+    TxtoGrenz->onKeyPress([this](std::int16_t &KeyAscii) { TxtoGrenz_KeyPress(KeyAscii); });
+    CombAufnJahrAnf->onClick([this] { CombAufnJahrAnf_Click(); });
+    CombAufnJahrAnf->onKeyPress([this](std::int16_t &KeyAscii) { CombAufnJahrAnf_KeyPress(KeyAscii); });
+    CombAufnJahrEnd->onChange([this] { CombAufnJahrEnd_Change(); });
+    CombAufnJahrEnd->onKeyPress([this](std::int16_t &KeyAscii) { CombAufnJahrEnd_KeyPress(KeyAscii); });
+}
+
+void MDIFormZEF::fillSurveyYears(ComboBox *combo)
+{
+    for (int i = 1; i <= gBestand.nAufn; ++i)
+        combo->addItem(surveyYearText(i));
+}
+
+void MDIFormZEF::fillClassDiameters(ComboBox *combo)
+{
+    for (int i = 1; i <= gBestand.nStuf; ++i)
+        combo->addItem(classText(i));
+}
+
+// ---- The views ------------------------------------------------------------------------------------
+
+void MDIFormZEF::firstUseLoad()
+{
+    if (gStatusFlags.bParameterGeladen)
+        return;
+    // The working copy keeps bParameterGeladen False; only the shared record marks the copies as taken.
+    xStatusFlags = gStatusFlags;
+    gStatusFlags.bParameterGeladen = vbTrue;
+    xProgSet = gProgSet;
+}
+
+void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("mnuBSA_Click"),
+              traceText("Private Sub mnuBSA_Click(Index As Integer)"));
+    if (!gStatusFlags.bFeldGeladen)
+        return;
+    trap.run({
+        [&] {
+            LbMod->setText(QStringLiteral("Strukturanalyse"));
+            FrameBSA->show();
+        },
+        [&] {
+            oflNewOpen();
+            PicMainComponent->show();
+            PicEinstellen->show();
+            FrameGenEinstellen->show();
+        },
+        [&] { firstUseLoad(); },
+        [&] { GraphikTablAusblenden(); },
+        [&] {
+            xProgSet.KeyiModell = 1;
+            xProgSet.bPlwAktiv = vbTrue;
+            xPlanParameter.iAnsicht = 0;
+        },
+        [&] {
+            // The last committed run was no structure analysis: its results are not this view's.
+            if (gProgSet.KeyiModell != 1)
+                for (int position : {stepBack, stepForward, showChart, showTable})
+                    Toolbar1->setButtonEnabled(position, false);
+        },
+        [&] { dbFeldEinstellenGet(xProgSet); },
+        [&] {
+            for (int i = 1; i <= OptBSA->count(); ++i)
+                OptBSA->setValue(i, false);
+        },
+        [&] { fillSpeciesBox(); },
+        [&] {
+            FrameBArt->setEnabled(true);
+            if (!OptBArtGruppen->isEnabled(1))
+                OptBArtGruppen->setEnabled(1, true);
+            OptBArtGruppen->setValue(1, true);
+        },
+        [&] {
+            // The frames of the view; they matter only when the view's own set-up stops early.
+            switch (Index) {
+            case 1:
+                xAnalyseWahl.BSAIndex = 1;
+                FrmBP->show();
+                FrameBSA1Einstellen->show();
+                break;
+            case 2:
+                xAnalyseWahl.BSAIndex = 2;
+                FrmBP->show();
+                FrameBSA2Einstellen->show();
+                break;
+            case 3:
+                xAnalyseWahl.BSAIndex = 3;
+                FrmXY->show();
+                FrameBSA3Einstellen->show();
+                break;
+            case 4:
+                xAnalyseWahl.BSAIndex = 4;
+                FrmHomo->show();
+                FrameBSA4Einstellen->show();
+                offerVolumeOnlyWithHeights(Opthmo);
+                break;
+            case 5:
+                xAnalyseWahl.BSAIndex = 5;
+                xPlanParameter.iAnsicht = 1;
+                FrameBArt->setEnabled(true);
+                FramePLWEinstellen->show();
+                offerVolumeOnlyWithHeights(OptGVBezug);
+                showCurveUnitLabel();
+                break;
+            default:
+                break;
+            }
+        },
+        // All strip options are deselected, so selecting this one sets up the view again.
+        [&] { OptBSA->setValue(Index, true); },
+        [&] { unloadFrmHtgrund(); },
+    });
+}
+
+void MDIFormZEF::OptBSA_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptBSA_Click"),
+              traceText("Private Sub OptBSA_Click(Index As Integer)"));
+    if (!gStatusFlags.bFeldGeladen)
+        return;
+    if (!trap.step([&] { firstUseLoad(); }))
+        return;
+    bool tooManyClasses = false;
+    if (!trap.step([&] {
+            // The grid comes from the committed settings and the field's diameters, once per field.
+            if (gStatusFlags.bStufFest)
+                return;
+            std::int16_t ErrIn = 0;
+            FnDminMaxSet(ErrIn);
+            if (ErrIn > 0) {
+                MsgBox(QStringLiteral(" Anzahl der BHD-Stufen isr zu hoch"), vbExclamation | vbOKOnly);
+                tooManyClasses = true;
+            } else {
+                gStatusFlags.bStufFest = vbTrue;
+            }
+        }))
+        return;
+    if (tooManyClasses)
+        return;
+    trap.run({
+        [&] { oflNewOpen(); },
+        [&] { xPlanParameter.iAnsicht = 0; },
+        [&] { FrameBArt->setEnabled(true); },
+        [&] {
+            OptBSA1dStuf->setValue(1, true);
+            OptBArtGruppen->setValue(1, true);
+        },
+        [&] {
+            switch (Index) {
+            case 1:
+                OptBP->setValue(1, true);
+                xAnalyseWahl.BSAIndex = 1;
+                FrmBP->show();
+                OptBP->setEnabled(4, false);
+                OptBP->setEnabled(5, false);
+                CombStufKlass->clearList();
+                for (const char *k : {"1", "2", "3"})
+                    CombStufKlass->addItem(QString::fromLatin1(k));
+                CombStufAnfang[1]->clearList();
+                CombStufEnd[1]->clearList();
+                fillClassDiameters(CombStufAnfang[1]);
+                fillClassDiameters(CombStufEnd[1]);
+                CombStufKlass->setEnabled(false);
+                TxtoGrenz->setEnabled(false);
+                FrameBSA1Einstellen->show();
+                break;
+            case 2:
+                OptBP->setValue(1, true);
+                xAnalyseWahl.BSAIndex = 2;
+                FrmBP->show();
+                OptBP->setEnabled(4, true);
+                OptBP->setEnabled(5, true);
+                CombAufnJahr[1]->clearList();
+                fillSurveyYears(CombAufnJahr[1]);
+                CombAufnJahr[1]->setText(surveyYearText(gBestand.nAufn));
+                FrameBSA2Einstellen->show();
+                break;
+            case 3:
+                xAnalyseWahl.BSAIndex = 3;
+                FrmXY->show();
+                FrameBSA3Einstellen->show();
+                OptStuf->setValue(1, true);
+                OptAufanhme->setValue(2, true);
+                CombStufAnfang[2]->clearList();
+                CombStufEnd[2]->clearList();
+                fillClassDiameters(CombStufAnfang[2]);
+                fillClassDiameters(CombStufEnd[2]);
+                for (ComboBox *combo : {CombAufnJahr[2], CombAufnJahrAnf, CombAufnJahrEnd}) {
+                    combo->clearList();
+                    fillSurveyYears(combo);
+                }
+                CombAufnJahrAnf->setText(surveyYearText(1));
+                CombAufnJahrEnd->setText(surveyYearText(gBestand.nAufn));
+                CombAufnJahr[2]->setEnabled(false);
+                CombStufAnfang[2]->setEnabled(false);
+                CombStufEnd[2]->setEnabled(false);
+                break;
+            case 4:
+                xAnalyseWahl.BSAIndex = 4;
+                FrmHomo->show();
+                CombAufnJahr[3]->clearList();
+                fillSurveyYears(CombAufnJahr[3]);
+                CombAufnJahr[3]->setText(surveyYearText(gBestand.nAufn));
+                Opthmo->setEnabled(1, true);
+                Opthmo->setValue(1, true);
+                if (gProgSet.bHoehenDat) {
+                    Opthmo->setEnabled(2, true);
+                } else {
+                    Opthmo->setValue(2, false);
+                    Opthmo->setEnabled(2, false);
+                }
+                FrameBSA4Einstellen->show();
+                break;
+            case 5:
+                xAnalyseWahl.BSAIndex = 5;
+                xPlanParameter.iAnsicht = 1;
+                FrameBArt->setEnabled(true);
+                offerVolumeOnlyWithHeights(OptGVBezug);
+                FrameGenEinstellen->hide();
+                FramePlw->show();
+                FramePLWEinstellen->show();
+                showCurveUnitLabel();
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { setMousePointer(MousePointerShape::Default); },
+    });
+}
+
+void MDIFormZEF::OptBP_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptBP_Click"),
+              traceText("Private Sub OptBP_Click(Index As Integer)"));
+    trap.run({
+        [&] {
+            FramHWert->setEnabled(false);
+            CombAufnJahr[1]->setEnabled(true);
+            OptBArtGruppen->setEnabled(1, true);
+            OptBArtGruppen->setValue(1, true);
+        },
+        [&] { xAnalyseWahl.BPID = Index; },
+        [&] {
+            // Heights and h/d belong to one species.
+            if (Index != 4 && Index != 5)
+                return;
+            CombBArt->setEnabled(true);
+            FramHWert->setEnabled(true);
+            OptBArtGruppen->setEnabled(1, false);
+            OptBArtGruppen->setValue(2, true);
+            CombAufnJahr[1]->setEnabled(false);
+        },
+    });
+}
+
+void MDIFormZEF::OptXAchse_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptXAchse_Click"),
+              traceText("Private Sub OptXAchse_Click(Index As Integer)"));
+    trap.step([&] {
+        OptXAchse->setEnabled(1, true);
+        OptXAchse->setEnabled(2, true);
+        for (int i = 1; i <= OptYAchse->count(); ++i)
+            OptYAchse->setEnabled(i, true);
+        if (Index == 2)
+            OptYAchse->setEnabled(1, false);
+        else if (Index == 3)
+            OptYAchse->setEnabled(2, false);
+    });
+}
+
+void MDIFormZEF::OptYAchse_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptYAchse_Click"),
+              traceText("Private Sub OptYAchse_Click(Index As Integer)"));
+    trap.step([&] {
+        OptYAchse->setEnabled(1, true);
+        OptYAchse->setEnabled(2, true);
+        for (int i = 1; i <= OptXAchse->count(); ++i)
+            OptXAchse->setEnabled(i, true);
+        if (Index == 1)
+            OptXAchse->setEnabled(2, false);
+        else if (Index == 2)
+            OptXAchse->setEnabled(3, false);
+    });
+}
+
+void MDIFormZEF::OptHWert_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptHWert_Click"),
+              traceText("Private Sub OptHWert_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index != 1 && Index != 2)
+            return;
+        // One survey can be stepped through; all surveys are shown at once.
+        const bool single = Index == 1;
+        xProgSet.bAufnAktuell = vbBool(!single);
+        CombAufnJahr[1]->setEnabled(single);
+        Toolbar1->setButtonEnabled(stepBack, single);
+        Toolbar1->setButtonEnabled(stepForward, single);
+    });
+}
+
+void MDIFormZEF::OptScale_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptScale_Click"),
+              traceText("Private Sub OptScale_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index == 1) {
+            OptdvShow->setEnabled(2, true);
+        } else if (Index == 2) {
+            // The difference to the curve cannot be drawn on a logarithmic axis.
+            OptdvShow->setValue(1, true);
+            OptdvShow->setEnabled(2, false);
+        }
+    });
+}
+
+void MDIFormZEF::CommBSA_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("CommBSA_Click"),
+              traceText("Private Sub CommBSA_Click(Index As Integer)"));
+    trap.run({
+        [&] {
+            for (QWidget *frame :
+                 std::initializer_list<QWidget *> {FrameTZ, FrmPLWKurve, FrmNutzung, FrmBP, FrmXY, FrmHomo})
+                frame->hide();
+            PicEinstellen->show();
+            FrameGenEinstellen->show();
+            for (QWidget *frame : std::initializer_list<QWidget *> {FramePLWEinstellen, FrameBSA1Einstellen,
+                                                                    FrameBSA2Einstellen, FrameBSA3Einstellen,
+                                                                    FrameBSA4Einstellen})
+                frame->hide();
+        },
+        [&] {
+            switch (Index) {
+            case 1:
+                FrmBP->show();
+                FrameBSA1Einstellen->show();
+                break;
+            case 2:
+                FrmBP->show();
+                FrameBSA2Einstellen->show();
+                break;
+            case 3:
+                FrmXY->show();
+                FrameBSA3Einstellen->show();
+                break;
+            case 4:
+                FrmHomo->show();
+                FrameBSA4Einstellen->show();
+                break;
+            case 5:
+                PicEinstellen->hide();
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { setMousePointer(MousePointerShape::Default); },
+    });
+}
+
+// ---- Class groups and survey choice ---------------------------------------------------------------
+
+void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptBSA1dStuf_Click"),
+              traceText("Private Sub OptBSA1dStuf_Click(Index As Integer)"));
+    if (!trap.step([&] {
+            TxtoGrenz->setText(QString());
+            CombStufKlass->setText(QString());
+            TxtoGrenz->setEnabled(false);
+            CombStufKlass->setEnabled(false);
+            FramAbsRel->setEnabled(true);
+            CombStufAnfang[1]->setText(QString());
+            CombStufEnd[1]->setText(QString());
+        }))
+        return;
+    trap.step([&] {
+        switch (Index) {
+        case 1:
+            CombStufAnfang[1]->setEnabled(false);
+            CombStufEnd[1]->setEnabled(false);
+            break;
+        case 2:
+            // One group of classes: percentages over the years would all be 100.
+            CombStufAnfang[1]->setText(classText(1));
+            CombStufEnd[1]->setText(classText(gBestand.nStuf));
+            CombStufAnfang[1]->setEnabled(true);
+            CombStufEnd[1]->setEnabled(true);
+            FramAbsRel->setEnabled(false);
+            optdStufScale->setValue(1, true);
+            break;
+        case 3: {
+            CombStufKlass->setEnabled(true);
+            TxtoGrenz->setEnabled(true);
+            const std::int16_t limits[] = {0, 25, 50, 120};
+            for (int i = 1; i <= 4; ++i)
+                gBestand.STKGrenze(i) = limits[i - 1];
+            CombStufKlass->setText(QStringLiteral("1"));
+            TxtoGrenz->setText(QString::number(gBestand.STKGrenze(2)));
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void MDIFormZEF::OptStuf_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptStuf_Click"),
+              traceText("Private Sub OptStuf_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index == 1) {
+            CombStufAnfang[2]->setText(QString());
+            CombStufEnd[2]->setText(QString());
+            CombStufAnfang[2]->setEnabled(false);
+            CombStufEnd[2]->setEnabled(false);
+        } else if (Index == 2) {
+            CombStufAnfang[2]->setEnabled(true);
+            CombStufEnd[2]->setEnabled(true);
+            CombStufAnfang[2]->setText(classText(1));
+            CombStufEnd[2]->setText(classText(gBestand.nStuf));
+        }
+    });
+}
+
+void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptAufanhme_Click"),
+              traceText("Private Sub OptAufanhme_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index == 1) {
+            CombAufnJahrAnf->setText(QString());
+            CombAufnJahrEnd->setText(QString());
+            CombAufnJahr[2]->setEnabled(true);
+            CombAufnJahrAnf->setEnabled(false);
+            CombAufnJahrEnd->setEnabled(false);
+            CombAufnJahr[2]->setText(surveyYearText(gBestand.nAufn));
+            Toolbar1->setButtonEnabled(stepBack, true);
+            Toolbar1->setButtonEnabled(stepForward, true);
+        } else if (Index == 2) {
+            CombAufnJahr[2]->setEnabled(false);
+            CombAufnJahr[2]->setText(QString());
+            CombAufnJahrAnf->setEnabled(true);
+            CombAufnJahrEnd->setEnabled(true);
+            CombAufnJahrAnf->setText(surveyYearText(1));
+            CombAufnJahrEnd->setText(surveyYearText(gBestand.nAufn));
+            // A range is shown at once; there is nothing to step through.
+            Toolbar1->setButtonEnabled(stepBack, false);
+            Toolbar1->setButtonEnabled(stepForward, false);
+        }
+    });
+}
+
+void MDIFormZEF::CombStufAnfang_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("CombStufAnfang_Click"),
+              traceText("Private Sub CombStufAnfang_Click(Index As Integer)"));
+    if (!trap.step([&] {
+            if (const auto first = wholeNumberFromText(CombStufAnfang[Index]->text()))
+                xAnalyseWahl.StufAnfang = *first;
+        }))
+        return;
+    trap.step([&] {
+        if (xAnalyseWahl.StufAnfang <= 0)
+            return;
+        // The last class can only be the first one or a class above it.
+        ComboBox *last = CombStufEnd[Index];
+        last->clearList();
+        for (int i = 1; i <= gBestand.nStuf; ++i)
+            if (gBestand.mBHD(i) >= xAnalyseWahl.StufAnfang)
+                last->addItem(Str(gBestand.mBHD(i)));
+        // The group then ends at the largest class, so that it never ends below its start.
+        if (last->listCount() > 0) {
+            last->setText(last->list(last->listCount() - 1));
+            if (const auto end = wholeNumberFromText(last->text()))
+                xAnalyseWahl.StufEnd = *end;
+        }
+    });
+}
+
+void MDIFormZEF::CombStufEnd_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("CombStufEnd_Click"),
+              traceText("Private Sub CombStufEnd_Click(Index As Integer)"));
+    trap.step([&] {
+        if (const auto end = wholeNumberFromText(CombStufEnd[Index]->text()))
+            xAnalyseWahl.StufEnd = *end;
+    });
+}
+
+void MDIFormZEF::TxtoGrenz_Change()
+{
+    Trap trap(moduleName, QStringLiteral("TxtoGrenz_Change"), traceText("Private Sub TxtoGrenz_Change()"));
+    trap.step([&] {
+        // A text that is no number (a lone ".", a limit beyond 16 bits) counts as an empty box.
+        const auto limit = wholeNumberFromText(TxtoGrenz->text());
+        const auto strengthClass = wholeNumberFromText(CombStufKlass->text());
+        if (!limit || !strengthClass)
+            return;
+        iOGrenzeKlasse = *strengthClass;
+        iOGrenze = *limit;
+        // Stored at once, so that a run started without another class pick uses the typed limit;
+        // the run's check refuses limits in a wrong order.
+        if (iOGrenze > 0 && iOGrenzeKlasse >= 1 && iOGrenzeKlasse < gBestand.STKGrenze.size())
+            gBestand.STKGrenze(iOGrenzeKlasse + 1) = iOGrenze;
+    });
+}
+
+void MDIFormZEF::CombStufKlass_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CombStufKlass_Click"),
+              traceText("Private Sub CombStufKlass_Click()"));
+    if (!trap.step([&] {
+            if (iOGrenze > 0) {
+                gBestand.STKGrenze(iOGrenzeKlasse + 1) = iOGrenze;
+                TxtoGrenz->setText(QString());
+            } else {
+                TxtoGrenz->setFocus();
+            }
+        }))
+        return;
+    trap.step([&] {
+        const auto shown = wholeNumberFromText(CombStufKlass->text());
+        if (!shown || *shown < 1 || *shown >= gBestand.STKGrenze.size())
+            return;
+        const int k = *shown;
+        const std::int16_t upper = gBestand.STKGrenze(k + 1);
+        if (upper > 0 && upper >= gBestand.STKGrenze(k))
+            TxtoGrenz->setText(QString::number(upper));
+        else
+            MsgBox(QStringLiteral("Wert zu klein !"), vbOKOnly);
+    });
+}
+
+void MDIFormZEF::CombAufnJahr_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("CombAufnJahr_Click"),
+              traceText("Private Sub CombAufnJahr_Click(Index As Integer)"));
+    trap.step([&] {
+        if (const auto year = wholeNumberFromText(CombAufnJahr[Index]->text()))
+            xAnalyseWahl.AufnJahr = *year;
+    });
+}
+
+void MDIFormZEF::CombAufnJahrAnf_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CombAufnJahrAnf_Click"),
+              traceText("Private Sub CombAufnJahrAnf_Click()"));
+    if (!trap.step([&] {
+            if (const auto year = wholeNumberFromText(CombAufnJahrAnf->text()))
+                xAnalyseWahl.AufnJahrAnf = *year;
+        }))
+        return;
+    trap.step([&] {
+        if (xAnalyseWahl.AufnJahrAnf <= 0)
+            return;
+        // The last year can only be the first one or a later survey's.
+        CombAufnJahrEnd->clearList();
+        for (int i = 1; i <= gBestand.nAufn; ++i) {
+            const int year = Year(gBestand.AufnDatum(i));
+            if (year >= xAnalyseWahl.AufnJahrAnf)
+                CombAufnJahrEnd->addItem(Str(double(year)));
+        }
+    });
+}
+
+void MDIFormZEF::CombAufnJahrEnd_Change()
+{
+    Trap trap(moduleName, QStringLiteral("CombAufnJahrEnd_Change"),
+              traceText("Private Sub CombAufnJahrEnd_Change()"));
+    trap.step([&] {
+        if (const auto year = wholeNumberFromText(CombAufnJahrEnd->text()))
+            xAnalyseWahl.AufnJahrEnd = *year;
+    });
+}
+
+void MDIFormZEF::OptStufEinstellen_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptStufEinstellen_Click"),
+              traceText("Private Sub OptStufEinstellen_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index == 1 || Index == 2) {
+            CombStufKlass->setEnabled(Index == 2);
+            TxtoGrenz->setEnabled(Index == 2);
+        }
+    });
+}
+
+void MDIFormZEF::TxtoGrenz_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::NumericNoBackspace);
+}
+
+void MDIFormZEF::CombStufAnfang_KeyPress(std::int16_t, std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombStufEnd_KeyPress(std::int16_t, std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombAufnJahr_KeyPress(std::int16_t, std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombStufKlass_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombAufnJahrAnf_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
+{
+    const std::int16_t view = gAnalyseWahl.BSAIndex;
+    if (settings.KeyiModell == 1 && !settings.bPlwKurve && view >= 2 && view <= 4)
+        CombAufnJahr[view - 1]->setText(surveyYearText(giAufnAktuell));
+}

@@ -1,0 +1,532 @@
+// The structure-analysis panel: the set-up of the five views by menu and strip, the chains between
+// their options, the class groups with the strength-class limit editor, and the survey choice.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "foundation/DataEnv1.h"
+#include "foundation/WindowHelpers.h"
+#include "platform/Controls.h"
+
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList visibleFrames(const MDIFormZEF &w)
+{
+    QStringList names;
+    for (QWidget *frame : std::initializer_list<QWidget *> {
+             w.FrmBP, w.FrmXY, w.FrmHomo, w.FramePLWEinstellen, w.FramePlw, w.FrmNutzung, w.FrmPLWKurve,
+             w.FrameGenEinstellen, w.FrameBSA1Einstellen, w.FrameBSA2Einstellen, w.FrameBSA3Einstellen,
+             w.FrameBSA4Einstellen})
+        if (frame->isVisibleTo(w.PicEinstellen->widget()))
+            names << frame->objectName();
+    return names;
+}
+
+QStringList entries(const ComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->listCount(); ++i)
+        list << combo->list(i);
+    return list;
+}
+
+// The class diameters of field 'Drei' on its 4 cm grid from 6 cm: "6" ... "126".
+QStringList classesOfDrei()
+{
+    QStringList list;
+    for (int d = 6; d <= 126; d += 4)
+        list << QString::number(d);
+    return list;
+}
+
+// Picks a list entry as the user would (running Click).
+void pick(ComboBox *combo, const QString &entry)
+{
+    const int index = entries(combo).indexOf(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    combo->setListIndex(index);
+}
+
+class StructurePanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    void openField(const QString &fixture, const QString &key, const QStringList &species)
+    {
+        openFixtureField(fixture, key, species);
+        gStatusFlags.bFeldGeladen = vbTrue;
+        gProgSet.KeyiModell = 1;
+    }
+
+    TempProgramFolder folder;
+    MDIFormZEF w;
+};
+
+TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
+{
+    struct Case
+    {
+        int view;
+        bool menu;
+        bool heights;
+        QStringList frames;
+    };
+    const QStringList gen = {"FrameGenEinstellen"};
+    const Case cases[] = {
+        {1, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
+        {1, false, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
+        {2, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
+        {2, false, false, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
+        {3, true, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
+        {3, false, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
+        {4, true, true, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {4, true, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {4, false, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {5, true, true, {"FramePLWEinstellen", "FramePlw"}},
+        {5, true, false, {"FramePLWEinstellen", "FramePlw"}},
+        {5, false, false, {"FramePLWEinstellen", "FramePlw"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << (c.menu ? " menu" : " strip")
+                                        << (c.heights ? " heights" : " no heights"));
+        gStatusFlags = StatusFlags {};
+        gStatusFlags.bFeldGeladen = vbTrue;
+        gProgSet.bHoehenDat = vbBool(c.heights);
+        gProgSet.KeyiModell = 2; // the copy follows the committed record until a menu entry sets it
+        MDIFormZEF v;
+        v.PicEinstellen->hide();
+        v.OptGVBezug->setValue(2, true); // "Volumen" from an earlier field with heights
+        std::vector<bool> unitsBefore;
+        for (int i = 1; i <= 4; ++i)
+            unitsBefore.push_back(!v.LblEinheit[i]->isHidden());
+
+        if (c.menu)
+            v.mnuBSA->member(c.view)->trigger();
+        else
+            v.OptBSA->member(c.view)->click();
+
+        EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+        EXPECT_EQ(visibleFrames(v), c.frames);
+        EXPECT_FALSE(v.PicEinstellen->isHidden());
+        EXPECT_EQ(v.OptBSA->selectedIndex(), c.view);
+        EXPECT_EQ(v.xAnalyseWahl.BSAIndex, c.view);
+        EXPECT_EQ(v.xPlanParameter.iAnsicht, c.view == 5 ? 1 : 0);
+        EXPECT_EQ(v.xProgSet.KeyiModell, c.menu ? 1 : 2);
+        EXPECT_EQ(v.xProgSet.bPlwAktiv, c.menu ? vbTrue : 0);
+        EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
+        EXPECT_EQ(v.xStatusFlags.bParameterGeladen, 0);
+        EXPECT_EQ(gStatusFlags.bStufFest, vbTrue);
+        EXPECT_EQ(gBestand.nStuf, 31);
+        EXPECT_TRUE(v.FrameBArt->isEnabled());
+        EXPECT_EQ(v.OptBArtGruppen->selectedIndex(), 1);
+        if (c.menu) {
+            // "Gruppen" is selected again, which refills the species list.
+            EXPECT_EQ(entries(v.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
+            EXPECT_EQ(v.LbMod->text(), QStringLiteral("Strukturanalyse"));
+            EXPECT_FALSE(v.FrameBSA->isHidden());
+        }
+        switch (c.view) {
+        case 1:
+            EXPECT_EQ(v.OptBP->selectedIndex(), 1);
+            EXPECT_FALSE(v.OptBP->isEnabled(4));
+            EXPECT_FALSE(v.OptBP->isEnabled(5));
+            EXPECT_EQ(entries(v.CombStufKlass), QStringList({"1", "2", "3"}));
+            EXPECT_EQ(entries(v.CombStufAnfang[1]), classesOfDrei());
+            EXPECT_EQ(entries(v.CombStufEnd[1]), classesOfDrei());
+            EXPECT_FALSE(v.CombStufKlass->isEnabled());
+            EXPECT_FALSE(v.TxtoGrenz->isEnabled());
+            EXPECT_FALSE(v.CombStufAnfang[1]->isEnabled());
+            EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), 1);
+            break;
+        case 2:
+            EXPECT_TRUE(v.OptBP->isEnabled(4));
+            EXPECT_TRUE(v.OptBP->isEnabled(5));
+            EXPECT_EQ(entries(v.CombAufnJahr[1]), QStringList({"1985", "1990", "2000"}));
+            EXPECT_EQ(v.CombAufnJahr[1]->text(), QStringLiteral("2000"));
+            EXPECT_FALSE(v.FramHWert->isEnabled());
+            break;
+        case 3:
+            EXPECT_EQ(entries(v.CombStufAnfang[2]), classesOfDrei());
+            EXPECT_EQ(entries(v.CombAufnJahrEnd), QStringList({"1985", "1990", "2000"}));
+            EXPECT_EQ(v.CombAufnJahrAnf->text(), QStringLiteral("1985"));
+            EXPECT_EQ(v.CombAufnJahrEnd->text(), QStringLiteral("2000"));
+            EXPECT_EQ(v.xAnalyseWahl.AufnJahrEnd, 2000);
+            EXPECT_EQ(v.OptStuf->selectedIndex(), 1);
+            EXPECT_EQ(v.OptAufanhme->selectedIndex(), 2);
+            for (const ComboBox *combo : {v.CombAufnJahr[2], v.CombStufAnfang[2], v.CombStufEnd[2]})
+                EXPECT_FALSE(combo->isEnabled()) << combo->objectName().toStdString();
+            break;
+        case 4:
+            EXPECT_EQ(v.CombAufnJahr[3]->text(), QStringLiteral("2000"));
+            EXPECT_EQ(v.Opthmo->selectedIndex(), 1);
+            EXPECT_EQ(v.Opthmo->isEnabled(2), c.heights);
+            break;
+        case 5:
+            // Without heights "Volumen" is neither chosen nor offered, and no unit label is shown.
+            EXPECT_EQ(v.OptGVBezug->selectedIndex(), c.heights ? 1 : 0);
+            EXPECT_EQ(v.OptGVBezug->isEnabled(2), c.heights);
+            for (int i = 1; i <= 4; ++i)
+                EXPECT_EQ(!v.LblEinheit[i]->isHidden(), unitsBefore[i - 1] || (c.heights && i == 1)) << i;
+            EXPECT_TRUE(v.FrmPLWKurve->isHidden());
+            break;
+        }
+    }
+}
+
+TEST_F(StructurePanel, MenuEntrySetsTheViewUpAgainEachTime)
+{
+    w.mnuBSA->member(1)->trigger();
+    w.OptBP->setValue(3, true);
+    w.mnuBSA->member(1)->trigger();
+    EXPECT_EQ(w.OptBP->selectedIndex(), 1); // the strip's set-up ran again
+    EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+}
+
+TEST_F(StructurePanel, MenuEntryClosesResultWindowsAndTheBackgroundWindow)
+{
+    // A menu click in the second of the background window, with a chart window open.
+    auto *chart = new QWidget;
+    chart->setObjectName(QStringLiteral("frmOlectra"));
+    w.MDIClient->addSubWindow(chart)->show();
+    double now = 0.0;
+    bool clicked = false;
+    setWaitClock([&] {
+        if (!clicked && w.backgroundWindow()) {
+            clicked = true;
+            w.mnuBSA->member(2)->trigger();
+            EXPECT_EQ(w.backgroundWindow(), nullptr);
+        }
+        return now += 0.25;
+    });
+    w.CallSplash();
+    setWaitClock({});
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
+}
+
+TEST_F(StructurePanel, MenuEntryAfterAHarvestRunDisablesTheResultKeys)
+{
+    for (int lastMode : {2, 1}) {
+        gProgSet.KeyiModell = std::int16_t(lastMode);
+        for (int position : {9, 10, 12, 13})
+            w.Toolbar1->setButtonEnabled(position, true);
+        w.mnuBSA->member(2)->trigger();
+        for (int position : {9, 10, 12, 13})
+            EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == 1) << lastMode << " " << position;
+    }
+}
+
+TEST_F(StructurePanel, WithoutAFieldNothingChanges)
+{
+    gStatusFlags.bFeldGeladen = 0;
+    w.PicEinstellen->hide();
+    for (int view = 1; view <= 5; ++view) {
+        w.mnuBSA->member(view)->trigger();
+        w.OptBSA->member(view)->click();
+    }
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+    EXPECT_EQ(w.xAnalyseWahl, BestandStruktur {});
+    EXPECT_EQ(gStatusFlags.bParameterGeladen, 0);
+    EXPECT_EQ(gBestand.nStuf, 0); // no grid derived
+    EXPECT_EQ(gStatusFlags.bStufFest, 0);
+}
+
+TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
+{
+    gProgSet.BHDk = 3; // 41 classes from 4.5 to 120 cm
+    scriptedDialogs().setLenientMsgBoxes(true);
+    w.mnuBSA->member(1)->trigger(); // the panel of view 1 as the menu sets it
+    for (int view : {2, 3}) {
+        const std::size_t before = scriptedDialogs().msgBoxes().size();
+        const QStringList frames = visibleFrames(w);
+        w.OptBSA->member(view)->click();
+        const auto &boxes = scriptedDialogs().msgBoxes();
+        ASSERT_EQ(boxes.size(), before + 2) << view;
+        EXPECT_EQ(boxes[before].prompt, QStringLiteral("BHD-Stufenbreite zu klein !"));
+        EXPECT_EQ(boxes[before + 1].prompt, QStringLiteral(" Anzahl der BHD-Stufen isr zu hoch"));
+        EXPECT_EQ(boxes[before + 1].buttons, vbExclamation | vbOKOnly);
+        EXPECT_EQ(visibleFrames(w), frames);
+        EXPECT_EQ(w.OptBSA->selectedIndex(), view);
+        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+        EXPECT_EQ(gStatusFlags.bStufFest, 0);
+        EXPECT_EQ(gBestand.nStuf, 0);
+    }
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 6u); // the menu entry's two, then two per choice
+}
+
+TEST_F(StructurePanel, ChainsOfTheViewOptions)
+{
+    w.mnuBSA->member(2)->trigger();
+
+    // Heights belong to one species, shown for all surveys by default.
+    w.OptBP->member(4)->click();
+    EXPECT_EQ(w.xAnalyseWahl.BPID, 4);
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 2);
+    EXPECT_FALSE(w.OptBArtGruppen->isEnabled(1));
+    EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
+    EXPECT_TRUE(w.CombBArt->isEnabled());
+    EXPECT_TRUE(w.FramHWert->isEnabled());
+    EXPECT_FALSE(w.CombAufnJahr[1]->isEnabled());
+
+    struct HeightCase
+    {
+        int option;
+        bool single;
+    };
+    for (const HeightCase &c : {HeightCase {1, true}, HeightCase {2, false}}) {
+        w.OptHWert->member(c.option)->click();
+        EXPECT_EQ(w.CombAufnJahr[1]->isEnabled(), c.single);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), c.single);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), c.single);
+        EXPECT_EQ(w.xProgSet.bAufnAktuell, vbBool(!c.single));
+    }
+
+    // Back to a stand parameter: species together again, the heights frame off.
+    w.OptBP->member(2)->click();
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+    EXPECT_TRUE(w.OptBArtGruppen->isEnabled(1));
+    EXPECT_FALSE(w.FramHWert->isEnabled());
+    EXPECT_TRUE(w.CombAufnJahr[1]->isEnabled());
+
+    // Each axis acts on the other axis and on its own first two options.
+    w.mnuBSA->member(3)->trigger();
+    w.OptXAchse->member(2)->click();
+    EXPECT_FALSE(w.OptYAchse->isEnabled(1));
+    w.OptYAchse->member(2)->click();
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(w.OptYAchse->isEnabled(i)) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(w.OptXAchse->isEnabled(i), i != 3) << i;
+
+    // A logarithmic curve axis allows only the distribution.
+    w.mnuBSA->member(5)->trigger();
+    w.OptdvShow->setValue(2, true);
+    w.OptScale->member(2)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
+    EXPECT_FALSE(w.OptdvShow->isEnabled(2));
+    w.OptScale->member(1)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
+    EXPECT_TRUE(w.OptdvShow->isEnabled(2));
+}
+
+TEST_F(StructurePanel, StrengthClassLimitEditor)
+{
+    w.mnuBSA->member(1)->trigger();
+    const auto limits = [] {
+        return std::vector<int> {gBestand.STKGrenze(1), gBestand.STKGrenze(2), gBestand.STKGrenze(3),
+                                 gBestand.STKGrenze(4)};
+    };
+    const auto restart = [&] {
+        w.OptBSA1dStuf->member(1)->click();
+        w.OptBSA1dStuf->member(3)->click();
+    };
+
+    // "BHDStufen ändern" resets the limits and shows class 1 with its upper limit.
+    gBestand.STKGrenze(2) = 33;
+    gBestand.STKGrenze(4) = 90;
+    w.OptBSA1dStuf->member(3)->click();
+    EXPECT_EQ(limits(), std::vector<int>({0, 25, 50, 120}));
+    EXPECT_EQ(w.CombStufKlass->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25"));
+    EXPECT_EQ(w.iOGrenzeKlasse, 1);
+    EXPECT_EQ(w.iOGrenze, 25);
+    EXPECT_TRUE(w.CombStufKlass->isEnabled());
+    EXPECT_TRUE(w.TxtoGrenz->isEnabled());
+
+    // A typed limit is stored at once, so a run without another class pick uses it.
+    w.TxtoGrenz->setText(QStringLiteral("30"));
+    EXPECT_EQ(limits(), std::vector<int>({0, 30, 50, 120}));
+    pick(w.CombStufKlass, QStringLiteral("2"));
+    EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.iOGrenzeKlasse, 2);
+
+    // An upper limit below the class's lower one.
+    restart();
+    w.TxtoGrenz->setText(QStringLiteral("60"));
+    scriptedDialogs().answerMsgBox();
+    pick(w.CombStufKlass, QStringLiteral("2"));
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({"Wert zu klein !"}));
+    EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
+    EXPECT_EQ(limits(), std::vector<int>({0, 60, 50, 120}));
+    EXPECT_TRUE(w.TxtoGrenz->text().isEmpty());
+
+    // A limit of 0 and texts that are no number store nothing.
+    for (const char *typed : {"0", ".", "70000"}) {
+        SCOPED_TRACE(typed);
+        restart();
+        w.TxtoGrenz->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(limits(), std::vector<int>({0, 25, 50, 120}));
+        pick(w.CombStufKlass, QStringLiteral("3"));
+        EXPECT_EQ(limits(), std::vector<int>({0, 25, 50, 120}));
+        EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("120"));
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
+{
+    gBestand.nStuf = 9;
+    for (int i = 1; i <= 9; ++i)
+        gBestand.mBHD(i) = 10.0 * i;
+    gStatusFlags.bStufFest = vbTrue; // the grid above, not derived again
+    w.mnuBSA->member(1)->trigger();
+    w.OptBSA1dStuf->member(2)->click();
+    EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("90"));
+    EXPECT_FALSE(w.FramAbsRel->isEnabled());
+    EXPECT_EQ(w.optdStufScale->selectedIndex(), 1);
+
+    pick(w.CombStufAnfang[1], QStringLiteral("30"));
+    EXPECT_EQ(entries(w.CombStufEnd[1]), QStringList({" 30", " 40", " 50", " 60", " 70", " 80", " 90"}));
+    EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral(" 90"));
+    EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 30);
+    EXPECT_EQ(w.xAnalyseWahl.StufEnd, 90);
+    pick(w.CombStufEnd[1], QStringLiteral(" 50"));
+    EXPECT_EQ(w.xAnalyseWahl.StufEnd, 50);
+
+    // View 3 alike.
+    w.mnuBSA->member(3)->trigger();
+    w.OptStuf->member(2)->click();
+    EXPECT_TRUE(w.CombStufAnfang[2]->isEnabled());
+    EXPECT_EQ(w.CombStufEnd[2]->text(), QStringLiteral("90"));
+    pick(w.CombStufAnfang[2], QStringLiteral("80"));
+    EXPECT_EQ(entries(w.CombStufEnd[2]), QStringList({" 80", " 90"}));
+    EXPECT_EQ(w.xAnalyseWahl.StufEnd, 90);
+    w.OptStuf->member(1)->click();
+    EXPECT_TRUE(w.CombStufAnfang[2]->text().isEmpty());
+    EXPECT_FALSE(w.CombStufEnd[2]->isEnabled());
+}
+
+TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
+{
+    w.mnuBSA->member(3)->trigger();
+    w.OptAufanhme->member(1)->click(); // "Einzeln"
+    EXPECT_EQ(w.CombAufnJahr[2]->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(w.CombAufnJahr[2]->isEnabled());
+    EXPECT_TRUE(w.CombAufnJahrAnf->text().isEmpty());
+    EXPECT_FALSE(w.CombAufnJahrEnd->isEnabled());
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(9));
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(10));
+    pick(w.CombAufnJahr[2], QStringLiteral("1990"));
+    EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1990);
+
+    w.OptAufanhme->member(2)->click(); // "Bereich"
+    EXPECT_TRUE(w.CombAufnJahr[2]->text().isEmpty());
+    EXPECT_FALSE(w.CombAufnJahr[2]->isEnabled());
+    EXPECT_EQ(w.CombAufnJahrAnf->text(), QStringLiteral("1985"));
+    EXPECT_EQ(w.CombAufnJahrEnd->text(), QStringLiteral("2000"));
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(9));
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(10));
+
+    pick(w.CombAufnJahrAnf, QStringLiteral("1990"));
+    EXPECT_EQ(w.xAnalyseWahl.AufnJahrAnf, 1990);
+    EXPECT_EQ(entries(w.CombAufnJahrEnd), QStringList({" 1990", " 2000"}));
+    pick(w.CombAufnJahrAnf, QStringLiteral("2000"));
+    EXPECT_EQ(entries(w.CombAufnJahrEnd), QStringList({" 2000"}));
+    pick(w.CombAufnJahrEnd, QStringLiteral(" 2000"));
+    EXPECT_EQ(w.xAnalyseWahl.AufnJahrEnd, 2000);
+}
+
+TEST(StructurePanelOneSurvey, ShowsTheSameFirstAndLastYear)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("one_survey"), QStringLiteral("Einzel"), {"Fi", "Ta"});
+    gStatusFlags.bFeldGeladen = vbTrue;
+    MDIFormZEF w;
+    w.mnuBSA->member(3)->trigger();
+    EXPECT_EQ(w.CombAufnJahrAnf->text(), QStringLiteral("1995"));
+    EXPECT_EQ(w.CombAufnJahrEnd->text(), QStringLiteral("1995"));
+    EXPECT_EQ(entries(w.CombAufnJahr[2]), QStringList({"1995"}));
+    resetDataEnvironment();
+}
+
+TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
+{
+    w.mnuBSA->member(1)->trigger();
+    w.OptBSA1dStuf->member(3)->click();
+    w.show();
+    // "25" stays: Backspace does nothing, letters are dropped, digits and the point are typed.
+    w.TxtoGrenz->setCursorPosition(2);
+    QTest::keyClick(w.TxtoGrenz, Qt::Key_Backspace);
+    QTest::keyClicks(w.TxtoGrenz, QStringLiteral("a.5"));
+    EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25.5"));
+
+    w.OptBSA1dStuf->member(2)->click();
+    for (ComboBox *combo :
+         {w.CombStufAnfang[1], w.CombStufEnd[1], w.CombStufKlass, w.CombAufnJahr[1], w.CombAufnJahr[2],
+          w.CombAufnJahr[3], w.CombAufnJahrAnf, w.CombAufnJahrEnd, w.CombStufAnfang[2], w.CombStufEnd[2]}) {
+        combo->setEnabled(true);
+        const QString before = combo->text();
+        QTest::keyClicks(combo, QStringLiteral("12a."));
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        EXPECT_EQ(combo->text(), before) << combo->objectName().toStdString();
+    }
+}
+
+TEST_F(StructurePanel, SteppingWritesTheYearOfTheShownSurveyIntoTheViewsBox)
+{
+    w.mnuBSA->member(4)->trigger();
+    giAufnAktuell = 2;
+    struct Case
+    {
+        std::int16_t view;
+        std::int16_t mode;
+        std::int16_t curve;
+        int box; // 0: none written
+    };
+    for (const Case &c : {Case {2, 1, 0, 1}, Case {3, 1, 0, 2}, Case {4, 1, 0, 3}, Case {1, 1, 0, 0},
+                          Case {2, 2, 0, 0}, Case {2, 1, vbTrue, 0}}) {
+        for (int i = 1; i <= 3; ++i)
+            w.CombAufnJahr[i]->setText(QString());
+        gAnalyseWahl.BSAIndex = c.view;
+        GenProgamControlSet settings;
+        settings.KeyiModell = c.mode;
+        settings.bPlwKurve = c.curve;
+        w.showSteppedSurveyYear(settings);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(w.CombAufnJahr[i]->text(), i == c.box ? QStringLiteral("1990") : QString())
+                << c.view << " " << c.mode << " " << c.curve << " box " << i;
+    }
+}
+
+TEST_F(StructurePanel, HandlersNoControlRuns)
+{
+    struct Case
+    {
+        int index;
+        QStringList frames;
+    };
+    for (const Case &c : {Case {1, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
+                          Case {3, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
+                          Case {4, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}}}) {
+        w.FrmNutzung->show();
+        w.CommBSA_Click(std::int16_t(c.index));
+        EXPECT_EQ(visibleFrames(w), c.frames) << c.index;
+    }
+    w.CommBSA_Click(5);
+    EXPECT_TRUE(w.PicEinstellen->isHidden());
+
+    w.OptStufEinstellen_Click(2);
+    EXPECT_TRUE(w.CombStufKlass->isEnabled());
+    EXPECT_TRUE(w.TxtoGrenz->isEnabled());
+    w.OptStufEinstellen_Click(1);
+    EXPECT_FALSE(w.CombStufKlass->isEnabled());
+    EXPECT_FALSE(w.TxtoGrenz->isEnabled());
+}
+
+} // namespace
