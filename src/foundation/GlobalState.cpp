@@ -1,4 +1,5 @@
 #include "foundation/GlobalState.h"
+#include "charts/ChartFiles.h"
 #include "charts/modGrafOlect.h"
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
@@ -18,6 +19,7 @@ void resetGlobalState()
     resetClassLimitMessage();
     resetGlobalRecords();
     resetChartData();
+    setChartWindowChart(nullptr);
     resetVolumeTables();
     resetStructureAnalysis();
     gOCFarbe.Erase();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,7 +116,8 @@ public:
         const QString text = QStringLiteral("Fehler %1 (%2)\nModul: %3\nProzedur: %4")
                                  .arg(report.number)
                                  .arg(report.description, report.module, report.procedure);
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("ACHTUNG ! Ein Fehler ist aufgetreten ..."), text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("ACHTUNG ! Ein Fehler ist aufgetreten ..."),
+                        text);
         QList<QAbstractButton *> buttons {
             box.addButton(QStringLiteral("Befehl wieder&holen"), QMessageBox::AcceptRole),
             box.addButton(QStringLiteral("Fortsetzen mit &nächsten Befehl"), QMessageBox::AcceptRole),
@@ -129,6 +131,30 @@ public:
 
     void beep() override { QApplication::beep(); }
 
+    QString saveFileName(const FileDialogRequest &request) override { return fileName(request, true); }
+    QString openFileName(const FileDialogRequest &request) override { return fileName(request, false); }
+
+    static QString fileName(const FileDialogRequest &request, bool save)
+    {
+        QFileDialog dialog(QApplication::activeWindow(), defaultTitle(request.title), request.initialFolder);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setNameFilters(fileDialogNameFilters(request.filter));
+        QString suffix = request.defaultExtension;
+        if (suffix.startsWith(u'.'))
+            suffix.remove(0, 1);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        // A pattern as the initial name ("*.oc2") is what the filter already shows.
+        if (!request.initialName.isEmpty() && !request.initialName.contains(u'*')
+            && !request.initialName.contains(u'?'))
+            dialog.selectFile(request.initialName);
+        MousePointerGuard arrow(MousePointerShape::Default);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
+    }
+
     std::function<int(const ErrorReport &)> errorFunction;
 };
 
@@ -141,6 +167,22 @@ QtDialogService &qtService()
 DialogService *current = nullptr;
 
 } // namespace
+
+QStringList fileDialogNameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ');
+        // Qt reads the patterns from the last parentheses of the text.
+        if (text.endsWith(QStringLiteral("(%1)").arg(patterns)))
+            result << text;
+        else
+            result << QStringLiteral("%1 (%2)").arg(text, patterns);
+    }
+    return result;
+}
 
 DialogService &dialogs()
 {

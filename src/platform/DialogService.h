@@ -4,6 +4,7 @@
 // program uses the Qt implementation; tests install a scripted one (tests/common) that records each
 // prompt, answers from a queue and fails the test on a dialog nobody expected.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -27,7 +28,15 @@ enum VbMsgBoxStyle : int {
 };
 
 // Answer codes.
-enum VbMsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum VbMsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // What the error window shows of one error.
 struct ErrorReport
@@ -38,6 +47,25 @@ struct ErrorReport
     QString procedure;
     int line = 0;
 };
+
+// A file dialog as the program sets it up: title, filter in the original's form
+// ("text|pattern|text|pattern", patterns separated by ";"), the file name and folder it starts with,
+// the extension added to a name typed without one (".oc2"), and for saving whether choosing an
+// existing file must be confirmed.
+struct FileDialogRequest
+{
+    QString title;
+    QString filter;
+    QString initialName;
+    QString initialFolder;
+    QString defaultExtension;
+    bool overwritePrompt = true;
+
+    bool operator==(const FileDialogRequest &) const = default;
+};
+
+// The filter of a request as Qt's file dialog takes it ("oc2 Files (*.oc2)", "All Files (*.*)").
+QStringList fileDialogNameFilters(const QString &filter);
 
 class DialogService
 {
@@ -54,6 +82,11 @@ public:
     virtual int errorWindow(const ErrorReport &report) = 0;
     // The standard beep.
     virtual void beep() = 0;
+    // A save dialog: the full name of the chosen file, or the empty text when the user cancels.
+    // A service that cannot ask (a console, a test wrapper) answers as cancelled.
+    virtual QString saveFileName(const FileDialogRequest &) { return {}; }
+    // An open dialog for an existing file: its full name, or the empty text when the user cancels.
+    virtual QString openFileName(const FileDialogRequest &) { return {}; }
 };
 
 // The service in use (the Qt one unless another was installed).

@@ -13,16 +13,20 @@ QStringList ScriptedDialogs::prompts() const
 
 bool ScriptedDialogs::allAnswersUsed() const
 {
-    return m_msgAnswers.empty() && m_inputAnswers.empty() && m_modalHandlers.empty() && m_errorChoices.empty();
+    return m_msgAnswers.empty() && m_inputAnswers.empty() && m_modalHandlers.empty() && m_errorChoices.empty()
+        && m_saveAnswers.empty() && m_openAnswers.empty();
 }
 
 QString ScriptedDialogs::unusedAnswers() const
 {
-    return QStringLiteral("%1 message box answers, %2 input answers, %3 modal handlers, %4 error choices")
+    return QStringLiteral("%1 message box answers, %2 input answers, %3 modal handlers, %4 error choices, "
+                          "%5 save and %6 open file names")
         .arg(m_msgAnswers.size())
         .arg(m_inputAnswers.size())
         .arg(m_modalHandlers.size())
-        .arg(m_errorChoices.size());
+        .arg(m_errorChoices.size())
+        .arg(m_saveAnswers.size())
+        .arg(m_openAnswers.size());
 }
 
 int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &title)
@@ -30,8 +34,8 @@ int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &t
     m_msgBoxes.push_back({prompt, buttons, title});
     if (m_msgAnswers.empty()) {
         if (!m_lenientMsgBoxes)
-            ADD_FAILURE() << "unexpected message box: \"" << prompt.toStdString() << "\" (" << title.toStdString()
-                          << ")";
+            ADD_FAILURE() << "unexpected message box: \"" << prompt.toStdString() << "\" ("
+                          << title.toStdString() << ")";
         switch (buttons & 7) {
         case vbOKCancel:
         case vbOKOnly:
@@ -52,7 +56,8 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, c
 {
     m_inputPrompts << prompt;
     if (m_inputAnswers.empty()) {
-        ADD_FAILURE() << "unexpected input box: \"" << prompt.toStdString() << "\" (" << title.toStdString() << ")";
+        ADD_FAILURE() << "unexpected input box: \"" << prompt.toStdString() << "\" (" << title.toStdString()
+                      << ")";
         return {};
     }
     const QString answer = m_inputAnswers.front();
@@ -76,12 +81,40 @@ int ScriptedDialogs::errorWindow(const ErrorReport &report)
 {
     m_errors.push_back(report);
     if (m_errorChoices.empty()) {
-        ADD_FAILURE() << "unexpected error window: " << report.number << " (" << report.description.toStdString()
-                      << ") in " << report.module.toStdString() << "." << report.procedure.toStdString();
+        ADD_FAILURE() << "unexpected error window: " << report.number << " ("
+                      << report.description.toStdString() << ") in " << report.module.toStdString() << "."
+                      << report.procedure.toStdString();
         return 2; // leave
     }
     const auto handler = std::move(m_errorChoices.front());
     m_errorChoices.pop_front();
     const int choice = handler(report);
     return choice;
+}
+
+namespace {
+
+QString nextFileName(std::deque<QString> &answers, const char *kind, const FileDialogRequest &request)
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << kind << " dialog: \"" << request.title.toStdString() << "\"";
+        return {};
+    }
+    const QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+QString ScriptedDialogs::saveFileName(const FileDialogRequest &request)
+{
+    m_fileDialogs.push_back({true, request});
+    return nextFileName(m_saveAnswers, "save", request);
+}
+
+QString ScriptedDialogs::openFileName(const FileDialogRequest &request)
+{
+    m_fileDialogs.push_back({false, request});
+    return nextFileName(m_openAnswers, "open", request);
 }

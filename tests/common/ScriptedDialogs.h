@@ -18,6 +18,11 @@ public:
         int buttons;
         QString title;
     };
+    struct FileDialogCall
+    {
+        bool save;
+        FileDialogRequest request;
+    };
 
     // Queue the answer of the next message box (vbOK, vbYes, ...).
     void answerMsgBox(int answer = vbOK) { m_msgAnswers.push_back(answer); }
@@ -37,6 +42,10 @@ public:
         m_errorChoices.push_back(std::move(handler));
     }
 
+    // Queue the file name the next save or open dialog returns (empty: the user cancelled).
+    void answerSaveFile(const QString &path) { m_saveAnswers.push_back(path); }
+    void answerOpenFile(const QString &path) { m_openAnswers.push_back(path); }
+
     // Accept any number of message boxes with the OK/first answer instead of failing.
     void setLenientMsgBoxes(bool lenient) { m_lenientMsgBoxes = lenient; }
 
@@ -45,6 +54,7 @@ public:
     const QStringList &inputPrompts() const { return m_inputPrompts; }
     const std::vector<ErrorReport> &errors() const { return m_errors; }
     int beeps() const { return m_beeps; }
+    const std::vector<FileDialogCall> &fileDialogs() const { return m_fileDialogs; }
 
     // True when every queued answer was used.
     bool allAnswersUsed() const;
@@ -55,12 +65,17 @@ public:
     int showModal(QWidget &window) override;
     int errorWindow(const ErrorReport &report) override;
     void beep() override { ++m_beeps; }
+    QString saveFileName(const FileDialogRequest &request) override;
+    QString openFileName(const FileDialogRequest &request) override;
 
 private:
     std::deque<int> m_msgAnswers;
     std::deque<QString> m_inputAnswers;
     std::deque<std::function<int(QWidget &)>> m_modalHandlers;
     std::deque<std::function<int(const ErrorReport &)>> m_errorChoices;
+    std::deque<QString> m_saveAnswers;
+    std::deque<QString> m_openAnswers;
+    std::vector<FileDialogCall> m_fileDialogs;
     std::vector<MsgBoxCall> m_msgBoxes;
     QStringList m_inputPrompts;
     std::vector<ErrorReport> m_errors;

@@ -39,6 +39,14 @@ public:
     int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
     int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
     void beep() override { scriptedDialogs().beep(); }
+    QString saveFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().saveFileName(request);
+    }
+    QString openFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().openFileName(request);
+    }
 
     std::vector<bool> shownAtMessage;
 

@@ -193,6 +193,14 @@ public:
     int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
     int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
     void beep() override { scriptedDialogs().beep(); }
+    QString saveFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().saveFileName(request);
+    }
+    QString openFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().openFileName(request);
+    }
 
 private:
     RunLog &m_log;

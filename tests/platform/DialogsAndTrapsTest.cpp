@@ -22,6 +22,15 @@ TEST(Dialogs, ScriptedServiceAnswersAndRecords)
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbYesNo + vbQuestion);
 }
 
+TEST(Dialogs, FileFiltersInTheOriginalFormBecomeQtFilters)
+{
+    EXPECT_EQ(fileDialogNameFilters(QStringLiteral("oc2 Files (*.oc2)|*.oc2|All Files (*.*)|*.*")),
+              (QStringList {"oc2 Files (*.oc2)", "All Files (*.*)"}));
+    // Texts without their pattern get it appended; several patterns are separated by blanks.
+    EXPECT_EQ(fileDialogNameFilters(QStringLiteral("Texte|*.txt;*.csv|Unvollständig")),
+              QStringList {"Texte (*.txt *.csv)"});
+}
+
 TEST(MousePointer, GuardRestoresTheFirstShapeAndArrowClearsOverrides)
 {
     {

@@ -1,0 +1,475 @@
+#include "charts/ChartRenderer.h"
+
+#include "charts/modOCcolor.h"
+#include "platform/Geometry.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QPalette>
+#include <QScatterSeries>
+#include <QSet>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t darkLegendFill = 0x333333;
+constexpr std::uint32_t defaultGridColour = 0xCCCCCC;
+constexpr int defaultSymbolSize = 5;
+constexpr double symbolScale = 1.5; // pixels per unit of the component's symbol size
+constexpr double maxGridLines = 100; // more would only blacken the chart (and take long)
+
+bool isFinite(const std::optional<double> &v)
+{
+    return v && std::isfinite(*v);
+}
+
+QColor chartColour(std::uint32_t value)
+{
+    // A system colour by its index; the only one the set-ups use is the window frame's.
+    if (value & 0x80000000u)
+        return QGuiApplication::palette().color(QPalette::WindowText);
+    return colorFromBgr(value);
+}
+
+// The colour of series s where its style gives none: the program's series colours, in turn.
+QColor defaultColour(int s)
+{
+    static const VbArray<std::int32_t> table = [] {
+        VbArray<std::int32_t> colours;
+        ModOCcolorSet(colours);
+        return colours;
+    }();
+    return colorFromBgr(static_cast<std::uint32_t>(table((std::max(s, 1) - 1) % 31 + 1)));
+}
+
+QFont applyFont(QFont font, const ChartFont &spec)
+{
+    if (spec.name && !spec.name->isEmpty())
+        font.setFamily(*spec.name);
+    if (spec.size && *spec.size > 0 && std::isfinite(*spec.size))
+        font.setPointSizeF(*spec.size);
+    if (spec.bold)
+        font.setBold(*spec.bold);
+    if (spec.underline)
+        font.setUnderline(*spec.underline);
+    return font;
+}
+
+int defaultSymbolShape(int s)
+{
+    static constexpr int shapes[] = {6, 2, 5, 13};
+    return shapes[std::min(std::max(s, 1), 4) - 1];
+}
+
+QScatterSeries::MarkerShape markerShape(int code)
+{
+    switch (code) {
+    case 2:
+        return QScatterSeries::MarkerShapeRectangle;
+    case 5:
+        return QScatterSeries::MarkerShapeTriangle;
+    case 13:
+        return QScatterSeries::MarkerShapeRotatedRectangle;
+    default:
+        return QScatterSeries::MarkerShapeCircle;
+    }
+}
+
+struct Range
+{
+    double lo = 0.0;
+    double hi = 1.0;
+};
+
+// The drawn values of one direction, for axes whose range no set-up wrote and for the start of a
+// logarithmic axis.
+struct Values
+{
+    std::vector<double> all;
+
+    void add(double v)
+    {
+        if (std::isfinite(v))
+            all.push_back(v);
+    }
+    std::optional<double> smallestPositive() const
+    {
+        std::optional<double> result;
+        for (double v : all)
+            if (v > 0 && (!result || v < *result))
+                result = v;
+        return result;
+    }
+};
+
+Range axisRange(const ChartAxis &axis, const Values &values)
+{
+    const auto [first, last] = std::minmax_element(values.all.begin(), values.all.end());
+    const bool any = first != values.all.end();
+    Range r;
+    r.lo = isFinite(axis.min) ? *axis.min : (any ? *first : 0.0);
+    r.hi = isFinite(axis.max) ? *axis.max : (any ? *last : 1.0);
+    if (axis.logarithmic) {
+        if (r.lo <= 0) {
+            const std::optional<double> smallest = values.smallestPositive();
+            r.lo = smallest ? std::pow(10.0, std::floor(std::log10(*smallest))) : 1.0;
+        }
+        if (!(r.hi > r.lo))
+            r.hi = r.lo * 10.0;
+    } else if (!(r.lo < r.hi)) {
+        r = {0.0, 1.0};
+    }
+    return r;
+}
+
+QAbstractAxis *makeAxis(const ChartAxis &spec, Range r)
+{
+    QAbstractAxis *axis = nullptr;
+    if (spec.logarithmic) {
+        auto *log = new QLogValueAxis;
+        log->setBase(10.0);
+        log->setLabelFormat(QStringLiteral("%.6g"));
+        log->setRange(r.lo, r.hi);
+        axis = log;
+    } else if (spec.annotationMethod == chartCode::labelValueLabels) {
+        auto *category = new QCategoryAxis;
+        category->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        category->setStartValue(r.lo);
+        std::vector<ValueLabel> labels = spec.valueLabels;
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const ValueLabel &a, const ValueLabel &b) { return a.value < b.value; });
+        double last = r.lo;
+        QSet<QString> used;
+        for (const ValueLabel &label : labels)
+            // The axis needs rising values inside its range and distinct texts.
+            if (std::isfinite(label.value) && label.value > last && label.value <= r.hi
+                && !label.text.isEmpty() && !used.contains(label.text)) {
+                used.insert(label.text);
+                category->append(label.text, label.value);
+                last = label.value;
+            }
+        category->setRange(r.lo, r.hi);
+        axis = category;
+    } else {
+        auto *value = new QValueAxis;
+        value->setLabelFormat(QStringLiteral("%.6g"));
+        value->setRange(r.lo, r.hi);
+        const std::optional<double> spacing = spec.grid.spacing;
+        if (isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines) {
+            value->setTickType(QValueAxis::TicksDynamic);
+            value->setTickAnchor(0.0);
+            value->setTickInterval(*spacing);
+        }
+        axis = value;
+    }
+
+    axis->setTitleText(spec.title);
+    axis->setLabelsFont(applyFont(axis->labelsFont(), spec.font));
+    QPen line(chartColour(spec.lineColor.value_or(0)));
+    line.setWidth(std::clamp(spec.lineWidth.value_or(1), 1, 20));
+    axis->setLinePen(line);
+    const bool grid = spec.grid.linePattern && *spec.grid.linePattern != chartCode::linePatternNone;
+    axis->setGridLineVisible(grid);
+    axis->setMinorGridLineVisible(false);
+    if (grid)
+        axis->setGridLinePen(QPen(chartColour(spec.grid.lineColor.value_or(defaultGridColour)), 1));
+    axis->setVisible(spec.shown.value_or(true));
+    return axis;
+}
+
+class ChartBuilder
+{
+public:
+    ChartBuilder(const ChartSpec &spec, QChart *chart)
+        : m_spec(spec)
+        , m_chart(chart)
+    { }
+
+    void build()
+    {
+        m_chart->setLocalizeNumbers(true);
+        m_chart->setLocale(QLocale());
+        m_chart->setBackgroundRoundness(0);
+        collectValues();
+        const Range xRange = axisRange(m_spec.axisX, m_x);
+        m_yRange = axisRange(m_spec.axisY, m_y);
+        m_axisX = makeAxis(m_spec.axisX, xRange);
+        m_axisY = makeAxis(m_spec.axisY, m_yRange);
+        m_chart->addAxis(m_axisX, Qt::AlignBottom);
+        m_chart->addAxis(m_axisY, Qt::AlignLeft);
+
+        m_reference = new QLineSeries;
+        m_reference->setObjectName(QStringLiteral("reference"));
+        add(m_reference, QString(), false);
+
+        // Bars first, so that the line groups lie over them.
+        for (int g = 1; g <= 2; ++g)
+            if (isBars(g))
+                addBars(g, xRange);
+        for (int g = 1; g <= 2; ++g)
+            if (!isBars(g))
+                addLines(g);
+
+        setLegend();
+        setHeader();
+        addLabels();
+    }
+
+private:
+    bool isBars(int g) const { return m_spec.group(g).chartType == chartCode::chartTypeBars; }
+    bool xLog() const { return m_spec.axisX.logarithmic; }
+    bool yLog() const { return m_spec.axisY.logarithmic; }
+
+    void collectValues()
+    {
+        for (int g = 1; g <= 2; ++g) {
+            const ChartData &data = m_spec.group(g).data;
+            for (int s = 1; s <= data.numSeries(); ++s)
+                for (int p = 1; p <= data.numPoints(s); ++p) {
+                    const std::optional<double> x = data.plotX(s, p);
+                    const std::optional<double> y = data.y(s, p);
+                    if (!isFinite(x) || !isFinite(y))
+                        continue;
+                    m_x.add(*x);
+                    m_y.add(*y);
+                }
+            if (isBars(g) && data.numSeries() > 0)
+                m_y.add(0.0);
+        }
+    }
+
+    // The legend shows series s with the s-th label of its group; later series get no entry.
+    void add(QAbstractSeries *series, const QString &name, bool inLegend)
+    {
+        series->setName(name);
+        m_chart->addSeries(series);
+        series->attachAxis(m_axisX);
+        series->attachAxis(m_axisY);
+        for (QLegendMarker *marker : m_chart->legend()->markers(series))
+            marker->setVisible(inLegend);
+    }
+
+    void addBars(int g, Range xRange)
+    {
+        const ChartGroup &group = m_spec.group(g);
+        const ChartData &data = group.data;
+        const int n = data.numSeries();
+        if (n == 0)
+            return;
+        const double width = classWidth(data, xRange);
+        const double barWidth = 0.8 * width / n;
+        // A logarithmic axis has no 0: its bars rise from the axis minimum.
+        const double base = yLog() ? m_yRange.lo : 0.0;
+        for (int s = 1; s <= n; ++s) {
+            auto *upper = new QLineSeries;
+            for (int p = 1; p <= data.numPoints(s); ++p) {
+                const std::optional<double> x = data.plotX(s, p);
+                const std::optional<double> y = data.y(s, p);
+                if (!isFinite(x) || !isFinite(y) || (yLog() && *y <= base))
+                    continue;
+                const double left = *x - 0.4 * width + (s - 1) * barWidth;
+                const double right = left + barWidth;
+                upper->append(
+                    {QPointF(left, base), QPointF(left, *y), QPointF(right, *y), QPointF(right, base)});
+            }
+            if (upper->count() == 0)
+                upper->append({QPointF(xRange.lo, base), QPointF(xRange.lo, base)});
+            auto *lower = new QLineSeries;
+            lower->append(upper->at(0).x(), base);
+            lower->append(upper->at(upper->count() - 1).x(), base);
+
+            auto *area = new QAreaSeries;
+            area->setUpperSeries(upper);
+            area->setLowerSeries(lower);
+            upper->setParent(area);
+            lower->setParent(area);
+            const SeriesStyle style = group.styleOf(s);
+            const QColor colour = style.lineColor ? chartColour(*style.lineColor) : defaultColour(s + 1);
+            area->setBrush(colour);
+            area->setPen(QPen(colour.darker(130), 1));
+            area->setObjectName(QStringLiteral("bars %1.%2").arg(g).arg(s));
+            add(area, group.labels.value(s - 1), s <= group.labels.size());
+        }
+    }
+
+    // The distance of neighbouring x values of the bars; with one class, its distance from the
+    // axis start (the set-ups start the axis one class width before the first class).
+    static double classWidth(const ChartData &data, Range xRange)
+    {
+        std::vector<double> xs;
+        for (int s = 1; s <= data.numSeries(); ++s)
+            for (int p = 1; p <= data.numPoints(s); ++p)
+                if (const std::optional<double> x = data.plotX(s, p); isFinite(x))
+                    xs.push_back(*x);
+        std::sort(xs.begin(), xs.end());
+        double width = 0.0;
+        for (size_t i = 1; i < xs.size(); ++i) {
+            const double d = xs[i] - xs[i - 1];
+            if (d > 0 && (width == 0.0 || d < width))
+                width = d;
+        }
+        if (width > 0)
+            return width;
+        if (!xs.empty() && xs.front() > xRange.lo)
+            return xs.front() - xRange.lo;
+        return (xRange.hi - xRange.lo) / 10.0;
+    }
+
+    void addLines(int g)
+    {
+        const ChartGroup &group = m_spec.group(g);
+        const ChartData &data = group.data;
+        for (int s = 1; s <= data.numSeries(); ++s) {
+            const SeriesStyle style = group.styleOf(s);
+            const QColor colour = style.lineColor ? chartColour(*style.lineColor) : defaultColour(s);
+            const bool line
+                = style.linePattern.value_or(chartCode::linePatternSolid) != chartCode::linePatternNone;
+            const int shape = style.symbolShape.value_or(defaultSymbolShape(s));
+            const int size = style.symbolSize.value_or(defaultSymbolSize);
+            const bool symbols = shape != chartCode::symbolNone && size > 0;
+
+            // A hole ends a piece of the line.
+            std::vector<QList<QPointF>> pieces(1);
+            for (int p = 1; p <= data.numPoints(s); ++p) {
+                const std::optional<double> x = data.plotX(s, p);
+                const std::optional<double> y = data.y(s, p);
+                const bool drawn = isFinite(x) && isFinite(y) && (!xLog() || *x > 0) && (!yLog() || *y > 0);
+                if (drawn)
+                    pieces.back().append(QPointF(*x, *y));
+                else if (!pieces.back().isEmpty())
+                    pieces.emplace_back();
+            }
+            if (pieces.back().isEmpty())
+                pieces.pop_back();
+
+            const QString name = group.labels.value(s - 1);
+            const bool labelled = s <= group.labels.size();
+            bool first = true;
+            auto addPart = [&](QAbstractSeries *series) {
+                add(series, name, labelled && first);
+                first = false;
+            };
+            const QString id = QStringLiteral("%1.%2").arg(g).arg(s);
+            QPen pen(colour);
+            pen.setWidth(std::clamp(style.lineWidth.value_or(1), 1, 20));
+            if (line)
+                for (const QList<QPointF> &piece : pieces) {
+                    auto *series = new QLineSeries;
+                    series->setObjectName(QStringLiteral("line ") + id);
+                    series->setPen(pen);
+                    series->replace(piece);
+                    addPart(series);
+                }
+            if (symbols && !pieces.empty()) {
+                auto *series = new QScatterSeries;
+                series->setObjectName(QStringLiteral("symbols ") + id);
+                series->setMarkerShape(markerShape(shape));
+                series->setMarkerSize(symbolScale * size);
+                const QColor symbolColour = style.symbolColor ? chartColour(*style.symbolColor) : colour;
+                series->setColor(symbolColour);
+                series->setBorderColor(symbolColour);
+                for (const QList<QPointF> &piece : pieces)
+                    series->append(piece);
+                addPart(series);
+            }
+            if (first) { // nothing drawn: an empty line keeps the series' legend entry
+                auto *series = new QLineSeries;
+                series->setObjectName(QStringLiteral("line ") + id);
+                series->setPen(pen);
+                addPart(series);
+            }
+        }
+    }
+
+    void setLegend()
+    {
+        QLegend *legend = m_chart->legend();
+        legend->setVisible(true);
+        legend->setAlignment(Qt::AlignRight);
+        legend->setFont(applyFont(legend->font(), m_spec.legend.font));
+        const QColor text = m_spec.legend.color ? chartColour(*m_spec.legend.color) : QColor(Qt::black);
+        legend->setLabelColor(text);
+        // White text (the harvest plan of the plan evaluation) needs a dark ground to be read.
+        if (text == QColor(Qt::white)) {
+            legend->setBackgroundVisible(true);
+            legend->setBrush(colorFromBgr(darkLegendFill));
+            legend->setPen(QPen(colorFromBgr(darkLegendFill)));
+        }
+    }
+
+    void setHeader()
+    {
+        const ChartHeader &header = m_spec.header;
+        if (header.shown.value_or(!header.text.isEmpty()))
+            m_chart->setTitle(header.text);
+        m_chart->setTitleFont(applyFont(m_chart->titleFont(), header.font));
+        m_chart->setTitleBrush(header.color ? chartColour(*header.color)
+                                            : QGuiApplication::palette().color(QPalette::WindowText));
+    }
+
+    void addLabels()
+    {
+        if (m_spec.labels.empty())
+            return;
+        std::vector<std::pair<QGraphicsSimpleTextItem *, QPointF>> items;
+        for (const ChartLabel &label : m_spec.labels) {
+            if (!std::isfinite(label.x) || !std::isfinite(label.y))
+                continue;
+            auto *item = new QGraphicsSimpleTextItem(label.text, m_chart);
+            item->setFont(applyFont(item->font(), label.font));
+            item->setZValue(10);
+            items.emplace_back(item, QPointF(label.x, label.y));
+        }
+        // The labels follow their point when the plot area moves (a resized window).
+        QChart *chart = m_chart;
+        QAbstractSeries *reference = m_reference;
+        auto place = [chart, reference, items] {
+            for (const auto &[item, point] : items)
+                item->setPos(chart->mapToPosition(point, reference)
+                             - QPointF(0, item->boundingRect().height()));
+        };
+        QObject::connect(m_chart, &QChart::plotAreaChanged, m_chart, place);
+        place();
+    }
+
+    const ChartSpec &m_spec;
+    QChart *m_chart;
+    Values m_x, m_y;
+    Range m_yRange;
+    QAbstractAxis *m_axisX = nullptr;
+    QAbstractAxis *m_axisY = nullptr;
+    QLineSeries *m_reference = nullptr;
+};
+
+} // namespace
+
+QChart *renderChart(const ChartSpec &spec)
+{
+    auto *chart = new QChart;
+    ChartBuilder(spec, chart).build();
+    return chart;
+}
+
+void paintChart(const ChartSpec &spec, QPainter &painter, const QRectF &target)
+{
+    QGraphicsScene scene;
+    QChart *chart = renderChart(spec);
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Draws a ChartSpec with Qt Charts: on screen (a QChart for a QChartView) and into a rectangle of a
+// painter (pictures, printing). The look behind the chart component's codes:
+// - line pattern 1 no line, any other (unset too) a solid line; symbol shape 1 or size 0 no
+//   symbols, shapes 6, 2, 5, 13 circle, square, triangle, diamond (unset: by the series number);
+// - a point without x or y is a hole: it is not drawn and breaks the line;
+// - bars (chart type 2) stand at their x (series 1's x unless the data carry their own), the
+//   series side by side within one class width, the group of bars of point p centred on its x;
+//   line groups are drawn over them on the same axes;
+// - every axis shows the axis minimum and maximum the set-up wrote (unset: the drawn data's range);
+//   a range whose minimum is not below its maximum shows 0 to 1; a logarithmic axis with a
+//   minimum <= 0 starts at the largest power of ten not above the smallest positive value (1 when
+//   there is none); grid spacing <= 0 leaves Qt's ticks; value labels (labelling mode 2) stand at
+//   their x; Y2 is kept in the record but not drawn;
+// - the legend stands at the right with the labels of each group: series s gets the group's s-th
+//   label; the legend colour is its text colour, and white text gets the dark fill &H333333;
+// - the header's colour is its text colour; the window-frame system colour is the palette's
+//   WindowText;
+// - the texts of the label collection stand at their data point.
+//
+// The Qt series carry object names, so that windows and tests find them: "reference" (an empty
+// series attached to X and Y, always the chart's first series: QChart::mapToValue and
+// mapToPosition use it), "bars G.S", "line G.S" (one per unbroken piece of series S of group G) and
+// "symbols G.S".
+#include "charts/ChartSpec.h"
+
+#include <QRectF>
+
+class QChart;
+class QPainter;
+
+// A new chart showing the record; the caller owns it (a QChartView takes it over).
+QChart *renderChart(const ChartSpec &spec);
+// Draws the record into the target rectangle of the painter, the chart laid out at that size.
+void paintChart(const ChartSpec &spec, QPainter &painter, const QRectF &target);
