@@ -10,6 +10,7 @@
 #include "import/FrmEntfernen.h"
 #include "import/FrmFeldAusWahl.h"
 #include "import/FrmdbAuswahl.h"
+#include "inventory/FrmdbBIEinlesen.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/ZefPictures.h"
@@ -748,6 +749,10 @@ void MDIFormZEF::SteuerDateiOeffnen(std::int16_t Index)
     if (Index == 1) {
         obflAusblenden();
         fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless);
+    } else if (Index == 2) {
+        auto *inventoryImport = new FrmdbBIEinlesen(this);
+        inventoryImport->setAttribute(Qt::WA_DeleteOnClose);
+        inventoryImport->show();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "harvest/HarvestPlanning.h"
 #include "inventory/InventoryStandTables.h"
 #include "simulation/GrowthSimulation.h"
 
@@ -38,8 +39,7 @@ void RunComputations::wm_PlwkSimulation(std::int16_t &ErrIn)
 
 void RunComputations::SubNTZBerechnen(std::int16_t &ErrIn)
 {
-    Q_UNUSED(ErrIn);
-    // stub: the harvest planning driver
+    ::SubNTZBerechnen(ErrIn);
 }
 
 void RunComputations::GraphikTitel()
