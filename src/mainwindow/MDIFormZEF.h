@@ -175,6 +175,17 @@ public:
     // Commits the plan parameters while keeping the computed curve functions and derived targets.
     void NTZPlwkFunktionBehalten();
 
+    // ---- The plan evaluation window (no control reaches these) -----------------------------------
+    // Index 0 shows the curve settings, index 1 the harvest panel with the general settings and loads
+    // the plan evaluation window.
+    void ComNTZ_Click(std::int16_t Index);
+    // Checks the panels (unless bBenutzerNTZOK), commits them, sets the forecast years and shows the plan
+    // evaluation window modally; ProgBenutzerNTZ is its twin.
+    void ComUserNTZ_Click();
+    void ProgBenutzerNTZ();
+    // Closes a chart window and takes the plan flags into the working copies.
+    void NTZCheckTransfer();
+
     // ---- Checks before a run (each sets ErrIn to 1 after its message on the first error) ----------
     virtual void GenParameterCheck(std::int16_t &ErrIn);
     virtual void GenParameterFolge();
