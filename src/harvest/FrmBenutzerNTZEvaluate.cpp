@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,8 @@ FrmBenutzerNTZEvaluate::FrmBenutzerNTZEvaluate(QWidget *parent)
         captions << caption;
     SSOleGridEvaluate->setColumnCaptions(captions);
     SSOleGridEvaluate->setItemDelegate(new EvaluationGridDelegate(this, SSOleGridEvaluate));
+    // Eight narrow number columns side by side in the grid's width.
+    SSOleGridEvaluate->horizontalHeader()->setDefaultSectionSize(56);
     SSOleGridEvaluate->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                                        | QAbstractItemView::EditKeyPressed
                                        | QAbstractItemView::AnyKeyPressed);
