@@ -399,10 +399,15 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
     });
 }
 
-bool LoeschenFelddbZOF(const QString &szfFeld)
+namespace {
+
+const QString deletionTrace = QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)");
+
+// Deletes the field from the 16 project tables and the 2 company-inventory tables in one unit on the
+// connection (which has the inventory file attached); a unit already open there is joined as a
+// savepoint. True when the unit was committed; otherwise everything it deleted is undone.
+bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
 {
-    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"),
-              QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)"));
     static const QStringList projectTables = {QStringLiteral("Feld"),
                                               QStringLiteral("Kollektiv"),
                                               QStringLiteral("Aufnahme"),
@@ -423,28 +428,47 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
     static const QStringList inventoryTables
         = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
 
-    // A connection of its own, so that an open working field is not disturbed; the inventory file is
-    // attached to it, so that both files change in one unit.
-    Connection cnnZEF(QStringLiteral("cnnZEF"));
-    bool done = false;
-    {
-        std::optional<Transaction> unit;
-        done = runWhole(trap, [&] {
-            cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
-            attachInventoryDatabase(cnnZEF);
-            unit.emplace(cnnZEF);
-        });
-        for (const QString &table : projectTables + inventoryTables) {
-            if (!done)
-                break;
-            done = dbFeldLoeschen(table, szfFeld, cnnZEF);
-        }
-        done = done && runWhole(trap, [&] { unit->commit(); });
+    std::optional<Transaction> unit;
+    bool done = runWhole(trap, [&] { unit.emplace(cnnZEF); });
+    for (const QString &table : projectTables + inventoryTables) {
+        if (!done)
+            break;
+        done = dbFeldLoeschen(table, szfFeld, cnnZEF);
     }
+    return done && runWhole(trap, [&] { unit->commit(); });
+}
+
+void reportDeletionFailed(const QString &szfFeld)
+{
+    MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
+               .arg(szfFeld),
+           vbOKOnly + vbExclamation);
+}
+
+} // namespace
+
+bool LoeschenFelddbZOF(const QString &szfFeld)
+{
+    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
+    // A connection of its own, so that an open working field is not disturbed; the inventory file is
+    // attached to it (until the connection closes), so that both files change in one unit.
+    Connection cnnZEF(QStringLiteral("cnnZEF"));
+    bool done = runWhole(trap, [&] {
+        cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+        attachInventoryDatabase(cnnZEF);
+    });
+    done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);
     if (!done)
-        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
-                   .arg(szfFeld),
-               vbOKOnly + vbExclamation);
+        reportDeletionFailed(szfFeld);
+    return done;
+}
+
+bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF)
+{
+    Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
+    const bool done = deleteFieldInUnit(trap, szfFeld, cnnZEF);
+    if (!done)
+        reportDeletionFailed(szfFeld);
     return done;
 }
 

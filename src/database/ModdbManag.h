@@ -64,8 +64,14 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
 // database, in one transaction on a connection of its own (the inventory file attached); the data
 // environment's connections are not used. True when the field is gone from every table; otherwise
 // nothing is deleted and the user is told. Not to be called while a transaction is open on the
-// project connection.
+// project connection (use the form below there).
 bool LoeschenFelddbZOF(const QString &szfFeld);
+// The same on the caller's connection to the project database, which must have the company-inventory
+// database attached (attachInventoryDatabase, or InventoryAttachment of inventory/InventoryAttachment.h,
+// before the caller's unit begins). Joins the caller's open unit as a savepoint: on failure only the
+// deletion is undone (the user is told) and the caller decides about the rest of its unit; on success
+// the rows are gone when the caller's unit commits.
+bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF);
 // The company-inventory database reached from another connection (the project connection of an
 // inventory import, the connection of a field deletion): its tables are named "bi.BI_DataBase",
 // "bi.dbo_Vorinventuren" ... Attach before a unit begins (the engine attaches no file inside one);

@@ -14,6 +14,7 @@
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
+#include "platform/DialogService.h"
 #include "platform/Geometry.h"
 
 #include <QApplication>

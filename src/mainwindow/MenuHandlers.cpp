@@ -7,9 +7,12 @@
 #include "charts/frmTabelle.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "import/FrmEntfernen.h"
 #include "import/FrmFeldAusWahl.h"
+#include "import/FrmdbAuswahl.h"
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
+#include "platform/DialogService.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -71,9 +74,25 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
             return;
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
         break;
-    case 3: // "Daten importieren"
-    case 4: // "Daten löschen"
-        trap.step([&] { obflAusblenden(); });
+    case 3: // "Daten importieren": modeless; a loaded one is shown again.
+        trap.run({[&] { obflAusblenden(); },
+                  [&] {
+                      QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
+                      if (!window) {
+                          window = new FrmdbAuswahl(this);
+                          window->setAttribute(Qt::WA_DeleteOnClose);
+                      }
+                      window->show();
+                      window->raise();
+                      window->activateWindow();
+                  }});
+        break;
+    case 4: // "Daten löschen": modal.
+        trap.run({[&] { obflAusblenden(); },
+                  [&] {
+                      FrmEntfernen dialog(this);
+                      dialogs().showModal(dialog);
+                  }});
         break;
     case 6: // "Daten speichern..."
         trap.step([&] { shownTableForSave(); });

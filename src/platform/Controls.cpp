@@ -302,14 +302,15 @@ void setKeyFilter(QWidget *widget, KeySet set)
 
 // ---- Option arrays -------------------------------------------------------------------------------
 
-OptionArray::OptionArray(QObject *parent)
+OptionArray::OptionArray(QObject *parent, int firstIndex)
     : QObject(parent)
+    , m_first(firstIndex)
 { }
 
 std::int16_t OptionArray::add(QAbstractButton *button)
 {
     m_buttons.push_back(button);
-    const int index = count();
+    const int index = uBound();
     button->setCheckable(true);
     button->setAutoExclusive(false);
     button->setChecked(false);
@@ -320,9 +321,9 @@ std::int16_t OptionArray::add(QAbstractButton *button)
 
 QAbstractButton *OptionArray::member(int index) const
 {
-    if (index < 1 || index > count())
+    if (index < lBound() || index > uBound())
         raiseMissingArrayElement();
-    return m_buttons[index - 1];
+    return m_buttons[index - m_first];
 }
 
 bool OptionArray::value(int index) const
@@ -346,7 +347,7 @@ void OptionArray::setValue(int index, bool selected)
     }
     if (button->isChecked())
         return;
-    for (int i = 1; i <= count(); ++i)
+    for (int i = lBound(); i <= uBound(); ++i)
         if (i != index)
             check(i, false);
     check(index, true);
@@ -356,10 +357,10 @@ void OptionArray::setValue(int index, bool selected)
 
 std::int16_t OptionArray::selectedIndex() const
 {
-    for (int i = 1; i <= count(); ++i)
-        if (m_buttons[i - 1]->isChecked())
+    for (int i = lBound(); i <= uBound(); ++i)
+        if (m_buttons[i - m_first]->isChecked())
             return static_cast<std::int16_t>(i);
-    return 0;
+    return static_cast<std::int16_t>(lBound() - 1);
 }
 
 void OptionArray::setEnabled(int index, bool enabled)
@@ -379,7 +380,7 @@ void OptionArray::userClicked(int index, bool checked)
         check(index, true);
         return;
     }
-    for (int i = 1; i <= count(); ++i)
+    for (int i = lBound(); i <= uBound(); ++i)
         if (i != index)
             check(i, false);
     if (m_click)

@@ -69,20 +69,23 @@ void setKeyFilter(QWidget *widget, KeySet set);
 
 // ---- Option arrays -------------------------------------------------------------------------------
 
-// Option buttons forming a control array, 1-based. At most one member is selected; none may be.
+// Option buttons forming a control array. Indexes start at the first index given at construction (1
+// unless told otherwise; 0 for the arrays whose first choice is index 0). At most one member is
+// selected; none may be.
 class OptionArray : public QObject
 {
     Q_OBJECT
 public:
     using ClickHandler = std::function<void(std::int16_t index)>;
 
-    explicit OptionArray(QObject *parent = nullptr);
+    explicit OptionArray(QObject *parent = nullptr, int firstIndex = 1);
 
-    // Adds a member and returns its index (1, 2, ...). The array takes over its selection rules.
+    // Adds a member and returns its index (first, first + 1, ...). The array takes over its selection
+    // rules.
     std::int16_t add(QAbstractButton *button);
     int count() const { return static_cast<int>(m_buttons.size()); }
-    int lBound() const { return 1; }
-    int uBound() const { return count(); }
+    int lBound() const { return m_first; }
+    int uBound() const { return m_first + count() - 1; }
 
     // The member at an index; a missing index is run-time error 340.
     QAbstractButton *member(int index) const;
@@ -91,7 +94,7 @@ public:
     bool value(int index) const;
     // Selects (running Click when the member was not selected) or deselects (running nothing).
     void setValue(int index, bool selected);
-    // The selected member, 0 when none.
+    // The selected member, lBound() - 1 when none (0 for an array from 1, -1 for one from 0).
     std::int16_t selectedIndex() const;
 
     void setEnabled(int index, bool enabled);
@@ -105,6 +108,7 @@ private:
 
     QVector<QAbstractButton *> m_buttons;
     ClickHandler m_click;
+    int m_first = 1;
 };
 
 // An option button drawn as a push button, its caption wrapped over several lines.

@@ -88,8 +88,9 @@ int ScriptedDialogs::errorWindow(const ErrorReport &report)
                       << report.procedure.toStdString();
         return 2; // leave
     }
-    const int choice = m_errorChoices.front();
+    const auto handler = std::move(m_errorChoices.front());
     m_errorChoices.pop_front();
+    const int choice = handler(report);
     return choice;
 }
 

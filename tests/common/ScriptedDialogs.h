@@ -31,7 +31,16 @@ public:
     // Queue the handler of the next modal window: it drives the window and returns its result.
     void answerModal(std::function<int(QWidget &)> handler) { m_modalHandlers.push_back(std::move(handler)); }
     // Queue the choice of the next error window (0 repeat, 1 next, 2 leave, 3 end).
-    void answerError(int choice) { m_errorChoices.push_back(choice); }
+    void answerError(int choice)
+    {
+        m_errorChoices.push_back([choice](const ErrorReport &) { return choice; });
+    }
+    // Queue a handler of the next error window: it sees the error while the window is up (and may
+    // change what a repeat meets) and returns the choice.
+    void answerError(std::function<int(const ErrorReport &)> handler)
+    {
+        m_errorChoices.push_back(std::move(handler));
+    }
 
     // Queue the file name the next save or open dialog returns (empty: the user cancelled).
     void answerSaveFile(const QString &path) { m_saveAnswers.push_back(path); }
@@ -67,7 +76,7 @@ private:
     std::deque<int> m_msgAnswers;
     std::deque<QString> m_inputAnswers;
     std::deque<std::function<int(QWidget &)>> m_modalHandlers;
-    std::deque<int> m_errorChoices;
+    std::deque<std::function<int(const ErrorReport &)>> m_errorChoices;
     std::deque<QString> m_saveAnswers;
     std::deque<QString> m_openAnswers;
     std::deque<QString> m_printAnswers;

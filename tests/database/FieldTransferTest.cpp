@@ -8,6 +8,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
+#include "inventory/InventoryAttachment.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
@@ -244,6 +245,40 @@ TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
     EXPECT_EQ(intScalar(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
                         {departmentKey}),
               1);
+}
+
+TEST_F(FieldTransfer, DeletionJoinsTheCallersUnitWithTheInventoryAttached)
+{
+    Connection &zef = DataEnv1.ConndbZEF;
+    const auto count = [&](Connection &c, const char *table) {
+        return intScalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                         {departmentKey});
+    };
+    {
+        // Undone with the caller's unit.
+        InventoryAttachment attached(zef);
+        Transaction unit(zef);
+        EXPECT_TRUE(LoeschenFelddbZOF(departmentKey, zef));
+        EXPECT_EQ(zef.unitDepth(), 1);
+        EXPECT_EQ(intScalar(zef, QStringLiteral("SELECT count(*) FROM bi.BI_DataBase WHERE KeyFeld = ?"),
+                            {departmentKey}),
+                  0);
+    }
+    EXPECT_EQ(count(project, "Klupp"), 9);
+    EXPECT_EQ(count(inventory, "BI_DataBase"), 1);
+    {
+        InventoryAttachment attached(zef);
+        Transaction unit(zef);
+        EXPECT_TRUE(LoeschenFelddbZOF(departmentKey, zef));
+        unit.commit();
+    }
+    EXPECT_EQ(count(project, "Klupp"), 0);
+    EXPECT_EQ(count(project, "Feld"), 0);
+    EXPECT_EQ(count(inventory, "BI_DataBase"), 0);
+    EXPECT_EQ(count(inventory, "BAGruppenZuordnung"), 0);
+    EXPECT_EQ(intScalar(zef, QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'bi'")),
+              0)
+        << "detached when released";
 }
 
 TEST_F(FieldTransfer, PlotGroupRowsGoByTheGroupNameOfTheKey)

@@ -23,7 +23,8 @@ struct Options
     OptionArray array;
     std::vector<int> clicks;
 
-    explicit Options(int members)
+    explicit Options(int members, int firstIndex = 1)
+        : array(nullptr, firstIndex)
     {
         for (int i = 0; i < members; ++i)
             array.add(new QRadioButton(QStringLiteral("Option %1").arg(i + 1), &parent));
@@ -52,6 +53,25 @@ TEST(OptionArray, SelectingInCodeRunsClickOnceDeselectingRunsNothing)
 
     EXPECT_EQ(errorNumberOf([&] { o.array.setValue(4, true); }), 340);
     EXPECT_EQ(errorNumberOf([&] { o.array.member(0); }), 340);
+}
+
+TEST(OptionArray, ArrayFromIndexZeroCountsItsMembersFromZero)
+{
+    Options o(3, 0);
+    EXPECT_EQ(o.array.lBound(), 0);
+    EXPECT_EQ(o.array.uBound(), 2);
+    EXPECT_EQ(o.array.selectedIndex(), -1) << "none selected";
+    EXPECT_EQ(o.array.add(new QRadioButton(&o.parent)), 3);
+
+    o.array.setValue(0, true);
+    EXPECT_EQ(o.array.selectedIndex(), 0);
+    o.parent.show();
+    QTest::mouseClick(o.array.member(2), Qt::LeftButton);
+    EXPECT_EQ(o.clicks, std::vector<int>({0, 2}));
+    EXPECT_FALSE(o.array.value(0));
+
+    EXPECT_EQ(errorNumberOf([&] { o.array.member(-1); }), 340);
+    EXPECT_EQ(errorNumberOf([&] { o.array.member(4); }), 340);
 }
 
 TEST(OptionArray, HandlerRunsNestedAndItsErrorReachesTheCaller)

@@ -1,0 +1,51 @@
+#pragma once
+
+// "Daten löschen": deletes whole fields from the project database together with their
+// company-inventory rows. The user gathers fields from the field list into lbxFeld, confirms the
+// ticked ones into lbxOK and deletes the confirmed fields in one step. An open field stays open.
+#include "database/ModdbManag.h"
+#include "platform/Arrays.h"
+
+#include <QDialog>
+
+class CheckedListBox;
+class ComboBox;
+class QLabel;
+class QPushButton;
+
+class FrmEntfernen : public QDialog, public FieldListDialog
+{
+    Q_OBJECT
+public:
+    // Builds the dialog and loads it (Form_Load).
+    explicit FrmEntfernen(QWidget *parent = nullptr);
+
+    // Centres the dialog on the screen, disables "&Löschen", fills the field list.
+    void Form_Load();
+    void sdcVFL_CloseUp();
+    // Adds the chosen field to lbxFeld unless it is there and ticks every entry.
+    void vflCheck();
+    void CommBestaetigen_Click();
+    // The ticked entries of lbxFeld into the confirmed-field list and lbxOK.
+    void FeldWahlCheck();
+    // Deletes every confirmed field.
+    void CommEntfernen_Click();
+    void Command3_Click();
+
+    // FieldListDialog: the field list.
+    void sdcVFLRemoveAll() override;
+    void sdcVFLAddItem(const QString &key) override;
+
+    QLabel *lblVFL;
+    ComboBox *sdcVFL;
+    QLabel *lblFeld;
+    CheckedListBox *lbxFeld;
+    QLabel *lblOK;
+    CheckedListBox *lbxOK;
+    QPushButton *CommBestaetigen;
+    QPushButton *CommEntfernen;
+    QPushButton *Command3;
+
+    // The confirmed fields, in the order of lbxOK, from 1 (resized at every confirmation).
+    VbArray<QString> FeldWahl;
+};
