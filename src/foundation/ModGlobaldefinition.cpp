@@ -35,6 +35,8 @@ QString gBAGZuordnungKeyFeld;
 VbArray<BAGSatz> gBAGDat;
 BAGSatz gBAGNZB;
 std::int16_t giBAGAktuell = 0;
+std::int16_t gChosenGroupRow = 0;
+std::int16_t gChosenGroupCol = 0;
 QString gsForstbetrieb;
 std::int32_t gFKInventurbetrieb = 0;
 std::int16_t gnWETListe = 0;
@@ -83,6 +85,8 @@ void resetGlobalRecords()
     gBAGDat.Erase();
     gBAGNZB = {};
     giBAGAktuell = 0;
+    gChosenGroupRow = 0;
+    gChosenGroupCol = 0;
     gsForstbetrieb.clear();
     gFKInventurbetrieb = 0;
     gnWETListe = 0;

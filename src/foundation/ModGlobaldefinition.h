@@ -531,6 +531,9 @@ extern QString gBAGZuordnungKeyFeld; // field under which the last accepted grou
 extern VbArray<BAGSatz> gBAGDat; // groups 1 to gBIDat.nBAG
 extern BAGSatz gBAGNZB; // inventory species in no group yet
 extern std::int16_t giBAGAktuell; // group shown in the inventory import dialog, from 1
+// The cell of the group grid clicked last in the species-group dialog; it outlives the dialog.
+extern std::int16_t gChosenGroupRow;
+extern std::int16_t gChosenGroupCol;
 extern QString gsForstbetrieb; // enterprise last chosen in the inventory import dialog
 extern std::int32_t gFKInventurbetrieb; // its id
 extern std::int16_t gnWETListe; // rows of the strata list

@@ -105,3 +105,16 @@ std::vector<StratumRow> strataRows(std::int32_t enterprise)
     rs.close();
     return rows;
 }
+
+std::vector<InventorySpeciesRow> stagedSpeciesRows()
+{
+    std::vector<InventorySpeciesRow> rows;
+    Recordset rs = inventoryQuery(QStringLiteral(" SELECT BI_DataBase.FK_Baumart, BI_DataBase.Kürzel"
+                                                 " FROM BI_DataBase"
+                                                 " GROUP BY BI_DataBase.FK_Baumart, BI_DataBase.Kürzel"
+                                                 " ORDER BY BI_DataBase.FK_Baumart, BI_DataBase.Kürzel"));
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back({rs[u"FK_Baumart"].toInt16(), rs[u"Kürzel"].textOrEmpty()});
+    rs.close();
+    return rows;
+}

@@ -51,3 +51,14 @@ struct StratumRow
 // The strata of the enterprise with that id, ascending by WET id, WET name, BHT number and BHT name:
 // sample plots whose treatment type belongs to the plot's WET and inventory area.
 std::vector<StratumRow> strataRows(std::int32_t enterprise);
+
+// One species of the loaded inventory: its code and abbreviation (empty when the source has none).
+struct InventorySpeciesRow
+{
+    std::int16_t code = 0;
+    QString abbreviation;
+};
+
+// The distinct species of the staging table BI_DataBase, ascending by code and abbreviation; a code
+// with two abbreviations gives two rows.
+std::vector<InventorySpeciesRow> stagedSpeciesRows();
