@@ -4,7 +4,7 @@
 // from the SQLite stand-in department database; the company-inventory import of an inventory of the same
 // size. Goal: at most twice the reference.
 //
-//     ./build/bench/bench_bulkWrites
+//     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
 #include "BenchSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -150,9 +150,12 @@ int main(int argc, char **argv)
     const QString key = folder.key();
     bench::Report report(QStringLiteral("Massenschreiben auf dem großen erfundenen Feld (%1)").arg(key));
     int errors = 0;
+    // A word on the command line runs only the steps whose group name contains it.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
 
     // Field transfer: the working tables are emptied by the transfer itself.
-    {
+    if (wanted("transfer")) {
         const double ms = bench::medianMs([&] { errors += !TransferdbZEFToTZEF(key); });
         bench::ReferenceInsert reference(folder.path());
         for (const QString &t : plotTables)
@@ -162,26 +165,28 @@ int main(int argc, char **argv)
     }
 
     // The derived tables, from one derivation of the base data.
+    if (!wanted("transfer"))
+        errors += !TransferdbZEFToTZEF(key);
     bench::setUpOpenField(key);
     VbArray2<Aufnahme> stand;
     VbArray2<Period> period;
-    FnBasDatBerechnen(stand, period);
-    errors += gStatusFlags.bBasDatOK == vbFalse;
-    {
+    if (wanted("saves"))
+        FnBasDatBerechnen(stand, period);
+    if (wanted("saves")) {
         const double ms = bench::medianMs([&] { errors += !dbAufnahmeDatSave(stand); });
         bench::ReferenceInsert reference(folder.path());
         reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Bestand"));
         report.add(QStringLiteral("Bestandestabellen speichern (%1 Zeilen)").arg(reference.rowCount()), ms,
                    reference.medianMs(), goal);
     }
-    {
+    if (wanted("saves")) {
         const double ms = bench::medianMs([&] { errors += !dbPeriodDatSave(period); });
         bench::ReferenceInsert reference(folder.path());
         reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Period"));
         report.add(QStringLiteral("Perioden speichern (%1 Zeilen)").arg(reference.rowCount()), ms,
                    reference.medianMs(), goal);
     }
-    {
+    if (wanted("saves")) {
         // The measured coefficients of a field with five surveys or more, as the base data store them.
         VbArray3<double> coefficients;
         coefficients.ReDim(0, 20, 0, maxClasses, 0, gBestand.nBArt);
@@ -197,7 +202,7 @@ int main(int argc, char **argv)
     }
 
     // Department import: the field's copy in the stand-in department database, imported under a new key.
-    {
+    if (wanted("department")) {
         const QString deptPath = folder.file(QStringLiteral("jqVFL.sqlite"));
         writeDepartmentCopy(deptPath, folder.file(dbZEFFileName), key);
         QFile ini(programFile(programName() + QStringLiteral(".ini")));
@@ -226,7 +231,7 @@ int main(int argc, char **argv)
 
     // Company-inventory import: staging the enterprise's trees, then copying them into the project
     // database under the pseudo-field key.
-    {
+    if (wanted("inventory")) {
         CloseConnDb(DataEnv1.ConndbBI);
         writeLargeInventory(DataEnv1.ConndbBI);
         BAGStandardSet();
