@@ -8,6 +8,7 @@
 #include "foundation/WindowHelpers.h"
 #include "foundation/modAdoFM.h"
 #include "import/FrmFeldAusWahl.h"
+#include "inventory/FrmdbBIEinlesen.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/ZefPictures.h"
@@ -725,6 +726,10 @@ void MDIFormZEF::SteuerDateiOeffnen(std::int16_t Index)
     if (Index == 1) {
         obflAusblenden();
         fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless);
+    } else if (Index == 2) {
+        auto *inventoryImport = new FrmdbBIEinlesen(this);
+        inventoryImport->setAttribute(Qt::WA_DeleteOnClose);
+        inventoryImport->show();
     }
 }
 

@@ -201,7 +201,7 @@ public:
     FrmFeldAusWahl *fieldSelectionDialog();
     // Opens the field selection modal; nothing calls it.
     void FeldAuswahlZeigen();
-    // Index 1 opens the field selection modeless; nothing calls it.
+    // Index 1 opens the field selection modeless, 2 the company-inventory import; nothing calls it.
     void SteuerDateiOeffnen(std::int16_t Index);
 
     // ---- Windows inside the main window ---------------------------------------------------------

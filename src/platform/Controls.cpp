@@ -18,8 +18,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTableView>
 #include <algorithm>
 
 void placeTwips(QWidget *widget, int left, int top, int width, int height)
@@ -1064,4 +1066,308 @@ void DataGrid::clickCell(int row, int column)
     setCurrentCell(row, column);
     if (m_click)
         m_click();
+}
+
+// ---- Data-bound combo box ---------------------------------------------------------------------------
+
+DataCombo::DataCombo(QWidget *parent)
+    : ComboBox(parent, true)
+    , m_model(new QStandardItemModel(this))
+{
+    setModel(m_model);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->installEventFilter(this);
+    auto *list = new QTableView(this);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setShowGrid(false);
+    setView(list);
+}
+
+void DataCombo::setColumnCaptions(const QStringList &captions)
+{
+    m_model->setColumnCount(static_cast<int>(captions.size()));
+    m_model->setHorizontalHeaderLabels(captions);
+    view()->setMinimumWidth(std::max(width(), twipsToPixels(1500) * static_cast<int>(captions.size())));
+}
+
+int DataCombo::columns() const
+{
+    return m_model->columnCount();
+}
+
+void DataCombo::removeAll()
+{
+    clearList();
+}
+
+void DataCombo::addRow(const QString &line)
+{
+    const QStringList cells = line.split(u'\t');
+    QList<QStandardItem *> items;
+    for (int c = 0; c < std::max(columns(), 1); ++c) {
+        auto *item = new QStandardItem(c < cells.size() ? cells[c] : QString());
+        item->setEditable(false);
+        items << item;
+    }
+    // Adding a row chooses nothing and leaves the text alone.
+    const QSignalBlocker quiet(this);
+    const int keptIndex = currentIndex();
+    const QString keptText = text();
+    m_model->appendRow(items);
+    if (keptIndex < 0)
+        setCurrentIndex(-1);
+    setEditText(keptText);
+}
+
+bool DataCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && isEnabled()) {
+        showPopup();
+        return true;
+    }
+    return ComboBox::eventFilter(watched, event);
+}
+
+QString DataCombo::columnText(int column) const
+{
+    if (row() < 0 || column < 0 || column >= columns())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    const QStandardItem *item = m_model->item(row(), column);
+    return item ? item->text() : QString();
+}
+
+void DataCombo::pick(int row)
+{
+    if (row < 0 || row >= rows())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    setCurrentIndex(row);
+    // The list closes on the pick; CloseUp comes after the choice is made.
+    showPopup();
+    hidePopup();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// ---- Flexible grid -----------------------------------------------------------------------------------
+
+namespace {
+const QColor flexBackColor = Qt::white;
+const QColor flexForeColor = Qt::black;
+} // namespace
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The program marks cells by their colours; a selection would hide them.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, flexBackColor);
+    colours.setColor(QPalette::Text, flexForeColor);
+    setPalette(colours);
+    // Keys move the current cell as the original grid's do.
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (row >= 0 && col >= 0) {
+            m_row = row;
+            m_col = col;
+        }
+    });
+}
+
+void FlexGrid::keepCurrentInside()
+{
+    m_row = std::clamp(m_row, 0, std::max(rowCount() - 1, 0));
+    m_col = std::clamp(m_col, 0, std::max(columnCount() - 1, 0));
+}
+
+void FlexGrid::setRows(int rows)
+{
+    if (rows < 0)
+        raiseError(30009, QStringLiteral("Ungültiger Wert für Zeile"));
+    setRowCount(rows);
+    keepCurrentInside();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    if (cols < 0)
+        raiseError(30010, QStringLiteral("Ungültiger Wert für Spalte"));
+    setColumnCount(cols);
+    keepCurrentInside();
+}
+
+void FlexGrid::moveCurrent(int row, int col)
+{
+    m_row = row;
+    m_col = col;
+    QSignalBlocker quiet(this);
+    setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        raiseError(30009, QStringLiteral("Ungültiger Wert für Zeile"));
+    moveCurrent(row, m_col);
+}
+
+void FlexGrid::setCol(int col)
+{
+    if (col < 0 || col >= columnCount())
+        raiseError(30010, QStringLiteral("Ungültiger Wert für Spalte"));
+    moveCurrent(m_row, col);
+}
+
+void FlexGrid::requireCell(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        raiseError(381, QStringLiteral("Index des Eigenschaftenfeldes ungültig"));
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int col)
+{
+    requireCell(row, col);
+    QTableWidgetItem *found = item(row, col);
+    if (!found) {
+        found = new QTableWidgetItem;
+        setItem(row, col, found);
+    }
+    return found;
+}
+
+const QTableWidgetItem *FlexGrid::cell(int row, int col) const
+{
+    requireCell(row, col);
+    return item(row, col);
+}
+
+QString FlexGrid::text() const
+{
+    if (rowCount() == 0 || columnCount() == 0)
+        return {};
+    return textMatrix(m_row, m_col);
+}
+
+void FlexGrid::setText(const QString &text)
+{
+    setTextMatrix(m_row, m_col, text);
+}
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem *found = cell(row, col);
+    return found ? found->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    cell(row, col)->setText(text);
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    if (col < 0 || col >= columnCount())
+        raiseError(30010, QStringLiteral("Ungültiger Wert für Spalte"));
+    return pixelsToTwips(columnWidth(col));
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= columnCount())
+        raiseError(30010, QStringLiteral("Ungültiger Wert für Spalte"));
+    setColumnWidth(col, twipsToPixels(twips));
+}
+
+QColor FlexGrid::cellBackColor() const
+{
+    const QTableWidgetItem *found = rowCount() && columnCount() ? cell(m_row, m_col) : nullptr;
+    const QBrush brush = found ? found->background() : QBrush();
+    return brush.style() == Qt::NoBrush ? flexBackColor : brush.color();
+}
+
+void FlexGrid::setCellBackColor(const QColor &color)
+{
+    cell(m_row, m_col)->setBackground(color);
+}
+
+QColor FlexGrid::cellForeColor() const
+{
+    const QTableWidgetItem *found = rowCount() && columnCount() ? cell(m_row, m_col) : nullptr;
+    const QBrush brush = found ? found->foreground() : QBrush();
+    return brush.style() == Qt::NoBrush ? flexForeColor : brush.color();
+}
+
+void FlexGrid::setCellForeColor(const QColor &color)
+{
+    cell(m_row, m_col)->setForeground(color);
+}
+
+void FlexGrid::clearCells()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            delete takeItem(r, c);
+}
+
+void FlexGrid::clickCell(int row, int col)
+{
+    requireCell(row, col);
+    moveCurrent(row, col);
+    if (m_click)
+        m_click();
+}
+
+void FlexGrid::dblClickCell(int row, int col)
+{
+    clickCell(row, col);
+    if (m_dblClick)
+        m_dblClick();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = {-1, -1};
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    moveCurrent(index.row(), index.column());
+    m_pressed = {index.column(), index.row()};
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && index.isValid()
+        && m_pressed == QPoint(index.column(), index.row());
+    m_pressed = {-1, -1};
+    if (click && m_click)
+        runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click: it makes no click of its own, and its release none either.
+    m_pressed = {-1, -1};
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    moveCurrent(index.row(), index.column());
+    if (m_dblClick)
+        runUserEvent(objectName() + QStringLiteral("_DblClick"), m_dblClick);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *)
+{
+    // No dragging of cells or selections.
 }

@@ -29,6 +29,7 @@
 
 class QAction;
 class QMenu;
+class QStandardItemModel;
 class RuntimeError;
 
 // Places a widget by twips, as the original's layouts give positions and sizes.
@@ -438,4 +439,112 @@ private:
 
     QString m_separator = QStringLiteral("\t");
     std::function<void()> m_click;
+};
+
+// ---- Data-bound combo box ---------------------------------------------------------------------------
+
+// A drop-down list of rows with several columns, as the original's data-bound combo box without a data
+// source: the list shows every column under its caption, the box the first column of the chosen row or
+// a text set in code. Rows are added as one line split at Tab. The user cannot type; a click on the box
+// opens the list. CloseUp runs whenever the list closes.
+class DataCombo : public ComboBox
+{
+    Q_OBJECT
+public:
+    explicit DataCombo(QWidget *parent = nullptr);
+
+    void setColumnCaptions(const QStringList &captions);
+    int columns() const;
+    // Removes every row and the text.
+    void removeAll();
+    // Adds the line as the new last row: cells beyond the columns are dropped, missing ones left empty.
+    void addRow(const QString &line);
+    int rows() const { return count(); }
+    // The chosen row (from 0), -1 when none.
+    int row() const { return currentIndex(); }
+    // A cell of the chosen row; without a chosen row, or for a missing column, run-time error 9.
+    QString columnText(int column) const;
+    // Chooses a row as the user would, by opening the list and picking it: CloseUp runs.
+    void pick(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStandardItemModel *m_model;
+};
+
+// ---- Flexible grid -----------------------------------------------------------------------------------
+
+// A grid of text cells without fixed rows or columns, as the original's flexible grid: a number of rows
+// and columns, a current cell (row and column from 0) whose text and colours are read and written, column
+// widths in twips, and Click and DblClick. The user does not edit cells. A click on a cell makes it
+// current and runs Click when the button is released; a double-click runs Click once for its first press
+// and DblClick once for its second, whatever events the platform sends for the second press and release.
+// Cells are white with black text until coloured.
+class FlexGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    int rows() const { return rowCount(); }
+    // Rows and columns added are empty; the current cell moves into the grid when it falls outside.
+    void setRows(int rows);
+    int cols() const { return columnCount(); }
+    void setCols(int cols);
+
+    // The current cell; a row or column outside the grid is run-time error 30009 (row) or 30010
+    // (column).
+    int row() const { return m_row; }
+    void setRow(int row);
+    int col() const { return m_col; }
+    void setCol(int col);
+
+    // The text of the current cell (empty when the grid has no cells).
+    QString text() const;
+    void setText(const QString &text);
+    // Any cell; outside the grid run-time error 381.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+
+    // Column widths in twips.
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    // Colours of the current cell.
+    QColor cellBackColor() const;
+    void setCellBackColor(const QColor &color);
+    QColor cellForeColor() const;
+    void setCellForeColor(const QColor &color);
+
+    // Empties every cell and gives it the default colours; the size stays.
+    void clearCells();
+
+    // A click or a double-click on a cell, as the user would make it (tests).
+    void clickCell(int row, int col);
+    void dblClickCell(int row, int col);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    void onDblClick(std::function<void()> handler) { m_dblClick = std::move(handler); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QTableWidgetItem *cell(int row, int col);
+    const QTableWidgetItem *cell(int row, int col) const;
+    void requireCell(int row, int col) const;
+    void moveCurrent(int row, int col);
+    void keepCurrentInside();
+
+    int m_row = 0;
+    int m_col = 0;
+    // The cell of the press whose release makes a click; none after a double-click until the next press.
+    QPoint m_pressed {-1, -1};
+    std::function<void()> m_click;
+    std::function<void()> m_dblClick;
 };

@@ -1,10 +1,12 @@
-// The folder list, the file list and the grid of text cells.
+// The folder list, the file list, the grid of text cells, the combo of rows and the flexible grid.
 #include "common/TestSupport.h"
 
 #include "platform/Controls.h"
+#include "platform/Geometry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -156,3 +158,144 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
 }
 
 } // namespace
+
+TEST(DataCombo, RowsOfSeveralColumnsAChosenRowAndCloseUp)
+{
+    DataCombo combo;
+    combo.setColumnCaptions({"Name", "Nummer", "Anzahl"});
+    int closeUps = 0;
+    combo.onCloseUp([&] { ++closeUps; });
+    combo.addRow(QStringLiteral("Nord\t101\t5"));
+    combo.addRow(QStringLiteral("Süd\t102"));
+    EXPECT_EQ(combo.rows(), 2);
+    EXPECT_EQ(combo.row(), -1);
+    EXPECT_EQ(combo.text(), QString());
+    EXPECT_EQ(errorNumberOf([&] { combo.columnText(0); }), 9);
+
+    combo.pick(1);
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(combo.row(), 1);
+    EXPECT_EQ(combo.text(), QStringLiteral("Süd"));
+    EXPECT_EQ(combo.columnText(1), QStringLiteral("102"));
+    EXPECT_EQ(combo.columnText(2), QString());
+    EXPECT_EQ(errorNumberOf([&] { combo.columnText(3); }), 9);
+
+    // A text set in code shows without a row of its own; the user cannot type.
+    combo.removeAll();
+    combo.setText(QStringLiteral("BI"));
+    EXPECT_EQ(combo.text(), QStringLiteral("BI"));
+    EXPECT_EQ(combo.rows(), 0);
+    EXPECT_TRUE(combo.lineEdit()->isReadOnly());
+}
+
+namespace {
+
+// A grid of one column whose Click takes the clicked entry out, so that the row under the pointer then
+// shows the next entry, as the species lists of the grouping dialog do.
+struct MovingList
+{
+    MovingList()
+    {
+        grid.resize(200, 200);
+        grid.setCols(1);
+        grid.onClick([this] {
+            if (grid.text().isEmpty())
+                return;
+            moved << grid.text();
+            entries.removeOne(grid.text());
+            fill();
+        });
+        grid.onDblClick([this] { ++doubleClicks; });
+        fill();
+    }
+    void fill()
+    {
+        grid.clearCells();
+        grid.setRows(static_cast<int>(entries.size()) + 1);
+        for (int r = 0; r < entries.size(); ++r)
+            grid.setTextMatrix(r, 0, entries[r]);
+    }
+    QPoint at(int row) const { return grid.visualItemRect(grid.item(row, 0)).center(); }
+
+    FlexGrid grid;
+    QStringList entries {"Fi", "Ta", "Bu", "Dgl"};
+    QStringList moved;
+    int doubleClicks = 0;
+};
+
+} // namespace
+
+TEST(FlexGrid, ADoubleClickIsOneClickThenOneDoubleClick)
+{
+    MovingList list;
+    QWidget *viewport = list.grid.viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, list.at(1));
+    EXPECT_EQ(list.moved, QStringList({"Ta"}));
+    EXPECT_EQ(list.grid.row(), 1);
+
+    // As the widgets receive a double click: press, release, double click, release.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.at(0));
+    EXPECT_EQ(list.moved, QStringList({"Ta", "Fi"}));
+    EXPECT_EQ(list.doubleClicks, 1);
+
+    // With the second press reported as a press of its own before the double click.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.at(0));
+    EXPECT_EQ(list.moved, QStringList({"Ta", "Fi", "Bu"}));
+    EXPECT_EQ(list.doubleClicks, 2);
+    EXPECT_EQ(list.entries, QStringList({"Dgl"}));
+
+    // Below the last row, or released over another cell: no click.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 195));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, list.at(0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.at(1));
+    EXPECT_EQ(list.entries, QStringList({"Dgl"}));
+}
+
+TEST(FlexGrid, CellsColoursWidthsAndTheCurrentCell)
+{
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 0);
+    grid.setTextMatrix(2, 1, QStringLiteral("Bu"));
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_EQ(grid.text(), QStringLiteral("Bu"));
+    EXPECT_EQ(grid.cellBackColor(), QColor(Qt::white));
+    EXPECT_EQ(grid.cellForeColor(), QColor(Qt::black));
+    grid.setCellBackColor(colorFromBgr(0xC00000));
+    grid.setCellForeColor(colorFromBgr(0xFFFFFF));
+    EXPECT_EQ(grid.cellBackColor(), QColor(0, 0, 192));
+    EXPECT_EQ(grid.cellForeColor(), QColor(Qt::white));
+    grid.setColWidth(0, 1350);
+    EXPECT_EQ(grid.colWidth(0), 1350);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> call;
+        int error;
+    };
+    for (const Case &c :
+         {Case {"row", [&] { grid.setRow(3); }, 30009}, Case {"col", [&] { grid.setCol(2); }, 30010},
+          Case {"cell", [&] { grid.textMatrix(0, 2); }, 381},
+          Case {"width", [&] { grid.setColWidth(-1, 100); }, 30010}})
+        EXPECT_EQ(errorNumberOf(c.call), c.error) << c.what;
+
+    // Fewer rows move the current cell into the grid; clearing keeps the size and drops texts and colours.
+    grid.setRows(2);
+    EXPECT_EQ(grid.row(), 1);
+    grid.setRow(1);
+    grid.setText(QStringLiteral("Ta"));
+    grid.setCellBackColor(Qt::blue);
+    grid.clearCells();
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.text(), QString());
+    EXPECT_EQ(grid.cellBackColor(), QColor(Qt::white));
+}
