@@ -152,7 +152,8 @@ int main(int argc, char **argv)
     int errors = 0;
     // A word on the command line runs only the steps whose group name contains it.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const auto wanted = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
+    const auto wanted
+        = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
 
     // Field transfer: the working tables are emptied by the transfer itself.
     if (wanted("transfer")) {

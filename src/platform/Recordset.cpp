@@ -171,9 +171,15 @@ void Recordset::open(const QString &sql, Connection &connection, const SqlParams
 {
     if (!m_data)
         m_data = std::make_unique<Data>();
+    m_data->open = false;
+    openRows(connection.fetchAll(sql, params), connection);
+}
+
+void Recordset::openRows(Connection::Rows rows, Connection &connection)
+{
+    if (!m_data)
+        m_data = std::make_unique<Data>();
     Data &d = *m_data;
-    d.open = false;
-    Connection::Rows rows = connection.fetchAll(sql, params);
     const int cursorType = d.cursorType;
     const int lockType = d.lockType;
     d = Data();
