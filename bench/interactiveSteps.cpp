@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::ConsoleDialogs dialogs;
-    dialogs.quiet = true;
+    dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
     setDialogService(&dialogs);
     bench::LargeFieldFolder folder;
     MDIFormZEF window;
