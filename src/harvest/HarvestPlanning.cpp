@@ -213,3 +213,10 @@ bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk)
     classCountFromCurrentSurvey(yAufnahme);
     return true;
 }
+
+void FnBProgPreset(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNutzung)
+{
+    Nutzung &R = xNutzung(iProg, iBArt);
+    for (int k = 1; k <= R.nStuf; ++k)
+        R.nNBHD(k) = R.nRBHD(k) - R.nSNTZ(k);
+}

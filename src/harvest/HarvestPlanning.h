@@ -34,3 +34,7 @@ bool FnNTZPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, V
 // stays) and the field's class count. False when the stand tables fail, volumes are missing on the
 // volume reference, or no curves are there. No trap.
 bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk);
+
+// The stems after the harvest of the record xNutzung(iProg, iBArt): nNBHD = nRBHD - nSNTZ over its
+// classes, nothing clamped (the callers check the harvests). No trap: an error reaches the caller's.
+void FnBProgPreset(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNutzung);

@@ -11,6 +11,7 @@
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
 #include "platform/Controls.h"
+#include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"
@@ -252,15 +253,36 @@ void FrmdbBIEinlesen::CmdWET_BHT_Click()
         trap.step([&] { dialogs().showModal(*strata); });
 }
 
-void FrmdbBIEinlesen::WET_BHT_Einlesen(FrmdbBIWET &, std::int16_t &flag)
+void FrmdbBIEinlesen::WET_BHT_Einlesen(FrmdbBIWET &window, std::int16_t &flag)
 {
-    // stub: company inventory part 3b fills the strata list
-    flag = vbFalse;
+    window.sdgLWET->removeAll();
+    window.sdgWET->removeAll();
+    window.listedStrata.clear();
+    // The list is read with no row marked, so no stratum stays chosen that the list does not show.
+    for (int i = 1; i <= gBIDat.nWETAuswahl; ++i)
+        gBIDat.BHTAuswahl(i) = 0;
+    gBIDat.nWETAuswahl = 0;
+    std::vector<StratumRow> strata = strataRows(gBIDat.FKInventurbetrieb);
+    if (strata.empty()) {
+        MsgBox(QStringLiteral(" WET noch nicht bestimmt "), vbExclamation);
+        flag = vbFalse;
+        return;
+    }
+    flag = vbTrue;
+    gnWETListe = CInt(static_cast<double>(strata.size()));
+    for (const StratumRow &stratum : strata)
+        window.sdgLWET->addItem(QStringList {QString(), QString::number(stratum.wet), stratum.wetName,
+                                             stratum.bhtNumber, stratum.bhtName, stratum.plots}
+                                    .join(u'\t'));
+    window.listedStrata = std::move(strata);
+    WET_Wahl_Neu();
 }
 
 void FrmdbBIEinlesen::WET_Wahl_Neu()
 {
-    // stub: company inventory part 3b clears the marks of the strata list
+    gWETAuswahl.ReDim(0, gnWETListe);
+    for (int i = 1; i <= gnWETListe; ++i)
+        gWETAuswahl(i) = vbFalse;
 }
 
 void FrmdbBIEinlesen::CmdBAG_Click()

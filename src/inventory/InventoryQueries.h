@@ -34,3 +34,20 @@ struct InventoryRow
 
 // The inventories of the enterprise with that id, ascending by procedure and start year.
 std::vector<InventoryRow> inventoryRows(std::int32_t enterprise);
+
+// One stratum of an enterprise as the strata list shows it: a forest development type (WET) with a
+// treatment type (BHT) and its number of sample plots. Treatment types are defined per inventory area, so
+// one shown stratum can stand for several treatment-type ids (dbo_Stichproben.FK_BHT1), ascending.
+struct StratumRow
+{
+    std::int32_t wet = 0; // dbo_Stichproben.FK_RWET
+    QString wetName;
+    QString bhtNumber; // dbo_Behandlungstypen.Formularschlüssel
+    QString bhtName;
+    QString plots;
+    std::vector<std::int32_t> treatmentTypes;
+};
+
+// The strata of the enterprise with that id, ascending by WET id, WET name, BHT number and BHT name:
+// sample plots whose treatment type belongs to the plot's WET and inventory area.
+std::vector<StratumRow> strataRows(std::int32_t enterprise);

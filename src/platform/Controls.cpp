@@ -495,6 +495,13 @@ void TextBox::setText(const QString &text)
         m_change();
 }
 
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_click && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
+}
+
 // ---- Combo box -----------------------------------------------------------------------------------
 
 ComboBox::ComboBox(QWidget *parent, bool editable)

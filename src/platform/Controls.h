@@ -175,9 +175,15 @@ public:
 
     void onChange(std::function<void()> handler) { m_change = std::move(handler); }
     void onKeyPress(KeyPressHandler handler) { setKeyPressHandler(this, std::move(handler)); }
+    // Click runs when the left button is released over the box.
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     std::function<void()> m_change;
+    std::function<void()> m_click;
     bool m_settingInCode = false;
 };
 

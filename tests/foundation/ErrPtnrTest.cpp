@@ -412,6 +412,9 @@ TEST(ErrorProtocol, MailsThroughTheClipboardAndAMailtoLinkOfTheAddressAlone)
 {
     TempProgramFolder folder;
     FakeShell shell;
+    // The protocol carries the time it is written: the clipboard's copy and the one compared with it
+    // must not straddle a second.
+    setErrorClock(fixedTime);
     showError(vbErr::Overflow, QString(), QStringLiteral("M"), QStringLiteral("P"));
     ASSERT_TRUE(
         writeTextLines(folder.file(QStringLiteral("zef.ini")),
