@@ -69,6 +69,8 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
     Trap trap(moduleName, QStringLiteral("FnBasDatBerechnen"),
               QStringLiteral("[BaseData] Public Sub FnBasDatBerechnen(xAufnahme() As Aufnahme, xPeriod() As "
                              "Period)"));
+    // Every survey of every species is read: one query per species instead of one per survey.
+    CaliperedTreesBatch caliperedRows;
     VbArray2<ProdanDifferenz> prodan;
     VbArray3<double> smMatCoef;
     VbArray3<double> rzMat;

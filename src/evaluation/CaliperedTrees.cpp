@@ -13,21 +13,106 @@ const QString moduleName = QStringLiteral("CaliperedTrees");
 
 } // namespace
 
+namespace {
+
+const QString caliperedColumns
+    = QStringLiteral("SELECT DISTINCT Klupp.KeyFeld, Klupp.KeyAufnahme, Klupp.KeyBNr, Baum.Baumart, "
+                     "Klupp.D1, Klupp.D2, Baum.AusscheideGrund, Baum.AusscheideDatum "
+                     "FROM Baum INNER JOIN Klupp ON Baum.KeyBNr = Klupp.KeyBNr "
+                     "AND Baum.KeyFeld = Klupp.KeyFeld "
+                     "WHERE Klupp.KeyFeld = ? AND Baum.Baumart = ? ");
+
+CaliperedTreesBatch *&activeBatch()
+{
+    static CaliperedTreesBatch *batch = nullptr;
+    return batch;
+}
+
+// The position of KeyAufnahme in the rows of caliperedColumns.
+constexpr int dateColumn = 1;
+
+} // namespace
+
+CaliperedTreesBatch::CaliperedTreesBatch()
+    : m_previous(activeBatch())
+{
+    activeBatch() = this;
+}
+
+CaliperedTreesBatch::~CaliperedTreesBatch()
+{
+    activeBatch() = m_previous;
+}
+
+CaliperedTreesBatch *CaliperedTreesBatch::active()
+{
+    return activeBatch();
+}
+
+const Connection::Rows *CaliperedTreesBatch::speciesRows(const QString &sBArt)
+{
+    const auto key = std::make_pair(gBestand.KeyFeld, sBArt);
+    auto it = m_rows.find(key);
+    if (it == m_rows.end()) {
+        Connection &connection = DataEnv1.ConndbtZEF;
+        std::optional<Connection::Rows> rows;
+        if (FnConnOpenQuiet(connection) && connection.state() == 1)
+            rows = connection.fetchAll(caliperedColumns
+                                           + QStringLiteral("ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
+                                       {gBestand.KeyFeld, sBArt});
+        it = m_rows.emplace(key, std::move(rows)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
 {
     const Date day = gBestand.AufnDatum(iAufn);
-    return FnRsOpen(
-        DataEnv1.ConndbtZEF,
-        QStringLiteral("SELECT DISTINCT Klupp.KeyFeld, Klupp.KeyAufnahme, Klupp.KeyBNr, Baum.Baumart, "
-                       "Klupp.D1, Klupp.D2, Baum.AusscheideGrund, Baum.AusscheideDatum "
-                       "FROM Baum INNER JOIN Klupp ON Baum.KeyBNr = Klupp.KeyBNr "
-                       "AND Baum.KeyFeld = Klupp.KeyFeld "
-                       "WHERE Klupp.KeyFeld = ? AND Baum.Baumart = ? "
-                       "AND Klupp.KeyAufnahme >= ? AND Klupp.KeyAufnahme < ? "
-                       "ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
-        // The rows of the survey's day, as a range of the stored ISO texts so that the index serves it.
-        {gBestand.KeyFeld, sBArt, toIsoText(Date(std::floor(day.serial()))),
-         toIsoText(Date(std::floor(day.serial()) + 1))});
+    // The rows of the survey's day, as a range of the stored ISO texts so that the index serves it.
+    const QString from = toIsoText(Date(std::floor(day.serial())));
+    const QString to = toIsoText(Date(std::floor(day.serial()) + 1));
+    if (CaliperedTreesBatch *batch = CaliperedTreesBatch::active()) {
+        const Connection::Rows *all = batch->speciesRows(sBArt);
+        if (!all)
+            return {};
+        // The dates are ISO texts (or Null, which sorts first): the survey's rows are one run of them.
+        const int columns = int(all->names.size());
+        const auto dateAt = [&](int row) -> const SqlValue & {
+            return all->cells[std::size_t(row) * std::size_t(columns) + dateColumn];
+        };
+        const auto before = [&](int row, const QString &limit) {
+            const SqlValue &date = dateAt(row);
+            return date.type() != SqlValue::Type::Text || date.text() < limit;
+        };
+        int first = 0;
+        int last = all->count;
+        while (first < last) {
+            const int middle = first + (last - first) / 2;
+            if (before(middle, from))
+                first = middle + 1;
+            else
+                last = middle;
+        }
+        int end = first;
+        while (end < all->count && before(end, to))
+            ++end;
+        Connection::Rows part;
+        part.names = all->names;
+        part.cells.assign(all->cells.begin() + std::ptrdiff_t(first) * columns,
+                          all->cells.begin() + std::ptrdiff_t(end) * columns);
+        part.count = end - first;
+        Recordset rs;
+        rs.setActiveConnection(&DataEnv1.ConndbtZEF);
+        rs.setCursorType(Recordset::CursorStatic);
+        rs.setLockType(Recordset::LockBatchOptimistic);
+        rs.openRows(std::move(part), DataEnv1.ConndbtZEF);
+        return rs;
+    }
+    return FnRsOpen(DataEnv1.ConndbtZEF,
+                    caliperedColumns
+                        + QStringLiteral("AND Klupp.KeyAufnahme >= ? AND Klupp.KeyAufnahme < ? "
+                                         "ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
+                    {gBestand.KeyFeld, sBArt, from, to});
 }
 
 bool inLeavingWindow(const Date &date, std::int16_t iAufn)

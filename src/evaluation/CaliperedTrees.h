@@ -14,6 +14,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
 
 // Reads the calipered trees of survey iAufn of the species sBArt (gBestand.KeyBArt(iBArt)) into xBaum
 // (entries 1 to nBaumGelesen, tree-number order) and counts them into yAufnahme(iAufn, iBArt). Rows
@@ -38,6 +41,27 @@ void readCaliperedTrees(Trap &trap, std::int16_t iAufn, std::int16_t iBArt, cons
 // rows, ordered by tree number): KeyFeld, KeyAufnahme, KeyBNr, Baumart, D1, D2, AusscheideGrund,
 // AusscheideDatum. Nothing when the working database cannot be opened.
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt);
+
+// While one lives, caliperedTreesOpen reads the rows of a species for all surveys with one query and
+// hands out each survey's part from memory (the same rows in the same order). The base-data run holds
+// one, as it reads every survey of every species; the rows must not change while it lives.
+class CaliperedTreesBatch
+{
+public:
+    CaliperedTreesBatch();
+    ~CaliperedTreesBatch();
+    CaliperedTreesBatch(const CaliperedTreesBatch &) = delete;
+    CaliperedTreesBatch &operator=(const CaliperedTreesBatch &) = delete;
+
+    // The rows of the species in the open field, ordered by survey date and tree number; nullptr when
+    // the working database cannot be opened.
+    const Connection::Rows *speciesRows(const QString &sBArt);
+    static CaliperedTreesBatch *active();
+
+private:
+    CaliperedTreesBatch *m_previous;
+    std::map<std::pair<QString, QString>, std::optional<Connection::Rows>> m_rows;
+};
 
 // True when a leaving date lies in the window of survey iAufn (compared by calendar day).
 bool inLeavingWindow(const Date &date, std::int16_t iAufn);

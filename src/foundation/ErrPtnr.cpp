@@ -265,6 +265,7 @@ int ErrPtnr::OnError(const ErrorReport &report)
         lblError[i]->adjustSize();
     if (lblProgInfo->text().isEmpty())
         lblProgInfo->setText(programName() + QStringLiteral("  V") + programVersion());
+    showTrace();
     // A long operation may have left the hourglass; it stays the arrow afterwards.
     setMousePointer(MousePointerShape::Default);
     ArrangeControls();
@@ -274,8 +275,11 @@ int ErrPtnr::OnError(const ErrorReport &report)
 
 QString ErrPtnr::traceEntry(const QString &traceText)
 {
-    // Nearly every procedure passes here: the digits are put together by hand.
-    const QTime time = errorClockTime();
+    return traceEntry(errorClockTime(), traceText);
+}
+
+QString ErrPtnr::traceEntry(const QTime &time, const QString &traceText)
+{
     const int parts[3] = {time.hour(), time.minute(), time.second()};
     QString entry;
     entry.reserve(9 + traceText.size());
@@ -292,18 +296,28 @@ QString ErrPtnr::traceEntry(const QString &traceText)
 
 void ErrPtnr::CallStack(const QString &traceText)
 {
-    lstCallStack->insertItem(0, traceEntry(traceText));
-    if (lstCallStack->count() > maxTraceEntries)
-        delete lstCallStack->takeItem(lstCallStack->count() - 1);
+    m_trace.prepend({errorClockTime(), traceText});
+    if (m_trace.size() > maxTraceEntries)
+        m_trace.removeLast();
+    m_traceListStale = true;
 }
 
 QStringList ErrPtnr::callTrace() const
 {
     QStringList entries;
-    entries.reserve(lstCallStack->count());
-    for (int i = 0; i < lstCallStack->count(); ++i)
-        entries << lstCallStack->item(i)->text();
+    entries.reserve(m_trace.size());
+    for (const TraceEntry &entry : m_trace)
+        entries << traceEntry(entry.time, entry.text);
     return entries;
+}
+
+void ErrPtnr::showTrace()
+{
+    if (!m_traceListStale)
+        return;
+    lstCallStack->clear();
+    lstCallStack->addItems(callTrace());
+    m_traceListStale = false;
 }
 
 void ErrPtnr::SetProgInfo(const QString &text)
@@ -372,8 +386,8 @@ void ErrPtnr::GetProtocolText(QString &protocol) const
     lines << ind + QStringLiteral("Datum/Uhrzeit:") + tab + now.date().toString(QStringLiteral("MM-dd-yyyy"))
             + QStringLiteral(" / ") + now.time().toString(QStringLiteral("HH:mm:ss"));
     lines << sep << framCallStack->title().toUpper();
-    for (int i = 0; i < lstCallStack->count(); ++i)
-        lines << ind + lstCallStack->item(i)->text();
+    for (const QString &entry : callTrace())
+        lines << ind + entry;
     const OsVersionInfo version = osShell().osVersion();
     lines << sep << QStringLiteral("SYSTEMINFO:");
     lines << ind + QStringLiteral("Plattform:") + tab + platformName(version.dwPlatformId);
@@ -483,6 +497,8 @@ bool ErrPtnr::AppendProtocolFile()
 
 void ErrPtnr::resetState()
 {
+    m_trace.clear();
+    m_traceListStale = false;
     lstCallStack->clear();
     lblProgInfo->clear();
     for (QLabel *label : lblError)
@@ -495,6 +511,7 @@ int ErrPtnr::execForChoice()
     // An error while the window is already up (it cannot be shown twice) leaves the procedure.
     if (isVisible())
         return 2;
+    showTrace();
     exec();
     return m_choice;
 }

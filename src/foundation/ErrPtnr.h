@@ -6,7 +6,9 @@
 // The program reaches it through CallStack() and OnError() (ErrorTrap.h); the dialog service decides
 // how it is shown, so tests answer it with a scripted choice.
 #include <QDialog>
+#include <QList>
 #include <QStringList>
+#include <QTime>
 #include <array>
 #include <cstdint>
 
@@ -49,6 +51,8 @@ public:
 
     // One trace entry at the error clock's time of day.
     static QString traceEntry(const QString &traceText);
+    // One trace entry at the given time of day.
+    static QString traceEntry(const QTime &time, const QString &traceText);
     QStringList callTrace() const;
     QString programInfo() const;
     // The continuation the user pressed last (0 until a button is pressed).
@@ -82,8 +86,19 @@ protected:
 private:
     void printProtocol(const QString &protocol);
     void saveProtocol(const QString &protocol);
+    // Brings the list of the window up to date with the trace.
+    void showTrace();
 
     std::int16_t m_choice = 0;
+    // Nearly every procedure adds to the trace, some once per row: an entry is kept as its time and
+    // text and written out only when the trace is read or the window shows it.
+    struct TraceEntry
+    {
+        QTime time;
+        QString text;
+    };
+    QList<TraceEntry> m_trace;
+    bool m_traceListStale = false;
 };
 
 // The error window of the run, created on first use; nullptr where no window system runs (a console

@@ -3,16 +3,20 @@
 #include "foundation/PassedErrors.h"
 #include "platform/DialogService.h"
 
+#include <QList>
+#include <QTime>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 
-// Without a window system (a console tool) there is no error window to hold the trace.
-QStringList &consoleTrace()
+// Without a window system (a console tool) there is no error window to hold the trace. Entries are
+// written out only when the trace is read.
+QList<std::pair<QTime, QString>> &consoleTrace()
 {
-    static QStringList list;
+    static QList<std::pair<QTime, QString>> list;
     return list;
 }
 
@@ -36,8 +40,8 @@ void CallStack(const QString &traceText)
         window->CallStack(traceText);
         return;
     }
-    QStringList &list = consoleTrace();
-    list.prepend(ErrPtnr::traceEntry(traceText));
+    auto &list = consoleTrace();
+    list.prepend({errorClockTime(), traceText});
     if (list.size() > ErrPtnr::maxTraceEntries)
         list.removeLast();
 }
@@ -46,7 +50,10 @@ QStringList callTrace()
 {
     if (ErrPtnr *window = existingErrPtnr())
         return window->callTrace();
-    return consoleTrace();
+    QStringList entries;
+    for (const auto &[time, text] : consoleTrace())
+        entries << ErrPtnr::traceEntry(time, text);
+    return entries;
 }
 
 void clearCallTrace()

@@ -4,9 +4,13 @@
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +21,29 @@ std::function<double()> &waitClock()
 {
     static std::function<double()> clock = secondsSinceMidnight;
     return clock;
+}
+
+// Whether the wait reads the real clock (and may sleep) rather than one that tests step.
+bool &realWaitClock()
+{
+    static bool real = true;
+    return real;
+}
+
+// One pass of the wait: with the real clock the pass runs an event loop until the time is up, handling
+// events as they arrive and sleeping in between instead of spinning a core at full load.
+void waitPass(double remainingSeconds)
+{
+    if (!realWaitClock() || !QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(std::max(1, int(std::ceil(remainingSeconds * 1000.0))));
+    loop.exec();
 }
 
 void placeOverMainWindow(QWidget &window, double topDivisor)
@@ -88,11 +115,12 @@ void Warten(const double &Sekunden)
             elapsed += 86400.0;
         if (elapsed >= Sekunden)
             return;
-        QCoreApplication::processEvents();
+        waitPass(Sekunden - elapsed);
     }
 }
 
 void setWaitClock(std::function<double()> clock)
 {
+    realWaitClock() = !clock;
     waitClock() = clock ? std::move(clock) : std::function<double()>(secondsSinceMidnight);
 }

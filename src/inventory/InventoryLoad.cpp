@@ -176,25 +176,36 @@ void dbBIInventurKopieren(std::int16_t mode, const QString &table, const QString
     if (filter.isEmpty())
         return;
 
-    Recordset rs;
-    rs.open(QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY FK_Inventur, FK_STP, Baumnummer")
-                .arg(stagedColumns().join(QStringLiteral(", ")), inventoryTable(u"BI_DataBase"), filter),
-            cnn);
-    Recordset target;
-    target.openTable(table, cnn);
-    for (; !rs.eof(); rs.moveNext()) {
-        target.addNew();
-        for (const QString &column : stagedColumns())
-            target.setValue(column, rs[column].value());
-        // The rows carry the key of this copy, whatever key was current when they were loaded.
-        target.setValue(u"KeyFeld", key);
-        const Field kuerzel = rs[u"Kürzel"];
-        target.setValue(u"KeyBaumart",
-                        kuerzel.isNull() ? SqlValue() : SqlValue(BAGGruppeGet(kuerzel.toText())));
-        target.update();
+    // One statement copies the rows in the order of the list, each under the key of this copy
+    // (whatever key was current when it was loaded) and with the group code of its species abbreviation.
+    // The codes are looked up once per abbreviation as written (a Null abbreviation gets none) and
+    // handed to the statement as values.
+    const QString source = inventoryTable(u"BI_DataBase");
+    SqlParams params {key};
+    QString groups = QStringLiteral("CASE");
+    Recordset abbreviations;
+    abbreviations.open(
+        QStringLiteral("SELECT DISTINCT Kürzel COLLATE BINARY FROM %1 WHERE (%2) AND Kürzel IS NOT NULL")
+            .arg(source, filter),
+        cnn);
+    for (; !abbreviations.eof(); abbreviations.moveNext()) {
+        const QString kuerzel = abbreviations.field(0).toText();
+        params.push_back(kuerzel);
+        params.push_back(BAGGruppeGet(kuerzel));
+        groups += QStringLiteral(" WHEN Kürzel = ?%1 COLLATE BINARY THEN ?%2")
+                      .arg(params.size() - 1)
+                      .arg(params.size());
     }
-    target.close();
-    rs.close();
+    abbreviations.close();
+    groups = params.size() > 1 ? groups + QStringLiteral(" END") : QStringLiteral("NULL");
+    QStringList copied = stagedColumns();
+    copied.removeFirst(); // KeyFeld comes from the key
+    const QString columns = copied.join(QStringLiteral(", "));
+    cnn.execute(
+        QStringLiteral("INSERT INTO %1 (%2, KeyFeld, KeyBaumart) SELECT %2, ?1, %3 FROM %4 WHERE (%5) "
+                       "ORDER BY FK_Inventur, FK_STP, Baumnummer")
+            .arg(table, columns, groups, source, filter),
+        params);
 }
 
 QString orFilterText(const QString &column, std::int16_t n, const std::int32_t *values, std::int16_t mode)

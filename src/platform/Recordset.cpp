@@ -134,6 +134,10 @@ struct Recordset::Data
     std::vector<int> assigned; // columns set in the new row, in the order they were set
     std::vector<SqlValue> buffer; // the new row, or the saved values of an edited snapshot row
     std::vector<SqlValue> savedRow;
+    // The INSERT of the last appended row and the columns it set: a loop that sets the same fields
+    // for every row reuses the text instead of building it anew.
+    std::vector<int> lastAssigned;
+    QString lastInsert;
 };
 
 Recordset::Recordset() = default;
@@ -167,9 +171,15 @@ void Recordset::open(const QString &sql, Connection &connection, const SqlParams
 {
     if (!m_data)
         m_data = std::make_unique<Data>();
+    m_data->open = false;
+    openRows(connection.fetchAll(sql, params), connection);
+}
+
+void Recordset::openRows(Connection::Rows rows, Connection &connection)
+{
+    if (!m_data)
+        m_data = std::make_unique<Data>();
     Data &d = *m_data;
-    d.open = false;
-    Connection::Rows rows = connection.fetchAll(sql, params);
     const int cursorType = d.cursorType;
     const int lockType = d.lockType;
     d = Data();
@@ -440,31 +450,37 @@ void Recordset::update()
         raiseError(dbErr::ObjectClosed, QStringLiteral("Der Datensatz hat keine Verbindung zur Datenbank."));
     // The statement text depends only on the table and the fields set, so the connection's cache
     // hands out the same prepared statement for every row of a loop.
-    QString sql = QStringLiteral("INSERT INTO ");
-    const qsizetype dot = d.table.indexOf(u'.');
-    auto quoted = [](QString name) {
-        name.replace(u'"', QLatin1String("\"\""));
-        return u'"' + name + u'"';
-    };
-    sql += dot >= 0 ? quoted(d.table.left(dot)) + u'.' + quoted(d.table.mid(dot + 1)) : quoted(d.table);
     SqlParams params;
     params.reserve(d.assigned.size());
-    if (d.assigned.empty()) {
-        sql += QLatin1String(" DEFAULT VALUES");
-    } else {
-        QString columns;
-        QString marks;
-        for (const int index : d.assigned) {
-            if (!columns.isEmpty()) {
-                columns += u',';
-                marks += u',';
+    for (const int index : d.assigned)
+        params.push_back(d.buffer[std::size_t(index)]);
+    if (d.lastInsert.isEmpty() || d.assigned != d.lastAssigned) {
+        QString sql = QStringLiteral("INSERT INTO ");
+        const qsizetype dot = d.table.indexOf(u'.');
+        auto quoted = [](QString name) {
+            name.replace(u'"', QLatin1String("\"\""));
+            return u'"' + name + u'"';
+        };
+        sql += dot >= 0 ? quoted(d.table.left(dot)) + u'.' + quoted(d.table.mid(dot + 1)) : quoted(d.table);
+        if (d.assigned.empty()) {
+            sql += QLatin1String(" DEFAULT VALUES");
+        } else {
+            QString columns;
+            QString marks;
+            for (const int index : d.assigned) {
+                if (!columns.isEmpty()) {
+                    columns += u',';
+                    marks += u',';
+                }
+                columns += quoted(d.names.at(index));
+                marks += u'?';
             }
-            columns += quoted(d.names.at(index));
-            marks += u'?';
-            params.push_back(d.buffer[std::size_t(index)]);
+            sql += QStringLiteral(" (%1) VALUES (%2)").arg(columns, marks);
         }
-        sql += QStringLiteral(" (%1) VALUES (%2)").arg(columns, marks);
+        d.lastInsert = sql;
+        d.lastAssigned = d.assigned;
     }
+    const QString sql = d.lastInsert;
     d.connection->execute(sql, params);
     d.editMode = EditNone;
     d.assigned.clear();

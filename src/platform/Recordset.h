@@ -86,6 +86,8 @@ public:
 
     // Opens a static snapshot of the query; every row is read at once. The connection must be open.
     void open(const QString &sql, Connection &connection, const SqlParams &params = {});
+    // Opens a snapshot of rows read earlier from the connection (part of one query's result).
+    void openRows(Connection::Rows rows, Connection &connection);
     // Opens a table of the connection ("alias.table" for an attached file) for appending rows.
     void openTable(const QString &table, Connection &connection);
     void close();

@@ -309,8 +309,11 @@ TEST_F(ConnectionHelpers, EmptyDatabasesHoldEveryTableAndTheSettingsRow)
         conn.open();
         for (const QString &table : c.tables)
             EXPECT_TRUE(conn.tableExists(table)) << c.file << " " << table.toStdString();
-        EXPECT_EQ(countRows(conn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")),
-                  c.tables.size())
+        EXPECT_EQ(
+            countRows(conn,
+                      QStringLiteral(
+                          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")),
+            c.tables.size())
             << c.file;
     }
 

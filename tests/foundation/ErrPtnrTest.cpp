@@ -97,6 +97,24 @@ TEST(ErrPtnr, ShowsTheErrorWithTheProgramInfoDefault)
     EXPECT_EQ(scriptedDialogs().beeps(), 2);
 }
 
+TEST(ErrPtnr, ListsTheTraceWithTheTimeOfEachEntryWhenItShows)
+{
+    setErrorClock(fixedTime);
+    for (int i = 1; i <= 25; ++i)
+        CallStack(QStringLiteral("[ModDatManag] Public Sub P%1()").arg(i));
+    // The error comes later: each entry keeps the time it was made at.
+    setErrorClock([] { return fixedTime().addSecs(3600); });
+    CallStack(QStringLiteral("[ModDatManag] Public Sub Later()"));
+    showError(vbErr::Overflow, QString(), QStringLiteral("ModDatManag"), QStringLiteral("Later"));
+    QListWidget &list = *window().lstCallStack;
+    ASSERT_EQ(list.count(), 20);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("15:07:09 [ModDatManag] Public Sub Later()"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("14:07:09 [ModDatManag] Public Sub P25()"));
+    EXPECT_EQ(list.item(19)->text(), QStringLiteral("14:07:09 [ModDatManag] Public Sub P7()"));
+    EXPECT_EQ(callTrace().first(), list.item(0)->text());
+    EXPECT_TRUE(protocol().contains(ind + QStringLiteral("14:07:09 [ModDatManag] Public Sub P7()")));
+}
+
 TEST(ErrPtnr, ArrangesTheFramesAndCentresTheWindowForEveryError)
 {
     ErrPtnr &w = window();

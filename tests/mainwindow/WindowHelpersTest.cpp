@@ -5,10 +5,13 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +133,22 @@ TEST(Warten, AWaitAcrossMidnightEndsAfterTheGivenTime)
     Warten(1);
     EXPECT_EQ(clock->readings, 5);
     EXPECT_NEAR(clock->now, 0.75, 1e-9); // the last reading was 0.5 s after midnight
+}
+
+TEST(Warten, TheRealClockWaitsOnTheEventLoopWithoutSpinning)
+{
+    setWaitClock({});
+    bool delivered = false;
+    QObject receiver;
+    QTimer::singleShot(50, &receiver, [&] { delivered = true; });
+    QElapsedTimer wall;
+    wall.start();
+    const std::clock_t cpuStart = std::clock();
+    Warten(0.3);
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    EXPECT_GE(wall.elapsed(), 290);
+    EXPECT_TRUE(delivered) << "events are handled while it waits";
+    EXPECT_LT(cpuSeconds, 0.1) << "the wait sleeps instead of keeping a core busy";
 }
 
 } // namespace

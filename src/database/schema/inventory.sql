@@ -70,6 +70,8 @@ CREATE TABLE dbo_Stichproben (
     FK_BHT1 INTEGER
 ) STRICT;
 CREATE INDEX dbo_Stichproben_FK_Inventur ON dbo_Stichproben (FK_Inventur);
+-- The load joins each tree to its sample plot by the plot's id.
+CREATE INDEX dbo_Stichproben_ID ON dbo_Stichproben (ID);
 
 CREATE TABLE dbo_Bäume (
     ID INTEGER,

@@ -113,3 +113,16 @@ CREATE TABLE gEinstellen (
 ) STRICT;
 
 INSERT INTO gEinstellen (KeyiModell, DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf) VALUES (1, 6.0, 4, -1, -1, -1);
+
+-- Statistics for the query planner. The working database holds one field, so its key selects every
+-- row; without these figures the planner takes the field key for a good filter and may scan all
+-- calipered rows once per tree when it joins the trees, their caliperings and heights.
+ANALYZE;
+DELETE FROM sqlite_stat1;
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+    ('Klupp', 'Klupp_KeyFeld_KeyAufnahme_KeyBNr', '100000 100000 10000 1'),
+    ('Klupp', 'Klupp_KeyFeld_KeyBNr', '100000 100000 10'),
+    ('Baum', 'Baum_KeyFeld_KeyBNr', '10000 10000 1'),
+    ('HoehenNum', 'HoehenNum_KeyFeld_KeyAufnahme_KeyBNr', '20000 20000 2000 1'),
+    ('HoehenUnnum', 'HoehenUnnum_KeyFeld_Baumart', '2000 2000 500'),
+    ('Aufnahme', 'Aufnahme_KeyFeld_KeyAufnahme', '10 10 1');

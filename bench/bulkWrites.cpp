@@ -1,0 +1,268 @@
+// The bulk writes on the large invented field (20 000 trees, 10 surveys, 3 species), each against the
+// same rows written by one prepared INSERT in one transaction: the field transfer into the working
+// database; the stand-table, period and coefficient saves; the department import of a copy of the field
+// from the SQLite stand-in department database; the company-inventory import of an inventory of the same
+// size. Goal: at most twice the reference.
+//
+//     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
+#include "BenchSupport.h"
+
+#include "database/DatabaseFiles.h"
+#include "database/ModdbManag.h"
+#include "database/ModdbManagImport.h"
+#include "evaluation/BaseData.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "inventory/InventoryLoad.h"
+#include "inventory/SpeciesGroups.h"
+#include "platform/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+constexpr double goal = 2.0;
+
+const QStringList plotTables = {"Feld",
+                                "Kollektiv",
+                                "Aufnahme",
+                                "Baum",
+                                "Baumarten",
+                                "FlaechenAuswertung",
+                                "HoehenkurvePara",
+                                "HoehenNum",
+                                "HoehenUnnum",
+                                "Klupp",
+                                "Strichliste"};
+
+class SilentBar final : public ImportProgress
+{
+public:
+    float minimum() const override { return 0.0f; }
+    float maximum() const override { return 120.0f; }
+    float value() const override { return m_value; }
+    void setValue(float value) override { m_value = value; }
+
+private:
+    float m_value = 0.0f;
+};
+
+void emptyFieldRows(Connection &c, const QStringList &tables, const QString &key)
+{
+    c.open();
+    Transaction unit(c);
+    for (const QString &t : tables)
+        c.execute(QStringLiteral("DELETE FROM \"%1\" WHERE KeyFeld = ?").arg(t), {key});
+    unit.commit();
+}
+
+// The field's rows of the project database as the department keeps them, under plot id 1.
+void writeDepartmentCopy(const QString &path, const QString &project, const QString &key)
+{
+    createDatabaseFile(path, databaseSchema(DatabaseKind::Department));
+    Connection dept(QStringLiteral("department copy"));
+    dept.setDatabasePath(path);
+    dept.open();
+    dept.attach(project, QStringLiteral("p"), true);
+    Transaction unit(dept);
+    const QString name = key.section(QStringLiteral("/  "), 0, 0);
+    dept.execute(QStringLiteral("INSERT INTO Feld (IDFeld, VflName, FeldNr, Hauptbaumart, Zielsetzung) "
+                                "SELECT 1, ?, 1, Hauptbaumart, Zielsetzung FROM p.Feld WHERE KeyFeld = ?"),
+                 {name, key});
+    const char *copies[][2] = {
+        {"Kollektiv (IDFeld, KeyKollektiv, KollektivArt, KollektivName, Beschreibung)",
+         "1, KeyKollektiv, KollektivArt, KollektivName, Beschreibung FROM p.Kollektiv"},
+        {"Aufnahme (IDFeld, KeyAufnahme, Feldgroesse, Einwuchs, AufnahmeNr)",
+         "1, KeyAufnahme, Feldgroesse, Einwuchs, AufnahmeNr FROM p.Aufnahme"},
+        {"Baum (IDFeld, KeyBNr, Baumart, IDAusscheideGrund, AusscheideDatum, Keimjahr)",
+         "1, KeyBNr, Baumart, CAST(AusscheideGrund AS INTEGER), AusscheideDatum, Keimjahr FROM p.Baum"},
+        {"Baumarten (IDFeld, KeyKollektiv, KeyBaumart, Keimjahr)",
+         "1, KeyKollektiv, KeyBaumart, Keimjahr FROM p.Baumarten"},
+        {"FlaechenAuswertung (IDFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, GBBGesamt, GvDfGesamt, DvDfMin, "
+         "DvDfMax, H100BB)",
+         "1, KeyKollektiv, KeyBaumart, KeyAufnahme, GBBGesamt, GvDfGesamt, DvDfMin, DvDfMax, H100BB "
+         "FROM p.FlaechenAuswertung"},
+        {"HoehenkurvePara (IDFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, Param1, Param2, Param3, Dmin, "
+         "Dmax)",
+         "1, KeyKollektiv, KeyBaumart, KeyAufnahme, Param1, Param2, Param3, Dmin, Dmax FROM "
+         "p.HoehenkurvePara"},
+        {"HoehenNum (IDFeld, KeyAufnahme, KeyBNr, HoeheGesamt_m)",
+         "1, KeyAufnahme, KeyBNr, HoeheGesamt FROM p.HoehenNum"},
+        {"HoehenUnnum (IDFeld, KeyAufnahme, KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m)",
+         "1, KeyAufnahme, KeyCounter, Baumart, Durchmesser, HoeheGesamt FROM p.HoehenUnnum"},
+        {"Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm)", "1, KeyAufnahme, KeyBNr, D1, D2 FROM p.Klupp"},
+        {"Strichliste (IDFeld, KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB)",
+         "1, KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB FROM p.Strichliste"},
+    };
+    for (const auto &c : copies)
+        dept.execute(QStringLiteral("INSERT INTO %1 SELECT %2 WHERE KeyFeld = ?")
+                         .arg(QLatin1String(c[0]), QLatin1String(c[1])),
+                     {key});
+    unit.commit();
+    dept.detach(QStringLiteral("p"));
+    dept.close();
+}
+
+// A company inventory of the large field's size: one enterprise, one area, two inventories (the second
+// following the first) of 200 sample plots with 50 trees each, Fi, Ta and Bu, one treatment type.
+void writeLargeInventory(Connection &bi)
+{
+    bi.open();
+    Transaction unit(bi);
+    for (const char *sql : {
+             "INSERT INTO dbo_Inventurbetriebe VALUES (1, 'Forstbetrieb Groß', 101, 1)",
+             "INSERT INTO dbo_Inventurverfahren VALUES (1, 'BI')",
+             "INSERT INTO dbo_Inventuren VALUES (101, 1, 10, 1, 2010, 'Inventur 2010'), "
+             "(102, 1, 10, 1, 2020, 'Inventur 2020')",
+             "INSERT INTO dbo_Vorinventuren VALUES (102, 101)",
+             "INSERT INTO dbo_RWET VALUES (1, 'Plenterwald')",
+             "INSERT INTO dbo_Behandlungstypen VALUES (12, 10, 1, '12', 'Plenterung')",
+             "INSERT INTO dbo_Baumarten VALUES (1, 'Fi'), (2, 'Ta'), (3, 'Bu')",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+             "INSERT INTO dbo_Stichproben SELECT 1000 + i, 101, 10, i, '2010-06-01', 3500000 + i, 5300000 + "
+             "i, 1, 12 "
+             "FROM n UNION ALL SELECT 2000 + i, 102, 10, i, '2020-06-01', 3500000 + i, 5300000 + i, 1, 12 "
+             "FROM n",
+             "WITH RECURSIVE t(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM t WHERE j < 50) "
+             "INSERT INTO dbo_Bäume SELECT s.ID * 100 + t.j, s.ID, s.FK_Inventur, 10, t.j, 1 + t.j % 3, "
+             "CASE WHEN s.FK_Inventur = 102 AND t.j % 17 = 0 THEN 4 ELSE 1 END, t.j * 7 % 360, 1 + t.j % 12, "
+             "8.0 + (s.Nummer * 7 + t.j * 13) % 60 + (s.FK_Inventur - 101) * 3.0, 12.0 + t.j % 25 "
+             "FROM dbo_Stichproben s, t",
+             "INSERT INTO dbo_Bäume_B SELECT ID, FK_STP, FK_Inventur, FK_Baumart, 0.5, 100, 0 FROM dbo_Bäume",
+         })
+        bi.execute(QString::fromUtf8(sql));
+    unit.commit();
+    bi.close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::ConsoleDialogs dialogs;
+    setDialogService(&dialogs);
+    bench::LargeFieldFolder folder;
+    const QString key = folder.key();
+    bench::Report report(QStringLiteral("Massenschreiben auf dem großen erfundenen Feld (%1)").arg(key));
+    int errors = 0;
+    // A word on the command line runs only the steps whose group name contains it.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted
+        = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
+
+    // Field transfer: the working tables are emptied by the transfer itself.
+    if (wanted("transfer")) {
+        const double ms = bench::medianMs([&] { errors += !TransferdbZEFToTZEF(key); });
+        bench::ReferenceInsert reference(folder.path());
+        for (const QString &t : plotTables)
+            reference.addRows(DataEnv1.ConndbtZEF, t);
+        report.add(QStringLiteral("Feldübernahme (%1 Zeilen)").arg(reference.rowCount()), ms,
+                   reference.medianMs(), goal);
+    }
+
+    // The derived tables, from one derivation of the base data.
+    if (!wanted("transfer"))
+        errors += !TransferdbZEFToTZEF(key);
+    bench::setUpOpenField(key);
+    VbArray2<Aufnahme> stand;
+    VbArray2<Period> period;
+    if (wanted("saves"))
+        FnBasDatBerechnen(stand, period);
+    if (wanted("saves")) {
+        const double ms = bench::medianMs([&] { errors += !dbAufnahmeDatSave(stand); });
+        bench::ReferenceInsert reference(folder.path());
+        reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Bestand"));
+        report.add(QStringLiteral("Bestandestabellen speichern (%1 Zeilen)").arg(reference.rowCount()), ms,
+                   reference.medianMs(), goal);
+    }
+    if (wanted("saves")) {
+        const double ms = bench::medianMs([&] { errors += !dbPeriodDatSave(period); });
+        bench::ReferenceInsert reference(folder.path());
+        reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Period"));
+        report.add(QStringLiteral("Perioden speichern (%1 Zeilen)").arg(reference.rowCount()), ms,
+                   reference.medianMs(), goal);
+    }
+    if (wanted("saves")) {
+        // The measured coefficients of a field with five surveys or more, as the base data store them.
+        VbArray3<double> coefficients;
+        coefficients.ReDim(0, 20, 0, maxClasses, 0, gBestand.nBArt);
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            for (int k = 0; k <= gBestand.nStuf; ++k)
+                for (int c = 0; c <= 20; ++c)
+                    coefficients(c, k, s) = 0.001 * (c + 1) * (k + 1) / s;
+        const double ms = bench::medianMs([&] { errors += !dbMXCoefSave(coefficients); });
+        bench::ReferenceInsert reference(folder.path());
+        reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Matrix"));
+        report.add(QStringLiteral("Übergangskoeffizienten speichern (%1 Zeilen)").arg(reference.rowCount()),
+                   ms, reference.medianMs(), goal);
+    }
+
+    // Department import: the field's copy in the stand-in department database, imported under a new key.
+    if (wanted("department")) {
+        const QString deptPath = folder.file(QStringLiteral("jqVFL.sqlite"));
+        writeDepartmentCopy(deptPath, folder.file(dbZEFFileName), key);
+        QFile ini(programFile(programName() + QStringLiteral(".ini")));
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + deptPath + QStringLiteral("\r\n")).toUtf8());
+        ini.close();
+        IniDatenbankenGet();
+        gnImportFelder = 1;
+        const FeldIDSatz plot {1, QStringLiteral("Abteilungskopie/  1")};
+        SilentBar bar;
+        const double ms = bench::medianMs(
+            [&] { errors += !dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar); },
+            [&] {
+                CloseConnDb(DataEnv1.ConndbZEF);
+                emptyFieldRows(DataEnv1.ConndbZEF, plotTables + QStringList {"DatQuelle"}, plot.KeyFeld);
+                CloseConnDb(DataEnv1.ConndbZEF);
+                bar.setValue(0.0f);
+            });
+        bench::ReferenceInsert reference(folder.path());
+        for (const QString &t : plotTables + QStringList {"DatQuelle"})
+            reference.addRows(DataEnv1.ConndbZEF, t, QStringLiteral("KeyFeld"), plot.KeyFeld);
+        CloseConnDb(DataEnv1.ConndbZEF);
+        report.add(QStringLiteral("Abteilungsimport (%1 Zeilen)").arg(reference.rowCount()), ms,
+                   reference.medianMs(), goal);
+    }
+
+    // Company-inventory import: staging the enterprise's trees, then copying them into the project
+    // database under the pseudo-field key.
+    if (wanted("inventory")) {
+        CloseConnDb(DataEnv1.ConndbBI);
+        writeLargeInventory(DataEnv1.ConndbBI);
+        BAGStandardSet();
+        for (int i = 1; i <= 4; ++i)
+            StrListeHinzufuegen(gBIDat.BAGName(i), gBAGDat(i).nBAEinzel, gBAGDat(i).BAEinzel);
+        gFKInventurbetrieb = 1;
+        const QString biKey = QStringLiteral("BI_Groß");
+        gBIDat.KeyFeld = biKey;
+        const QStringList biTables = {"BI_Inventur", "BI_Vorinventur"};
+        const double ms = bench::medianMs(
+            [&] {
+                dbBIDataBaseImportieren();
+                dbBIInventurPaare(biKey, DataEnv1.ConndbZEF);
+            },
+            [&] {
+                emptyFieldRows(DataEnv1.ConndbZEF, biTables, biKey);
+                CloseConnDb(DataEnv1.ConndbZEF);
+            });
+        bench::ReferenceInsert reference(folder.path());
+        reference.addRows(DataEnv1.ConndbBI, QStringLiteral("BI_DataBase"));
+        for (const QString &t : biTables)
+            reference.addRows(DataEnv1.ConndbZEF, t, QStringLiteral("KeyFeld"), biKey);
+        CloseConnDb(DataEnv1.ConndbZEF);
+        CloseConnDb(DataEnv1.ConndbBI);
+        report.add(QStringLiteral("Betriebsinventur einlesen (%1 Zeilen)").arg(reference.rowCount()), ms,
+                   reference.medianMs(), goal);
+    }
+
+    errors += dialogs.errors;
+    if (errors > 0)
+        std::fprintf(stderr, "%d Läufe schlugen fehl.\n", errors);
+    return errors > 0 ? 2 : report.exitCode();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// What every benchmark shares: the timing (one warm-up, then the median of five runs), the reference a
+// step is compared with (the same rows written by one prepared INSERT in one transaction), the table
+// of results with the machine's core count, and a program folder holding the large invented field.
+#include "foundation/ErrorTrap.h"
+#include "platform/Connection.h"
+#include "platform/DialogService.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+struct sqlite3_value;
+
+namespace bench {
+
+constexpr int timedRuns = 5;
+
+// Milliseconds of the body: one warm-up run, then the median of five timed runs. `prepare` runs before
+// each run, untimed (it puts back what the body consumed).
+double medianMs(const std::function<void()> &body, const std::function<void()> &prepare = {});
+
+// Messages go to the console and are answered with their first button; the error window leaves the
+// procedure and counts the error, so that a bench can tell a run that failed.
+class ConsoleDialogs final : public DialogService
+{
+public:
+    int msgBox(const QString &prompt, int buttons, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    int showModal(QWidget &window) override;
+    int errorWindow(const ErrorReport &report) override;
+    void beep() override { }
+
+    int errors = 0;
+    bool quiet = false; // messages are answered without being printed
+};
+
+// The rows a step wrote, kept in memory, and their reference write: into empty tables of the same
+// definition in a fresh database, by one prepared INSERT per table, all in one transaction.
+class ReferenceInsert
+{
+public:
+    explicit ReferenceInsert(QString folder);
+    ~ReferenceInsert();
+    ReferenceInsert(const ReferenceInsert &) = delete;
+    ReferenceInsert &operator=(const ReferenceInsert &) = delete;
+
+    // Keeps the rows of the table (those whose `keyColumn` equals `key`, or all when no column is
+    // named) and the table's definition with its indexes.
+    void addRows(Connection &source, const QString &table, const QString &keyColumn = {},
+                 const QString &key = {});
+    qint64 rowCount() const;
+    // Median milliseconds of the reference write (one warm-up, five runs; the tables are emptied
+    // before each run, untimed).
+    double medianMs();
+
+private:
+    struct Table
+    {
+        QString name;
+        int columns = 0;
+        std::vector<sqlite3_value *> values; // row after row
+    };
+    void insertAll(Connection &target);
+
+    QString m_folder;
+    QStringList m_definitions;
+    std::vector<Table> m_tables;
+};
+
+// The table of results. A step with a goal (the ratio to its reference may be at most `goal`) makes
+// the program exit non-zero when it misses it; a figure in milliseconds is only reported.
+class Report
+{
+public:
+    explicit Report(const QString &title);
+    // A step against its reference.
+    void add(const QString &step, double ms, double referenceMs, double goal);
+    // A step with a figure only (met or missed, no gate).
+    void addFigure(const QString &step, double ms, double figureMs, double referenceMs = 0.0);
+    void note(const QString &text);
+    // 0 when every goal is met.
+    int exitCode() const;
+
+private:
+    bool m_missed = false;
+};
+
+// A program folder (ZEF_HOME) with the three empty databases, the large invented field in the project
+// database, and the data environment pointed at it.
+class LargeFieldFolder
+{
+public:
+    LargeFieldFolder();
+    ~LargeFieldFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const;
+    const QString &key() const { return m_key; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_key;
+};
+
+// The default class grid of a field with the species of the working database, as the field selection
+// leaves it (classes of 4 cm, mid diameters from 6 cm), with its surveys read from the working database.
+void setUpOpenField(const QString &key);
+
+} // namespace bench
