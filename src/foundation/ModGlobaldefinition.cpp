@@ -26,6 +26,7 @@ QString gsYTitel;
 VbArray<QString> gBPText1;
 VbArray<baum> gWmBaum;
 QString gHolzernteProg;
+HarvestHandOff gHarvestHandOff;
 
 QString gDBUrdaPfad;
 QString gSystemDBPfad;
@@ -74,6 +75,7 @@ void resetGlobalRecords()
     gBPText1.Erase();
     gWmBaum.Erase();
     gHolzernteProg.clear();
+    gHarvestHandOff = {};
 
     gDBUrdaPfad.clear();
     gSystemDBPfad.clear();
