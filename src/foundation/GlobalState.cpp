@@ -1,6 +1,7 @@
 #include "foundation/GlobalState.h"
 #include "charts/ChartFiles.h"
 #include "charts/modGrafOlect.h"
+#include "charts/ResultWindows.h"
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
@@ -25,6 +26,7 @@ void resetGlobalState()
     gOCFarbe.Erase();
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);
+    setResultWindowHost(nullptr);
     resetDataEnvironment();
     clearSimulatedCoefficients();
     gYMaxFit = 0.0;

@@ -2,6 +2,7 @@
 
 #include "charts/ChartRenderer.h"
 #include "charts/ChartSetup.h"
+#include "charts/frmOlectra.h"
 #include "charts/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/Controls.h"
@@ -358,30 +359,15 @@ void FrmBenutzerNTZEvaluate::CreateBarGroup1(ChartData &data)
 {
     Trap trap(moduleName, QStringLiteral("CreateBarGroup1"),
               traceText("Private Sub CreateBarGroup1(ChartDaten As Object)"));
-    trap.step([&] {
-        for (int j = 1; j <= giBalkenPunkte1(1); ++j) {
-            data.setX(1, j, gGraphDat2(1, j).x);
-            for (int s = 1; s <= gnBalkenReihen1; ++s)
-                if (gGraphDat2(s, j).y > 0.0)
-                    data.setY(s, j, gGraphDat2(s, j).y);
-        }
-    });
+    // Only bars above 0 are written.
+    trap.step([&] { fillBarGroup(data, false); });
 }
 
 void FrmBenutzerNTZEvaluate::CreateLinGroup2(ChartData &data)
 {
     Trap trap(moduleName, QStringLiteral("CreateLinGroup2"),
               traceText("Private Sub CreateLinGroup2(ChartDaten As Object)"));
-    trap.step([&] {
-        for (int s = 1; s <= gnBalkenReihen2; ++s)
-            for (int j = 1; j <= giBalkenPunkte1(2); ++j) {
-                const xyDat &point = gGraphDat3(s, j);
-                if (gXMin <= point.x && point.x <= gXMax) {
-                    data.setX(s, j, point.x);
-                    data.setY(s, j, point.y);
-                }
-            }
-    });
+    trap.step([&] { fillLinesOverBars(data); });
 }
 
 void FrmBenutzerNTZEvaluate::ImageNext_Click()

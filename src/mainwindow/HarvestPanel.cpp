@@ -118,3 +118,8 @@ void MDIFormZEF::NTZVorgabeUpdate()
 {
     // stub: the harvest-planning panel
 }
+
+void MDIFormZEF::NTZDefination()
+{
+    // stub: the harvest-planning panel
+}

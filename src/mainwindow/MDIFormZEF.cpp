@@ -101,6 +101,7 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
     setMainWindowControls(this);
     setMenuControls(this);
     setMainWindowWidget(this, MDIClient);
+    setResultWindowHost(this);
 }
 
 MDIFormZEF::~MDIFormZEF()
@@ -111,6 +112,8 @@ MDIFormZEF::~MDIFormZEF()
         setMenuControls(nullptr);
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr, nullptr);
+    if (resultWindowHost() == this)
+        setResultWindowHost(nullptr);
 }
 
 // ---- Construction -------------------------------------------------------------------------------
@@ -145,9 +148,12 @@ void MDIFormZEF::buildMenus()
     mnuDarstellen->setObjectName(QStringLiteral("mnuDarstellen"));
     mnuDarstellen->add(mnuErgebnis, QStringLiteral("Graphik"));
     mnuDarstellen->add(mnuErgebnis, QStringLiteral("Tabelle"));
+    mnuDarstellen->onClick([this](std::int16_t index) { mnuDarstellen_Click(index); });
 
     mnuHolzernte = bar->addAction(QStringLiteral("&Rozezeduz"));
     mnuHolzernte->setObjectName(QStringLiteral("mnuHolzernte"));
+    connect(mnuHolzernte, &QAction::triggered, this,
+            [this] { runUserEvent(QStringLiteral("mnuHolzernte_Click"), [this] { mnuHolzernte_Click(); }); });
 
     mnuInfo = bar->addAction(QStringLiteral("Info"));
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
@@ -297,6 +303,9 @@ void MDIFormZEF::buildSettingsPanel()
     placeTwips(CommAbbrechen, 2160, 12240, 1695, 495);
     placeTwips(CommDarstellen, 2160, 12240, 1695, 495);
     CommDarstellen->hide();
+    connect(CommDarstellen, &QPushButton::clicked, this, [this] {
+        runUserEvent(QStringLiteral("CommDarstellen_Click"), [this] { CommDarstellen_Click(); });
+    });
     connect(CommBerechnen, &QPushButton::clicked, this, [this] {
         runUserEvent(QStringLiteral("CommBerechnen_Click"), [this] { CommBerechnen_Click(); });
     });
@@ -658,54 +667,6 @@ void MDIFormZEF::FrmBP_Event5()
     }
 }
 
-// ---- Menus --------------------------------------------------------------------------------------
-
-void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
-{
-    Trap trap(moduleName, QStringLiteral("mnuDatei_Click"),
-              QStringLiteral("[MDIFormZEF] Private Sub mnuDatei_Click(Index As Integer)"));
-    if (!trap.step([&] { oflNewOpen(); }))
-        return;
-    switch (Index) {
-    case 1: // "Datei öffnen..."
-        if (!trap.step([&] { obflAusblenden(); }))
-            return;
-        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
-        break;
-    case 9: // "Ende": only the project connection is closed; the unload handler does not run.
-        if (!trap.step([&] {
-                if (DataEnv1.ConndbZEF.state() == 1)
-                    DataEnv1.ConndbZEF.close();
-            }))
-            return;
-        trap.step([&] { endProgram(); });
-        break;
-    default:
-        break;
-    }
-}
-
-void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
-{
-    Trap trap(
-        moduleName, QStringLiteral("Toolbar1_ButtonClick"),
-        QStringLiteral("[MDIFormZEF] Private Sub Toolbar1_ButtonClick(ByVal Button As MSComctlLib.Button)"));
-    // Every click first runs the common steps; opening a field starts from the general panel with no
-    // view chosen.
-    if (Key == QLatin1String("DaOf")) {
-        if (!trap.step([&] { oflNewOpen(); }))
-            return;
-        if (!trap.step([&] { xPlanParameter.iAnsicht = 0; }))
-            return;
-    }
-    // Then by key (compared exactly).
-    if (Key == QLatin1String("DaOf")) {
-        if (!trap.step([&] { obflAusblenden(); }))
-            return;
-        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
-    }
-}
-
 // ---- Field selection ----------------------------------------------------------------------------
 
 FrmFeldAusWahl *MDIFormZEF::fieldSelectionDialog()
@@ -731,15 +692,6 @@ void MDIFormZEF::SteuerDateiOeffnen(std::int16_t Index)
         inventoryImport->setAttribute(Qt::WA_DeleteOnClose);
         inventoryImport->show();
     }
-}
-
-void MDIFormZEF::mnuInfo_Click()
-{
-    if (!m_about)
-        m_about = new frmAbout(this);
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
 }
 
 // ---- Windows inside the main window -------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the tool bar, the mode bar along the top (PicMainComponent) and the settings panel along the right
 // edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
 // window's working copies of the shared settings; the run command commits them.
+#include "charts/ResultWindows.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -32,7 +33,7 @@ class TextBox;
 class ToolBar;
 #include "mainwindow/frmAbout.h"
 
-class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls
+class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {
     Q_OBJECT
 public:
@@ -152,6 +153,8 @@ public:
     std::int16_t sBArtGet(const QString &sBArt) const;
     // Shows the harvest targets of the species chosen in CombBArt.
     virtual void NTZVorgabeUpdate();
+    // Sets up the harvest-planning panel for the open field.
+    void NTZDefination();
 
     // ---- The run command ---------------------------------------------------------------------------
     // "Berechnen": checks the panels, commits the working copies, derives the class grid, runs the
@@ -198,14 +201,42 @@ public:
     virtual void PlwkZielvorgabeUpdate();
 
     // ---- Result display ------------------------------------------------------------------------
+    // Builds the chart data of the current view again and shows the chart window (the table window
+    // closes; a chart window already open comes to the front as it is).
+    void GraphikShow();
+    // The chart data of the equilibrium curve or the harvest plan, without a window.
+    void DatDarstellen();
+    // The chart data and axis titles of the structure view from the structure result.
+    void GTBSADatGet();
+    // The equilibrium curve of survey giAufnAktuell, or the plan of forecast period giPrognAktuell,
+    // as a table with its title.
+    void PlwTabDarstellen();
+    void NTZTabDarstellen();
+    // One survey or forecast period back or forward, then the result shown again; at the first or
+    // last one the key of that direction is disabled and nothing is redrawn.
+    void FniAufnBack();
+    void FniAufnNext();
     // Unloads the chart window and the table window when they are loaded.
     void GraphikTablAusblenden();
+    // Hides the mode bar and gives its room to the result windows, or shows it again.
+    void frmGraphikTabelleChange();
+    // Prints the chart of the chart window, scaled to one page, after the print dialog.
+    void OleChartDruck();
+    // Does nothing.
+    void CommDarstellen_Click();
 
     // ---- Menus ---------------------------------------------------------------------------------
     void mnuDatei_Click(std::int16_t Index);
+    // "Graphik" (1) and "Tabelle" (2) of "&Ergebnis".
+    void mnuDarstellen_Click(std::int16_t Index);
+    void mnuHolzernte_Click();
     void mnuInfo_Click();
     // The tool bar reports the key of the clicked button.
     void Toolbar1_ButtonClick(const QString &Key);
+    // Copies the table shown into gPlwTabDat (the curve, while the survey evaluation is the view) or
+    // gNTZTabDat (the plan) for the text report; returns the caption of the save dialog's frame,
+    // "Aufnahme" or "Nutzungsplannung".
+    QString shownTableForSave();
 
     // ---- Field selection ------------------------------------------------------------------------
     // The one field selection dialog (created on first use).
@@ -217,9 +248,11 @@ public:
 
     // ---- Windows inside the main window ---------------------------------------------------------
     // The loaded window with this name (a child window or a top-level one), nullptr when none.
-    QWidget *loadedWindow(const QString &name) const;
+    QWidget *loadedWindow(const QString &name) const override;
     // Unloads a loaded window (closing its child-window frame with it).
-    void unloadWindow(QWidget *window);
+    void unloadWindow(QWidget *window) override;
+    // The chart and table windows open in MDIClient.
+    QMdiArea *resultArea() const override { return MDIClient; }
     // Unloads the background window when it is loaded.
     void unloadFrmHtgrund();
     FrmHtgrund *backgroundWindow() const { return m_background; }
@@ -401,6 +434,12 @@ private:
     void applyStartGeometry();
     // Refills CombBArt with the species of the open field.
     void fillSpeciesBox();
+    // The result of the current view after a step: the chart, or the table with its chart data.
+    void showSteppedResult();
+    // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
+    void showResultAsChart();
+    // "Graphik drucken..."/"Druck": prints when a chart window is open.
+    void printShownChart();
 
     QPointer<FrmHtgrund> m_background;
     QPointer<frmAbout> m_about;

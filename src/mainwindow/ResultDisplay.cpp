@@ -1,9 +1,292 @@
-// The display of results: chart and table windows, survey stepping.
+// The display of results: the chart or the table of the current view rebuilt from the data already
+// computed, the stepping through surveys and forecast periods, the room of the mode bar and printing.
+// Nothing here computes anew.
 #include "mainwindow/MDIFormZEF.h"
+
+#include "charts/ChartRenderer.h"
+#include "charts/ChartSeries.h"
+#include "charts/ChartTitles.h"
+#include "charts/StructureSeries.h"
+#include "charts/StructureTable.h"
+#include "charts/frmOlectra.h"
+#include "charts/frmTabelle.h"
+#include "database/ModdbManagResults.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/WindowHelpers.h"
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+#include "platform/VbDate.h"
+
+#include <QChartView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+QString traceText(const char *declaration)
+{
+    return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
+}
+
+// Tool-bar positions of the survey stepping.
+constexpr int stepBack = 9;
+constexpr int stepForward = 10;
+
+// What the mode bar gives the result windows when it is hidden (twips).
+constexpr int modeBarRoom = 1000;
+
+bool curveShown()
+{
+    return gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve;
+}
+
+// The chart data of the equilibrium curve from the window's curve records (bar mode).
+void curveChartData(const VbArray2<ldbPlw> &curves)
+{
+    OlPlwNTZDefination();
+    VbArray<ldbPlw> p;
+    PlwSort(curves, p);
+    OlPlwGraphDatSet(p);
+}
+
+// The chart data of the harvest plan; the plan series only when the plan is the view shown.
+void planChartData(const VbArray2<ldbNTZ> &plans)
+{
+    OlPlwNTZDefination();
+    if (gPlanParameter.iAnsicht == 2) {
+        VbArray<ldbNTZ> q;
+        NTZSort(plans, q);
+        OlNTZGraphDatSet(giPrognAktuell, q);
+    }
+}
+
+} // namespace
+
+void MDIFormZEF::GraphikShow()
+{
+    Trap trap(moduleName, QStringLiteral("GraphikShow"), traceText("Public Sub GraphikShow()"));
+    trap.run({
+        [&] { ::GraphikTitel(); },
+        [&] {
+            if (gProgSet.KeyiModell == 1) {
+                GTBSADatGet();
+                if (gProgSet.bPlwKurve)
+                    curveChartData(xPlwDat);
+            } else if (gProgSet.KeyiModell == 2) {
+                planChartData(xNTZDat);
+            }
+        },
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
+        [&] { frmOlectra::load(*this); },
+    });
+}
+
+void MDIFormZEF::DatDarstellen()
+{
+    if (curveShown())
+        curveChartData(xPlwDat);
+    else if (gProgSet.KeyiModell == 2)
+        planChartData(xNTZDat);
+}
+
+void MDIFormZEF::GTBSADatGet()
+{
+    OlBSADefination(gnGraphPunkte);
+    if (gAnalyseWahl.BSAIndex == 3)
+        BSAXYDatGet(xBSADat);
+    OlBSADatSet(xBSADat);
+    OlBSATitelSet();
+}
+
+void MDIFormZEF::PlwTabDarstellen()
+{
+    Trap trap(moduleName, QStringLiteral("PlwTabDarstellen"), traceText("Public Sub PlwTabDarstellen()"));
+    trap.run({
+        [&] {
+            frmTabelle::load(*this)->TxtTitel->setText(
+                gBestand.KeyFeld + QStringLiteral(" - (")
+                + QString::number(Year(gBestand.AufnDatum(giAufnAktuell))) + u')');
+        },
+        [&] { Warten(0.002); },
+        [&] { frmTabelle::load(*this)->PlwTabDatGet(xPlwDat); },
+    });
+}
+
+void MDIFormZEF::NTZTabDarstellen()
+{
+    Trap trap(moduleName, QStringLiteral("NTZTabDarstellen"), traceText("Public Sub NTZTabDarstellen()"));
+    trap.run({
+        [&] {
+            frmTabelle *table = frmTabelle::load(*this);
+            const QString field = gBestand.KeyFeld + QStringLiteral(" - (");
+            if (giPrognAktuell == 1)
+                table->TxtTitel->setText(field + QString::number(Year(gBestand.AufnDatum(gBestand.nAufn)))
+                                         + QStringLiteral(" -> ")
+                                         + QString::number(gPlanParameter.PrognoseJahr(1)) + u')');
+            else if (giPrognAktuell > 1)
+                table->TxtTitel->setText(
+                    field + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell - 1))
+                    + QStringLiteral(" -> ") + QString::number(gPlanParameter.PrognoseJahr(giPrognAktuell))
+                    + u')');
+        },
+        [&] { Warten(0.002); },
+        [&] {
+            if (gPlanParameter.bUserNTZSave)
+                dbNTZOpen(xNTZDat);
+        },
+        [&] { frmTabelle::load(*this)->NTZTabDatGet(xNTZDat); },
+    });
+}
+
+void MDIFormZEF::FniAufnBack()
+{
+    Trap trap(moduleName, QStringLiteral("FniAufnBack"), traceText("Public Sub FniAufnBack()"));
+    bool atEnd = false;
+    trap.run({
+        [&] { Toolbar1->setButtonEnabled(stepForward, true); },
+        [&] {
+            std::int16_t *position = nullptr;
+            if (gProgSet.KeyiModell == 1)
+                position = &giAufnAktuell;
+            else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2)
+                position = &giPrognAktuell;
+            if (!position)
+                return;
+            *position = CInt(*position - 1.0);
+            if (*position < 1) {
+                *position = 1;
+                Toolbar1->setButtonEnabled(stepBack, false);
+                atEnd = true;
+            }
+        },
+    });
+    if (trap.left() || atEnd)
+        return;
+    trap.run({
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
+        [&] { showSteppedSurveyYear(xProgSet); },
+        [&] { showSteppedResult(); },
+    });
+}
+
+void MDIFormZEF::FniAufnNext()
+{
+    Trap trap(moduleName, QStringLiteral("FniAufnNext"), traceText("Public Sub FniAufnNext()"));
+    bool atEnd = false;
+    trap.run({
+        [&] { Toolbar1->setButtonEnabled(stepBack, true); },
+        [&] {
+            std::int16_t *position = nullptr;
+            std::int16_t last = 0;
+            if (gProgSet.KeyiModell == 1) {
+                position = &giAufnAktuell;
+                last = gBestand.nAufn;
+            } else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2) {
+                position = &giPrognAktuell;
+                last = gPlanParameter.nPrognose;
+            }
+            if (!position)
+                return;
+            *position = CInt(*position + 1.0);
+            if (*position > last) {
+                *position = last;
+                Toolbar1->setButtonEnabled(stepForward, false);
+                atEnd = true;
+            }
+        },
+    });
+    if (trap.left() || atEnd)
+        return;
+    trap.run({
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
+        [&] { showSteppedSurveyYear(gProgSet); },
+        [&] { showSteppedResult(); },
+    });
+}
+
+void MDIFormZEF::showSteppedResult()
+{
+    if (gProgSet.Darstellung == 1) {
+        GraphikShow();
+    } else if (gProgSet.Darstellung == 2) {
+        DatDarstellen();
+        if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+            ::GraphikTitel();
+            GTBSADatGet();
+            BSATabDatGet(*frmTabelle::load(*this));
+        } else if (gProgSet.KeyiModell == 1) {
+            PlwTabDarstellen();
+        } else if (gProgSet.KeyiModell == 2) {
+            NTZTabDarstellen();
+        }
+    }
+}
 
 void MDIFormZEF::GraphikTablAusblenden()
 {
-    // stub: result display issue
-    unloadWindow(loadedWindow(QStringLiteral("frmOlectra")));
-    unloadWindow(loadedWindow(QStringLiteral("frmTabelle")));
+    Trap trap(moduleName, QStringLiteral("GraphikTablAusblenden"),
+              traceText("Public Sub GraphikTablAusblenden()"));
+    trap.run({
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
+        [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
+    });
 }
+
+void MDIFormZEF::frmGraphikTabelleChange()
+{
+    Trap trap(moduleName, QStringLiteral("frmGraphikTabelleChange"),
+              traceText("Public Sub frmGraphikTabelleChange()"));
+    const bool hide = !PicMainComponent->isHidden();
+    const int change = hide ? modeBarRoom : -modeBarRoom;
+    trap.run({
+        [&] {
+            if (auto *chart = qobject_cast<frmOlectra *>(loadedWindow(QStringLiteral("frmOlectra"))))
+                chart->setHeightTwips(chart->heightTwips() + change);
+        },
+        [&] {
+            if (auto *table = qobject_cast<frmTabelle *>(loadedWindow(QStringLiteral("frmTabelle")))) {
+                table->setHeightTwips(table->heightTwips() + change);
+                table->setGridHeightTwips(table->gridHeightTwips() + change);
+            }
+        },
+        [&] {
+            if (hide) {
+                PicMainComponent->hide();
+            } else {
+                PicMainComponent->show();
+                fillSpeciesBox();
+            }
+        },
+    });
+}
+
+void MDIFormZEF::OleChartDruck()
+{
+    frmOlectra *window = frmOlectra::load(*this);
+    QPrinter printer;
+    if (!dialogs().printDialog(printer))
+        return;
+    QPainter painter;
+    bool printed = false;
+    if (painter.begin(&printer)) {
+        // The chart keeps the proportions of its control and fills as much of the page as they allow.
+        const QRectF page = painter.viewport();
+        QSizeF size = QSizeF(window->chartView()->size());
+        if (size.isEmpty())
+            size = page.size();
+        size.scale(page.size(), Qt::KeepAspectRatio);
+        paintChart(window->Chart2D1, painter, QRectF(page.topLeft(), size));
+        printed = painter.end();
+    }
+    if (!printed)
+        MsgBox(QStringLiteral("Die Grafik konnte nicht gedruckt werden. Bitte prüfen Sie, ob ein Drucker "
+                              "eingerichtet ist."),
+               vbOKOnly + vbExclamation);
+}
+
+void MDIFormZEF::CommDarstellen_Click()
+{ }

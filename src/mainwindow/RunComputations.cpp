@@ -1,5 +1,6 @@
 #include "mainwindow/RunComputations.h"
 
+#include "charts/ChartRedraw.h"
 #include "charts/ChartTitles.h"
 #include "equilibrium/EquilibriumCurve.h"
 #include "evaluation/StructureAnalysis.h"
@@ -50,10 +51,7 @@ void RunComputations::GraphikTitel()
 void RunComputations::GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk,
                                            VbArray2<ldbNTZ> &sNTZDat)
 {
-    Q_UNUSED(xGraphDat);
-    Q_UNUSED(sPlwk);
-    Q_UNUSED(sNTZDat);
-    // stub: the redraw after a run
+    ::GraphikAktualisieren(xGraphDat, sPlwk, sNTZDat);
 }
 
 RunComputations &runComputations()

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -133,6 +135,14 @@ public:
 
     QString saveFileName(const FileDialogRequest &request) override { return fileName(request, true); }
     QString openFileName(const FileDialogRequest &request) override { return fileName(request, false); }
+
+    bool printDialog(QPrinter &printer) override
+    {
+        // The dialog offers printing to a PDF file, so a user without a printer can still print.
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        MousePointerGuard arrow(MousePointerShape::Default);
+        return dialog.exec() == QDialog::Accepted;
+    }
 
     static QString fileName(const FileDialogRequest &request, bool save)
     {

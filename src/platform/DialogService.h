@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // Button sets and icons of the original's message box (they add up).
@@ -87,6 +88,10 @@ public:
     virtual QString saveFileName(const FileDialogRequest &) { return {}; }
     // An open dialog for an existing file: its full name, or the empty text when the user cancels.
     virtual QString openFileName(const FileDialogRequest &) { return {}; }
+    // The print dialog: true when the user chose to print, the printer then set up as chosen (a
+    // printer or a PDF file); false when the user cancels. A service that cannot ask answers as
+    // cancelled.
+    virtual bool printDialog(QPrinter &) { return false; }
 };
 
 // The service in use (the Qt one unless another was installed).

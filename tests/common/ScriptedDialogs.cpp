@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 
+#include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,19 +15,20 @@ QStringList ScriptedDialogs::prompts() const
 bool ScriptedDialogs::allAnswersUsed() const
 {
     return m_msgAnswers.empty() && m_inputAnswers.empty() && m_modalHandlers.empty() && m_errorChoices.empty()
-        && m_saveAnswers.empty() && m_openAnswers.empty();
+        && m_saveAnswers.empty() && m_openAnswers.empty() && m_printAnswers.empty();
 }
 
 QString ScriptedDialogs::unusedAnswers() const
 {
     return QStringLiteral("%1 message box answers, %2 input answers, %3 modal handlers, %4 error choices, "
-                          "%5 save and %6 open file names")
+                          "%5 save and %6 open file names, %7 print answers")
         .arg(m_msgAnswers.size())
         .arg(m_inputAnswers.size())
         .arg(m_modalHandlers.size())
         .arg(m_errorChoices.size())
         .arg(m_saveAnswers.size())
-        .arg(m_openAnswers.size());
+        .arg(m_openAnswers.size())
+        .arg(m_printAnswers.size());
 }
 
 int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &title)
@@ -116,4 +118,20 @@ QString ScriptedDialogs::openFileName(const FileDialogRequest &request)
 {
     m_fileDialogs.push_back({false, request});
     return nextFileName(m_openAnswers, "open", request);
+}
+
+bool ScriptedDialogs::printDialog(QPrinter &printer)
+{
+    ++m_printRequests;
+    if (m_printAnswers.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    const QString pdfPath = m_printAnswers.front();
+    m_printAnswers.pop_front();
+    if (pdfPath.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    return true;
 }

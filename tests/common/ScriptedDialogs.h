@@ -36,6 +36,8 @@ public:
     // Queue the file name the next save or open dialog returns (empty: the user cancelled).
     void answerSaveFile(const QString &path) { m_saveAnswers.push_back(path); }
     void answerOpenFile(const QString &path) { m_openAnswers.push_back(path); }
+    // Queue the answer of the next print dialog: print into this PDF file, or (empty) cancel.
+    void answerPrint(const QString &pdfPath) { m_printAnswers.push_back(pdfPath); }
 
     // Accept any number of message boxes with the OK/first answer instead of failing.
     void setLenientMsgBoxes(bool lenient) { m_lenientMsgBoxes = lenient; }
@@ -46,6 +48,7 @@ public:
     const std::vector<ErrorReport> &errors() const { return m_errors; }
     int beeps() const { return m_beeps; }
     const std::vector<FileDialogCall> &fileDialogs() const { return m_fileDialogs; }
+    int printRequests() const { return m_printRequests; }
 
     // True when every queued answer was used.
     bool allAnswersUsed() const;
@@ -58,6 +61,7 @@ public:
     void beep() override { ++m_beeps; }
     QString saveFileName(const FileDialogRequest &request) override;
     QString openFileName(const FileDialogRequest &request) override;
+    bool printDialog(QPrinter &printer) override;
 
 private:
     std::deque<int> m_msgAnswers;
@@ -66,6 +70,8 @@ private:
     std::deque<int> m_errorChoices;
     std::deque<QString> m_saveAnswers;
     std::deque<QString> m_openAnswers;
+    std::deque<QString> m_printAnswers;
+    int m_printRequests = 0;
     std::vector<FileDialogCall> m_fileDialogs;
     std::vector<MsgBoxCall> m_msgBoxes;
     QStringList m_inputPrompts;

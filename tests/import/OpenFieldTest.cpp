@@ -47,6 +47,7 @@ public:
     {
         return scriptedDialogs().openFileName(request);
     }
+    bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
 
     std::vector<bool> shownAtMessage;
 

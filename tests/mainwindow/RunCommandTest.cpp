@@ -201,6 +201,7 @@ public:
     {
         return scriptedDialogs().openFileName(request);
     }
+    bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
 
 private:
     RunLog &m_log;

@@ -1,0 +1,45 @@
+#include "charts/ChartRedraw.h"
+
+#include "charts/ChartSeries.h"
+#include "charts/ChartTitles.h"
+#include "charts/ResultWindows.h"
+#include "charts/StructureSeries.h"
+#include "charts/frmOlectra.h"
+#include "database/ModdbManagResults.h"
+#include "equilibrium/ComparisonSeries.h"
+
+void ShowFensterUnload()
+{
+    // One chart window and one table window exist at most; unloading the chart window closes the
+    // table window too, and the second look then finds none.
+    unloadResultWindow(QStringLiteral("frmOlectra"));
+    unloadResultWindow(QStringLiteral("frmTabelle"));
+}
+
+void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, VbArray2<ldbNTZ> &sNTZDat)
+{
+    ShowFensterUnload();
+    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+        OlBSADefination(gnGraphPunkte);
+        OlBSADatSet(xGraphDat);
+        OlBSATitelSet();
+    } else if (gProgSet.KeyiModell == 1) {
+        dbPlwOpen(sPlwk);
+        OlPlwNTZDefination();
+        FnNbBArtDatGet(sPlwk);
+        VbArray<ldbPlw> p;
+        PlwSort(sPlwk, p);
+        OlPlwGraphDatSet(p);
+        OlPlwNTZTitelSet();
+    } else if (gProgSet.KeyiModell == 2) {
+        if (gPlanParameter.iAnsicht == 2) {
+            dbNTZOpen(sNTZDat);
+            VbArray<ldbNTZ> q;
+            NTZSort(sNTZDat, q);
+            OlPlwNTZDefination();
+            OlNTZGraphDatSet(giPrognAktuell, q);
+        }
+        OlPlwNTZTitelSet();
+    }
+    frmOlectra::load();
+}

@@ -1,0 +1,269 @@
+// The menus and the tool bar: opening a field, the result as chart or table, the survey stepping, the
+// analysis panels, printing and the enable rules of the result keys.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "charts/ChartTitles.h"
+#include "charts/StructureTable.h"
+#include "charts/frmTabelle.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "import/FrmFeldAusWahl.h"
+#include "mainwindow/frmAbout.h"
+#include "platform/Controls.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+// Tool-bar positions (separators counted) and file-menu entries whose state the handlers switch.
+constexpr int keySave = 3;
+constexpr int keyPrint = 4;
+constexpr int keyBack = 9;
+constexpr int keyForward = 10;
+constexpr int keyChart = 12;
+constexpr int keyTable = 13;
+constexpr int menuSave = 6;
+constexpr int menuPrint = 7;
+
+} // namespace
+
+QString MDIFormZEF::shownTableForSave()
+{
+    // The curve records while the survey evaluation is the view shown, else the plan: a harvest run
+    // always leaves the plan view (iAnsicht 2), so the plan is what the user sees after it.
+    if (gPlanParameter.iAnsicht == 1) {
+        gPlwTabDat = xPlwDat;
+        return QStringLiteral("Aufnahme");
+    }
+    gNTZTabDat = xNTZDat;
+    return QStringLiteral("Nutzungsplannung");
+}
+
+void MDIFormZEF::printShownChart()
+{
+    if (loadedWindow(QStringLiteral("frmOlectra")))
+        OleChartDruck();
+}
+
+void MDIFormZEF::showResultAsChart()
+{
+    gProgSet.Darstellung = 1;
+    Toolbar1->setButtonEnabled(keySave, false);
+    Toolbar1->setButtonEnabled(keyPrint, true);
+    mnuDatei->setEnabled(menuSave, false);
+    mnuDatei->setEnabled(menuPrint, true);
+    GraphikShow();
+}
+
+void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("mnuDatei_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub mnuDatei_Click(Index As Integer)"));
+    if (!trap.step([&] { oflNewOpen(); }))
+        return;
+    switch (Index) {
+    case 1: // "Datei öffnen..."
+        if (!trap.step([&] { obflAusblenden(); }))
+            return;
+        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
+        break;
+    case 3: // "Daten importieren"
+    case 4: // "Daten löschen"
+        trap.step([&] { obflAusblenden(); });
+        break;
+    case 6: // "Daten speichern..."
+        trap.step([&] { shownTableForSave(); });
+        break;
+    case 7: // "Graphik drucken..."
+        trap.step([&] { printShownChart(); });
+        break;
+    case 9: // "Ende": only the project connection is closed; the unload handler does not run.
+        if (!trap.step([&] {
+                if (DataEnv1.ConndbZEF.state() == 1)
+                    DataEnv1.ConndbZEF.close();
+            }))
+            return;
+        trap.step([&] { endProgram(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("mnuDarstellen_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub mnuDarstellen_Click(Index As Integer)"));
+    if (Index == 1) {
+        trap.step([&] { showResultAsChart(); });
+    } else if (Index == 2) {
+        trap.run({
+            [&] {
+                gProgSet.Darstellung = 2;
+                Toolbar1->setButtonEnabled(keySave, true);
+                Toolbar1->setButtonEnabled(keyPrint, false);
+                mnuDatei->setEnabled(menuSave, true);
+                mnuDatei->setEnabled(menuPrint, false);
+            },
+            [&] {
+                if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+                    ::GraphikTitel();
+                    BSATabDatGet(*frmTabelle::load(*this));
+                } else if (gProgSet.KeyiModell == 1) {
+                    PlwTabDarstellen();
+                } else if (gProgSet.KeyiModell == 2) {
+                    NTZTabDarstellen();
+                }
+            },
+        });
+    }
+}
+
+void MDIFormZEF::mnuHolzernte_Click()
+{ }
+
+void MDIFormZEF::mnuInfo_Click()
+{
+    if (!m_about)
+        m_about = new frmAbout(this);
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
+{
+    Trap trap(
+        moduleName, QStringLiteral("Toolbar1_ButtonClick"),
+        QStringLiteral("[MDIFormZEF] Private Sub Toolbar1_ButtonClick(ByVal Button As MSComctlLib.Button)"));
+    // Every click first runs the common steps: without a field only "DaOf" acts; the first key after a
+    // field was opened takes the working copies of the flags and settings.
+    if (Key != QLatin1String("DaOf")) {
+        bool stop = false;
+        if (!trap.run({
+                [&] { FrameTZ->hide(); },
+                [&] { stop = !gStatusFlags.bFeldGeladen; },
+            })
+            || stop)
+            return;
+        if (!trap.run({
+                [&] {
+                    if (kBArt == 0)
+                        kBArt = 1;
+                },
+                [&] { firstUseLoad(); },
+            }))
+            return;
+    } else {
+        if (!trap.run({
+                [&] { oflNewOpen(); },
+                [&] { xPlanParameter.iAnsicht = 0; },
+            }))
+            return;
+    }
+
+    // Then by key (compared exactly).
+    const auto resultKeysOff = [&] {
+        for (int position : {keyBack, keyForward, keyChart, keyTable})
+            Toolbar1->setButtonEnabled(position, false);
+    };
+    if (Key == QLatin1String("DaOf")) {
+        if (!trap.step([&] { obflAusblenden(); }))
+            return;
+        trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
+    } else if (Key == QLatin1String("Save")) {
+        trap.step([&] { shownTableForSave(); });
+    } else if (Key == QLatin1String("Druck")) {
+        trap.step([&] { printShownChart(); });
+    } else if (Key == QLatin1String("BSA")) {
+        trap.run({
+            [&] {
+                LbMod->setText(QStringLiteral("Strukturanalyse"));
+                FrameBSA1Einstellen->show();
+                FrmBP->show();
+            },
+            [&] {
+                xAnalyseWahl.BSAIndex = 1;
+                OptBSA->setValue(1, true);
+            },
+            [&] {
+                FrameBArt->setEnabled(true);
+                OptBArtGruppen->setValue(1, true);
+            },
+            [&] {
+                xProgSet.KeyiModell = 1;
+                xProgSet.bPlwAktiv = vbTrue;
+            },
+            [&] {
+                if (gProgSet.KeyiModell != 1)
+                    resultKeysOff();
+            },
+            [&] { GraphikTablAusblenden(); },
+            [&] {
+                if (xStatusFlags.bFeldGeladen)
+                    obflBSAAktiv();
+            },
+        });
+    } else if (Key == QLatin1String("UbFg")) {
+        trap.run({
+            [&] {
+                xProgSet.KeyiModell = 2;
+                xProgSet.bPlwAktiv = vbTrue;
+                xPlanParameter.iAnsicht = 2;
+            },
+            [&] {
+                FrameBArt->setEnabled(true);
+                if (!OptBArtGruppen->isEnabled(1))
+                    OptBArtGruppen->setEnabled(1, true);
+                OptBArtGruppen->setValue(1, true);
+            },
+            [&] {
+                if (gProgSet.KeyiModell != 2)
+                    resultKeysOff();
+            },
+            [&] { showHarvestUnitLabel(); },
+            [&] { GraphikTablAusblenden(); },
+            [&] {
+                if (gStatusFlags.bFeldGeladen) {
+                    obflNTZAktiv();
+                    NTZDefination();
+                }
+            },
+        });
+    } else if (Key == QLatin1String("ZR")) {
+        trap.step([&] { FniAufnBack(); });
+    } else if (Key == QLatin1String("VW")) {
+        trap.step([&] { FniAufnNext(); });
+    } else if (Key == QLatin1String("Graph")) {
+        trap.step([&] { showResultAsChart(); });
+    } else if (Key == QLatin1String("TaShow")) {
+        trap.run({
+            [&] {
+                Toolbar1->setButtonEnabled(keySave, true);
+                Toolbar1->setButtonEnabled(keyPrint, false);
+                mnuDatei->setEnabled(menuSave, true);
+                mnuDatei->setEnabled(menuPrint, false);
+                gProgSet.Darstellung = 2;
+            },
+            [&] {
+                if (gProgSet.KeyiModell == 1 && gAnalyseWahl.BSAIndex < 5) {
+                    ::GraphikTitel();
+                    BSATabDatGet(*frmTabelle::load(*this));
+                } else if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve) {
+                    PlwTabDarstellen();
+                } else if (gProgSet.KeyiModell == 2) {
+                    NTZTabDarstellen();
+                }
+            },
+            [&] { mnuDatei->setEnabled(menuSave, true); },
+        });
+    } else if (Key == QLatin1String("EST")) {
+        trap.step([&] { frmGraphikTabelleChange(); });
+    } else if (Key == QLatin1String("TabAus")) {
+        trap.step([&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); });
+    }
+}

@@ -1,0 +1,423 @@
+// The display of results in the main window: the survey stepping, chart and table display with the enable
+// rules of the result keys, the room of the mode bar, printing and the copy for the save dialog, on the
+// field 'Drei' with a computed structure analysis and on a stored harvest plan.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "charts/ChartRedraw.h"
+#include "charts/ChartTitles.h"
+#include "charts/frmOlectra.h"
+#include "charts/frmTabelle.h"
+#include "charts/modOCcolor.h"
+#include "evaluation/StructureAnalysis.h"
+#include "foundation/DataEnv1.h"
+#include "import/FrmFeldAusWahl.h"
+#include "platform/Controls.h"
+#include "platform/Geometry.h"
+
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tool-bar positions and file-menu entries.
+constexpr int keySave = 3;
+constexpr int keyPrint = 4;
+constexpr int keyBack = 9;
+constexpr int keyForward = 10;
+constexpr int keyChart = 12;
+constexpr int keyTable = 13;
+
+class ResultDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        runWorkingScript(QStringLiteral("structure/three_surveys_results.sql"));
+        gStatusFlags.bFeldGeladen = vbTrue;
+        gStatusFlags.bBasDatOK = vbTrue;
+        // Stem numbers need no volumes: the run takes them as computed.
+        gStatusFlags.bMassenOK = vbTrue;
+        gBArtVolDat.ReDim(0, 3);
+        ModOCcolorSet(gOCFarbe);
+        w.show();
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    // The structure analysis of stems over diameter for one survey, shown as after a run.
+    void structureRun(std::int16_t survey)
+    {
+        gProgSet.KeyiModell = 1;
+        gProgSet.bPlwKurve = vbFalse;
+        gProgSet.Darstellung = 1;
+        gAnalyseWahl.BSAIndex = 2;
+        gAnalyseWahl.BPID = 1;
+        giAufnAktuell = survey;
+        w.xProgSet = gProgSet;
+        std::int16_t err = 0;
+        FnBSAnalyse(w.xBSADat, err);
+        ASSERT_EQ(err, 0);
+        redraw();
+    }
+
+    // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
+    void planRun(std::int16_t iAnsicht)
+    {
+        gProgSet.KeyiModell = 2;
+        gProgSet.Darstellung = 1;
+        gPlanParameter.iAnsicht = iAnsicht;
+        gPlanParameter.nPrognose = 2;
+        gPlanParameter.PrognoseJahr(1) = 2009;
+        gPlanParameter.PrognoseJahr(2) = 2014;
+        giPrognAktuell = 1;
+        gBestand.nStuf = 4; // the run's class grid
+        w.xNTZDat.ReDim(0, 2, 0, 3);
+        for (int p = 1; p <= 2; ++p)
+            for (int s = 1; s <= 3; ++s) {
+                ldbNTZ &r = w.xNTZDat(p, s);
+                r.KeyBArt = gBestand.KeyBArt(s);
+                r.nStuf = 4;
+                for (int k = 1; k <= 4; ++k) {
+                    r.mBHD(k) = gBestand.mBHD(k);
+                    r.nRBHD(k) = 10.0 * p + s + k;
+                    r.nPlwk(k) = 5.0;
+                }
+            }
+        w.xProgSet = gProgSet;
+    }
+
+    void redraw()
+    {
+        GraphikTitel();
+        GraphikAktualisieren(w.xBSADat, w.xPlwDat, w.xNTZDat);
+    }
+
+    frmOlectra *chartWindow() const
+    {
+        return qobject_cast<frmOlectra *>(w.loadedWindow(QStringLiteral("frmOlectra")));
+    }
+    frmTabelle *tableWindow() const
+    {
+        return qobject_cast<frmTabelle *>(w.loadedWindow(QStringLiteral("frmTabelle")));
+    }
+    bool key(int position) const { return w.Toolbar1->buttonEnabled(position); }
+    void press(const char *keyText) { w.Toolbar1_ButtonClick(QString::fromLatin1(keyText)); }
+
+    TempProgramFolder folder;
+    MDIFormZEF w;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stepping through the surveys and forecast periods
+
+TEST_F(ResultDisplay, SteppingBackFromTheFirstSurveyStopsThere)
+{
+    structureRun(1);
+    w.Toolbar1->setButtonEnabled(keyBack, true);
+    w.Toolbar1->setButtonEnabled(keyForward, false);
+    QPointer<frmOlectra> chart = chartWindow();
+    ASSERT_TRUE(chart);
+    press("ZR");
+    EXPECT_EQ(giAufnAktuell, 1);
+    EXPECT_FALSE(key(keyBack));
+    EXPECT_TRUE(key(keyForward));
+    EXPECT_EQ(chartWindow(), chart.data()) << "nothing redrawn";
+}
+
+TEST_F(ResultDisplay, SteppingForwardShowsTheNextSurveyUntilTheLast)
+{
+    structureRun(2);
+    QPointer<frmOlectra> chart = chartWindow();
+    press("VW");
+    EXPECT_EQ(giAufnAktuell, 3);
+    EXPECT_TRUE(chart.isNull()) << "the chart window is loaded anew";
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(chartWindow()->windowTitle().endsWith(QStringLiteral("-- 2000")))
+        << chartWindow()->windowTitle().toStdString();
+    EXPECT_EQ(w.CombAufnJahr[1]->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(key(keyBack));
+
+    chart = chartWindow();
+    press("VW");
+    EXPECT_EQ(giAufnAktuell, 3);
+    EXPECT_FALSE(key(keyForward));
+    EXPECT_EQ(chartWindow(), chart.data());
+}
+
+// The table opens over the chart; a step unloads the chart window, which takes the table with it, and the
+// table of the new survey opens.
+TEST_F(ResultDisplay, SteppingAStructureTableShowsTheTableOfTheNewSurvey)
+{
+    structureRun(2);
+    press("TaShow");
+    ASSERT_NE(tableWindow(), nullptr);
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(tableWindow()->TxtTitel->text().contains(QStringLiteral("1990")));
+    press("ZR");
+    EXPECT_EQ(giAufnAktuell, 1);
+    EXPECT_EQ(chartWindow(), nullptr);
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_TRUE(tableWindow()->TxtTitel->text().contains(QStringLiteral("1985")))
+        << tableWindow()->TxtTitel->text().toStdString();
+    EXPECT_EQ(w.CombAufnJahr[1]->text(), QStringLiteral("1985"));
+}
+
+TEST_F(ResultDisplay, SteppingWithoutAPlanShownReloadsTheChartOnly)
+{
+    planRun(1);
+    redraw();
+    giAufnAktuell = 2;
+    for (const char *k : {"ZR", "VW"}) {
+        QPointer<frmOlectra> chart = chartWindow();
+        ASSERT_TRUE(chart);
+        press(k);
+        EXPECT_EQ(giAufnAktuell, 2) << k;
+        EXPECT_EQ(giPrognAktuell, 1) << k;
+        EXPECT_TRUE(chart.isNull()) << k;
+        EXPECT_NE(chartWindow(), nullptr) << k;
+    }
+}
+
+TEST_F(ResultDisplay, PlanTableTitlesNameThePeriodsYears)
+{
+    gBestand.KeyFeld = QStringLiteral("F1");
+    gBestand.AufnDatum(3) = Date::fromYmd(2004, 6, 1);
+    planRun(2);
+    w.NTZTabDarstellen();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), QStringLiteral("F1 - (2004 -> 2009)"));
+    EXPECT_EQ(tableWindow()->cellText(1, 3), QStringLiteral(" 12"));
+    gProgSet.Darstellung = 2;
+    press("VW");
+    EXPECT_EQ(giPrognAktuell, 2);
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), QStringLiteral("F1 - (2009 -> 2014)"));
+    EXPECT_EQ(tableWindow()->cellText(1, 3), QStringLiteral(" 22"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chart and table
+
+TEST_F(ResultDisplay, GraphikShowReplacesTheTableAndKeepsAnOpenChart)
+{
+    structureRun(2);
+    press("TaShow");
+    ASSERT_NE(tableWindow(), nullptr);
+    w.GraphikShow();
+    EXPECT_EQ(tableWindow(), nullptr);
+    QPointer<frmOlectra> chart = chartWindow();
+    ASSERT_TRUE(chart);
+
+    giAufnAktuell = 3;
+    gGraphikTitel.clear();
+    w.GraphikShow();
+    EXPECT_EQ(chartWindow(), chart.data()) << "not loaded anew";
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral("-- 2000"))) << "the data are prepared again";
+    EXPECT_EQ(w.MDIClient->activeSubWindow(), chart->subWindow());
+}
+
+TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)
+{
+    structureRun(2);
+    struct Step
+    {
+        const char *key; // a tool-bar key, or "menu 1"/"menu 2" for "&Ergebnis"
+        bool table;
+    };
+    for (const Step s :
+         {Step {"menu 2", true}, Step {"menu 1", false}, Step {"TaShow", true}, Step {"Graph", false}}) {
+        SCOPED_TRACE(s.key);
+        const QString k = QString::fromLatin1(s.key);
+        if (k.startsWith(QStringLiteral("menu")))
+            w.mnuDarstellen_Click(std::int16_t(k.back().digitValue()));
+        else
+            press(s.key);
+        EXPECT_EQ(gProgSet.Darstellung, s.table ? 2 : 1);
+        EXPECT_EQ(key(keySave), s.table);
+        EXPECT_EQ(key(keyPrint), !s.table);
+        EXPECT_EQ(w.mnuDatei->isEnabled(6), s.table);
+        EXPECT_EQ(w.mnuDatei->isEnabled(7), !s.table);
+        EXPECT_EQ(tableWindow() != nullptr, s.table) << "the chart closes the table; the table opens over it";
+        EXPECT_NE(chartWindow(), nullptr);
+    }
+}
+
+// "BSA" and "UbFg" disable the stepping and result keys only when the planning mode changes.
+TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
+{
+    struct Case
+    {
+        const char *key;
+        std::int16_t committedMode;
+        bool disabled;
+    };
+    for (const Case c :
+         {Case {"BSA", 2, true}, Case {"BSA", 1, false}, Case {"UbFg", 1, true}, Case {"UbFg", 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.key << " after mode " << c.committedMode);
+        gProgSet.KeyiModell = c.committedMode;
+        for (int position : {keyBack, keyForward, keyChart, keyTable})
+            w.Toolbar1->setButtonEnabled(position, true);
+        press(c.key);
+        for (int position : {keyBack, keyForward, keyChart, keyTable})
+            EXPECT_EQ(key(position), !c.disabled) << position;
+        const bool structure = QString::fromLatin1(c.key) == QLatin1String("BSA");
+        EXPECT_EQ(w.xProgSet.KeyiModell, structure ? 1 : 2);
+        EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
+        EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+        EXPECT_EQ(w.LbMod->text(),
+                  structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
+        if (!structure)
+            EXPECT_EQ(w.xPlanParameter.iAnsicht, 2);
+    }
+}
+
+TEST_F(ResultDisplay, AnalysisKeysCloseTheResultWindows)
+{
+    structureRun(2);
+    ASSERT_NE(chartWindow(), nullptr);
+    press("UbFg");
+    EXPECT_EQ(chartWindow(), nullptr);
+    frmTabelle::load(w);
+    press("BSA");
+    EXPECT_EQ(tableWindow(), nullptr);
+    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+    EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+}
+
+TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
+{
+    gStatusFlags.bFeldGeladen = vbFalse;
+    w.FrameTZ->show();
+    w.PicMainComponent->show();
+    for (const char *k : {"EST", "BSA", "Graph", "Save"}) {
+        press(k);
+        EXPECT_TRUE(w.FrameTZ->isHidden()) << k;
+        EXPECT_FALSE(w.PicMainComponent->isHidden()) << k;
+        EXPECT_EQ(gStatusFlags.bParameterGeladen, 0) << k;
+    }
+    EXPECT_EQ(chartWindow(), nullptr);
+    EXPECT_FALSE(gNTZTabDat.isAllocated());
+
+    w.xPlanParameter.iAnsicht = 2;
+    scriptedDialogs().answerModal([](QWidget &dialog) {
+        EXPECT_TRUE(qobject_cast<FrmFeldAusWahl *>(&dialog));
+        return 0;
+    });
+    press("DaOf");
+    EXPECT_EQ(w.xPlanParameter.iAnsicht, 0);
+}
+
+TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)
+{
+    gStatusFlags.bPlwOK = vbTrue;
+    gProgSet.AuswertModus = 2;
+    w.kBArt = 0;
+    press("EST");
+    EXPECT_EQ(w.kBArt, 1);
+    EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
+    EXPECT_EQ(w.xStatusFlags.bParameterGeladen, 0);
+    EXPECT_EQ(w.xStatusFlags.bPlwOK, vbTrue);
+    EXPECT_EQ(w.xProgSet.AuswertModus, 2);
+
+    gStatusFlags.bNTZOK = vbTrue;
+    gProgSet.AuswertModus = 3;
+    press("EST");
+    EXPECT_EQ(w.xStatusFlags.bNTZOK, 0) << "the copies are taken once";
+    EXPECT_EQ(w.xProgSet.AuswertModus, 2);
+}
+
+TEST_F(ResultDisplay, EstGivesTheModeBarsRoomToTheResultWindowsAndBack)
+{
+    structureRun(2);
+    frmOlectra *chart = chartWindow();
+    frmTabelle *table = frmTabelle::load(w);
+    w.PicMainComponent->show();
+    const int chartHeight = chart->heightTwips();
+    const int tableHeight = table->heightTwips();
+    const int gridHeight = table->gridHeightTwips();
+
+    press("EST");
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+    EXPECT_NEAR(chart->heightTwips(), chartHeight + 1000, 15);
+    EXPECT_NEAR(table->heightTwips(), tableHeight + 1000, 15);
+    EXPECT_NEAR(table->gridHeightTwips(), gridHeight + 1000, 15);
+
+    w.CombBArt->clearList();
+    press("EST");
+    EXPECT_FALSE(w.PicMainComponent->isHidden());
+    EXPECT_EQ(chart->heightTwips(), chartHeight);
+    EXPECT_EQ(table->heightTwips(), tableHeight);
+    EXPECT_EQ(table->gridHeightTwips(), gridHeight);
+    EXPECT_EQ(w.CombBArt->listCount(), 3) << "the species box is filled again";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing and the copy for the save dialog
+
+TEST_F(ResultDisplay, PrintingWritesTheChartThroughThePrintDialog)
+{
+    const QString pdf = folder.file(QStringLiteral("grafik.pdf"));
+    // Without a chart window neither asks for a printer.
+    press("Druck");
+    w.mnuDatei_Click(7);
+    EXPECT_EQ(scriptedDialogs().printRequests(), 0);
+
+    structureRun(2);
+    scriptedDialogs().answerPrint(QString());
+    press("Druck");
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "cancel prints nothing";
+
+    for (const bool menu : {false, true}) {
+        QFile::remove(pdf);
+        scriptedDialogs().answerPrint(pdf);
+        if (menu)
+            w.mnuDatei_Click(7);
+        else
+            press("Druck");
+        EXPECT_GT(QFileInfo(pdf).size(), 1000) << (menu ? "menu" : "key");
+    }
+    EXPECT_EQ(scriptedDialogs().printRequests(), 3);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+}
+
+TEST_F(ResultDisplay, AFailedPrintIsReported)
+{
+    structureRun(2);
+    scriptedDialogs().answerPrint(folder.file(QStringLiteral("kein/Ordner/grafik.pdf")));
+    scriptedDialogs().answerMsgBox(vbOK);
+    press("Druck");
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes()[0].prompt.startsWith(
+        QStringLiteral("Die Grafik konnte nicht gedruckt")));
+}
+
+// After a harvest run the plan is the view shown (iAnsicht 2): "Save" copies the plan, as the menu does.
+TEST_F(ResultDisplay, SaveCopiesTheTableShown)
+{
+    planRun(2);
+    press("Save");
+    ASSERT_TRUE(gNTZTabDat.isAllocated());
+    EXPECT_EQ(gNTZTabDat(2, 3), w.xNTZDat(2, 3));
+    EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Nutzungsplannung"));
+
+    gNTZTabDat.Erase();
+    gPlanParameter.iAnsicht = 1;
+    w.xPlwDat.ReDim(0, 3, 0, 3);
+    w.xPlwDat(2, 1).nRBHD(1) = 42;
+    w.mnuDatei_Click(6);
+    EXPECT_FALSE(gNTZTabDat.isAllocated());
+    ASSERT_TRUE(gPlwTabDat.isAllocated());
+    EXPECT_EQ(gPlwTabDat(2, 1).nRBHD(1), 42);
+    EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Aufnahme"));
+}
