@@ -3,6 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "charts/ChartTitles.h"
+#include "charts/FrmSpeichern.h"
 #include "charts/StructureTable.h"
 #include "charts/frmTabelle.h"
 #include "foundation/DataEnv1.h"
@@ -10,6 +11,7 @@
 #include "import/FrmFeldAusWahl.h"
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
+#include "simulation/FrmHolzernte.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -76,7 +78,7 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
         trap.step([&] { obflAusblenden(); });
         break;
     case 6: // "Daten speichern..."
-        trap.step([&] { shownTableForSave(); });
+        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
         break;
     case 7: // "Graphik drucken..."
         trap.step([&] { printShownChart(); });
@@ -124,7 +126,9 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
 }
 
 void MDIFormZEF::mnuHolzernte_Click()
-{ }
+{
+    FrmHolzernte::showModeless(this);
+}
 
 void MDIFormZEF::mnuInfo_Click()
 {
@@ -176,7 +180,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             return;
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
     } else if (Key == QLatin1String("Save")) {
-        trap.step([&] { shownTableForSave(); });
+        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
     } else if (Key == QLatin1String("Druck")) {
         trap.step([&] { printShownChart(); });
     } else if (Key == QLatin1String("BSA")) {
@@ -261,6 +265,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             },
             [&] { mnuDatei->setEnabled(menuSave, true); },
         });
+    } else if (Key == QLatin1String("Rozezeduz")) {
+        trap.step([&] { FrmHolzernte::showModeless(this); });
     } else if (Key == QLatin1String("EST")) {
         trap.step([&] { frmGraphikTabelleChange(); });
     } else if (Key == QLatin1String("TabAus")) {

@@ -206,7 +206,7 @@ void FrmHolzernte::BHDDfAlterGet()
                 c->removeAll();
         },
         [&] {
-            if (rs.isNothing())
+            if (rs.isNothing() || (rs.bof() && rs.eof()))
                 return;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
                 if (rs.isNull(u"Alter"))

@@ -10,6 +10,7 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Controls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
