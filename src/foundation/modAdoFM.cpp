@@ -17,12 +17,13 @@ bool FnInitDB()
     Trap trap(QStringLiteral("frmZefImport"), QStringLiteral("FnInitDB"),
               QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
     bool allOpen = true;
-    for (auto [connection, file] :
+    for (const auto &entry :
          {std::pair {&DataEnv1.ConndbZEF, dbZEFFileName}, std::pair {&DataEnv1.ConndbtZEF, dbtZEFFileName},
           std::pair {&DataEnv1.ConndbBI, dbBIFileName}}) {
         bool opened = false;
         if (!trap.step([&] {
-                opened = FnConnStringOpen(*connection, QStringLiteral("Admin"), QString(), programFile(file));
+                opened = FnConnStringOpen(*entry.first, QStringLiteral("Admin"), QString(),
+                                          programFile(entry.second));
             }))
             return false;
         // Every one of the three must be open, not only the last.

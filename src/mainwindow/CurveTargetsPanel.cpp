@@ -2,9 +2,73 @@
 // boxes and the working copy of the plan parameters.
 #include "mainwindow/MDIFormZEF.h"
 
-void MDIFormZEF::PlwkZielvorgabeUpdate()
+#include "foundation/ErrorTrap.h"
+#include "mainwindow/PanelWidgets.h"
+#include "mainwindow/TargetBoxes.h"
+#include "platform/Controls.h"
+#include "platform/DialogService.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+// The target rule for one box and its stored value, in its four steps: a typed value replaces the
+// stored one, an empty box shows the stored one. True when the box is empty and nothing is stored.
+bool takeTarget(TextBox *box, float &stored)
 {
-    // stub: the equilibrium-curve targets panel
+    std::optional<float> typed = targetNumber(box->text());
+    if (typed && stored == 0.0f)
+        stored = *typed;
+    if (!typed && stored > 0.0f) {
+        box->setText(targetText(stored));
+        typed = targetNumber(box->text());
+    }
+    if (typed && stored > 0.0f && *typed != stored)
+        stored = *typed;
+    return !typed && stored == 0.0f;
+}
+
+// A check box's tick as the target procedures read it (greyed counts as ticked).
+bool ticked(const CheckBox *box)
+{
+    return box->value() != CheckBox::Unchecked;
+}
+
+} // namespace
+
+void MDIFormZEF::buildCurveTargetControls()
+{
+    // The layout of the harvest targets: diameter, reference, value.
+    CheckBHD = new CheckBox(QStringLiteral("Zieldurchmesser"), Frame9);
+    CheckBHD->setObjectName(QStringLiteral("CheckBHD"));
+    placeTwips(CheckBHD, 240, 360, 1455, 255);
+    TxtZielBHD = makeTextBox(Frame9, QStringLiteral("TxtZielBHD"), 1800, 360, 975, 315);
+    Label9 = makeLabel(Frame9, QStringLiteral("Label9"), QStringLiteral("(cm)"), 2880, 435, 495, 255);
+    CheckGV = new CheckBox(QStringLiteral("Zielgrundfläche"), Frame9);
+    CheckGV->setObjectName(QStringLiteral("CheckGV"));
+    placeTwips(CheckGV, 240, 1320, 1455, 255);
+    TxtZielGV = makeTextBox(Frame9, QStringLiteral("TxtZielGV"), 1800, 1320, 975, 315);
+    CommPlwkVG = new QPushButton(QStringLiteral("Speichern"), Frame9);
+    CommPlwkVG->setObjectName(QStringLiteral("CommPlwkVG"));
+    placeTwips(CommPlwkVG, 2520, 1740, 1095, 375);
+    // No target given at the start, so the boxes are not in use.
+    TxtZielBHD->setEnabled(false);
+    TxtZielGV->setEnabled(false);
+
+    CheckBHD->onClick([this] { CheckBHD_Click(); });
+    CheckGV->onClick([this] { CheckGV_Click(); });
+    TxtZielBHD->onChange([this] { TxtZielBHD_Change(); });
+    TxtZielGV->onChange([this] { TxtZielGV_Change(); });
+    TxtZielBHD->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielBHD_KeyPress(KeyAscii); });
+    TxtZielGV->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielGV_KeyPress(KeyAscii); });
+    OptGVBezug->onClick([this](std::int16_t index) { OptGVBezug_Click(index); });
+    connect(CommPlwkVG, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("CommPlwkVG_Click"), [this] { CommPlwkVG_Click(); }); });
 }
 
 std::int16_t MDIFormZEF::sBArtGet(const QString &sBArt) const
@@ -15,4 +79,238 @@ std::int16_t MDIFormZEF::sBArtGet(const QString &sBArt) const
         if (gBestand.KeyBArt(i).toLower() == wanted)
             return static_cast<std::int16_t>(i);
     return 0;
+}
+
+std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
+{
+    Code = 0;
+    PlwNTZParameter &p = xPlanParameter;
+    const bool single = OptBArtGruppen->value(2);
+    const bool together = OptBArtGruppen->value(1);
+    if (p.iAnsicht == 1) {
+        if (ticked(CheckBHD)) {
+            if (single) {
+                if (takeTarget(TxtZielBHD, p.ZielBHD(kBArt)))
+                    Code = 1;
+            } else if (together) {
+                if (const auto typed = targetNumber(TxtZielBHD->text())) {
+                    for (int i = 1; i <= gBestand.nBArt; ++i)
+                        p.ZielBHD(i) = *typed;
+                } else {
+                    Code = 1;
+                }
+            }
+        }
+        if (ticked(CheckGV)) {
+            if (single) {
+                if (takeTarget(TxtZielGV, p.ZielGV(kBArt)))
+                    Code = 2;
+            } else if (together) {
+                if (const auto typed = targetNumber(TxtZielGV->text()))
+                    p.ZielGVSumme = *typed;
+                else
+                    Code = 2;
+            }
+        }
+    } else if (p.iAnsicht == 2) {
+        if (ticked(CheckNTZBHD)) {
+            if (single) {
+                if (takeTarget(TxtNTZZBHD, p.ZielBHD(kBArt)))
+                    Code = 3;
+            } else if (together) {
+                // An empty box takes the first stored diameter; species without one take the box's.
+                for (int i = 1; i <= gBestand.nBArt; ++i) {
+                    if (!targetNumber(TxtNTZZBHD->text()) && p.ZielBHD(i) > 0.0f)
+                        TxtNTZZBHD->setText(targetText(p.ZielBHD(i)));
+                    if (const auto typed = targetNumber(TxtNTZZBHD->text()); typed && p.ZielBHD(i) == 0.0f)
+                        p.ZielBHD(i) = *typed;
+                }
+                for (int i = 1; i <= gBestand.nBArt; ++i)
+                    if (p.ZielBHD(i) == 0.0f && !targetNumber(TxtNTZZBHD->text()))
+                        Code = 3;
+            }
+        }
+        if (ticked(CheckNTZGV)) {
+            if (single) {
+                if (takeTarget(TxtNTZZV, p.ZielGV(kBArt)))
+                    Code = 4;
+            } else if (together) {
+                if (takeTarget(TxtNTZZV, p.ZielGVSumme))
+                    Code = 4;
+            }
+        }
+    }
+    return Code;
+}
+
+void MDIFormZEF::PlwkZielvorgabeUpdate()
+{
+    PlwNTZParameter &p = xPlanParameter;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        if (gBestand.KeyBArt(i) == CombBArt->text()) {
+            kBArt = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    const bool single = OptBArtGruppen->value(2);
+    const bool together = OptBArtGruppen->value(1);
+    if (p.iAnsicht == 2) {
+        if (!ticked(CheckNTZBHD)) {
+            p.bZielBHDFest = vbFalse;
+        } else if (together) {
+            if (const auto typed = targetNumber(TxtNTZZBHD->text())) {
+                for (int i = 1; i <= gBestand.nBArt; ++i)
+                    p.ZielBHD(i) = *typed;
+                p.bZielBHDFest = vbTrue;
+            } else {
+                TxtNTZZBHD->setFocus();
+            }
+        } else if (single) {
+            if (const auto typed = targetNumber(TxtNTZZBHD->text())) {
+                if (*typed != p.ZielBHD(kBArt))
+                    p.ZielBHD(kBArt) = *typed;
+                p.bZielBHDFest = vbTrue;
+            } else {
+                TxtNTZZBHD->setFocus();
+            }
+        }
+
+        if (!ticked(CheckNTZGV)) {
+            p.bZielGVFest = vbFalse;
+            return;
+        }
+        float *stored = together ? &p.ZielGVSumme : single ? &p.ZielGV(kBArt) : nullptr;
+        if (!stored)
+            return;
+        const auto typed = targetNumber(TxtNTZZV->text());
+        if (!typed) {
+            // The run's check reports the missing target.
+            TxtNTZZV->setFocus();
+            return;
+        }
+        if (*typed != *stored)
+            *stored = *typed;
+        p.bZielGVFest = vbTrue;
+    } else if (p.iAnsicht == 1) {
+        // A stored target diameter is kept; a stored target value is replaced.
+        if (ticked(CheckBHD) && p.ZielBHD(kBArt) == 0.0f)
+            if (const auto typed = targetNumber(TxtZielBHD->text()); typed && *typed != 0.0f)
+                p.ZielBHD(kBArt) = *typed;
+        if (ticked(CheckGV))
+            if (const auto typed = targetNumber(TxtZielGV->text()); typed && *typed != p.ZielGV(kBArt))
+                p.ZielGV(kBArt) = *typed;
+    }
+}
+
+void MDIFormZEF::CommPlwkVG_Click()
+{
+    const auto diameter = targetNumber(TxtZielBHD->text());
+    const auto value = targetNumber(TxtZielGV->text());
+    if (diameter && *diameter != xPlanParameter.ZielBHD(kBArt))
+        xPlanParameter.ZielBHD(kBArt) = *diameter;
+    if (value && *value != xPlanParameter.ZielGV(kBArt))
+        xPlanParameter.ZielGV(kBArt) = *value;
+    // Only what was stored is reported: a box without a number stores nothing.
+    if (diameter || value)
+        MsgBox(QStringLiteral("Baumart ") + gBestand.KeyBArt(kBArt) + QStringLiteral(" gespeichert !"),
+               vbOKOnly);
+}
+
+void MDIFormZEF::CheckBHD_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CheckBHD_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub CheckBHD_Click()"));
+    trap.step([&] { switchTargetBox(CheckBHD, TxtZielBHD); });
+}
+
+void MDIFormZEF::CheckGV_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CheckGV_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub CheckGV_Click()"));
+    trap.step([&] { switchTargetBox(CheckGV, TxtZielGV); });
+}
+
+void MDIFormZEF::TxtZielBHD_Change()
+{
+    CallStack(QStringLiteral("[MDIFormZEF] Private Sub TxtZielBHD_Change()"));
+}
+
+void MDIFormZEF::TxtZielGV_Change()
+{
+    CallStack(QStringLiteral("[MDIFormZEF] Private Sub TxtZielGV_Change()"));
+}
+
+void MDIFormZEF::TxtZielBHD_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::Numeric);
+}
+
+void MDIFormZEF::TxtZielGV_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::Numeric);
+}
+
+void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptGVBezug_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptGVBezug_Click(Index As Integer)"));
+    trap.run({
+        [&] {
+            for (int i = 1; i <= 4; ++i)
+                LblEinheit[i]->hide();
+        },
+        [&] { xPlanParameter.gwBezug = Index; },
+        [&] {
+            if (Index == 1)
+                CheckGV->setText(QStringLiteral("Zielgrundfläche:"));
+            else if (Index == 2)
+                CheckGV->setText(QStringLiteral("Zielvolumen:"));
+            showCurveUnitLabel();
+        },
+    });
+}
+
+void MDIFormZEF::OptdvShow_Click(std::int16_t Index)
+{
+    if (Index == 1) {
+        FrameScale->setEnabled(true);
+        OptScale->setEnabled(2, true);
+    } else if (Index == 2) {
+        // The difference to the curve is always drawn on a decimal axis.
+        OptScale->setValue(1, true);
+        OptScale->setEnabled(2, false);
+        FrameScale->setEnabled(false);
+    }
+}
+
+void MDIFormZEF::PlwEinstellenZeigen()
+{
+    FramePLWEinstellen->show();
+    FramePlw->show();
+    TxtZielBHD->setEnabled(ticked(CheckBHD));
+    TxtZielGV->setEnabled(ticked(CheckGV));
+    FrameNTZArt->setEnabled(!OptzInfo->value(1));
+    showCurveUnitLabel();
+}
+
+void MDIFormZEF::OptBArt_Click(std::int16_t Index)
+{
+    Q_UNUSED(Index);
+    Trap trap(moduleName, QStringLiteral("OptBArt_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptBArt_Click(Index As Integer)"));
+    trap.run({
+        [&] {
+            CheckBHD->setValue(CheckBox::Unchecked);
+            CheckGV->setValue(CheckBox::Unchecked);
+            TxtZielBHD->setText(QString());
+            TxtZielGV->setText(QString());
+        },
+        [&] {
+            for (int i = 1; i <= gBestand.nBArt; ++i) {
+                xPlanParameter.ZielBHD(i) = 0.0f;
+                xPlanParameter.ZielGV(i) = 0.0f;
+            }
+            kBArt = 1;
+        },
+    });
 }

@@ -1,26 +1,428 @@
-// The harvest-planning panel: the planning period and the per-species targets.
+// The harvest-planning panel: the planning period, the date of the last survey, the forecast year and
+// the per-species targets. The handlers only fill and switch controls and keep the targets in the
+// working copy; the values are read and checked at the next run.
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsMausZeiger.h"
 #include "harvest/FrmBenutzerNTZEvaluate.h"
+#include "mainwindow/PanelWidgets.h"
+#include "mainwindow/TargetBoxes.h"
+#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/VbDate.h"
+#include "platform/VbFormat.h"
 
+#include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 
 namespace {
 
-const QString harvestModule = QStringLiteral("MDIFormZEF");
+const QString moduleName = QStringLiteral("MDIFormZEF");
 const QString userPlanTrace = QStringLiteral("[MDIFormZEF] Sub ComUserNTZ_Click()");
 const QString evaluationWindowName = QStringLiteral("FrmBenutzerNTZEvaluate");
 
+bool ticked(const CheckBox *box)
+{
+    return box->value() == CheckBox::Checked;
+}
+
+// The date of the field's last survey; nothing for a field without a survey.
+std::optional<Date> lastSurveyDate()
+{
+    if (gBestand.nAufn < 1)
+        return std::nullopt;
+    return gBestand.AufnDatum(gBestand.nAufn);
+}
+
+// A stored target diameter and target value as the boxes show them; nothing when not above 0.
+QString diameterText(float value)
+{
+    return value > 0.0f ? Format(value, QStringLiteral("###")) : QString();
+}
+
+QString valueText(float value)
+{
+    return value > 0.0f ? Format(value, QStringLiteral("####.0")) : QString();
+}
+
 } // namespace
+
+void MDIFormZEF::buildHarvestPanel()
+{
+    makeLabel(FrmNutzung, QStringLiteral("Label1_1"), QStringLiteral("Nutzungszeitraum"), 480, 600, 1335,
+              255);
+    CombzRaum = makeComboBox(FrmNutzung, QStringLiteral("CombzRaum"), 1920, 540, 975, 315);
+    makeLabel(FrmNutzung, QStringLiteral("Label4_1"), QStringLiteral("Jahre"), 3000, 600, 615, 255);
+    makeLabel(FrmNutzung, QStringLiteral("Label3_2"), QStringLiteral("Aktuelle Aufnahme"), 405, 960, 1455,
+              255);
+    TxtAufnahmeJahr = makeTextBox(FrmNutzung, QStringLiteral("TxtAufnahmeJahr"), 1920, 960, 1215, 315);
+    makeLabel(FrmNutzung, QStringLiteral("Label3_1"), QStringLiteral("Prognose bis"), 840, 1320, 1020, 255);
+    TxtPrognose = makeTextBox(FrmNutzung, QStringLiteral("TxtPrognose"), 1920, 1320, 1215, 315);
+
+    Label6_1
+        = makeLabel(FrmeZielvorgabe, QStringLiteral("Label6_1"), QStringLiteral("(cm)"), 2880, 435, 495, 255);
+    CommNTZVG = new QPushButton(QStringLiteral("Übernehmen"), FrmeZielvorgabe);
+    CommNTZVG->setObjectName(QStringLiteral("CommNTZVG"));
+    placeTwips(CommNTZVG, 3960, 1680, 1095, 375);
+
+    FrameXYKoordinate[2] = makeFrame(FrmNutzung, QStringLiteral("FrameXYKoordinate_2"),
+                                     QStringLiteral("Y-Achse"), 0, 3840, 3975, 735);
+    OptNTZXYScale = makeOptionArray(this, QStringLiteral("OptNTZXYScale"));
+    makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("variabel"), 720, 360, 1095, 255);
+    makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("konstant"), 2160, 340, 1095, 255);
+    OptNTZXYScale->member(1)->setChecked(true);
+
+    OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
+    makeOption(FramePlw, OptMerkmal, QStringLiteral("Baumzahl"), 240, 300, 1455, 255);
+    makeOption(FramePlw, OptMerkmal, QStringLiteral("Volumen"), 1800, 300, 1455, 255);
+    OptMerkmal->member(1)->setChecked(true);
+
+    connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
+        runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
+    });
+    CombzRaum->onClick([this] { CombzRaum_Click(); });
+    OptGV->onClick([this](std::int16_t index) { OptGV_Click(index); });
+    CheckNTZBHD->onClick([this] { CheckNTZBHD_Click(); });
+    CheckNTZGV->onClick([this] { CheckNTZGV_Click(); });
+    connect(CommNTZVG, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("CommNTZVG_Click"), [this] { CommNTZVG_Click(); }); });
+    OptzInfo->onClick([this](std::int16_t index) { OptzInfo_Click(index); });
+    OptNZT->onClick([this](std::int16_t index) { OptNZT_Click(index); });
+    TxtNTZZBHD->onChange([this] { TxtNTZZBHD_Change(); });
+    TxtNTZZV->onChange([this] { TxtNTZZV_Change(); });
+    TxtAufnahmeJahr->onKeyPress([this](std::int16_t &KeyAscii) { TxtAufnahmeJahr_KeyPress(KeyAscii); });
+    TxtPrognose->onKeyPress([this](std::int16_t &KeyAscii) { TxtPrognose_KeyPress(KeyAscii); });
+    CombzRaum->onKeyPress([this](std::int16_t &KeyAscii) { CombzRaum_KeyPress(KeyAscii); });
+}
+
+QString MDIFormZEF::forecastYearText(const QString &period) const
+{
+    const std::optional<Date> last = lastSurveyDate();
+    const std::optional<std::int16_t> years = wholeNumberFromText(period);
+    if (!last || !years)
+        return QString();
+    return QString::number(last->year() + *years);
+}
+
+void MDIFormZEF::mnuNTZPlanung_Click()
+{
+    if (!gStatusFlags.bFeldGeladen)
+        return;
+    xPlanParameter.iAnsicht = 2;
+    FrameBArt->setEnabled(true);
+    if (!OptBArtGruppen->isEnabled(1))
+        OptBArtGruppen->setEnabled(1, true);
+    OptBArtGruppen->setValue(1, true);
+    // One unit label at a time: the others go only when there is one to show.
+    if (OptGV->selectedIndex() && OptInHektar->selectedIndex()) {
+        for (int i = 1; i <= 4; ++i)
+            LblNTZ[i]->hide();
+        showHarvestUnitLabel();
+    }
+    NTZDefination();
+}
+
+void MDIFormZEF::NTZDefination()
+{
+    LbMod->setText(QStringLiteral("Nutzungsplanung"));
+    for (QWidget *frame :
+         std::initializer_list<QWidget *> {FrameBSA, FrmPLWKurve, FrmNutzung, FrmBP, FrmXY, FrmHomo, FrameTZ})
+        frame->hide();
+    PicMainComponent->show();
+    PicEinstellen->show();
+    FramePLWEinstellen->hide();
+    FrameGenEinstellen->hide();
+    firstUseLoad();
+    CheckBHD->setValue(CheckBox::Unchecked);
+    CheckGV->setValue(CheckBox::Unchecked);
+    xProgSet.KeyiModell = 2;
+    xProgSet.bPlwAktiv = vbTrue;
+    // Stepping and the result keys belong to the results of a harvest plan.
+    if (gProgSet.KeyiModell != 2)
+        for (int position : {9, 10, 12, 13})
+            Toolbar1->setButtonEnabled(position, false);
+    if (kBArt == 0)
+        kBArt = 1;
+    fillSpeciesBox();
+    GraphikTablAusblenden();
+    if (gStatusFlags.bNTZOK)
+        NTZModelParameterFill();
+    else
+        NTZModelNew();
+    if (OptInHektar->value(1))
+        LblNTZ[2]->hide();
+    else if (OptInHektar->value(2))
+        LblNTZ[1]->hide();
+    obflNTZAktiv();
+    FrmNutzung->show();
+    unloadFrmHtgrund();
+}
+
+void MDIFormZEF::NTZModelNew()
+{
+    const std::int16_t mode = gProgSet.AuswertModus;
+    const int entries = mode <= 2 ? 20 : mode == 3 ? 4 : 0;
+    CheckNTZBHD->setValue(CheckBox::Unchecked);
+    CheckNTZGV->setValue(CheckBox::Unchecked);
+    for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
+        box->setText(QString());
+        box->setEnabled(false);
+    }
+    CombzRaum->clearList();
+    if (mode > 4)
+        return;
+    CombzRaum->setText(QStringLiteral("5"));
+    for (int i = 1; i <= entries; ++i)
+        CombzRaum->addItem(QString::number(5 * i));
+    const std::optional<Date> last = lastSurveyDate();
+    TxtAufnahmeJahr->setText(last ? shortDateText(*last).trimmed() : QString());
+    TxtPrognose->setText(forecastYearText(CombzRaum->text()));
+    if (TxtPrognose->text().isEmpty())
+        MsgBox(QStringLiteral(" Zeitsraum bitte angeben"), vbExclamation | vbOKOnly);
+}
+
+void MDIFormZEF::NTZModelParameterFill()
+{
+    const PlwNTZParameter &g = gPlanParameter;
+    CombzRaum->setText(g.Zeitraum > 0 ? QString::number(g.Zeitraum) : QString());
+    TxtAufnahmeJahr->setText(g.PrognoseBasisDatum.serial() > 0.0 ? shortDateText(g.PrognoseBasisDatum)
+                                                                 : QString());
+    TxtPrognose->setText(g.nPrognose > 0 && g.nPrognose <= maxForecastPeriods
+                             ? QString::number(g.PrognoseJahr(g.nPrognose))
+                             : QString());
+    if (g.gwBezug == 1 || g.gwBezug == 2)
+        OptGV->setValue(g.gwBezug, true);
+    if (ticked(CheckNTZBHD))
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            if (g.ZielBHD(i) > 0.0f)
+                TxtNTZZBHD->setText(targetText(g.ZielBHD(i)));
+    // The value box as the species choice shows it: the stand's value for the species together, else
+    // the target species' own.
+    if (ticked(CheckNTZGV)) {
+        if (OptBArtGruppen->value(1))
+            TxtNTZZV->setText(Format(g.ZielGVSumme, QStringLiteral("####.0")));
+        else if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
+            TxtNTZZV->setText(valueText(g.ZielGV(kBArt)));
+    }
+}
+
+void MDIFormZEF::NTZVorgabeUpdate()
+{
+    std::int16_t code = 0;
+    PLWNTZZielvorgabeAdd(code);
+    switch (code) {
+    case 1:
+        TxtZielBHD->setFocus();
+        return;
+    case 2:
+        TxtZielGV->setFocus();
+        return;
+    case 3:
+        TxtNTZZBHD->setFocus();
+        return;
+    case 4:
+        TxtNTZZV->setFocus();
+        return;
+    default:
+        break;
+    }
+    const PlwNTZParameter &p = xPlanParameter;
+    if (OptBArtGruppen->value(1)) {
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            TxtNTZZBHD->setText(Format(p.ZielBHD(i), QStringLiteral("###")));
+        TxtNTZZV->setText(Format(p.ZielGVSumme, QStringLiteral("####.0")));
+    } else if (OptBArtGruppen->value(2)) {
+        // The chosen species always becomes the target species, so the boxes and kBArt agree.
+        if (const std::int16_t chosen = sBArtGet(CombBArt->text())) {
+            kBArt = chosen;
+            TxtNTZZBHD->setText(diameterText(p.ZielBHD(chosen)));
+            TxtNTZZV->setText(valueText(p.ZielGV(chosen)));
+        }
+    }
+}
+
+void MDIFormZEF::CombzRaum_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CombzRaum_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub CombzRaum_Click()"));
+    trap.step([&] { TxtPrognose->setText(forecastYearText(CombzRaum->text())); });
+}
+
+void MDIFormZEF::OptGV_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptGV_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptGV_Click(Index As Integer)"));
+    trap.run({
+        [&] {
+            for (int i = 1; i <= 4; ++i)
+                LblNTZ[i]->hide();
+            TxtNTZZV->setText(QString());
+        },
+        [&] {
+            const bool perHectare = OptInHektar->value(1);
+            if (Index == 1) {
+                CheckNTZGV->setText(QStringLiteral("Zielgrundfläche"));
+                LblNTZ[perHectare ? 1 : 2]->show();
+            } else if (Index == 2) {
+                CheckNTZGV->setText(QStringLiteral("Zielvolumen"));
+                LblNTZ[perHectare ? 3 : 4]->show();
+            }
+        },
+    });
+}
+
+void MDIFormZEF::CheckNTZBHD_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CheckNTZBHD_Click"),
+              QStringLiteral("[MDIFormZEF] Private ChckNTZBHD_Click()"));
+    trap.step([&] { switchTargetBox(CheckNTZBHD, TxtNTZZBHD); });
+}
+
+void MDIFormZEF::CheckNTZGV_Click()
+{
+    Trap trap(moduleName, QStringLiteral("CheckNTZGV_Click"),
+              QStringLiteral("[MDIFormZEF] Private ChckNTZGV_Click()"));
+    trap.step([&] { switchTargetBox(CheckNTZGV, TxtNTZZV); });
+}
+
+void MDIFormZEF::CommNTZVG_Click()
+{
+    if (kBArt < 1 || kBArt > gBestand.nBArt)
+        return;
+    PlwNTZParameter &p = xPlanParameter;
+    // A box that holds no number is left alone.
+    if (const auto diameter = wholeNumberFromText(TxtNTZZBHD->text());
+        diameter && *diameter != p.ZielBHD(kBArt))
+        p.ZielBHD(kBArt) = *diameter;
+    if (const auto value = targetNumber(TxtNTZZV->text()); value && *value != p.ZielGV(kBArt))
+        p.ZielGV(kBArt) = *value;
+}
+
+void MDIFormZEF::OptzInfo_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptzInfo_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptzInfo_Click(Index As Integer)"));
+    trap.step([&] {
+        if (Index == 1)
+            FrameNTZArt->setEnabled(false);
+        else if (Index == 2)
+            FrameNTZArt->setEnabled(true);
+    });
+}
+
+void MDIFormZEF::OptNZT_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptNZT_Click"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptNZT_Click(Index As Integer)"));
+    const auto fill = [&] {
+        if (gStatusFlags.bNTZOK)
+            NTZModelParameterFill();
+        else
+            NTZModelNew();
+    };
+    const auto selectBeforeOrAfter = [&](int chosen, bool enabled) {
+        for (int i = 1; i <= OptnBHDvDf->count(); ++i)
+            OptnBHDvDf->setEnabled(i, true);
+        OptnBHDvDf->setValue(chosen, true);
+        for (int i = 1; i <= OptnBHDvDf->count(); ++i)
+            OptnBHDvDf->setEnabled(i, enabled);
+    };
+    if (!trap.run({
+            [&] { GraphikTablAusblenden(); },
+            [&] {
+                for (int i = 1; i <= 4; ++i) {
+                    LblEinheit[i]->hide();
+                    LblNTZ[i]->hide();
+                }
+                PicEinstellen->show();
+                TxtZielGV->setEnabled(false);
+                for (QWidget *frame : std::initializer_list<QWidget *> {
+                         FrmNutzung, FrameGenEinstellen, FrameBSA1Einstellen, FrameBSA2Einstellen,
+                         FrameBSA3Einstellen, FrameBSA4Einstellen})
+                    frame->hide();
+            },
+            [&] {
+                if (!gStatusFlags.bParameterGeladen) {
+                    xStatusFlags = gStatusFlags;
+                    gStatusFlags.bParameterGeladen = vbTrue;
+                }
+            },
+            [&] {
+                selectBeforeOrAfter(1, true);
+                FrmNutzung->show();
+            },
+        }))
+        return;
+    if (Index == 1) {
+        trap.run({
+            [&] {
+                TxtNTZZBHD->setEnabled(ticked(CheckNTZBHD));
+                TxtNTZZV->setEnabled(ticked(CheckNTZGV));
+                showHarvestUnitLabel();
+            },
+            [&] { selectBeforeOrAfter(2, false); },
+            fill,
+        });
+    } else if (Index == 2) {
+        trap.step(fill);
+    }
+}
+
+void MDIFormZEF::TxtNTZZBHD_Change()
+{
+    CallStack(QStringLiteral("[MDIFormZEF] Private Sub TxtNTZZBHD_Change()"));
+}
+
+void MDIFormZEF::TxtAufnahmeJahr_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::TxtPrognose_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::CombzRaum_KeyPress(std::int16_t &KeyAscii)
+{
+    filterKeyAscii(KeyAscii, KeySet::None);
+}
+
+void MDIFormZEF::obflPlwAktiv()
+{
+    Trap trap(moduleName, QStringLiteral("obflPlwAktiv"),
+              QStringLiteral("[MDIFormZEF] Public Sub obflPlwAktiv()"));
+    trap.run({
+        [&] { LbMod->setText(QStringLiteral("Nutzungsplanung")); },
+        [&] {
+            for (QWidget *frame : std::initializer_list<QWidget *> {FrmNutzung, FrmBP, FrmXY, FrmHomo})
+                frame->hide();
+        },
+        [&] {
+            PicMainComponent->show();
+            PicEinstellen->show();
+            FramePLWEinstellen->show();
+            FrameGenEinstellen->hide();
+        },
+        [&] {
+            CheckBHD->setValue(CheckBox::Unchecked);
+            CheckGV->setValue(CheckBox::Unchecked);
+        },
+        [&] { fillSpeciesBox(); },
+        [&] { FrameNTZArt->setEnabled(!OptzInfo->value(1)); },
+    });
+}
+
+// ---- The user-defined planning path (no control reaches it) ----------------------------------------
 
 void MDIFormZEF::ComNTZ_Click(std::int16_t Index)
 {
-    Trap trap(harvestModule, QStringLiteral("ComNTZ_Click"),
+    Trap trap(moduleName, QStringLiteral("ComNTZ_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub ComNTZ_Click(Index As Integer)"));
     trap.run({
         [&] {
@@ -35,6 +437,7 @@ void MDIFormZEF::ComNTZ_Click(std::int16_t Index)
         [&] {
             if (Index == 0) {
                 FramePLWEinstellen->show();
+                FrameNTZArt->setEnabled(OptzInfo->value(2));
             } else if (Index == 1) {
                 FrmNutzung->show();
                 FrameGenEinstellen->show();
@@ -56,7 +459,7 @@ void MDIFormZEF::ComUserNTZ_Click()
 
 void MDIFormZEF::ProgBenutzerNTZ()
 {
-    Trap trap(harvestModule, QStringLiteral("ComUserNTZ_Click"), userPlanTrace);
+    Trap trap(moduleName, QStringLiteral("ComUserNTZ_Click"), userPlanTrace);
     clsMausZeiger pointer;
     std::int16_t ErrIn = 0;
     bool checked = false;
@@ -104,7 +507,7 @@ void MDIFormZEF::ProgBenutzerNTZ()
 
 void MDIFormZEF::NTZCheckTransfer()
 {
-    Trap trap(harvestModule, QStringLiteral("NTZCheckTransfer"),
+    Trap trap(moduleName, QStringLiteral("NTZCheckTransfer"),
               QStringLiteral("[MDIFormZEF] Sub NTZCheckTransfer()"));
     trap.run({
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
@@ -112,14 +515,4 @@ void MDIFormZEF::NTZCheckTransfer()
         [&] { xStatusFlags.bNTZOK = gStatusFlags.bNTZOK; },
         [&] { xPlanParameter.bNTZBerechnet = gPlanParameter.bNTZBerechnet; },
     });
-}
-
-void MDIFormZEF::NTZVorgabeUpdate()
-{
-    // stub: the harvest-planning panel
-}
-
-void MDIFormZEF::NTZDefination()
-{
-    // stub: the harvest-planning panel
 }

@@ -270,6 +270,7 @@ void MDIFormZEF::buildSettingsPanel()
     FrmPLWKurve = makeFrame(panel, QStringLiteral("FrmPLWKurve"),
                             QStringLiteral("Bezug (Gleichgewichtkurve)"), 120, 9360, 3975, 2535);
     buildTargetFrames();
+    buildCurveTargetControls();
     FrameGenEinstellen = makeFrame(panel, QStringLiteral("FrameGenEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 6840, 3975, 5055);
     FrameBSA1Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"),
@@ -284,6 +285,7 @@ void MDIFormZEF::buildSettingsPanel()
                           QStringLiteral("Höhenkurven und h/d"), 120, 1800, 3375, 855);
     buildStructureViews();
     buildClassGroups();
+    buildHarvestPanel();
 
     // CommDarstellen lies under CommAbbrechen at the same place and is hidden from the start.
     CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), panel);

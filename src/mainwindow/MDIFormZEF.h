@@ -57,6 +57,8 @@ public:
     void obflNTZAktiv();
     // Hides both panels and unloads the chart and the table window.
     void obflAusblenden();
+    // No caller: mode bar and settings panel for the curve settings.
+    void obflPlwAktiv();
     void CommAbbrechen_Click();
     // A click on the parameter frame.
     void FrmBP_Event5();
@@ -151,10 +153,60 @@ public:
     // ---- Targets -----------------------------------------------------------------------------------
     // The position of a species key in gBestand.KeyBArt, compared in lower case; 0 when none.
     std::int16_t sBArtGet(const QString &sBArt) const;
+    // Takes the typed targets of the shown target panel (curve or harvest, by the working copy's
+    // iAnsicht) into the working copy for the target species kBArt or for all species. Returns, and
+    // leaves in Code, 0 when all is right, else the box of a ticked target without a value: 1
+    // TxtZielBHD, 2 TxtZielGV, 3 TxtNTZZBHD, 4 TxtNTZZV (a later one wins).
+    std::int16_t PLWNTZZielvorgabeAdd(std::int16_t &Code);
+    // "Speichern": the curve target boxes into the working copy for the target species.
+    void CommPlwkVG_Click();
+    // A ticked target enables its box and focuses it; an unticked one empties and disables it.
+    void CheckBHD_Click();
+    void CheckGV_Click();
+    // Registered with the tracing only.
+    void TxtZielBHD_Change();
+    void TxtZielGV_Change();
+    void TxtZielBHD_KeyPress(std::int16_t &KeyAscii);
+    void TxtZielGV_KeyPress(std::int16_t &KeyAscii);
+    // The curve target's reference: basal area (1) or volume (2), with caption and unit label.
+    void OptGVBezug_Click(std::int16_t Index);
+    // The curve as distribution (1) or as difference (2), which needs a decimal axis.
+    void OptdvShow_Click(std::int16_t Index);
+    // No caller: shows the curve settings with the target boxes in use as their check boxes say.
+    void PlwEinstellenZeigen();
+    // No control runs it: clears the curve targets of every species and makes the first the target.
+    void OptBArt_Click(std::int16_t Index);
     // Shows the harvest targets of the species chosen in CombBArt.
     virtual void NTZVorgabeUpdate();
-    // Sets up the harvest-planning panel for the open field.
+
+    // ---- Harvest-planning panel ------------------------------------------------------------------
+    // "&Nutzungsplanung": with a field open, the harvest targets for the species together, then the
+    // panel set up.
+    void mnuNTZPlanung_Click();
+    // Sets up the harvest-planning panel (menu and tool bar).
     void NTZDefination();
+    // Fills the panel for a field without a computed plan: period list, last survey, forecast year.
+    void NTZModelNew();
+    // Fills the panel from the committed plan parameters.
+    void NTZModelParameterFill();
+    // A period picked: the forecast year follows.
+    void CombzRaum_Click();
+    // The reference of the harvest targets: basal area (1) or volume (2), with caption and unit label.
+    void OptGV_Click(std::int16_t Index);
+    void CheckNTZBHD_Click();
+    void CheckNTZGV_Click();
+    // "Übernehmen": the harvest target boxes into the working copy for the target species.
+    void CommNTZVG_Click();
+    // The second series of the curve: the kind of harvest matters only with "Nutzung" (2).
+    void OptzInfo_Click(std::int16_t Index);
+    // The planning kind (its frame is never shown).
+    void OptNZT_Click(std::int16_t Index);
+    void TxtNTZZBHD_Change();
+    void TxtNTZZV_Change() { }
+    // The survey date, the forecast year and the period list take no key.
+    void TxtAufnahmeJahr_KeyPress(std::int16_t &KeyAscii);
+    void TxtPrognose_KeyPress(std::int16_t &KeyAscii);
+    void CombzRaum_KeyPress(std::int16_t &KeyAscii);
 
     // ---- The run command ---------------------------------------------------------------------------
     // "Berechnen": checks the panels, commits the working copies, derives the class grid, runs the
@@ -197,6 +249,11 @@ public:
     virtual void PLWParameterFolge();
     virtual void NTZParameterCheck(std::int16_t &ErrIn);
     virtual void NTZParameterFolge();
+    // No caller: the tests of the harvest target boxes, with their messages, and nothing else.
+    void PLWNTZGrenzeAbfrage();
+    // No caller: reads the general panel into the working copy like GenParameterCheck, without range
+    // checks, questions or counter.
+    void FnParameterGet();
     // Takes the typed harvest or curve targets into the working copy for the species in CombBArt.
     virtual void PlwkZielvorgabeUpdate();
 
@@ -394,8 +451,20 @@ public:
     ComboBox *CombAufnJahrAnf;
     ComboBox *CombAufnJahrEnd;
 
+    // The second series of the curve view (in FramePlw).
+    QGroupBox *Frame15;
+    OptionArray *OptzInfo; // 1 "Nebenbaumart", 2 "Nutzung"
+    QFrame *FrameNTZArt;
+    OptionArray *OptNutzung; // 1 "planmäßig", 2 "zufällig", 3 "alle"
+
     // Curve targets in FrmPLWKurve (which no panel routine shows, yet its controls are read and set).
     QGroupBox *Frame9;
+    CheckBox *CheckBHD;
+    TextBox *TxtZielBHD;
+    QLabel *Label9;
+    CheckBox *CheckGV;
+    TextBox *TxtZielGV;
+    QPushButton *CommPlwkVG;
     OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
     FixedArray<QLabel *, 4> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
 
@@ -407,6 +476,15 @@ public:
     CheckBox *CheckNTZGV;
     TextBox *TxtNTZZV;
     FixedArray<QLabel *, 4> LblNTZ; // as LblEinheit
+    QLabel *Label6_1; // "(cm)"
+    QPushButton *CommNTZVG; // "Übernehmen", beyond the frame's right edge
+
+    // Planning period and forecast in FrmNutzung.
+    ComboBox *CombzRaum; // years: "5" ... "100" (or "20")
+    TextBox *TxtAufnahmeJahr; // date of the last survey
+    TextBox *TxtPrognose; // year of the last forecast period
+    OptionArray *OptNTZXYScale; // in FrameXYKoordinate(2): 1 "variabel", 2 "konstant"
+    OptionArray *OptMerkmal; // curve quantity in FramePlw: 1 "Baumzahl", 2 "Volumen"
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -424,6 +502,11 @@ private:
     void buildStructureViews();
     void buildClassGroups();
     void wireStructurePanel();
+    void buildCurveTargetControls();
+    void buildHarvestPanel();
+    // The forecast year for a period text: the year of the last survey plus the period; empty when
+    // the field has no survey or the text is no whole number.
+    QString forecastYearText(const QString &period) const;
     // The survey years of the open field as list entries of a survey box.
     void fillSurveyYears(ComboBox *combo);
     // The class diameters of the open field as list entries.

@@ -2,41 +2,627 @@
 // flags of results that a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "foundation/ErrorTrap.h"
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString moduleName = QStringLiteral("MDIFormZEF");
+
+// The index of the selected member into the field; a field keeps its value when none is selected.
+void takeSelected(const OptionArray *options, std::int16_t &field)
+{
+    if (const std::int16_t index = options->selectedIndex())
+        field = index;
+}
+
+// The year or class in a box into the field, when the box holds a whole number; a text that is no
+// number counts as an empty box.
+void takeWholeNumber(const ComboBox *box, std::int16_t &field)
+{
+    if (const auto number = wholeNumberFromText(box->text()))
+        field = *number;
+}
+
+// The lowest diameter typed into its box; nothing for an empty box, a text that is no number, or a
+// number beyond a single's range.
+std::optional<float> lowestDiameterIn(const TextBox *box)
+{
+    const std::optional<double> number = numberFromText(box->text());
+    if (!number || !(std::abs(*number) <= double(std::numeric_limits<float>::max())))
+        return std::nullopt;
+    return CSng(*number);
+}
+
+// One failed check: its message, then the counter at 1.
+void fail(std::int16_t &ErrIn, const QString &message)
+{
+    MsgBox(message, vbOKOnly);
+    ErrIn = 1;
+}
+
+// A question about an unusually large value; only Yes lets the run go on.
+bool confirmed(const QString &question)
+{
+    return MsgBox(question, vbYesNoCancel) == vbYes;
+}
+
+} // namespace
+
 void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the parameter checks
-    ErrIn = 0;
+    Trap trap(moduleName, QStringLiteral("GenParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub GenParameterCheck(ErrIn As Integer)"));
+    GenProgamControlSet &set = xProgSet;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        fail(ErrIn, message);
+        failed = true;
+    };
+    const auto refuse = [&] {
+        ErrIn = 1;
+        failed = true;
+    };
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] {
+            ErrIn = 0;
+            // Every run starts from the committed flags.
+            xStatusFlags = gStatusFlags;
+        },
+        [&] {
+            const std::int16_t chosen = OptDMin->selectedIndex();
+            if (chosen == 1) {
+                if (const auto typed = lowestDiameterIn(TxtDMin))
+                    set.DMin = *typed;
+                else
+                    stop(QStringLiteral(" DMin bitte angeben !"));
+            } else if (chosen == 2) {
+                set.DMin = 6.0f;
+            }
+        },
+        [&] {
+            // Tested at the nearest whole number (halves to the even one) without the 16-bit limit.
+            const double rounded = std::nearbyint(double(set.DMin));
+            if (rounded < 2.0)
+                stop(QStringLiteral(" Anfangstufen zu klein !"));
+            else if (rounded > 30.0 && !confirmed(QStringLiteral("Anfangstufen zu groß ?")))
+                refuse();
+        },
+        [&] {
+            const std::int16_t chosen = OptBHDk->selectedIndex();
+            if (chosen == 1) {
+                if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
+                    set.BHDk = *typed;
+                else
+                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+            } else if (chosen == 2) {
+                set.BHDk = 4;
+            }
+        },
+        [&] {
+            if (set.BHDk < 1)
+                stop(QStringLiteral(" Stufenbreite zu klein !"));
+            else if (set.BHDk > 10 && !confirmed(QStringLiteral("Stufenbreite zu groß ?")))
+                refuse();
+        },
+        [&] {
+            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
+            if (chosen == 1) {
+                set.bBArtGruppen = vbTrue;
+            } else if (chosen == 2) {
+                set.bBArtGruppen = vbFalse;
+                if (CombBArt->text().isEmpty())
+                    stop(QStringLiteral(" Baumart bitte auswählen !"));
+                else
+                    set.sBArt = CombBArt->text();
+            }
+        },
+        [&] {
+            if (const std::int16_t chosen = OptInHektar->selectedIndex())
+                set.bxInHektar = vbBool(chosen == 1);
+        },
+        [&] {
+            if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
+                set.bnBHDvDf = vbBool(chosen == 1);
+        },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
 }
 
 void MDIFormZEF::GenParameterFolge()
 {
-    // stub: the parameter checks
+    xProgSet.Darstellung = 1;
+    const bool newGrid = gProgSet.DMin != xProgSet.DMin || gProgSet.BHDk != xProgSet.BHDk;
+    const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
+        || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;
+    if (newGrid) {
+        xProgSet.bBArtGruppen = vbTrue;
+        xStatusFlags.bBenutzerNTZOK = vbFalse;
+        xStatusFlags.bMassenOK = vbFalse;
+        xStatusFlags.bNTZOK = vbFalse;
+        xStatusFlags.bPlwOK = vbFalse;
+        xStatusFlags.bBerechnet = vbFalse;
+        // The grid is derived anew for the run, and the stand tables with it; otherwise the commit
+        // would keep the old grid and reload its tables.
+        xStatusFlags.bStufFest = vbFalse;
+        xStatusFlags.bBasDatOK = vbFalse;
+    }
+    if (newReference)
+        xStatusFlags.bBerechnet = vbFalse;
+    xProgSet.lPrognose = 5;
+    xProgSet.DMax = 120.0f;
 }
 
 void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the parameter checks
-    ErrIn = 0;
+    Trap trap(moduleName, QStringLiteral("BSAParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub BSAParameterCheck(ErrIn As Integer)"));
+    BestandStruktur &a = xAnalyseWahl;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        fail(ErrIn, message);
+        failed = true;
+    };
+    if (!trap.step([&] {
+            ErrIn = 0;
+            xProgSet.bPlwAktiv = vbTrue;
+            xProgSet.bPlwKurve = vbFalse;
+        }))
+        return;
+    trap.step([&] {
+        switch (a.BSAIndex) {
+        case 1:
+            takeSelected(OptBP, a.BPID);
+            takeSelected(OptBSA1dStuf, a.dStufArt);
+            takeSelected(optdStufScale, a.dStufScale);
+            if (a.dStufArt == 1) {
+                gBestand.nSTK = 3;
+            } else if (a.dStufArt == 2) {
+                takeWholeNumber(CombStufAnfang[1], a.StufAnfang);
+                takeWholeNumber(CombStufEnd[1], a.StufEnd);
+            } else if (a.dStufArt == 3) {
+                gBestand.nSTK = 3;
+                // The lower edge (limit 1) takes no part; the order of class i is tested before the
+                // zero test of class i + 1.
+                for (int i = 2; i <= gBestand.nSTK; ++i) {
+                    if (gBestand.STKGrenze(i) == 0) {
+                        stop(QStringLiteral(" bei der Stärkeklasse eine Wert angeben !"));
+                        return;
+                    }
+                    if (gBestand.STKGrenze(i) > gBestand.STKGrenze(i + 1)) {
+                        stop(QStringLiteral(" bei der Stärkeklasse %1 nicht richtig !").arg(i));
+                        return;
+                    }
+                }
+            }
+            break;
+        case 2:
+            takeSelected(OptBP, a.BPID);
+            takeSelected(OptXYScale, a.XYScale);
+            if (OptHWert->value(1))
+                a.HWert = 1;
+            else if (OptHWert->value(2))
+                a.HWert = 2;
+            takeSelected(OptXYScale, a.LorenzModus);
+            a.aktBArt = CombBArt->text();
+            takeWholeNumber(CombAufnJahr[1], a.AufnJahr);
+            break;
+        case 3: {
+            takeSelected(OptXAchse, a.xWert);
+            takeSelected(OptYAchse, a.yWert);
+            takeSelected(OptStuf, a.dStufArt);
+            if (a.dStufArt == 2) {
+                takeWholeNumber(CombStufAnfang[2], a.StufAnfang);
+                takeWholeNumber(CombStufEnd[2], a.StufEnd);
+            }
+            takeSelected(OptwsXYScale, a.XYScale);
+            const std::int16_t surveys = OptAufanhme->selectedIndex();
+            if (surveys == 1) {
+                a.bAufnEinzeln = vbTrue;
+                const auto year = wholeNumberFromText(CombAufnJahr[2]->text());
+                if (!year) {
+                    stop(QStringLiteral(" Aufnahmejahr bitte auswählen"));
+                    return;
+                }
+                a.AufnJahr = *year;
+                a.AufnJahrAnf = *year;
+                a.AufnJahrEnd = *year;
+            } else if (surveys == 2) {
+                a.bAufnEinzeln = vbFalse;
+                const auto first = wholeNumberFromText(CombAufnJahrAnf->text());
+                const auto last = wholeNumberFromText(CombAufnJahrEnd->text());
+                if (!first || !last) {
+                    stop(QStringLiteral(" Aufnahmejahr bitte auswählen"));
+                    return;
+                }
+                a.AufnJahrAnf = *first;
+                a.AufnJahrEnd = *last;
+            }
+            break;
+        }
+        case 4:
+            takeSelected(OptHomoID, a.LorenzModus);
+            takeSelected(Opthmo, a.LorenzBasis);
+            takeWholeNumber(CombAufnJahr[3], a.AufnJahr);
+            break;
+        case 5:
+            xProgSet.KeyiModell = 1;
+            xProgSet.bPlwKurve = vbTrue;
+            xProgSet.bPlwAktiv = vbTrue;
+            takeSelected(Opthmo, a.LorenzBasis);
+            break;
+        default:
+            break;
+        }
+    });
 }
+
+void MDIFormZEF::FnParameterGet()
+{
+    Trap trap(moduleName, QStringLiteral("FnParameterGet"),
+              QStringLiteral("[MDIFormZEF] Public Sub FnParameterGet()"));
+    GenProgamControlSet &set = xProgSet;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        MsgBox(message, vbOKOnly);
+        failed = true;
+    };
+    // An older reader for option arrays of three members: two fixed values, then the box.
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] {
+            switch (OptDMin->selectedIndex()) {
+            case 1:
+                set.DMin = 6.0f;
+                break;
+            case 2:
+                set.DMin = 8.0f;
+                break;
+            case 3:
+                if (const auto typed = lowestDiameterIn(TxtDMin))
+                    set.DMin = *typed;
+                else
+                    stop(QStringLiteral(" DMin bitte angeben !"));
+                break;
+            default:
+                break;
+            }
+        },
+        [&] {
+            switch (OptBHDk->selectedIndex()) {
+            case 1:
+                set.BHDk = 2;
+                break;
+            case 2:
+                set.BHDk = 4;
+                break;
+            case 3:
+                if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
+                    set.BHDk = *typed;
+                else
+                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                break;
+            default:
+                break;
+            }
+        },
+        [&] {
+            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
+            if (chosen == 1) {
+                set.bBArtGruppen = vbTrue;
+            } else if (chosen == 2) {
+                set.bBArtGruppen = vbFalse;
+                if (CombBArt->text().isEmpty())
+                    stop(QStringLiteral(" Baumart bitte auswählen !"));
+                else
+                    set.sBArt = CombBArt->text();
+            }
+        },
+        [&] {
+            if (const std::int16_t chosen = OptInHektar->selectedIndex())
+                set.bxInHektar = vbBool(chosen == 1);
+            if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
+                set.bnBHDvDf = vbBool(chosen == 1);
+        },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
+}
+
+namespace {
+
+// The harvest target boxes' tests: the message for the number in a box, empty when it passes. A box
+// without a number counts as empty.
+QString targetDiameterFault(const TextBox *box)
+{
+    const std::optional<double> d = numberFromText(box->text());
+    if (!d || *d <= 0.0)
+        return QStringLiteral("Zieldurchmesser bitte angeben");
+    if (*d < 30.0)
+        return QStringLiteral("Zieldurchmesser zu kein !");
+    if (*d > 120.0)
+        return QStringLiteral("Zieldurchmesser zu groß !");
+    return QString();
+}
+
+QString targetValueFault(const TextBox *box, std::int16_t reference)
+{
+    const std::optional<double> v = numberFromText(box->text());
+    if (!v || *v <= 0.0)
+        return QStringLiteral("Zielvorgabe bitte angeben !");
+    const double lower = reference == 1 ? 5.0 : 50.0;
+    const double upper = reference == 1 ? 50.0 : 1000.0;
+    if (reference != 1 && reference != 2)
+        return QString();
+    if (*v < lower)
+        return QStringLiteral("Zielvorgabe zu klein !");
+    if (*v > upper)
+        return QStringLiteral("Zielvorgabe zu groß !");
+    return QString();
+}
+
+// The message of a species target diameter in a harvest plan, empty when it passes.
+QString speciesDiameterFault(float d, const QString &key)
+{
+    if (d == 0.0f)
+        return QStringLiteral("Baumart") + key + QStringLiteral(" kein Zieldurchmesser !");
+    if (d > 0.0f && d <= 30.0f)
+        return QStringLiteral("Baumart") + key + QStringLiteral(" Zieldurchmesser zu klein ! !");
+    if (d > 120.0f)
+        return QStringLiteral("Baumart") + key + QStringLiteral(" Zieldurchmesser zu groß ! !");
+    return QString();
+}
+
+QString standValueFault(float v, std::int16_t reference)
+{
+    if (v == 0.0f)
+        return QStringLiteral("keine Zielgrundfläche oder Zielvorrat angegeben !");
+    if (reference == 1) {
+        if (v < 10.0f)
+            return QStringLiteral("Zielgrundfläche zu klein !");
+        if (v > 60.0f)
+            return QStringLiteral("Zielgrundfläche zu groß !");
+    } else if (reference == 2) {
+        if (v < 100.0f)
+            return QStringLiteral("Zielvorrat zu klein !");
+        if (v > 800.0f)
+            return QStringLiteral("Zielvorrat zu groß !");
+    }
+    return QString();
+}
+
+QString speciesValueFault(float v, std::int16_t reference, const QString &key)
+{
+    const QString species = QStringLiteral("Baumart") + key;
+    if (reference == 1) {
+        if (v == 0.0f)
+            return species + QStringLiteral(" keine Zielgrundfläche !");
+        if (v < 5.0f)
+            return QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !");
+        if (v > 50.0f)
+            return species + QStringLiteral(" Zielgrundfläche zu groß !");
+    } else if (reference == 2) {
+        if (v == 0.0f)
+            return species + QStringLiteral(" keine Zielvorrat !");
+        if (v < 10.0f)
+            return species + QStringLiteral(" Zielvorrat zu klein !");
+        if (v > 500.0f)
+            return species + QStringLiteral(" Zielvorrat zu groß !");
+    }
+    return QString();
+}
+
+} // namespace
 
 void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the target checks
-    Q_UNUSED(ErrIn);
+    Trap trap(moduleName, QStringLiteral("PlwParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub PlwParameterCheck(ErrIn As Integer)"));
+    PlwNTZParameter &p = xPlanParameter;
+    bool failed = false;
+    // A greyed check box counts as ticked here.
+    const auto inUse = [](const CheckBox *box) { return box->value() != CheckBox::Unchecked; };
+    const auto stop = [&](const QString &message, TextBox *box) {
+        fail(ErrIn, message);
+        box->setFocus();
+        failed = true;
+    };
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] { takeSelected(OptGVBezug, p.gwBezug); },
+        [&] {
+            // The boxes show the targets of one species, so the test decides on the first; unticked
+            // targets are cleared for every species.
+            for (int i = 1; i <= gBestand.nBArt; ++i) {
+                if (inUse(CheckNTZBHD)) {
+                    if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())
+                        return stop(fault, TxtNTZZBHD);
+                } else {
+                    p.ZielBHD(i) = 0.0f;
+                }
+                if (inUse(CheckNTZGV)) {
+                    if (const QString fault = targetValueFault(TxtNTZZV, p.gwBezug); !fault.isEmpty())
+                        return stop(fault, TxtNTZZV);
+                } else {
+                    p.ZielGV(i) = 0.0f;
+                }
+            }
+        },
+        [&] {
+            takeSelected(OptzInfo, p.iPlwVergleich);
+            if (p.iPlwVergleich == 2)
+                takeSelected(OptNutzung, p.AusscheidArt);
+            takeSelected(OptKoordScale, p.NTZPeriodenArt);
+            takeSelected(OptMerkmal, p.PlwGroesse);
+            takeSelected(OptdvShow, p.PlwDarstellung);
+            takeSelected(OptScale, p.YAchsenSkala);
+        },
+        [&] { PLWParameterFolge(); },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
 }
 
 void MDIFormZEF::PLWParameterFolge()
 {
-    // stub: the target checks
+    PlwNTZParameter &p = xPlanParameter;
+    const PlwNTZParameter &g = gPlanParameter;
+    if (g.gwBezug != p.gwBezug)
+        xStatusFlags.bPlwOK = vbFalse;
+    // A flag tells whether any species has that target (the value also as the stand's target of the
+    // species together), so that the harvest check tests every species.
+    bool anyDiameter = false;
+    bool anyValue = p.bZielAnteil && CheckNTZGV->value() != CheckBox::Unchecked && p.ZielGVSumme > 0.0f;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        if (p.ZielBHD(i) > 0.0f) {
+            anyDiameter = true;
+            if (g.ZielBHD(i) != p.ZielBHD(i))
+                xStatusFlags.bPlwOK = vbFalse;
+        }
+        if (p.ZielGV(i) > 0.0f) {
+            anyValue = true;
+            if (g.ZielGV(i) != p.ZielGV(i))
+                xStatusFlags.bPlwOK = vbFalse;
+        }
+    }
+    p.bZielBHDFest = vbBool(anyDiameter);
+    p.bZielGVFest = vbBool(anyValue);
+    if (g.bZielBHDFest != p.bZielBHDFest || g.bZielGVFest != p.bZielGVFest)
+        xStatusFlags.bPlwOK = vbFalse;
 }
 
 void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
 {
-    // stub: the target checks
-    Q_UNUSED(ErrIn);
+    Trap trap(moduleName, QStringLiteral("NTZParameterCheck"),
+              QStringLiteral("[MDIFormZEF] Public Sub NTZParameterCheck(ErrIn As Integer)"));
+    PlwNTZParameter &p = xPlanParameter;
+    bool failed = false;
+    const auto stop = [&](const QString &message) {
+        fail(ErrIn, message);
+        failed = true;
+    };
+    const std::initializer_list<std::function<void()>> steps = {
+        [&] {
+            takeSelected(OptGV, p.gwBezug);
+            p.iAnsicht = 2;
+            p.WmModell = 1;
+            takeSelected(OptNTZXYScale, p.NTZPeriodenArt);
+        },
+        [&] {
+            if (!p.bZielBHDFest)
+                return;
+            for (int i = 1; i <= gBestand.nBArt; ++i)
+                if (const QString fault = speciesDiameterFault(p.ZielBHD(i), gBestand.KeyBArt(i));
+                    !fault.isEmpty())
+                    return stop(fault);
+        },
+        [&] {
+            if (!p.bZielGVFest)
+                return;
+            if (p.bZielAnteil) {
+                if (const QString fault = standValueFault(p.ZielGVSumme, p.gwBezug); !fault.isEmpty())
+                    stop(fault);
+                return;
+            }
+            for (int i = 1; i <= gBestand.nBArt; ++i)
+                if (const QString fault = speciesValueFault(p.ZielGV(i), p.gwBezug, gBestand.KeyBArt(i));
+                    !fault.isEmpty())
+                    return stop(fault);
+        },
+    };
+    for (const auto &step : steps)
+        if (!trap.step(step) || failed)
+            return;
 }
 
 void MDIFormZEF::NTZParameterFolge()
 {
-    // stub: the target checks
+    PlwNTZParameter &p = xPlanParameter;
+    const PlwNTZParameter &g = gPlanParameter;
+    StatusFlags &f = xStatusFlags;
+
+    bool anyDiameter = false;
+    bool anyValue = false;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        anyDiameter = anyDiameter || p.ZielBHD(i) > 0.0f;
+        anyValue = anyValue || p.ZielGV(i) > 0.0f;
+    }
+    p.bZielBHDFest = vbBool(anyDiameter);
+    if (!p.bZielAnteil)
+        p.bZielGVFest = vbBool(anyValue);
+
+    // The state after the coming run; a plan already stale (a new class grid) stays stale.
+    p.bNTZBerechnet = vbTrue;
+
+    // A period that is no number counts as none.
+    if (const auto years = wholeNumberFromText(CombzRaum->text()); years && *years > 0) {
+        if (p.Zeitraum != *years)
+            p.Zeitraum = *years;
+        p.nPrognose = CInt(double(p.Zeitraum) / double(xProgSet.lPrognose));
+    } else {
+        p.Zeitraum = 5;
+        p.nPrognose = 1;
+    }
+    if (gBestand.nAufn >= 1)
+        p.PrognoseBasisDatum = gBestand.AufnDatum(gBestand.nAufn);
+
+    const auto stale = [&](bool curveToo) {
+        f.bNTZOK = vbFalse;
+        if (curveToo)
+            f.bPlwOK = vbFalse;
+    };
+    if (g.bZielBHDFest != p.bZielBHDFest)
+        stale(false);
+    // A target value given or dropped changes the curve the plan aims at.
+    if (g.bZielGVFest != p.bZielGVFest)
+        stale(true);
+    if (g.bNTZBerechnet != p.bNTZBerechnet)
+        stale(false);
+    if (g.gwBezug != p.gwBezug)
+        stale(true);
+    if (g.Zeitraum != p.Zeitraum)
+        stale(false);
+    // Targets are compared exactly: a plan for 35.2 cm is no plan for 35.4 cm.
+    if (p.bZielBHDFest)
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            if (g.ZielBHD(i) != p.ZielBHD(i))
+                stale(true);
+    if (p.bZielGVFest) {
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            if (g.ZielGV(i) != p.ZielGV(i))
+                stale(true);
+        if (g.ZielGVSumme != p.ZielGVSumme)
+            stale(true);
+    }
+
+    if (!f.bNTZOK) {
+        const int baseYear = p.PrognoseBasisDatum.year();
+        for (int i = 1; i <= p.nPrognose && i <= maxForecastPeriods; ++i)
+            p.PrognoseJahr(i) = static_cast<std::int16_t>(baseYear + i * xProgSet.lPrognose);
+    }
+}
+
+void MDIFormZEF::PLWNTZGrenzeAbfrage()
+{
+    // Only a ticked box counts here (a greyed one does not); the first fault is reported.
+    if (CheckNTZBHD->value() == CheckBox::Checked) {
+        if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty()) {
+            MsgBox(fault, vbOKOnly);
+            TxtNTZZBHD->setFocus();
+            return;
+        }
+    }
+    if (CheckNTZGV->value() == CheckBox::Checked) {
+        if (const QString fault = targetValueFault(TxtNTZZV, xPlanParameter.gwBezug); !fault.isEmpty()) {
+            MsgBox(fault, vbOKOnly);
+            TxtNTZZV->setFocus();
+        }
+    }
 }

@@ -145,6 +145,23 @@ void MDIFormZEF::buildStructureViews()
     makeOption(Frame17, OptKoordScale, QStringLiteral("variabel"), 1080, 300, 975, 255);
     makeOption(Frame17, OptKoordScale, QStringLiteral("konstant"), 2040, 300, 1155, 255);
 
+    // The second series of the curve: a companion species, or the harvest of one kind.
+    Frame15 = makeFrame(FramePlw, QStringLiteral("Frame15"), QString(), 120, 2940, 3255, 2055);
+    makeLabel(Frame15, QStringLiteral("Label10"), QStringLiteral("Zusätzliche Informationen"), 240, 120, 2895,
+              240);
+    OptzInfo = makeOptionArray(this, QStringLiteral("OptzInfo"));
+    makeOption(Frame15, OptzInfo, QStringLiteral("Nebenbaumart"), 240, 360, 2535, 255);
+    makeOption(Frame15, OptzInfo, QStringLiteral("Nutzung"), 240, 720, 2535, 255);
+    FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960, 2535, 975);
+    OptNutzung = makeOptionArray(this, QStringLiteral("OptNutzung"));
+    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("planmäßig"), 120, 0, 2295, 255);
+    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("zufällig"), 120, 300, 2295, 255);
+    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("alle"), 120, 600, 2295, 255);
+    // The kind of harvest matters only with "Nutzung".
+    OptzInfo->member(1)->setChecked(true);
+    OptNutzung->member(3)->setChecked(true);
+    FrameNTZArt->setEnabled(false);
+
     // The options selected when the window is created; Opthmo has none.
     for (OptionArray *array : {OptBP, OptXAchse, OptHomoID, OptXYScale, OptScale, OptKoordScale, OptdvShow})
         array->member(1)->setChecked(true);
@@ -247,6 +264,7 @@ void MDIFormZEF::wireStructurePanel()
     OptScale->onClick([this](std::int16_t index) { OptScale_Click(index); });
     OptKoordScale->onClick([this](std::int16_t index) { OptKoordScale_Click(index); });
     OptXYScale->onClick([this](std::int16_t index) { OptXYScale_Click(index); });
+    OptdvShow->onClick([this](std::int16_t index) { OptdvShow_Click(index); });
 
     OptBSA1dStuf->onClick([this](std::int16_t index) { OptBSA1dStuf_Click(index); });
     OptStuf->onClick([this](std::int16_t index) { OptStuf_Click(index); });

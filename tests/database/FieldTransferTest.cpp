@@ -191,8 +191,8 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
     const QStringList inventoryTables = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
     ASSERT_TRUE(TransferdbZEFToTZEF(deleted));
     const int workingRows = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
-    auto keptRows = [&](Connection &c, const QString &table) {
-        return tableRows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {kept});
+    auto keptRows = [&, keptKey = kept](Connection &c, const QString &table) {
+        return tableRows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {keptKey});
     };
     std::vector<QStringList> before;
     for (const QString &table : projectTables)

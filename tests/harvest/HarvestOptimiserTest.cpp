@@ -151,7 +151,7 @@ TEST_F(HarvestOptimiser, TheStoredHarvestIsCappedAtTheStemsAndProjectedAsStored)
     for (const auto &[stems, target] : stands) {
         const int n = int(stems.size());
         SCOPED_TRACE(n);
-        auto run = [&] {
+        auto run = [&, &stems = stems, &target = target] {
             setRecord(stems, target);
             resetRnd();
             FnNTZzOrientSet(1, 1, sums, plan, coefficients);

@@ -263,7 +263,8 @@ TEST(MDIFormZEF, HarvestPlanningPanel)
 {
     for (int grouping : {1, 2}) {
         MDIFormZEF w;
-        w.OptNZT->setValue(2, true);
+        // A planning kind left selected (without its handler, which would set up the panel).
+        w.OptNZT->member(2)->setChecked(true);
         w.OptBArtGruppen->member(grouping)->setChecked(true);
         w.OptBArtGruppen->member(3 - grouping)->setChecked(false);
         w.xPlanParameter.bZielAnteil = 5;

@@ -845,9 +845,9 @@ protected:
         openFixtureField(fixture, key, species);
         ZEFModusSet();
         gStatusFlags.bFeldGeladen = vbTrue;
-        w.xStatusFlags = gStatusFlags;
         // Stem numbers need no volumes, and this project database has no volume tables.
-        w.xStatusFlags.bMassenOK = vbTrue;
+        gStatusFlags.bMassenOK = vbTrue;
+        w.xStatusFlags = gStatusFlags;
         w.xProgSet = gProgSet;
         w.xProgSet.KeyiModell = 1;
         w.xAnalyseWahl.BSAIndex = view;

@@ -6,6 +6,7 @@
 #include "foundation/WindowHelpers.h"
 #include "platform/Controls.h"
 
+#include "PanelTestSupport.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
@@ -19,26 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList visibleFrames(const MDIFormZEF &w)
-{
-    QStringList names;
-    for (QWidget *frame : std::initializer_list<QWidget *> {
-             w.FrmBP, w.FrmXY, w.FrmHomo, w.FramePLWEinstellen, w.FramePlw, w.FrmNutzung, w.FrmPLWKurve,
-             w.FrameGenEinstellen, w.FrameBSA1Einstellen, w.FrameBSA2Einstellen, w.FrameBSA3Einstellen,
-             w.FrameBSA4Einstellen})
-        if (frame->isVisibleTo(w.PicEinstellen->widget()))
-            names << frame->objectName();
-    return names;
-}
-
-QStringList entries(const ComboBox *combo)
-{
-    QStringList list;
-    for (int i = 0; i < combo->listCount(); ++i)
-        list << combo->list(i);
-    return list;
-}
 
 // The class diameters of field 'Drei' on its 4 cm grid from 6 cm: "6" ... "126".
 QStringList classesOfDrei()
@@ -181,7 +162,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_EQ(v.OptGVBezug->selectedIndex(), c.heights ? 1 : 0);
             EXPECT_EQ(v.OptGVBezug->isEnabled(2), c.heights);
             for (int i = 1; i <= 4; ++i)
-                EXPECT_EQ(!v.LblEinheit[i]->isHidden(), unitsBefore[i - 1] || (c.heights && i == 1)) << i;
+                EXPECT_EQ(!v.LblEinheit[i]->isHidden(), c.heights ? i == 1 : bool(unitsBefore[i - 1])) << i;
             EXPECT_TRUE(v.FrmPLWKurve->isHidden());
             break;
         }
@@ -313,15 +294,29 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(w.OptXAchse->isEnabled(i), i != 3) << i;
 
-    // A logarithmic curve axis allows only the distribution.
+    // A logarithmic curve axis allows only the distribution (the difference is set here without its
+    // handler, which would have made the axis decimal).
     w.mnuBSA->member(5)->trigger();
-    w.OptdvShow->setValue(2, true);
+    w.OptdvShow->member(1)->setChecked(false);
+    w.OptdvShow->member(2)->setChecked(true);
     w.OptScale->member(2)->click();
     EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
     EXPECT_FALSE(w.OptdvShow->isEnabled(2));
     w.OptScale->member(1)->click();
     EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
     EXPECT_TRUE(w.OptdvShow->isEnabled(2));
+
+    // The difference is drawn on a decimal axis only (offered here against the rule above).
+    w.OptScale->member(2)->click();
+    w.OptdvShow->setEnabled(2, true);
+    w.OptdvShow->member(2)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), 1);
+    EXPECT_FALSE(w.OptScale->isEnabled(2));
+    EXPECT_FALSE(w.FrameScale->isEnabled());
+    w.OptdvShow->member(1)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), 1);
+    EXPECT_TRUE(w.OptScale->isEnabled(2));
+    EXPECT_TRUE(w.FrameScale->isEnabled());
 }
 
 TEST_F(StructurePanel, StrengthClassLimitEditor)

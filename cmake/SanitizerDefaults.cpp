@@ -1,0 +1,24 @@
+// Built into every program of a sanitizer or fuzzing build: the sanitizers' defaults, so that the
+// tests, the tools the build runs and the fuzz targets need no environment. Settings in ASAN_OPTIONS,
+// UBSAN_OPTIONS and LSAN_OPTIONS still override them.
+
+extern "C" {
+
+const char *__asan_default_options()
+{
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:"
+           "check_initialization_order=1";
+}
+
+const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+// Leaks reported only where a library keeps memory it never frees; none of our code is listed.
+const char *__lsan_default_suppressions()
+{
+    return "";
+}
+
+} // extern "C"

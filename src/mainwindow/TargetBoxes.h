@@ -1,0 +1,18 @@
+#pragma once
+
+// The number boxes of the curve and harvest targets: their texts as target values and back.
+#include <QString>
+#include <optional>
+
+class CheckBox;
+class TextBox;
+
+// The target in a box as a single; nothing when the box holds no number ("", ".", "1.2.3") or one
+// beyond a single's range. Such a box counts as empty.
+std::optional<float> targetNumber(const QString &text);
+// A stored target as box text: the general form of a single (45 as "45", 27.5 as "27,5" under German
+// settings).
+QString targetText(float value);
+// A ticked target (value 1) enables its box and puts the focus there; otherwise the box is emptied
+// and disabled.
+void switchTargetBox(const CheckBox *check, TextBox *box);

@@ -1,0 +1,25 @@
+#pragma once
+
+// Support shared by the fuzz targets. Each target file defines LLVMFuzzerTestOneInput, which libFuzzer
+// calls (fuzz build) or ReplayMain.cpp calls once per stored input (every other build). A target
+// returns quietly for input the program refuses cleanly; a crash, a hang or a fuzzFinding() is a fault.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+
+// German number forms and texts, as the program runs for its users. Call at the start of every input;
+// it does its work once.
+void prepareFuzzing();
+
+// The input's bytes without a copy; valid while the input is.
+QByteArray fuzzBytes(const std::uint8_t *data, std::size_t size);
+
+// Writes the bytes to the file `name` in a scratch folder of this process (removed at exit) and
+// returns its path.
+QString writeFuzzFile(const QString &name, const QByteArray &bytes);
+
+// A wrong result: says what and ends the process abnormally, so that the fuzzer keeps the input.
+[[noreturn]] void fuzzFinding(const QString &what);

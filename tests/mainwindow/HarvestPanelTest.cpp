@@ -1,0 +1,336 @@
+// The harvest-planning panel: set-up by menu, the period list and forecast year, the reference of the
+// targets, the per-species targets, and a harvest run from the panel.
+#include "mainwindow/MDIFormZEF.h"
+#include "mainwindow/RunComputations.h"
+
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/GlobalState.h"
+#include "foundation/ModDatManag.h"
+#include "platform/Controls.h"
+
+#include "PanelTestSupport.h"
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HarvestPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gBestand.nBArt = 3;
+        gBestand.KeyBArt(1) = QStringLiteral("Fi");
+        gBestand.KeyBArt(2) = QStringLiteral("Ta");
+        gBestand.KeyBArt(3) = QStringLiteral("Bu");
+        gBestand.nAufn = 2;
+        gBestand.AufnDatum(1) = Date::fromYmd(1988, 5, 15);
+        gBestand.AufnDatum(2) = Date::fromYmd(1998, 5, 15);
+        gProgSet.AuswertModus = 1;
+        gStatusFlags.bFeldGeladen = vbTrue;
+    }
+
+    QStringList shownUnitLabels() const
+    {
+        QStringList shown;
+        for (int i = 1; i <= 4; ++i)
+            if (!w.LblNTZ[i]->isHidden())
+                shown << w.LblNTZ[i]->text();
+        return shown;
+    }
+
+    MDIFormZEF w;
+    PlwNTZParameter &p = w.xPlanParameter;
+};
+
+TEST_F(HarvestPanel, NoFieldNothingHappens)
+{
+    gStatusFlags.bFeldGeladen = vbFalse;
+    w.mnuNTZPlanung->trigger();
+    EXPECT_EQ(p.iAnsicht, 0);
+    EXPECT_EQ(w.LbMod->text(), QStringLiteral("Strukturanalyse"));
+    EXPECT_EQ(w.CombzRaum->listCount(), 0);
+    EXPECT_EQ(gStatusFlags.bParameterGeladen, vbFalse);
+}
+
+TEST_F(HarvestPanel, MenuSetsUpThePanelForANewField)
+{
+    struct Case
+    {
+        std::int16_t mode;
+        int entries;
+    };
+    for (const Case &c : {Case {1, 20}, Case {2, 20}, Case {3, 4}}) {
+        SCOPED_TRACE(c.mode);
+        gProgSet.AuswertModus = c.mode;
+        w.mnuNTZPlanung->trigger();
+        QStringList expected;
+        for (int i = 1; i <= c.entries; ++i)
+            expected << QString::number(5 * i);
+        EXPECT_EQ(entries(w.CombzRaum), expected);
+        EXPECT_EQ(w.CombzRaum->text(), QStringLiteral("5"));
+    }
+    EXPECT_EQ(p.iAnsicht, 2);
+    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
+    EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
+    EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
+    EXPECT_EQ(w.kBArt, 1);
+    EXPECT_TRUE(w.OptBArtGruppen->value(1));
+    EXPECT_EQ(entries(w.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
+    EXPECT_EQ(w.TxtAufnahmeJahr->text(), QStringLiteral("15.05.1998"));
+    EXPECT_EQ(w.TxtPrognose->text(), QStringLiteral("2003"));
+    EXPECT_EQ(visibleFrames(w), QStringList({"FrmNutzung"}));
+    EXPECT_FALSE(w.CheckNTZBHD->value());
+    EXPECT_FALSE(w.TxtNTZZBHD->isEnabled());
+    EXPECT_EQ(shownUnitLabels(), QStringList({"(m³/ha)"}));
+    for (int position : {9, 10, 12, 13})
+        EXPECT_FALSE(w.Toolbar1->buttonEnabled(position)) << position;
+
+    // A period picked from the list.
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.CombzRaum_Click();
+    EXPECT_EQ(w.TxtPrognose->text(), QStringLiteral("2008"));
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+
+    // Without a survey there is no forecast year, and the panel says so.
+    gBestand.nAufn = 0;
+    scriptedDialogs().answerMsgBox();
+    w.NTZModelNew();
+    EXPECT_TRUE(w.TxtPrognose->text().isEmpty());
+    EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, QStringLiteral(" Zeitsraum bitte angeben"));
+    EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
+}
+
+TEST_F(HarvestPanel, ReferenceSwitchesCaptionUnitAndEmptiesTheValue)
+{
+    struct Case
+    {
+        int area; // OptInHektar
+        int reference; // OptGV
+        const char *caption;
+        const char *unit;
+    };
+    for (const Case &c : {Case {2, 2, "Zielvolumen", "(m³)"}, Case {1, 1, "Zielgrundfläche", "(m²/ha)"},
+                          Case {2, 1, "Zielgrundfläche", "(m²)"}, Case {1, 2, "Zielvolumen", "(m³/ha)"}}) {
+        SCOPED_TRACE(c.unit);
+        selectQuietly(w.OptInHektar, c.area);
+        selectQuietly(w.OptGV, 3 - c.reference);
+        w.TxtNTZZV->setText(QStringLiteral("300"));
+        w.OptGV->member(c.reference)->click();
+        EXPECT_EQ(w.CheckNTZGV->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(shownUnitLabels(), QStringList({QString::fromUtf8(c.unit)}));
+        EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+    }
+    // The menu shows the label of the current choices.
+    selectQuietly(w.OptInHektar, 2);
+    selectQuietly(w.OptGV, 1);
+    w.mnuNTZPlanung->trigger();
+    EXPECT_EQ(shownUnitLabels(), QStringList({"(m²)"}));
+}
+
+TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
+{
+    w.mnuNTZPlanung->trigger();
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    EXPECT_TRUE(w.TxtNTZZBHD->isEnabled());
+
+    // Together: the last species' diameter and the stand's target with one decimal.
+    p.ZielBHD(1) = 40.0f;
+    p.ZielBHD(2) = 45.0f;
+    p.ZielBHD(3) = 50.0f;
+    p.ZielGVSumme = 300.0f;
+    w.TxtNTZZBHD->setText(QString());
+    w.TxtNTZZV->setText(QString());
+    w.NTZVorgabeUpdate();
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("300,0"));
+
+    // One species at a time: Fi, Ta, Fi again, each keeping its own targets.
+    p = PlwNTZParameter();
+    p.iAnsicht = 2;
+    w.OptBArtGruppen->member(2)->click();
+    EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
+    EXPECT_EQ(w.kBArt, 1);
+    const auto choose = [&](const char *key, const char *diameter, const char *value) {
+        w.CombBArt->setText(QString::fromLatin1(key));
+        w.CombBArt_Click();
+        EXPECT_EQ(w.CombBArt->text(), QString::fromLatin1(key));
+        if (diameter) {
+            w.TxtNTZZBHD->setText(QString::fromLatin1(diameter));
+            w.TxtNTZZV->setText(QString::fromLatin1(value));
+        }
+    };
+    w.TxtNTZZBHD->setText(QStringLiteral("45"));
+    w.TxtNTZZV->setText(QStringLiteral("300"));
+    choose("Ta", "55", "200.5");
+    EXPECT_EQ(w.kBArt, 2);
+    choose("Fi", nullptr, nullptr);
+    EXPECT_EQ(w.kBArt, 1);
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("45"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("300,0"));
+    EXPECT_EQ(p.ZielBHD(2), 55.0f);
+    EXPECT_EQ(p.ZielGV(2), 200.5f);
+
+    // A species with one target only still becomes the target species; the other box stays empty.
+    p.ZielBHD(3) = 60.0f;
+    choose("Bu", nullptr, nullptr);
+    EXPECT_EQ(w.kBArt, 3);
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("60"));
+    EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+
+    // A ticked value box left empty with nothing stored keeps the species and gets the focus.
+    w.show();
+    w.FrmNutzung->show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    choose("Ta", nullptr, nullptr);
+    EXPECT_EQ(w.kBArt, 3);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtNTZZV);
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("60"));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
+{
+    w.kBArt = 2;
+    w.TxtNTZZBHD->setText(QStringLiteral("45.5"));
+    w.TxtNTZZV->setText(QStringLiteral("."));
+    p.ZielGV(2) = 250.0f;
+    w.CommNTZVG->click();
+    EXPECT_EQ(p.ZielBHD(2), 46.0f);
+    EXPECT_EQ(p.ZielGV(2), 250.0f);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+
+    // The curve settings of a harvest plan.
+    w.CheckBHD->setValue(CheckBox::Checked);
+    w.CheckGV->setValue(CheckBox::Checked);
+    w.OptzInfo->member(2)->click();
+    EXPECT_TRUE(w.FrameNTZArt->isEnabled());
+    w.obflPlwAktiv();
+    EXPECT_EQ(w.LbMod->text(), QStringLiteral("Nutzungsplanung"));
+    EXPECT_TRUE(visibleFrames(w).contains(QStringLiteral("FramePLWEinstellen")));
+    EXPECT_FALSE(visibleFrames(w).contains(QStringLiteral("FrameGenEinstellen")));
+    EXPECT_EQ(w.CheckBHD->value(), CheckBox::Unchecked);
+    EXPECT_EQ(w.CheckGV->value(), CheckBox::Unchecked);
+    EXPECT_TRUE(w.FrameNTZArt->isEnabled());
+    w.OptzInfo->member(1)->click();
+    EXPECT_FALSE(w.FrameNTZArt->isEnabled());
+
+    // The planning kind: the goal-oriented plan is computed after the intervention.
+    w.OptNZT->setValue(1, true);
+    EXPECT_FALSE(w.FrmNutzung->isHidden());
+    EXPECT_TRUE(w.OptnBHDvDf->value(2));
+    EXPECT_FALSE(w.OptnBHDvDf->isEnabled(1));
+    EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
+
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+
+    // Key filters: the period list, the survey date and the forecast year take no key.
+    for (const auto &filter : {&MDIFormZEF::TxtAufnahmeJahr_KeyPress, &MDIFormZEF::TxtPrognose_KeyPress,
+                               &MDIFormZEF::CombzRaum_KeyPress}) {
+        std::int16_t key = '5';
+        (w.*filter)(key);
+        EXPECT_EQ(key, 0);
+    }
+    const QString trace = callTrace().join(u'\n');
+    for (const char *text :
+         {"[MDIFormZEF] Private ChckNTZBHD_Click()", "[MDIFormZEF] Private ChckNTZGV_Click()",
+          "[MDIFormZEF] Private Sub OptzInfo_Click(Index As Integer)",
+          "[MDIFormZEF] Private Sub OptNZT_Click(Index As Integer)",
+          "[MDIFormZEF] Public Sub obflPlwAktiv()"})
+        EXPECT_TRUE(trace.contains(QLatin1String(text))) << text;
+}
+
+TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
+{
+    gStatusFlags.bNTZOK = vbTrue;
+    gPlanParameter.Zeitraum = 10;
+    gPlanParameter.nPrognose = 2;
+    gPlanParameter.PrognoseJahr(1) = 2003;
+    gPlanParameter.PrognoseJahr(2) = 2008;
+    gPlanParameter.PrognoseBasisDatum = Date::fromYmd(1998, 5, 15);
+    gPlanParameter.gwBezug = 1;
+    gPlanParameter.ZielBHD(1) = 45.0f;
+    gPlanParameter.ZielBHD(2) = 55.0f;
+    gPlanParameter.ZielGVSumme = 30.0f;
+    w.CombzRaum->addItem(QStringLiteral("5"));
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    w.mnuNTZPlanung->trigger();
+    EXPECT_EQ(w.CombzRaum->text(), QStringLiteral("10"));
+    EXPECT_EQ(entries(w.CombzRaum), QStringList({"5"}));
+    EXPECT_EQ(w.TxtAufnahmeJahr->text(), QStringLiteral("15.05.1998"));
+    EXPECT_EQ(w.TxtPrognose->text(), QStringLiteral("2008"));
+    EXPECT_TRUE(w.OptGV->value(1));
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("55"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("30,0"));
+}
+
+// The computations of a harvest run, standing in for the real ones: they report what they computed.
+class CountedComputations final : public RunComputations
+{
+public:
+    CountedComputations() { setRunComputations(this); }
+    ~CountedComputations() override { setRunComputations(nullptr); }
+    void zPlwModellEstimation() override { gStatusFlags.bPlwOK = vbTrue; }
+    void SubNTZBerechnen(std::int16_t &) override
+    {
+        ++plans;
+        gPlanParameter.bNTZBerechnet = vbTrue;
+        gStatusFlags.bNTZOK = vbTrue;
+    }
+    void GraphikTitel() override { }
+    void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
+    int plans = 0;
+};
+
+TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    ZEFModusSet();
+    gStatusFlags.bFeldGeladen = vbTrue;
+    CountedComputations computations;
+    MDIFormZEF w;
+    w.mnuNTZPlanung->trigger();
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.TxtNTZZBHD->setText(QStringLiteral("45"));
+    w.CommBerechnen->click();
+
+    ASSERT_EQ(computations.plans, 1);
+    const int lastYear = gBestand.AufnDatum(gBestand.nAufn).year();
+    EXPECT_EQ(gProgSet.KeyiModell, 2);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 10);
+    EXPECT_EQ(gPlanParameter.nPrognose, 2);
+    EXPECT_EQ(gPlanParameter.PrognoseJahr(1), lastYear + 5);
+    EXPECT_EQ(gPlanParameter.PrognoseJahr(2), lastYear + 10);
+    EXPECT_EQ(gPlanParameter.bZielBHDFest, vbTrue);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(gPlanParameter.ZielBHD(i), 45.0f) << i;
+
+    // Nothing changed: the plan stands. A new class width makes it stale.
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 1);
+    w.OptBHDk->setValue(1, true);
+    w.TxtbStuf->setText(QStringLiteral("5"));
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 2);
+    EXPECT_EQ(gBestand.StufBreite, 5);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
+}
+
+} // namespace

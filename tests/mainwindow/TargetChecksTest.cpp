@@ -1,0 +1,337 @@
+// The checks of the curve and harvest targets before a run and the follow-up that derives the
+// forecast periods and clears the flags of stale curves and plans.
+#include "mainwindow/MDIFormZEF.h"
+
+#include "foundation/GlobalState.h"
+#include "platform/Controls.h"
+
+#include "PanelTestSupport.h"
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TargetChecks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gBestand.nBArt = 3;
+        gBestand.KeyBArt(1) = QStringLiteral("Fi");
+        gBestand.KeyBArt(2) = QStringLiteral("Ta");
+        gBestand.KeyBArt(3) = QStringLiteral("Bu");
+        gBestand.nAufn = 2;
+        gBestand.AufnDatum(1) = Date::fromYmd(1991, 6, 1);
+        gBestand.AufnDatum(2) = Date::fromYmd(2001, 6, 1);
+        w.xProgSet.lPrognose = 5;
+    }
+
+    // Ticks a target box of the harvest panel and types into it, or unticks it.
+    void target(CheckBox *check, TextBox *box, const char *text)
+    {
+        check->setValue(text ? CheckBox::Checked : CheckBox::Unchecked);
+        box->setText(text ? QString::fromUtf8(text) : QString());
+    }
+
+    std::int16_t curveCheck()
+    {
+        std::int16_t ErrIn = 0;
+        w.PlwParameterCheck(ErrIn);
+        return ErrIn;
+    }
+
+    std::int16_t harvestCheck()
+    {
+        std::int16_t ErrIn = 0;
+        w.NTZParameterCheck(ErrIn);
+        return ErrIn;
+    }
+
+    MDIFormZEF w;
+    PlwNTZParameter &p = w.xPlanParameter;
+};
+
+TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FrmNutzung->show();
+    struct Case
+    {
+        const char *diameter; // nullptr: unticked
+        int reference; // OptGVBezug
+        const char *value;
+        const char *message; // empty: passes
+    };
+    const Case cases[] = {
+        {"", 1, nullptr, "Zieldurchmesser bitte angeben"},
+        {"0", 1, nullptr, "Zieldurchmesser bitte angeben"},
+        {".", 1, nullptr, "Zieldurchmesser bitte angeben"},
+        {"29.9", 1, nullptr, "Zieldurchmesser zu kein !"},
+        {"30", 1, nullptr, ""},
+        {"120", 1, nullptr, ""},
+        {"120.5", 1, nullptr, "Zieldurchmesser zu groß !"},
+        {nullptr, 2, "40", "Zielvorgabe zu klein !"},
+        {nullptr, 2, "1000", ""},
+        {nullptr, 2, "1000.1", "Zielvorgabe zu groß !"},
+        {nullptr, 1, "50", ""},
+        {nullptr, 1, "50.1", "Zielvorgabe zu groß !"},
+        {nullptr, 1, "4.9", "Zielvorgabe zu klein !"},
+        {nullptr, 1, "", "Zielvorgabe bitte angeben !"},
+        {nullptr, 1, "1.2.3", "Zielvorgabe bitte angeben !"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.diameter ? c.diameter : "-") + " / " + (c.value ? c.value : "-"));
+        scriptedDialogs().setLenientMsgBoxes(true);
+        const auto before = scriptedDialogs().msgBoxes().size();
+        target(w.CheckNTZBHD, w.TxtNTZZBHD, c.diameter);
+        target(w.CheckNTZGV, w.TxtNTZZV, c.value);
+        selectQuietly(w.OptGVBezug, c.reference);
+        w.TxtDMin->setFocus();
+        const std::int16_t ErrIn = curveCheck();
+        EXPECT_EQ(p.gwBezug, c.reference);
+        if (*c.message) {
+            EXPECT_EQ(ErrIn, 1);
+            ASSERT_EQ(scriptedDialogs().msgBoxes().size(), before + 1);
+            EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, QString::fromUtf8(c.message));
+            EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
+            EXPECT_EQ(QApplication::focusWidget(), c.diameter ? w.TxtNTZZBHD : w.TxtNTZZV);
+        } else {
+            EXPECT_EQ(ErrIn, 0);
+            EXPECT_EQ(scriptedDialogs().msgBoxes().size(), before);
+        }
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
+{
+    for (int i = 1; i <= 3; ++i) {
+        p.ZielBHD(i) = 40.0f + i;
+        p.ZielGV(i) = 300.0f;
+    }
+    w.OptKoordScale->setValue(2, true);
+    w.OptzInfo->setValue(2, true);
+    w.OptNutzung->setValue(2, true);
+    std::int16_t ErrIn = 1;
+    w.PlwParameterCheck(ErrIn);
+    EXPECT_EQ(ErrIn, 1);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(p.ZielBHD(i), 0.0f) << i;
+        EXPECT_EQ(p.ZielGV(i), 0.0f) << i;
+    }
+    EXPECT_EQ(p.bZielBHDFest, vbFalse);
+    EXPECT_EQ(p.bZielGVFest, vbFalse);
+    // The curve view's options.
+    EXPECT_EQ(p.iPlwVergleich, 2);
+    EXPECT_EQ(p.AusscheidArt, 2);
+    EXPECT_EQ(p.NTZPeriodenArt, 2);
+    EXPECT_EQ(p.PlwGroesse, 1);
+    EXPECT_EQ(p.PlwDarstellung, 1);
+    EXPECT_EQ(p.YAchsenSkala, 1);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+}
+
+TEST_F(TargetChecks, SpeciesTargetsBeforeAPlan)
+{
+    struct Case
+    {
+        std::vector<float> diameters;
+        std::int16_t reference; // OptGV
+        std::vector<float> values; // empty: no value targets
+        const char *message;
+    };
+    const Case cases[] = {
+        {{30, 45, 50}, 2, {}, "BaumartFi Zieldurchmesser zu klein ! !"},
+        {{45, 121, 50}, 2, {}, "BaumartTa Zieldurchmesser zu groß ! !"},
+        {{45, 0, 0}, 2, {}, "BaumartTa kein Zieldurchmesser !"},
+        {{-5, 31, 120}, 2, {}, ""},
+        {{}, 1, {20, 0, 20}, "BaumartTa keine Zielgrundfläche !"},
+        {{}, 1, {20, 4.9f, 20}, "Baumart Ta Zielgrundfläche zu klein !"},
+        {{}, 1, {20, 50.1f, 20}, "BaumartTa Zielgrundfläche zu groß !"},
+        {{}, 2, {300, 0, 300}, "BaumartTa keine Zielvorrat !"},
+        {{}, 2, {300, 9, 300}, "BaumartTa Zielvorrat zu klein !"},
+        {{}, 2, {300, 501, 300}, "BaumartTa Zielvorrat zu groß !"},
+        {{}, 2, {10, 500, 300}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        scriptedDialogs().setLenientMsgBoxes(true);
+        const auto before = scriptedDialogs().msgBoxes().size();
+        p = PlwNTZParameter();
+        for (int i = 1; i <= 3; ++i) {
+            p.ZielBHD(i) = c.diameters.empty() ? 0.0f : c.diameters[i - 1];
+            p.ZielGV(i) = c.values.empty() ? 0.0f : c.values[i - 1];
+        }
+        selectQuietly(w.OptGV, c.reference);
+        // The flags as the curve steps leave them: any species with a target.
+        w.PLWParameterFolge();
+        EXPECT_EQ(harvestCheck(), *c.message ? 1 : 0);
+        EXPECT_EQ(p.iAnsicht, 2);
+        EXPECT_EQ(p.WmModell, 1);
+        EXPECT_EQ(p.gwBezug, c.reference);
+        if (*c.message)
+            EXPECT_EQ(scriptedDialogs().prompts().last(), QString::fromUtf8(c.message));
+        else
+            EXPECT_EQ(scriptedDialogs().msgBoxes().size(), before);
+    }
+}
+
+TEST_F(TargetChecks, StandTargetOfTheSpeciesTogether)
+{
+    struct Case
+    {
+        std::int16_t reference;
+        float target;
+        const char *message;
+    };
+    const Case cases[] = {
+        {2, 0, "keine Zielgrundfläche oder Zielvorrat angegeben !"},
+        {2, 99, "Zielvorrat zu klein !"},
+        {2, 800, ""},
+        {2, 801, "Zielvorrat zu groß !"},
+        {1, 9.9f, "Zielgrundfläche zu klein !"},
+        {1, 60, ""},
+        {1, 60.5f, "Zielgrundfläche zu groß !"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        scriptedDialogs().setLenientMsgBoxes(true);
+        const auto before = scriptedDialogs().msgBoxes().size();
+        p.bZielAnteil = vbTrue;
+        p.bZielGVFest = vbTrue;
+        p.ZielGVSumme = c.target;
+        selectQuietly(w.OptGV, c.reference);
+        EXPECT_EQ(harvestCheck(), *c.message ? 1 : 0);
+        if (*c.message)
+            EXPECT_EQ(scriptedDialogs().prompts().last(), QString::fromUtf8(c.message));
+        else
+            EXPECT_EQ(scriptedDialogs().msgBoxes().size(), before);
+    }
+
+    // The stand target counts as a value target only while its box is ticked.
+    p = PlwNTZParameter();
+    p.bZielAnteil = vbTrue;
+    p.ZielGVSumme = 300.0f;
+    w.PLWParameterFolge();
+    EXPECT_EQ(p.bZielGVFest, vbFalse);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    w.PLWParameterFolge();
+    EXPECT_EQ(p.bZielGVFest, vbTrue);
+}
+
+TEST_F(TargetChecks, ACurveRunFlagsTargetsOfAnySpeciesWithoutTestingThem)
+{
+    p.ZielBHD(1) = 25.0f;
+    w.PLWParameterFolge();
+    EXPECT_EQ(p.bZielBHDFest, vbTrue);
+    EXPECT_EQ(p.bZielGVFest, vbFalse);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+}
+
+TEST_F(TargetChecks, PeriodsAndForecastYears)
+{
+    struct Case
+    {
+        const char *period;
+        std::int16_t years;
+        std::int16_t periods;
+    };
+    for (const Case &c : {Case {"", 5, 1}, Case {"10", 10, 2}, Case {"12", 12, 2}, Case {"13", 13, 3},
+                          Case {"15", 15, 3}, Case {"25", 25, 5}, Case {".", 5, 1}}) {
+        SCOPED_TRACE(c.period);
+        w.CombzRaum->setText(QString::fromUtf8(c.period));
+        w.xStatusFlags = StatusFlags();
+        w.NTZParameterFolge();
+        EXPECT_EQ(p.Zeitraum, c.years);
+        EXPECT_EQ(p.nPrognose, c.periods);
+        EXPECT_EQ(p.PrognoseBasisDatum, gBestand.AufnDatum(2));
+        EXPECT_EQ(p.bNTZBerechnet, vbTrue);
+        EXPECT_EQ(w.xStatusFlags.bNTZOK, vbFalse);
+    }
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.NTZParameterFolge();
+    EXPECT_EQ(p.PrognoseJahr(1), 2006);
+    EXPECT_EQ(p.PrognoseJahr(2), 2011);
+}
+
+TEST_F(TargetChecks, StaleCurveAndPlan)
+{
+    // The committed state of a computed plan: target diameters for every species, ten years, volume.
+    const auto committed = [] {
+        PlwNTZParameter g;
+        g.gwBezug = 2;
+        g.Zeitraum = 10;
+        g.nPrognose = 2;
+        g.bNTZBerechnet = vbTrue;
+        g.ZielBHD(1) = 35.2f;
+        g.ZielBHD(2) = 50.0f;
+        g.ZielBHD(3) = 45.0f;
+        g.bZielBHDFest = vbTrue;
+        g.PrognoseJahr(1) = 1;
+        return g;
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(MDIFormZEF &)> change;
+        bool curveStale;
+        bool planStale;
+    };
+    const Case cases[] = {
+        {"nothing", [](MDIFormZEF &) {}, false, false},
+        {"reference", [](MDIFormZEF &v) { selectQuietly(v.OptGV, 1); }, true, true},
+        {"period", [](MDIFormZEF &v) { v.CombzRaum->setText(QStringLiteral("15")); }, false, true},
+        {"35.2 to 35.4", [](MDIFormZEF &v) { v.xPlanParameter.ZielBHD(1) = 35.4f; }, true, true},
+        {"new width", [](MDIFormZEF &v) { v.xProgSet.BHDk = 5; }, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gPlanParameter = committed();
+        gProgSet.DMin = 6.0f;
+        gProgSet.BHDk = 4;
+        gStatusFlags = StatusFlags();
+        gStatusFlags.bPlwOK = vbTrue;
+        gStatusFlags.bNTZOK = vbTrue;
+        w.xStatusFlags = gStatusFlags;
+        w.xProgSet = gProgSet;
+        p = gPlanParameter;
+        selectQuietly(w.OptGV, 2);
+        w.CombzRaum->setText(QStringLiteral("10"));
+        c.change(w);
+        // The run's steps after the panel check.
+        w.GenParameterFolge();
+        w.PLWParameterFolge();
+        std::int16_t ErrIn = 0;
+        w.NTZParameterCheck(ErrIn);
+        ASSERT_EQ(ErrIn, 0);
+        w.NTZParameterFolge();
+        EXPECT_EQ(w.xStatusFlags.bPlwOK, c.curveStale ? vbFalse : vbTrue);
+        EXPECT_EQ(w.xStatusFlags.bNTZOK, c.planStale ? vbFalse : vbTrue);
+        // The forecast years are renewed only for a plan computed anew.
+        EXPECT_EQ(p.PrognoseJahr(1), c.planStale ? 2006 : 1);
+    }
+}
+
+TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)
+{
+    scriptedDialogs().answerMsgBox();
+    target(w.CheckNTZBHD, w.TxtNTZZBHD, "20");
+    target(w.CheckNTZGV, w.TxtNTZZV, "2000");
+    p.gwBezug = 2;
+    w.PLWNTZGrenzeAbfrage();
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({QStringLiteral("Zieldurchmesser zu kein !")}));
+
+    // A greyed box does not count here.
+    scriptedDialogs().answerMsgBox();
+    w.CheckNTZBHD->setValue(CheckBox::Grayed);
+    w.PLWNTZGrenzeAbfrage();
+    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Zielvorgabe zu groß !"));
+    EXPECT_EQ(p.ZielGV(1), 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The demo fields as a user meets them: opened through the field selection, the structure views, the
+// equilibrium curve and the harvest plan run by the run button, results shown as chart and table,
+// saved and printed.
+#include "ScenarioSupport.h"
+
+#include "foundation/ModGlobaldefinition.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int menuSave = 6;
+constexpr int menuPrint = 7;
+constexpr int keySave = 3;
+constexpr int keyPrint = 4;
+
+using DemoFieldScenario = Scenario;
+
+// After a run the result is a chart: printing is offered, saving is not.
+void expectChartKeys(MDIFormZEF &w)
+{
+    EXPECT_TRUE(w.mnuDatei->member(menuPrint)->isEnabled());
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(keyPrint));
+    EXPECT_FALSE(w.mnuDatei->member(menuSave)->isEnabled());
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(keySave));
+}
+
+void expectTableKeys(MDIFormZEF &w)
+{
+    EXPECT_TRUE(w.mnuDatei->member(menuSave)->isEnabled());
+    EXPECT_TRUE(w.Toolbar1->buttonEnabled(keySave));
+    EXPECT_FALSE(w.mnuDatei->member(menuPrint)->isEnabled());
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(keyPrint));
+}
+
+TEST_F(DemoFieldScenario, FiveSurveys)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    EXPECT_EQ(gBestand.nAufn, 5);
+    EXPECT_TRUE(w->mnuBSAAnalyse->menuAction()->isEnabled());
+
+    // The four structure views, each with its chart.
+    for (int view = 1; view <= 4; ++view) {
+        SCOPED_TRACE(view);
+        menuBSA(view);
+        run();
+        ASSERT_NE(chartWindow(), nullptr);
+        // Series of groups 1 and 2: the three strength classes; remaining and leaving bars with the
+        // Weibull line; three classes and the fitted line; the Lorenz curve and the line of equality.
+        const std::pair<int, int> series[] = {{3, 0}, {2, 1}, {4, 0}, {2, 0}};
+        EXPECT_EQ(seriesPerGroup(), series[view - 1]);
+        expectChartKeys(*w);
+        // Stepping through surveys is offered unless the view shows all surveys at once.
+        if (view != 3) {
+            EXPECT_EQ(w->Toolbar1->buttonEnabled(9), view != 1);
+            EXPECT_EQ(w->Toolbar1->buttonEnabled(10), view != 1);
+        }
+        EXPECT_FALSE(w->mnuHolzernte->isEnabled());
+    }
+
+    // View 2, stems of spruce alone in 1975, before and after the harvest.
+    menuBSA(2);
+    click(*w->OptBP, 1);
+    click(*w->OptBArtGruppen, 2);
+    choose(*w->CombBArt, QStringLiteral("Fi"));
+    choose(*w->CombAufnJahr(1), QStringLiteral("1975"));
+    click(*w->OptnBHDvDf, 1);
+    run();
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    expectTableKeys(*w);
+    int col = tableColumn(*tableWindow(), QStringLiteral("Verbleibender Bestand"));
+    ASSERT_GE(col, 0);
+    EXPECT_DOUBLE_EQ(columnSum(*tableWindow(), col), 144.0);
+
+    click(*w->OptnBHDvDf, 2);
+    run();
+    showTable();
+    col = tableColumn(*tableWindow(), QStringLiteral("Verbleibender Bestand"));
+    ASSERT_GE(col, 0);
+    EXPECT_DOUBLE_EQ(columnSum(*tableWindow(), col), 72.0);
+
+    click(*w->OptBArtGruppen, 1);
+    click(*w->OptnBHDvDf, 1);
+
+    // The equilibrium curve.
+    menuBSA(5);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+
+    // The harvest plan and its table.
+    ASSERT_TRUE(w->mnuNTZPlanung->isEnabled());
+    w->mnuNTZPlanung->trigger();
+    QCoreApplication::processEvents();
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    // Remaining, harvest and projected bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(3, 1));
+    EXPECT_TRUE(w->mnuHolzernte->isEnabled());
+    EXPECT_TRUE(w->Toolbar1->buttonEnabled(15));
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    // The first forecast period after the last survey (2015).
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), mixedForestKey + QStringLiteral(" - (2015 -> 2020)"));
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+    expectTableKeys(*w);
+
+    // "Daten speichern..." opens the save dialog once it has landed; the copy of the table is made.
+    w->mnuDatei->member(menuSave)->trigger();
+    QCoreApplication::processEvents();
+
+    // The chart again, printed to PDF.
+    showChart();
+    expectChartKeys(*w);
+    const QString pdf = folder.file(QStringLiteral("plan.pdf"));
+    scriptedDialogs().answerPrint(pdf);
+    w->mnuDatei->member(menuPrint)->trigger();
+    QCoreApplication::processEvents();
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(4) == "%PDF");
+}
+
+TEST_F(DemoFieldScenario, OneSurvey)
+{
+    openField(selectionForestKey, {"Fi", "Ta", "Bu"});
+    EXPECT_EQ(gBestand.nAufn, 1);
+
+    // One survey: the curve comes from the growth simulation.
+    menuBSA(5);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+
+    ASSERT_TRUE(w->mnuNTZPlanung->isEnabled());
+    w->mnuNTZPlanung->trigger();
+    QCoreApplication::processEvents();
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), selectionForestKey + QStringLiteral(" - (2022 -> 2027)"));
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+}
+
+} // namespace

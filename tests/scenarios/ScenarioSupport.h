@@ -1,0 +1,213 @@
+#pragma once
+
+// Support of the end-to-end scenarios: a program folder with the demo project, the main window shown
+// offscreen, the user's clicks on menus, tool bar and dialogs, and the picture of the window at the end.
+#include "common/DatabaseTestSupport.h"
+#include "common/TestSupport.h"
+
+#include "charts/frmOlectra.h"
+#include "charts/frmTabelle.h"
+#include "database/DatabaseFiles.h"
+#include "database/DemoData.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/MenuControl.h"
+#include "foundation/modAdoFM.h"
+#include "import/FrmFeldAusWahl.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "platform/Controls.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Scenario : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        ASSERT_TRUE(addDemoProjectIfMissing(folder.path(), demoDataFolder()));
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(FnInitDB());
+        // The program's start: the window loads (databases, colours, menus) and shows its splash.
+        w = std::make_unique<MDIFormZEF>();
+        w->MDIForm_Load();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        savePicture();
+        // Any error window fails the scenario; the messages stay in the log for review.
+        for (const ErrorReport &e : scriptedDialogs().errors())
+            ADD_FAILURE() << "error window: " << e.number << ' ' << e.description.toStdString();
+        w.reset();
+        resetDataEnvironment();
+    }
+
+    static QString demoDataFolder()
+    {
+        return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
+    }
+
+    // The main window at the end of the scenario, into the output folder and a copy for review.
+    void savePicture()
+    {
+        if (!w || IsSkipped())
+            return;
+        QCoreApplication::processEvents();
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+            + QStringLiteral(".png");
+        const QImage picture = w->grab().toImage();
+        picture.save(folder.file(name));
+        // The tests run in build/tests; the review copies go to build/scenario-pictures.
+        QDir().mkpath(QStringLiteral("../scenario-pictures"));
+        picture.save(QStringLiteral("../scenario-pictures/") + name);
+    }
+
+    // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
+    void openField(const QString &key, const QStringList &mainSpecies)
+    {
+        w->mnuDatei->member(1)->trigger();
+        FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
+        ASSERT_TRUE(dialog.isVisible());
+        ComboBox &combo = *dialog.sdcVFL;
+        const int index = combo.findText(key, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << key.toStdString();
+        combo.showPopup();
+        QAbstractItemView *view = combo.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(index, 0)).center());
+        if (combo.view()->isVisible())
+            combo.hidePopup();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(combo.text(), key);
+        for (const QString &species : mainSpecies) {
+            CheckedListBox &list = *dialog.lbxHauptArt;
+            int row = -1;
+            for (int i = 0; i < list.count(); ++i)
+                if (list.item(i)->text() == species)
+                    row = i;
+            ASSERT_GE(row, 0) << species.toStdString();
+            list.item(row)->setCheckState(Qt::Checked);
+        }
+        scriptedDialogs().answerMsgBox(vbOK);
+        QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" Daten eingelesen !")))
+            << scriptedDialogs().prompts().join(u'|').toStdString();
+        ASSERT_EQ(gBestand.KeyFeld, key);
+    }
+
+    void menuBSA(int view)
+    {
+        ASSERT_TRUE(w->mnuBSA->member(view)->isEnabled()) << view;
+        w->mnuBSA->member(view)->trigger();
+        QCoreApplication::processEvents();
+    }
+    void run()
+    {
+        ASSERT_TRUE(w->CommBerechnen->isEnabled());
+        QTest::mouseClick(w->CommBerechnen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void click(OptionArray &options, int index)
+    {
+        QTest::mouseClick(options.member(index), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(options.value(index));
+    }
+    void choose(ComboBox &combo, const QString &text)
+    {
+        const int index = combo.findText(text, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo.showPopup();
+        QAbstractItemView *view = combo.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(index, 0)).center());
+        if (combo.view()->isVisible())
+            combo.hidePopup();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(combo.text(), text);
+    }
+    void showTable()
+    {
+        ASSERT_TRUE(w->mnuDarstellen->member(2)->isEnabled());
+        w->mnuDarstellen->member(2)->trigger();
+        QCoreApplication::processEvents();
+    }
+    void showChart()
+    {
+        ASSERT_TRUE(w->mnuDarstellen->member(1)->isEnabled());
+        w->mnuDarstellen->member(1)->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    frmOlectra *chartWindow() const
+    {
+        return qobject_cast<frmOlectra *>(w->loadedWindow(QStringLiteral("frmOlectra")));
+    }
+    frmTabelle *tableWindow() const
+    {
+        return qobject_cast<frmTabelle *>(w->loadedWindow(QStringLiteral("frmTabelle")));
+    }
+    std::pair<int, int> seriesPerGroup() const
+    {
+        const frmOlectra *chart = chartWindow();
+        if (!chart)
+            return {-1, -1};
+        return {chart->Chart2D1.group(1).data.numSeries(), chart->Chart2D1.group(2).data.numSeries()};
+    }
+
+    TempProgramFolder folder;
+    std::unique_ptr<MDIFormZEF> w;
+};
+
+// The column of the table whose header (row 0) has this text; -1 when none.
+inline int tableColumn(const frmTabelle &table, const QString &header)
+{
+    for (int c = 0; c < table.MSFlexGrid1->columnCount(); ++c)
+        if (table.cellText(0, c) == header)
+            return c;
+    return -1;
+}
+
+// The sum of a column's numbered rows (column 0 holds a number).
+inline double columnSum(const frmTabelle &table, int col)
+{
+    double sum = 0;
+    for (int r = 1; r < table.MSFlexGrid1->rowCount(); ++r) {
+        if (table.cellText(r, 0).trimmed().isEmpty())
+            continue;
+        sum += QLocale(QLocale::German).toDouble(table.cellText(r, col).trimmed());
+    }
+    return sum;
+}
+
+// The number of table rows (below the header) that hold a number above 0 in any column but the first.
+inline int rowsWithValues(const frmTabelle &table)
+{
+    int rows = 0;
+    const QLocale german(QLocale::German);
+    for (int r = 1; r < table.MSFlexGrid1->rowCount(); ++r) {
+        for (int c = 1; c < table.MSFlexGrid1->columnCount(); ++c) {
+            bool ok = false;
+            const double value = german.toDouble(table.cellText(r, c).trimmed(), &ok);
+            if (ok && value > 0.0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
