@@ -75,7 +75,8 @@ FrmSpeichern::FrmSpeichern(QWidget *parent)
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("&Abbrechnen"), 4905, 2940);
 
     // Typing into the type box and the lists changes nothing.
-    for (QWidget *w : {static_cast<QWidget *>(CombType), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(Drive1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(CombType), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(Drive1)})
         setKeyFilter(w, KeySet::None);
 
     Form_Load();
@@ -107,7 +108,8 @@ void FrmSpeichern::Drive1_Change()
     Dir1->setPath(Drive1->drive());
 }
 
-void FrmSpeichern::Dir1_Change() { }
+void FrmSpeichern::Dir1_Change()
+{ }
 
 void FrmSpeichern::OptAufnahme_Click(std::int16_t)
 {
@@ -116,7 +118,8 @@ void FrmSpeichern::OptAufnahme_Click(std::int16_t)
 
 QString FrmSpeichern::reportPath(const QString &folder, const QString &name)
 {
-    const QString file = name.endsWith(QLatin1String(".txt"), Qt::CaseSensitive) ? name : name + QStringLiteral(".txt");
+    const QString file
+        = name.endsWith(QLatin1String(".txt"), Qt::CaseSensitive) ? name : name + QStringLiteral(".txt");
     return folder.endsWith(u'/') ? folder + file : folder + u'/' + file;
 }
 
@@ -136,7 +139,8 @@ void FrmSpeichern::CommSave_Click()
         }
     // The dialog lists no files: the user is asked before one is replaced.
     if (QFileInfo::exists(sDateiPfad)
-        && MsgBox(QStringLiteral("Die Datei ist bereits vorhanden. Ersetzen ?"), vbYesNo | vbQuestion) != vbYes)
+        && MsgBox(QStringLiteral("Die Datei ist bereits vorhanden. Ersetzen ?"), vbYesNo | vbQuestion)
+            != vbYes)
         return;
     // A report that was not written (its error was shown) keeps the dialog open for another try.
     if (!TextExport(sDateiPfad, iAufnWahl))
@@ -156,7 +160,8 @@ void FrmSpeichern::Command1_Click()
     unload();
 }
 
-void FrmSpeichern::Combo1_Change() { }
+void FrmSpeichern::Combo1_Change()
+{ }
 
 void FrmSpeichern::closeEvent(QCloseEvent *event)
 {

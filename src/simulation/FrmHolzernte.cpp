@@ -65,12 +65,13 @@ FrmHolzernte::FrmHolzernte(QWidget *parent)
     // Three groups top to bottom: label 0 with options 1 and 2, label 2 with 3 and 4, label 1 with 5
     // and 6; each "Benutzerwählbar" option 2k goes with combo k.
     const std::array<int, 3> groupLabel = {0, 2, 1};
-    const std::array<QString, 3> labelCaptions = {QStringLiteral("Bestand Vor Eingriff (BvDf)"),
-                                                  QStringLiteral("Nutzungen (AB)"),
-                                                  QStringLiteral("Bestand nach Eingriff (BB)")};
-    const std::array<QString, 6> optionCaptions = {
-        QStringLiteral("Startverteilung"), QStringLiteral("Benutzerwählbar"), QStringLiteral("Letzter Bestand"),
-        QStringLiteral("Benutzerwählbar"), QStringLiteral("Alle Nutzungen"),  QStringLiteral("Benutzerwählbar")};
+    const std::array<QString, 3> labelCaptions
+        = {QStringLiteral("Bestand Vor Eingriff (BvDf)"), QStringLiteral("Nutzungen (AB)"),
+           QStringLiteral("Bestand nach Eingriff (BB)")};
+    const std::array<QString, 6> optionCaptions
+        = {QStringLiteral("Startverteilung"), QStringLiteral("Benutzerwählbar"),
+           QStringLiteral("Letzter Bestand"), QStringLiteral("Benutzerwählbar"),
+           QStringLiteral("Alle Nutzungen"),  QStringLiteral("Benutzerwählbar")};
     OptBHDKollektiv = new OptionArray(this);
     for (int g = 0; g < 3; ++g) {
         const int top = 120 + g * 900;
@@ -162,8 +163,7 @@ void FrmHolzernte::Form_Load()
         const int index = gHarvestHandOff.HZEIndex;
         if (index >= OptBHDKollektiv->lBound() && index <= OptBHDKollektiv->uBound())
             OptBHDKollektiv->setValue(index, true);
-    } catch (const RuntimeError &) {
-    }
+    } catch (const RuntimeError &) { }
     move(width() / 2, height() / 2);
 }
 

@@ -113,13 +113,15 @@ TEST_F(ChartDataExport, TablesMatchTheGoldenFiles)
     const std::vector<Case> cases = {
         {"lines_equal_x.txt",
          [&] {
-             setLines({{"Fi", 5, points(x5, {1.5, 2, 0, 4.25, 5})}, {"Ta", 5, points(x5, {10, 20, 30, 40, 50})}});
+             setLines(
+                 {{"Fi", 5, points(x5, {1.5, 2, 0, 4.25, 5})}, {"Ta", 5, points(x5, {10, 20, 30, 40, 50})}});
          }},
         // The shorter series holds 0 beyond its count: rows 1 to 3, then the series blocks, where points
         // with y 0 are left out and a negative value keeps its sign in place of the blank.
         {"lines_five_and_three.txt",
          [&] {
-             setLines({{"Fi", 5, points(x5, {1, 2, 3, 4, 5})}, {"Ta", 3, points({10, 14, 18}, {7, 0, -2.5})}});
+             setLines(
+                 {{"Fi", 5, points(x5, {1, 2, 3, 4, 5})}, {"Ta", 3, points({10, 14, 18}, {7, 0, -2.5})}});
          }},
         // Every y of the first series is 0: its block is its label and an empty line.
         {"lines_first_all_zero.txt",
@@ -130,7 +132,8 @@ TEST_F(ChartDataExport, TablesMatchTheGoldenFiles)
         // has an empty x cell.
         {"lines_first_shorter_x_kept.txt",
          [&] {
-             setLines({{"Fi", 2, points({10, 14, 18}, {1, 2, 99})}, {"Ta", 3, points({10, 14, 18}, {4, 5, 6})}});
+             setLines(
+                 {{"Fi", 2, points({10, 14, 18}, {1, 2, 99})}, {"Ta", 3, points({10, 14, 18}, {4, 5, 6})}});
          }},
         {"bars.txt", [] { setBars(false); }},
         {"bars_with_line.txt", [] { setBars(true); }},
@@ -141,7 +144,8 @@ TEST_F(ChartDataExport, TablesMatchTheGoldenFiles)
         c.set();
         const QString file = dir.filePath(QString::fromLatin1(c.golden));
         exportTo(file);
-        EXPECT_EQ(bytesOf(file), bytesOf(testFixture(QStringLiteral("chartexport/") + QString::fromLatin1(c.golden))));
+        EXPECT_EQ(bytesOf(file),
+                  bytesOf(testFixture(QStringLiteral("chartexport/") + QString::fromLatin1(c.golden))));
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }

@@ -56,8 +56,10 @@ TEST(SaveDialogPath, NameAndFolderMakeTheReportPath)
         QString folder, name, path;
     };
     const std::vector<Case> cases = {
-        {"/daten", "bericht", "/daten/bericht.txt"},       {"/daten", "bericht.txt", "/daten/bericht.txt"},
-        {"/daten", "bericht.TXT", "/daten/bericht.TXT.txt"}, {"/daten", "a.dat", "/daten/a.dat.txt"},
+        {"/daten", "bericht", "/daten/bericht.txt"},
+        {"/daten", "bericht.txt", "/daten/bericht.txt"},
+        {"/daten", "bericht.TXT", "/daten/bericht.TXT.txt"},
+        {"/daten", "a.dat", "/daten/a.dat.txt"},
         {"/", "bericht", "/bericht.txt"},
     };
     for (const Case &c : cases)
@@ -78,7 +80,7 @@ TEST_F(SaveDialog, OpensInTheProgramFolderWithTypeTxtAndCurrentChosen)
 
 TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
 {
-    for (const auto &[option, expected] : {std::pair{2, 2}, std::pair{1, 1}}) {
+    for (const auto &[option, expected] : {std::pair {2, 2}, std::pair {1, 1}}) {
         FrmSpeichern d;
         d.Dir1->setPath(target.path());
         d.OptAufnahme->setValue(option, true);
@@ -90,14 +92,14 @@ TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
         EXPECT_TRUE(QFile::exists(d.dateiPfad()));
         EXPECT_TRUE(d.unloaded());
     }
-    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList{saved, saved}));
+    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {saved, saved}));
 }
 
 TEST_F(SaveDialog, EmptyNameIsRefusedAndTheDialogStaysOpen)
 {
     scriptedDialogs().answerMsgBox();
     save(QString());
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList{noName});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {noName});
     EXPECT_FALSE(dialog.unloaded());
     EXPECT_TRUE(QDir(target.path()).isEmpty());
 }
@@ -134,7 +136,7 @@ TEST_F(SaveDialog, ReportThatCannotBeWrittenIsNotConfirmed)
     save(QStringLiteral("besetzt"));
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, 75);
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList{replace});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {replace});
     EXPECT_FALSE(dialog.unloaded());
 
     // A folder that is gone.

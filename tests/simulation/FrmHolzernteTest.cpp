@@ -80,7 +80,7 @@ TEST_F(HarvestHandOffWindow, UserChosenCollectiveListsEachAgeOnceAndTakesTheFirs
     auto window = openWithFiles({});
     window->OptBHDKollektiv->setValue(4, true);
     EXPECT_EQ(gHarvestHandOff.HZEIndex, 4);
-    EXPECT_EQ(comboRows(*window->sdcHZ[1]), (QStringList{"20", "35"}));
+    EXPECT_EQ(comboRows(*window->sdcHZ[1]), (QStringList {"20", "35"}));
     EXPECT_EQ(window->sdcHZ[1]->text(), "20");
     EXPECT_EQ(gHarvestHandOff.HZAlter, 20);
     EXPECT_TRUE(comboRows(*window->sdcHZ[0]).isEmpty());
@@ -100,7 +100,7 @@ TEST_F(HarvestHandOffWindow, UserChosenCollectiveListsEachAgeOnceAndTakesTheFirs
     window->CommOK_Click();
     EXPECT_EQ(gHarvestHandOff.HZEIndex, 3);
     EXPECT_EQ(gHarvestHandOff.HZAlter, 87);
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList{notFound});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {notFound});
 }
 
 TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
@@ -109,7 +109,7 @@ TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
     gHarvestHandOff.HZAlter = 12;
     scriptedDialogs().answerMsgBox();
     window->OptBHDKollektiv->setValue(6, true); // no harvests of stand 17
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList{noAges});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {noAges});
     EXPECT_EQ(gHarvestHandOff.HZAlter, 0);
     EXPECT_TRUE(comboRows(*window->sdcHZ[2]).isEmpty());
     EXPECT_TRUE(window->sdcHZ[2]->text().isEmpty());
@@ -121,7 +121,7 @@ TEST_F(HarvestHandOffWindow, LoadingSelectsTheStoredCollectiveAgain)
     gHarvestHandOff.HZEIndex = 2;
     FrmHolzernte window;
     EXPECT_TRUE(window.OptBHDKollektiv->value(2));
-    EXPECT_EQ(comboRows(*window.sdcHZ[0]), QStringList{"60"});
+    EXPECT_EQ(comboRows(*window.sdcHZ[0]), QStringList {"60"});
     EXPECT_EQ(gHarvestHandOff.HZAlter, 60);
 
     gHarvestHandOff.HZEIndex = 0; // names no option
@@ -136,7 +136,7 @@ TEST_F(HarvestHandOffWindow, StandNumberOfMoreThanFiveDigitsIsRefused)
     gHarvestHandOff.BestNr = 123456;
     scriptedDialogs().answerMsgBox();
     window->CommOK_Click();
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList{tooLong});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {tooLong});
     EXPECT_TRUE(gHolzernteProg.isEmpty());
     EXPECT_FALSE(gHarvestHandOff.confirmed);
 
@@ -188,7 +188,7 @@ TEST_F(HarvestHandOffWindow, FileListDecidesWhichProgramIsAccepted)
             EXPECT_EQ(gHarvestHandOff.programFolder, QDir::cleanPath(programs.path()));
             EXPECT_TRUE(window->isHidden());
         } else {
-            EXPECT_EQ(shown, QStringList{c.message});
+            EXPECT_EQ(shown, QStringList {c.message});
             EXPECT_TRUE(gHolzernteProg.isEmpty());
             EXPECT_FALSE(gHarvestHandOff.confirmed);
             EXPECT_FALSE(window->isHidden());
