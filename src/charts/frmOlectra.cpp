@@ -1,5 +1,6 @@
 #include "charts/frmOlectra.h"
 
+#include "charts/ChartDataExport.h"
 #include "charts/ChartRenderer.h"
 #include "charts/ChartSetup.h"
 #include "charts/ResultWindows.h"
@@ -370,4 +371,36 @@ bool frmOlectra::eventFilter(QObject *watched, QEvent *event)
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- Taking the chart out ---------------------------------------------------------------------------
+
+void frmOlectra::pbtTextdatei_Click()
+{
+    exportChartData();
+}
+
+void frmOlectra::TextdateiDruckenLin(ReportFile &file)
+{
+    writeLineTable(file);
+}
+
+void frmOlectra::TextdateiDruckenBar(ReportFile &file)
+{
+    writeBarTable(file);
+}
+
+void frmOlectra::KurvenweiseSichern(ReportFile &file)
+{
+    writeSeriesBlocks(file);
+}
+
+void frmOlectra::pbtGraphSave_Click()
+{
+    GraphikSpeichern();
+}
+
+void frmOlectra::pbtLaden_Click()
+{
+    GraphikLaden();
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class QChart;
+class ReportFile;
 class QChartView;
 class QFrame;
 class QLabel;
@@ -57,6 +58,17 @@ public:
     // Adds a label to the chart's label collection and makes label i the tree number BNrText at the
     // data point (X, Y), "Arial" 10 bold; TheAnchor is the label's anchor code.
     void AddLabelBNr(std::int32_t i, std::int16_t BNrText, double X, double Y, int TheAnchor);
+
+    // ---- Taking the chart out (no control carries these) ----------------------------------------
+    // Appends the chart data to a text file the user chooses (ChartDataExport.h).
+    void pbtTextdatei_Click();
+    // The tables of the chart-data file, written to the open file.
+    void TextdateiDruckenLin(ReportFile &file);
+    void TextdateiDruckenBar(ReportFile &file);
+    void KurvenweiseSichern(ReportFile &file);
+    // Saves the chart as a chart file / loads one into the chart (ChartFiles.h).
+    void pbtGraphSave_Click();
+    void pbtLaden_Click();
 
     // The chart as the chart files reach it.
     ChartSpec &chart() override { return Chart2D1; }

@@ -40,66 +40,6 @@ Recordset queryWorkingTable(const QString &sql, const QString &key)
     return rs;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The report file
-
-// The report file as the report writes it: Windows-1252 lines ended by CR LF. Closed by its
-// destructor whatever happened, so the lines written before an error stay.
-class ReportFile
-{
-public:
-    explicit ReportFile(QString path)
-        : m_file(std::move(path))
-    { }
-
-    void open()
-    {
-        if (m_file.isOpen())
-            return;
-        const QFileInfo info(m_file.fileName());
-        if (!info.absoluteDir().exists())
-            raiseError(76,
-                       QStringLiteral("Pfad nicht gefunden: Den Ordner „%1“ gibt es nicht.")
-                           .arg(QDir::toNativeSeparators(info.absolutePath())));
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            raiseError(75,
-                       QStringLiteral("Pfad-/Dateizugriffsfehler: Die Datei „%1“ kann nicht zum "
-                                      "Schreiben geöffnet werden.")
-                           .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
-    }
-    bool isOpen() const { return m_file.isOpen(); }
-
-    void write(const QStringList &lines, const QString &unfinished = {})
-    {
-        QByteArray bytes;
-        for (const QString &line : lines)
-            bytes += encodeCp1252(line) + "\r\n";
-        bytes += encodeCp1252(unfinished);
-        if (m_file.write(bytes) != bytes.size())
-            writeFailed();
-    }
-
-    void close()
-    {
-        if (!m_file.isOpen())
-            return;
-        const bool flushed = m_file.flush();
-        m_file.close();
-        if (!flushed)
-            writeFailed();
-    }
-
-private:
-    [[noreturn]] void writeFailed()
-    {
-        raiseError(57,
-                   QStringLiteral("Fehler beim Schreiben der Datei „%1“.")
-                       .arg(QDir::toNativeSeparators(m_file.fileName())));
-    }
-
-    QFile m_file;
-};
-
 // Items of a data line (and of the structure headings) stand one blank apart.
 QString joinItems(const QStringList &items)
 {

@@ -26,6 +26,7 @@ QString gsYTitel;
 VbArray<QString> gBPText1;
 VbArray<baum> gWmBaum;
 QString gHolzernteProg;
+HarvestHandOff gHarvestHandOff;
 
 QString gDBUrdaPfad;
 QString gSystemDBPfad;
@@ -76,6 +77,7 @@ void resetGlobalRecords()
     gBPText1.Erase();
     gWmBaum.Erase();
     gHolzernteProg.clear();
+    gHarvestHandOff = {};
 
     gDBUrdaPfad.clear();
     gSystemDBPfad.clear();

@@ -521,6 +521,21 @@ extern VbArray<QString> gBPText1; // captions of the structure parameters (1 to 
 extern VbArray<baum> gWmBaum; // model trees per species (single-tree ingrowth model)
 extern QString gHolzernteProg; // file of the timber-harvest program
 
+// The values the harvest hand-off window shares with its caller; they outlive the window. No window
+// of the program sets the stand number, the ages or the program choice: a caller must.
+struct HarvestHandOff
+{
+    std::int32_t BestNr = 0; // stand number, key of the age tables (at most 5 digits)
+    std::int16_t HZEIndex = 0; // chosen collective option, 1 to 6 (0: none)
+    std::int16_t HZAlter = 0; // chosen age in years (0 for all harvests)
+    double Alter = 0.0; // age of the stand: the age taken for the start distribution
+    double AlterMax = 0.0; // largest age: the age taken for the last stand
+    std::int16_t OptHolzErnte = 0; // harvest program: 1 "KAVRO.EXE", 2 "TESK.EXE"
+    QString programFolder; // folder of the accepted program
+    bool confirmed = false; // the window accepted a program (false after a cancel)
+};
+extern HarvestHandOff gHarvestHandOff;
+
 // Settings file.
 extern QString gDBUrdaPfad; // department plot database
 extern QString gSystemDBPfad; // its workgroup file

@@ -3,6 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "charts/ChartTitles.h"
+#include "charts/FrmSpeichern.h"
 #include "charts/StructureTable.h"
 #include "charts/frmTabelle.h"
 #include "foundation/DataEnv1.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/frmAbout.h"
 #include "platform/Controls.h"
 #include "platform/DialogService.h"
+#include "simulation/FrmHolzernte.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -95,7 +97,7 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                   }});
         break;
     case 6: // "Daten speichern..."
-        trap.step([&] { shownTableForSave(); });
+        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
         break;
     case 7: // "Graphik drucken..."
         trap.step([&] { printShownChart(); });
@@ -143,7 +145,9 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
 }
 
 void MDIFormZEF::mnuHolzernte_Click()
-{ }
+{
+    FrmHolzernte::showModeless(this);
+}
 
 void MDIFormZEF::mnuInfo_Click()
 {
@@ -195,7 +199,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             return;
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
     } else if (Key == QLatin1String("Save")) {
-        trap.step([&] { shownTableForSave(); });
+        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
     } else if (Key == QLatin1String("Druck")) {
         trap.step([&] { printShownChart(); });
     } else if (Key == QLatin1String("BSA")) {
@@ -280,6 +284,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             },
             [&] { mnuDatei->setEnabled(menuSave, true); },
         });
+    } else if (Key == QLatin1String("Rozezeduz")) {
+        trap.step([&] { FrmHolzernte::showModeless(this); });
     } else if (Key == QLatin1String("EST")) {
         trap.step([&] { frmGraphikTabelleChange(); });
     } else if (Key == QLatin1String("TabAus")) {

@@ -828,6 +828,42 @@ const QString parentEntry = QStringLiteral("..");
 
 } // namespace
 
+DriveList::DriveList(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+    addItem(QStringLiteral("/"));
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != QLatin1String("/"))
+        addItem(home);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_inCode || !m_change)
+            return;
+        runUserEvent(objectName() + QStringLiteral("_Change"), m_change);
+    });
+}
+
+QString DriveList::driveOf(const QString &path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (home != QLatin1String("/") && (clean == home || clean.startsWith(home + u'/')))
+        return home;
+    return QStringLiteral("/");
+}
+
+void DriveList::setDrive(const QString &path)
+{
+    const int index = findText(driveOf(path));
+    if (index < 0 || index == currentIndex())
+        return;
+    m_inCode = true;
+    setCurrentIndex(index);
+    m_inCode = false;
+    if (m_change)
+        m_change();
+}
+
 FolderList::FolderList(QWidget *parent)
     : QListWidget(parent)
 {

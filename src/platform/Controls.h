@@ -331,6 +331,29 @@ private:
 
 // ---- Folder and file lists ------------------------------------------------------------------------
 
+// A drive list. Linux has no drive letters: the list offers the root folder "/" and the user's home
+// folder, the two places a user starts from. Change runs whenever the drive changes, picked by the user
+// or set in code.
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget *parent = nullptr);
+
+    // The chosen drive: "/" or the home folder.
+    QString drive() const { return currentText(); }
+    // Chooses the drive that holds the path (the home folder for a path inside it, else "/").
+    void setDrive(const QString &path);
+    // The drive that holds the path.
+    static QString driveOf(const QString &path);
+
+    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+
+private:
+    std::function<void()> m_change;
+    bool m_inCode = false;
+};
+
 // A folder list: the subfolders of its path, sorted by name, after ".." for the folder above. A double
 // click or Enter on an entry makes it the path. Change runs whenever the path changes, set in code or
 // by the user.

@@ -1,7 +1,11 @@
 #include "platform/TextCodec.h"
 #include "platform/FileErrors.h"
 
+#include "platform/RuntimeError.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -106,4 +110,53 @@ bool readTextLines(const QString &path, QStringList &lines, QString *error)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return true;
+}
+
+ReportFile::ReportFile(QString path, Mode mode)
+    : m_file(std::move(path))
+    , m_mode(mode)
+{ }
+
+void ReportFile::open()
+{
+    if (m_file.isOpen())
+        return;
+    const QFileInfo info(m_file.fileName());
+    if (!info.absoluteDir().exists())
+        raiseError(76,
+                   QStringLiteral("Pfad nicht gefunden: Den Ordner „%1“ gibt es nicht.")
+                       .arg(QDir::toNativeSeparators(info.absolutePath())));
+    const QIODevice::OpenMode how =
+        m_mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!m_file.open(how))
+        raiseError(75,
+                   QStringLiteral("Pfad-/Dateizugriffsfehler: Die Datei „%1“ kann nicht zum "
+                                  "Schreiben geöffnet werden.")
+                       .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+}
+
+void ReportFile::write(const QStringList &lines, const QString &unfinished)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encodeCp1252(line) + "\r\n";
+    bytes += encodeCp1252(unfinished);
+    if (m_file.write(bytes) != bytes.size())
+        writeFailed();
+}
+
+void ReportFile::close()
+{
+    if (!m_file.isOpen())
+        return;
+    const bool flushed = m_file.flush();
+    m_file.close();
+    if (!flushed)
+        writeFailed();
+}
+
+void ReportFile::writeFailed()
+{
+    raiseError(57,
+               QStringLiteral("Fehler beim Schreiben der Datei „%1“.").arg(QDir::toNativeSeparators(m_file.fileName())));
 }

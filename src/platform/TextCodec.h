@@ -3,6 +3,7 @@
 // Text files are Windows-1252 with CR LF, as the files users exchange. Reading accepts UTF-8 too
 // when the bytes are valid UTF-8, and UTF-16 with a byte-order mark.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +18,28 @@ QString decodeText(const QByteArray &bytes);
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // Reads a whole text file (see decodeText); lines split at CR LF, LF or CR. False when unreadable.
 bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
+
+// A text file as the reports write it: Windows-1252 lines ended by CR LF. Opening replaces an existing
+// file, or appends to it in append mode. A missing folder raises run-time error 76, a file that cannot
+// be opened 75, a failed write 57 (German texts). The destructor closes it whatever happened, so the
+// lines written before an error stay.
+class ReportFile
+{
+public:
+    enum class Mode { Replace, Append };
+
+    explicit ReportFile(QString path, Mode mode = Mode::Replace);
+
+    void open();
+    bool isOpen() const { return m_file.isOpen(); }
+    // Writes the lines, each ended by CR LF, then the unfinished text without an ending.
+    void write(const QStringList &lines, const QString &unfinished = {});
+    // Writes what is still buffered and closes; a failure there is a failed write.
+    void close();
+
+private:
+    [[noreturn]] void writeFailed();
+
+    QFile m_file;
+    Mode m_mode;
+};

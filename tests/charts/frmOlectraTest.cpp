@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,4 +271,29 @@ TEST_F(ChartWindow, UnloadingEndsBarModeAndClosesTheTableWindow)
     EXPECT_EQ(gnBalkenReihen1, 0);
     EXPECT_EQ(gnBalkenReihen2, 0);
     EXPECT_EQ(chartWindowChart(), nullptr);
+}
+
+// The window's export handlers: the chart data appended as text, the chart saved and loaded as a file.
+TEST_F(ChartWindow, ExportHandlersWriteTheChartDataAndTheChartFile)
+{
+    lineSeries();
+    frmOlectra &window = load();
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("daten.txt"));
+    scriptedDialogs().answerSaveFile(text);
+    window.pbtTextdatei_Click();
+    QFile written(text);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), (gGraphikTitel + QStringLiteral("\r\n \r\nx: y: \r\n\r\n\r\nx-Werte\tReihe 1\r\n0\t0\r\n"
+                                                                 "12\t0\r\n16\t5\r\n"))
+                                     .toLatin1());
+
+    const QString chart = dir.filePath(QStringLiteral("grafik.oc2"));
+    scriptedDialogs().answerSaveFile(chart);
+    window.pbtGraphSave_Click();
+    EXPECT_TRUE(QFile::exists(chart));
+    scriptedDialogs().answerOpenFile(chart);
+    window.pbtLaden_Click();
+    EXPECT_EQ(window.Chart2D1.header.text, gGraphikTitel);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }

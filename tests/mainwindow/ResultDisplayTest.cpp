@@ -5,6 +5,7 @@
 
 #include "charts/ChartRedraw.h"
 #include "charts/ChartTitles.h"
+#include "charts/FrmSpeichern.h"
 #include "charts/frmOlectra.h"
 #include "charts/frmTabelle.h"
 #include "charts/modOCcolor.h"
@@ -13,6 +14,7 @@
 #include "import/FrmFeldAusWahl.h"
 #include "platform/Controls.h"
 #include "platform/Geometry.h"
+#include "simulation/FrmHolzernte.h"
 
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
@@ -406,6 +408,15 @@ TEST_F(ResultDisplay, AFailedPrintIsReported)
 TEST_F(ResultDisplay, SaveCopiesTheTableShown)
 {
     planRun(2);
+    QStringList captions;
+    const auto saveDialog = [&](QWidget &dialog) {
+        auto *save = qobject_cast<FrmSpeichern *>(&dialog);
+        EXPECT_NE(save, nullptr);
+        if (save)
+            captions << save->FramAufnahme->title();
+        return 0;
+    };
+    scriptedDialogs().answerModal(saveDialog);
     press("Save");
     ASSERT_TRUE(gNTZTabDat.isAllocated());
     EXPECT_EQ(gNTZTabDat(2, 3), w.xNTZDat(2, 3));
@@ -415,9 +426,25 @@ TEST_F(ResultDisplay, SaveCopiesTheTableShown)
     gPlanParameter.iAnsicht = 1;
     w.xPlwDat.ReDim(0, 3, 0, 3);
     w.xPlwDat(2, 1).nRBHD(1) = 42;
+    scriptedDialogs().answerModal(saveDialog);
     w.mnuDatei_Click(6);
     EXPECT_FALSE(gNTZTabDat.isAllocated());
     ASSERT_TRUE(gPlwTabDat.isAllocated());
     EXPECT_EQ(gPlwTabDat(2, 1).nRBHD(1), 42);
     EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Aufnahme"));
+    EXPECT_EQ(captions, (QStringList{"Nutzungsplannung", "Aufnahme"}));
+}
+
+TEST_F(ResultDisplay, HarvestHandOffOpensModelessFromTheMenuAndItsKey)
+{
+    w.mnuHolzernte->trigger();
+    auto *handOff = qobject_cast<FrmHolzernte *>(w.loadedWindow(QStringLiteral("FrmHolzernte")));
+    ASSERT_NE(handOff, nullptr);
+    EXPECT_TRUE(handOff->isVisible());
+    EXPECT_FALSE(handOff->isModal());
+    EXPECT_EQ(handOff->windowTitle(), QStringLiteral("zum Programm Rozezeduz "));
+    handOff->hide();
+    press("Rozezeduz");
+    EXPECT_EQ(w.loadedWindow(QStringLiteral("FrmHolzernte")), handOff);
+    EXPECT_TRUE(handOff->isVisible());
 }

@@ -3,9 +3,13 @@
 // saved and printed.
 #include "ScenarioSupport.h"
 
+#include "charts/FrmSpeichern.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "platform/Controls.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 
 namespace {
 
@@ -107,9 +111,23 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);
     expectTableKeys(*w);
 
-    // "Daten speichern..." opens the save dialog once it has landed; the copy of the table is made.
+    // "Daten speichern..." opens the save dialog on the plan; the report is written into the folder.
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto *save = qobject_cast<FrmSpeichern *>(&window);
+        EXPECT_NE(save, nullptr);
+        if (!save)
+            return 0;
+        EXPECT_EQ(save->FramAufnahme->title(), QStringLiteral("Nutzungsplannung"));
+        save->Dir1->setPath(folder.path());
+        save->TxtFilename->setText(QStringLiteral("plan"));
+        save->CommSave_Click();
+        return 0;
+    });
+    scriptedDialogs().answerMsgBox();
     w->mnuDatei->member(menuSave)->trigger();
     QCoreApplication::processEvents();
+    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten gespeichert !"));
+    EXPECT_GT(QFileInfo(folder.file(QStringLiteral("plan.txt"))).size(), 0);
 
     // The chart again, printed to PDF.
     showChart();
