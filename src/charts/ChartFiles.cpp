@@ -368,36 +368,37 @@ ChartWindowChart *chartWindowChart()
     return currentChartWindow;
 }
 
-QByteArray chartToJson(const ChartSpec &spec)
+QByteArray chartToJson(const ChartRecord &chartRecord)
 {
     QJsonObject o;
     o.insert(QStringLiteral("format"), formatName);
     o.insert(QStringLiteral("version"), formatVersion);
-    o.insert(QStringLiteral("groups"), QJsonArray {groupJson(spec.groups[0]), groupJson(spec.groups[1])});
+    o.insert(QStringLiteral("groups"),
+             QJsonArray {groupJson(chartRecord.groups[0]), groupJson(chartRecord.groups[1])});
     o.insert(QStringLiteral("axes"),
-             QJsonObject {{QStringLiteral("X"), axisJson(spec.axisX)},
-                          {QStringLiteral("Y"), axisJson(spec.axisY)},
-                          {QStringLiteral("Y2"), axisJson(spec.axisY2)}});
+             QJsonObject {{QStringLiteral("X"), axisJson(chartRecord.axisX)},
+                          {QStringLiteral("Y"), axisJson(chartRecord.axisY)},
+                          {QStringLiteral("Y2"), axisJson(chartRecord.axisY2)}});
     QJsonObject legend;
-    legend.insert(QStringLiteral("font"), fontJson(spec.legend.font));
-    put(legend, QStringLiteral("color"), spec.legend.color);
-    put(legend, QStringLiteral("frameCode"), spec.legend.frameCode);
-    put(legend, QStringLiteral("placementCode"), spec.legend.placementCode);
-    put(legend, QStringLiteral("layoutCode"), spec.legend.layoutCode);
+    legend.insert(QStringLiteral("font"), fontJson(chartRecord.legend.font));
+    put(legend, QStringLiteral("color"), chartRecord.legend.color);
+    put(legend, QStringLiteral("frameCode"), chartRecord.legend.frameCode);
+    put(legend, QStringLiteral("placementCode"), chartRecord.legend.placementCode);
+    put(legend, QStringLiteral("layoutCode"), chartRecord.legend.layoutCode);
     o.insert(QStringLiteral("legend"), legend);
     QJsonObject header;
-    putText(header, QStringLiteral("text"), spec.header.text);
-    put(header, QStringLiteral("color"), spec.header.color);
-    header.insert(QStringLiteral("font"), fontJson(spec.header.font));
-    put(header, QStringLiteral("shown"), spec.header.shown);
+    putText(header, QStringLiteral("text"), chartRecord.header.text);
+    put(header, QStringLiteral("color"), chartRecord.header.color);
+    header.insert(QStringLiteral("font"), fontJson(chartRecord.header.font));
+    put(header, QStringLiteral("shown"), chartRecord.header.shown);
     o.insert(QStringLiteral("header"), header);
-    put(o, QStringLiteral("chartFrame"), spec.chartFrame);
-    put(o, QStringLiteral("areaFrame"), spec.areaFrame);
-    put(o, QStringLiteral("plotAreaOption"), spec.plotAreaOption);
-    put(o, QStringLiteral("integerOption"), spec.integerOption);
-    o.insert(QStringLiteral("batched"), spec.batched);
+    put(o, QStringLiteral("chartFrame"), chartRecord.chartFrame);
+    put(o, QStringLiteral("areaFrame"), chartRecord.areaFrame);
+    put(o, QStringLiteral("plotAreaOption"), chartRecord.plotAreaOption);
+    put(o, QStringLiteral("integerOption"), chartRecord.integerOption);
+    o.insert(QStringLiteral("batched"), chartRecord.batched);
     QJsonArray labels;
-    for (const ChartLabel &l : spec.labels) {
+    for (const ChartLabel &l : chartRecord.labels) {
         QJsonObject label;
         put(label, QStringLiteral("attachMethod"), l.attachMethod);
         label.insert(QStringLiteral("x"), number(l.x));
@@ -411,9 +412,9 @@ QByteArray chartToJson(const ChartSpec &spec)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-std::optional<ChartSpec> chartFromJson(const QByteArray &json, QString *error)
+std::optional<ChartRecord> chartFromJson(const QByteArray &json, QString *error)
 {
-    auto refuse = [error](const QString &why) -> std::optional<ChartSpec> {
+    auto refuse = [error](const QString &why) -> std::optional<ChartRecord> {
         if (error)
             *error = why;
         return std::nullopt;
@@ -429,32 +430,32 @@ std::optional<ChartSpec> chartFromJson(const QByteArray &json, QString *error)
         return refuse(QStringLiteral("unbekannte Version"));
 
     Reader r;
-    ChartSpec spec;
+    ChartRecord chartRecord;
     const QJsonArray groups = r.array(o, QStringLiteral("groups"));
     if (groups.size() != 2)
         r.fail(QStringLiteral("zwei Gruppen erwartet"));
     for (qsizetype g = 0; r.ok() && g < 2; ++g)
-        spec.groups[static_cast<size_t>(g)] = r.group(r.element(groups[g], QStringLiteral("Gruppe")));
+        chartRecord.groups[static_cast<size_t>(g)] = r.group(r.element(groups[g], QStringLiteral("Gruppe")));
     const QJsonObject axes = r.object(o, QStringLiteral("axes"));
-    spec.axisX = r.axis(r.object(axes, QStringLiteral("X")));
-    spec.axisY = r.axis(r.object(axes, QStringLiteral("Y")));
-    spec.axisY2 = r.axis(r.object(axes, QStringLiteral("Y2")));
+    chartRecord.axisX = r.axis(r.object(axes, QStringLiteral("X")));
+    chartRecord.axisY = r.axis(r.object(axes, QStringLiteral("Y")));
+    chartRecord.axisY2 = r.axis(r.object(axes, QStringLiteral("Y2")));
     const QJsonObject legend = r.object(o, QStringLiteral("legend"));
-    spec.legend.font = r.font(r.object(legend, QStringLiteral("font")));
-    spec.legend.color = r.colour(legend, QStringLiteral("color"));
-    spec.legend.frameCode = r.integer(legend, QStringLiteral("frameCode"));
-    spec.legend.placementCode = r.integer(legend, QStringLiteral("placementCode"));
-    spec.legend.layoutCode = r.integer(legend, QStringLiteral("layoutCode"));
+    chartRecord.legend.font = r.font(r.object(legend, QStringLiteral("font")));
+    chartRecord.legend.color = r.colour(legend, QStringLiteral("color"));
+    chartRecord.legend.frameCode = r.integer(legend, QStringLiteral("frameCode"));
+    chartRecord.legend.placementCode = r.integer(legend, QStringLiteral("placementCode"));
+    chartRecord.legend.layoutCode = r.integer(legend, QStringLiteral("layoutCode"));
     const QJsonObject header = r.object(o, QStringLiteral("header"));
-    spec.header.text = r.text(header, QStringLiteral("text"));
-    spec.header.color = r.colour(header, QStringLiteral("color"));
-    spec.header.font = r.font(r.object(header, QStringLiteral("font")));
-    spec.header.shown = r.optionalFlag(header, QStringLiteral("shown"));
-    spec.chartFrame = r.integer(o, QStringLiteral("chartFrame"));
-    spec.areaFrame = r.integer(o, QStringLiteral("areaFrame"));
-    spec.plotAreaOption = r.optionalFlag(o, QStringLiteral("plotAreaOption"));
-    spec.integerOption = r.integer(o, QStringLiteral("integerOption"));
-    spec.batched = r.flag(o, QStringLiteral("batched"));
+    chartRecord.header.text = r.text(header, QStringLiteral("text"));
+    chartRecord.header.color = r.colour(header, QStringLiteral("color"));
+    chartRecord.header.font = r.font(r.object(header, QStringLiteral("font")));
+    chartRecord.header.shown = r.optionalFlag(header, QStringLiteral("shown"));
+    chartRecord.chartFrame = r.integer(o, QStringLiteral("chartFrame"));
+    chartRecord.areaFrame = r.integer(o, QStringLiteral("areaFrame"));
+    chartRecord.plotAreaOption = r.optionalFlag(o, QStringLiteral("plotAreaOption"));
+    chartRecord.integerOption = r.integer(o, QStringLiteral("integerOption"));
+    chartRecord.batched = r.flag(o, QStringLiteral("batched"));
     for (const QJsonValue &lv : r.array(o, QStringLiteral("labels"))) {
         const QJsonObject l = r.element(lv, QStringLiteral("Beschriftung"));
         ChartLabel label;
@@ -464,19 +465,19 @@ std::optional<ChartSpec> chartFromJson(const QByteArray &json, QString *error)
         label.anchor = r.integer(l, QStringLiteral("anchor"));
         label.text = r.text(l, QStringLiteral("text"));
         label.font = r.font(r.object(l, QStringLiteral("font")));
-        spec.labels.push_back(label);
+        chartRecord.labels.push_back(label);
     }
     if (!r.ok())
         return refuse(r.error);
-    return spec;
+    return chartRecord;
 }
 
-bool writeChartFile(const ChartSpec &spec, const QString &path)
+bool writeChartFile(const ChartRecord &chartRecord, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray json = chartToJson(spec);
+    const QByteArray json = chartToJson(chartRecord);
     if (file.write(json) != json.size()) {
         file.cancelWriting();
         return false;
@@ -484,7 +485,7 @@ bool writeChartFile(const ChartSpec &spec, const QString &path)
     return file.commit();
 }
 
-std::optional<ChartSpec> readChartFile(const QString &path)
+std::optional<ChartRecord> readChartFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
@@ -532,7 +533,7 @@ void GraphikLaden()
         [&] {
             if (!isFileName(path))
                 return;
-            std::optional<ChartSpec> loaded = readChartFile(path);
+            std::optional<ChartRecord> loaded = readChartFile(path);
             if (!loaded) {
                 MsgBox(QStringLiteral("Grafik konnte nicht geladen werden !"), vbOKOnly + vbExclamation);
                 return;

@@ -1,12 +1,12 @@
 #pragma once
 
 // Chart files (".oc2"): the chart of the chart window saved and loaded whole. A chart file is the
-// ChartSpec as JSON, in UTF-8:
+// ChartRecord as JSON, in UTF-8:
 //   {"format": "ZEF-Grafik", "version": 1, "groups": [...], "axes": {"X": ..., "Y": ..., "Y2": ...},
 //    "legend": ..., "header": ..., "labels": [...], ...}
 // with every field of the record under its own name, unset fields left out, a point as [x, y]
 // (null for a value never written) and numbers that are not finite as "inf", "-inf" or "nan".
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,21 +18,21 @@ class ChartWindowChart
 {
 public:
     virtual ~ChartWindowChart() = default;
-    virtual ChartSpec &chart() = 0;
+    virtual ChartRecord &chart() = 0;
     // The chart was replaced as a whole (a loaded file): draw it again.
     virtual void chartReplaced() = 0;
 };
 void setChartWindowChart(ChartWindowChart *chart);
 ChartWindowChart *chartWindowChart();
 
-QByteArray chartToJson(const ChartSpec &spec);
+QByteArray chartToJson(const ChartRecord &chartRecord);
 // The chart of a file's content; nothing when it is no chart file of this program (the reason in
 // *error when given).
-std::optional<ChartSpec> chartFromJson(const QByteArray &json, QString *error = nullptr);
+std::optional<ChartRecord> chartFromJson(const QByteArray &json, QString *error = nullptr);
 
 // Writes the file whole or not at all (an existing file stays as it was on failure).
-bool writeChartFile(const ChartSpec &spec, const QString &path);
-std::optional<ChartSpec> readChartFile(const QString &path);
+bool writeChartFile(const ChartRecord &chartRecord, const QString &path);
+std::optional<ChartRecord> readChartFile(const QString &path);
 
 // Asks for a file name and saves the chart window's chart into it. Cancel does nothing; a failed
 // save says so and leaves the file as it was.

@@ -55,16 +55,16 @@ QColor defaultColour(int s)
     return colorFromBgr(static_cast<std::uint32_t>(table((std::max(s, 1) - 1) % 31 + 1)));
 }
 
-QFont applyFont(QFont font, const ChartFont &spec)
+QFont applyFont(QFont font, const ChartFont &chartRecord)
 {
-    if (spec.name && !spec.name->isEmpty())
-        font.setFamily(*spec.name);
-    if (spec.size && *spec.size > 0 && std::isfinite(*spec.size))
-        font.setPointSizeF(*spec.size);
-    if (spec.bold)
-        font.setBold(*spec.bold);
-    if (spec.underline)
-        font.setUnderline(*spec.underline);
+    if (chartRecord.name && !chartRecord.name->isEmpty())
+        font.setFamily(*chartRecord.name);
+    if (chartRecord.size && *chartRecord.size > 0 && std::isfinite(*chartRecord.size))
+        font.setPointSizeF(*chartRecord.size);
+    if (chartRecord.bold)
+        font.setBold(*chartRecord.bold);
+    if (chartRecord.underline)
+        font.setUnderline(*chartRecord.underline);
     return font;
 }
 
@@ -135,20 +135,20 @@ Range axisRange(const ChartAxis &axis, const Values &values)
     return r;
 }
 
-QAbstractAxis *makeAxis(const ChartAxis &spec, Range r)
+QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
 {
     QAbstractAxis *axis = nullptr;
-    if (spec.logarithmic) {
+    if (chartRecord.logarithmic) {
         auto *log = new QLogValueAxis;
         log->setBase(10.0);
         log->setLabelFormat(QStringLiteral("%.6g"));
         log->setRange(r.lo, r.hi);
         axis = log;
-    } else if (spec.annotationMethod == chartCode::labelValueLabels) {
+    } else if (chartRecord.annotationMethod == chartCode::labelValueLabels) {
         auto *category = new QCategoryAxis;
         category->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         category->setStartValue(r.lo);
-        std::vector<ValueLabel> labels = spec.valueLabels;
+        std::vector<ValueLabel> labels = chartRecord.valueLabels;
         std::stable_sort(labels.begin(), labels.end(),
                          [](const ValueLabel &a, const ValueLabel &b) { return a.value < b.value; });
         double last = r.lo;
@@ -167,7 +167,7 @@ QAbstractAxis *makeAxis(const ChartAxis &spec, Range r)
         auto *value = new QValueAxis;
         value->setLabelFormat(QStringLiteral("%.6g"));
         value->setRange(r.lo, r.hi);
-        const std::optional<double> spacing = spec.grid.spacing;
+        const std::optional<double> spacing = chartRecord.grid.spacing;
         if (isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines) {
             value->setTickType(QValueAxis::TicksDynamic);
             value->setTickAnchor(0.0);
@@ -176,25 +176,26 @@ QAbstractAxis *makeAxis(const ChartAxis &spec, Range r)
         axis = value;
     }
 
-    axis->setTitleText(spec.title);
-    axis->setLabelsFont(applyFont(axis->labelsFont(), spec.font));
-    QPen line(chartColour(spec.lineColor.value_or(0)));
-    line.setWidth(std::clamp(spec.lineWidth.value_or(1), 1, 20));
+    axis->setTitleText(chartRecord.title);
+    axis->setLabelsFont(applyFont(axis->labelsFont(), chartRecord.font));
+    QPen line(chartColour(chartRecord.lineColor.value_or(0)));
+    line.setWidth(std::clamp(chartRecord.lineWidth.value_or(1), 1, 20));
     axis->setLinePen(line);
-    const bool grid = spec.grid.linePattern && *spec.grid.linePattern != chartCode::linePatternNone;
+    const bool grid
+        = chartRecord.grid.linePattern && *chartRecord.grid.linePattern != chartCode::linePatternNone;
     axis->setGridLineVisible(grid);
     axis->setMinorGridLineVisible(false);
     if (grid)
-        axis->setGridLinePen(QPen(chartColour(spec.grid.lineColor.value_or(defaultGridColour)), 1));
-    axis->setVisible(spec.shown.value_or(true));
+        axis->setGridLinePen(QPen(chartColour(chartRecord.grid.lineColor.value_or(defaultGridColour)), 1));
+    axis->setVisible(chartRecord.shown.value_or(true));
     return axis;
 }
 
 class ChartBuilder
 {
 public:
-    ChartBuilder(const ChartSpec &spec, QChart *chart)
-        : m_spec(spec)
+    ChartBuilder(const ChartRecord &chartRecord, QChart *chart)
+        : m_record(chartRecord)
         , m_chart(chart)
     { }
 
@@ -204,10 +205,10 @@ public:
         m_chart->setLocale(QLocale());
         m_chart->setBackgroundRoundness(0);
         collectValues();
-        const Range xRange = axisRange(m_spec.axisX, m_x);
-        m_yRange = axisRange(m_spec.axisY, m_y);
-        m_axisX = makeAxis(m_spec.axisX, xRange);
-        m_axisY = makeAxis(m_spec.axisY, m_yRange);
+        const Range xRange = axisRange(m_record.axisX, m_x);
+        m_yRange = axisRange(m_record.axisY, m_y);
+        m_axisX = makeAxis(m_record.axisX, xRange);
+        m_axisY = makeAxis(m_record.axisY, m_yRange);
         m_chart->addAxis(m_axisX, Qt::AlignBottom);
         m_chart->addAxis(m_axisY, Qt::AlignLeft);
 
@@ -229,14 +230,14 @@ public:
     }
 
 private:
-    bool isBars(int g) const { return m_spec.group(g).chartType == chartCode::chartTypeBars; }
-    bool xLog() const { return m_spec.axisX.logarithmic; }
-    bool yLog() const { return m_spec.axisY.logarithmic; }
+    bool isBars(int g) const { return m_record.group(g).chartType == chartCode::chartTypeBars; }
+    bool xLog() const { return m_record.axisX.logarithmic; }
+    bool yLog() const { return m_record.axisY.logarithmic; }
 
     void collectValues()
     {
         for (int g = 1; g <= 2; ++g) {
-            const ChartData &data = m_spec.group(g).data;
+            const ChartData &data = m_record.group(g).data;
             for (int s = 1; s <= data.numSeries(); ++s)
                 for (int p = 1; p <= data.numPoints(s); ++p) {
                     const std::optional<double> x = data.plotX(s, p);
@@ -264,7 +265,7 @@ private:
 
     void addBars(int g, Range xRange)
     {
-        const ChartGroup &group = m_spec.group(g);
+        const ChartGroup &group = m_record.group(g);
         const ChartData &data = group.data;
         const int n = data.numSeries();
         if (n == 0)
@@ -330,7 +331,7 @@ private:
 
     void addLines(int g)
     {
-        const ChartGroup &group = m_spec.group(g);
+        const ChartGroup &group = m_record.group(g);
         const ChartData &data = group.data;
         for (int s = 1; s <= data.numSeries(); ++s) {
             const SeriesStyle style = group.styleOf(s);
@@ -399,8 +400,8 @@ private:
         QLegend *legend = m_chart->legend();
         legend->setVisible(true);
         legend->setAlignment(Qt::AlignRight);
-        legend->setFont(applyFont(legend->font(), m_spec.legend.font));
-        const QColor text = m_spec.legend.color ? chartColour(*m_spec.legend.color) : QColor(Qt::black);
+        legend->setFont(applyFont(legend->font(), m_record.legend.font));
+        const QColor text = m_record.legend.color ? chartColour(*m_record.legend.color) : QColor(Qt::black);
         legend->setLabelColor(text);
         // White text (the harvest plan of the plan evaluation) needs a dark ground to be read.
         if (text == QColor(Qt::white)) {
@@ -412,7 +413,7 @@ private:
 
     void setHeader()
     {
-        const ChartHeader &header = m_spec.header;
+        const ChartHeader &header = m_record.header;
         if (header.shown.value_or(!header.text.isEmpty()))
             m_chart->setTitle(header.text);
         m_chart->setTitleFont(applyFont(m_chart->titleFont(), header.font));
@@ -422,10 +423,10 @@ private:
 
     void addLabels()
     {
-        if (m_spec.labels.empty())
+        if (m_record.labels.empty())
             return;
         std::vector<std::pair<QGraphicsSimpleTextItem *, QPointF>> items;
-        for (const ChartLabel &label : m_spec.labels) {
+        for (const ChartLabel &label : m_record.labels) {
             if (!std::isfinite(label.x) || !std::isfinite(label.y))
                 continue;
             auto *item = new QGraphicsSimpleTextItem(label.text, m_chart);
@@ -445,7 +446,7 @@ private:
         place();
     }
 
-    const ChartSpec &m_spec;
+    const ChartRecord &m_record;
     QChart *m_chart;
     Values m_x, m_y;
     Range m_yRange;
@@ -456,17 +457,17 @@ private:
 
 } // namespace
 
-QChart *renderChart(const ChartSpec &spec)
+QChart *renderChart(const ChartRecord &chartRecord)
 {
     auto *chart = new QChart;
-    ChartBuilder(spec, chart).build();
+    ChartBuilder(chartRecord, chart).build();
     return chart;
 }
 
-void paintChart(const ChartSpec &spec, QPainter &painter, const QRectF &target)
+void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target)
 {
     QGraphicsScene scene;
-    QChart *chart = renderChart(spec);
+    QChart *chart = renderChart(chartRecord);
     scene.addItem(chart);
     chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
     if (QGraphicsLayout *layout = chart->layout())

@@ -1,6 +1,6 @@
 #pragma once
 
-// Draws a ChartSpec with Qt Charts: on screen (a QChart for a QChartView) and into a rectangle of a
+// Draws a ChartRecord with Qt Charts: on screen (a QChart for a QChartView) and into a rectangle of a
 // painter (pictures, printing). The look behind the chart component's codes:
 // - line pattern 1 no line, any other (unset too) a solid line; symbol shape 1 or size 0 no
 //   symbols, shapes 6, 2, 5, 13 circle, square, triangle, diamond (unset: by the series number);
@@ -23,7 +23,7 @@
 // series attached to X and Y, always the chart's first series: QChart::mapToValue and
 // mapToPosition use it), "bars G.S", "line G.S" (one per unbroken piece of series S of group G) and
 // "symbols G.S".
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 
 #include <QRectF>
 
@@ -31,6 +31,6 @@ class QChart;
 class QPainter;
 
 // A new chart showing the record; the caller owns it (a QChartView takes it over).
-QChart *renderChart(const ChartSpec &spec);
+QChart *renderChart(const ChartRecord &chartRecord);
 // Draws the record into the target rectangle of the painter, the chart laid out at that size.
-void paintChart(const ChartSpec &spec, QPainter &painter, const QRectF &target);
+void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target);

@@ -64,7 +64,7 @@ void dimensionPoints(ChartData &data, int s, int n)
 
 } // namespace
 
-void SetupChart(ChartSpec &chart)
+void SetupChart(ChartRecord &chart)
 {
     Trap trap(windowModule, QStringLiteral("SetupChart"),
               QStringLiteral("[frmOlectra] Public Sub SetupChart()"));
@@ -173,7 +173,7 @@ void SetupChart(ChartSpec &chart)
     });
 }
 
-void SetupBarChart(ChartSpec &chart)
+void SetupBarChart(ChartRecord &chart)
 {
     Trap trap(windowModule, QStringLiteral("SetupBarChart"),
               QStringLiteral("[frmOlectra] Public Sub SetupBarChart()"));
@@ -266,7 +266,7 @@ void SetupBarChart(ChartSpec &chart)
     });
 }
 
-void LegendeFormatieren(ChartSpec &chart)
+void LegendeFormatieren(ChartRecord &chart)
 {
     Trap trap(chartModule, QStringLiteral("LegendeFormatieren"),
               QStringLiteral("[modGrafOlect] Public Sub LegendeFormatieren(oChart As Object)"));
@@ -324,7 +324,7 @@ void LegendeFormatieren(ChartSpec &chart)
     });
 }
 
-void TitelBeschriften(ChartSpec &chart, bool Standard, bool zeigen)
+void TitelBeschriften(ChartRecord &chart, bool Standard, bool zeigen)
 {
     Trap trap(
         chartModule, QStringLiteral("TitelBeschriften"),
@@ -344,7 +344,7 @@ void TitelBeschriften(ChartSpec &chart, bool Standard, bool zeigen)
     });
 }
 
-void FinalizeChart(ChartSpec &chart)
+void FinalizeChart(ChartRecord &chart)
 {
     Trap trap(chartModule, QStringLiteral("FinalizeChart"),
               QStringLiteral("[modGrafOlect] Public Sub FinalizeChart(oChart As Object)"));
@@ -392,7 +392,7 @@ double FnGridLineSpace(double Max)
     return result;
 }
 
-void GitterNetz(ChartSpec &chart, double MaxYWert)
+void GitterNetz(ChartRecord &chart, double MaxYWert)
 {
     Trap trap(chartModule, QStringLiteral("GitterNetz"),
               QStringLiteral("[modGrafOlect] Public Sub GitterNetz(MaxYWert As Double)"));

@@ -7,7 +7,7 @@
 // chart stand the species caption and the read-out of the data coordinates under the mouse pointer.
 // There is one chart window at a time.
 #include "charts/ChartFiles.h"
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 
 #include <QMdiSubWindow>
 #include <QPointF>
@@ -71,7 +71,7 @@ public:
     void pbtLaden_Click();
 
     // The chart as the chart files reach it.
-    ChartSpec &chart() override { return Chart2D1; }
+    ChartRecord &chart() override { return Chart2D1; }
     void chartReplaced() override;
 
     // The data coordinates of group 1 at a pixel of the chart.
@@ -87,7 +87,7 @@ public:
     QMdiSubWindow *subWindow() const { return m_subWindow; }
 
     // The chart (its view is chartView()).
-    ChartSpec Chart2D1;
+    ChartRecord Chart2D1;
     QFrame *PicText;
     QLineEdit *TxtBArt;
     QFrame *picPanel;

@@ -8,7 +8,7 @@
 //
 // The records live as long as the window; its unload clears gPlanParameter.bNTZEval, so that the next
 // window loads the plan again.
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 #include "harvest/PlanEvaluation.h"
 
 #include <QDialog>
@@ -71,7 +71,7 @@ public:
     void KeyPressNumFilter(std::int16_t &KeyAscii);
 
     // ---- Controls ------------------------------------------------------------------------------------
-    ChartSpec Chart2D2;
+    ChartRecord Chart2D2;
     QChartView *chartView;
     QLabel *gridCaption; // "Nutzungskalkulation"
     DataGrid *SSOleGridEvaluate;

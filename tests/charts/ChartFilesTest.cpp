@@ -21,15 +21,15 @@ class FakeChartWindow final : public ChartWindowChart
 public:
     FakeChartWindow() { setChartWindowChart(this); }
     ~FakeChartWindow() override { setChartWindowChart(nullptr); }
-    ChartSpec &chart() override { return spec; }
+    ChartRecord &chart() override { return chartRecord; }
     void chartReplaced() override { ++redraws; }
 
-    ChartSpec spec;
+    ChartRecord chartRecord;
     int redraws = 0;
 };
 
 // A bar chart as the set-up writes it, filled, with a hole, a label and awkward numbers.
-ChartSpec richChart()
+ChartRecord richChart()
 {
     ModOCcolorSet(gOCFarbe);
     gbBalken = -1;
@@ -52,7 +52,7 @@ ChartSpec richChart()
     gYMin = 0;
     gYMax = 0.1 + 0.2;
     gGraphikTitel = QStringLiteral("Baumzahl über BHD -- Demo -- 2005");
-    ChartSpec chart;
+    ChartRecord chart;
     SetupBarChart(chart);
     for (int p = 1; p <= 3; ++p) {
         chart.group(1).data.setX(1, p, gBestand.mBHD(p));
@@ -82,14 +82,14 @@ protected:
 
 TEST_F(ChartFilesTest, SaveThenLoadGivesTheSameChart)
 {
-    window.spec = richChart();
-    const ChartSpec saved = window.spec;
+    window.chartRecord = richChart();
+    const ChartRecord saved = window.chartRecord;
     scriptedDialogs().answerSaveFile(file(QStringLiteral("plan.oc2")));
     GraphikSpeichern();
-    window.spec = ChartSpec {};
+    window.chartRecord = ChartRecord {};
     scriptedDialogs().answerOpenFile(file(QStringLiteral("plan.oc2")));
     GraphikLaden();
-    EXPECT_EQ(window.spec, saved);
+    EXPECT_EQ(window.chartRecord, saved);
     EXPECT_EQ(window.redraws, 1);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 
@@ -112,14 +112,14 @@ TEST_F(ChartFilesTest, SaveThenLoadGivesTheSameChart)
 
 TEST_F(ChartFilesTest, CancelDoesNothing)
 {
-    window.spec = richChart();
-    const ChartSpec shown = window.spec;
+    window.chartRecord = richChart();
+    const ChartRecord shown = window.chartRecord;
     scriptedDialogs().answerSaveFile(QString());
     GraphikSpeichern();
     scriptedDialogs().answerOpenFile(QString());
     GraphikLaden();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    EXPECT_EQ(window.spec, shown);
+    EXPECT_EQ(window.chartRecord, shown);
     EXPECT_EQ(window.redraws, 0);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -127,7 +127,7 @@ TEST_F(ChartFilesTest, CancelDoesNothing)
 
 TEST_F(ChartFilesTest, UnwritableFolderGivesTheSaveMessage)
 {
-    window.spec = richChart();
+    window.chartRecord = richChart();
     scriptedDialogs().answerSaveFile(file(QStringLiteral("fehlt/plan.oc2")));
     scriptedDialogs().answerMsgBox(vbOK);
     GraphikSpeichern();
@@ -140,8 +140,8 @@ TEST_F(ChartFilesTest, UnwritableFolderGivesTheSaveMessage)
 
 TEST_F(ChartFilesTest, FileThatIsNoChartGivesTheLoadMessageAndKeepsTheChart)
 {
-    window.spec = richChart();
-    const ChartSpec shown = window.spec;
+    window.chartRecord = richChart();
+    const ChartRecord shown = window.chartRecord;
     QFile text(file(QStringLiteral("notiz.oc2")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("Baumzahl\t120\r\n");
@@ -154,13 +154,13 @@ TEST_F(ChartFilesTest, FileThatIsNoChartGivesTheLoadMessageAndKeepsTheChart)
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, QStringLiteral("Grafik konnte nicht geladen werden !"));
     EXPECT_EQ(scriptedDialogs().msgBoxes()[1].buttons, vbOKOnly + vbExclamation);
-    EXPECT_EQ(window.spec, shown);
+    EXPECT_EQ(window.chartRecord, shown);
     EXPECT_EQ(window.redraws, 0);
 }
 
 TEST(ChartFileContent, RefusesWhatIsNoChartOfThisProgram)
 {
-    const ChartSpec good = richChart();
+    const ChartRecord good = richChart();
     const QByteArray json = QJsonDocument::fromJson(chartToJson(good)).toJson(QJsonDocument::Compact);
     ASSERT_EQ(chartFromJson(json), good);
     auto edited = [&](const char *from, const char *to) {

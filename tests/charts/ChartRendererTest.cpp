@@ -30,9 +30,9 @@
 namespace {
 
 // The chart as the chart window builds it: set-up, fill, header, axis alignment.
-ChartSpec buildChart()
+ChartRecord buildChart()
 {
-    ChartSpec chart;
+    ChartRecord chart;
     if (gbBalken) {
         SetupBarChart(chart);
         ChartData &bars = chart.group(1).data;
@@ -130,8 +130,8 @@ void lineModel(const std::vector<std::vector<xyDat>> &series)
 // positions and visibility exist only then).
 struct LaidOut
 {
-    explicit LaidOut(const ChartSpec &spec, QSizeF size = {800, 500})
-        : chart(renderChart(spec))
+    explicit LaidOut(const ChartRecord &chartRecord, QSizeF size = {800, 500})
+        : chart(renderChart(chartRecord))
     {
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), size));
@@ -165,13 +165,13 @@ QStringList legendTexts(QChart &chart)
 
 // Writes the chart as a picture a reviewer can open (tests' build folder, chart-pictures/) and
 // returns it.
-QImage savePicture(const ChartSpec &spec, const QString &name)
+QImage savePicture(const ChartRecord &chartRecord, const QString &name)
 {
     QImage image(1000, 650, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paintChart(spec, painter, QRectF(0, 0, image.width(), image.height()));
+        paintChart(chartRecord, painter, QRectF(0, 0, image.width(), image.height()));
     }
     QDir().mkpath(QStringLiteral("chart-pictures"));
     EXPECT_TRUE(image.save(QStringLiteral("chart-pictures/%1.png").arg(name)));
@@ -214,8 +214,8 @@ TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
     gGraphikTitel = QStringLiteral("Nutzungsplanung -- Demo");
     gsXTitel = QStringLiteral("BHD (cm)");
     gsYTitel = QStringLiteral("Baumzahl (N/ha)");
-    const ChartSpec spec = buildChart();
-    LaidOut chart(spec);
+    const ChartRecord chartRecord = buildChart();
+    LaidOut chart(chartRecord);
 
     for (int p = 1; p <= 10; ++p) {
         double centres = 0;
@@ -253,7 +253,7 @@ TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
     EXPECT_EQ(chart->title(), gGraphikTitel);
     EXPECT_EQ(chart->titleBrush().color(), QGuiApplication::palette().color(QPalette::WindowText));
 
-    const QImage image = savePicture(spec, QStringLiteral("harvest_plan"));
+    const QImage image = savePicture(chartRecord, QStringLiteral("harvest_plan"));
     EXPECT_GT(pixelsOf(image, colorFromBgr(std::uint32_t(gOCFarbe(3)))), 500); // the red bars are drawn
 }
 
@@ -265,9 +265,9 @@ TEST_F(ChartRendererTest, LogarithmicBarAxisStartsAtAPowerOfTen)
     gsBalkenLegende1(1) = QStringLiteral("Fi + Ta + Bu");
     gsBalkenLegende1(2) = QStringLiteral("Alle Nutzung");
     gsYTitel = QStringLiteral("Baumzahl (N/ha)");
-    const ChartSpec spec = buildChart();
-    ASSERT_EQ(spec.axisY.min, 0.0); // FinalizeChart's floor
-    LaidOut chart(spec);
+    const ChartRecord chartRecord = buildChart();
+    ASSERT_EQ(chartRecord.axisY.min, 0.0); // FinalizeChart's floor
+    LaidOut chart(chartRecord);
     auto *y = qobject_cast<QLogValueAxis *>(chart->axes(Qt::Vertical).value(0));
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->min(), 1);
@@ -277,7 +277,7 @@ TEST_F(ChartRendererTest, LogarithmicBarAxisStartsAtAPowerOfTen)
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars[0]->upperSeries()->count(), 20);
     EXPECT_EQ(bars[0]->upperSeries()->at(0).y(), 1);
-    savePicture(spec, QStringLiteral("logarithmic_bars"));
+    savePicture(chartRecord, QStringLiteral("logarithmic_bars"));
 }
 
 TEST_F(ChartRendererTest, InterrelationShowsSymbolsWithoutLinesAndTheFittedLine)
@@ -295,8 +295,8 @@ TEST_F(ChartRendererTest, InterrelationShowsSymbolsWithoutLinesAndTheFittedLine)
     gbReiheLinie(2) = -1;
     gsLegende(1) = QStringLiteral("BHD 8- 20");
     gsLegende(2) = QStringLiteral("Funktion");
-    const ChartSpec spec = buildChart();
-    LaidOut chart(spec);
+    const ChartRecord chartRecord = buildChart();
+    LaidOut chart(chartRecord);
     EXPECT_TRUE(seriesNamed<QLineSeries>(*chart, QStringLiteral("line 1.1")).isEmpty());
     const auto symbols = seriesNamed<QScatterSeries>(*chart, QStringLiteral("symbols 1.1"));
     ASSERT_EQ(symbols.size(), 1);
@@ -309,7 +309,7 @@ TEST_F(ChartRendererTest, InterrelationShowsSymbolsWithoutLinesAndTheFittedLine)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->min(), 13); // kind 3: from gXMin
     EXPECT_EQ(legendTexts(*chart), (QStringList {"BHD 8- 20", "Funktion"}));
-    savePicture(spec, QStringLiteral("interrelation"));
+    savePicture(chartRecord, QStringLiteral("interrelation"));
 }
 
 TEST_F(ChartRendererTest, LorenzCurveTwoLinesFromTheOrigin)
@@ -324,8 +324,8 @@ TEST_F(ChartRendererTest, LorenzCurveTwoLinesFromTheOrigin)
     gsLegende(1) = QStringLiteral("H = .42");
     gsLegende(2) = QStringLiteral("Maximale Homogenität");
     gsXTitel = QStringLiteral("Kum. N/BHD-Klass(%)");
-    const ChartSpec spec = buildChart();
-    LaidOut chart(spec);
+    const ChartRecord chartRecord = buildChart();
+    LaidOut chart(chartRecord);
     for (int s = 1; s <= 2; ++s) {
         const auto line = seriesNamed<QLineSeries>(*chart, QStringLiteral("line 1.%1").arg(s));
         ASSERT_EQ(line.size(), 1);
@@ -339,14 +339,14 @@ TEST_F(ChartRendererTest, LorenzCurveTwoLinesFromTheOrigin)
     EXPECT_DOUBLE_EQ(y->max(), 100 + 100 / 15.0);
     EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
     EXPECT_EQ(y->tickInterval(), 50); // FnGridLineSpace(100)
-    const QImage image = savePicture(spec, QStringLiteral("lorenz"));
+    const QImage image = savePicture(chartRecord, QStringLiteral("lorenz"));
     EXPECT_GT(pixelsOf(image, colorFromBgr(std::uint32_t(gOCFarbe(1)))), 100);
 }
 
 TEST_F(ChartRendererTest, HoleSplitsALine)
 {
-    ChartSpec spec;
-    ChartData &data = spec.group(1).data;
+    ChartRecord chartRecord;
+    ChartData &data = chartRecord.group(1).data;
     data.layout = chartCode::layoutOwnX;
     data.setNumSeries(1);
     data.setNumPoints(1, 5);
@@ -354,9 +354,9 @@ TEST_F(ChartRendererTest, HoleSplitsALine)
         data.setX(1, p, p);
         data.setY(1, p, p * p);
     }
-    spec.group(1).labels << QStringLiteral("Reihe");
-    spec.group(1).style(1).symbolShape = chartCode::symbolNone;
-    LaidOut chart(spec);
+    chartRecord.group(1).labels << QStringLiteral("Reihe");
+    chartRecord.group(1).style(1).symbolShape = chartCode::symbolNone;
+    LaidOut chart(chartRecord);
     const auto pieces = seriesNamed<QLineSeries>(*chart, QStringLiteral("line 1.1"));
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[0]->points(), (QList<QPointF> {{1, 1}, {2, 4}}));
@@ -369,10 +369,10 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
     struct Case
     {
         const char *name;
-        std::function<ChartSpec()> make;
+        std::function<ChartRecord()> make;
     };
     const Case cases[] = {
-        {"empty record", [] { return ChartSpec {}; }},
+        {"empty record", [] { return ChartRecord {}; }},
         {"no series",
          [] {
              gnKurven = 0;
@@ -382,7 +382,7 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
          }},
         {"minimum above maximum",
          [] {
-             ChartSpec s;
+             ChartRecord s;
              s.axisX.min = 5;
              s.axisX.max = 2;
              s.axisY.min = 3;
@@ -391,7 +391,7 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
          }},
         {"grid spacing 0",
          [] {
-             ChartSpec s;
+             ChartRecord s;
              s.axisY.min = 0;
              s.axisY.max = 10;
              s.axisY.grid = {0.0, chartCode::linePatternSolid, 0xCCCCCCu};
@@ -399,7 +399,7 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
          }},
         {"logarithmic without values",
          [] {
-             ChartSpec s;
+             ChartRecord s;
              s.axisY.logarithmic = true;
              s.axisY.min = 0;
              s.axisY.max = 0;
@@ -407,12 +407,12 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
          }},
     };
     for (const Case &c : cases) {
-        const ChartSpec spec = c.make();
-        LaidOut chart(spec);
+        const ChartRecord chartRecord = c.make();
+        LaidOut chart(chartRecord);
         ASSERT_EQ(chart->axes(Qt::Horizontal).size(), 1) << c.name;
         QImage image(300, 200, QImage::Format_ARGB32);
         QPainter painter(&image);
-        paintChart(spec, painter, QRectF(0, 0, 300, 200));
+        paintChart(chartRecord, painter, QRectF(0, 0, 300, 200));
         if (QString(c.name) == u"minimum above maximum") {
             auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
             auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
@@ -435,15 +435,15 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
 
 TEST_F(ChartRendererTest, WhiteLegendGetsADarkGroundAndLabelsStandAtTheirPoint)
 {
-    ChartSpec spec;
-    spec.axisX.min = 0;
-    spec.axisX.max = 10;
-    spec.axisY.min = 0;
-    spec.axisY.max = 10;
-    spec.legend.color = 0xFFFFFF;
-    spec.labels.push_back(
+    ChartRecord chartRecord;
+    chartRecord.axisX.min = 0;
+    chartRecord.axisX.max = 10;
+    chartRecord.axisY.min = 0;
+    chartRecord.axisY.max = 10;
+    chartRecord.legend.color = 0xFFFFFF;
+    chartRecord.labels.push_back(
         {1, 4, 6, 1, QStringLiteral("117"), {QStringLiteral("Arial"), 10.0, true, std::nullopt}});
-    LaidOut chart(spec, {600, 400});
+    LaidOut chart(chartRecord, {600, 400});
     EXPECT_TRUE(chart->legend()->isBackgroundVisible());
     EXPECT_EQ(chart->legend()->brush().color(), colorFromBgr(0x333333));
     EXPECT_EQ(chart->legend()->labelColor(), QColor(Qt::white));

@@ -65,7 +65,7 @@ TEST(FinalizeChart, AlignsBothYAxes)
     };
     for (const auto &c : cases) {
         gbBalken = c.bars ? -1 : 0;
-        ChartSpec chart;
+        ChartRecord chart;
         chart.axisY.min = c.yMin;
         chart.axisY2.min = 42;
         chart.axisY.max = c.yMax;
@@ -87,7 +87,7 @@ TEST_F(ChartSetupTest, LineSetUpSizesGroupsAndSetsAxes)
     giPunkte(2) = 1;
     gsXTitel = QStringLiteral("Durchmesser (cm)");
     gsYTitel = QStringLiteral("Höhe (m)");
-    ChartSpec chart;
+    ChartRecord chart;
     SetupChart(chart);
 
     const ChartData &data = chart.group(1).data;
@@ -162,7 +162,7 @@ TEST_F(ChartSetupTest, LineSetUpStylesSeriesByTheirFlags)
         gbReiheLinie(1) = c.line ? -1 : 0;
         gbReiheSymbol(1) = c.symbol ? -1 : 0;
         gbNurLinien = c.onlyLines ? -1 : 0;
-        ChartSpec chart;
+        ChartRecord chart;
         SetupChart(chart);
         EXPECT_EQ(chart.group(1).styleOf(1), c.expected) << c.name;
     }
@@ -173,7 +173,7 @@ TEST_F(ChartSetupTest, SymbolShapeAndSizeFollowTheSeriesNumber)
     lineModel(5, 2);
     for (int s = 1; s <= 5; ++s)
         gbReiheSymbol(s) = -1;
-    ChartSpec chart;
+    ChartRecord chart;
     SetupChart(chart);
     const int shapes[] = {6, 2, 5, 13, 13};
     const int sizes[] = {8, 5, 5, 5, 5};
@@ -204,7 +204,7 @@ TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
         gAnalyseWahl.BSAIndex = static_cast<std::int16_t>(c.kind);
         gYMin = c.yMin;
-        ChartSpec chart;
+        ChartRecord chart;
         SetupChart(chart);
         EXPECT_EQ(chart.axisX.min, c.expXMin) << c.mode << "/" << c.kind;
         EXPECT_EQ(chart.axisX.dataMin, c.expXMin) << c.mode << "/" << c.kind;
@@ -220,7 +220,7 @@ TEST_F(ChartSetupTest, EmptyModelStillSetsAxes)
     gnKurven = 0;
     gXMin = gYMin = 99999.0;
     gXMax = gYMax = 0.0;
-    ChartSpec chart;
+    ChartRecord chart;
     chart.group(1).labels << QStringLiteral("alt");
     SetupChart(chart);
     EXPECT_EQ(chart.group(1).data.numSeries(), 0);
@@ -240,7 +240,7 @@ TEST_F(ChartSetupTest, LineSeriesBeyondTheColourTableReachesTheErrorWindow)
     lineModel(32, 1);
     gbReiheLinie(32) = -1;
     scriptedDialogs().answerError(1); // go on with the next step
-    ChartSpec chart;
+    ChartRecord chart;
     SetupChart(chart);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, 9);
@@ -257,7 +257,7 @@ TEST_F(ChartSetupTest, BarSetUpGroupsColoursAndRanges)
     barModel(3, 1, 5);
     gYMin = 3.5;
     gYMax = 150;
-    ChartSpec chart;
+    ChartRecord chart;
     SetupBarChart(chart);
 
     EXPECT_EQ(chart.group(1).chartType, chartCode::chartTypeBars);
@@ -302,7 +302,7 @@ TEST_F(ChartSetupTest, BarSetUpLabelsTheClassMidpoints)
     barModel(2, 0, 4);
     gBestand.mBHD(2) = 12.5;
     gBestand.mBHD(3) = 0; // no label for it
-    ChartSpec chart;
+    ChartRecord chart;
     chart.axisX.valueLabels.push_back({1, QStringLiteral("alt")});
     SetupBarChart(chart);
     EXPECT_EQ(chart.axisX.annotationMethod, chartCode::labelValueLabels);
@@ -327,7 +327,7 @@ TEST_F(ChartSetupTest, LogarithmicOnlyForTheCurveViewOnRequest)
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
         gProgSet.bPlwKurve = c.curve ? -1 : 0;
         gPlanParameter.YAchsenSkala = static_cast<std::int16_t>(c.scale);
-        ChartSpec chart;
+        ChartRecord chart;
         chart.axisY.logarithmic = !c.logarithmic;
         SetupBarChart(chart);
         EXPECT_EQ(chart.axisY.logarithmic, c.logarithmic) << c.mode << c.curve << c.scale;
@@ -339,7 +339,7 @@ TEST_F(ChartSetupTest, MoreThanFortyBarPointsReachTheErrorWindow)
 {
     barModel(2, 0, 41);
     scriptedDialogs().answerError(2); // leave
-    ChartSpec chart;
+    ChartRecord chart;
     SetupBarChart(chart);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, 9);
@@ -360,7 +360,7 @@ TEST_F(ChartSetupTest, LineLegendAppendsLabelledSeriesWithPoints)
     gsLegende2.ReDim(0, 2);
     giPunkte2(1) = 4; // with points but no label: an empty entry
     gsLegende2(2) = QStringLiteral("ohne Punkte");
-    ChartSpec chart;
+    ChartRecord chart;
     chart.group(1).labels << QStringLiteral("alt");
     LegendeFormatieren(chart);
     EXPECT_EQ(chart.group(1).labels, (QStringList {"alt", "Reihe 1"}));
@@ -372,7 +372,7 @@ TEST_F(ChartSetupTest, BarLegendClearsGroupOneOnly)
     barModel(2, 1, 3);
     gsBalkenLegende1(2).clear();
     gsBalkenLegende2(1).clear();
-    ChartSpec chart;
+    ChartRecord chart;
     chart.group(1).labels << QStringLiteral("alt 1");
     chart.group(2).labels << QStringLiteral("alt 2");
     LegendeFormatieren(chart);
@@ -392,7 +392,7 @@ TEST_F(ChartSetupTest, LegendFormatAndColour)
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
         gPlanParameter.bNTZBerechnet = c.computed ? -1 : 0;
         gPlanParameter.bNTZGraphik = c.shown ? -1 : 0;
-        ChartSpec chart;
+        ChartRecord chart;
         chart.batched = true;
         LegendeFormatieren(chart);
         EXPECT_EQ(chart.legend.color, c.colour) << c.mode << c.computed << c.shown;
@@ -408,7 +408,7 @@ TEST(TitelBeschriften, HeaderTextFontAndVisibility)
 {
     gGraphikTitel = QStringLiteral("Baumzahl -- Demo");
     gsYTitel = QStringLiteral("N/ha");
-    ChartSpec chart;
+    ChartRecord chart;
     TitelBeschriften(chart, true, true);
     EXPECT_EQ(chart.header.text, gGraphikTitel);
     EXPECT_EQ(chart.header.shown, true);

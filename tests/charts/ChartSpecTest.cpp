@@ -1,4 +1,4 @@
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 
 #include "common/TestSupport.h"
 
@@ -36,7 +36,7 @@ TEST(ChartData, BadIndicesRaiseAndKeepTheData)
     EXPECT_EQ(errorNumberOf([&] { data.setNumPoints(1, -1); }), 5);
     EXPECT_EQ(data.numSeries(), 1);
     EXPECT_EQ(data.y(1, 1), 3.0);
-    ChartSpec chart;
+    ChartRecord chart;
     EXPECT_EQ(errorNumberOf([&] { chart.group(3); }), 9);
     EXPECT_EQ(errorNumberOf([&] { chart.group(1).style(0); }), 9);
 }

@@ -147,7 +147,7 @@ TEST_F(EvaluationWindow, RefusedOrInvalidHarvestLeavesTableAndChartAsTheyWere)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const QStringList before = grid();
-        const ChartSpec chart = window->Chart2D2;
+        const ChartRecord chart = window->Chart2D2;
         setHarvest(14, c.text);
         scriptedDialogs().answerMsgBox(c.answer);
         window->ComEvaluate_Click();

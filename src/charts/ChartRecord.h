@@ -209,7 +209,7 @@ struct ChartLabel
     bool operator==(const ChartLabel &) const = default;
 };
 
-struct ChartSpec
+struct ChartRecord
 {
     // groups[0] is chart group 1, groups[1] chart group 2; group(g) addresses them from 1.
     std::array<ChartGroup, 2> groups;
@@ -229,5 +229,5 @@ struct ChartSpec
     ChartGroup &group(int g);
     const ChartGroup &group(int g) const;
 
-    bool operator==(const ChartSpec &) const = default;
+    bool operator==(const ChartRecord &) const = default;
 };

@@ -1,4 +1,4 @@
-#include "charts/ChartSpec.h"
+#include "charts/ChartRecord.h"
 
 #include "platform/RuntimeError.h"
 
@@ -92,14 +92,14 @@ SeriesStyle ChartGroup::styleOf(int s) const
     return styles[static_cast<size_t>(s - 1)];
 }
 
-ChartGroup &ChartSpec::group(int g)
+ChartGroup &ChartRecord::group(int g)
 {
     if (g < 1 || g > 2)
         raiseError(vbErr::SubscriptOutOfRange);
     return groups[static_cast<size_t>(g - 1)];
 }
 
-const ChartGroup &ChartSpec::group(int g) const
+const ChartGroup &ChartRecord::group(int g) const
 {
     if (g < 1 || g > 2)
         raiseError(vbErr::SubscriptOutOfRange);
