@@ -229,6 +229,8 @@ public:
     bool FnzDMaxSet();
     // Commits the plan parameters while keeping the computed curve functions and derived targets.
     void NTZPlwkFunktionBehalten();
+    // With computed curve functions: their coefficients and factors into the working copy.
+    void keepComputedCurveFunctions();
 
     // ---- The plan evaluation window (no control reaches these) -----------------------------------
     // Index 0 shows the curve settings, index 1 the harvest panel with the general settings and loads

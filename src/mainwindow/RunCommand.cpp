@@ -258,9 +258,13 @@ void MDIFormZEF::cParamatertake()
         [&] {
             if (gProgSet.KeyiModell == 1) {
                 gAnalyseWahl = xAnalyseWahl;
-                if (gProgSet.bPlwKurve)
+                if (gProgSet.bPlwKurve) {
+                    // A curve run that finds its curve computed does not compute the functions again:
+                    // the working copy never held them, so committing it whole would lose them and
+                    // leave a later plan without a target curve.
+                    keepComputedCurveFunctions();
                     gPlanParameter = xPlanParameter;
-                else if (xAnalyseWahl.AufnJahr != 0)
+                } else if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
             } else if (gProgSet.KeyiModell == 2) {
                 NTZPlwkFunktionBehalten();
@@ -373,18 +377,23 @@ bool MDIFormZEF::FnzDMaxSet()
     return false;
 }
 
+void MDIFormZEF::keepComputedCurveFunctions()
+{
+    if (!gStatusFlags.bPlwKoeffOK)
+        return;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        const Regression &computed = gPlanParameter.PlwKoeff(i);
+        Regression &kept = xPlanParameter.PlwKoeff(i);
+        kept.np = computed.np;
+        for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
+            kept.coef(c) = computed.coef(c);
+        xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
+    }
+}
+
 void MDIFormZEF::NTZPlwkFunktionBehalten()
 {
-    if (gStatusFlags.bPlwKoeffOK) {
-        for (int i = 1; i <= gBestand.nBArt; ++i) {
-            const Regression &computed = gPlanParameter.PlwKoeff(i);
-            Regression &kept = xPlanParameter.PlwKoeff(i);
-            kept.np = computed.np;
-            for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
-                kept.coef(c) = computed.coef(c);
-            xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
-        }
-    }
+    keepComputedCurveFunctions();
     if (xPlanParameter.Zeitraum == 0)
         xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
     for (int i = 1; i <= gBestand.nBArt; ++i)

@@ -600,6 +600,18 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     w.cParamatertake();
     EXPECT_EQ(gPlanParameter, w.xPlanParameter);
 
+    // A curve computed before keeps its functions: the working copy never held them.
+    gPlanParameter.PlwKoeff(2).np = 3;
+    gPlanParameter.PlwKoeff(2).coef(2) = -0.05;
+    gPlanParameter.PlwFaktor(2) = 0.8f;
+    w.xStatusFlags.bPlwKoeffOK = vbTrue;
+    w.xPlanParameter.Zeitraum = 20;
+    w.cParamatertake();
+    EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 3);
+    EXPECT_DOUBLE_EQ(gPlanParameter.PlwKoeff(2).coef(2), -0.05);
+    EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(2), 0.8f);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 20);
+
     // The height-curve choice clears the working copy's height-curve flag when it changed.
     w.xStatusFlags.bHkurveOK = vbTrue;
     w.BSAChange();
