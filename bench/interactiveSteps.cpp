@@ -1,25 +1,27 @@
 // The steps a user waits for on the large invented field (20 000 trees, 10 surveys, 3 species), through
 // the main window and the field selection: choosing the field, OK with the transfer, deriving the base
-// data, each of the four structure-analysis views, the equilibrium curve and the harvest plan, and the
-// whole road from OK through all of them. Reference: the field's Klupp rows written by one prepared
+// data, each of the four structure-analysis views, the equilibrium curve and the harvest plan, the table
+// window, a chart redrawn, the report saved as text, and the whole road from OK through base data, views,
+// curve and plan. Reference: the field's Klupp rows written by one prepared
 // INSERT in one transaction. The project's figures (a step under 100 ms, the road under 0.5 s) are
 // reported, not enforced.
 //
-//     ./build/bench/bench_interactiveSteps
+//     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg]
 #include "BenchSupport.h"
 
+#include "charts/FrmSpeichern.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "harvest/HarvestPlanning.h"
 #include "import/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "mainwindow/RunComputations.h"
 #include "platform/Controls.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QListWidgetItem>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -73,15 +75,21 @@ public:
         w.CommBerechnen_Click();
     }
 
-    // The harvest plan of four forecast periods in basal area per hectare.
+    // The harvest plan, run as the user runs it: the plan menu, the run button (the panel as it starts).
     void runPlan()
     {
-        gProgSet.KeyiModell = 2;
-        gPlanParameter.gwBezug = 1;
-        gPlanParameter.nPrognose = 4;
-        gPlanParameter.iAnsicht = 2;
-        std::int16_t ErrIn = 0;
-        runComputations().SubNTZBerechnen(ErrIn);
+        w.mnuNTZPlanung_Click();
+        w.CommBerechnen_Click();
+    }
+
+    // "Tabelle" and "Graphik" of the result menu.
+    void showTable() { w.mnuDarstellen_Click(2); }
+    // The chart window shown again and painted, as it appears on the screen.
+    void showChart()
+    {
+        w.mnuDarstellen_Click(1);
+        if (QWidget *chart = w.loadedWindow(QStringLiteral("frmOlectra")))
+            chart->grab();
     }
 
     // The result of an earlier run made stale, in the records and in the window's working copy.
@@ -109,6 +117,8 @@ int main(int argc, char **argv)
     setDialogService(&dialogs);
     bench::LargeFieldFolder folder;
     MDIFormZEF window;
+    // As the program starts: databases, chart colours, menus (and its one second of splash).
+    window.MDIForm_Load();
     window.show();
     Bench b(window, folder.key());
     bench::Report report(
@@ -125,44 +135,80 @@ int main(int argc, char **argv)
     const auto figure = [&](const QString &step, double ms, double figureMs = stepFigureMs) {
         report.addFigure(step, ms, figureMs, referenceMs);
     };
-    figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
-    figure(QStringLiteral("OK mit Übernahme"),
-           bench::medianMs([&] { b.pressOK(); },
-                           [&] {
-                               b.pickField();
-                               b.tickSpecies();
-                           }));
-    figure(QStringLiteral("Grunddaten und Ansicht 1 nach dem Öffnen"),
-           bench::medianMs([&] { b.runView(1); }, [&] { b.openField(); }));
-    for (std::int16_t view = 1; view <= 4; ++view)
-        figure(QStringLiteral("Strukturanalyse Ansicht %1").arg(view),
-               bench::medianMs([&] { b.runView(view); }));
-    figure(QStringLiteral("Grunddaten allein (neu abgeleitet)"),
-           bench::medianMs([&] { b.runView(1); }, [&] { b.clear(&StatusFlags::bBasDatOK); }));
-    figure(QStringLiteral("Gleichgewichtskurve"),
-           bench::medianMs([&] { b.runView(5); }, [&] { b.clear(&StatusFlags::bPlwOK); }));
-    figure(QStringLiteral("Nutzungsplanung"),
-           bench::medianMs([&] { b.runPlan(); },
-                           [&] {
-                               b.runView(5);
-                               b.clear(&StatusFlags::bNTZOK);
-                           }));
-    figure(QStringLiteral("Ganzer Weg: OK, Grunddaten, 4 Ansichten, Kurve, Plan"),
-           bench::medianMs(
-               [&] {
-                   b.pressOK();
-                   for (std::int16_t view = 1; view <= 5; ++view)
-                       b.runView(view);
-                   b.runPlan();
-               },
-               [&] {
-                   b.pickField();
-                   b.tickSpecies();
-               }),
-           roadFigureMs);
-    report.note(
-        QStringLiteral("Der Plan läuft über die Rechenschnittstelle des Hauptfensters (Nutzungsplanung "
-                       "ohne eigenes Menü)."));
+    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
+    // grunddaten, ansichten, kurve, plan, ergebnis, weg); what a group needs is prepared untimed.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted
+        = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
+
+    if (wanted("auswahl")) {
+        figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
+        figure(QStringLiteral("OK mit Übernahme"),
+               bench::medianMs([&] { b.pressOK(); },
+                               [&] {
+                                   b.pickField();
+                                   b.tickSpecies();
+                               }));
+    }
+    if (wanted("grunddaten")) {
+        figure(QStringLiteral("Grunddaten und Ansicht 1 nach dem Öffnen"),
+               bench::medianMs([&] { b.runView(1); }, [&] { b.openField(); }));
+        figure(QStringLiteral("Grunddaten allein (neu abgeleitet)"),
+               bench::medianMs([&] { b.runView(1); }, [&] { b.clear(&StatusFlags::bBasDatOK); }));
+    }
+    if (wanted("ansichten"))
+        for (std::int16_t view = 1; view <= 4; ++view)
+            figure(QStringLiteral("Strukturanalyse Ansicht %1").arg(view),
+                   bench::medianMs([&] { b.runView(view); }));
+    if (wanted("kurve"))
+        figure(QStringLiteral("Gleichgewichtskurve"),
+               bench::medianMs([&] { b.runView(5); }, [&] { b.clear(&StatusFlags::bPlwOK); }));
+    if (wanted("plan"))
+        figure(QStringLiteral("Nutzungsplanung"),
+               bench::medianMs([&] { b.runPlan(); },
+                               [&] {
+                                   b.runView(5);
+                                   b.clear(&StatusFlags::bNTZOK);
+                               }));
+    if (wanted("ergebnis")) {
+        if (!wanted("plan")) {
+            b.runView(5);
+            b.runPlan();
+        }
+        // The table window and the chart redrawn on the plan, then on the structure view 2.
+        figure(QStringLiteral("Tabellenfenster (Plan)"), bench::medianMs([&] { b.showTable(); }));
+        figure(QStringLiteral("Diagramm neu gezeichnet (Plan)"),
+               bench::medianMs([&] { b.showChart(); }, [&] { b.showTable(); }));
+        // "Daten speichern...": the plan written as a text report (the file of the run before replaced).
+        std::unique_ptr<FrmSpeichern> save;
+        figure(QStringLiteral("Bericht speichern (Plan)"),
+               bench::medianMs([&] { save->CommSave_Click(); },
+                               [&] {
+                                   save = std::make_unique<FrmSpeichern>(&window);
+                                   save->FramAufnahme->setTitle(QStringLiteral("Nutzungsplannung"));
+                                   save->Dir1->setPath(folder.path());
+                                   save->TxtFilename->setText(QStringLiteral("plan"));
+                               }));
+        save.reset();
+        b.runView(2);
+        figure(QStringLiteral("Tabellenfenster (Ansicht 2)"), bench::medianMs([&] { b.showTable(); }));
+        figure(QStringLiteral("Diagramm neu gezeichnet (Ansicht 2)"),
+               bench::medianMs([&] { b.showChart(); }, [&] { b.showTable(); }));
+    }
+    if (wanted("weg"))
+        figure(QStringLiteral("Ganzer Weg: OK, Grunddaten, 4 Ansichten, Kurve, Plan"),
+               bench::medianMs(
+                   [&] {
+                       b.pressOK();
+                       for (std::int16_t view = 1; view <= 5; ++view)
+                           b.runView(view);
+                       b.runPlan();
+                   },
+                   [&] {
+                       b.pickField();
+                       b.tickSpecies();
+                   }),
+               roadFigureMs);
     if (dialogs.errors > 0) {
         std::fprintf(stderr, "%d Fehlerfenster während der Messung.\n", dialogs.errors);
         return 2;
