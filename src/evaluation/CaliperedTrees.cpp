@@ -4,8 +4,11 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
+#include "platform/SqlFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -15,12 +18,14 @@ const QString moduleName = QStringLiteral("CaliperedTrees");
 
 namespace {
 
-const QString caliperedColumns
+// The calipered trees of the field; with a species, those of one species.
+const QString fieldCaliperedColumns
     = QStringLiteral("SELECT DISTINCT Klupp.KeyFeld, Klupp.KeyAufnahme, Klupp.KeyBNr, Baum.Baumart, "
                      "Klupp.D1, Klupp.D2, Baum.AusscheideGrund, Baum.AusscheideDatum "
                      "FROM Baum INNER JOIN Klupp ON Baum.KeyBNr = Klupp.KeyBNr "
                      "AND Baum.KeyFeld = Klupp.KeyFeld "
-                     "WHERE Klupp.KeyFeld = ? AND Baum.Baumart = ? ");
+                     "WHERE Klupp.KeyFeld = ? ");
+const QString caliperedColumns = fieldCaliperedColumns + QStringLiteral("AND Baum.Baumart = ? ");
 
 CaliperedTreesBatch *&activeBatch()
 {
@@ -28,8 +33,9 @@ CaliperedTreesBatch *&activeBatch()
     return batch;
 }
 
-// The position of KeyAufnahme in the rows of caliperedColumns.
+// The positions of KeyAufnahme and Baumart in the rows of caliperedColumns.
 constexpr int dateColumn = 1;
+constexpr int speciesColumn = 3;
 
 } // namespace
 
@@ -51,18 +57,45 @@ CaliperedTreesBatch *CaliperedTreesBatch::active()
 
 const Connection::Rows *CaliperedTreesBatch::speciesRows(const QString &sBArt)
 {
-    const auto key = std::make_pair(gBestand.KeyFeld, sBArt);
-    auto it = m_rows.find(key);
-    if (it == m_rows.end()) {
+    // Each species' query would walk all of the field's caliperings to find its trees; one walk serves
+    // every species. The rows are split by species, compared as the key column compares, each keeping
+    // the query's order: the rows the query of that species gives.
+    if (!m_field || m_field->key != gBestand.KeyFeld) {
+        m_field.emplace();
+        m_field->key = gBestand.KeyFeld;
         Connection &connection = DataEnv1.ConndbtZEF;
-        std::optional<Connection::Rows> rows;
-        if (FnConnOpenQuiet(connection) && connection.state() == 1)
-            rows = connection.fetchAll(caliperedColumns
-                                           + QStringLiteral("ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
-                                       {gBestand.KeyFeld, sBArt});
-        it = m_rows.emplace(key, std::move(rows)).first;
+        if (!FnConnOpenQuiet(connection) || connection.state() != 1)
+            return nullptr;
+        Connection::Rows all = connection.fetchAll(
+            fieldCaliperedColumns + QStringLiteral("ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
+            {gBestand.KeyFeld});
+        const int columns = int(all.names.size());
+        m_field->none.names = all.names;
+        std::vector<std::pair<QString, Connection::Rows>> &groups = m_field->species;
+        for (int r = 0; r < all.count; ++r) {
+            const auto first = all.cells.begin() + std::ptrdiff_t(r) * columns;
+            const SqlValue &species = first[speciesColumn];
+            if (species.type() != SqlValue::Type::Text)
+                continue; // a tree without species belongs to no species' query
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) {
+                return compareTextKeys(g.first, species.text()) == 0;
+            });
+            if (group == groups.end()) {
+                groups.emplace_back(species.text(), Connection::Rows {all.names, {}, 0});
+                group = groups.end() - 1;
+            }
+            group->second.cells.insert(group->second.cells.end(), std::make_move_iterator(first),
+                                       std::make_move_iterator(first + columns));
+            ++group->second.count;
+        }
+        m_field->read = true;
     }
-    return it->second ? &*it->second : nullptr;
+    if (!m_field->read)
+        return nullptr;
+    for (const auto &[species, rows] : m_field->species)
+        if (compareTextKeys(species, sBArt) == 0)
+            return &rows;
+    return &m_field->none;
 }
 
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)

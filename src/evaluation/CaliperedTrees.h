@@ -14,9 +14,9 @@
 
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Reads the calipered trees of survey iAufn of the species sBArt (gBestand.KeyBArt(iBArt)) into xBaum
 // (entries 1 to nBaumGelesen, tree-number order) and counts them into yAufnahme(iAufn, iBArt). Rows
@@ -42,8 +42,8 @@ void readCaliperedTrees(Trap &trap, std::int16_t iAufn, std::int16_t iBArt, cons
 // AusscheideDatum. Nothing when the working database cannot be opened.
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt);
 
-// While one lives, caliperedTreesOpen reads the rows of a species for all surveys with one query and
-// hands out each survey's part from memory (the same rows in the same order). The base-data run holds
+// While one lives, caliperedTreesOpen reads the rows of all species and surveys of the field with one
+// query and hands out each species' and survey's part from memory (the same rows in the same order). The base-data run holds
 // one, as it reads every survey of every species; the rows must not change while it lives.
 class CaliperedTreesBatch
 {
@@ -59,8 +59,17 @@ public:
     static CaliperedTreesBatch *active();
 
 private:
+    // The calipered trees of one field, split by species.
+    struct FieldRows
+    {
+        QString key;
+        bool read = false; // false when the working database could not be opened
+        std::vector<std::pair<QString, Connection::Rows>> species;
+        Connection::Rows none; // no row: a species without calipered trees
+    };
+
     CaliperedTreesBatch *m_previous;
-    std::map<std::pair<QString, QString>, std::optional<Connection::Rows>> m_rows;
+    std::optional<FieldRows> m_field;
 };
 
 // True when a leaving date lies in the window of survey iAufn (compared by calendar day).

@@ -124,6 +124,8 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
 {
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     // An old working database without a column that the copy needs.
+    // (its calipering index does not hold the diameters yet)
+    working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
     working.execute(QStringLiteral("ALTER TABLE Klupp DROP COLUMN D2"));
     for (int choice : {Trap::Next, Trap::Leave}) {
         scriptedDialogs().answerError(choice);
@@ -134,8 +136,7 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
         EXPECT_TRUE(
             scriptedDialogs().prompts().last().contains(QStringLiteral("Arbeitsdatenbank ist unverändert")));
         EXPECT_EQ(
-            intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
-            1);
+            intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 1);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
@@ -144,8 +145,8 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
     // Ending the program in the middle leaves the working database as it was, too.
     scriptedDialogs().answerError(Trap::End);
     EXPECT_THROW(TransferdbZEFToTZEF(departmentKey), ProgramEnded);
-    EXPECT_EQ(
-        intScalar(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}), 2);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}),
+              2);
 }
 
 TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
@@ -205,16 +206,14 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
 
     size_t n = 0;
     for (const QString &table : projectTables) {
-        EXPECT_EQ(intScalar(project,
-                            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+        EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
                             {deleted}),
                   0)
             << table.toStdString();
         EXPECT_EQ(keptRows(project, table), before[n++]) << table.toStdString();
     }
     for (const QString &table : inventoryTables) {
-        EXPECT_EQ(intScalar(inventory,
-                            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+        EXPECT_EQ(intScalar(inventory, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
                             {deleted}),
                   0)
             << table.toStdString();
@@ -236,12 +235,12 @@ TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
     EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldLoeschen"));
     EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
-    EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"),
-                        {departmentKey}),
-              1);
-    EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"),
-                        {departmentKey}),
-              9);
+    EXPECT_EQ(
+        intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),
+        1);
+    EXPECT_EQ(
+        intScalar(project, QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"), {departmentKey}),
+        9);
     EXPECT_EQ(intScalar(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
                         {departmentKey}),
               1);

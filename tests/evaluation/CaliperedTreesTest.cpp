@@ -1,8 +1,10 @@
 #include "SurveyPathHarness.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
+#include "foundation/DataEnv1.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using Counts = std::map<int, std::int16_t>;
 
@@ -112,4 +114,57 @@ TEST(CaliperedTrees, aSurveyWithoutTreesOfTheSpeciesClearsItsCountsButKeepsTheLi
     EXPECT_EQ(a.iDatenQuelle, 0);
     EXPECT_EQ(trees(1).KeyBNr, 77);
     EXPECT_EQ(gBestand.nStuf, 0);
+}
+
+namespace {
+
+// Every row of a recordset, its cells joined.
+QStringList rowsOf(Recordset rs)
+{
+    QStringList rows;
+    if (rs.isNothing() || rs.state() != 1)
+        return {QStringLiteral("nothing")};
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const Field f = rs[rs.fieldName(c)];
+            cells << (f.isNull() ? QStringLiteral("Null") : f.toText());
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(CaliperedTrees, aBatchHandsOutEachSpeciesAndSurveyTheRowsOfItsOwnQuery)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    // A species written in other letters, a tree without species, a tree listed twice, a calipering of
+    // another field.
+    if (DataEnv1.ConndbtZEF.state() == 0)
+        DataEnv1.ConndbtZEF.open();
+    DataEnv1.ConndbtZEF.execute(QStringLiteral(
+        "INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES ('Drei', 50, 'fI'), ('Drei', 51, NULL), "
+        "('Drei', 52, 'Ta'), ('Drei', 52, 'Ta'), ('Andere', 53, 'Fi')"));
+    DataEnv1.ConndbtZEF.execute(QStringLiteral(
+        "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES ('Drei', '1985-06-01', 50, 100, "
+        "110), ('Drei', '1990-07-01', 50, 120, 130), ('Drei', '1990-07-01', 51, 200, 200), ('Drei', "
+        "'2000-06-01', 52, 300, 310), ('drei', '2000-06-01', 53, 400, 400)"));
+
+    const QStringList species {"Fi", "TA", "Bu", "Ei"};
+    std::map<std::pair<QString, int>, QStringList> alone;
+    for (const QString &s : species)
+        for (std::int16_t i = 1; i <= 3; ++i)
+            alone[{s, i}] = rowsOf(caliperedTreesOpen(i, s));
+    const std::pair<QString, int> fiIn1990 {QStringLiteral("Fi"), 2};
+    const std::pair<QString, int> taIn2000 {QStringLiteral("TA"), 3};
+    EXPECT_EQ(alone[fiIn1990].filter(QStringLiteral("|50|")).size(), 1);
+    EXPECT_EQ(alone[taIn2000].filter(QStringLiteral("|52|")).size(), 1);
+
+    CaliperedTreesBatch batch;
+    for (const QString &s : species)
+        for (std::int16_t i = 1; i <= 3; ++i)
+            EXPECT_EQ(rowsOf(caliperedTreesOpen(i, s)), (alone[{s, i}])) << s.toStdString() << ' ' << i;
 }

@@ -293,6 +293,8 @@ TEST_F(FieldSelection, AFailedTransferLeavesTheClearedStateAndTheDialogOpen)
     // An old working database without a column the copy needs.
     Connection working;
     db.open(working, dbtZEFFileName);
+    // (its calipering index does not hold the diameters yet)
+    working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
     working.execute(QStringLiteral("ALTER TABLE Klupp DROP COLUMN D2"));
     working.close();
 

@@ -114,15 +114,23 @@ CREATE TABLE gEinstellen (
 
 INSERT INTO gEinstellen (KeyiModell, DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf) VALUES (1, 6.0, 4, -1, -1, -1);
 
+-- The evaluation reads the calipered trees by joining every calipering of the field to its tree. Here the
+-- two indexes of that join also hold the columns it reads, so that it is served from the indexes without
+-- reading the table rows (the project database keeps the narrower ones: it is written more than read).
+DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr;
+CREATE INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr ON Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2);
+DROP INDEX Baum_KeyFeld_KeyBNr;
+CREATE INDEX Baum_KeyFeld_KeyBNr ON Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum);
+
 -- Statistics for the query planner. The working database holds one field, so its key selects every
 -- row; without these figures the planner takes the field key for a good filter and may scan all
 -- calipered rows once per tree when it joins the trees, their caliperings and heights.
 ANALYZE;
 DELETE FROM sqlite_stat1;
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
-    ('Klupp', 'Klupp_KeyFeld_KeyAufnahme_KeyBNr', '100000 100000 10000 1'),
+    ('Klupp', 'Klupp_KeyFeld_KeyAufnahme_KeyBNr', '100000 100000 10000 1 1 1'),
     ('Klupp', 'Klupp_KeyFeld_KeyBNr', '100000 100000 10'),
-    ('Baum', 'Baum_KeyFeld_KeyBNr', '10000 10000 1'),
+    ('Baum', 'Baum_KeyFeld_KeyBNr', '10000 10000 1 1 1 1'),
     ('HoehenNum', 'HoehenNum_KeyFeld_KeyAufnahme_KeyBNr', '20000 20000 2000 1'),
     ('HoehenUnnum', 'HoehenUnnum_KeyFeld_Baumart', '2000 2000 500'),
     ('Aufnahme', 'Aufnahme_KeyFeld_KeyAufnahme', '10 10 1');
