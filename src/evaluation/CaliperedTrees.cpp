@@ -55,47 +55,62 @@ CaliperedTreesBatch *CaliperedTreesBatch::active()
     return activeBatch();
 }
 
-const Connection::Rows *CaliperedTreesBatch::speciesRows(const QString &sBArt)
+std::optional<Connection::Rows> CaliperedTreesBatch::surveyRows(const QString &sBArt, const QString &from,
+                                                                const QString &to)
 {
     // Each species' query would walk all of the field's caliperings to find its trees; one walk serves
-    // every species. The rows are split by species, compared as the key column compares, each keeping
-    // the query's order: the rows the query of that species gives.
+    // every species. Each species keeps the numbers of its rows (compared as the key column compares),
+    // in the query's order: the rows the query of that species gives.
     if (!m_field || m_field->key != gBestand.KeyFeld) {
         m_field.emplace();
         m_field->key = gBestand.KeyFeld;
         Connection &connection = DataEnv1.ConndbtZEF;
         if (!FnConnOpenQuiet(connection) || connection.state() != 1)
-            return nullptr;
-        Connection::Rows all = connection.fetchAll(
-            fieldCaliperedColumns + QStringLiteral("ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
-            {gBestand.KeyFeld});
-        const int columns = int(all.names.size());
-        m_field->none.names = all.names;
-        std::vector<std::pair<QString, Connection::Rows>> &groups = m_field->species;
+            return std::nullopt;
+        m_field->rows = connection.fetchAll(fieldCaliperedColumns
+                                                + QStringLiteral("ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr"),
+                                            {gBestand.KeyFeld});
+        m_field->read = true;
+        const Connection::Rows &all = m_field->rows;
+        const std::size_t columns = std::size_t(all.names.size());
+        auto &groups = m_field->species;
         for (int r = 0; r < all.count; ++r) {
-            const auto first = all.cells.begin() + std::ptrdiff_t(r) * columns;
-            const SqlValue &species = first[speciesColumn];
+            const SqlValue &species = all.cells[std::size_t(r) * columns + speciesColumn];
             if (species.type() != SqlValue::Type::Text)
                 continue; // a tree without species belongs to no species' query
             auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) {
-                return compareTextKeys(g.first, species.text()) == 0;
+                return g.first == species.text() || compareTextKeys(g.first, species.text()) == 0;
             });
-            if (group == groups.end()) {
-                groups.emplace_back(species.text(), Connection::Rows {all.names, {}, 0});
-                group = groups.end() - 1;
-            }
-            group->second.cells.insert(group->second.cells.end(), std::make_move_iterator(first),
-                                       std::make_move_iterator(first + columns));
-            ++group->second.count;
+            if (group == groups.end())
+                group = groups.insert(groups.end(), {species.text(), {}});
+            group->second.push_back(r);
         }
-        m_field->read = true;
     }
     if (!m_field->read)
-        return nullptr;
-    for (const auto &[species, rows] : m_field->species)
-        if (compareTextKeys(species, sBArt) == 0)
-            return &rows;
-    return &m_field->none;
+        return std::nullopt;
+    const Connection::Rows &all = m_field->rows;
+    Connection::Rows part;
+    part.names = all.names;
+    const auto group = std::find_if(m_field->species.begin(), m_field->species.end(),
+                                    [&](const auto &g) { return compareTextKeys(g.first, sBArt) == 0; });
+    if (group == m_field->species.end())
+        return part;
+    // The dates are ISO texts (or Null, which sorts first): the survey's rows are one run of them.
+    const std::size_t columns = std::size_t(all.names.size());
+    const auto before = [&](int row, const QString &limit) {
+        const SqlValue &date = all.cells[std::size_t(row) * columns + dateColumn];
+        return date.type() != SqlValue::Type::Text || date.text() < limit;
+    };
+    const std::vector<int> &rows = group->second;
+    auto first = std::partition_point(rows.begin(), rows.end(), [&](int r) { return before(r, from); });
+    const auto end = std::partition_point(first, rows.end(), [&](int r) { return before(r, to); });
+    part.cells.reserve(std::size_t(end - first) * columns);
+    for (; first != end; ++first) {
+        const auto cell = all.cells.begin() + std::ptrdiff_t(std::size_t(*first) * columns);
+        part.cells.insert(part.cells.end(), cell, cell + std::ptrdiff_t(columns));
+        ++part.count;
+    }
+    return part;
 }
 
 Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
@@ -105,40 +120,14 @@ Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
     const QString from = toIsoText(Date(std::floor(day.serial())));
     const QString to = toIsoText(Date(std::floor(day.serial()) + 1));
     if (CaliperedTreesBatch *batch = CaliperedTreesBatch::active()) {
-        const Connection::Rows *all = batch->speciesRows(sBArt);
-        if (!all)
+        std::optional<Connection::Rows> part = batch->surveyRows(sBArt, from, to);
+        if (!part)
             return {};
-        // The dates are ISO texts (or Null, which sorts first): the survey's rows are one run of them.
-        const int columns = int(all->names.size());
-        const auto dateAt = [&](int row) -> const SqlValue & {
-            return all->cells[std::size_t(row) * std::size_t(columns) + dateColumn];
-        };
-        const auto before = [&](int row, const QString &limit) {
-            const SqlValue &date = dateAt(row);
-            return date.type() != SqlValue::Type::Text || date.text() < limit;
-        };
-        int first = 0;
-        int last = all->count;
-        while (first < last) {
-            const int middle = first + (last - first) / 2;
-            if (before(middle, from))
-                first = middle + 1;
-            else
-                last = middle;
-        }
-        int end = first;
-        while (end < all->count && before(end, to))
-            ++end;
-        Connection::Rows part;
-        part.names = all->names;
-        part.cells.assign(all->cells.begin() + std::ptrdiff_t(first) * columns,
-                          all->cells.begin() + std::ptrdiff_t(end) * columns);
-        part.count = end - first;
         Recordset rs;
         rs.setActiveConnection(&DataEnv1.ConndbtZEF);
         rs.setCursorType(Recordset::CursorStatic);
         rs.setLockType(Recordset::LockBatchOptimistic);
-        rs.openRows(std::move(part), DataEnv1.ConndbtZEF);
+        rs.openRows(std::move(*part), DataEnv1.ConndbtZEF);
         return rs;
     }
     return FnRsOpen(DataEnv1.ConndbtZEF,

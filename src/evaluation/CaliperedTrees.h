@@ -53,19 +53,19 @@ public:
     CaliperedTreesBatch(const CaliperedTreesBatch &) = delete;
     CaliperedTreesBatch &operator=(const CaliperedTreesBatch &) = delete;
 
-    // The rows of the species in the open field, ordered by survey date and tree number; nullptr when
-    // the working database cannot be opened.
-    const Connection::Rows *speciesRows(const QString &sBArt);
+    // The rows of the species in the open field whose survey date lies in [from, to) (ISO texts),
+    // ordered by survey date and tree number; nothing when the working database cannot be opened.
+    std::optional<Connection::Rows> surveyRows(const QString &sBArt, const QString &from, const QString &to);
     static CaliperedTreesBatch *active();
 
 private:
-    // The calipered trees of one field, split by species.
+    // The calipered trees of one field and, per species, the numbers of its rows.
     struct FieldRows
     {
         QString key;
         bool read = false; // false when the working database could not be opened
-        std::vector<std::pair<QString, Connection::Rows>> species;
-        Connection::Rows none; // no row: a species without calipered trees
+        Connection::Rows rows;
+        std::vector<std::pair<QString, std::vector<int>>> species;
     };
 
     CaliperedTreesBatch *m_previous;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -381,9 +382,30 @@ Connection::Rows Connection::fetchAll(const QString &sql, const SqlParams &param
     const int columns = sqlite3_column_count(statement.get());
     for (int c = 0; c < columns; ++c)
         rows.names.append(QString::fromUtf8(sqlite3_column_name(statement.get(), c)));
+    // Keys and dates repeat down a column: a text equal to the one above shares its string instead of
+    // allocating a copy.
+    std::vector<QByteArray> previousText(static_cast<std::size_t>(columns));
+    std::vector<std::size_t> previousCell(static_cast<std::size_t>(columns), 0);
     while (statement.step()) {
-        for (int c = 0; c < columns; ++c)
-            rows.cells.push_back(columnValue(statement.get(), c));
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_stmt *stmt = statement.get();
+            const auto column = static_cast<std::size_t>(c);
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                const int bytes = sqlite3_column_bytes(stmt, c);
+                const QByteArray &before = previousText[column];
+                if (rows.count > 0 && !before.isNull() && before.size() == bytes
+                    && std::memcmp(before.constData(), text, std::size_t(bytes)) == 0) {
+                    rows.cells.push_back(rows.cells[previousCell[column]]);
+                } else {
+                    previousText[column] = QByteArray(text, bytes);
+                    rows.cells.push_back(SqlValue(QString::fromUtf8(text, bytes)));
+                }
+                previousCell[column] = rows.cells.size() - 1;
+            } else {
+                rows.cells.push_back(columnValue(stmt, c));
+            }
+        }
         ++rows.count;
     }
     return rows;

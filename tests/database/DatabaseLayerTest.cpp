@@ -171,6 +171,25 @@ TEST_F(DatabaseLayer, SnapshotNavigationAndFields)
     EXPECT_EQ(errorOf([&] { Recordset().recordCount(); }), dbErr::ObjectNotSet);
 }
 
+TEST_F(DatabaseLayer, RowsReadWholeKeepEveryTextOfAColumnThatRepeats)
+{
+    // Texts equal to the one above, after a Null, an empty text, one differing only in case or length.
+    const std::vector<SqlValue> keys {"Fi", "Fi", SqlValue(), "Fi", "", "", "fi", "Fi ", "Ta", "Tanne", "Ta"};
+    for (const SqlValue &key : keys)
+        work.execute(QStringLiteral("INSERT INTO Baum (KeyFeld, Baumart) VALUES ('A', ?)"), {key});
+    const Connection::Rows rows
+        = work.fetchAll(QStringLiteral("SELECT KeyFeld, Baumart FROM Baum ORDER BY rowid"));
+    ASSERT_EQ(rows.count, int(keys.size()));
+    for (int r = 0; r < rows.count; ++r) {
+        SCOPED_TRACE(r);
+        const SqlValue &cell = rows.cells[std::size_t(r) * 2 + 1];
+        EXPECT_EQ(cell.type(), keys[std::size_t(r)].type());
+        if (cell.type() == SqlValue::Type::Text)
+            EXPECT_EQ(cell.text(), keys[std::size_t(r)].text());
+        EXPECT_EQ(rows.cells[std::size_t(r) * 2].text(), QStringLiteral("A"));
+    }
+}
+
 TEST_F(DatabaseLayer, NullReadAsANumberRaisesError94ThroughTheTrap)
 {
     work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld) VALUES (?)"), {"A"});
