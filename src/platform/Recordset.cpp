@@ -138,6 +138,8 @@ struct Recordset::Data
     // for every row reuses the text instead of building it anew.
     std::vector<int> lastAssigned;
     QString lastInsert;
+    // The column after the one found last: loops read and set fields in the same order row after row.
+    int nextField = 0;
 };
 
 Recordset::Recordset() = default;
@@ -351,10 +353,17 @@ QString Recordset::fieldName(int index) const
 
 int Recordset::fieldIndex(QAnyStringView name) const
 {
-    const Data &d = openData();
+    Data &d = openData();
+    const int guess = d.nextField < d.names.size() ? d.nextField : 0;
+    if (guess < d.names.size() && QAnyStringView::compare(name, d.names.at(guess), Qt::CaseSensitive) == 0) {
+        d.nextField = guess + 1;
+        return guess;
+    }
     for (int i = 0; i < d.names.size(); ++i)
-        if (QAnyStringView::compare(name, d.names.at(i), Qt::CaseSensitive) == 0)
+        if (QAnyStringView::compare(name, d.names.at(i), Qt::CaseSensitive) == 0) {
+            d.nextField = i + 1;
             return i;
+        }
     for (int i = 0; i < d.names.size(); ++i)
         if (QAnyStringView::compare(name, d.names.at(i), Qt::CaseInsensitive) == 0)
             return i;

@@ -134,6 +134,8 @@ TEST(Dates, IsoAndShortDateTexts)
     const Date d = Date::fromYmd(2003, 7, 1);
     EXPECT_EQ(toIsoText(d), QStringLiteral("2003-07-01"));
     EXPECT_EQ(toIsoText(Date(d.serial() + 0.5)), QStringLiteral("2003-07-01 12:00:00"));
+    EXPECT_EQ(toIsoText(Date::fromYmd(100, 1, 2)), QStringLiteral("0100-01-02"));
+    EXPECT_EQ(toIsoText(Date::fromYmd(9999, 12, 31)), QStringLiteral("9999-12-31"));
     EXPECT_EQ(fromIsoText(QStringLiteral("2003-07-01")), d);
     EXPECT_EQ(shortDateText(d), QStringLiteral("01.07.2003"));
     EXPECT_EQ(Format(d, QStringLiteral("ddddd")), QStringLiteral("01.07.2003"));
