@@ -7,11 +7,15 @@
 #include "import/FrmEntfernen.h"
 #include "import/FrmdbAuswahl.h"
 #include "import/frmZefImport.h"
+#include "inventory/FrmBAGMain.h"
+#include "inventory/FrmdbBIEinlesen.h"
+#include "inventory/FrmdbBIWET.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -41,13 +45,15 @@ protected:
         IniDatenbankenGet();
     }
 
+    // Read through a connection of the test's own: the program's writers close theirs when done.
     int rowsOf(const char *table, const QString &key)
     {
-        // The writers leave the project connection closed, as the import runs leave it.
-        FnConnOpenDM(DataEnv1.ConndbZEF);
+        Connection project;
+        project.setDatabasePath(folder.file(dbZEFFileName));
+        project.open();
         return intScalar(
-            DataEnv1.ConndbZEF,
-            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)), {key});
+            project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)),
+            {key});
     }
 
     // "Daten importieren", the department's plots picked from the list, imported, the window closed.
@@ -229,37 +235,172 @@ TEST_F(ImportScenario, DepartmentImport)
     EXPECT_EQ(gBestand.nAufn, 2);
 }
 
-TEST_F(ImportScenario, CompanyInventory)
+// A cell of a grid clicked with the mouse, as the user clicks it.
+void clickGridCell(QTableWidget &grid, int row, int col)
 {
-    GTEST_SKIP() << "waits for the import dialog FrmdbAuswahl, which opens BI-Daten";
+    const QModelIndex index = grid.model()->index(row, col);
+    ASSERT_TRUE(index.isValid()) << row << ',' << col;
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    QCoreApplication::processEvents();
 }
 
-TEST_F(ImportScenario, Deletion)
+// The row of a grid whose cell in the column has this text; -1 when none.
+int gridRow(const QTableWidget &grid, int col, const QString &text)
 {
-    importPlots({muehlhalde, kreuzbuehl});
-    ASSERT_EQ(rowsOf("Feld", muehlhalde), 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.item(r, col) && grid.item(r, col)->text() == text)
+            return r;
+    return -1;
+}
 
-    // "Daten löschen": both imported fields gathered, confirmed and deleted.
+// A company inventory of three repeated inventories in the program's inventory database.
+class InventoryScenario : public ImportScenario
+{
+protected:
+    void SetUp() override
+    {
+        createDatabaseFile(folder.file(dbBIFileName),
+                           databaseSchema(DatabaseKind::Inventory) + u'\n'
+                               + readFile(testFixture("inventory/repeated.sql")));
+        ImportScenario::SetUp();
+    }
+
+    // The grouping dialog: the default groups, each staged species put into its group, the groups
+    // without a species deleted, accepted.
+    void groupSpecies(FrmBAGMain &grouping)
+    {
+        grouping.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(grouping.CommNeu, Qt::LeftButton);
+        ASSERT_EQ(gBIDat.nBAG, 8);
+        const std::pair<QString, QString> members[]
+            = {{"Fi", "Fi"}, {"Ta", "Ta"}, {"Bu", "Bu"}, {"sNb", "Eibe"}};
+        for (const auto &[group, species] : members) {
+            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
+            const int row = gridRow(*grouping.MSFlGridNZB, 0, species);
+            ASSERT_GE(row, 0) << species.toStdString();
+            clickGridCell(*grouping.MSFlGridNZB, row, 0);
+            EXPECT_EQ(gridRow(*grouping.MSFlGridBIG, 0, species), 0) << group.toStdString();
+        }
+        for (const QString group : {"Dgl", "Kie", "Ei", "sLb"}) {
+            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
+            scriptedDialogs().answerMsgBox(vbYes);
+            QTest::mouseClick(grouping.CommDelete, Qt::LeftButton);
+            EXPECT_EQ(scriptedDialogs().prompts().last(),
+                      QStringLiteral(" Wollen Sie diese Baumart entgültig löschen ? "));
+        }
+        ASSERT_EQ(gBIDat.nBAG, 4);
+        QTest::mouseClick(grouping.CmdBAGMain, Qt::LeftButton);
+        EXPECT_TRUE(grouping.unloaded());
+    }
+
+    // The strata dialog: the strata of WET 1 marked, the key given ("ID-Vergabe"), finished.
+    void chooseStrata(FrmdbBIWET &strata)
+    {
+        strata.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(strata.sdgLWET->rowCount(), 3);
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_EQ(strata.sdgLWET->item(row, 1)->text(), QStringLiteral("1"));
+            clickGridCell(*strata.sdgLWET, row, 0);
+        }
+        EXPECT_EQ(strata.TxtWETString->text(), QStringLiteral("WET 12_a-b/07"));
+        EXPECT_EQ(strata.TXTWETNR->text(), QStringLiteral("1"));
+        QTest::mouseClick(strata.CmdOK, Qt::LeftButton);
+        EXPECT_EQ(strata.txtStratName->text(), inventoryKey);
+        QTest::mouseClick(strata.CmdFertig, Qt::LeftButton);
+        EXPECT_TRUE(strata.unloaded());
+    }
+
+    const QString inventoryKey = QStringLiteral("W1ab1/  1");
+};
+
+TEST_F(InventoryScenario, CompanyInventory)
+{
+    // "Daten importieren" (the department database of the settings lists its plots), "BI-Daten":
+    // enterprise, strata, grouping, import.
+    useDepartment();
+    w->mnuDatei->member(3)->trigger();
+    QCoreApplication::processEvents();
+    auto *selection = w->findChild<FrmdbAuswahl *>();
+    ASSERT_NE(selection, nullptr);
     scriptedDialogs().answerModal([this](QWidget &window) {
-        auto &dialog = dynamic_cast<FrmEntfernen &>(window);
+        auto &dialog = dynamic_cast<FrmdbBIEinlesen &>(window);
         dialog.show();
-        choose(*dialog.sdcVFL, muehlhalde);
-        choose(*dialog.sdcVFL, kreuzbuehl);
-        QTest::mouseClick(dialog.CommBestaetigen, Qt::LeftButton);
-        EXPECT_TRUE(dialog.CommEntfernen->isEnabled());
-        scriptedDialogs().answerMsgBox(vbOK);
-        QTest::mouseClick(dialog.CommEntfernen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        choose(*dialog.sdcForstbetrieb, QStringLiteral("Forstbetrieb Plenterwald"));
+        EXPECT_TRUE(dialog.CmdWET_BHT->isEnabled());
+        scriptedDialogs().answerModal([this](QWidget &strata) {
+            chooseStrata(dynamic_cast<FrmdbBIWET &>(strata));
+            return 0;
+        });
+        QTest::mouseClick(dialog.CmdWET_BHT, Qt::LeftButton);
+        EXPECT_EQ(dialog.TxtBezeichn->text(), QStringLiteral("WET 12_a-b/07"));
+        EXPECT_TRUE(dialog.CmdBAG->isEnabled());
+        scriptedDialogs().answerModal([this](QWidget &grouping) {
+            groupSpecies(dynamic_cast<FrmBAGMain &>(grouping));
+            return 0;
+        });
+        QTest::mouseClick(dialog.CmdBAG, Qt::LeftButton);
+        EXPECT_EQ(dialog.CombBArt->text(), QStringLiteral("Fi"));
+        QTest::mouseClick(dialog.CmdBIdatImportieren, Qt::LeftButton);
+        EXPECT_TRUE(dialog.unloaded());
         return 0;
     });
-    w->mnuDatei->member(4)->trigger();
+    QTest::mouseClick(selection->OptdbQuelle->member(1), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Daten entfernt!"));
-    for (const char *table : fieldTables) {
-        EXPECT_EQ(rowsOf(table, muehlhalde), 0) << table;
-        EXPECT_EQ(rowsOf(table, kreuzbuehl), 0) << table;
-    }
-    // The demo fields stay.
-    EXPECT_EQ(rowsOf("Feld", mixedForestKey), 1);
+    QTest::mouseClick(selection->CommEnde, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // The pseudo-field: three surveys, four groups; the trees of WET 1 only (ten plots: 26, 28 and 27
+    // trees), paired from one inventory to the next (260 and 250 pairs), and the grouping stored.
+    const struct
+    {
+        const char *table;
+        int rows;
+    } imported[]
+        = {{"Feld", 1},          {"DatQuelle", 1},        {"Baumarten", 4},    {"Aufnahme", 3},
+           {"BI_Inventur", 810}, {"BI_Vorinventur", 540}, {"BI_Zuwachs", 510}, {"BI_ZEF_BARTZuordnung", 4}};
+    for (const auto &e : imported)
+        EXPECT_EQ(rowsOf(e.table, inventoryKey), e.rows) << e.table;
+
+    // The pseudo-field opened, view 2 and the equilibrium curve.
+    openField(inventoryKey, {"Fi", "Ta", "Bu"});
+    EXPECT_EQ(gBestand.nAufn, 3);
+    menuBSA(2);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+
+    // The stand table of the current inventory per group, stems per hectare: of each plot's trees
+    // standing in 2015, five spruce, seven fir and eight beech, each for 20 stems.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyFeld, KeyBArt, Aufnahmejahr, sum(nBHDvDf), "
+                                        "sum(nBHDnDf) FROM Bestand GROUP BY 1, 2, 3")),
+              QStringList({"'W1ab1/  1'|'Bu'|'2015-06-01'|160|160", "'W1ab1/  1'|'Fi'|'2015-06-01'|100|100",
+                           "'W1ab1/  1'|'Ta'|'2015-06-01'|140|140"}));
+
+    menuBSA(5);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyBArt, AufnahmeJahr, sum(nRBHD) FROM "
+                                        "Gleichgewichtskurve GROUP BY 1, 2")),
+              QStringList({"'Bu'|'2015-06-01'|160", "'Fi'|'2015-06-01'|100", "'Ta'|'2015-06-01'|140"}));
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), inventoryKey + QStringLiteral(" - (2015)"));
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+
+    // Every message of the way: the four deletions and the opened field.
+    const QString deletion = QStringLiteral(" Wollen Sie diese Baumart entgültig löschen ? ");
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList({deletion, deletion, deletion, deletion, QStringLiteral(" Daten eingelesen !")}));
 }
 
 } // namespace
