@@ -319,10 +319,11 @@ std::optional<std::int32_t> frmZefImport::readIntoGrid(const QString &path, Data
     QString error;
     if (!readTextLines(path, lines, &error))
         raiseError(75, error);
-    grid->setUpdatesEnabled(false);
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
     for (const QString &line : lines)
-        grid->addCells(splitImportLine(line, fieldSeparator));
-    grid->setUpdatesEnabled(true);
+        rows.append(splitImportLine(line, fieldSeparator));
+    grid->addRows(rows);
     return std::int32_t(lines.size());
 }
 
@@ -415,6 +416,8 @@ void frmZefImport::pbtImportStart_Click()
     }
 
     // Tree lines: survey, tree (or its leaving data), calipering and height.
+    std::optional<QString> areaOfKey;
+    std::optional<float> area;
     sdgTabelle->moveFirst();
     for (std::int32_t j = 0; j < nBaum; ++j) {
         if (!trap.step([&] {
@@ -430,13 +433,18 @@ void frmZefImport::pbtImportStart_Click()
                     return;
                 }
                 const TreeFileLine line = treeFileLine(cells, nDFaktor);
-                // The area comes from the field file; keys compare as the database compares them.
-                std::optional<float> area;
-                for (const Feldsatz &field : fields) {
-                    if (compareTextKeys(trimBlanks(field.KeyFeld), trimBlanks(key)) == 0) {
-                        area = field.Feldgroesse;
-                        break;
+                // The area comes from the field file; keys compare as the database compares them. The
+                // lines of a field follow each other, so the last lookup is kept.
+                if (!areaOfKey || *areaOfKey != key) {
+                    area.reset();
+                    const QString trimmedKey = trimBlanks(key);
+                    for (const Feldsatz &field : fields) {
+                        if (compareTextKeys(trimBlanks(field.KeyFeld), trimmedKey) == 0) {
+                            area = field.Feldgroesse;
+                            break;
+                        }
                     }
+                    areaOfKey = key;
                 }
                 if (area) {
                     FnInsertAufnahme(key, survey, CSng(double(*area) / nFGDivisor), cnn);

@@ -158,7 +158,10 @@ Date DateValue(const QString &text)
 QString toIsoText(const Date &d)
 {
     const QDate date = d.toQDate();
-    QString text = date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written by hand: this runs for every date bound to a statement, and the locale's formatter is slow.
+    QString text = date.year() >= 1 && date.year() <= 9999
+        ? QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day())
+        : date.toString(QStringLiteral("yyyy-MM-dd"));
     if (d.hasTime())
         text += u' ' + d.toQDateTime().time().toString(QStringLiteral("HH:mm:ss"));
     return text;

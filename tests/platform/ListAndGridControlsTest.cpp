@@ -167,6 +167,13 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     grid.setBookmark(3);
     EXPECT_EQ(grid.cellText(0), QStringLiteral("4;y")) << "cells given whole are not split";
     EXPECT_EQ(grid.cellText(1), QString());
+    grid.addRows({{"5", "z", "Bu", "über"}, {"6"}});
+    EXPECT_EQ(grid.rows(), 6);
+    grid.setBookmark(4);
+    EXPECT_EQ(grid.cellText(2), QStringLiteral("Bu"));
+    grid.moveNext();
+    EXPECT_EQ(grid.cellText(0), QStringLiteral("6"));
+    EXPECT_EQ(grid.cellText(2), QString());
     grid.removeAll();
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(errorNumberOf([&] { grid.columnCaption(3); }), 9);
