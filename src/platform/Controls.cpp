@@ -1075,10 +1075,13 @@ void DataGrid::addRows(const QList<QStringList> &rows)
     // more than the cells themselves for a file of many lines), only one repaint at the end.
     {
         const QSignalBlocker quiet(model());
+        // An empty cell gets no item: it reads as empty text, and a file's empty fields are many.
+        const int columns = columnCount();
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList &cells = rows[r];
-            for (int c = 0; c < columnCount(); ++c)
-                setItem(first + r, c, new QTableWidgetItem(c < cells.size() ? cells[c] : QString()));
+            for (int c = 0; c < columns && c < cells.size(); ++c)
+                if (!cells[c].isEmpty())
+                    setItem(first + r, c, new QTableWidgetItem(cells[c]));
         }
     }
     viewport()->update();

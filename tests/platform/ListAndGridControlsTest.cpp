@@ -156,7 +156,8 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>> {{0, 1}}));
     EXPECT_EQ(grid.cellText(1), QStringLiteral("-1"));
     grid.show();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(1, 2)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(1, 2)).center());
     EXPECT_EQ(clicks.back(), std::make_pair(1, 2));
 
     grid.setFieldSeparator(QStringLiteral(";"));
