@@ -416,7 +416,9 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
     case 2:
         trap.run({[&] {
                       frmZefImport dialog(this);
-                      dialogs().showModal(dialog);
+                      // A dialog that could not open its databases has unloaded itself.
+                      if (dialog.loaded())
+                          dialogs().showModal(dialog);
                   },
                   [&] {
                       OptdbQuelle->setValue(0, false);

@@ -896,6 +896,16 @@ void FolderList::refresh()
     setToolTip(QDir::toNativeSeparators(m_path));
 }
 
+QString FolderList::highlightedPath() const
+{
+    const QListWidgetItem *entry = currentItem();
+    if (!entry || !entry->isSelected())
+        return m_path;
+    if (entry->text() == parentEntry)
+        return QFileInfo(m_path).dir().absolutePath();
+    return QDir(m_path).filePath(entry->text());
+}
+
 void FolderList::enter(int entryRow)
 {
     if (entryRow < 0 || entryRow >= count())
@@ -1046,7 +1056,11 @@ void DataGrid::removeAll()
 
 void DataGrid::addItem(const QString &line)
 {
-    const QStringList cells = line.split(m_separator);
+    addCells(line.split(m_separator));
+}
+
+void DataGrid::addCells(const QStringList &cells)
+{
     const int newRow = rowCount();
     insertRow(newRow);
     for (int c = 0; c < columnCount(); ++c)

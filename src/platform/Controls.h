@@ -369,6 +369,8 @@ public:
     void setPath(const QString &path);
     // Lists the path's subfolders again.
     void refresh();
+    // The folder of the highlighted entry (".." its parent), the path when none is highlighted.
+    QString highlightedPath() const;
 
     void onChange(std::function<void()> handler) { m_change = std::move(handler); }
 
@@ -447,6 +449,8 @@ public:
     void removeAll();
     // Adds the line as the new last row: cells beyond the columns are dropped, missing ones left empty.
     void addItem(const QString &line);
+    // Adds the cells as the new last row, as addItem does with the parts of a line.
+    void addCells(const QStringList &cells);
     int rows() const { return rowCount(); }
 
     // The current row (from 0), -1 when there is none.

@@ -9,6 +9,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "import/FrmdbAuswahl.h"
+#include "import/frmZefImport.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "platform/Controls.h"
 #include "platform/DatabaseErrors.h"
@@ -385,4 +386,36 @@ TEST_F(DepartmentImportDialog, TheFileMenuOpensTheWindowModelessAndShowsTheSameO
     QTest::mouseClick(window->CommEnde, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), nullptr);
+}
+
+TEST_F(DepartmentImportDialog, TxtDataOpensTheTextImportEndKeepsTheOptionAbbrechenClearsIt)
+{
+    auto w = loadWindow();
+    struct Case
+    {
+        const char *button;
+        bool optionKept;
+    };
+    for (const Case &c : {Case {"pbtEnde", true}, Case {"pbtAbbrechen", false}}) {
+        scriptedDialogs().answerModal([&](QWidget &dialog) {
+            auto &textImport = dynamic_cast<frmZefImport &>(dialog);
+            EXPECT_TRUE(textImport.loaded());
+            EXPECT_EQ(textImport.parentWidget(), w.get());
+            textImport.findChild<QPushButton *>(QString::fromUtf8(c.button))->click();
+            return 0;
+        });
+        w->OptdbQuelle->setValue(2, false);
+        w->OptdbQuelle->setValue(2, true);
+        EXPECT_EQ(w->OptdbQuelle->value(2), c.optionKept) << c.button;
+    }
+
+    // Without its databases the text import is not shown (no modal window is expected here): the user
+    // hears which database is missing.
+    ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
+    scriptedDialogs().setLenientMsgBoxes(true);
+    w->OptdbQuelle->setValue(2, false);
+    w->OptdbQuelle->setValue(2, true);
+    ASSERT_FALSE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().prompts().last().contains(dbBIFileName))
+        << scriptedDialogs().prompts().last().toStdString();
 }

@@ -75,6 +75,17 @@ TEST(FolderList, ListsSubfoldersAndFollowsTheUsersChoice)
 
     EXPECT_EQ(errorNumberOf([&] { list.setPath(folder.path() + QStringLiteral("/fehlt")); }), 76);
     EXPECT_EQ(list.path(), folder.path());
+
+    // The highlighted entry names a folder without entering it; none highlighted is the open folder.
+    list.setPath(folder.path() + QStringLiteral("/b"));
+    list.clearSelection();
+    EXPECT_EQ(list.highlightedPath(), folder.path() + QStringLiteral("/b"));
+    list.setCurrentRow(0);
+    EXPECT_EQ(list.highlightedPath(), folder.path());
+    list.setPath(folder.path());
+    list.setCurrentRow(1);
+    EXPECT_EQ(list.highlightedPath(), folder.path() + QStringLiteral("/A"));
+    EXPECT_EQ(list.path(), folder.path());
 }
 
 TEST(FileList, ListsMatchingFilesAndReportsTheChosenOne)
@@ -152,6 +163,10 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     grid.addItem(QStringLiteral("3;x;Ta"));
     grid.setBookmark(2);
     EXPECT_EQ(grid.cellText(2), QStringLiteral("Ta"));
+    grid.addCells({QStringLiteral("4;y")});
+    grid.setBookmark(3);
+    EXPECT_EQ(grid.cellText(0), QStringLiteral("4;y")) << "cells given whole are not split";
+    EXPECT_EQ(grid.cellText(1), QString());
     grid.removeAll();
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(errorNumberOf([&] { grid.columnCaption(3); }), 9);

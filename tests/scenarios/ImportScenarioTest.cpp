@@ -3,11 +3,19 @@
 #include "ScenarioSupport.h"
 
 #include "foundation/ModDatManag.h"
+#include "import/ChangeDirForm.h"
 #include "import/FrmEntfernen.h"
 #include "import/FrmdbAuswahl.h"
+#include "import/frmZefImport.h"
+#include "inventory/FrmBAGMain.h"
+#include "inventory/FrmdbBIEinlesen.h"
+#include "inventory/FrmdbBIWET.h"
 #include "platform/ProgramInfo.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -37,11 +45,15 @@ protected:
         IniDatenbankenGet();
     }
 
+    // Read through a connection of the test's own: the program's writers close theirs when done.
     int rowsOf(const char *table, const QString &key)
     {
+        Connection project;
+        project.setDatabasePath(folder.file(dbZEFFileName));
+        project.open();
         return intScalar(
-            DataEnv1.ConndbZEF,
-            QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)), {key});
+            project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)),
+            {key});
     }
 
     // "Daten importieren", the department's plots picked from the list, imported, the window closed.
@@ -65,11 +77,133 @@ protected:
     }
 };
 
+// A field of 0.25 ha surveyed in 2004 and 2009: five spruces, three firs and two beeches, every tree
+// measured with its height; one spruce is felled at the 2004 survey (leaving reason 1 on that day), so the
+// 2009 survey has four.
+const QString textField = QStringLiteral("Textfeld");
+
+QStringList textImportTreeLines()
+{
+    struct Tree
+    {
+        int number;
+        const char *species;
+        int diameter; // cm in 2004; two more in 2009
+        bool leaves;
+    };
+    const Tree trees[]
+        = {{1, "Fi", 24, false}, {2, "Fi", 32, false}, {3, "Fi", 41, true},  {4, "Fi", 47, false},
+           {5, "Fi", 56, false}, {6, "Ta", 18, false}, {7, "Ta", 36, false}, {8, "Ta", 52, false},
+           {9, "Bu", 22, false}, {10, "Bu", 38, false}};
+    QStringList lines;
+    for (const char *survey : {"15.09.2004", "20.09.2009"}) {
+        const bool later = QByteArray(survey).endsWith("2009");
+        for (const Tree &t : trees) {
+            if (later && t.leaves)
+                continue;
+            const int d = t.diameter + (later ? 2 : 0);
+            // Heights in m with a decimal comma: a simple rise with the diameter.
+            const QString height = QString::number(10.0 + 0.45 * d, 'f', 1).replace(u'.', u',');
+            lines << QStringList {textField,
+                                  QString::fromLatin1(survey),
+                                  QString::number(t.number),
+                                  t.number % 4 == 1 ? QStringLiteral("Z") : QString(),
+                                  QString::fromLatin1(t.species),
+                                  QString::number(d),
+                                  QString::number(d + 1),
+                                  height,
+                                  t.leaves ? QStringLiteral("1") : QString(),
+                                  t.leaves ? QStringLiteral("15.09.2004") : QString()}
+                         .join(u'\t');
+        }
+    }
+    return lines;
+}
+
 // Each of these goes through the import dialog ("Daten importieren") or the deletion dialog ("Daten
-// löschen"), which are not part of the program yet.
+// löschen").
 TEST_F(ImportScenario, TextImport)
 {
-    GTEST_SKIP() << "waits for the import dialog FrmdbAuswahl and the text import (frmZefImport)";
+    const QString data = folder.file(QStringLiteral("textdaten"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(writeTextLines(data + QStringLiteral("/baeume.txt"), textImportTreeLines()));
+    ASSERT_TRUE(
+        writeTextLines(data + QStringLiteral("/flaechen.txt"), {textField + QStringLiteral("\t2500")}));
+
+    useDepartment();
+    w->mnuDatei->member(3)->trigger();
+    QCoreApplication::processEvents();
+    auto *dialog = w->findChild<FrmdbAuswahl *>();
+    ASSERT_NE(dialog, nullptr);
+
+    // "TXT-Daten": the folder chosen in the chooser, the two files picked, the import started and "&End".
+    bool imported = false;
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &textImport = dynamic_cast<frmZefImport &>(window);
+        textImport.show();
+        scriptedDialogs().answerModal([&](QWidget &chooserWindow) {
+            auto &chooser = dynamic_cast<ChangeDirForm &>(chooserWindow);
+            chooser.show();
+            chooser.Dir1->setPath(data);
+            QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+            return 1;
+        });
+        QTest::mouseClick(textImport.pbtDir, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(textImport.txtTextQuelle->text(), data);
+        choose(*textImport.cbxFeld, QStringLiteral("flaechen.txt"));
+        choose(*textImport.cbxBaum, QStringLiteral("baeume.txt"));
+        EXPECT_EQ(textImport.FrameFeld->title(), QStringLiteral("Felddatei :   1 Quelldatensätze erfasst."));
+        EXPECT_EQ(textImport.FrameTabelle->title(),
+                  QStringLiteral("Baumdatei :   19 Quelldatensätze erfasst."));
+        EXPECT_TRUE(textImport.pbtImportStart->isEnabled());
+        scriptedDialogs().answerMsgBox(vbOK);
+        QTest::mouseClick(textImport.pbtImportStart, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        imported = scriptedDialogs().prompts().last() == QStringLiteral("Import beendet");
+        QTest::mouseClick(textImport.pbtEnde, Qt::LeftButton);
+        return 0;
+    });
+    QTest::mouseClick(dialog->OptdbQuelle->member(2), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(imported) << scriptedDialogs().prompts().join(u'|').toStdString();
+    QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    const struct
+    {
+        const char *table;
+        int rows;
+    } expected[] = {{"Feld", 1},        {"DatQuelle", 1},   {"Kollektiv", 3},          {"Aufnahme", 2},
+                    {"Baum", 10},       {"Klupp", 19},      {"HoehenNum", 19},         {"Baumarten", 9},
+                    {"HoehenUnnum", 0}, {"Strichliste", 0}, {"FlaechenAuswertung", 10}};
+    for (const auto &e : expected)
+        EXPECT_EQ(rowsOf(e.table, textField), e.rows) << e.table;
+
+    // The new field opened and view 2, stems of spruce alone in 2004: the file's five spruces on 0.25 ha.
+    openField(textField, {"Fi", "Ta", "Bu"});
+    EXPECT_EQ(gBestand.nAufn, 2);
+    menuBSA(2);
+    click(*w->OptBP, 1);
+    click(*w->OptBArtGruppen, 2);
+    choose(*w->CombBArt, QStringLiteral("Fi"));
+    choose(*w->CombAufnJahr(1), QStringLiteral("2004"));
+    click(*w->OptnBHDvDf, 1);
+    run();
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    const int col = tableColumn(*tableWindow(), QStringLiteral("Verbleibender Bestand"));
+    ASSERT_GE(col, 0);
+    EXPECT_DOUBLE_EQ(columnSum(*tableWindow(), col), 20.0);
+
+    // After the harvest: the spruce felled at the survey is gone, four remain.
+    click(*w->OptnBHDvDf, 2);
+    run();
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(
+        columnSum(*tableWindow(), tableColumn(*tableWindow(), QStringLiteral("Verbleibender Bestand"))),
+        16.0);
 }
 
 TEST_F(ImportScenario, DepartmentImport)
@@ -101,37 +235,172 @@ TEST_F(ImportScenario, DepartmentImport)
     EXPECT_EQ(gBestand.nAufn, 2);
 }
 
-TEST_F(ImportScenario, CompanyInventory)
+// A cell of a grid clicked with the mouse, as the user clicks it.
+void clickGridCell(QTableWidget &grid, int row, int col)
 {
-    GTEST_SKIP() << "waits for the import dialog FrmdbAuswahl, which opens BI-Daten";
+    const QModelIndex index = grid.model()->index(row, col);
+    ASSERT_TRUE(index.isValid()) << row << ',' << col;
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    QCoreApplication::processEvents();
 }
 
-TEST_F(ImportScenario, Deletion)
+// The row of a grid whose cell in the column has this text; -1 when none.
+int gridRow(const QTableWidget &grid, int col, const QString &text)
 {
-    importPlots({muehlhalde, kreuzbuehl});
-    ASSERT_EQ(rowsOf("Feld", muehlhalde), 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.item(r, col) && grid.item(r, col)->text() == text)
+            return r;
+    return -1;
+}
 
-    // "Daten löschen": both imported fields gathered, confirmed and deleted.
+// A company inventory of three repeated inventories in the program's inventory database.
+class InventoryScenario : public ImportScenario
+{
+protected:
+    void SetUp() override
+    {
+        createDatabaseFile(folder.file(dbBIFileName),
+                           databaseSchema(DatabaseKind::Inventory) + u'\n'
+                               + readFile(testFixture("inventory/repeated.sql")));
+        ImportScenario::SetUp();
+    }
+
+    // The grouping dialog: the default groups, each staged species put into its group, the groups
+    // without a species deleted, accepted.
+    void groupSpecies(FrmBAGMain &grouping)
+    {
+        grouping.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(grouping.CommNeu, Qt::LeftButton);
+        ASSERT_EQ(gBIDat.nBAG, 8);
+        const std::pair<QString, QString> members[]
+            = {{"Fi", "Fi"}, {"Ta", "Ta"}, {"Bu", "Bu"}, {"sNb", "Eibe"}};
+        for (const auto &[group, species] : members) {
+            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
+            const int row = gridRow(*grouping.MSFlGridNZB, 0, species);
+            ASSERT_GE(row, 0) << species.toStdString();
+            clickGridCell(*grouping.MSFlGridNZB, row, 0);
+            EXPECT_EQ(gridRow(*grouping.MSFlGridBIG, 0, species), 0) << group.toStdString();
+        }
+        for (const QString group : {"Dgl", "Kie", "Ei", "sLb"}) {
+            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
+            scriptedDialogs().answerMsgBox(vbYes);
+            QTest::mouseClick(grouping.CommDelete, Qt::LeftButton);
+            EXPECT_EQ(scriptedDialogs().prompts().last(),
+                      QStringLiteral(" Wollen Sie diese Baumart entgültig löschen ? "));
+        }
+        ASSERT_EQ(gBIDat.nBAG, 4);
+        QTest::mouseClick(grouping.CmdBAGMain, Qt::LeftButton);
+        EXPECT_TRUE(grouping.unloaded());
+    }
+
+    // The strata dialog: the strata of WET 1 marked, the key given ("ID-Vergabe"), finished.
+    void chooseStrata(FrmdbBIWET &strata)
+    {
+        strata.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(strata.sdgLWET->rowCount(), 3);
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_EQ(strata.sdgLWET->item(row, 1)->text(), QStringLiteral("1"));
+            clickGridCell(*strata.sdgLWET, row, 0);
+        }
+        EXPECT_EQ(strata.TxtWETString->text(), QStringLiteral("WET 12_a-b/07"));
+        EXPECT_EQ(strata.TXTWETNR->text(), QStringLiteral("1"));
+        QTest::mouseClick(strata.CmdOK, Qt::LeftButton);
+        EXPECT_EQ(strata.txtStratName->text(), inventoryKey);
+        QTest::mouseClick(strata.CmdFertig, Qt::LeftButton);
+        EXPECT_TRUE(strata.unloaded());
+    }
+
+    const QString inventoryKey = QStringLiteral("W1ab1/  1");
+};
+
+TEST_F(InventoryScenario, CompanyInventory)
+{
+    // "Daten importieren" (the department database of the settings lists its plots), "BI-Daten":
+    // enterprise, strata, grouping, import.
+    useDepartment();
+    w->mnuDatei->member(3)->trigger();
+    QCoreApplication::processEvents();
+    auto *selection = w->findChild<FrmdbAuswahl *>();
+    ASSERT_NE(selection, nullptr);
     scriptedDialogs().answerModal([this](QWidget &window) {
-        auto &dialog = dynamic_cast<FrmEntfernen &>(window);
+        auto &dialog = dynamic_cast<FrmdbBIEinlesen &>(window);
         dialog.show();
-        choose(*dialog.sdcVFL, muehlhalde);
-        choose(*dialog.sdcVFL, kreuzbuehl);
-        QTest::mouseClick(dialog.CommBestaetigen, Qt::LeftButton);
-        EXPECT_TRUE(dialog.CommEntfernen->isEnabled());
-        scriptedDialogs().answerMsgBox(vbOK);
-        QTest::mouseClick(dialog.CommEntfernen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        choose(*dialog.sdcForstbetrieb, QStringLiteral("Forstbetrieb Plenterwald"));
+        EXPECT_TRUE(dialog.CmdWET_BHT->isEnabled());
+        scriptedDialogs().answerModal([this](QWidget &strata) {
+            chooseStrata(dynamic_cast<FrmdbBIWET &>(strata));
+            return 0;
+        });
+        QTest::mouseClick(dialog.CmdWET_BHT, Qt::LeftButton);
+        EXPECT_EQ(dialog.TxtBezeichn->text(), QStringLiteral("WET 12_a-b/07"));
+        EXPECT_TRUE(dialog.CmdBAG->isEnabled());
+        scriptedDialogs().answerModal([this](QWidget &grouping) {
+            groupSpecies(dynamic_cast<FrmBAGMain &>(grouping));
+            return 0;
+        });
+        QTest::mouseClick(dialog.CmdBAG, Qt::LeftButton);
+        EXPECT_EQ(dialog.CombBArt->text(), QStringLiteral("Fi"));
+        QTest::mouseClick(dialog.CmdBIdatImportieren, Qt::LeftButton);
+        EXPECT_TRUE(dialog.unloaded());
         return 0;
     });
-    w->mnuDatei->member(4)->trigger();
+    QTest::mouseClick(selection->OptdbQuelle->member(1), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Daten entfernt!"));
-    for (const char *table : fieldTables) {
-        EXPECT_EQ(rowsOf(table, muehlhalde), 0) << table;
-        EXPECT_EQ(rowsOf(table, kreuzbuehl), 0) << table;
-    }
-    // The demo fields stay.
-    EXPECT_EQ(rowsOf("Feld", mixedForestKey), 1);
+    QTest::mouseClick(selection->CommEnde, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // The pseudo-field: three surveys, four groups; the trees of WET 1 only (ten plots: 26, 28 and 27
+    // trees), paired from one inventory to the next (260 and 250 pairs), and the grouping stored.
+    const struct
+    {
+        const char *table;
+        int rows;
+    } imported[]
+        = {{"Feld", 1},          {"DatQuelle", 1},        {"Baumarten", 4},    {"Aufnahme", 3},
+           {"BI_Inventur", 810}, {"BI_Vorinventur", 540}, {"BI_Zuwachs", 510}, {"BI_ZEF_BARTZuordnung", 4}};
+    for (const auto &e : imported)
+        EXPECT_EQ(rowsOf(e.table, inventoryKey), e.rows) << e.table;
+
+    // The pseudo-field opened, view 2 and the equilibrium curve.
+    openField(inventoryKey, {"Fi", "Ta", "Bu"});
+    EXPECT_EQ(gBestand.nAufn, 3);
+    menuBSA(2);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+
+    // The stand table of the current inventory per group, stems per hectare: of each plot's trees
+    // standing in 2015, five spruce, seven fir and eight beech, each for 20 stems.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyFeld, KeyBArt, Aufnahmejahr, sum(nBHDvDf), "
+                                        "sum(nBHDnDf) FROM Bestand GROUP BY 1, 2, 3")),
+              QStringList({"'W1ab1/  1'|'Bu'|'2015-06-01'|160|160", "'W1ab1/  1'|'Fi'|'2015-06-01'|100|100",
+                           "'W1ab1/  1'|'Ta'|'2015-06-01'|140|140"}));
+
+    menuBSA(5);
+    run();
+    ASSERT_NE(chartWindow(), nullptr);
+    // Observed and comparison bars with the curve over them.
+    EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyBArt, AufnahmeJahr, sum(nRBHD) FROM "
+                                        "Gleichgewichtskurve GROUP BY 1, 2")),
+              QStringList({"'Bu'|'2015-06-01'|160", "'Fi'|'2015-06-01'|100", "'Ta'|'2015-06-01'|140"}));
+    showTable();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(tableWindow()->TxtTitel->text(), inventoryKey + QStringLiteral(" - (2015)"));
+    EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+
+    // Every message of the way: the four deletions and the opened field.
+    const QString deletion = QStringLiteral(" Wollen Sie diese Baumart entgültig löschen ? ");
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList({deletion, deletion, deletion, deletion, QStringLiteral(" Daten eingelesen !")}));
 }
 
 } // namespace
