@@ -111,55 +111,55 @@ frmZefImport::frmZefImport(QWidget *parent)
           };
 
     lblTextQuelle
-        = label(QStringLiteral("Ordner mit Quelldaten :"), QStringLiteral("lblTextQuelle"), 120, 180, 2760);
+        = label(QStringLiteral("Ordner mit Quelldaten :"), QStringLiteral("lblTextQuelle"), 120, 180, 3060);
     txtTextQuelle = new TextBox(this);
     txtTextQuelle->setObjectName(QStringLiteral("txtTextQuelle"));
-    placeTwips(txtTextQuelle, 2940, 120, 6600, 315);
+    placeTwips(txtTextQuelle, 3240, 120, 6300, 315);
     pbtDir = button(this, QStringLiteral("&Ordner auswählen..."), QStringLiteral("pbtDir"),
                     &frmZefImport::pbtDir_Click);
     placeTwips(pbtDir, 9720, 90, 2160, 375);
 
     lblFeld
-        = label(QStringLiteral("Textdatei mit Flächendaten :"), QStringLiteral("lblFeld"), 120, 660, 2760);
+        = label(QStringLiteral("Textdatei mit Flächendaten :"), QStringLiteral("lblFeld"), 120, 660, 3060);
     cbxFeld = fileList(QStringLiteral("cbxFeld"), &frmZefImport::cbxFeld_Click);
-    placeTwips(cbxFeld, 2940, 600, 4200, 315);
+    placeTwips(cbxFeld, 3240, 600, 4200, 315);
     lblBaum = label(QStringLiteral("Textdatei mit Einzelbaumdaten :"), QStringLiteral("lblBaum"), 120, 1080,
-                    2760);
+                    3060);
     cbxBaum = fileList(QStringLiteral("cbxBaum"), &frmZefImport::cbxBaum_Click);
-    placeTwips(cbxBaum, 2940, 1020, 4200, 315);
+    placeTwips(cbxBaum, 3240, 1020, 4200, 315);
 
-    FrameTrenn = frame(QStringLiteral("Trennzeichen"), QStringLiteral("FrameTrenn"), 120, 1500, 6240, 660);
+    FrameTrenn = frame(QStringLiteral("Trennzeichen"), QStringLiteral("FrameTrenn"), 120, 1500, 6720, 660);
     optTrenn = options(FrameTrenn, QStringLiteral("optTrenn"),
                        {QStringLiteral("Tabstopp"), QStringLiteral("Semikolon"),
                         QStringLiteral("Leerzeichen"), QStringLiteral("sonst.")},
-                       1320);
+                       1440);
     optTrenn->onClick([this](std::int16_t index) { optTrenn_Click(index); });
     txtSonstiges = new TextBox(FrameTrenn);
     txtSonstiges->setObjectName(QStringLiteral("txtSonstiges"));
-    placeTwips(txtSonstiges, 5400, 255, 720, 315);
+    placeTwips(txtSonstiges, 5880, 255, 720, 315);
 
     FrameEinheit
-        = frame(QStringLiteral("Einheit D1/D2"), QStringLiteral("FrameEinheit"), 6480, 1500, 2580, 660);
+        = frame(QStringLiteral("Einheit D1/D2"), QStringLiteral("FrameEinheit"), 6960, 1500, 2340, 660);
     optEinheit = options(FrameEinheit, QStringLiteral("optEinheit"),
-                         {QStringLiteral("[cm]"), QStringLiteral("[mm]")}, 1200);
+                         {QStringLiteral("[cm]"), QStringLiteral("[mm]")}, 1080);
     optEinheit->onClick([this](std::int16_t index) { optEinheit_Click(index); });
-    FrameEinheitFG = frame(QStringLiteral("Einheit Feldgrösse"), QStringLiteral("FrameEinheitFG"), 9180, 1500,
-                           2700, 660);
+    FrameEinheitFG = frame(QStringLiteral("Einheit Feldgrösse"), QStringLiteral("FrameEinheitFG"), 9420, 1500,
+                           2460, 660);
     optEinheitFG = options(FrameEinheitFG, QStringLiteral("optEinheitFG"),
-                           {QStringLiteral("[m ²]"), QStringLiteral("[ha]")}, 1260);
+                           {QStringLiteral("[m ²]"), QStringLiteral("[ha]")}, 1140);
     optEinheitFG->onClick([this](std::int16_t index) { optEinheitFG_Click(index); });
 
-    FrameFeld = frame(QStringLiteral("Felddaten"), QStringLiteral("FrameFeld"), 120, 2280, 3300, 5400);
+    FrameFeld = frame(QStringLiteral("Felddaten"), QStringLiteral("FrameFeld"), 120, 2280, 3780, 5400);
     sdgFeld = new DataGrid(FrameFeld);
     sdgFeld->setObjectName(QStringLiteral("sdgFeld"));
-    placeTwips(sdgFeld, 90, 270, 3120, 5040);
+    placeTwips(sdgFeld, 90, 270, 3600, 5040);
     sdgFeld->setColumnCaptions({QStringLiteral("Vfl./Feld"), QStringLiteral("Feldgrösse [m2]")});
 
     FrameTabelle
-        = frame(QStringLiteral("Einzelbaumdaten"), QStringLiteral("FrameTabelle"), 3540, 2280, 8340, 5400);
+        = frame(QStringLiteral("Einzelbaumdaten"), QStringLiteral("FrameTabelle"), 4020, 2280, 7860, 5400);
     sdgTabelle = new DataGrid(FrameTabelle);
     sdgTabelle->setObjectName(QStringLiteral("sdgTabelle"));
-    placeTwips(sdgTabelle, 90, 270, 8160, 5040);
+    placeTwips(sdgTabelle, 90, 270, 7680, 5040);
     sdgTabelle->setColumnCaptions({QStringLiteral("Vfl./Feld"), QStringLiteral("Aufnahme"),
                                    QStringLiteral("BaumNr."), QStringLiteral("Kollektiv"),
                                    QStringLiteral("Baumart"), QStringLiteral("D1 [cm]"),
@@ -319,10 +319,11 @@ std::optional<std::int32_t> frmZefImport::readIntoGrid(const QString &path, Data
     QString error;
     if (!readTextLines(path, lines, &error))
         raiseError(75, error);
-    grid->setUpdatesEnabled(false);
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
     for (const QString &line : lines)
-        grid->addCells(splitImportLine(line, fieldSeparator));
-    grid->setUpdatesEnabled(true);
+        rows.append(splitImportLine(line, fieldSeparator));
+    grid->addRows(rows);
     return std::int32_t(lines.size());
 }
 
@@ -415,6 +416,8 @@ void frmZefImport::pbtImportStart_Click()
     }
 
     // Tree lines: survey, tree (or its leaving data), calipering and height.
+    std::optional<QString> areaOfKey;
+    std::optional<float> area;
     sdgTabelle->moveFirst();
     for (std::int32_t j = 0; j < nBaum; ++j) {
         if (!trap.step([&] {
@@ -430,13 +433,18 @@ void frmZefImport::pbtImportStart_Click()
                     return;
                 }
                 const TreeFileLine line = treeFileLine(cells, nDFaktor);
-                // The area comes from the field file; keys compare as the database compares them.
-                std::optional<float> area;
-                for (const Feldsatz &field : fields) {
-                    if (compareTextKeys(trimBlanks(field.KeyFeld), trimBlanks(key)) == 0) {
-                        area = field.Feldgroesse;
-                        break;
+                // The area comes from the field file; keys compare as the database compares them. The
+                // lines of a field follow each other, so the last lookup is kept.
+                if (!areaOfKey || *areaOfKey != key) {
+                    area.reset();
+                    const QString trimmedKey = trimBlanks(key);
+                    for (const Feldsatz &field : fields) {
+                        if (compareTextKeys(trimBlanks(field.KeyFeld), trimmedKey) == 0) {
+                            area = field.Feldgroesse;
+                            break;
+                        }
                     }
+                    areaOfKey = key;
                 }
                 if (area) {
                     FnInsertAufnahme(key, survey, CSng(double(*area) / nFGDivisor), cnn);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,23 @@ std::optional<float> lowestDiameterIn(const TextBox *box)
     if (!number || !(std::abs(*number) <= double(std::numeric_limits<float>::max())))
         return std::nullopt;
     return CSng(*number);
+}
+
+// Species groups or a single species into the settings; the message to stop with when a single species
+// is asked for and none is chosen.
+std::optional<QString> takeSpeciesChoice(const OptionArray *options, const ComboBox *species,
+                                         GenProgamControlSet &set)
+{
+    const std::int16_t chosen = options->selectedIndex();
+    if (chosen == 1) {
+        set.bBArtGruppen = vbTrue;
+    } else if (chosen == 2) {
+        set.bBArtGruppen = vbFalse;
+        if (species->text().isEmpty())
+            return QStringLiteral(" Baumart bitte auswählen !");
+        set.sBArt = species->text();
+    }
+    return std::nullopt;
 }
 
 // One failed check: its message, then the counter at 1.
@@ -111,16 +129,8 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
                 refuse();
         },
         [&] {
-            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
-            if (chosen == 1) {
-                set.bBArtGruppen = vbTrue;
-            } else if (chosen == 2) {
-                set.bBArtGruppen = vbFalse;
-                if (CombBArt->text().isEmpty())
-                    stop(QStringLiteral(" Baumart bitte auswählen !"));
-                else
-                    set.sBArt = CombBArt->text();
-            }
+            if (const auto message = takeSpeciesChoice(OptBArtGruppen, CombBArt, set))
+                stop(*message);
         },
         [&] {
             if (const std::int16_t chosen = OptInHektar->selectedIndex())
@@ -313,16 +323,8 @@ void MDIFormZEF::FnParameterGet()
             }
         },
         [&] {
-            const std::int16_t chosen = OptBArtGruppen->selectedIndex();
-            if (chosen == 1) {
-                set.bBArtGruppen = vbTrue;
-            } else if (chosen == 2) {
-                set.bBArtGruppen = vbFalse;
-                if (CombBArt->text().isEmpty())
-                    stop(QStringLiteral(" Baumart bitte auswählen !"));
-                else
-                    set.sBArt = CombBArt->text();
-            }
+            if (const auto message = takeSpeciesChoice(OptBArtGruppen, CombBArt, set))
+                stop(*message);
         },
         [&] {
             if (const std::int16_t chosen = OptInHektar->selectedIndex())

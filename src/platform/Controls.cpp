@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -1061,10 +1062,29 @@ void DataGrid::addItem(const QString &line)
 
 void DataGrid::addCells(const QStringList &cells)
 {
-    const int newRow = rowCount();
-    insertRow(newRow);
-    for (int c = 0; c < columnCount(); ++c)
-        setItem(newRow, c, new QTableWidgetItem(c < cells.size() ? cells[c] : QString()));
+    addRows({cells});
+}
+
+void DataGrid::addRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = rowCount();
+    setRowCount(first + int(rows.size()));
+    // The rows are announced once above; the cells of new rows need no change notice each (which costs
+    // more than the cells themselves for a file of many lines), only one repaint at the end.
+    {
+        const QSignalBlocker quiet(model());
+        // An empty cell gets no item: it reads as empty text, and a file's empty fields are many.
+        const int columns = columnCount();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &cells = rows[r];
+            for (int c = 0; c < columns && c < cells.size(); ++c)
+                if (!cells[c].isEmpty())
+                    setItem(first + r, c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    viewport()->update();
 }
 
 void DataGrid::setBookmark(int row)

@@ -451,6 +451,8 @@ public:
     void addItem(const QString &line);
     // Adds the cells as the new last row, as addItem does with the parts of a line.
     void addCells(const QStringList &cells);
+    // Adds the rows (each its cells) at the end in one go: for the thousands of lines of a file.
+    void addRows(const QList<QStringList> &rows);
     int rows() const { return rowCount(); }
 
     // The current row (from 0), -1 when there is none.

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 constexpr qint64 julianDayOfZeroDate = 2415019; // 1899-12-30
@@ -158,10 +159,15 @@ Date DateValue(const QString &text)
 QString toIsoText(const Date &d)
 {
     const QDate date = d.toQDate();
-    // Written directly: the locale-aware formatter is slow, and every stored row writes its dates.
-    QString text = date.isValid() && date.year() >= 1 && date.year() <= 9999
-        ? QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day())
-        : date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written directly: this runs for every date bound to a statement, and the locale's formatter is slow.
+    QString text;
+    if (const int year = date.year(); date.isValid() && year >= 1 && year <= 9999) {
+        char digits[11];
+        std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", year, date.month(), date.day());
+        text = QString::fromLatin1(digits, 10);
+    } else {
+        text = date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
     if (d.hasTime())
         text += u' ' + d.toQDateTime().time().toString(QStringLiteral("HH:mm:ss"));
     return text;

@@ -330,7 +330,10 @@ TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports
     EXPECT_FALSE(w->ComBestaetigen->isEnabled());
     EXPECT_TRUE(gsForstbetrieb.isEmpty());
 
-    for (const auto &[index, window] : {std::pair {1, "FrmdbBIEinlesen"}, std::pair {2, "frmZefImport"}}) {
+    for (const auto &entry : {std::pair {1, "FrmdbBIEinlesen"}, std::pair {2, "frmZefImport"}}) {
+        // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
+        const int index = entry.first;
+        const char *window = entry.second;
         QWidget *opened = nullptr;
         scriptedDialogs().answerModal([&](QWidget &dialog) {
             opened = &dialog;

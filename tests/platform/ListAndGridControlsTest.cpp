@@ -156,7 +156,8 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>> {{0, 1}}));
     EXPECT_EQ(grid.cellText(1), QStringLiteral("-1"));
     grid.show();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(1, 2)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(1, 2)).center());
     EXPECT_EQ(clicks.back(), std::make_pair(1, 2));
 
     grid.setFieldSeparator(QStringLiteral(";"));
@@ -167,6 +168,13 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     grid.setBookmark(3);
     EXPECT_EQ(grid.cellText(0), QStringLiteral("4;y")) << "cells given whole are not split";
     EXPECT_EQ(grid.cellText(1), QString());
+    grid.addRows({{"5", "z", "Bu", "über"}, {"6"}});
+    EXPECT_EQ(grid.rows(), 6);
+    grid.setBookmark(4);
+    EXPECT_EQ(grid.cellText(2), QStringLiteral("Bu"));
+    grid.moveNext();
+    EXPECT_EQ(grid.cellText(0), QStringLiteral("6"));
+    EXPECT_EQ(grid.cellText(2), QString());
     grid.removeAll();
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(errorNumberOf([&] { grid.columnCaption(3); }), 9);

@@ -104,7 +104,7 @@ TEST(Dates, DateSerialRollsOverInSixtyFourBitsAndRefusesWhatIsNoDate)
           std::tuple {2000, 1, least}, std::tuple {most, 1, 1}, std::tuple {least, 1, 1},
           std::tuple {9999, 12, 32}, std::tuple {100, 1, 0}, std::tuple {-1, 1, 1}}) {
         SCOPED_TRACE(QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d).toStdString());
-        EXPECT_EQ(errorNumberOf([&] { DateSerial(y, m, d); }), vbErr::InvalidCall);
+        EXPECT_EQ(errorNumberOf([y = y, m = m, d = d] { DateSerial(y, m, d); }), vbErr::InvalidCall);
     }
 }
 
