@@ -86,7 +86,8 @@ CREATE TABLE dbo_Bäume (
     Durchmesser REAL,
     Höhe REAL
 ) STRICT;
-CREATE INDEX dbo_Bäume_FK_STP ON dbo_Bäume (FK_STP);
+-- The load reads the trees plot by plot in tree-number order: the index gives that order without a sort.
+CREATE INDEX dbo_Bäume_FK_STP ON dbo_Bäume (FK_STP, Baumnummer);
 
 CREATE TABLE dbo_Bäume_B (
     ID INTEGER,
