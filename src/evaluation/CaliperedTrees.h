@@ -60,10 +60,15 @@ public:
 
 private:
     // The calipered trees of one field and, per species, the numbers of its rows.
+    // Its constructor sets `read`: clang 14 takes a member initializer here as making the type not
+    // default-constructible inside the std::optional below.
     struct FieldRows
     {
+        FieldRows()
+            : read(false)
+        { }
         QString key;
-        bool read = false; // false when the working database could not be opened
+        bool read; // false when the working database could not be opened
         Connection::Rows rows;
         std::vector<std::pair<QString, std::vector<int>>> species;
     };
