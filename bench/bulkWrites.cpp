@@ -15,8 +15,8 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
+#include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
-#include "inventory/SpeciesGroups.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>

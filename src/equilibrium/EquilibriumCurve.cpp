@@ -14,10 +14,10 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "harvest/HarvestTargets.h"
+#include "simulation/BaumartenBestandswerte.h"
 #include "simulation/GrowthSimulation.h"
 #include "simulation/SimulatedCurves.h"
 #include "simulation/SimulatedStand.h"
-#include "simulation/SpeciesStandValues.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/WindowHelpers.h"
+#include "inventory/BaumartenGruppen.h"
 #include "inventory/FrmdbBIEinlesen.h"
 #include "inventory/InventoryQueries.h"
-#include "inventory/SpeciesGroups.h"
 #include "platform/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"

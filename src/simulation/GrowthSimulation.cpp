@@ -4,9 +4,9 @@
 #include "database/ModdbManagResults.h"
 #include "harvest/HarvestTargets.h"
 #include "inventory/InventoryStandTables.h"
+#include "simulation/BaumartenBestandswerte.h"
 #include "simulation/SimulatedCurves.h"
 #include "simulation/SimulatedStand.h"
-#include "simulation/SpeciesStandValues.h"
 
 void wm_PlwkSimulation(std::int16_t &ErrIn)
 {

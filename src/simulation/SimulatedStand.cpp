@@ -3,7 +3,7 @@
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"
-#include "simulation/SpeciesCoefficientSets.h"
+#include "simulation/BaumartenKoeffizienten.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // and a species growth function gives every tree its growth value.
 //
 // Callers run, in this order: a builder (wm_BaumlisteSet or wm_StufenZufallSet), wm_BaumGflSet,
-// wm_BArtWerteSet (SpeciesStandValues.h), wm_BaumFunktionSet. The stand record is the caller's working
+// wm_BArtWerteSet (BaumartenBestandswerte.h), wm_BaumFunktionSet. The stand record is the caller's working
 // copy of gBestand; none of these procedures traps, so an error (the overflow of a 16-bit tree count
 // included) reaches the trap of the calling chain.
 #include "foundation/ModGlobaldefinition.h"

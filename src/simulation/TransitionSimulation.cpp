@@ -8,9 +8,9 @@
 #include "platform/Conversions.h"
 #include "platform/Random.h"
 #include "platform/RuntimeError.h"
+#include "simulation/BaumartenBestandswerte.h"
 #include "simulation/IngrowthModel.h"
 #include "simulation/SimulatedStand.h"
-#include "simulation/SpeciesStandValues.h"
 
 #include <algorithm>
 #include <cmath>

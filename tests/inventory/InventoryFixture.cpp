@@ -4,8 +4,8 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
+#include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
-#include "inventory/SpeciesGroups.h"
 
 void InventoryDatabases::SetUp()
 {

@@ -4,9 +4,9 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryAttachment.h"
 #include "inventory/InventoryLoad.h"
-#include "inventory/SpeciesGroups.h"
 
 #include <gtest/gtest.h>
 #include <vector>

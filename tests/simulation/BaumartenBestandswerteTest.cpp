@@ -1,4 +1,4 @@
-#include "simulation/SpeciesStandValues.h"
+#include "simulation/BaumartenBestandswerte.h"
 #include "simulation/SimulatedStand.h"
 
 #include "common/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "inventory/SpeciesGroups.h"
+#include "inventory/BaumartenGruppen.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/modAdoFM.h"

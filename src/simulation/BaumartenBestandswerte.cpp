@@ -1,9 +1,9 @@
-#include "simulation/SpeciesStandValues.h"
+#include "simulation/BaumartenBestandswerte.h"
 
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
-#include "simulation/SpeciesCoefficientSets.h"
+#include "simulation/BaumartenKoeffizienten.h"
 
 #include <cmath>
 #include <vector>
