@@ -12,6 +12,7 @@
 #include "database/ModdbManagImport.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DepartmentDatabase.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
@@ -27,17 +28,7 @@ namespace {
 
 constexpr double goal = 2.0;
 
-const QStringList plotTables = {"Feld",
-                                "Kollektiv",
-                                "Aufnahme",
-                                "Baum",
-                                "Baumarten",
-                                "FlaechenAuswertung",
-                                "HoehenkurvePara",
-                                "HoehenNum",
-                                "HoehenUnnum",
-                                "Klupp",
-                                "Strichliste"};
+const QStringList &plotTables = departmentPlotTables();
 
 class SilentBar final : public ImportProgress
 {

@@ -48,19 +48,6 @@ void indexPlotIdentifiers(sqlite3 *db, const QString &path)
     }
 }
 
-// The tables a plot of the department is imported from; each holds the plot's rows under IDFeld.
-const char *const plotTables[] = {"Feld",
-                                  "Kollektiv",
-                                  "Aufnahme",
-                                  "Baum",
-                                  "Baumarten",
-                                  "FlaechenAuswertung",
-                                  "HoehenkurvePara",
-                                  "HoehenNum",
-                                  "HoehenUnnum",
-                                  "Klupp",
-                                  "Strichliste"};
-
 // An empty file, another program's database or a Jet file of other tables opens like the department's;
 // without the plot tables (each with its column IDFeld, which the project's tables of the same names
 // lack) it is refused at once, naming the file, instead of failing at the first query.
@@ -79,9 +66,9 @@ void requirePlotTables(sqlite3 *db, const QString &path)
     if (rc != SQLITE_DONE)
         raiseSqliteError(db, rc, path);
     QStringList missing;
-    for (const char *table : plotTables)
-        if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
-            missing.append(QLatin1String(table));
+    for (const QString &table : departmentPlotTables())
+        if (!present.contains(table, Qt::CaseInsensitive))
+            missing.append(table);
     if (missing.isEmpty())
         return;
     raiseError(dbErr::NotADatabase,
@@ -91,6 +78,22 @@ void requirePlotTables(sqlite3 *db, const QString &path)
 }
 
 } // namespace
+
+const QStringList &departmentPlotTables()
+{
+    static const QStringList tables = {"Feld",
+                                       "Kollektiv",
+                                       "Aufnahme",
+                                       "Baum",
+                                       "Baumarten",
+                                       "FlaechenAuswertung",
+                                       "HoehenkurvePara",
+                                       "HoehenNum",
+                                       "HoehenUnnum",
+                                       "Klupp",
+                                       "Strichliste"};
+    return tables;
+}
 
 sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly)
 {

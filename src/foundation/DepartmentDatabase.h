@@ -4,8 +4,12 @@
 // file (.mdb); an SQLite file on the same tables serves as well (the stand-in of tests and
 // demonstrations). Either way the program only reads it.
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
+
+// The tables a plot of the department is imported from; each holds the plot's rows under IDFeld.
+const QStringList &departmentPlotTables();
 
 // The opener of conndbjq2k: the file as readDepartmentFile reads it, which must hold the tables a plot
 // is imported from (Feld, Kollektiv, Aufnahme, Baum, ...); otherwise 3343 naming the path.

@@ -81,17 +81,7 @@ protected:
         w->mnuDatei->member(1)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         ASSERT_TRUE(dialog.isVisible());
-        ComboBox &combo = *dialog.sdcVFL;
-        const int index = combo.findText(key, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << key.toStdString();
-        combo.showPopup();
-        QAbstractItemView *view = combo.view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(index, 0)).center());
-        if (combo.view()->isVisible())
-            combo.hidePopup();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(combo.text(), key);
+        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));
         for (const QString &species : mainSpecies) {
             CheckedListBox &list = *dialog.lbxHauptArt;
             int row = -1;
