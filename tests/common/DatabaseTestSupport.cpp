@@ -1,5 +1,10 @@
 #include "DatabaseTestSupport.h"
 
+#include "foundation/DataEnv1.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "platform/ProgramInfo.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -53,4 +58,14 @@ QStringList tableRows(Connection &c, const QString &table, const QStringList &co
 {
     return sortedRows(c, QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where),
                       params);
+}
+
+void useDepartmentDatabase(const QString &path)
+{
+    CloseConnDb(DataEnv1.conndbjq2k);
+    QFile ini(programFile(programName() + QStringLiteral(".ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
+    ini.close();
+    IniDatenbankenGet();
 }

@@ -20,3 +20,7 @@ QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &param
 // The same for the columns of a table, with an optional "WHERE ..." clause.
 QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
                       const QString &where = {}, const SqlParams &params = {});
+
+// Points the settings file at the department database and reads it, as the program does at start; a
+// department connection left open is closed first.
+void useDepartmentDatabase(const QString &path);

@@ -1,5 +1,6 @@
 // Opening the department's plot database through the data environment: Jet files (the two public
 // samples in tests/fixtures/jet) as an in-memory copy, and files that are no database.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/DatabaseFiles.h"
@@ -23,22 +24,11 @@ class DepartmentDatabase : public ::testing::Test
 protected:
     void TearDown() override { resetDataEnvironment(); }
 
-    // The settings file names the department database; the program reads it at start.
-    void useDepartment(const QString &path)
-    {
-        CloseConnDb(DataEnv1.conndbjq2k);
-        QFile ini(programFile(programName() + QStringLiteral(".ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
-        ini.close();
-        IniDatenbankenGet();
-    }
-
     // The public Jet samples hold no plot tables: they are read through the file reader beneath the
     // department's opener, which requires those tables.
     void useSample(const QString &path)
     {
-        useDepartment(path);
+        useDepartmentDatabase(path);
         DataEnv1.conndbjq2k.setOpener(readDepartmentFile);
     }
 
@@ -151,7 +141,7 @@ TEST_F(DepartmentDatabase, FilesThatAreNoDatabaseNameTheirPath)
         {QString(), dbErr::FileNotFound, QStringLiteral("DB_URDA")},
     };
     for (const auto &c : cases) {
-        useDepartment(c.path);
+        useDepartmentDatabase(c.path);
         Trap trap(QStringLiteral("FrmdbAuswahl"), QStringLiteral("ComImport_Click"));
         scriptedDialogs().answerError(Trap::Leave);
         trap.step([] { departmentRecordset(QStringLiteral("SELECT * FROM Feld")); });
@@ -175,7 +165,7 @@ TEST_F(DepartmentDatabase, FilesWithoutThePlotTablesAreRefusedNamingTheirPath)
     createEmptyDatabase(DatabaseKind::Project, project);
     std::size_t shown = 0;
     for (const QString &path : {empty.fileName(), inventory, project, jetCopy(QStringLiteral("nwind.mdb"))}) {
-        useDepartment(path);
+        useDepartmentDatabase(path);
         Trap trap(QStringLiteral("FrmdbAuswahl"), QStringLiteral("ComImport_Click"));
         scriptedDialogs().answerError(Trap::Leave);
         trap.step([] { departmentRecordset(QStringLiteral("SELECT * FROM Feld")); });
@@ -192,6 +182,6 @@ TEST_F(DepartmentDatabase, FilesWithoutThePlotTablesAreRefusedNamingTheirPath)
     // The department's own tables open.
     const QString department = folder.file(QStringLiteral("versuchsflaechen.sqlite"));
     createEmptyDatabase(DatabaseKind::Department, department);
-    useDepartment(department);
+    useDepartmentDatabase(department);
     EXPECT_EQ(departmentRecordset(QStringLiteral("SELECT * FROM Feld")).recordCount(), 0);
 }

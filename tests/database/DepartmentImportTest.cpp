@@ -65,21 +65,10 @@ protected:
         createDatabaseFile(departmentPath,
                            databaseSchema(DatabaseKind::Department) + u'\n'
                                + readFile(testFixture("department/plots.sql")));
-        useDepartment(departmentPath);
+        useDepartmentDatabase(departmentPath);
         gnImportFelder = 1;
     }
     void TearDown() override { resetDataEnvironment(); }
-
-    // Points the settings file at the department database and reads it, as the program does at start.
-    void useDepartment(const QString &path)
-    {
-        CloseConnDb(DataEnv1.conndbjq2k);
-        QFile ini(programFile(programName() + QStringLiteral(".ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
-        ini.close();
-        IniDatenbankenGet();
-    }
 
     // Every row of the twelve plot tables, to tell whether the project database changed.
     QStringList projectContent()
@@ -340,7 +329,7 @@ TEST_F(DepartmentImport, AnUnreadableDepartmentDatabaseIsReportedOnceWithItsPath
     };
     const QStringList before = projectContent();
     for (const auto &c : cases) {
-        useDepartment(c.path);
+        useDepartmentDatabase(c.path);
         const std::size_t errorsBefore = scriptedDialogs().errors().size();
         importInTrap(plotMuehlhalde, Trap::Next);
         ASSERT_EQ(scriptedDialogs().errors().size(), errorsBefore + 1) << c.path.toStdString();

@@ -61,19 +61,9 @@ protected:
                            databaseSchema(DatabaseKind::Department) + u'\n'
                                + readFile(testFixture("department/plots.sql")) + u'\n'
                                + readFile(testFixture("department/plots_extra.sql")));
-        useDepartment(departmentPath);
+        useDepartmentDatabase(departmentPath);
     }
     void TearDown() override { resetDataEnvironment(); }
-
-    void useDepartment(const QString &path)
-    {
-        CloseConnDb(DataEnv1.conndbjq2k);
-        QFile ini(programFile(programName() + QStringLiteral(".ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
-        ini.close();
-        IniDatenbankenGet();
-    }
 
     // The window as loaded: the plot "Lindenhof" without FeldNr brings one error window, answered with
     // "continue".
@@ -134,7 +124,7 @@ TEST_F(DepartmentImportDialog, LoadListsThePlotsANullPlotNumberGoesToTheErrorWin
 TEST_F(DepartmentImportDialog, AMissingDepartmentDatabaseIsNamedOnceAndListsNothing)
 {
     const QString missing = folder.file(QStringLiteral("fehlt.sqlite"));
-    useDepartment(missing);
+    useDepartmentDatabase(missing);
     scriptedDialogs().answerError(Trap::Next);
     FrmdbAuswahl w;
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);

@@ -1,6 +1,7 @@
 // Volume tables: the check of a volume-table file, its import into Massentafel, and the volume-table
 // view of the field selection dialog.
 #include "FieldSelectionSupport.h"
+#include "common/DatabaseTestSupport.h"
 
 #include "database/DemoData.h"
 #include "foundation/ErrorTrap.h"
@@ -356,12 +357,7 @@ protected:
                 + QStringLiteral("\nINSERT INTO Massentafel (KeyBaumart, KeyMataName, KeyHoehe, "
                                  "KeyDurchmesser, Volumen) VALUES ('Fi', 'Alt', 18, 10, 0.1), "
                                  "('Fi', 'Alt', 35, 80, 4.2), ('Ki', 'Neu', 15, 12, 0.2);"));
-        QFile ini(programFile(programName() + QStringLiteral(".ini")));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            (QStringLiteral("[datenbanken]\r\nDB_URDA=") + department + QStringLiteral("\r\n")).toUtf8());
-        ini.close();
-        IniDatenbankenGet();
+        useDepartmentDatabase(department);
     }
 
     void mainSpecies(const QStringList &keys)

@@ -1,6 +1,7 @@
 // Imports and deletion as a user meets them: the import dialog's data sources, the new field opened
 // and evaluated, and the imported fields deleted again.
 #include "ScenarioSupport.h"
+#include "common/DatabaseTestSupport.h"
 
 #include "foundation/ModDatManag.h"
 #include "import/ChangeDirForm.h"
@@ -38,11 +39,7 @@ protected:
         createDatabaseFile(path,
                            databaseSchema(DatabaseKind::Department) + u'\n'
                                + readFile(testFixture("department/plots.sql")));
-        QFile ini(programFile(programName() + QStringLiteral(".ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
-        ini.close();
-        IniDatenbankenGet();
+        useDepartmentDatabase(path);
     }
 
     // Read through a connection of the test's own: the program's writers close theirs when done.
