@@ -1,0 +1,21 @@
+#include "import/ImportMessages.h"
+
+QString importPlaceMessage(const QString &fileName, long long line, const QString &column, const QString &value,
+                           const QString &problem)
+{
+    QString text = QStringLiteral("%1, Zeile %2").arg(fileName).arg(line);
+    if (!column.isEmpty())
+        text += QStringLiteral(", Spalte ") + column;
+    text += QStringLiteral(": ");
+    if (!value.isEmpty()) {
+        QString shown = value.size() > importMessageValueLength
+                            ? value.left(importMessageValueLength) + QStringLiteral("…")
+                            : value;
+        // Control characters of a broken file would garble the message box.
+        for (QChar &c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QChar(0xFFFD);
+        text += QStringLiteral("„") + shown + QStringLiteral("“ ");
+    }
+    return text + problem;
+}
