@@ -8,11 +8,15 @@
 // - bars (chart type 2) stand at their x (series 1's x unless the data carry their own), the
 //   series side by side within one class width, the group of bars of point p centred on its x;
 //   line groups are drawn over them on the same axes;
-// - every axis shows the axis minimum and maximum the set-up wrote (unset: the drawn data's range);
-//   a range whose minimum is not below its maximum shows 0 to 1; a logarithmic axis with a
-//   minimum <= 0 starts at the largest power of ten not above the smallest positive value (1 when
-//   there is none); grid spacing <= 0 leaves Qt's ticks; value labels (labelling mode 2) stand at
-//   their x; Y2 is kept in the record but not drawn;
+// - every axis shows the axis minimum and maximum the set-up wrote (unset: the drawn data's range),
+//   widened to every drawn value; a range whose minimum is not below its maximum shows 0 to 1; a
+//   logarithmic axis with a minimum <= 0 starts at the largest power of ten not above the smallest
+//   positive value (1 when there is none); a linear axis has its ticks at the multiples of the set-up's
+//   grid spacing, or else of a round step (roundStep);
+//   value labels (labelling mode 2) stand at their x, every second (third ...) one where the plot is too
+//   narrow for all of them; Y2 is kept in the record but not drawn;
+// - numbers are written in the locale's form, without group separators (years read "1975");
+// - a header wider than the chart wraps at blanks;
 // - the legend stands at the right with the labels of each group: series s gets the group's s-th
 //   label; the legend colour is its text colour, and white text gets the dark fill &H333333;
 // - the header's colour is its text colour; the window-frame system colour is the palette's
@@ -29,6 +33,10 @@
 
 class QChart;
 class QPainter;
+
+// The tick step of a linear axis over lo .. hi: 1, 2, 2.5 or 5 times a power of ten, the smallest for which
+// the whole steps around lo .. hi are at most maxSteps (1 for an empty range).
+double roundStep(double lo, double hi, int maxSteps = 8);
 
 // A new chart showing the record; the caller owns it (a QChartView takes it over).
 QChart *renderChart(const ChartRecord &chartRecord);

@@ -2,6 +2,7 @@
 
 #include "charts/ResultWindows.h"
 #include "equilibrium/CurveTargets.h"
+#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
@@ -139,14 +140,26 @@ frmTabelle::frmTabelle(QMdiArea *area)
 
 void frmTabelle::Form_Load()
 {
+    // At its designed size as far as the free part of the main window allows; the grid scrolls.
     const QSize size(twipsToPixels(20680), twipsToPixels(13000));
-    if (m_subWindow) {
-        setChildContentSize(*m_subWindow, size);
-        m_subWindow->move(twipsToPixels(20), 0);
-    }
-    resize(size);
-    TxtTitel->setGeometry(0, 0, size.width(), TxtTitel->sizeHint().height());
-    MSFlexGrid1->setGeometry(0, TxtTitel->height() + twipsToPixels(20), size.width(), size.height());
+    if (m_subWindow)
+        fitResultWindow(*m_subWindow, QPoint(twipsToPixels(20), 0), size);
+    else
+        resize(size);
+    layOutParts();
+}
+
+void frmTabelle::layOutParts()
+{
+    TxtTitel->setGeometry(0, 0, width(), TxtTitel->sizeHint().height());
+    const int top = TxtTitel->height() + twipsToPixels(20);
+    MSFlexGrid1->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void frmTabelle::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutParts();
 }
 
 void frmTabelle::Form_Unload(std::int16_t &Cancel)
@@ -212,6 +225,7 @@ void frmTabelle::setCellText(int row, int col, const QString &text)
     if (!item)
         raiseError(vbErr::SubscriptOutOfRange);
     item->setText(text);
+    fitColumnToText(*MSFlexGrid1, col, text);
 }
 
 QString frmTabelle::cellText(int row, int col) const
@@ -238,7 +252,7 @@ int frmTabelle::heightTwips() const
 void frmTabelle::setHeightTwips(int twips)
 {
     if (m_subWindow)
-        setChildContentSize(*m_subWindow, {childContentSize(*m_subWindow).width(), twipsToPixels(twips)});
+        setResultWindowHeight(*m_subWindow, twipsToPixels(twips));
     else
         resize(width(), twipsToPixels(twips));
 }
@@ -250,7 +264,8 @@ int frmTabelle::gridHeightTwips() const
 
 void frmTabelle::setGridHeightTwips(int twips)
 {
-    MSFlexGrid1->resize(MSFlexGrid1->width(), twipsToPixels(twips));
+    // The grid never reaches beyond the window: what it cannot show it scrolls.
+    MSFlexGrid1->resize(MSFlexGrid1->width(), std::min(twipsToPixels(twips), height() - MSFlexGrid1->y()));
 }
 
 void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)

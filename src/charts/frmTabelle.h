@@ -68,8 +68,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title line above the grid, the grid filling the rest of the window.
+    void layOutParts();
     QPointer<QMdiSubWindow> m_subWindow;
     QColor m_foreColor;
 };

@@ -32,8 +32,12 @@ class QMenu;
 class QStandardItemModel;
 class RuntimeError;
 
-// Places a widget by twips, as the original's layouts give positions and sizes.
+// Places a widget by twips, as the original's layouts give positions and sizes. The widget takes at least
+// the room its caption needs in its font, and its neighbours make way (TwipsLayout.h).
 void placeTwips(QWidget *widget, int left, int top, int width, int height);
+// Gives a window, frame or panel its designed size in twips. It grows when the controls placed in it
+// need more room; a fixed one (a dialog) takes exactly the size they need, at least the designed one.
+void setTwipsSize(QWidget *widget, int width, int height, bool fixed = false);
 
 // ---- Error handling of user events -------------------------------------------------------------
 
@@ -111,15 +115,24 @@ private:
     int m_first = 1;
 };
 
+// A push button whose caption wraps at blanks over several lines, as the original's narrow buttons
+// show captions of several words.
+class WrappingPushButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit WrappingPushButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // An option button drawn as a push button, its caption wrapped over several lines.
-class PushOptionButton : public QPushButton
+class PushOptionButton : public WrappingPushButton
 {
     Q_OBJECT
 public:
     explicit PushOptionButton(const QString &caption, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // ---- Check box -----------------------------------------------------------------------------------
@@ -429,6 +442,9 @@ private:
 
 // ---- Grid ----------------------------------------------------------------------------------------
 
+// Widens a grid's column so that the text shows whole in the grid's font; it never narrows it.
+void fitColumnToText(QTableWidget &grid, int column, const QString &text);
+
 // A grid of text cells filled row by row, as the original's data-bound grid without a data source:
 // columns with captions; a line of text added as a new last row, split at the field separator (Tab
 // unless set); a current row (its bookmark, from 0) and column; reading and writing cells of the
@@ -475,9 +491,13 @@ public:
 
 private:
     int requireCurrentRow(int column) const;
+    // Every column at least as wide as its caption needs.
+    void keepCaptionsShown();
 
     QString m_separator = QStringLiteral("\t");
     std::function<void()> m_click;
+    bool m_fittingColumns = false;
+    bool m_columnFitPending = false;
 };
 
 // ---- Data-bound combo box ---------------------------------------------------------------------------
