@@ -603,13 +603,32 @@ QChart *renderChart(const ChartRecord &chartRecord)
     return chart;
 }
 
-void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target)
+namespace {
+
+// The chart laid out at layoutSize, drawn scaled into the target.
+void renderLaidOut(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target, const QSizeF &layoutSize)
 {
     QGraphicsScene scene;
     QChart *chart = renderChart(chartRecord);
     scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
+    chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
     if (QGraphicsLayout *layout = chart->layout())
         layout->activate();
-    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
+    scene.render(&painter, target, QRectF(QPointF(0, 0), layoutSize));
+}
+
+} // namespace
+
+void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target)
+{
+    renderLaidOut(chartRecord, painter, target, target.size());
+}
+
+void printChart(const ChartRecord &chartRecord, QPainter &painter, const QSizeF &shownSize)
+{
+    const QRectF page = painter.viewport();
+    const QSizeF layoutSize = shownSize.isEmpty() ? page.size() : shownSize;
+    QRectF target(QPointF(0, 0), layoutSize.scaled(page.size(), Qt::KeepAspectRatio));
+    target.moveCenter(page.center());
+    renderLaidOut(chartRecord, painter, target, layoutSize);
 }

@@ -30,6 +30,7 @@
 #include "charts/ChartRecord.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 class QChart;
 class QPainter;
@@ -42,3 +43,7 @@ double roundStep(double lo, double hi, int maxSteps = 8);
 QChart *renderChart(const ChartRecord &chartRecord);
 // Draws the record into the target rectangle of the painter, the chart laid out at that size.
 void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target);
+// Draws the record as large as the painter's viewport (a printer's printable area) allows, keeping the
+// proportions of the chart as shown (shownSize, the chart's size on screen; the viewport's when empty),
+// centred; the chart is laid out at its shown size and scaled, so its texts keep their size to the plot.
+void printChart(const ChartRecord &chartRecord, QPainter &painter, const QSizeF &shownSize);

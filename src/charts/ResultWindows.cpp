@@ -66,7 +66,8 @@ void fitToArea(QMdiSubWindow &frame)
     }
 }
 
-// Fits the result windows of an area again whenever the area's free part changes size.
+// Fits the result windows of an area again whenever the area changes size, once its free part (the
+// viewport) has taken the new size.
 class ResultWindowFitter final : public QObject
 {
 public:
@@ -75,21 +76,30 @@ public:
         , m_area(area)
     {
         setObjectName(QStringLiteral("resultWindowFitter"));
-        area->viewport()->installEventFilter(this);
+        area->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
-            for (QMdiSubWindow *frame : m_area->subWindowList())
-                if (frame->property(designContentProperty).isValid())
-                    fitToArea(*frame);
+        if (watched == m_area && event->type() == QEvent::Resize && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(this, [this] { fitAll(); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
+    void fitAll()
+    {
+        m_pending = false;
+        for (QMdiSubWindow *frame : m_area->subWindowList())
+            if (frame->property(designContentProperty).isValid())
+                fitToArea(*frame);
+    }
+
     QMdiArea *m_area;
+    bool m_pending = false;
 };
 
 } // namespace
@@ -99,7 +109,7 @@ void fitResultWindow(QMdiSubWindow &frame, const QPoint &position, const QSize &
     frame.setProperty(designPositionProperty, position);
     frame.setProperty(designContentProperty, contentSize);
     if (QMdiArea *area = frame.mdiArea();
-        area && !area->findChild<ResultWindowFitter *>(QString(), Qt::FindDirectChildrenOnly))
+        area && !area->findChild<QObject *>(QStringLiteral("resultWindowFitter"), Qt::FindDirectChildrenOnly))
         new ResultWindowFitter(area);
     fitToArea(frame);
 }

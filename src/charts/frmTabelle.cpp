@@ -22,17 +22,17 @@ namespace {
 const QString windowName = QStringLiteral("frmTabelle");
 
 // A number cell: the value formatted by its column's pattern, read back as a number and written in the
-// Str form (" 12.5", "-3", " 0").
+// Str form as the user reads it (" 12,5", " 0,03", "-3", " 0").
 QString numberCell(double value, const QString &pattern)
 {
     const double shown = numberFromFileField(Format(value, pattern));
-    return Str(shown == 0.0 ? 0.0 : shown);
+    return shownStr(shown == 0.0 ? 0.0 : shown);
 }
 
-// The "Nr." column: the grid row index plus one in the Str form.
+// The "Nr." column: the grid row index plus one in the same form.
 QString rowNumber(int row)
 {
-    return Str(double(row + 1));
+    return shownStr(double(row + 1));
 }
 
 double basalArea(double stems, int k)
@@ -264,8 +264,10 @@ int frmTabelle::gridHeightTwips() const
 
 void frmTabelle::setGridHeightTwips(int twips)
 {
-    // The grid never reaches beyond the window: what it cannot show it scrolls.
-    MSFlexGrid1->resize(MSFlexGrid1->width(), std::min(twipsToPixels(twips), height() - MSFlexGrid1->y()));
+    // The grid fills the window below the title, whatever height it is asked for: the caller changes both
+    // by the same amount, and a grid reaching beyond the window would hide its last rows.
+    Q_UNUSED(twips);
+    layOutParts();
 }
 
 void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)

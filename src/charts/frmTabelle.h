@@ -59,6 +59,7 @@ public:
     void setHeightTwips(int twips);
     // The grid's height in twips.
     int gridHeightTwips() const;
+    // The grid fills the window below the title line; it follows the window's height, not this value.
     void setGridHeightTwips(int twips);
 
     QMdiSubWindow *subWindow() const { return m_subWindow; }

@@ -313,7 +313,8 @@ void ErrPtnr::cmdContinue_Click(int Index)
 
 void ErrPtnr::ArrangeControls()
 {
-    // The frames stack at their designed heights; one that needs more room pushes those below it down.
+    // The frames stack at their designed heights; one that needs more room pushes those below it down,
+    // and all grow as wide as the widest needs.
     std::int32_t y = 0; // twips
     const auto stack = [&y](QGroupBox *frame) {
         const int height = pixelsToTwips(designSize(frame).height());

@@ -24,6 +24,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
+#include <QLocale>
+#include <QValidator>
 #include <algorithm>
 
 void placeTwips(QWidget *widget, int left, int top, int width, int height)
@@ -107,7 +109,7 @@ void runUserEvent(const QString &handler, const std::function<void()> &action)
 
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
 {
-    static const QString digitsAndPoint = QStringLiteral("0123456789.");
+    const QString digitsAndPoint = QStringLiteral("0123456789.") + QLocale().decimalPoint();
     const QChar ch(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
     bool allowed = false;
     switch (set) {
@@ -123,6 +125,30 @@ void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
     }
     if (!allowed)
         KeyAscii = 0;
+}
+
+namespace {
+
+// Refuses a text with more than one decimal separator (the point or the locale's); anything else passes,
+// for the key filters decide what may be typed.
+class OneSeparatorValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const QString separator = QLocale().decimalPoint();
+        const qsizetype count = input.count(u'.') + (separator == QLatin1String(".") ? 0 : input.count(separator));
+        return count > 1 ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
+
+void acceptOneDecimalSeparator(QLineEdit *box)
+{
+    box->setValidator(new OneSeparatorValidator(box));
 }
 
 namespace {
@@ -335,6 +361,8 @@ void setKeyPressHandler(QWidget *widget, KeyPressHandler handler)
 void setKeyFilter(QWidget *widget, KeySet set)
 {
     setKeyPressHandler(widget, [set](std::int16_t &KeyAscii) { filterKeyAscii(KeyAscii, set); });
+    if (QLineEdit *editor = editorOf(widget); editor && set != KeySet::None)
+        acceptOneDecimalSeparator(editor);
 }
 
 // ---- Option arrays -------------------------------------------------------------------------------

@@ -50,15 +50,20 @@ void runUserEvent(const QString &handler, const std::function<void()> &action);
 
 // ---- Key filters ---------------------------------------------------------------------------------
 
-// The allowed characters of a key filter.
+// The allowed characters of a key filter. The number sets take the digits and a decimal separator: the
+// point, and the locale's separator (the comma under German settings).
 enum class KeySet {
-    Numeric, // "0123456789." and Backspace
-    NumericNoBackspace, // "0123456789." only
+    Numeric, // digits, the separators and Backspace
+    NumericNoBackspace, // digits and the separators only
     None, // no key at all
 };
 
 // Sets KeyAscii to 0 when its character is not in the set (the key is then dropped).
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set);
+
+// Makes a text box a number box: typed or pasted text that would give it a second decimal separator
+// ("1,5,2", "1.5,2") is refused, so a typed number is read as the user meant it. Text set in code passes.
+void acceptOneDecimalSeparator(QLineEdit *box);
 
 // A key-press handler: receives the character code and may change it; 0 drops the key.
 using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
@@ -68,7 +73,7 @@ using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
 // context menu, middle button) or dropped passes the handler one character at a time, and only the
 // characters it keeps, or their replacements, are inserted.
 void setKeyPressHandler(QWidget *widget, KeyPressHandler handler);
-// Installs one of the three standard filters.
+// Installs one of the three standard filters; a number set also refuses a second decimal separator.
 void setKeyFilter(QWidget *widget, KeySet set);
 
 // ---- Option arrays -------------------------------------------------------------------------------

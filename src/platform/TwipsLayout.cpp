@@ -264,8 +264,14 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
                     // its children, any other control all of it
         QRect fillNow; // the same once arranged
         bool caption;
+        bool borderless = false;
         int x = 0, y = 0, w = 0, h = 0;
-        QRect designFill() const { return fill.translated(d.topLeft()); }
+        // What it fills of its design: a caption no more than its designed rectangle, whatever its text
+        // needs now, so that its row and column stay those of the design.
+        QRect designFill() const
+        {
+            return (caption ? fill.intersected(QRect(QPoint(0, 0), d.size())) : fill).translated(d.topLeft());
+        }
         int left() const { return x + fillNow.left(); }
         int right() const { return x + fillNow.right() + 1; }
         int top() const { return y + fillNow.top(); }
@@ -302,6 +308,7 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
             }
             box.fill = content.designContent;
             box.fillNow = content.content;
+            box.borderless = true;
         }
         boxes.push_back(box);
     }
@@ -338,12 +345,23 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
             }
         }
         for (Box &a : boxes)
-            for (Box &b : boxes)
-                if (&a != &b && std::abs(a.designFill().left() - b.designFill().left()) <= 1
+            for (Box &b : boxes) {
+                if (&a == &b)
+                    continue;
+                if (std::abs(a.designFill().left() - b.designFill().left()) <= 1
                     && b.x - b.d.left() < a.x - a.d.left()) {
                     b.x = b.d.left() + (a.x - a.d.left());
                     moved = true;
                 }
+                // Controls designed alike (a column of frames, of buttons) stay alike.
+                if (!a.caption && !b.caption && std::abs(a.d.left() - b.d.left()) <= 1
+                    && std::abs(a.d.width() - b.d.width()) <= 1 && b.w < a.w) {
+                    b.w = a.w;
+                    if (!b.borderless)
+                        b.fillNow.setWidth(b.w);
+                    moved = true;
+                }
+            }
         if (!moved)
             break;
     }
@@ -389,10 +407,18 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
         for (Box &a : boxes)
             for (Box &b : boxes) {
                 const QRect da = a.designFill(), db = b.designFill();
-                if (&a == &b || std::abs(da.center().y() - db.center().y()) * 2 > std::min(da.height(), db.height()))
+                if (&a == &b)
                     continue;
-                if (b.y - b.d.top() < a.y - a.d.top()) {
+                if (std::abs(da.center().y() - db.center().y()) * 2 <= std::min(da.height(), db.height())
+                    && b.y - b.d.top() < a.y - a.d.top()) {
                     b.y = b.d.top() + (a.y - a.d.top());
+                    moved = true;
+                }
+                if (!a.caption && !b.caption && std::abs(a.d.top() - b.d.top()) <= 1
+                    && std::abs(a.d.height() - b.d.height()) <= 1 && b.h < a.h) {
+                    b.h = a.h;
+                    if (!b.borderless)
+                        b.fillNow.setHeight(b.h);
                     moved = true;
                 }
             }

@@ -490,6 +490,42 @@ TEST_F(ChartRendererTest, WhiteLegendGetsADarkGroundAndLabelsStandAtTheirPoint)
 
 } // namespace
 
+// A printed chart fills the printable area as far as its proportions allow, centred: a chart shown at
+// 1400 x 850 on an A4 page across (1123 x 794 at 96 dpi) takes the full width and 1123 * 850 / 1400 = 682
+// of the height; on a page upright the full width of 794 and 482 of the height. The chart's ground lies a
+// few pixels inside its rectangle.
+TEST_F(ChartRendererTest, PrintedChartFillsThePageKeepingItsProportions)
+{
+    lineModel({{{10, 5}, {20, 8}, {30, 4}}});
+    gbReiheLinie(1) = -1;
+    const ChartRecord chartRecord = buildChart();
+    struct Case
+    {
+        QSize page;
+        QRect chart;
+    };
+    const Case cases[] = {{{1123, 794}, {0, 56, 1123, 682}}, {{794, 1123}, {0, 320, 794, 482}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page.width());
+        QImage page(c.page, QImage::Format_ARGB32);
+        page.fill(Qt::transparent);
+        {
+            QPainter painter(&page);
+            printChart(chartRecord, painter, QSizeF(1400, 850));
+        }
+        QRect painted;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qAlpha(page.pixel(x, y)) != 0)
+                    painted |= QRect(x, y, 1, 1);
+        const int inset = c.page.width() / 100;
+        EXPECT_LE(std::abs(painted.left() - c.chart.left()), inset) << painted.left();
+        EXPECT_LE(std::abs(painted.right() - c.chart.right()), inset) << painted.right();
+        EXPECT_LE(std::abs(painted.top() - c.chart.top()), inset) << painted.top();
+        EXPECT_LE(std::abs(painted.bottom() - c.chart.bottom()), inset) << painted.bottom();
+    }
+}
+
 // Tick steps of 1, 2, 2.5 or 5 times a power of ten, the smallest whose whole steps around the range are at
 // most 8. Golden values by hand: range / 8 gives the least step, the next round step up whose steps from
 // the multiple below lo to the one above hi number at most 8.

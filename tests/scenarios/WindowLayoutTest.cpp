@@ -15,6 +15,7 @@
 #include "inventory/FrmdbBIEinlesen.h"
 #include "inventory/FrmdbBIWET.h"
 #include "mainwindow/frmAbout.h"
+#include "platform/Geometry.h"
 #include "simulation/FrmHolzernte.h"
 
 #include <QChart>
@@ -61,13 +62,7 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
     for (int view = 1; view <= 5; ++view) {
         menuBSA(view);
         expectNoFaults(w.get(), QStringLiteral("structure view %1").arg(view));
-        if (getenv("ZEF_DEBUG"))
-            qDebug() << "panel" << w->PicEinstellen->widget()->size() << w->PicEinstellen->widget()->minimumSize();
-        if (getenv("ZEF_DEBUG") && view == 1) {
-            QWidget *x = w->findChild<QWidget *>(QStringLiteral("LblStuf1_6"));
-            for (; x && x != w.get(); x = x->parentWidget())
-                qDebug() << x->objectName() << x->mapTo(w.get(), QPoint()) << x->size() << x->minimumSize();
-        }
+
     }
     // The class groups and the strength-class editor of view 1 in use.
     menuBSA(1);
@@ -171,9 +166,17 @@ TEST_F(WindowLayout, ResultWindowsBesideTheSettingsPanel)
             ASSERT_NE(shown, nullptr);
             auto *frame = qobject_cast<QMdiSubWindow *>(shown->parentWidget());
             ASSERT_NE(frame, nullptr);
+            // 13000 twips of content and the frame's title bar and borders.
+            const int designedHeight = twipsToPixels(13000) + frame->contentsMargins().top()
+                + frame->contentsMargins().bottom();
             EXPECT_TRUE(insideArea(*frame, *w->MDIClient))
                 << frame->geometry().width() << 'x' << frame->geometry().height() << " in "
                 << w->MDIClient->viewport()->width() << 'x' << w->MDIClient->viewport()->height();
+            // Designed wider than the free part at both sizes, they take all of its width; as high as
+            // designed where it is high enough, else all of its height.
+            const QSize room = w->MDIClient->viewport()->size();
+            EXPECT_EQ(frame->geometry().right(), room.width() - 1);
+            EXPECT_EQ(frame->geometry().bottom(), std::min(room.height(), frame->geometry().top() + designedHeight) - 1);
             // The area lies beside the settings panel, not under it.
             const QRect area(w->MDIClient->mapTo(w.get(), QPoint(0, 0)), w->MDIClient->size());
             const QRect panel(w->PicEinstellen->mapTo(w.get(), QPoint(0, 0)), w->PicEinstellen->size());
