@@ -66,8 +66,7 @@ void fitToArea(QMdiSubWindow &frame)
     }
 }
 
-// Fits the result windows of an area again whenever the area changes size, once its free part (the
-// viewport) has taken the new size.
+// Fits the result windows of an area again whenever its free part (the viewport) changes size.
 class ResultWindowFitter final : public QObject
 {
 public:
@@ -76,30 +75,21 @@ public:
         , m_area(area)
     {
         setObjectName(QStringLiteral("resultWindowFitter"));
-        area->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_area && event->type() == QEvent::Resize && !m_pending) {
-            m_pending = true;
-            QMetaObject::invokeMethod(this, [this] { fitAll(); }, Qt::QueuedConnection);
-        }
+        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+            for (QMdiSubWindow *frame : m_area->subWindowList())
+                if (frame->property(designContentProperty).isValid())
+                    fitToArea(*frame);
         return false;
     }
 
 private:
-    void fitAll()
-    {
-        m_pending = false;
-        for (QMdiSubWindow *frame : m_area->subWindowList())
-            if (frame->property(designContentProperty).isValid())
-                fitToArea(*frame);
-    }
-
     QMdiArea *m_area;
-    bool m_pending = false;
 };
 
 } // namespace

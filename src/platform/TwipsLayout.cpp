@@ -317,54 +317,67 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
     auto leftOf = [](const QRect &a, const QRect &b) { return a.left() < b.left() && a.center().x() <= b.left(); };
     auto above = [](const QRect &a, const QRect &b) { return a.top() < b.top() && a.center().y() <= b.top(); };
 
-    // Columns: each box starts after what stands left of it in its row, keeping the designed gap (a
-    // caption at least a little room after its text).
-    std::vector<int> order(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return boxes[a].designFill().left() < boxes[b].designFill().left(); });
-    // Boxes that start level in the design stay level.
-    for (Box &b : boxes)
-        b.x = b.d.left();
-    for (int round = 0; round < maxRounds; ++round) {
-        bool moved = false;
-        for (size_t n = 0; n < order.size(); ++n) {
-            Box &b = boxes[order[n]];
-            for (size_t m = 0; m < n; ++m) {
-                const Box &a = boxes[order[m]];
-                const QRect da = a.designFill(), db = b.designFill();
-                if (!rowsOverlap(da, db) || !leftOf(da, db))
-                    continue;
-                const int gap = std::max(db.left() - (da.right() + 1), a.caption ? captionSpacing : 0);
-                const int start = a.right() + gap - b.fillNow.left();
-                if (start > b.x) {
-                    b.x = start;
-                    moved = true;
+    // Moves the boxes along one direction until each starts after what precedes it, keeping the designed
+    // gap (a caption at least a little room after its text); boxes level in the design stay level, and
+    // boxes designed alike (a column of frames, a row of buttons) stay alike.
+    const auto settle = [&boxes](bool horizontal, const auto &precedes, const auto &level) {
+        const auto pos = [horizontal](Box &b) -> int & { return horizontal ? b.x : b.y; };
+        const auto extent = [horizontal](Box &b) -> int & { return horizontal ? b.w : b.h; };
+        const auto start = [horizontal](const QRect &r) { return horizontal ? r.left() : r.top(); };
+        const auto end = [horizontal](const QRect &r) { return (horizontal ? r.right() : r.bottom()) + 1; };
+        const auto span = [horizontal](const QRect &r) { return horizontal ? r.width() : r.height(); };
+        std::vector<int> order(boxes.size());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return start(boxes[a].designFill()) < start(boxes[b].designFill());
+        });
+        for (Box &b : boxes)
+            pos(b) = std::max(pos(b), start(b.d));
+        for (int round = 0; round < maxRounds; ++round) {
+            bool moved = false;
+            for (size_t n = 0; n < order.size(); ++n) {
+                Box &b = boxes[order[n]];
+                for (size_t m = 0; m < n; ++m) {
+                    Box &a = boxes[order[m]];
+                    if (!precedes(a, b))
+                        continue;
+                    const int gap = std::max(start(b.designFill()) - end(a.designFill()),
+                                             horizontal && a.caption ? captionSpacing : 0);
+                    const int after = pos(a) + end(a.fillNow) + gap - start(b.fillNow);
+                    if (after > pos(b)) {
+                        pos(b) = after;
+                        moved = true;
+                    }
                 }
             }
+            for (Box &a : boxes)
+                for (Box &b : boxes) {
+                    if (&a == &b)
+                        continue;
+                    if (level(a, b) && pos(b) - start(b.d) < pos(a) - start(a.d)) {
+                        pos(b) = start(b.d) + (pos(a) - start(a.d));
+                        moved = true;
+                    }
+                    if (!a.caption && !b.caption && std::abs(start(a.d) - start(b.d)) <= 1
+                        && std::abs(span(a.d) - span(b.d)) <= 1 && extent(b) < extent(a)) {
+                        extent(b) = extent(a);
+                        if (!b.borderless)
+                            b.fillNow = QRect(0, 0, b.w, b.h);
+                        moved = true;
+                    }
+                }
+            if (!moved)
+                break;
         }
-        for (Box &a : boxes)
-            for (Box &b : boxes) {
-                if (&a == &b)
-                    continue;
-                if (std::abs(a.designFill().left() - b.designFill().left()) <= 1
-                    && b.x - b.d.left() < a.x - a.d.left()) {
-                    b.x = b.d.left() + (a.x - a.d.left());
-                    moved = true;
-                }
-                // Controls designed alike (a column of frames, of buttons) stay alike.
-                if (!a.caption && !b.caption && std::abs(a.d.left() - b.d.left()) <= 1
-                    && std::abs(a.d.width() - b.d.width()) <= 1 && b.w < a.w) {
-                    b.w = a.w;
-                    if (!b.borderless)
-                        b.fillNow.setWidth(b.w);
-                    moved = true;
-                }
-            }
-        if (!moved)
-            break;
-    }
+    };
+
+    // Columns: what stands left of a box in its row comes first.
+    settle(
+        true, [&](const Box &a, const Box &b) {
+            return rowsOverlap(a.designFill(), b.designFill()) && leftOf(a.designFill(), b.designFill());
+        },
+        [](const Box &a, const Box &b) { return std::abs(a.designFill().left() - b.designFill().left()) <= 1; });
     // A caption's empty tail gives way to what follows it in its row.
     for (Box &a : boxes) {
         if (!a.caption)
@@ -375,56 +388,22 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
         a.w = std::max(a.w, a.fillNow.width());
     }
 
-    // Rows: each box starts below what stands above it in its column, and clear of a frame's caption;
+    // Rows: what stands above a box in its column comes first, and a frame's caption before all it covers;
     // boxes on one line move down together.
     QRect title;
     if (auto *frame = qobject_cast<QGroupBox *>(container))
         title = groupTitle(frame, std::max(container->width(), design.width()));
-    for (Box &b : boxes) {
-        b.y = b.d.top();
+    for (Box &b : boxes)
         if (!title.isEmpty() && b.left() <= title.right() && title.left() < b.right())
-            b.y = std::max(b.y, title.bottom() + 1 - b.fillNow.top());
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return boxes[a].designFill().top() < boxes[b].designFill().top(); });
-    auto columnsOverlap = [](const Box &a, const Box &b) { return a.left() < b.right() && b.left() < a.right(); };
-    for (int round = 0; round < maxRounds; ++round) {
-        bool moved = false;
-        for (size_t n = 0; n < order.size(); ++n) {
-            Box &b = boxes[order[n]];
-            for (size_t m = 0; m < n; ++m) {
-                const Box &a = boxes[order[m]];
-                const QRect da = a.designFill(), db = b.designFill();
-                if (!above(da, db) || !columnsOverlap(a, b))
-                    continue;
-                const int start = a.bottom() + std::max(db.top() - (da.bottom() + 1), 0) - b.fillNow.top();
-                if (start > b.y) {
-                    b.y = start;
-                    moved = true;
-                }
-            }
-        }
-        for (Box &a : boxes)
-            for (Box &b : boxes) {
-                const QRect da = a.designFill(), db = b.designFill();
-                if (&a == &b)
-                    continue;
-                if (std::abs(da.center().y() - db.center().y()) * 2 <= std::min(da.height(), db.height())
-                    && b.y - b.d.top() < a.y - a.d.top()) {
-                    b.y = b.d.top() + (a.y - a.d.top());
-                    moved = true;
-                }
-                if (!a.caption && !b.caption && std::abs(a.d.top() - b.d.top()) <= 1
-                    && std::abs(a.d.height() - b.d.height()) <= 1 && b.h < a.h) {
-                    b.h = a.h;
-                    if (!b.borderless)
-                        b.fillNow.setHeight(b.h);
-                    moved = true;
-                }
-            }
-        if (!moved)
-            break;
-    }
+            b.y = title.bottom() + 1 - b.fillNow.top();
+    settle(
+        false, [&](const Box &a, const Box &b) {
+            return above(a.designFill(), b.designFill()) && a.left() < b.right() && b.left() < a.right();
+        },
+        [](const Box &a, const Box &b) {
+            const QRect da = a.designFill(), db = b.designFill();
+            return std::abs(da.center().y() - db.center().y()) * 2 <= std::min(da.height(), db.height());
+        });
 
     // The container: its design size, grown by as much as a child inside it reaches beyond its design.
     // Children designed beyond its edge stay beyond it, out of sight.
