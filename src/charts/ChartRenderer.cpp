@@ -235,7 +235,8 @@ QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
         value->setLabelFormat(QStringLiteral("%.6g"));
         value->setRange(r.lo, r.hi);
         const std::optional<double> spacing = chartRecord.grid.spacing;
-        const bool gridSpacing = isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines;
+        const bool gridSpacing
+            = isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines;
         value->setTickType(QValueAxis::TicksDynamic);
         value->setTickAnchor(0.0);
         value->setTickInterval(gridSpacing ? *spacing : roundStep(r.lo, r.hi));
@@ -510,8 +511,9 @@ private:
             constexpr double markerRoom = 40; // the marker and the legend's margins
             const QMarginsF margins = chart->margins();
             const double side = 0.4 * (chart->size().width() - margins.left() - margins.right() - 20);
-            const Qt::Alignment wanted = chart->size().width() <= 0 || widest + markerRoom <= side ? Qt::AlignRight
-                                                                                                : Qt::AlignBottom;
+            const Qt::Alignment wanted = chart->size().width() <= 0 || widest + markerRoom <= side
+                ? Qt::AlignRight
+                : Qt::AlignBottom;
             if (legend->alignment() != wanted)
                 legend->setAlignment(wanted);
         };
@@ -588,7 +590,8 @@ double roundStep(double lo, double hi, int maxSteps)
     for (;;) {
         for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
             const double step = factor * power;
-            const double steps = wholeSteps(hi, step, std::ceil) / step - wholeSteps(lo, step, std::floor) / step;
+            const double steps
+                = wholeSteps(hi, step, std::ceil) / step - wholeSteps(lo, step, std::floor) / step;
             if (std::nearbyint(steps) <= maxSteps)
                 return step;
         }
@@ -606,7 +609,8 @@ QChart *renderChart(const ChartRecord &chartRecord)
 namespace {
 
 // The chart laid out at layoutSize, drawn scaled into the target.
-void renderLaidOut(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target, const QSizeF &layoutSize)
+void renderLaidOut(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target,
+                   const QSizeF &layoutSize)
 {
     QGraphicsScene scene;
     QChart *chart = renderChart(chartRecord);

@@ -109,7 +109,8 @@ void overCalendarYears(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheSymbol(s) = vbTrue;
                 gsLegende(s) = classGroupLabel(s, [] {
                     return QStringLiteral("BHD ( ") + shownStr(double(gAnalyseWahl.StufAnfang))
-                        + QStringLiteral(" - ") + shownStr(double(gAnalyseWahl.StufEnd)) + QStringLiteral(" )");
+                        + QStringLiteral(" - ") + shownStr(double(gAnalyseWahl.StufEnd))
+                        + QStringLiteral(" )");
                 });
             }))
             return;
@@ -270,8 +271,8 @@ void interrelation(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbFalse;
                 giPunkte(s) = std::int16_t(points);
                 gsLegende(s) = classGroupLabel(s, [] {
-                    return QStringLiteral("BHD") + shownStr(double(gAnalyseWahl.StufAnfang)) + QStringLiteral("-")
-                        + shownStr(double(gAnalyseWahl.StufEnd));
+                    return QStringLiteral("BHD") + shownStr(double(gAnalyseWahl.StufAnfang))
+                        + QStringLiteral("-") + shownStr(double(gAnalyseWahl.StufEnd));
                 });
             }))
             return;

@@ -367,10 +367,12 @@ void frmOlectra::layOutParts()
     // stay in sight.
     const int margin = twipsToPixels(20);
     const QSize panel = picPanel->layout()->minimumSize().expandedTo(
-        {twipsToPixels(picPanelWidth), std::max(twipsToPixels(panelHeight), TxtBArt->sizeHint().height() + 4)});
+        {twipsToPixels(picPanelWidth),
+         std::max(twipsToPixels(panelHeight), TxtBArt->sizeHint().height() + 4)});
     const int stripTop = std::max(0, height() - panel.height() - margin);
     m_view->setGeometry(0, 0, width(), stripTop);
-    picPanel->setGeometry(width() - panel.width() - twipsToPixels(25), stripTop, panel.width(), panel.height());
+    picPanel->setGeometry(width() - panel.width() - twipsToPixels(25), stripTop, panel.width(),
+                          panel.height());
     const int textLeft = twipsToPixels(700);
     const int textWidth = std::min(twipsToPixels(picTextWidth), picPanel->x() - margin - textLeft);
     PicText->setGeometry(textLeft, stripTop, std::max(0, textWidth), panel.height());

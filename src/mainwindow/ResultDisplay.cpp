@@ -271,7 +271,8 @@ void MDIFormZEF::OleChartDruck()
     // allow: a chart wider than high is offered on a page across.
     const QSizeF shown(window->chartView()->size());
     QPrinter printer;
-    printer.setPageOrientation(shown.width() > shown.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(shown.width() > shown.height() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
     if (!dialogs().printDialog(printer))
         return;
     QPainter painter;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,9 +25,19 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
-#include <QLocale>
 #include <QValidator>
 #include <algorithm>
+
+QString shownCaption(const QString &caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
 
 void placeTwips(QWidget *widget, int left, int top, int width, int height)
 {
@@ -139,7 +150,8 @@ public:
     State validate(QString &input, int &) const override
     {
         const QString separator = QLocale().decimalPoint();
-        const qsizetype count = input.count(u'.') + (separator == QLatin1String(".") ? 0 : input.count(separator));
+        const qsizetype count
+            = input.count(u'.') + (separator == QLatin1String(".") ? 0 : input.count(separator));
         return count > 1 ? Invalid : Acceptable;
     }
 };
@@ -1110,7 +1122,8 @@ DataGrid::DataGrid(QWidget *parent)
         if (m_fittingColumns || m_columnFitPending)
             return;
         m_columnFitPending = true;
-        QMetaObject::invokeMethod(this, [this] { keepCaptionsShown(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { keepCaptionsShown(); }, Qt::QueuedConnection);
     });
 }
 

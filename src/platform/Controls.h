@@ -32,6 +32,9 @@ class QMenu;
 class QStandardItemModel;
 class RuntimeError;
 
+// A caption as it is shown: "&Abbrechen" shows "Abbrechen" (the "&" marks the access key), "&&" one "&".
+QString shownCaption(const QString &caption);
+
 // Places a widget by twips, as the original's layouts give positions and sizes. The widget takes at least
 // the room its caption needs in its font, and its neighbours make way (TwipsLayout.h).
 void placeTwips(QWidget *widget, int left, int top, int width, int height);

@@ -59,17 +59,6 @@ QRect groupTitle(const QGroupBox *box, int width)
     return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
 }
 
-QString shownCaption(const QString &text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
-}
-
 QSize pushButtonRoom(const QPushButton *button, const QSize &design)
 {
     const QString caption = shownCaption(button->text());
@@ -88,7 +77,8 @@ QSize pushButtonRoom(const QPushButton *button, const QSize &design)
         for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
             widest = std::max(widest, fm.horizontalAdvance(word));
         const int width = std::max(widest, contents.width());
-        text = QSize(widest, fm.boundingRect(QRect(0, 0, width, INT_MAX / 4), Qt::TextWordWrap, caption).height());
+        text = QSize(widest,
+                     fm.boundingRect(QRect(0, 0, width, INT_MAX / 4), Qt::TextWordWrap, caption).height());
     } else {
         text = QSize(fm.horizontalAdvance(caption), fm.height());
     }
@@ -260,8 +250,9 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
     {
         int entry;
         QRect d; // the design
-        QRect fill; // what the box fills of its design, from its corner: a caption its text, a borderless group
-                    // its children, any other control all of it
+        QRect
+            fill; // what the box fills of its design, from its corner: a caption its text, a borderless group
+        // its children, any other control all of it
         QRect fillNow; // the same once arranged
         bool caption;
         bool borderless = false;
@@ -313,9 +304,12 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
         boxes.push_back(box);
     }
 
-    auto rowsOverlap = [](const QRect &a, const QRect &b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
-    auto leftOf = [](const QRect &a, const QRect &b) { return a.left() < b.left() && a.center().x() <= b.left(); };
-    auto above = [](const QRect &a, const QRect &b) { return a.top() < b.top() && a.center().y() <= b.top(); };
+    auto rowsOverlap
+        = [](const QRect &a, const QRect &b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
+    auto leftOf
+        = [](const QRect &a, const QRect &b) { return a.left() < b.left() && a.center().x() <= b.left(); };
+    auto above
+        = [](const QRect &a, const QRect &b) { return a.top() < b.top() && a.center().y() <= b.top(); };
 
     // Moves the boxes along one direction until each starts after what precedes it, keeping the designed
     // gap (a caption at least a little room after its text); boxes level in the design stay level, and
@@ -374,16 +368,20 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
 
     // Columns: what stands left of a box in its row comes first.
     settle(
-        true, [&](const Box &a, const Box &b) {
+        true,
+        [&](const Box &a, const Box &b) {
             return rowsOverlap(a.designFill(), b.designFill()) && leftOf(a.designFill(), b.designFill());
         },
-        [](const Box &a, const Box &b) { return std::abs(a.designFill().left() - b.designFill().left()) <= 1; });
+        [](const Box &a, const Box &b) {
+            return std::abs(a.designFill().left() - b.designFill().left()) <= 1;
+        });
     // A caption's empty tail gives way to what follows it in its row.
     for (Box &a : boxes) {
         if (!a.caption)
             continue;
         for (const Box &b : boxes)
-            if (&a != &b && rowsOverlap(a.designFill(), b.designFill()) && leftOf(a.designFill(), b.designFill()))
+            if (&a != &b && rowsOverlap(a.designFill(), b.designFill())
+                && leftOf(a.designFill(), b.designFill()))
                 a.w = std::min(a.w, b.left() - a.x);
         a.w = std::max(a.w, a.fillNow.width());
     }
@@ -397,7 +395,8 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
         if (!title.isEmpty() && b.left() <= title.right() && title.left() < b.right())
             b.y = title.bottom() + 1 - b.fillNow.top();
     settle(
-        false, [&](const Box &a, const Box &b) {
+        false,
+        [&](const Box &a, const Box &b) {
             return above(a.designFill(), b.designFill()) && a.left() < b.right() && b.left() < a.right();
         },
         [](const Box &a, const Box &b) {
@@ -416,11 +415,11 @@ TwipsLayout::Arrangement TwipsLayout::arrange() const
     QSize size = design;
     for (const Box &b : boxes) {
         if (design.width() == 0 || b.d.left() < design.width())
-            size.setWidth(std::max(size.width(),
-                                   grownExtent(design.width(), b.d.left() + b.d.width(), b.x + b.w)));
+            size.setWidth(
+                std::max(size.width(), grownExtent(design.width(), b.d.left() + b.d.width(), b.x + b.w)));
         if (design.height() == 0 || b.d.top() < design.height())
-            size.setHeight(std::max(
-                size.height(), grownExtent(design.height(), b.d.top() + b.d.height(), b.y + b.h)));
+            size.setHeight(
+                std::max(size.height(), grownExtent(design.height(), b.d.top() + b.d.height(), b.y + b.h)));
     }
     if (!title.isEmpty())
         size.setWidth(std::max(size.width(), title.right() + 1 + title.left()));

@@ -581,8 +581,9 @@ TEST_F(ChartRendererTest, NarrowChartShortensNoText)
         stems.push_back(100.0 / (p + 1));
     barModel(1, 0, {stems});
     gsBalkenLegende1(1) = QStringLiteral("Verbleibender Bestand");
-    gGraphikTitel = QStringLiteral("Bestandesparameter über Durchmesser - Demo_Bergmischwald -- 2015 (Baumzahl "
-                                   "(N) -Demo_Bergmischwald");
+    gGraphikTitel
+        = QStringLiteral("Bestandesparameter über Durchmesser - Demo_Bergmischwald -- 2015 (Baumzahl "
+                         "(N) -Demo_Bergmischwald");
     gsXTitel = QStringLiteral("BHD (cm)");
     gsYTitel = QStringLiteral("Baumzahl (N/ha)");
     const ChartRecord chartRecord = buildChart();

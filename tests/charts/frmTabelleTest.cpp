@@ -246,7 +246,8 @@ TEST_F(TableWindow, NumberCellsAreWrittenInTheLocalesForm)
         QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
         table->NTZTabDatGet(plans);
         for (int k = 1; k <= 4; ++k)
-            EXPECT_EQ(table->cellText(k, 6), QString::fromLatin1(german ? cases[k - 1].german : cases[k - 1].c))
+            EXPECT_EQ(table->cellText(k, 6),
+                      QString::fromLatin1(german ? cases[k - 1].german : cases[k - 1].c))
                 << k;
         EXPECT_EQ(table->cellText(1, 3), QString::fromLatin1(german ? cases[4].german : cases[4].c));
         EXPECT_EQ(table->cellText(5, 6), german ? QStringLiteral(" 9,5") : QStringLiteral(" 9.5"));

@@ -108,7 +108,8 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
     };
     const Box boxes[] = {
         // The lowest diameter, a single.
-        {"TxtDMin", {{"6,5", "6,5", 6.5f}, {"6.5", "6.5", 6.5f}, {"6,5,2", "6,52", 6.52f}, {"6.5,2", "6.52", 6.52f}}},
+        {"TxtDMin",
+         {{"6,5", "6,5", 6.5f}, {"6.5", "6.5", 6.5f}, {"6,5,2", "6,52", 6.52f}, {"6.5,2", "6.52", 6.52f}}},
         // The class width, a whole number: halves go to the even one.
         {"TxtbStuf", {{"4,5", "4,5", 4.0f}, {"5,5", "5,5", 6.0f}, {"3,", "3,", 3.0f}}},
         // The harvest targets of the first species: diameter (whole centimetres) and volume.
@@ -140,7 +141,8 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
             } else {
                 w.kBArt = 1;
                 w.CommNTZVG_Click();
-                EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1) : w.xPlanParameter.ZielGV(1),
+                EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1)
+                                                     : w.xPlanParameter.ZielGV(1),
                                 c.stored);
             }
         }

@@ -123,8 +123,8 @@ TEST(KeyFilters, AllowedCharactersPerSet)
         bool numericNoBackspace;
     };
     const Case cases[] = {
-        {'0', true, true},   {'9', true, true},   {'.', true, true},   {'\b', true, false},
-        {',', true, true}, // the decimal separator of the German settings the tests run with
+        {'0', true, true},   {'9', true, true},   {'.', true, true},
+        {'\b', true, false}, {',', true, true}, // the decimal separator of the German settings the tests run with
         {'a', false, false}, {'-', false, false}, {'\r', false, false},
     };
     for (const Case &c : cases) {

@@ -71,11 +71,16 @@ TEST(Format, ShownNumbersHaveALeadingZero)
         const char *text;
     };
     const Case cases[] = {
-        {0.03, "#####.00", "0,03"},   {0.0, "#######.00", "0,00"}, {21.62, "###.00", "21,62"},
-        {0.5, "####.0", "0,5"},       {-0.25, "##.00", "-0,25"},   {0.25, "0.00", "0,25"},
+        {0.03, "#####.00", "0,03"},
+        {0.0, "#######.00", "0,00"},
+        {21.62, "###.00", "21,62"},
+        {0.5, "####.0", "0,5"},
+        {-0.25, "##.00", "-0,25"},
+        {0.25, "0.00", "0,25"},
         {1234.5, "#,##0.00", "1.234,50"}, // grouping the pattern asks for stays
         {0.0, "###", ""}, // a whole-number pattern still writes nothing for 0
-        {7.0, "###", "7"},            {0.03, "#.00;(#.00)", "0,03"},
+        {7.0, "###", "7"},
+        {0.03, "#.00;(#.00)", "0,03"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shownFormat(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))

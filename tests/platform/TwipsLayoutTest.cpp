@@ -1,8 +1,8 @@
 // Controls placed by twips take the room their captions need, their neighbours make way and the frames
 // around them grow; what the design leaves as it is stays as it is.
+#include "platform/TwipsLayout.h"
 #include "platform/Controls.h"
 #include "platform/Geometry.h"
-#include "platform/TwipsLayout.h"
 
 #include "common/TestSupport.h"
 
@@ -94,7 +94,8 @@ TEST(TwipsLayout, FramesGrowAroundTheirChildren)
     placeTwips(wide, 120, 600, 900, 255);
     auto *outside = new QLabel(QStringLiteral("Bestätigte"), frame);
     placeTwips(outside, 1800, 600, 900, 255); // beyond the frame's right edge
-    auto *hidden = new QLabel(QStringLiteral("eine sehr lange Beschriftung, die nicht gezeigt wird"), &window);
+    auto *hidden
+        = new QLabel(QStringLiteral("eine sehr lange Beschriftung, die nicht gezeigt wird"), &window);
     placeTwips(hidden, 120, 1500, 900, 255);
     hidden->hide();
     auto *shown = new QLabel(QStringLiteral("kurz"), &window);

@@ -3,6 +3,8 @@
 // What a user sees of a window: every shown caption fits its control in the font it is shown with,
 // nothing is cut by the frame around it, and no two shown controls overlap. The checks measure with
 // the font metrics and the style of each control, independently of how the windows lay themselves out.
+#include "platform/Controls.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -32,18 +34,6 @@
 #include <vector>
 
 namespace layoutcheck {
-
-// A caption as it is shown: "&Abbrechen" shows "Abbrechen", "&&" one "&".
-inline QString shownText(const QString &text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
-}
 
 // Buttons that wrap their caption at blanks.
 inline bool wrapsCaption(const QWidget *w)
@@ -99,7 +89,8 @@ public:
 private:
     static QString nameOf(const QWidget *w)
     {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
     }
 
     void collect(QWidget *parent, const QRect &clip)
@@ -113,15 +104,22 @@ private:
             if (!rect.intersects(clip) || rect.isEmpty())
                 continue; // out of sight by design
             // An empty label shows nothing.
-            if (auto *label = qobject_cast<QLabel *>(child); label && label->text().isEmpty() && label->pixmap().isNull())
+            if (auto *label = qobject_cast<QLabel *>(child);
+                label && label->text().isEmpty() && label->pixmap().isNull())
                 continue;
             const bool internal = child->objectName().startsWith(QLatin1String("qt_"));
             // A group without a border shows only what it holds, which is checked in its turn.
             if (!internal && !clip.contains(rect) && !isBorderlessGroup(child))
                 m_faults << QStringLiteral("%1 is cut by %2 (%3,%4 %5x%6 in %7,%8 %9x%10)")
                                 .arg(nameOf(child), nameOf(parent))
-                                .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
-                                .arg(clip.x()).arg(clip.y()).arg(clip.width()).arg(clip.height());
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())
+                                .arg(clip.x())
+                                .arg(clip.y())
+                                .arg(clip.width())
+                                .arg(clip.height());
             QRect inner = clip & rect;
             // A scroll area shows all of its content by scrolling, in the directions it scrolls.
             if (auto *area = qobject_cast<QScrollArea *>(parent); area && child == area->viewport()) {
@@ -136,7 +134,8 @@ private:
             }
             const size_t index = m_shown.size();
             m_shown.push_back({child, rect, false});
-            if (!isComposite(child) && !qobject_cast<QLabel *>(child) && !qobject_cast<QAbstractButton *>(child)) {
+            if (!isComposite(child) && !qobject_cast<QLabel *>(child)
+                && !qobject_cast<QAbstractButton *>(child)) {
                 const size_t inside = m_shown.size();
                 collect(child, inner);
                 m_shown[index].container = m_shown.size() > inside || qobject_cast<QGroupBox *>(child);
@@ -156,19 +155,22 @@ private:
         };
         auto tooLow = [&](int need, int room) {
             if (need > room)
-                found << QStringLiteral("%1: caption needs %2 px height, has %3").arg(name).arg(need).arg(room);
+                found
+                    << QStringLiteral("%1: caption needs %2 px height, has %3").arg(name).arg(need).arg(room);
         };
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty() || !label->pixmap().isNull())
                 return;
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
             const QString text = label->text();
             if (label->wordWrap()) {
-                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                for (const QString &word :
+                     text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                     tooNarrow(fm.horizontalAdvance(word), room.width());
-                tooLow(fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text).height(),
-                       room.height());
+                tooLow(
+                    fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text).height(),
+                    room.height());
             } else {
                 const QStringList lines = text.split(u'\n');
                 for (const QString &line : lines)
@@ -176,14 +178,14 @@ private:
                 tooLow(fm.height() + (int(lines.size()) - 1) * fm.lineSpacing(), room.height());
             }
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-            const QString text = shownText(button->text());
+            const QString text = shownCaption(button->text());
             if (text.isEmpty())
                 return;
             if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w)) {
                 const bool radio = qobject_cast<QRadioButton *>(w);
                 const int indicator
-                    = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                                              nullptr, w)
+                    = w->style()->pixelMetric(
+                          radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, w)
                     + w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
                                                     : QStyle::PM_CheckBoxLabelSpacing,
                                               nullptr, w);
@@ -197,7 +199,8 @@ private:
                 if (wrapsCaption(w)) {
                     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
                         tooNarrow(fm.horizontalAdvance(word), room.width());
-                    tooLow(fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text).height(),
+                    tooLow(fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text)
+                               .height(),
                            room.height());
                 } else {
                     tooNarrow(fm.horizontalAdvance(text), room.width());

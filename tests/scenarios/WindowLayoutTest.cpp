@@ -33,16 +33,15 @@ protected:
     {
         QCoreApplication::processEvents();
         const QStringList faults = layoutcheck::faultsOf(window);
-        EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ":\n  "
-                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << state.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         QString name = QStringLiteral("Layout ") + state;
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
         savePicture(window, name + QStringLiteral(".png"));
     }
 
     // A dialog shown on its own, as the program shows it.
-    template <typename Dialog, typename... Args>
-    void expectDialogFits(const QString &state, Args &&...args)
+    template<typename Dialog, typename... Args> void expectDialogFits(const QString &state, Args &&...args)
     {
         Dialog dialog(std::forward<Args>(args)...);
         dialog.show();
@@ -62,7 +61,6 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
     for (int view = 1; view <= 5; ++view) {
         menuBSA(view);
         expectNoFaults(w.get(), QStringLiteral("structure view %1").arg(view));
-
     }
     // The class groups and the strength-class editor of view 1 in use.
     menuBSA(1);
@@ -82,8 +80,9 @@ TEST_F(WindowLayout, DialogsAtStartSize)
 {
     // The department's plots, which the import dialog lists when it opens.
     const QString department = folder.file(QStringLiteral("jqVFL.sqlite"));
-    createDatabaseFile(department, databaseSchema(DatabaseKind::Department) + u'\n'
-                                       + readFile(testFixture("department/plots.sql")));
+    createDatabaseFile(department,
+                       databaseSchema(DatabaseKind::Department) + u'\n'
+                           + readFile(testFixture("department/plots.sql")));
     useDepartmentDatabase(department);
 
     expectDialogFits<frmAbout>(QStringLiteral("frmAbout"), w.get());
@@ -167,8 +166,8 @@ TEST_F(WindowLayout, ResultWindowsBesideTheSettingsPanel)
             auto *frame = qobject_cast<QMdiSubWindow *>(shown->parentWidget());
             ASSERT_NE(frame, nullptr);
             // 13000 twips of content and the frame's title bar and borders.
-            const int designedHeight = twipsToPixels(13000) + frame->contentsMargins().top()
-                + frame->contentsMargins().bottom();
+            const int designedHeight
+                = twipsToPixels(13000) + frame->contentsMargins().top() + frame->contentsMargins().bottom();
             EXPECT_TRUE(insideArea(*frame, *w->MDIClient))
                 << frame->geometry().width() << 'x' << frame->geometry().height() << " in "
                 << w->MDIClient->viewport()->width() << 'x' << w->MDIClient->viewport()->height();
@@ -176,7 +175,8 @@ TEST_F(WindowLayout, ResultWindowsBesideTheSettingsPanel)
             // designed where it is high enough, else all of its height.
             const QSize room = w->MDIClient->viewport()->size();
             EXPECT_EQ(frame->geometry().right(), room.width() - 1);
-            EXPECT_EQ(frame->geometry().bottom(), std::min(room.height(), frame->geometry().top() + designedHeight) - 1);
+            EXPECT_EQ(frame->geometry().bottom(),
+                      std::min(room.height(), frame->geometry().top() + designedHeight) - 1);
             // The area lies beside the settings panel, not under it.
             const QRect area(w->MDIClient->mapTo(w.get(), QPoint(0, 0)), w->MDIClient->size());
             const QRect panel(w->PicEinstellen->mapTo(w.get(), QPoint(0, 0)), w->PicEinstellen->size());
