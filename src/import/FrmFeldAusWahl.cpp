@@ -348,9 +348,10 @@ void FrmFeldAusWahl::sdcVFL_CloseUp()
 
 void FrmFeldAusWahl::resetRecord()
 {
-    // A field with more surveys than the record holds keeps their number (OK refuses it); the reset
-    // clears the dates the record holds.
-    xBestand.nAufn = std::min<std::int16_t>(xBestand.nAufn, maxSurveys);
+    // Every field starts from the record of a new start of the program. Kept counts of the field opened
+    // before would make BestandInit give their species the limits 4 to 120 cm, and the next field's class
+    // grid would reach 120 cm whatever its trees (other stand tables than a new start stores).
+    xBestand = Bestand();
     BestandInit(xBestand);
 }
 

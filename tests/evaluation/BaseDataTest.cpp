@@ -1,5 +1,6 @@
 #include "evaluation/BaseData.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
@@ -8,10 +9,6 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -339,36 +336,21 @@ TEST(BaseData, periodRecordsHoldTheFieldsClasses)
 // Run by the next test in a process of its own.
 TEST(BaseDataFreshProcess, writesTheTablesOfOneRun)
 {
-    const QString target = qEnvironmentVariable("ZEF_BASE_DATA_TABLES");
-    if (target.isEmpty())
+    if (!inFreshProcess())
         GTEST_SKIP() << "runs as a child process of BaseData.freshProgramsStoreIdenticalTables";
     TempProgramFolder folder;
     openField("three_surveys", "Drei", {"Fi", "Ta", "Bu"});
     runBaseData();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(tablesText().toUtf8());
+    writeFreshProcessResult(tablesText());
 }
 
 TEST(BaseData, freshProgramsStoreIdenticalTables)
 {
     // The random numbers of the simulated trees start from the same point in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("tables%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_BASE_DATA_TABLES"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=BaseDataFreshProcess.writesTheTablesOfOneRun")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
+        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
+    };
     EXPECT_EQ(results.at(0).count(u'\n'), 3 + 74 + 279 + 93 - 1);
     EXPECT_EQ(results.at(0), results.at(1));
 }

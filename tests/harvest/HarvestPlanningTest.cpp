@@ -4,6 +4,7 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
@@ -22,11 +23,8 @@
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -385,37 +383,22 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
 // Run by the next test in a process of its own.
 TEST(HarvestPlanningFreshProcess, writesThePlan)
 {
-    const QString target = qEnvironmentVariable("ZEF_PLAN_TABLE");
-    if (target.isEmpty())
+    if (!inFreshProcess())
         GTEST_SKIP() << "runs as a child process of HarvestPlanningFresh.freshProgramsStoreIdenticalPlans";
     DreiPlan field;
     gPlanParameter.nPrognose = 5;
     std::int16_t ErrIn = 0;
     SubNTZBerechnen(ErrIn);
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sortedRows(field.working, planTable).join(u'\n').toUtf8());
+    writeFreshProcessResult(sortedRows(field.working, planTable).join(u'\n'));
 }
 
 TEST(HarvestPlanningFresh, freshProgramsStoreIdenticalPlans)
 {
     // The trial limits and the coefficient simulation draw the same numbers in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("plan%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_PLAN_TABLE"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=HarvestPlanningFreshProcess.writesThePlan")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+    };
     EXPECT_GT(results.at(0).count(u'\n'), 40);
     EXPECT_EQ(results.at(0), results.at(1));
 }
