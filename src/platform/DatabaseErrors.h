@@ -32,5 +32,9 @@ constexpr std::int32_t ObjectOpen = 3705;
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 [[noreturn]] void raiseSqliteError(sqlite3 *db, int code, const QString &statement = {});
 
+// The error that opening the database file at `path` met, its text naming the file (the caller may
+// hold several); an error that names it already comes back unchanged.
+RuntimeError openingError(const RuntimeError &error, const QString &path);
+
 // Raises the error for a database file that cannot be opened.
 [[noreturn]] void raiseMissingDatabase(const QString &path);

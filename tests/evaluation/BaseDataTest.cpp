@@ -2,10 +2,12 @@
 #include "common/FieldFixtures.h"
 #include "common/FreshProcess.h"
 #include "common/TestSupport.h"
+#include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
@@ -414,3 +416,60 @@ TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
                                               "gespeichert.")});
     }
 }
+
+namespace {
+
+// The reads of the base data while another program holds the working database locked (the working
+// connection closed, as the field transfer leaves it): each meets the lock as the database error that
+// names the file, not as a recordset that was never opened (error 91).
+struct LockedRead
+{
+    const char *procedure;
+    void (*read)();
+};
+
+class BaseDataUnderALock : public ::testing::TestWithParam<LockedRead>
+{
+};
+
+TEST_P(BaseDataUnderALock, aReadMeetsTheLockNamingTheFile)
+{
+    TempProgramFolder folder;
+    openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    ASSERT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    scriptedDialogs().answerError(Trap::Leave);
+    GetParam().read();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    const ErrorReport &e = scriptedDialogs().errors()[0];
+    EXPECT_EQ(e.number, dbErr::Locked);
+    EXPECT_EQ(e.procedure, QString::fromLatin1(GetParam().procedure));
+    EXPECT_TRUE(e.description.contains(QStringLiteral("dbtZEF.sqlite"))) << e.description.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BaseDataUnderALock,
+    ::testing::Values(LockedRead {"dbFeldEinstellenGet",
+                                  [] {
+                                      GenProgamControlSet settings;
+                                      dbFeldEinstellenGet(settings);
+                                  }},
+                      LockedRead {"dbDMaxMinGet",
+                                  [] {
+                                      VbArray<double> lower, upper;
+                                      dbDMaxMinGet(lower, upper);
+                                  }},
+                      LockedRead {"xAufnBArtGet",
+                                  [] {
+                                      VbArray2<Aufnahme> stands(0, gBestand.nAufn, 0, gBestand.nBArt);
+                                      VbArray2<Period> periods(0, gBestand.nAufn, 0, gBestand.nBArt);
+                                      xAufnBArtGet(1, stands, periods);
+                                  }}),
+    [](const ::testing::TestParamInfo<LockedRead> &info) { return std::string(info.param.procedure); });
+
+} // namespace
