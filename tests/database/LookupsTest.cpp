@@ -7,9 +7,9 @@
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "platform/DatabaseErrors.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
