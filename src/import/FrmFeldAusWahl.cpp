@@ -442,11 +442,11 @@ void FrmFeldAusWahl::CommOK_Click()
             cleared.emplace();
         }))
         return;
-    if (!trap.step([&] { gBestand = xBestand; }))
-        return;
-    if (!trap.step([&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; }))
-        return;
-    if (!trap.step([&] {
+    bool copied = false;
+    const bool done = trap.run({
+        [&] { gBestand = xBestand; },
+        [&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; },
+        [&] {
             gProgSet.bHoehenDat = vbTrue;
             if (gProgSet.AufnahmeStatus == 1) {
                 std::int16_t noMeasurements = 0;
@@ -463,20 +463,18 @@ void FrmFeldAusWahl::CommOK_Click()
                     MsgBox(QStringLiteral(" keine Höhendaten vorhanden!"));
                 }
             }
-        }))
-        return;
-    if (!trap.step([&] { ZEFInitial(); }))
-        return;
-    if (!trap.step([&] { ZEFModusSet(); }))
-        return;
-    bool copied = false;
-    if (!trap.step([&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); }))
-        return;
-    if (!copied) {
-        // The transfer has told the user; the working database still holds the field before, which is
-        // no longer marked as open. The dialog stays open for another try.
+        },
+        [&] { ZEFInitial(); },
+        [&] { ZEFModusSet(); },
+        [&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); },
+    });
+    if (!done || !copied) {
+        // A refused opening (the working database locked, read only or full; a step the user left):
+        // the transfer or the error window has told the user, and the working database still holds the
+        // field before, which is no longer open. As before the first opening, no field is loaded and the
+        // commands that need one are off; the dialog stays open for another try.
         cleared->restore();
-        trap.step([&] { MenuControl(); });
+        MenuControl();
         return;
     }
     if (!trap.step([&] { gStatusFlags.bFeldGeladen = vbTrue; }))

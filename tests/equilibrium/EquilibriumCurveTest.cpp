@@ -13,6 +13,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
@@ -180,6 +181,31 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     EXPECT_GE(gBestand.nStuf, 13);
     EXPECT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" Fehler bei der Feldgrösse  ! ")));
     EXPECT_EQ(giAufnAktuell, 2) << "a selected survey stays selected";
+}
+
+TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // An earlier run stored the base data and a curve; a changed parameter asks for the curve anew while
+    // another program holds the working database locked, and the user leaves the first read.
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
+    const QStringList before = sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve"));
+    gStatusFlags.bPlwOK = vbFalse;
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    zPlwModellEstimation();
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")), before);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
 }
 
 TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)

@@ -6,6 +6,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
@@ -370,12 +371,18 @@ TEST(BaseData, aFailedSaveLeavesTheBaseDataMarkedAsMissing)
     const int stalePeriods = WorkingDatabase().count(QStringLiteral("Period"));
     gStatusFlags.bBasDatOK = vbFalse;
     scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
     runBaseData();
 
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbPeriodDatSave"));
     EXPECT_EQ(WorkingDatabase().count(QStringLiteral("Period")), stalePeriods);
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
+    // The stand tables went in before the periods failed: they are derived again next time.
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt "
+                                          "abgebrochen oder übersprungen wurde. Sie werden beim nächsten "
+                                          "Berechnen neu ermittelt.")});
 }
 
 TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
@@ -404,6 +411,7 @@ TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
         gStatusFlags.bBasDatOK = vbFalse;
         scriptedDialogs().answerError(choice);
         scriptedDialogs().answerMsgBox(vbOK);
+        resetRunMessages(); // a run of its own
         runBaseData();
 
         ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);

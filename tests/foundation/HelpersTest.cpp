@@ -4,6 +4,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/ModdbManag.h"
+#include "foundation/RunMessages.h"
 #include "platform/RuntimeError.h"
 
 #include "common/TestSupport.h"
@@ -463,7 +464,7 @@ TEST_F(ClassGridCut, MoreThanFortyClassesAreHeldAtFortyWithOneMessagePerRun)
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
 
     // The next run tells again.
-    resetClassLimitMessage();
+    resetRunMessages();
     scriptedDialogs().answerMsgBox();
     AufnStufenZielBHDSet(surveys);
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);

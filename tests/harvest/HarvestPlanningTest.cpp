@@ -16,10 +16,12 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "foundation/modAdoFM.h"
 #include "mainwindow/RunComputations.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
@@ -275,6 +277,33 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
     field.working.execute(QStringLiteral("DROP TRIGGER refuse"));
     field.expectEarlierPlanAndStore();
     EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 1), nullptr);
+}
+
+TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // Base data and curves of an earlier run, and its plan; another program holds the working database
+    // locked when the plan reads the stand tables, and the user leaves the first read.
+    DreiPlan field;
+    field.deriveBaseData();
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.earlierPlanAndStore();
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1);
+    expectPlanFlags(false);
+    field.expectEarlierPlanAndStore();
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Er wurde nicht gespeichert.")});
 }
 
 TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)

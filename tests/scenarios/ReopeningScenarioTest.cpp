@@ -1,11 +1,16 @@
 // Opening fields one after another in one program: every run stores what a new start of the program
-// stores from the same files, whatever was opened and computed before.
+// stores from the same files, whatever was opened and computed before; an opening that is refused leaves
+// no field loaded.
 #include "ScenarioSupport.h"
 
 #include "common/FreshProcess.h"
+#include "foundation/ErrorTrap.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -128,6 +133,97 @@ TEST_F(ReopeningScenario, RunsStoreWhatAFreshProgramStores)
         EXPECT_TRUE(again.contains(QStringLiteral("Matrix (95)\n"))) << "19 classes of 5 species";
         const QString difference = firstDifference(again, fresh);
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+}
+
+TEST_F(Scenario, ARefusedOpeningLeavesNoFieldToRunOn)
+{
+    // Why the opening is refused: the working database locked while the field is copied into it, or a
+    // read of the opening that fails and that the user leaves (the project's height table is gone).
+    struct Case
+    {
+        const char *name;
+        std::int32_t error;
+        std::function<void()> refuse;
+        std::function<void()> repair;
+    };
+    Connection project;
+    project.setDatabasePath(programFile(dbZEFFileName));
+    project.open();
+    const Case cases[] = {
+        {"working database locked", dbErr::Locked, [] { lockWorkingDatabaseForOneOpening(); }, [] {}},
+        {"a read left", dbErr::NoTable,
+         [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenNumWeg")); },
+         [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNumWeg RENAME TO HoehenNum")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stand tables and the curve: a run would find their flags in the window's working copies.
+        openField(mixedForestKey, mixedForestSpecies);
+        menuBSA(1);
+        run();
+        menuBSA(5);
+        run();
+        Connection working;
+        working.setDatabasePath(programFile(dbtZEFFileName));
+        working.open();
+        const QStringList stands = sortedRows(working, QStringLiteral("SELECT * FROM Bestand"));
+        ASSERT_EQ(stands.size(), 246);
+
+        // The field again, refused.
+        w->mnuDatei->member(1)->trigger();
+        FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
+        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, mixedForestKey));
+        for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)
+            dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
+        c.refuse();
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        scriptedDialogs().setLenientMsgBoxes(true); // the transfer's own message
+        scriptedDialogs().answerError(Trap::Leave);
+        QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        scriptedDialogs().setLenientMsgBoxes(false);
+        c.repair();
+        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+        EXPECT_EQ(scriptedDialogs().errors()[0].number, c.error);
+        scriptedDialogs().clearErrors();
+        EXPECT_TRUE(dialog.isVisible()) << "open for another try";
+        EXPECT_FALSE(
+            scriptedDialogs().prompts().mid(prompts).contains(QStringLiteral(" Daten eingelesen !")));
+        dialog.CommCancel_Click();
+
+        // As before the first opening: no field, no result, the commands that need them off.
+        const auto expectNoField = [&] {
+            EXPECT_FALSE(gStatusFlags.bFeldGeladen);
+            EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
+            EXPECT_FALSE(w->mnuBSAAnalyse->menuAction()->isEnabled());
+            EXPECT_FALSE(w->mnuNTZPlanung->isEnabled());
+            EXPECT_FALSE(w->mnuErgebnis->menuAction()->isEnabled());
+            for (int key : {6, 7})
+                EXPECT_FALSE(w->Toolbar1->buttonEnabled(key)) << key;
+            EXPECT_TRUE(w->PicEinstellen->isHidden());
+            EXPECT_TRUE(sortedRows(working, QStringLiteral("SELECT * FROM Bestand")) == stands);
+        };
+        expectNoField();
+
+        // Each run command, reached all the same (a click the menus no longer offer, the run button).
+        for (int view = 1; view <= 5; ++view) {
+            SCOPED_TRACE(view);
+            w->mnuBSA_Click(std::int16_t(view));
+            expectNoField();
+        }
+        w->mnuNTZPlanung_Click();
+        expectNoField();
+        for (const char *key : {"BSA", "UbFg"}) {
+            SCOPED_TRACE(key);
+            w->Toolbar1_ButtonClick(QString::fromLatin1(key));
+            expectNoField();
+        }
+        scriptedDialogs().answerMsgBox();
+        w->CommBerechnen_Click();
+        EXPECT_EQ(scriptedDialogs().prompts().last().toStdString(),
+                  " Es ist kein Feld geöffnet. Bitte zuerst ein Feld öffnen (\"Datei öffnen...\") !");
+        expectNoField();
     }
 }
 
