@@ -329,8 +329,13 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
     const std::int16_t width = gProgSet.BHDk;
     VbArray<double> xDMin;
     VbArray<double> xDMax;
-    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }))
+    // Diameters read in part (a read the user left or skipped) would give a grid that misses the
+    // largest trees: the run stops with the previous grid.
+    const PassedErrorWatch watch;
+    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }) || !watch.complete()) {
+        ErrIn = 1;
         return;
+    }
     float maxD = 0.0f;
     float minD = 100.0f;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
