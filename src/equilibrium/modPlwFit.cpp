@@ -42,7 +42,7 @@ void xArrayZerlegen(std::int16_t ndim, std::int16_t ndat, const VbArray2<double>
     trap.step([&] { yFunction.ndat = n; });
 }
 
-void xyZerlegen(std::int16_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
+void xyZerlegen(std::int32_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
                 VbArray<double> &yWertAus)
 {
     Trap trap(
