@@ -14,6 +14,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "harvest/HarvestTargets.h"
 #include "simulation/BaumartenBestandswerte.h"
 #include "simulation/GrowthSimulation.h"
@@ -141,6 +142,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
         return false;
 
     for (std::int16_t iBArt = 1; iBArt <= gBestand.nBArt; ++iBArt) {
+        const RunMessageSpecies species(gBestand.KeyBArt(iBArt));
         if (!trap.run({
                 [&] { FnPlwStufenSet(iBArt, zAufnahme); },
                 [&] { FnPlwFunctionSet(iBArt, zAufnahme, zPeriod, xFniR, xFnEW, xFnNTZ, xFnNVtlg); },

@@ -8,6 +8,7 @@ std::int16_t limitClassCount(double count)
 {
     if (count <= maxClasses)
         return CInt(count);
-    showOncePerRun(QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !"), vbOKOnly);
+    showOncePerRun(QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !"), vbOKOnly,
+                   QStringLiteral("classLimit"));
     return maxClasses;
 }

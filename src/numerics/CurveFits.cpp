@@ -1,6 +1,7 @@
 #include "numerics/CurveFits.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/RunMessages.h"
 #include "numerics/GaussJordan.h"
 #include "numerics/LevenbergMarquardt.h"
 #include "numerics/RegressionModels.h"
@@ -157,7 +158,7 @@ void FnHugershoffFit(const VbArray<double> &dfXin, const VbArray<double> &dfYin,
         }))
         return;
     if (points.n == 0) {
-        trap.step([&] { MsgBox(QStringLiteral(" zu wenige Daten vorhanden !"), vbOKOnly); });
+        trap.step([&] { showOncePerRun(QStringLiteral(" zu wenige Daten vorhanden !"), vbOKOnly); });
         return;
     }
     if (!trap.step([&] { yFunction.ndat = points.n; }))
