@@ -81,10 +81,9 @@ VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale)
             4, fields[3],
             QStringLiteral("ist kein möglicher Durchmesser (auf ganze Zentimeter gerundet 1 bis %1 cm)")
                 .arg(largestTreeDiameterCm));
-    if (values[2] < 0.0 || values[2] > volumeTableLargestVolume)
-        return faulty(
-            5, fields[4],
-            QStringLiteral("ist kein mögliches Volumen (0 bis %1 m³)").arg(volumeTableLargestVolume));
+    if (values[2] < 0.0 || values[2] > largestTreeVolumeM3)
+        return faulty(5, fields[4],
+                      QStringLiteral("ist kein mögliches Volumen (0 bis %1 m³)").arg(largestTreeVolumeM3));
 
     VolumeTableLine read;
     read.row = VolumeTableRow {fields[0], fields[1], CInt(height), CInt(diameter), values[2]};

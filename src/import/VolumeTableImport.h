@@ -9,16 +9,13 @@
 // A line is a row only when every value can be true: keys of 1 to longestKeyText characters without
 // control characters; a height of 1 to 100 m and a diameter of 1 to 500 cm once rounded to the whole
 // numbers stored; a volume of at least 0 (merchantable volume is 0 below its threshold diameter) and at
-// most volumeTableLargestVolume.
+// most largestTreeVolumeM3 (ModGlobaldefinition.h).
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-// No tree within the diameter and height bounds holds more than a cylinder of 5 m by 100 m, 1963 m³.
-constexpr double volumeTableLargestVolume = 2000.0;
 
 // One row of Massentafel.
 struct VolumeTableRow
