@@ -822,6 +822,8 @@ void FrmFeldAusWahl::xMSTGet()
     // anything is changed.
     if (file.code != 0) {
         MsgBox(volumeTableRefusal(QFileInfo(m_checkedFile).fileName(), file));
+        m_checkedFile.clear();
+        updateImportButton();
         return;
     }
     if (!trap.step([&] { ConnDataSourseOpen(programFolder() + u'/' + dbZEFFileName, project); }) || !project)

@@ -296,6 +296,7 @@ TEST_F(VolumeTableImport, AFileSpoiledAfterItsCheckChangesNothing)
                                + "\nfi.txt, Zeile 2, Spalte 4 (Durchmesser): „-40“ ist kein möglicher "
                                  "Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}));
     EXPECT_EQ(massentafel(project), before);
+    EXPECT_FALSE(dialog.volumeTableImport->isEnabled()) << "the file must be checked again";
 }
 
 TEST_F(VolumeTableImport, RowsAreStoredWithWholeHeightsAndDiameters)
