@@ -59,10 +59,6 @@ void readIds(Connection &cnn, const QString &sql, const SqlParams &params, List 
     rs.close();
 }
 
-} // namespace
-
-namespace {
-
 // A value of a source row that the load requires to be possible; a row that breaks one is not loaded.
 struct ValueRule
 {
@@ -176,10 +172,9 @@ QString faultyRows(Connection &cnn, const QString &strata)
     if (n > shownFaults)
         lines << QStringLiteral("… und %1 weitere").arg(n - shownFaults);
     const QString head = n == 1
-        ? QStringLiteral("1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht "
-                         "stimmen kann:\n")
-        : QStringLiteral("%1 Bäume des Inventars wurden nicht geladen, weil ein Wert "
-                         "nicht stimmen kann:\n")
+        ? QStringLiteral("1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht stimmen kann:\n")
+        : QStringLiteral("%1 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen "
+                         "kann:\n")
               .arg(n);
     return head + lines.join(u'\n');
 }
