@@ -357,7 +357,9 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
 
 void Connection::failed(int code, const QString &sql, const SqlParams &params)
 {
-    RuntimeError error = sqliteError(m_db, code, displayStatement(sql, params));
+    const QString shown = displayStatement(sql, params);
+    RuntimeError error = statementSaves(m_statements.value(sql)) ? saveError(m_db, code, shown, m_path)
+                                                                 : sqliteError(m_db, code, shown);
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
     // the unit must not go on as if its earlier statements were still pending.
     if (m_unitDepth > 0 && sqlite3_get_autocommit(m_db))

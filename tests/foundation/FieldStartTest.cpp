@@ -87,11 +87,13 @@ TEST(IniDatenbankenGet, CutsALongValueTo511Characters)
     EXPECT_EQ(gDBUrdaPfad, longPath.left(511));
 }
 
-TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithItsByteOrderMark)
+// Bad settings files in UTF-16: with or without a byte-order mark they are read; a file that still holds
+// NUL characters is named and the defaults apply.
+TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
 {
-    const QString text = QStringLiteral("[Datenbanken]\r\nDB_URDA=C:\\Daten\\Fläche.mdb\r\n");
-    QByteArray littleEndian("\xff\xfe");
-    QByteArray bigEndian("\xfe\xff");
+    const QString text = QStringLiteral("[Datenbanken]\r\nDB_URDA=C:\\Daten\\Fläche €.mdb\r\n");
+    QByteArray littleEndian;
+    QByteArray bigEndian;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         littleEndian += char(u & 0xff);
@@ -99,15 +101,42 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithItsByteOrderMark)
         bigEndian += char(u >> 8);
         bigEndian += char(u & 0xff);
     }
-    for (const QByteArray &bytes : {littleEndian, bigEndian}) {
+    const QString defaultPath = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
+    struct Case
+    {
+        QByteArray bytes;
+        QString urda;
+        bool named;
+    };
+    const Case cases[] = {
+        {"\xff\xfe" + littleEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {"\xfe\xff" + bigEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {littleEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {bigEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        // UTF-16 cut off by one byte, and a binary file.
+        {littleEndian.chopped(1), defaultPath, true},
+        {QByteArray("[datenbanken]\r\nDB_URDA=/d/x.mdb\r\n") + QByteArray(3, '\0') + "\x01", defaultPath,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.left(8).toHex().toStdString());
         TempProgramFolder folder;
-        QFile file(folder.file(programName() + QStringLiteral(".ini")));
+        const QString path = folder.file(programName() + QStringLiteral(".ini"));
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        file.write(c.bytes);
         file.close();
+        if (c.named)
+            scriptedDialogs().answerMsgBox();
         IniDatenbankenGet();
-        EXPECT_EQ(gDBUrdaPfad, QStringLiteral("C:\\Daten\\Fläche.mdb"));
+        EXPECT_EQ(gDBUrdaPfad, c.urda);
+        if (c.named)
+            EXPECT_EQ(scriptedDialogs().prompts().last(),
+                      QStringLiteral("Die Einstellungsdatei '%1' ist keine lesbare Textdatei (sie enthält "
+                                     "Nullzeichen); es gelten die Voreinstellungen.")
+                          .arg(path));
     }
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
 }
 
 TEST(IniDatenbankenGet, AFileAboveOneMegabyteIsNamedAndNotRead)
