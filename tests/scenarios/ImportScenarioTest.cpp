@@ -15,7 +15,9 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -127,11 +129,18 @@ TEST_F(ImportScenario, TextImport)
     ASSERT_TRUE(
         writeTextLines(data + QStringLiteral("/flaechen.txt"), {textField + QStringLiteral("\t2500")}));
 
-    useDepartment();
+    // A new installation: no settings file, so no department database. The window opens all the same,
+    // its plot list empty and a note in its place naming the file looked for and the setting.
+    ASSERT_FALSE(QFileInfo::exists(settingsFilePath()));
     w->mnuDatei->member(3)->trigger();
     QCoreApplication::processEvents();
     auto *dialog = w->findChild<FrmdbAuswahl *>();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->sdcVFL->listCount(), 0);
+    EXPECT_TRUE(dialog->departmentNote->isVisible());
+    EXPECT_TRUE(dialog->departmentNote->text().contains(programFile(QStringLiteral("jqVFL.mdb"))));
+    EXPECT_TRUE(dialog->departmentNote->text().contains(QStringLiteral("[datenbanken] DB_URDA")));
 
     // "TXT-Daten": the folder chosen in the chooser, the two files picked, the import started and "&End".
     bool imported = false;
