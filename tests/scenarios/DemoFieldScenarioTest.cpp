@@ -7,6 +7,7 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Controls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -123,6 +124,8 @@ TEST_F(DemoFieldScenario, FiveSurveys)
         if (!save)
             return 0;
         EXPECT_EQ(save->FramAufnahme->title(), QStringLiteral("Nutzungsplannung"));
+        // The first report starts in the user's home folder, not beside the databases.
+        EXPECT_EQ(save->Dir1->path(), QDir::cleanPath(QDir::homePath()));
         save->Dir1->setPath(folder.path());
         save->TxtFilename->setText(QStringLiteral("plan"));
         save->CommSave_Click();
