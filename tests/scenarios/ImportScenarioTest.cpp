@@ -239,6 +239,29 @@ TEST_F(ImportScenario, DepartmentImport)
 
     openField(muehlhalde, {"Fi", "Ta", "Bu"});
     EXPECT_EQ(gBestand.nAufn, 2);
+
+    // "Daten löschen": Kreuzbühl chosen, confirmed and deleted; afterwards no list names it.
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &deletion = dynamic_cast<FrmEntfernen &>(window);
+        deletion.show();
+        choose(*deletion.sdcVFL, kreuzbuehl);
+        QTest::mouseClick(deletion.CommBestaetigen, Qt::LeftButton);
+        EXPECT_EQ(deletion.lbxOK->listCount(), 1);
+        scriptedDialogs().answerMsgBox(vbOK);
+        QTest::mouseClick(deletion.CommEntfernen, Qt::LeftButton);
+        EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Daten entfernt!"));
+        EXPECT_EQ(deletion.sdcVFL->findText(kreuzbuehl), -1);
+        EXPECT_EQ(deletion.lbxFeld->listCount(), 0);
+        EXPECT_EQ(deletion.lbxOK->listCount(), 0);
+        QTest::mouseClick(deletion.Command3, Qt::LeftButton);
+        return 0;
+    });
+    w->mnuDatei->member(4)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
+    for (const char *table : fieldTables)
+        EXPECT_EQ(rowsOf(table, kreuzbuehl), 0) << table;
+    EXPECT_EQ(rowsOf("Feld", muehlhalde), 1);
 }
 
 // A cell of a grid clicked with the mouse, as the user clicks it.
