@@ -159,7 +159,7 @@ void FrmdbAuswahl::Form_Load()
               QStringLiteral("[FrmdbAuswahl] Private Sub Form_Load()"));
     trap.run({[&] { move(int(width() / 1.5), height() / 3); },
               [&] {
-                  // Without the department's database (none named yet on a new installation) there is
+                  // Without the department's database (a new installation has none) there is
                   // nothing to list: no program fault, so the frame says so instead of the error window.
                   if (const QString problem = departmentDatabaseProblem(); !problem.isEmpty()) {
                       departmentNote->setText(problem);
