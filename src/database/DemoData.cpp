@@ -628,7 +628,8 @@ constexpr double largestDiameter = 110.0; // cm
 constexpr double ingrowthRate = 0.05; // of the standing trees per period
 constexpr double numberedHeightShare = 0.25;
 constexpr int unnumberedPerSpecies = 10;
-constexpr double largestInventedHeight = volumeTableMaxHeight - 2;
+// Kept apart from the volume tables' grid, so that the same options keep giving the same field.
+constexpr double largestInventedHeight = 48.0;
 
 // SplitMix64: small, fast and the same on every platform, unlike the standard distributions.
 class SampleRandom

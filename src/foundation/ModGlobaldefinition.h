@@ -545,6 +545,10 @@ struct HarvestHandOff
 };
 extern HarvestHandOff gHarvestHandOff;
 
+// Save dialog: the folder the last report was written to (empty before the first); the next one starts
+// there.
+extern QString gLastReportFolder;
+
 // Settings file.
 extern QString gDBUrdaPfad; // department plot database
 extern QString gSystemDBPfad; // its workgroup file

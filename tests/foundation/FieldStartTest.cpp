@@ -38,16 +38,18 @@ std::shared_ptr<int> useInMemoryProjectDatabase()
     return opened;
 }
 
+// Without a settings file the department's database is looked for in the program folder (no drive
+// letter of another system).
 TEST(IniDatenbankenGet, MissingFileGivesTheDefaultsAndTheirConnectionText)
 {
     TempProgramFolder folder;
     IniDatenbankenGet();
-    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    EXPECT_EQ(gDBUrdaPfad, folder.file(QStringLiteral("jqVFL.mdb")));
     EXPECT_EQ(gSystemDBPfad, QString());
     EXPECT_EQ(departmentConnectionText(),
-              QStringLiteral(
-                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source= H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb;"
-                  "Persist Security Info=True;Jet OLEDB:System database="));
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= ")
+                  + folder.file(QStringLiteral("jqVFL.mdb"))
+                  + QStringLiteral(";Persist Security Info=True;Jet OLEDB:System database="));
 }
 
 TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
@@ -58,7 +60,7 @@ TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
         QString urda;
         QString system;
     };
-    const QString defaultPath = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
+    const QString defaultPath; // empty: the default, jqVFL.mdb in the program folder
     const Case cases[] = {
         {QStringLiteral("[Datenbanken]\r\nDB_URDA=/daten/jqVFL.sqlite\r\nsystemdb=/daten/system.mdw\r\n"),
          QStringLiteral("/daten/jqVFL.sqlite"), QStringLiteral("/daten/system.mdw")},
@@ -71,7 +73,8 @@ TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
         TempProgramFolder folder;
         writeSettings(folder, c.text);
         IniDatenbankenGet();
-        EXPECT_EQ(gDBUrdaPfad, c.urda) << c.text.toStdString();
+        EXPECT_EQ(gDBUrdaPfad, c.urda.isEmpty() ? folder.file(QStringLiteral("jqVFL.mdb")) : c.urda)
+            << c.text.toStdString();
         EXPECT_EQ(gSystemDBPfad, c.system) << c.text.toStdString();
         EXPECT_TRUE(departmentConnectionText().endsWith(QStringLiteral("System database=") + c.system));
     }
@@ -151,7 +154,7 @@ TEST(IniDatenbankenGet, AFileAboveOneMegabyteIsNamedAndNotRead)
     writeSettings(folder, text + QString(IniFile::maxFileSize, u';'));
     scriptedDialogs().answerMsgBox();
     IniDatenbankenGet();
-    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    EXPECT_EQ(gDBUrdaPfad, folder.file(QStringLiteral("jqVFL.mdb")));
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(
         scriptedDialogs().msgBoxes()[0].prompt,
