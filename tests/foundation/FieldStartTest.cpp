@@ -104,7 +104,6 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
         bigEndian += char(u >> 8);
         bigEndian += char(u & 0xff);
     }
-    const QString defaultPath = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
     struct Case
     {
         QByteArray bytes;
@@ -117,9 +116,9 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
         {littleEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
         {bigEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
         // UTF-16 cut off by one byte, and a binary file.
-        {littleEndian.chopped(1), defaultPath, true},
-        {QByteArray("[datenbanken]\r\nDB_URDA=/d/x.mdb\r\n") + QByteArray(3, '\0') + "\x01", defaultPath,
-         true},
+        // (an empty expectation: the default, in the program folder of the case)
+        {littleEndian.chopped(1), QString(), true},
+        {QByteArray("[datenbanken]\r\nDB_URDA=/d/x.mdb\r\n") + QByteArray(3, '\0') + "\x01", QString(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.left(8).toHex().toStdString());
@@ -132,7 +131,7 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
         if (c.named)
             scriptedDialogs().answerMsgBox();
         IniDatenbankenGet();
-        EXPECT_EQ(gDBUrdaPfad, c.urda);
+        EXPECT_EQ(gDBUrdaPfad, c.urda.isEmpty() ? defaultDBUrdaPfad() : c.urda);
         if (c.named)
             EXPECT_EQ(scriptedDialogs().prompts().last(),
                       QStringLiteral("Die Einstellungsdatei '%1' ist keine lesbare Textdatei (sie enthält "
