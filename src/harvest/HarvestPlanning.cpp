@@ -90,7 +90,7 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
             measuredLoaded = true;
         }
     }
-    deriveCurveTargets(xNTZDat);
+    deriveCurveTargets();
 
     SimulatedCoefficientsBackup backup;
     clearSimulatedCoefficients();
