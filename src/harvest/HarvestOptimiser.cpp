@@ -50,15 +50,14 @@ struct Choice
     VbArray<double> harvest;
     double value = simplexNoValue;
 
-    // Takes the harvest when its value is lower; true when it did.
-    bool consider(const VbArray<double> &candidate, double candidateValue, int m)
+    // Takes the harvest when its value is lower.
+    void consider(const VbArray<double> &candidate, double candidateValue, int m)
     {
         if (!(candidateValue < value))
-            return false;
+            return;
         value = candidateValue;
         for (int k = 1; k <= m; ++k)
             harvest(k) = candidate(k);
-        return true;
     }
 };
 
