@@ -77,18 +77,17 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
 
 void deriveCurveTargets()
 {
+    // A split stand target has given every species its share.
+    if (gPlanParameter.bZielGVFest && gPlanParameter.bZielAnteil)
+        return;
     const std::int16_t last = gBestand.nAufn;
-    if (!gPlanParameter.bZielGVFest) {
-        float total = 0.0f;
-        for (int i = 1; i <= gBestand.nBArt; ++i) {
+    float total = 0.0f;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        // A species without a target of its own plans towards its curve's: with a target of 0 the plan
+        // would take its whole stock.
+        if (!gPlanParameter.bZielGVFest || !(gPlanParameter.ZielGV(i) > 0.0f))
             gPlanParameter.ZielGV(i) = gPlanParameter.PlwZielVorrat(last, i);
-            total += gPlanParameter.ZielGV(i);
-        }
-        gPlanParameter.ZielGVSumme = total;
-    } else if (!gPlanParameter.bZielAnteil) {
-        float total = 0.0f;
-        for (int i = 1; i <= gBestand.nBArt; ++i)
-            total += gPlanParameter.ZielGV(i);
-        gPlanParameter.ZielGVSumme = total;
+        total += gPlanParameter.ZielGV(i);
     }
+    gPlanParameter.ZielGVSumme = total;
 }

@@ -91,25 +91,29 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
         std::vector<float> speciesTargets;
     };
     const std::vector<Case> cases {
-        {"no value target", {vbFalse, vbFalse, 0.0f, {0.0f, 0.0f, 0.0f}}, 50.0f, {20.0f, 30.0f, 0.0f}},
+        {"no value target", {vbFalse, vbFalse, 0.0f, {0.0f, 0.0f, 0.0f}}, 65.0f, {20.0f, 30.0f, 15.0f}},
         {"no value target, stale targets",
          {vbFalse, vbFalse, 9.0f, {4.0f, 5.0f, 6.0f}},
-         50.0f,
-         {20.0f, 30.0f, 0.0f}},
+         65.0f,
+         {20.0f, 30.0f, 15.0f}},
         {"species targets, sum left at 0",
-         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 0.0f}},
-         12.0f,
-         {5.0f, 7.0f, 0.0f}},
+         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 8.0f}},
+         20.0f,
+         {5.0f, 7.0f, 8.0f}},
+        {"one species without a target",
+         {vbTrue, vbFalse, 12.0f, {5.0f, 7.0f, 0.0f}},
+         27.0f,
+         {5.0f, 7.0f, 15.0f}},
         {"stand target", {vbTrue, vbTrue, 40.0f, {1.0f, 2.0f, 3.0f}}, 40.0f, {1.0f, 2.0f, 3.0f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setPlanField({"Fi", "Ta", "Bu"});
-        // Two surveys; the curves' target stocks of the last one are 20, 30 and 0 (a species without a
-        // curve), those of the first differ.
+        // Two surveys; the curves' target stocks of the last one are 20, 30 and 15, those of the first
+        // differ.
         gBestand.nAufn = 2;
         const float first[] = {11.0f, 12.0f, 13.0f};
-        const float last[] = {20.0f, 30.0f, 0.0f};
+        const float last[] = {20.0f, 30.0f, 15.0f};
         for (int i = 1; i <= 3; ++i) {
             gPlanParameter.PlwZielVorrat(1, i) = first[i - 1];
             gPlanParameter.PlwZielVorrat(2, i) = last[i - 1];
