@@ -416,6 +416,32 @@ TEST(HarvestPlanningDriver, SpeciesTargetsWhoseSumWasLeftAtZero)
     EXPECT_EQ(gPlanParameter.ZielGV(1), 0.5f);
 }
 
+TEST(HarvestPlanningDriver, ASpeciesWithoutATargetOfItsOwnPlansTowardsItsCurve)
+{
+    DreiPlan field;
+    gProgSet.KeyiModell = 1;
+    zPlwModellEstimation();
+    gProgSet.KeyiModell = 2;
+    gPlanParameter.bZielGVFest = vbTrue;
+    gPlanParameter.ZielGV(1) = 0.5f;
+    gPlanParameter.ZielGV(2) = 0.0f;
+    gPlanParameter.ZielGV(3) = 0.0f;
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    ASSERT_EQ(ErrIn, 0);
+    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.5f);
+    // Ta's target is its curve's target stock, and its curve in the plan is scaled to it, not to 0.
+    const double stock = curveTargetStocks(field.working).at(QStringLiteral("Ta"));
+    ASSERT_GT(stock, 0.0);
+    EXPECT_NEAR(gPlanParameter.ZielGV(2), stock, 1e-5 * stock);
+    const std::vector<PlanRow> rows = planRows(field.working);
+    EXPECT_NEAR(basalAreas(rows, 2005, &PlanRow::nPlwk).at(QStringLiteral("Ta")), stock, 1e-4 * stock);
+    VbArray<mxParameter> measured(0, gBestand.nBArt);
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
+        dbMXCoefOpen(i, measured);
+    expectTargetsReached(rows, 2000, [&](int) -> const VbArray<mxParameter> & { return measured; });
+}
+
 TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
 {
     struct Case
