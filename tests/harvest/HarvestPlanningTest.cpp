@@ -29,10 +29,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -141,6 +143,15 @@ void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
         EXPECT_LE(std::fabs(reached - T), best + 0.01 * T)
             << key.first.toStdString() << " period " << p << ": S0 " << S0 << ", S1 " << S1 << ", T " << T;
     }
+}
+
+// The stored coefficients of every species, as a plan of at most four periods uses them in every period.
+std::function<const VbArray<mxParameter> &(int)> measuredCoefficients()
+{
+    auto measured = std::make_shared<VbArray<mxParameter>>(0, gBestand.nBArt);
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
+        dbMXCoefOpen(i, *measured);
+    return [measured](int) -> const VbArray<mxParameter> & { return *measured; };
 }
 
 // The rows of each species and year are one per class of its record.
@@ -390,56 +401,52 @@ TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
         EXPECT_GE(targets, 2) << "Fi and Ta have curves";
         EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
 
-        VbArray<mxParameter> measured(0, gBestand.nBArt);
-        for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
-            dbMXCoefOpen(i, measured);
-        expectTargetsReached(planRows(field.working), 2000,
-                             [&](int) -> const VbArray<mxParameter> & { return measured; });
+        expectTargetsReached(planRows(field.working), 2000, measuredCoefficients());
     }
 }
 
-TEST(HarvestPlanningDriver, SpeciesTargetsWhoseSumWasLeftAtZero)
+TEST(HarvestPlanningDriver, SpeciesTargetsGivenForAllOrSomeSpecies)
 {
-    DreiPlan field;
-    gProgSet.KeyiModell = 1;
-    zPlwModellEstimation();
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.bZielGVFest = vbTrue;
-    gPlanParameter.ZielGV(1) = 0.5f;
-    gPlanParameter.ZielGV(2) = 0.25f;
-    gPlanParameter.ZielGV(3) = 0.125f;
-    gPlanParameter.ZielGVSumme = 0.0f;
-    std::int16_t ErrIn = 0;
-    SubNTZBerechnen(ErrIn);
-    EXPECT_EQ(ErrIn, 0);
-    EXPECT_EQ(gPlanParameter.ZielGVSumme, 0.875f);
-    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.5f);
-}
+    struct Case
+    {
+        const char *name;
+        std::array<float, 3> targets;
+    };
+    for (const Case &c : {Case {"all species, their sum left at 0", {0.5f, 0.25f, 0.125f}},
+                          Case {"spruce only", {0.5f, 0.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        DreiPlan field;
+        gProgSet.KeyiModell = 1;
+        zPlwModellEstimation();
+        gProgSet.KeyiModell = 2;
+        gPlanParameter.bZielGVFest = vbTrue;
+        for (int i = 1; i <= 3; ++i)
+            gPlanParameter.ZielGV(i) = c.targets[size_t(i - 1)];
+        gPlanParameter.ZielGVSumme = 0.0f;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        ASSERT_EQ(ErrIn, 0);
 
-TEST(HarvestPlanningDriver, ASpeciesWithoutATargetOfItsOwnPlansTowardsItsCurve)
-{
-    DreiPlan field;
-    gProgSet.KeyiModell = 1;
-    zPlwModellEstimation();
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.bZielGVFest = vbTrue;
-    gPlanParameter.ZielGV(1) = 0.5f;
-    gPlanParameter.ZielGV(2) = 0.0f;
-    gPlanParameter.ZielGV(3) = 0.0f;
-    std::int16_t ErrIn = 0;
-    SubNTZBerechnen(ErrIn);
-    ASSERT_EQ(ErrIn, 0);
-    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.5f);
-    // Ta's target is its curve's target stock, and its curve in the plan is scaled to it, not to 0.
-    const double stock = curveTargetStocks(field.working).at(QStringLiteral("Ta"));
-    ASSERT_GT(stock, 0.0);
-    EXPECT_NEAR(gPlanParameter.ZielGV(2), stock, 1e-5 * stock);
-    const std::vector<PlanRow> rows = planRows(field.working);
-    EXPECT_NEAR(basalAreas(rows, 2005, &PlanRow::nPlwk).at(QStringLiteral("Ta")), stock, 1e-4 * stock);
-    VbArray<mxParameter> measured(0, gBestand.nBArt);
-    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
-        dbMXCoefOpen(i, measured);
-    expectTargetsReached(rows, 2000, [&](int) -> const VbArray<mxParameter> & { return measured; });
+        // A species without a target of its own takes its curve's target stock, and its curve in the plan
+        // is scaled to it, not to 0.
+        const std::map<QString, double> stocks = curveTargetStocks(field.working);
+        const std::vector<PlanRow> rows = planRows(field.working);
+        const std::map<QString, double> curves = basalAreas(rows, 2005, &PlanRow::nPlwk);
+        float sum = 0.0f;
+        for (int i = 1; i <= 3; ++i) {
+            const QString key = gBestand.KeyBArt(i);
+            SCOPED_TRACE(key.toStdString());
+            const float given = c.targets[size_t(i - 1)];
+            const double expected = given > 0.0f ? given : stocks.count(key) ? stocks.at(key) : 0.0;
+            EXPECT_NEAR(gPlanParameter.ZielGV(i), expected, 1e-5 * expected);
+            if (key != QStringLiteral("Bu")) { // the field's beech has no curve function
+                EXPECT_NEAR(curves.at(key), expected, 1e-4 * expected);
+            }
+            sum += gPlanParameter.ZielGV(i);
+        }
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, sum);
+        expectTargetsReached(rows, 2000, measuredCoefficients());
+    }
 }
 
 TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
@@ -643,17 +650,15 @@ TEST(HarvestPlanningFields, DemoFieldsGetPlansThatReachTheirTargets)
             harvested += r.nSNTZ;
         EXPECT_GT(harvested, 0.0);
 
-        const bool measured = c.periods <= 4 && gBestand.nAufn > 1;
-        VbArray<mxParameter> stored(0, gBestand.nBArt);
-        if (measured)
-            for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
-                dbMXCoefOpen(i, stored);
+        if (c.periods <= 4 && gBestand.nAufn > 1) {
+            expectTargetsReached(rows, field.lastSurveyYear(), measuredCoefficients());
+            continue;
+        }
+        const VbArray<mxParameter> none(0, gBestand.nBArt);
         expectTargetsReached(rows, field.lastSurveyYear(), [&](int p) -> const VbArray<mxParameter> & {
-            if (measured)
-                return stored;
             const VbArray<mxParameter> *simulated = findSimulatedCoefficients(c.key, std::int16_t(p));
             EXPECT_NE(simulated, nullptr) << p;
-            return simulated ? *simulated : stored;
+            return simulated ? *simulated : none;
         });
     }
 }
