@@ -411,6 +411,58 @@ Connection::Rows Connection::fetchAll(const QString &sql, const SqlParams &param
     return rows;
 }
 
+int Connection::RowView::columns() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+SqlValue::Type Connection::RowView::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return SqlValue::Type::Integer;
+    case SQLITE_FLOAT:
+        return SqlValue::Type::Real;
+    case SQLITE_TEXT:
+        return SqlValue::Type::Text;
+    case SQLITE_BLOB:
+        return SqlValue::Type::Blob;
+    default:
+        return SqlValue::Type::Null;
+    }
+}
+
+std::int64_t Connection::RowView::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Connection::RowView::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView Connection::RowView::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+SqlValue Connection::RowView::value(int column) const
+{
+    return columnValue(m_stmt, column);
+}
+
+void Connection::forEachRow(const QString &sql, const SqlParams &params,
+                            const std::function<void(const RowView &)> &read)
+{
+    requireOpen();
+    Statement statement(*this, sql, params);
+    const RowView row(statement.get());
+    while (statement.step())
+        read(row);
+}
+
 void Connection::attach(const QString &path, const QString &alias, bool readOnly)
 {
     requireOpen();

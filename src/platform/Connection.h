@@ -50,6 +50,7 @@
 // ... conn.detach(u"t"). Inside a unit the detach waits for the unit's end.
 #include "platform/SqlValue.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,33 @@ public:
         int count = 0;
     };
     Rows fetchAll(const QString &sql, const SqlParams &params = {});
+
+    // One row of a query while it is being read, valid only inside the reader's call: for readers that
+    // keep what they need in a compact form of their own instead of a cell per value.
+    class RowView
+    {
+    public:
+        int columns() const;
+        SqlValue::Type type(int column) const;
+        bool isNull(int column) const { return type(column) == SqlValue::Type::Null; }
+        std::int64_t integer(int column) const;
+        // A whole or a floating-point number as a double.
+        double real(int column) const;
+        // The bytes of a text (UTF-8), valid until the next row.
+        QByteArrayView utf8(int column) const;
+        // The value as fetchAll holds it.
+        SqlValue value(int column) const;
+
+    private:
+        friend class Connection;
+        explicit RowView(sqlite3_stmt *stmt)
+            : m_stmt(stmt)
+        { }
+        sqlite3_stmt *m_stmt;
+    };
+    // Runs the query and hands its rows to `read` one after the other; nothing is kept.
+    void forEachRow(const QString &sql, const SqlParams &params,
+                    const std::function<void(const RowView &)> &read);
 
     // The default opener: an existing SQLite file, read only or read/write.
     static sqlite3 *openSqliteFile(const QString &path, bool readOnly);
