@@ -437,12 +437,7 @@ Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt)
             rows.cells.push_back(part->rows->value(r, CaliperedRows::Column(c)));
         ++rows.count;
     }
-    Recordset rs;
-    rs.setActiveConnection(&DataEnv1.ConndbtZEF);
-    rs.setCursorType(Recordset::CursorStatic);
-    rs.setLockType(Recordset::LockBatchOptimistic);
-    rs.openRows(std::move(rows), DataEnv1.ConndbtZEF);
-    return rs;
+    return Recordset::snapshot(std::move(rows), DataEnv1.ConndbtZEF);
 }
 
 bool inLeavingWindow(const Date &date, std::int16_t iAufn)

@@ -12,6 +12,10 @@
 //   any other value: height 0.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
+#include "platform/Connection.h"
+
+#include <QString>
+#include <vector>
 
 #include <cstdint>
 
@@ -64,3 +68,47 @@ bool FnhMinMaxCheck(const Regression &sFunktion);
 void FnEzhkurvenBerechnen(VbArray2<Regression> &hk);
 // The height (m) of the curve at the diameter (cm); errors go to the error window (result 0).
 double FnHWertGet(double xd, const Regression &hFunktion);
+
+// While one lives, the plot heights of the open field are read once for all species: the numbered
+// heights (joined to their calipering and tree) and the unnumbered ones, each grouped by species,
+// diameter and height. The counters and collectors of all surveys then answer each species from these
+// rows, with the counts and pairs its own queries give. The volume computation holds one over its
+// species; the heights must not change while it lives.
+class HeightDataBatch
+{
+public:
+    HeightDataBatch();
+    ~HeightDataBatch();
+    HeightDataBatch(const HeightDataBatch &) = delete;
+    HeightDataBatch &operator=(const HeightDataBatch &) = delete;
+
+    static HeightDataBatch *active();
+
+    // One kind of heights of one species: how many rows the species has, and its distinct pairs
+    // (columns BHD, Hoehe) ordered by diameter and height.
+    struct Species
+    {
+        QString key;
+        std::int64_t count = 0;
+        Connection::Rows pairs;
+    };
+    // The numbered (or unnumbered) heights of the species in the open field; nothing when the working
+    // database cannot be opened.
+    const Species *numbered(const QString &sBArt);
+    const Species *unnumbered(const QString &sBArt);
+
+private:
+    struct Kind
+    {
+        bool read = false;
+        bool readable = false;
+        std::vector<Species> species;
+        Species none; // a species without heights
+    };
+    const Species *find(Kind &kind, const QString &select, const QString &sBArt);
+
+    HeightDataBatch *m_previous;
+    QString m_key;
+    Kind m_numbered;
+    Kind m_unnumbered;
+};
