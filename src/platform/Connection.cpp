@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -650,4 +653,44 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::DiskError,
                    QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
     }
+}
+
+namespace {
+
+// Writes what the system holds of the file (or folder) to the disk.
+bool syncToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+void replaceDatabaseFile(const QString &from, const QString &to)
+{
+    const auto fail = [&] {
+        raiseError(
+            dbErr::DiskError,
+            QStringLiteral("Die Datei '%1' kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(to)),
+            to);
+    };
+    if (!syncToDisk(from, false))
+        fail();
+    // The old file's access rights go to the new one.
+    if (QFileInfo::exists(to))
+        QFile::setPermissions(from, QFile::permissions(to));
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail();
+    // The rename itself reaches the disk with the folder.
+    syncToDisk(QFileInfo(to).absolutePath(), true);
+}
+
+void removeDatabaseFile(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QLatin1String("-journal"));
 }

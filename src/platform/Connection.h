@@ -220,3 +220,11 @@ private:
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
 void createDatabaseFile(const QString &path, const QString &script);
+
+// Puts the database file `from` (complete and closed) in the place of `to` in one step: written to the
+// disk first, then renamed over it, so that `to` is at every moment either the old file or the new one.
+// Connections still open on the old file keep reading the old one: close them before and reopen them
+// after. Raises a German error when the file cannot be replaced; `to` is then unchanged.
+void replaceDatabaseFile(const QString &from, const QString &to);
+// Removes a database file and the engine's journal beside it.
+void removeDatabaseFile(const QString &path);
