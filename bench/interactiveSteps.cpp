@@ -8,7 +8,8 @@
 // Two steps have goals against their floors, each timed in turns with it: the base data
 // (FnBasDatBerechnen) at most twice one SQL GROUP BY of the same stand tables on the project database,
 // and the first run after opening the field (base data, height curves, view 1) at most 1.5 times the
-// prepared insert of the field's Klupp rows.
+// prepared insert of the field's Klupp rows. The base data of a field with twice the surveys must grow
+// no faster than its rows (at most 1.1 times the preset's time scaled by the rows).
 //
 // "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
 // and prints the resident memory after the first rounds and the last; it fails when the memory grows
@@ -18,6 +19,7 @@
 #include "BenchSupport.h"
 
 #include "charts/FrmSpeichern.h"
+#include "database/DemoData.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidgetItem>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -38,6 +41,9 @@ constexpr double stepFigureMs = 100.0;
 constexpr double roadFigureMs = 500.0;
 constexpr double baseDataGoal = 2.0;
 constexpr double firstRunGoal = 1.5;
+// The base data of a field with twice the rows at most this much above twice the time (an exponent of
+// about 1.15 at most).
+constexpr double linearGoal = 1.1;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
 constexpr int settlingRounds = 5;
@@ -85,10 +91,10 @@ public:
     }
 
     // The user picks the field in the list (the list closes on it).
-    void pickField()
+    void pickField(const QString &key = {})
     {
         FrmFeldAusWahl &d = dialog();
-        d.sdcVFL->setCurrentIndex(d.sdcVFL->findText(m_key, Qt::MatchExactly));
+        d.sdcVFL->setCurrentIndex(d.sdcVFL->findText(key.isEmpty() ? m_key : key, Qt::MatchExactly));
         d.sdcVFL_CloseUp();
     }
 
@@ -102,9 +108,9 @@ public:
 
     void pressOK() { dialog().CommOK_Click(); }
 
-    void openField()
+    void openField(const QString &key = {})
     {
-        pickField();
+        pickField(key);
         tickSpecies();
         pressOK();
     }
@@ -211,6 +217,32 @@ int main(int argc, char **argv)
                         .arg(groups));
         report.add(QStringLiteral("Grunddaten (FnBasDatBerechnen)"), baseData.step, baseData.floor,
                    baseDataGoal);
+        // Above the preset the time grows with the rows: twice the surveys against the preset, in turns,
+        // compared with the preset's time scaled by the rows.
+        InventedFieldOptions longer = InventedFieldOptions::large();
+        longer.surveys = 2 * longer.surveys;
+        const QString longerKey = inventedFieldKey(longer);
+        addInventedField(folder.file(dbZEFFileName), longer);
+        const auto caliperings = [&](const QString &key) {
+            Connection project(QStringLiteral("rows"));
+            project.setDatabasePath(DataEnv1.ConndbZEF.databasePath());
+            project.open();
+            return double(
+                project.fetchAll(QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"), {key})
+                    .cells.front()
+                    .integer());
+        };
+        const double rowRatio = caliperings(longerKey) / caliperings(folder.key());
+        const bench::StepAndFloorMs growth
+            = bench::inTurnsMs({[&] { FnBasDatBerechnen(stand, period); }, [&] { b.openField(longerKey); }},
+                               {[&] { FnBasDatBerechnen(stand, period); }, [&] { b.openField(); }});
+        report.note(QStringLiteral("Grunddaten bei %1 statt %2 Aufnahmen (%3-fache Zeilen): Exponent %4")
+                        .arg(longer.surveys)
+                        .arg(InventedFieldOptions::large().surveys)
+                        .arg(rowRatio, 0, 'f', 2)
+                        .arg(std::log(growth.step / growth.floor) / std::log(rowRatio), 0, 'f', 2));
+        report.add(QStringLiteral("Grunddaten, doppelte Aufnahmen, gegen linear hochgerechnet"), growth.step,
+                   growth.floor * rowRatio, linearGoal);
         // The first run after OK: base data, height curves and volumes, view 1.
         const bench::StepAndFloorMs firstRun
             = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference.asFloor());
