@@ -12,6 +12,8 @@
 #include "platform/Conversions.h"
 #include "platform/SqlFunctions.h"
 
+#include <cmath>
+
 namespace {
 
 const QString moduleName = QStringLiteral("HeightCurves");
@@ -39,6 +41,17 @@ const QString numberedOfAllSpecies
     + QStringLiteral(" GROUP BY Baum.Baumart, (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt"
                      " ORDER BY Baum.Baumart, (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt");
 
+// The numbered heights of every species and survey day at once.
+const QString numberedOfAllDays
+    = QStringLiteral("SELECT Baum.Baumart AS Baumart, DateValue(Klupp.KeyAufnahme) AS Tag,"
+                     " (Klupp.D1 + Klupp.D2) / 20.0 AS BHD, HoehenNum.HoeheGesamt AS Hoehe,"
+                     " Count(Klupp.KeyBNr) AS n")
+    + numberedOfField
+    + QStringLiteral(" GROUP BY Baum.Baumart, DateValue(Klupp.KeyAufnahme), (Klupp.D1 + Klupp.D2) / 20.0,"
+                     " HoehenNum.HoeheGesamt"
+                     " ORDER BY Baum.Baumart, DateValue(Klupp.KeyAufnahme), (Klupp.D1 + Klupp.D2) / 20.0,"
+                     " HoehenNum.HoeheGesamt");
+
 // Unnumbered heights of one species, and of every species at once.
 const QString unnumberedCount
     = QStringLiteral("SELECT Count(KeyCounter) AS n FROM HoehenUnnum WHERE KeyFeld = ? AND Baumart = ?");
@@ -64,25 +77,30 @@ const QString &speciesKey(std::int16_t iBArt)
     return gBestand.KeyBArt(iBArt);
 }
 
+// Heights read at once as a recordset of the species' own query: their count (column n) or their pairs.
+Recordset heightsRecordset(const HeightDataBatch::Heights &heights, bool pairs)
+{
+    Connection::Rows rows;
+    if (pairs) {
+        rows = heights.pairs;
+    } else {
+        rows.names = QStringList {QStringLiteral("n")};
+        rows.cells = {SqlValue(heights.count)};
+        rows.count = 1;
+    }
+    return Recordset::snapshot(std::move(rows), DataEnv1.ConndbtZEF);
+}
+
 // The heights of all surveys of a species: their count (column n) or their distinct pairs (columns BHD
 // and Hoehe), from the batch while one lives, otherwise by the species' own query. Nothing when the
 // working database cannot be opened.
 Recordset allSurveysOpen(bool numbered, bool pairs, std::int16_t iBArt)
 {
     if (HeightDataBatch *batch = HeightDataBatch::active()) {
-        const HeightDataBatch::Species *heights
+        const HeightDataBatch::Heights *heights
             = numbered ? batch->numbered(speciesKey(iBArt)) : batch->unnumbered(speciesKey(iBArt));
-        if (!heights)
-            return {};
-        Connection::Rows rows;
-        if (pairs) {
-            rows = heights->pairs;
-        } else {
-            rows.names = QStringList {QStringLiteral("n")};
-            rows.cells = {SqlValue(heights->count)};
-            rows.count = 1;
-        }
-        return Recordset::snapshot(std::move(rows), DataEnv1.ConndbtZEF);
+        if (heights)
+            return heightsRecordset(*heights, pairs);
     }
     const QString sql = numbered ? (pairs ? numberedPairs + numberedFrom + numberedGrouping
                                           : QStringLiteral("SELECT Count(Klupp.KeyBNr) AS n") + numberedFrom)
@@ -203,11 +221,17 @@ void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArra
     Recordset rs;
     if (!trap.step([&] {
             ndh = 0;
-            rs = FnRsOpen(DataEnv1.ConndbtZEF,
-                          numberedPairs + numberedFrom
-                              + QStringLiteral(" AND DateValue(Klupp.KeyAufnahme) = DateValue(?)")
-                              + numberedGrouping,
-                          {gBestand.KeyFeld, speciesKey(iBArt), gBestand.AufnDatum(iAufn)});
+            const Date day = gBestand.AufnDatum(iAufn);
+            HeightDataBatch *batch = HeightDataBatch::active();
+            const HeightDataBatch::Heights *heights = batch
+                ? batch->numbered(speciesKey(iBArt), toIsoText(Date(std::floor(day.serial()))))
+                : nullptr;
+            rs = heights ? heightsRecordset(*heights, true)
+                         : FnRsOpen(DataEnv1.ConndbtZEF,
+                                    numberedPairs + numberedFrom
+                                        + QStringLiteral(" AND DateValue(Klupp.KeyAufnahme) = DateValue(?)")
+                                        + numberedGrouping,
+                                    {gBestand.KeyFeld, speciesKey(iBArt), day});
         }))
         return;
     if (rs.isNothing())
@@ -377,6 +401,8 @@ void FnEzhkurvenBerechnen(VbArray2<Regression> &hk)
 {
     Trap trap(moduleName, QStringLiteral("FnEzhkurvenBerechnen"),
               QStringLiteral("[HeightCurves] Public Sub FnEzhkurvenBerechnen(hk() As Regression)"));
+    // The heights of every species and survey are read at once.
+    HeightDataBatch heights;
     Regression work;
     work.np = 3;
     VbArray<xyDat> list;
@@ -434,21 +460,28 @@ HeightDataBatch *HeightDataBatch::active()
     return activeBatch();
 }
 
-const HeightDataBatch::Species *HeightDataBatch::numbered(const QString &sBArt)
+const HeightDataBatch::Heights *HeightDataBatch::numbered(const QString &sBArt)
 {
-    return find(m_numbered, numberedOfAllSpecies, sBArt);
+    return find(m_numbered, numberedOfAllSpecies, false, sBArt, {});
 }
 
-const HeightDataBatch::Species *HeightDataBatch::unnumbered(const QString &sBArt)
+const HeightDataBatch::Heights *HeightDataBatch::numbered(const QString &sBArt, const QString &day)
 {
-    return find(m_unnumbered, unnumberedOfAllSpecies, sBArt);
+    return find(m_numberedPerDay, numberedOfAllDays, true, sBArt, day);
 }
 
-const HeightDataBatch::Species *HeightDataBatch::find(Kind &kind, const QString &select, const QString &sBArt)
+const HeightDataBatch::Heights *HeightDataBatch::unnumbered(const QString &sBArt)
+{
+    return find(m_unnumbered, unnumberedOfAllSpecies, false, sBArt, {});
+}
+
+const HeightDataBatch::Heights *HeightDataBatch::find(Kind &kind, const QString &select, bool perDay,
+                                                      const QString &sBArt, const QString &day)
 {
     if (m_key != gBestand.KeyFeld) {
         m_key = gBestand.KeyFeld;
         m_numbered = Kind();
+        m_numberedPerDay = Kind();
         m_unnumbered = Kind();
     }
     if (!kind.read) {
@@ -456,30 +489,42 @@ const HeightDataBatch::Species *HeightDataBatch::find(Kind &kind, const QString 
         Connection &connection = DataEnv1.ConndbtZEF;
         if (!FnConnOpenQuiet(connection) || connection.state() != 1)
             return nullptr;
-        // The groups come ordered by species (compared as the key column compares): each species' rows
-        // follow one another.
-        connection.forEachRow(select, {m_key}, [&](const Connection::RowView &row) {
-            if (row.type(0) != SqlValue::Type::Text)
-                return; // heights of trees without species belong to no species' query
-            const QString species = QString::fromUtf8(row.utf8(0));
-            if (kind.species.empty() || compareTextKeys(kind.species.back().key, species) != 0) {
-                kind.species.push_back({species, 0, {}});
-                kind.species.back().pairs.names
-                    = QStringList {QStringLiteral("BHD"), QStringLiteral("Hoehe")};
-            }
-            Species &s = kind.species.back();
-            s.count += row.integer(3);
-            s.pairs.cells.push_back(row.value(1));
-            s.pairs.cells.push_back(row.value(2));
-            ++s.pairs.count;
-        });
+        // The groups come ordered by species (compared as the key column compares) and day: the rows of
+        // each follow one another.
+        const int first = perDay ? 2 : 1;
+        try {
+            connection.forEachRow(select, {m_key}, [&](const Connection::RowView &row) {
+                if (row.type(0) != SqlValue::Type::Text)
+                    return; // heights of trees without species belong to no species' query
+                const QString species = QString::fromUtf8(row.utf8(0));
+                const QString rowDay = perDay && row.type(1) == SqlValue::Type::Text
+                    ? QString::fromUtf8(row.utf8(1))
+                    : QString();
+                if (kind.groups.empty() || compareTextKeys(kind.groups.back().species, species) != 0
+                    || kind.groups.back().day != rowDay) {
+                    kind.groups.push_back({species, rowDay, 0, {}});
+                    kind.groups.back().pairs.names
+                        = QStringList {QStringLiteral("BHD"), QStringLiteral("Hoehe")};
+                }
+                Heights &h = kind.groups.back();
+                h.count += row.integer(first + 2);
+                h.pairs.cells.push_back(row.value(first));
+                h.pairs.cells.push_back(row.value(first + 1));
+                ++h.pairs.count;
+            });
+        } catch (const RuntimeError &) {
+            // A value the grouped query refuses (a survey date that is no date) may lie outside the
+            // species asked for: each species' own query answers, and fails where it would have.
+            kind.groups.clear();
+            return nullptr;
+        }
         kind.readable = true;
     }
     if (!kind.readable)
         return nullptr;
-    for (const Species &s : kind.species)
-        if (compareTextKeys(s.key, sBArt) == 0)
-            return &s;
+    for (const Heights &h : kind.groups)
+        if (h.day == day && compareTextKeys(h.species, sBArt) == 0)
+            return &h;
     kind.none.pairs.names = QStringList {QStringLiteral("BHD"), QStringLiteral("Hoehe")};
     return &kind.none;
 }

@@ -71,8 +71,9 @@ double FnHWertGet(double xd, const Regression &hFunktion);
 
 // While one lives, the plot heights of the open field are read once for all species: the numbered
 // heights (joined to their calipering and tree) and the unnumbered ones, each grouped by species,
-// diameter and height. The counters and collectors of all surveys then answer each species from these
-// rows, with the counts and pairs its own queries give. The volume computation holds one over its
+// diameter and height, and the numbered ones also by species, survey day, diameter and height. The
+// counters and collectors then answer each species (and survey) from these rows, with the counts and
+// pairs its own queries give. The volume computation and the per-survey curves hold one over their
 // species; the heights must not change while it lives.
 class HeightDataBatch
 {
@@ -84,31 +85,36 @@ public:
 
     static HeightDataBatch *active();
 
-    // One kind of heights of one species: how many rows the species has, and its distinct pairs
+    // One kind of heights of one species (and survey day): how many rows it has, and its distinct pairs
     // (columns BHD, Hoehe) ordered by diameter and height.
-    struct Species
+    struct Heights
     {
-        QString key;
+        QString species;
+        QString day;
         std::int64_t count = 0;
         Connection::Rows pairs;
     };
-    // The numbered (or unnumbered) heights of the species in the open field; nothing when the working
-    // database cannot be opened.
-    const Species *numbered(const QString &sBArt);
-    const Species *unnumbered(const QString &sBArt);
+    // The numbered heights of the species in the open field, of all surveys or of the survey day (ISO
+    // text), and its unnumbered heights. Nothing when the rows cannot be read at once (the working
+    // database cannot be opened, or the grouped query fails on a value): the species' own query answers.
+    const Heights *numbered(const QString &sBArt);
+    const Heights *numbered(const QString &sBArt, const QString &day);
+    const Heights *unnumbered(const QString &sBArt);
 
 private:
     struct Kind
     {
         bool read = false;
         bool readable = false;
-        std::vector<Species> species;
-        Species none; // a species without heights
+        std::vector<Heights> groups;
+        Heights none; // a species without heights
     };
-    const Species *find(Kind &kind, const QString &select, const QString &sBArt);
+    const Heights *find(Kind &kind, const QString &select, bool perDay, const QString &sBArt,
+                        const QString &day);
 
     HeightDataBatch *m_previous;
     QString m_key;
     Kind m_numbered;
+    Kind m_numberedPerDay;
     Kind m_unnumbered;
 };
