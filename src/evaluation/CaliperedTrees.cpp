@@ -25,12 +25,6 @@ const QString fieldCaliperedColumns
                      "WHERE Klupp.KeyFeld = ? ");
 const QString caliperedColumns = fieldCaliperedColumns + QStringLiteral("AND Baum.Baumart = ? ");
 
-CaliperedTreesBatch *&activeBatch()
-{
-    static CaliperedTreesBatch *batch = nullptr;
-    return batch;
-}
-
 // A recordset's answer to reading from a query that could not be opened.
 [[noreturn]] void raiseNoRows()
 {
@@ -322,22 +316,6 @@ std::int16_t CaliperedRows::leavingCode(int i, std::int16_t iAufn) const
 
 // ---------------------------------------------------------------------------------------------
 // The batch and the readers
-
-CaliperedTreesBatch::CaliperedTreesBatch()
-    : m_previous(activeBatch())
-{
-    activeBatch() = this;
-}
-
-CaliperedTreesBatch::~CaliperedTreesBatch()
-{
-    activeBatch() = m_previous;
-}
-
-CaliperedTreesBatch *CaliperedTreesBatch::active()
-{
-    return activeBatch();
-}
 
 std::optional<CaliperedSelection> CaliperedTreesBatch::surveyRows(const QString &sBArt, const QString &from,
                                                                   const QString &to)

@@ -8,6 +8,7 @@
 // leaving code for survey i is the number of its leaving reason when its leaving date lies after the
 // date of survey i - 1 and on or before that of survey i (for survey 1: on or before its date),
 // otherwise 0: 0 standing, 1 harvested at the survey, 2 or more left otherwise (died).
+#include "evaluation/ReadingBatch.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Recordset.h"
@@ -129,19 +130,13 @@ Recordset caliperedTreesOpen(std::int16_t iAufn, const QString &sBArt);
 // together, and each species' and survey's rows are handed out from memory (the same rows in the same
 // order as their own query gives). The base-data run holds one, as it reads every survey of every
 // species; the rows must not change while it lives.
-class CaliperedTreesBatch
+class CaliperedTreesBatch : public ReadingBatch<CaliperedTreesBatch>
 {
 public:
-    CaliperedTreesBatch();
-    ~CaliperedTreesBatch();
-    CaliperedTreesBatch(const CaliperedTreesBatch &) = delete;
-    CaliperedTreesBatch &operator=(const CaliperedTreesBatch &) = delete;
-
     // The rows of the species in the open field whose survey date lies in [from, to) (ISO texts), in
     // the query's order; nothing when the working database cannot be opened.
     std::optional<CaliperedSelection> surveyRows(const QString &sBArt, const QString &from,
                                                  const QString &to);
-    static CaliperedTreesBatch *active();
 
 private:
     // The calipered trees of one field and, per species, the positions of its rows.
@@ -158,7 +153,6 @@ private:
         std::vector<std::pair<QString, std::vector<int>>> species;
     };
 
-    CaliperedTreesBatch *m_previous;
     std::optional<FieldRows> m_field;
 };
 

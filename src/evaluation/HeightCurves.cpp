@@ -66,12 +66,6 @@ const QString unnumberedOfAllSpecies = QStringLiteral(
     "GROUP BY Baumart, Durchmesser / 10.0, HoeheGesamt "
     "ORDER BY Baumart, Durchmesser / 10.0, HoeheGesamt");
 
-HeightDataBatch *&activeBatch()
-{
-    static HeightDataBatch *batch = nullptr;
-    return batch;
-}
-
 const QString &speciesKey(std::int16_t iBArt)
 {
     return gBestand.KeyBArt(iBArt);
@@ -443,22 +437,6 @@ double FnHWertGet(double xd, const Regression &hFunktion)
 
 // ---------------------------------------------------------------------------------------------
 // HeightDataBatch
-
-HeightDataBatch::HeightDataBatch()
-    : m_previous(activeBatch())
-{
-    activeBatch() = this;
-}
-
-HeightDataBatch::~HeightDataBatch()
-{
-    activeBatch() = m_previous;
-}
-
-HeightDataBatch *HeightDataBatch::active()
-{
-    return activeBatch();
-}
 
 const HeightDataBatch::Heights *HeightDataBatch::numbered(const QString &sBArt)
 {

@@ -10,6 +10,7 @@
 //   2 a * e^(b * d^c)
 //   4 a * e^(b * d)         the fallback when the exponential-hyperbolic fit fails
 //   any other value: height 0.
+#include "evaluation/ReadingBatch.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 #include "platform/Connection.h"
@@ -75,16 +76,9 @@ double FnHWertGet(double xd, const Regression &hFunktion);
 // counters and collectors then answer each species (and survey) from these rows, with the counts and
 // pairs its own queries give. The volume computation and the per-survey curves hold one over their
 // species; the heights must not change while it lives.
-class HeightDataBatch
+class HeightDataBatch : public ReadingBatch<HeightDataBatch>
 {
 public:
-    HeightDataBatch();
-    ~HeightDataBatch();
-    HeightDataBatch(const HeightDataBatch &) = delete;
-    HeightDataBatch &operator=(const HeightDataBatch &) = delete;
-
-    static HeightDataBatch *active();
-
     // One kind of heights of one species (and survey day): how many rows it has, and its distinct pairs
     // (columns BHD, Hoehe) ordered by diameter and height.
     struct Heights
@@ -112,7 +106,6 @@ private:
     const Heights *find(Kind &kind, const QString &select, bool perDay, const QString &sBArt,
                         const QString &day);
 
-    HeightDataBatch *m_previous;
     QString m_key;
     Kind m_numbered;
     Kind m_numberedPerDay;
