@@ -198,11 +198,15 @@ public:
     // closed first (a connection that a unit keeps open cannot be closed: the file is not replaced then).
     void putInPlace(Connection &old)
     {
-        open();
-        Transaction unit(m_connection);
-        for (const QString &sql : std::as_const(m_later))
-            m_connection.execute(sql);
-        unit.commit();
+        // (Repeated after a failure, it goes on where it stopped.)
+        if (!m_later.isEmpty()) {
+            open();
+            Transaction unit(m_connection);
+            for (const QString &sql : std::as_const(m_later))
+                m_connection.execute(sql);
+            unit.commit();
+            m_later.clear();
+        }
         m_connection.close();
         CloseConnDb(old);
         if (old.handle())

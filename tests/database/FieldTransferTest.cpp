@@ -163,6 +163,25 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
     EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
 }
 
+TEST_F(FieldTransfer, AWorkingDatabaseInUseIsNotReplaced)
+{
+    ASSERT_TRUE(transfer(quoteKey));
+    {
+        // A unit open on the working connection keeps its file: the new one is not put in its place.
+        Transaction unit(DataEnv1.ConndbtZEF);
+        scriptedDialogs().answerError(Trap::Leave);
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(transfer(departmentKey));
+        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+        EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
+        EXPECT_TRUE(scriptedDialogs().errors().front().description.contains(QStringLiteral("in Gebrauch")));
+    }
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
+              1);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
+    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
+}
+
 TEST_F(FieldTransfer, TheNewWorkingDatabaseKeepsTheOldOnesSchemaResultsAndSettings)
 {
     // The results of the last runs, the settings row, an index, a trigger and the engine's statistics
