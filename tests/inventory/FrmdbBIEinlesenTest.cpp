@@ -299,6 +299,9 @@ TEST_F(InventoryImportDialog, ImportsThePseudoFieldOnceUnderTheKeyOfTheStrataNam
     EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
     EXPECT_EQ(gBestand.nAufn, 3);
+    // Opening the field put a new working database in place of the one the connection had open.
+    working.close();
+    working.open();
     EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE KeyFeld = ?"), {key}),
               0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
