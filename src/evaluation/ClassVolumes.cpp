@@ -41,6 +41,8 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
     Trap trap(moduleName, QStringLiteral("FnMassenBerechnen"),
               QStringLiteral("[ClassVolumes] Public Sub FnMassenBerechnen(ErrIn As Integer)"));
     VbArray2<Regression> stored;
+    // The heights of every species are read at once.
+    HeightDataBatch heights;
     if (!trap.step([&] {
             gBArtVolDat.ReDim(0, gBestand.nBArt);
             stored.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);

@@ -10,8 +10,13 @@
 //   2 a * e^(b * d^c)
 //   4 a * e^(b * d)         the fallback when the exponential-hyperbolic fit fails
 //   any other value: height 0.
+#include "evaluation/ReadingBatch.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
+#include "platform/Connection.h"
+
+#include <QString>
+#include <vector>
 
 #include <cstdint>
 
@@ -65,3 +70,45 @@ bool FnhMinMaxCheck(const Regression &sFunktion);
 void FnEzhkurvenBerechnen(VbArray2<Regression> &hk);
 // The height (m) of the curve at the diameter (cm); errors go to the error window (result 0).
 double FnHWertGet(double xd, const Regression &hFunktion);
+
+// While one lives, the plot heights of the open field are read once for all species: the numbered
+// heights (joined to their calipering and tree) and the unnumbered ones, each grouped by species,
+// diameter and height, and the numbered ones also by species, survey day, diameter and height. The
+// counters and collectors then answer each species (and survey) from these rows, with the counts and
+// pairs its own queries give. The volume computation and the per-survey curves hold one over their
+// species; the heights must not change while it lives.
+class HeightDataBatch : public ReadingBatch<HeightDataBatch>
+{
+public:
+    // One kind of heights of one species (and survey day): how many rows it has, and its distinct pairs
+    // (columns BHD, Hoehe) ordered by diameter and height.
+    struct Heights
+    {
+        QString species;
+        QString day;
+        std::int64_t count = 0;
+        Connection::Rows pairs;
+    };
+    // The numbered heights of the species in the open field, of all surveys or of the survey day (ISO
+    // text), and its unnumbered heights. Nothing when the rows cannot be read at once (the working
+    // database cannot be opened, or the grouped query fails on a value): the species' own query answers.
+    const Heights *numbered(const QString &sBArt);
+    const Heights *numbered(const QString &sBArt, const QString &day);
+    const Heights *unnumbered(const QString &sBArt);
+
+private:
+    struct Kind
+    {
+        bool read = false;
+        bool readable = false;
+        std::vector<Heights> groups;
+        Heights none; // a species without heights
+    };
+    const Heights *find(Kind &kind, const QString &select, bool perDay, const QString &sBArt,
+                        const QString &day);
+
+    QString m_key;
+    Kind m_numbered;
+    Kind m_numberedPerDay;
+    Kind m_unnumbered;
+};

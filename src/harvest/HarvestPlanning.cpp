@@ -91,6 +91,8 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     // values of its simulated stand with it.
     gBestand.aktFeldgroesse = gBestand.Feldgroesse(giAufnAktuell);
 
+    // The targets first: the records of period 1 scale each species' curve to its target.
+    deriveCurveTargets();
     // Measured transitions exist only between surveys, and serve at most four periods.
     const bool useMeasured = nPrognose <= 4 && (gProgSet.AuswertModus == 1 || gProgSet.AuswertModus == 3);
     for (std::int16_t i = 1; i <= nBArt; ++i) {
@@ -100,7 +102,6 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
             measuredLoaded = true;
         }
     }
-    deriveCurveTargets(xNTZDat);
 
     SimulatedCoefficientsBackup backup;
     clearSimulatedCoefficients();

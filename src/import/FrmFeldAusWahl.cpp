@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -775,7 +776,7 @@ void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
         return;
     if (check.code != 0) {
         ierr = check.code;
-        MsgBox(QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !"));
+        MsgBox(volumeTableRefusal(QFileInfo(path).fileName(), check));
         return;
     }
     trap.step([&] {
@@ -807,13 +808,23 @@ void FrmFeldAusWahl::xMSTGet()
         return;
 
     QStringList lines;
+    VolumeTableCheck file;
     Connection *project = nullptr;
     if (!trap.step([&] {
             QString error;
             if (!readTextLines(m_checkedFile, lines, &error))
                 raiseError(75, error);
+            file = checkVolumeTableLines(lines);
         }))
         return;
+    // The file may have changed since its check: a line that is no row now stops the import before
+    // anything is changed.
+    if (file.code != 0) {
+        MsgBox(volumeTableRefusal(QFileInfo(m_checkedFile).fileName(), file));
+        m_checkedFile.clear();
+        updateImportButton();
+        return;
+    }
     if (!trap.step([&] { ConnDataSourseOpen(programFolder() + u'/' + dbZEFFileName, project); }) || !project)
         return;
     if (!trap.step([&] {
@@ -834,14 +845,14 @@ void FrmFeldAusWahl::xMSTGet()
             table.openTable(QStringLiteral("Massentafel"), *project);
         }))
         return;
-    const auto total = static_cast<std::int32_t>(lines.size());
+    const auto total = static_cast<std::int32_t>(file.rows.size());
     // The bar moves in steps of about one percent.
     const std::int32_t progressStep = std::max<std::int32_t>(total / 100, 1);
     for (std::int32_t i = 0; i < total; ++i) {
         if (!trap.step([&] {
                 if (table.editMode() != Recordset::EditNone)
                     table.cancelUpdate();
-                const VolumeTableRow row = volumeTableRowOf(lines[i]);
+                const VolumeTableRow &row = file.rows[static_cast<std::size_t>(i)];
                 table.addNew();
                 table.setValue(u"KeyBaumart", row.KeyBaumart);
                 table.setValue(u"KeyMataName", row.KeyMataName);

@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,92 @@ TEST_F(HeightCurves, ASpeciesWithoutHeightsHasNoPoints)
         EXPECT_EQ(c.rec.ndat, 0);
         EXPECT_FALSE(c.x.isAllocated());
     }
+}
+
+TEST_F(HeightCurves, ReadOnceForAllSpeciesEachSpeciesGetsTheHeightsOfItsOwnQueries)
+{
+    // Keys in other letters, heights of a tree without species, a repeated unnumbered pair.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    for (const char *sql : {
+             "INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES ('Hangwald', 90, 'bu'), ('Hangwald', 91, "
+             "NULL)",
+             "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES "
+             "('Hangwald', '2000-06-01', 90, 300, 310), ('Hangwald', '2000-06-01', 91, 200, 200)",
+             "INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheGesamt) VALUES "
+             "('Hangwald', '2000-06-01', 90, 24.5), ('Hangwald', '2000-06-01', 91, 20.0)",
+             "INSERT INTO HoehenUnnum (KeyFeld, KeyCounter, KeyAufnahme, Baumart, Durchmesser, HoeheGesamt) "
+             "VALUES ('Hangwald', 91, '2000-06-01', 'TA', 330, 21.0), "
+             "('Hangwald', 92, '2000-06-01', 'Ta', 330, 21.0), ('Hangwald', 93, '2000-06-01', NULL, 250, "
+             "19.0)",
+         })
+        working.execute(QString::fromUtf8(sql));
+    working.close();
+
+    // Every species' pairs of all surveys, and of each survey.
+    struct Survey
+    {
+        std::int32_t n = -1;
+        VbArray<xyDat> list;
+    };
+    const auto ofSurvey = [](std::int16_t a, std::int16_t s) {
+        Survey one;
+        hnmDatGet(a, s, one.n, one.list);
+        return one;
+    };
+    std::vector<Collected> alone;
+    std::vector<Survey> aloneBySurvey;
+    for (std::int16_t s = Fi; s <= Ki; ++s) {
+        alone.push_back(collect(s));
+        for (std::int16_t a = 1; a <= 2; ++a)
+            aloneBySurvey.push_back(ofSurvey(a, s));
+    }
+    EXPECT_EQ(alone[Bu - 1].rec.ndat, 14);
+    EXPECT_EQ(alone[Ta - 1].rec.ndat, 12);
+
+    HeightDataBatch batch;
+    for (std::int16_t s = Fi; s <= Ki; ++s) {
+        SCOPED_TRACE(s);
+        const Collected once = collect(s);
+        const Collected &own = alone[std::size_t(s - 1)];
+        EXPECT_EQ(once.errindex, own.errindex);
+        ASSERT_EQ(once.rec.ndat, own.rec.ndat);
+        for (int i = 1; i <= own.rec.ndat; ++i) {
+            EXPECT_EQ(once.x(i), own.x(i)) << i;
+            EXPECT_EQ(once.y(i), own.y(i)) << i;
+        }
+        for (std::int16_t a = 1; a <= 2; ++a) {
+            const Survey onceBySurvey = ofSurvey(a, s);
+            const Survey &ownBySurvey = aloneBySurvey[std::size_t(2 * (s - 1) + a - 1)];
+            ASSERT_EQ(onceBySurvey.n, ownBySurvey.n) << a;
+            for (int i = 1; i <= ownBySurvey.n; ++i)
+                EXPECT_EQ(onceBySurvey.list(i), ownBySurvey.list(i)) << a << ' ' << i;
+        }
+    }
+    EXPECT_EQ(aloneBySurvey[std::size_t(2 * (Ta - 1))].n, 9);
+}
+
+TEST_F(HeightCurves, ASurveyDateTheGroupedQueryRefusesLeavesEachSpeciesToItsOwnQuery)
+{
+    // A day that is no date, in a calipering of another species.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    for (const char *sql : {"INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES ('Hangwald', 95, 'Ki')",
+                            "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES "
+                            "('Hangwald', '2001-02-30', 95, 300, 310)",
+                            "INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheGesamt) VALUES "
+                            "('Hangwald', '2001-02-30', 95, 24.5)"})
+        working.execute(QString::fromUtf8(sql));
+    working.close();
+    HeightDataBatch batch;
+    VbArray<xyDat> list;
+    std::int32_t n = -1;
+    hnmDatGet(1, Ta, n, list);
+    EXPECT_EQ(n, 9);
+    EXPECT_EQ(list(9), (xyDat {44.0, 25.4}));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(HeightCurves, PairsOfOneSurvey)

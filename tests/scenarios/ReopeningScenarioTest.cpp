@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -150,8 +151,17 @@ TEST_F(Scenario, ARefusedOpeningLeavesNoFieldToRunOn)
     Connection project;
     project.setDatabasePath(programFile(dbZEFFileName));
     project.open();
+    sqlite3 *other = nullptr;
     const Case cases[] = {
-        {"working database locked", dbErr::Locked, [] { lockWorkingDatabaseForOneOpening(); }, [] {}},
+        {"working database locked", dbErr::Locked,
+         [&] {
+             ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         }},
         {"a read left", dbErr::NoTable,
          [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenNumWeg")); },
          [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNumWeg RENAME TO HoehenNum")); }},
