@@ -14,11 +14,14 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
+#include "platform/VbDate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -462,4 +465,68 @@ TEST_F(TextImport, AnInventedFieldRoundTripsToTheRowsItsWriterGives)
     }
     EXPECT_EQ(content("SELECT VflName FROM Versuchsflaeche"), QStringList {u'\'' + field.KeyFeld + u'\''});
     direct.close();
+}
+
+// ---- Stored tables ---------------------------------------------------------------------------------
+
+namespace {
+
+// Every table the import writes, row by row in stored order (rowid), each value with its storage class
+// and, for reals, all 17 digits; the date of the run reads "<heute>".
+QString storedTables(Connection &c)
+{
+    FnConnOpenDM(c);
+    const QString today = toIsoText(Today());
+    QString dump;
+    for (const QString &table : plotTables) {
+        dump += QStringLiteral("== ") + table + u'\n';
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table).toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList cells;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_NULL:
+                    cells << QStringLiteral("null");
+                    break;
+                case SQLITE_INTEGER:
+                    cells << QStringLiteral("int:") + QString::number(sqlite3_column_int64(stmt, i));
+                    break;
+                case SQLITE_FLOAT:
+                    cells << QStringLiteral("real:") + QString::number(sqlite3_column_double(stmt, i), 'g', 17);
+                    break;
+                default: {
+                    const QString text = QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+                    cells << QStringLiteral("text:") + (text == today ? QStringLiteral("<heute>") : text);
+                }
+                }
+            }
+            dump += cells.join(u'|') + u'\n';
+        }
+        sqlite3_finalize(stmt);
+    }
+    return dump;
+}
+
+} // namespace
+
+// The reference was written by the import as it stood before it kept its keys in memory (every existence
+// check a query, every species and diameter-range row derived by its query). Fields F1, F2 and Mühle are
+// new; F3 existed before the run; in F4 species differ only in case, in F5 the lines spell the key two ways.
+TEST_F(TextImport, StoredTablesAreThoseOfTheReference)
+{
+    for (const char *name : {"felder-vorher.txt", "baeume-vorher.txt", "felder.txt", "baeume.txt"})
+        ASSERT_TRUE(QFile::copy(testFixture(QStringLiteral("textimport/tabellen/") + QLatin1String(name)),
+                                data(QLatin1String(name))));
+    chooseFiles(QStringLiteral("felder-vorher.txt"), QStringLiteral("baeume-vorher.txt"));
+    run();
+    pick(dialog->cbxFeld, QStringLiteral("felder.txt"));
+    pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
+    run();
+    QString dump = storedTables(zef());
+    run();
+    dump += QStringLiteral("== second run\n") + storedTables(zef());
+    EXPECT_EQ(dump, readFile(testFixture(QStringLiteral("textimport/tabellen/tabellen.dump"))));
 }
