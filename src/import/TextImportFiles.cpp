@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -94,10 +95,13 @@ public:
                 i = 1;
             m_afterCr = false;
         }
+        const char *data = bytes.data();
         while (i < n) {
-            qsizetype j = i;
-            while (j < n && bytes[j] != '\n' && bytes[j] != '\r')
-                ++j;
+            // The first line end: LF, or a CR before it.
+            const auto *lf = static_cast<const char *>(std::memchr(data + i, '\n', std::size_t(n - i)));
+            const qsizetype upTo = lf ? lf - data : n;
+            const auto *cr = static_cast<const char *>(std::memchr(data + i, '\r', std::size_t(upTo - i)));
+            qsizetype j = cr ? cr - data : upTo;
             if (j == n) {
                 m_pending.append(bytes.sliced(i));
                 return;
@@ -144,6 +148,12 @@ bool isBlankBytes(QByteArrayView cell)
 
 QString text(QByteArrayView cell)
 {
+    // QString::fromUtf8 drops a byte-order mark at the start; inside a file it is a character.
+    if (cell.startsWith("\xef\xbb\xbf")) {
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(cell);
+    }
     return QString::fromUtf8(cell);
 }
 
@@ -306,8 +316,13 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
         if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff")) {
             // UTF-16 in even pieces; a high surrogate at the end of a piece waits for its partner.
             const bool little = head.startsWith("\xff\xfe");
-            QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                                 QStringDecoder::Flag::Stateless);
+            // The decoder drops a byte-order mark at the start of the text, as text files are read, and
+            // keeps one that starts a later piece.
+            const auto encoding = little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+            QStringDecoder first(encoding, QStringDecoder::Flag::Stateless);
+            QStringDecoder later(encoding,
+                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            QStringDecoder *utf16 = &first;
             file.skip(2);
             QByteArray carry;
             while (!(chunk = file.read(chunkBytes)).isEmpty()) {
@@ -321,16 +336,18 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
                         chunk.chop(2);
                     }
                 }
-                cutter.feed(QString(utf16.decode(chunk)).toUtf8());
+                cutter.feed(QString(utf16->decode(chunk)).toUtf8());
+                utf16 = &later;
             }
             if (!carry.isEmpty())
-                cutter.feed(QString(utf16.decode(carry)).toUtf8());
+                cutter.feed(QString(utf16->decode(carry)).toUtf8());
         } else {
             // UTF-8 as long as the bytes are valid UTF-8; else the whole file again as Windows-1252.
             Utf8Check check;
             bool utf8 = true;
-            if (head.startsWith("\xef\xbb\xbf"))
-                file.skip(3);
+            // Text files are read without the byte-order marks that start them (one or two).
+            if (const QByteArray start = file.peek(6); start.startsWith("\xef\xbb\xbf"))
+                file.skip(start.mid(3).startsWith("\xef\xbb\xbf") ? 6 : 3);
             while (!(chunk = file.read(chunkBytes)).isEmpty()) {
                 if (!check.feed(chunk)) {
                     utf8 = false;
@@ -342,6 +359,7 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
                 utf8 = false;
             if (!utf8) {
                 clear();
+                m_text.reserve(qsizetype(std::min<qint64>(file.size(), largestTable)));
                 cutter = LineCutter([&](QByteArrayView line) { addLine(line, sep); });
                 if (!file.seek(0))
                     return failed(fileReadFailureReason(path));
@@ -376,6 +394,11 @@ TextFileTable::Line TextFileTable::line(qsizetype index) const
     for (std::uint32_t c = first; c < end; ++c)
         line.cells.append(cellAt(c));
     return line;
+}
+
+QString TextFileTable::Line::text(int i) const
+{
+    return ::text(cell(i));
 }
 
 QString TextFileTable::cell(qsizetype lineIndex, int field) const

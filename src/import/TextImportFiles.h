@@ -35,7 +35,8 @@ constexpr int keyTextLimit = 255;
 
 // The lines of a text file, each split at the separator. Every occurrence of the separator ends a field,
 // so two in a row give an empty field; there is no quoting; an empty separator leaves the line whole.
-// Lines end at CR LF, LF or CR; an empty line is a line of one empty field.
+// Lines end at CR LF, LF or CR; an empty line is a line of one empty field. (A lone surrogate of a
+// broken UTF-16 file is kept as "?", as every text the database stores.)
 class TextFileTable
 {
 public:
@@ -46,6 +47,8 @@ public:
         int fieldCount = 0;
         QVarLengthArray<QByteArrayView, treeFileFields> cells; // the kept fields
         QByteArrayView cell(int i) const { return i < cells.size() ? cells[i] : QByteArrayView(); }
+        // The field as text.
+        QString text(int i) const;
     };
 
     // Keeps the first `keptFields` fields of each line (the others are only counted).

@@ -118,7 +118,8 @@ QString TextImportRun::refusal(const QString &first, const TextImportFile &file,
     return first.isEmpty() ? place : first + u'\n' + place;
 }
 
-std::optional<QString> TextImportRun::write(const RowStatement &statement, const QString &refused,
+std::optional<QString> TextImportRun::write(const RowStatement &statement,
+                                            const std::function<QString()> &writerMessage,
                                             const TextImportFile &file, qsizetype line)
 {
     try {
@@ -127,7 +128,7 @@ std::optional<QString> TextImportRun::write(const RowStatement &statement, const
     } catch (const RuntimeError &e) {
         if (e.number() != vbErr::DatabaseAction)
             throw;
-        return refusal(refused, file, line, -1, QString(),
+        return refusal(writerMessage ? writerMessage() : QString(), file, line, -1, QString(),
                        QStringLiteral("die Datenbank nimmt die Zeile nicht an: ") + e.description());
     }
     return std::nullopt;
@@ -146,19 +147,18 @@ std::optional<QString> TextImportRun::importFieldLine(qsizetype line)
     const QString identity = textKeyIdentity(key);
     // The whole key names the plot; the field's plot group is the name before its first separator.
     if (const QString plot = textKeyIdentity(key); !m_plots.contains(plot)) {
-        if (auto refused = write(insertVflStatement(key), QString(), m_fieldFile, line))
+        if (auto refused = write(insertVflStatement(key), {}, m_fieldFile, line))
             return refused;
         m_plots.insert(plot);
     }
     if (!m_fields.contains(identity)) {
         if (auto refused
-            = write(insertFeldStatement(VflName(key), key, textImportSource), QString(), m_fieldFile, line))
+            = write(insertFeldStatement(VflName(key), key, textImportSource), {}, m_fieldFile, line))
             return refused;
         m_fields.insert(identity);
     }
     if (!m_sources.contains(identity)) {
-        if (auto refused
-            = write(insertDatQuelleStatement(key, textImportSource), QString(), m_fieldFile, line))
+        if (auto refused = write(insertDatQuelleStatement(key, textImportSource), {}, m_fieldFile, line))
             return refused;
         m_sources.insert(identity);
     }
@@ -171,7 +171,7 @@ std::optional<QString> TextImportRun::importFieldLine(qsizetype line)
         const QString collectiveIdentity = textKeyIdentity(collective);
         if (collectives->contains(collectiveIdentity))
             continue;
-        if (auto refused = write(insertKollektivStatement(key, collective), QString(), m_fieldFile, line))
+        if (auto refused = write(insertKollektivStatement(key, collective), {}, m_fieldFile, line))
             return refused;
         collectives->insert(collectiveIdentity);
     }
@@ -264,8 +264,9 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                            m_treeFile, line, 0, baum.KeyFeld,
                            QStringLiteral("hat keine Zeile in der Felddatei, die die Flächengröße der neuen "
                                           "Aufnahme angibt"));
-        if (auto refused = write(insertAufnahmeStatement(baum.KeyFeld, klupp.KeyAufnahme, *field->hectares),
-                                 aufnahmeRefusal(baum.KeyFeld, klupp.KeyAufnahme), m_treeFile, line))
+        if (auto refused = write(
+                insertAufnahmeStatement(baum.KeyFeld, klupp.KeyAufnahme, *field->hectares),
+                [&] { return aufnahmeRefusal(baum.KeyFeld, klupp.KeyAufnahme); }, m_treeFile, line))
             return refused;
         field->surveys.insert(day);
     }
@@ -273,10 +274,11 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     // The tree: new with its species, or its leaving data updated when the line gives a reason.
     if (const auto tree = field->trees.constFind(baum.KeyBNr); tree != field->trees.cend()) {
         if (!baum.AusscheideGrund.isEmpty())
-            if (auto refused = write(updateADATStatement(baum), QString(), m_treeFile, line))
+            if (auto refused = write(updateADATStatement(baum), {}, m_treeFile, line))
                 return refused;
     } else {
-        if (auto refused = write(insertBaumStatement(baum), baumRefusal(baum), m_treeFile, line))
+        if (auto refused = write(
+                insertBaumStatement(baum), [&] { return baumRefusal(baum); }, m_treeFile, line))
             return refused;
         field->trees.insert(baum.KeyBNr, field->speciesIndex(baum.Baumart));
     }
@@ -284,7 +286,8 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     // The calipering, and the height of the tree in this survey.
     const quint64 caliper = treeInSurvey(day, klupp.KeyBNr);
     if (!field->calipers.contains(caliper)) {
-        if (auto refused = write(insertKluppStatement(klupp), kluppRefusal(klupp), m_treeFile, line))
+        if (auto refused = write(
+                insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))
             return refused;
         field->calipers.insert(caliper);
         if (field->rangesFromLines) {
@@ -303,7 +306,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
         }
     }
     if (klupp.HoeheGesamt > 0.0f && !field->heights.contains(caliper)) {
-        if (auto refused = write(insertHoeheNumStatement(klupp), QString(), m_treeFile, line))
+        if (auto refused = write(insertHoeheNumStatement(klupp), {}, m_treeFile, line))
             return refused;
         field->heights.insert(caliper);
     }

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +55,9 @@ public:
 private:
     struct Field;
     Field *fieldOf(const QString &key);
-    std::optional<QString> write(const RowStatement &statement, const QString &refusal,
+    // Runs the statement; the refusal when the database does not take the row, its first line from
+    // `writerMessage` (built only then).
+    std::optional<QString> write(const RowStatement &statement, const std::function<QString()> &writerMessage,
                                  const TextImportFile &file, qsizetype line);
     QString refusal(const QString &first, const TextImportFile &file, qsizetype line, int field,
                     const QString &value, const QString &problem) const;

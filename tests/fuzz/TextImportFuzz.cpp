@@ -15,6 +15,7 @@
 #include "platform/TextCodec.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace {
@@ -57,8 +58,19 @@ Options optionsOf(const QByteArray &head, qsizetype &used)
     return options;
 }
 
-void checkSplit(const QString &line, const QString &separator, const TextFileTable &table, qsizetype index)
+// The text as the table keeps it, in UTF-8: a lone surrogate of a broken UTF-16 file is "?", as in every
+// text the database stores; a byte-order mark stays.
+QString asKept(const QString &text)
 {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(text.toUtf8());
+}
+
+void checkSplit(const QString &storedLine, const QString &separator, const TextFileTable &table,
+                qsizetype index)
+{
+    const QString line = asKept(storedLine);
     const TextFileTable::Line cells = table.line(index);
     if (cells.cells.isEmpty() || cells.cells.size() > treeFileFields || cells.fieldCount < cells.cells.size())
         fuzzFinding(QStringLiteral("%1 fields kept of %2").arg(cells.cells.size()).arg(cells.fieldCount));
@@ -82,7 +94,7 @@ void checkSplit(const QString &line, const QString &separator, const TextFileTab
 
 bool blank(const TextFileTable::Line &line, int i)
 {
-    return trimBlanks(QString::fromUtf8(line.cell(i))).isEmpty();
+    return trimBlanks(line.text(i)).isEmpty();
 }
 
 bool isKey(const QString &key)
@@ -112,7 +124,7 @@ void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells, int
     const Kluppsatz &k = line.klupp;
     if (cells.fieldCount != treeFileFields)
         fuzzFinding(QStringLiteral("a tree line of %1 fields taken").arg(cells.fieldCount));
-    if (b.KeyFeld != QString::fromUtf8(cells.cell(0)) || k.KeyFeld != b.KeyFeld || k.KeyBNr != b.KeyBNr)
+    if (b.KeyFeld != cells.text(0) || k.KeyFeld != b.KeyFeld || k.KeyBNr != b.KeyBNr)
         fuzzFinding(QStringLiteral("keys of the two records differ from the line"));
     if (!isKey(b.KeyFeld) || !isKey(b.Baumart) || (!b.AusscheideGrund.isEmpty() && !isKey(b.AusscheideGrund)))
         fuzzFinding(QStringLiteral("a key that cannot be one"));

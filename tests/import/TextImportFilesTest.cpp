@@ -18,8 +18,8 @@ namespace {
 QStringList cellsOf(const TextFileTable &table, qsizetype line)
 {
     QStringList cells;
-    for (const QByteArrayView cell : table.line(line).cells)
-        cells << QString::fromUtf8(cell);
+    for (int i = 0; i < table.line(line).cells.size(); ++i)
+        cells << table.cell(line, i);
     return cells;
 }
 
@@ -104,6 +104,16 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
         {"surrogate pair across a UTF-16 piece",
          QByteArray("\xff\xfe") + QByteArray("a\0", 2).repeated((big.size() - 2) / 2)
              + QByteArray("\x3d\xd8\x00\xde;\0b\0", 8)},
+        {"byte-order marks: two at the start, one inside",
+         QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                    "F1;1\n\xef\xbb\xbf"
+                    "F2;\xef\xbb\xbf"
+                    "2\n")},
+        {"UTF-16 with a byte-order mark inside",
+         QByteArray("\xff\xfe\xff\xfe"
+                    "F\0\n\0\xff\xfe"
+                    "G\0",
+                    10)},
         {"empty file", QByteArray()},
         {"only a line end", QByteArray("\n")},
     };
