@@ -23,6 +23,7 @@ constexpr std::int16_t textImportSource = 3;
 QSet<QString> keysOf(Connection &cnn, const QString &sql, const SqlParams &params = {})
 {
     QSet<QString> keys;
+    FnConnOpenDM(cnn);
     const Connection::Rows rows = cnn.fetchAll(sql, params);
     for (const SqlValue &v : rows.cells)
         if (v.type() == SqlValue::Type::Text)
@@ -102,7 +103,6 @@ TextImportRun::TextImportRun(Connection &cnn, TextImportFile fieldFile, TextImpo
     , m_reader(diameterFactor)
 {
     m_fieldKeys.resize(std::size_t(m_fieldFile.table->lineCount()));
-    FnConnOpenDM(m_cnn);
     m_plots = keysOf(m_cnn, QStringLiteral("SELECT VflName FROM Versuchsflaeche"));
     m_fields = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM Feld"));
     m_sources = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM DatQuelle"));
@@ -146,10 +146,10 @@ std::optional<QString> TextImportRun::importFieldLine(qsizetype line)
     const QString &key = f.KeyFeld;
     const QString identity = textKeyIdentity(key);
     // The whole key names the plot; the field's plot group is the name before its first separator.
-    if (const QString plot = textKeyIdentity(key); !m_plots.contains(plot)) {
+    if (!m_plots.contains(identity)) {
         if (auto refused = write(insertVflStatement(key), {}, m_fieldFile, line))
             return refused;
-        m_plots.insert(plot);
+        m_plots.insert(identity);
     }
     if (!m_fields.contains(identity)) {
         if (auto refused
