@@ -10,7 +10,6 @@
 #include "import/FrmdbAuswahl.h"
 #include "import/TextImportRun.h"
 #include "platform/Controls.h"
-#include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
