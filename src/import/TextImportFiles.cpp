@@ -162,14 +162,19 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The locale's decimal separator when it is one ASCII character, else '\0': a separator outside ASCII
+// never meets the plain form of fileNumber, and such cells take the general way.
+char plainSeparator(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '\0';
+}
+
 // A number cell as numberFromFileField reads it; nothing when it is no number. Plain cells (ASCII digits
 // with one separator between digits) are read without making a string first: this runs for every
 // diameter of a file.
-std::optional<double> fileNumber(QByteArrayView cell, const QLocale &locale)
+std::optional<double> fileNumber(QByteArrayView cell, const QLocale &locale, char separator)
 {
-    // A separator outside ASCII never meets the plain form: such cells take the general way.
-    const QString point = locale.decimalPoint();
-    const char separator = point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '\0';
     qsizetype begin = 0;
     qsizetype end = cell.size();
     while (begin < end && isAsciiSpace(cell[begin]))
@@ -439,6 +444,12 @@ QString collectiveFromCell(const QString &cell)
 TreeLineReader::TreeLineReader(int diameterFactor, const QLocale &locale)
     : m_diameterFactor(diameterFactor)
     , m_locale(locale)
+    , m_separator(plainSeparator(locale))
+    , m_diameterProblem(diameterFactor == 1
+                            ? QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)")
+                                  .arg(treeDiameterLimitCm * 10.0)
+                            : QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)")
+                                  .arg(treeDiameterLimitCm))
 { }
 
 std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, TreeFileLine &out)
@@ -481,21 +492,14 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
     // Tree number: a whole number that fits the 16-bit key, from 1.
     if (isBlankBytes(line.cell(2)))
         return fault(2, missing);
-    const std::optional<double> number = fileNumber(line.cell(2), m_locale);
+    const std::optional<double> number = fileNumber(line.cell(2), m_locale, m_separator);
     if (!number)
         return fault(2, noNumber);
     if (*number != std::floor(*number) || *number < 1.0 || *number > 32767.0)
         return fault(2, QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)"));
     baum.KeyBNr = std::int16_t(*number);
 
-    // Collective: "Z" in either case, blanks around ignored.
-    QByteArrayView collective = line.cell(3);
-    while (!collective.isEmpty() && collective.front() == ' ')
-        collective = collective.sliced(1);
-    while (!collective.isEmpty() && collective.back() == ' ')
-        collective.chop(1);
-    klupp.KollAnspracheA
-        = collective == "Z" || collective == "z" ? QStringLiteral("A_Z-Baum") : QStringLiteral("A_Fuell");
+    klupp.KollAnspracheA = collectiveFromCell(text(line.cell(3)));
 
     // Species.
     baum.Baumart = trimBlanks(text(line.cell(4)));
@@ -506,25 +510,22 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
 
     // Diameters, held in mm.
     const double largestMm = treeDiameterLimitCm * 10.0;
-    const QString diameterProblem = m_diameterFactor == 1
-        ? QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)").arg(largestMm)
-        : QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)").arg(treeDiameterLimitCm);
     for (const int field : {5, 6}) {
         if (isBlankBytes(line.cell(field)))
             return fault(field, missing);
-        const std::optional<double> value = fileNumber(line.cell(field), m_locale);
+        const std::optional<double> value = fileNumber(line.cell(field), m_locale, m_separator);
         if (!value)
             return fault(field, noNumber);
         const double mm = *value * m_diameterFactor;
         if (!(mm > 0.0) || mm > largestMm || CSng(mm) <= 0.0f)
-            return fault(field, diameterProblem);
+            return fault(field, m_diameterProblem);
         (field == 5 ? klupp.D1 : klupp.D2) = CSng(mm);
     }
 
     // Height: none when empty.
     klupp.HoeheGesamt = 0.0f;
     if (!isBlankBytes(line.cell(7))) {
-        const std::optional<double> height = fileNumber(line.cell(7), m_locale);
+        const std::optional<double> height = fileNumber(line.cell(7), m_locale, m_separator);
         if (!height)
             return fault(7, noNumber);
         if (!(*height > 0.0) || *height > treeHeightLimitM || CSng(*height) <= 0.0f)
@@ -571,7 +572,7 @@ std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int 
 
     if (isBlankBytes(line.cell(1)))
         return fault(1, missing);
-    const std::optional<double> area = fileNumber(line.cell(1), locale);
+    const std::optional<double> area = fileNumber(line.cell(1), locale, plainSeparator(locale));
     if (!area)
         return fault(1, noNumber);
     const QString impossible = QStringLiteral("ist keine mögliche Flächengröße (mehr als 0)");

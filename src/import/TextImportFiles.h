@@ -121,6 +121,8 @@ public:
 private:
     int m_diameterFactor;
     QLocale m_locale;
+    char m_separator; // the decimal separator, for the plain form of number cells
+    QString m_diameterProblem;
     QByteArray m_keyBytes;
     std::optional<QString> m_key;
     QByteArray m_dateBytes;
