@@ -180,57 +180,56 @@ TEST(TextImportFiles, TreeLineFillsBothRecordsWithUnitsAndDefaults)
 TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
 {
     const QStringList good = {"F1", "15.09.2004", "7", "", "Fi", "31,5", "30", "27", "", ""};
+    // The field, its text, and the problem the refusal names (with the text, unless it is blank).
     struct Case
     {
         int field;
         QString text;
-        LineFault fault;
+        QString problem;
     };
+    const QString missing = QStringLiteral("fehlt");
     const QString noNumber = QStringLiteral("ist keine Zahl");
     const QString noDate = QStringLiteral("ist kein Datum");
     const QString noTree = QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
     const QString noDiameter = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)");
     const QString noHeight
         = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn nicht gemessen)");
+    const QString tooLong = QStringLiteral("ist länger als 255 Zeichen");
+    const QString control = QStringLiteral("enthält Steuerzeichen");
     const QString longKey(keyTextLimit + 1, u'K');
     const Case cases[] = {
-        {0, "", {0, "", "fehlt"}},
-        {0, "  ", {0, "", "fehlt"}},
-        {0, longKey, {0, longKey, "ist länger als 255 Zeichen"}},
+        {0, "", missing},
+        {0, "  ", missing},
+        {0, longKey, tooLong},
         {0,
-         "F\x01"
-         "1",
-         {0,
-          "F\x01"
-          "1",
-          "enthält Steuerzeichen"}},
-        {1, "", {1, "", "fehlt"}},
-        {1, "31.02.2004", {1, "31.02.2004", noDate}},
-        {1, "gestern", {1, "gestern", noDate}},
-        {2, "", {2, "", "fehlt"}},
-        {2, "1,5", {2, "1,5", noTree}},
-        {2, "-3", {2, "-3", noTree}},
-        {2, "0", {2, "0", noTree}},
-        {2, "40000", {2, "40000", noTree}},
-        {2, "7a", {2, "7a", noNumber}},
-        {4, " ", {4, "", "fehlt"}},
-        {4, longKey, {4, longKey, "ist länger als 255 Zeichen"}},
-        {5, "", {5, "", "fehlt"}},
-        {5, "-50", {5, "-50", noDiameter}},
-        {5, "0", {5, "0", noDiameter}},
-        {5, "500,1", {5, "500,1", noDiameter}},
-        {5, "31.5", {5, "31.5", noNumber}},
-        {5, "1.234,5", {5, "1.234,5", noNumber}},
-        {6, "1e3", {6, "1e3", noNumber}},
-        {6,
-         "99999999999999999999999999999999999999999",
-         {6, "99999999999999999999999999999999999999999", noDiameter}},
-        {7, "0", {7, "0", noHeight}},
-        {7, "-1", {7, "-1", noHeight}},
-        {7, "100,5", {7, "100,5", noHeight}},
-        {7, "hoch", {7, "hoch", noNumber}},
-        {8, "\x7f", {8, "\x7f", "enthält Steuerzeichen"}},
-        {9, "kein Datum", {9, "kein Datum", noDate}},
+         QStringLiteral("F\u0001"
+                        "1"),
+         control},
+        {1, "", missing},
+        {1, "31.02.2004", noDate},
+        {1, "gestern", noDate},
+        {2, "", missing},
+        {2, "1,5", noTree},
+        {2, "-3", noTree},
+        {2, "0", noTree},
+        {2, "40000", noTree},
+        {2, "7a", noNumber},
+        {4, " ", missing},
+        {4, longKey, tooLong},
+        {5, "", missing},
+        {5, "-50", noDiameter},
+        {5, "0", noDiameter},
+        {5, "500,1", noDiameter},
+        {5, "31.5", noNumber},
+        {5, "1.234,5", noNumber},
+        {6, "1e3", noNumber},
+        {6, "99999999999999999999999999999999999999999", noDiameter},
+        {7, "0", noHeight},
+        {7, "-1", noHeight},
+        {7, "100,5", noHeight},
+        {7, "hoch", noNumber},
+        {8, "\x7f", control},
+        {9, "kein Datum", noDate},
     };
     TextFileTable table;
     TreeLineReader reader(10);
@@ -239,7 +238,8 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
     for (const Case &c : cases) {
         QStringList cells = good;
         cells[c.field] = c.text;
-        EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), c.fault)
+        const LineFault fault {c.field, trimBlanks(c.text).isEmpty() ? QString() : c.text, c.problem};
+        EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), fault)
             << c.field << " " << c.text.left(20).toStdString();
     }
 
