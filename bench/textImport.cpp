@@ -215,6 +215,12 @@ int main(int argc, char **argv)
         errors += dialogs.errors;
         klupp = kluppRows();
     }
+    // What the engine alone takes for the rows the import wrote: one prepared INSERT per table.
+    bench::ReferenceInsert rows(folder);
+    for (const char *table : {"Versuchsflaeche", "Feld", "DatQuelle", "Kollektiv", "Aufnahme", "Baum",
+                              "Klupp", "HoehenNum", "Baumarten", "FlaechenAuswertung"})
+        rows.addRows(DataEnv1.ConndbZEF, QString::fromLatin1(table));
+    const double rowsMs = rows.medianMs();
     const QString reference = QDir(folder).filePath(QStringLiteral("referenz.sqlite"));
     bool referenceOk = true;
     const double referenceMs
@@ -226,6 +232,10 @@ int main(int argc, char **argv)
     }
     report.add(QStringLiteral("text import, 100 000 lines"), ms, referenceMs, goal);
     report.note(QStringLiteral("davon die zwei Dateien in die Tabellen lesen: %1 ms").arg(readMs, 0, 'f', 1));
+    report.note(
+        QStringLiteral("die geschriebenen %1 Zeilen allein, je Tabelle ein vorbereitetes INSERT: %2 ms")
+            .arg(rows.rowCount())
+            .arg(rowsMs, 0, 'f', 1));
     report.note(
         QStringLiteral("Referenz: sqlite3 .import (.mode tabs) in eine neue Tabelle mit zehn Spalten einer "
                        "neuen Datenbank, mit dem Programmstart"));

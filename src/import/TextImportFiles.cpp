@@ -31,8 +31,17 @@ class Utf8Check
 public:
     bool feed(QByteArrayView bytes)
     {
-        for (const char ch : bytes) {
-            const auto b = static_cast<unsigned char>(ch);
+        const char *p = bytes.data();
+        const char *const end = p + bytes.size();
+        while (p < end) {
+            // Runs of ASCII, eight bytes at a time.
+            if (m_need == 0) {
+                while (end - p >= 8 && isAsciiWord(p))
+                    p += 8;
+                if (p == end)
+                    break;
+            }
+            const auto b = static_cast<unsigned char>(*p++);
             if (m_need == 0) {
                 if (b < 0x80)
                     continue;
@@ -73,6 +82,13 @@ public:
     bool complete() const { return m_need == 0; }
 
 private:
+    static bool isAsciiWord(const char *p)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return (word & 0x8080808080808080ULL) == 0;
+    }
+
     int m_need = 0;
     unsigned char m_low = 0x80;
     unsigned char m_high = 0xBF;
@@ -272,13 +288,25 @@ void TextFileTable::addLine(QByteArrayView utf8, QByteArrayView separator)
         if (fields < m_keptFields) {
             if (qint64(m_text.size()) + cell.size() > largestTable)
                 throw TableTooLarge();
-            m_text.append(cell);
+            m_text.append(cell.data(), cell.size());
             m_cellEnd.push_back(std::uint32_t(m_text.size()));
         }
         ++fields;
     };
     if (separator.isEmpty()) {
         take(utf8);
+    } else if (separator.size() == 1) {
+        // The usual case, a tab or ";": the cells found by memchr.
+        const char *start = utf8.data();
+        const char *const end = start + utf8.size();
+        for (;;) {
+            const auto *at
+                = static_cast<const char *>(std::memchr(start, separator[0], std::size_t(end - start)));
+            take(QByteArrayView(start, at ? at : end));
+            if (!at)
+                break;
+            start = at + 1;
+        }
     } else {
         qsizetype start = 0;
         for (;;) {
