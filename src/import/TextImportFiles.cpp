@@ -242,8 +242,8 @@ std::optional<Date> fileDate(QByteArrayView cell)
 // Why a key cannot be one; nothing when it can. Blank keys are the caller's matter.
 std::optional<QString> keyProblem(const QString &key)
 {
-    if (key.size() > keyTextLimit)
-        return QStringLiteral("ist länger als %1 Zeichen").arg(keyTextLimit);
+    if (key.size() > longestKeyText)
+        return QStringLiteral("ist länger als %1 Zeichen").arg(longestKeyText);
     for (const QChar c : key)
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("enthält Steuerzeichen");
@@ -475,9 +475,9 @@ TreeLineReader::TreeLineReader(int diameterFactor, const QLocale &locale)
     , m_separator(plainSeparator(locale))
     , m_diameterProblem(diameterFactor == 1
                             ? QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)")
-                                  .arg(treeDiameterLimitCm * 10.0)
+                                  .arg(largestTreeDiameterCm * 10.0)
                             : QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)")
-                                  .arg(treeDiameterLimitCm))
+                                  .arg(largestTreeDiameterCm))
 { }
 
 std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, TreeFileLine &out)
@@ -537,7 +537,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         return fault(4, *problem);
 
     // Diameters, held in mm.
-    const double largestMm = treeDiameterLimitCm * 10.0;
+    const double largestMm = largestTreeDiameterCm * 10.0;
     for (const int field : {5, 6}) {
         if (isBlankBytes(line.cell(field)))
             return fault(field, missing);
@@ -556,11 +556,11 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         const std::optional<double> height = fileNumber(line.cell(7), m_locale, m_separator);
         if (!height)
             return fault(7, noNumber);
-        if (!(*height > 0.0) || *height > treeHeightLimitM || CSng(*height) <= 0.0f)
+        if (!(*height > 0.0) || *height > largestTreeHeightM || CSng(*height) <= 0.0f)
             return fault(7,
                          QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis %1 m, leer wenn nicht "
                                         "gemessen)")
-                             .arg(treeHeightLimitM));
+                             .arg(largestTreeHeightM));
         klupp.HoeheGesamt = CSng(*height);
     }
 

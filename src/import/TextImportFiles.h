@@ -27,12 +27,6 @@
 constexpr int treeFileFields = 10;
 constexpr int fieldFileFields = 2;
 
-// What a value of the files can be at most: a tree's diameter (above 0) and height (above 0, or none),
-// and the characters of a key (the field, the species, the leaving reason), as a Jet text column holds.
-constexpr double treeDiameterLimitCm = 500.0;
-constexpr double treeHeightLimitM = 100.0;
-constexpr int keyTextLimit = 255;
-
 // The lines of a text file, each split at the separator. Every occurrence of the separator ends a field,
 // so two in a row give an empty field; there is no quoting; an empty separator leaves the line whole.
 // Lines end at CR LF, LF or CR; an empty line is a line of one empty field. (A lone surrogate of a
@@ -105,10 +99,11 @@ struct TreeFileLine
 };
 
 // Converts and checks the lines of a tree file; diameterFactor is 10 for diameters in cm and 1 for mm (the
-// records hold mm). A line is taken when it has its ten fields; the field key is 1 to keyTextLimit
+// records hold mm). A line is taken when it has its ten fields; the field key is 1 to longestKeyText
 // characters (blanks kept); the survey date is a date; the tree number a whole number from 1 to 32767;
-// the species is given; diameters are above 0 and at most treeDiameterLimitCm; a height is empty or above
-// 0 and at most treeHeightLimitM; a leaving date, when given, is a date; keys hold no control characters.
+// the species is given; diameters are above 0 and at most largestTreeDiameterCm; a height is empty or
+// above 0 and at most largestTreeHeightM; a leaving date, when given, is a date; keys hold no control
+// characters.
 // Empty cells take their defaults: collective "A_Fuell", height 0, no leaving reason, the zero date.
 // Repeated cells of consecutive lines (field key, survey date) are converted once.
 class TreeLineReader

@@ -99,7 +99,7 @@ bool blank(const TextFileTable::Line &line, int i)
 
 bool isKey(const QString &key)
 {
-    if (trimBlanks(key).isEmpty() || key.size() > keyTextLimit)
+    if (trimBlanks(key).isEmpty() || key.size() > longestKeyText)
         return false;
     for (const QChar c : key)
         if (c.category() == QChar::Other_Control)
@@ -136,10 +136,10 @@ void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells, int
         fuzzFinding(QStringLiteral("collective ") + k.KollAnspracheA);
     if (b.Baumart != trimBlanks(b.Baumart) || b.AusscheideGrund != trimBlanks(b.AusscheideGrund))
         fuzzFinding(QStringLiteral("blanks left around a key"));
-    const float largest = float(treeDiameterLimitCm * 10.0);
+    const float largest = float(largestTreeDiameterCm * 10.0);
     if (!(k.D1 > 0.0f && k.D1 <= largest) || !(k.D2 > 0.0f && k.D2 <= largest))
         fuzzFinding(QStringLiteral("diameters %1 and %2 mm").arg(k.D1).arg(k.D2));
-    if (!(k.HoeheGesamt == 0.0f || (k.HoeheGesamt > 0.0f && k.HoeheGesamt <= float(treeHeightLimitM))))
+    if (!(k.HoeheGesamt == 0.0f || (k.HoeheGesamt > 0.0f && k.HoeheGesamt <= float(largestTreeHeightM))))
         fuzzFinding(QStringLiteral("height %1 m").arg(k.HoeheGesamt));
     // Empty optional cells take their defaults, never anything else.
     if ((blank(cells, 7) && k.HoeheGesamt != 0.0f)

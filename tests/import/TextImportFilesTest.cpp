@@ -196,7 +196,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn nicht gemessen)");
     const QString tooLong = QStringLiteral("ist länger als 255 Zeichen");
     const QString control = QStringLiteral("enthält Steuerzeichen");
-    const QString longKey(keyTextLimit + 1, u'K');
+    const QString longKey(longestKeyText + 1, u'K');
     const Case cases[] = {
         {0, "", missing},
         {0, "  ", missing},
@@ -346,7 +346,7 @@ TEST(TextImportFiles, NumberCellsReadAsTheGeneralConversionReadsThem)
             expected = numberFromFileField(t);
         } catch (const RuntimeError &) { }
         // The diameter in mm shows what the reader made of the text, within the limits of a diameter.
-        if (!expected || *expected <= 0.0 || *expected > treeDiameterLimitCm * 10.0)
+        if (!expected || *expected <= 0.0 || *expected > largestTreeDiameterCm * 10.0)
             continue;
         TreeFileLine line;
         ASSERT_EQ(reader.read(lineOf(table, QStringLiteral("F1;15.09.2004;1;;Fi;") + t + ";1;;;",
