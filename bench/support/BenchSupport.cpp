@@ -269,6 +269,15 @@ void Report::addFigure(const QString &step, double ms, double figureMs, double r
     std::fflush(stdout);
 }
 
+void Report::addPeak(const QString &step, double mb, double goalMb)
+{
+    const bool met = mb > 0.0 && mb <= goalMb;
+    m_missed = m_missed || !met;
+    std::printf("%-48s %8.1fMB %8.0fMB %8s %4.0fMB  %s\n", qPrintable(step), mb, goalMb, "", goalMb,
+                met ? "erreicht" : "VERFEHLT");
+    std::fflush(stdout);
+}
+
 void Report::note(const QString &text)
 {
     std::printf("  %s\n", qPrintable(text));

@@ -107,6 +107,8 @@ public:
     void add(const QString &step, double ms, double referenceMs, double goal);
     // A step with a figure only (met or missed, no gate).
     void addFigure(const QString &step, double ms, double figureMs, double referenceMs = 0.0);
+    // A step's peak resident memory in MB against the most it may take.
+    void addPeak(const QString &step, double mb, double goalMb);
     void note(const QString &text);
     // 0 when every goal is met.
     int exitCode() const;

@@ -339,6 +339,22 @@ TEST(TextKeyCollation, SortsInGermanDictionaryOrder)
     EXPECT_NE(compareTextKeys(QStringLiteral("Strasse"), QStringLiteral("Straße")), 0);
 }
 
+// Keys kept outside the database are equal exactly when the collation finds them equal.
+TEST_F(DatabaseLayer, TextKeyIdentitiesAreEqualExactlyWhenTheKeysAre)
+{
+    const QStringList keys {QStringLiteral("Höhe"),   QStringLiteral("HÖHE"),    QStringLiteral("Hohe"),
+                            QStringLiteral("Straße"), QStringLiteral("STRASSE"), QStringLiteral("strasse"),
+                            QStringLiteral("k"),      QStringLiteral("\u212A"),  QStringLiteral("ǅ"),
+                            QStringLiteral("ǆ"),      QStringLiteral("Ǆ"),       QStringLiteral("Fi "),
+                            QStringLiteral("fi"),     QStringLiteral("ΣΑΣ"),     QStringLiteral("σας")};
+    for (const QString &a : keys)
+        for (const QString &b : keys) {
+            const int inSql = countRows(work, QStringLiteral("SELECT 1 WHERE ? = ? COLLATE TEXTKEY"), {a, b});
+            EXPECT_EQ(textKeyIdentity(a) == textKeyIdentity(b), inSql == 1)
+                << a.toStdString() << " " << b.toStdString();
+        }
+}
+
 TEST_F(DatabaseLayer, WholeNumbersInNumberColumnsDivideWithFractions)
 {
     // The readers form the diameter in cm as (D1 + D2) / 20; in SQLite two whole numbers would
