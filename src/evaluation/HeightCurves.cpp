@@ -103,7 +103,7 @@ Recordset allSurveysOpen(bool numbered, bool pairs, std::int16_t iBArt)
 }
 
 // Stores each row with both values from position idh + 1 on; idh ends at the last stored position.
-void storePairs(Trap &trap, Recordset &rs, std::int16_t &idh, VbArray<xyDat> &list)
+void storePairs(Trap &trap, Recordset &rs, std::int32_t &idh, VbArray<xyDat> &list)
 {
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
@@ -111,7 +111,7 @@ void storePairs(Trap &trap, Recordset &rs, std::int16_t &idh, VbArray<xyDat> &li
                 const Field h = rs[u"Hoehe"];
                 if (d.isNull() || h.isNull())
                     return;
-                const std::int16_t next = CInt(idh + 1.0);
+                const std::int32_t next = CLng(idh + 1.0);
                 list(next) = xyDat {d.toDouble(), h.toDouble()};
                 idh = next;
             }))
@@ -188,7 +188,7 @@ void hnmDatGesamtCounter(std::int16_t iBArt, Regression &rec)
         if (rs.isNothing())
             return;
         if (!rs.eof() && !rs[u"n"].isNull())
-            rec.ndat = rs[u"n"].toInt16();
+            rec.ndat = rs[u"n"].toInt32();
         rs.close();
     });
 }
@@ -202,12 +202,12 @@ void hUnmDatGesamtCounter(std::int16_t iBArt, Regression &rec)
         if (rs.isNothing())
             return;
         if (!rs.eof() && !rs[u"n"].isNull())
-            rec.ndat = CInt(double(rec.ndat) + rs[u"n"].toInt32());
+            rec.ndat = CLng(double(rec.ndat) + rs[u"n"].toInt32());
         rs.close();
     });
 }
 
-void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert)
+void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert)
 {
     Trap trap(moduleName, QStringLiteral("hnmDatGet"),
               QStringLiteral("[HeightCurves] Sub hnmDatGet(iAufn As Integer, iBArt As Integer, ndh As "
@@ -238,7 +238,7 @@ void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArra
     trap.step([&] { rs.close(); });
 }
 
-void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert)
+void hnmDatGesamtGet(std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert)
 {
     Trap trap(moduleName, QStringLiteral("hnmDatGesamtGet"),
               QStringLiteral("[HeightCurves] Sub hnmDatGesamtGet(iBArt As Integer, ndh As Integer, dhWert() "
@@ -254,7 +254,7 @@ void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWe
     trap.step([&] { rs.close(); });
 }
 
-void hUnmDatGesamtGet(std::int16_t iBArt, std::int16_t &idh, VbArray<xyDat> &hdWert)
+void hUnmDatGesamtGet(std::int16_t iBArt, std::int32_t &idh, VbArray<xyDat> &hdWert)
 {
     Trap trap(moduleName, QStringLiteral("hUnmDatGesamtGet"),
               QStringLiteral("[HeightCurves] Sub hUnmDatGesamtGet(iBArt As Integer, idh As Integer, hdWert() "
@@ -271,13 +271,13 @@ void hGesamtDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, R
 {
     hnmDatGesamtCounter(iBArt, rec);
     hUnmDatGesamtCounter(iBArt, rec);
-    const std::int16_t n = rec.ndat;
+    const std::int32_t n = rec.ndat;
     if (n == 0) {
         errindex = 1;
         return;
     }
     VbArray<xyDat> list(0, n);
-    std::int16_t idh = 0;
+    std::int32_t idh = 0;
     hnmDatGesamtGet(iBArt, idh, list);
     hUnmDatGesamtGet(iBArt, idh, list);
     xyZerlegen(rec.ndat, list, x, y);
@@ -287,7 +287,7 @@ void hBIDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regre
                std::int16_t &errindex)
 {
     errindex = 0;
-    std::int16_t counter = 0;
+    std::int32_t counter = 0;
     Recordset rs = FnRsOpen(DataEnv1.ConndbZEF,
                             QStringLiteral("SELECT KeyFeld, KeyBaumart, FK_Inventur, Durchmesser, \"Höhe\" "
                                            "FROM BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ? "
@@ -297,7 +297,7 @@ void hBIDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regre
         x.ReDim(0, rs.recordCount());
         y.ReDim(0, rs.recordCount());
         for (; !rs.eof(); rs.moveNext()) {
-            counter = CInt(counter + 1.0);
+            counter = CLng(counter + 1.0);
             x(counter) = rs[u"Durchmesser"].toDouble();
             y(counter) = rs[u"Höhe"].toDouble();
         }

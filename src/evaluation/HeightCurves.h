@@ -35,17 +35,18 @@ double heightCurveValue(const Regression &curve, double d);
 // record keeps its coefficients and their form.
 bool fitHeightCurve(const VbArray<double> &x, const VbArray<double> &y, Regression &rec, bool poleTest);
 
+// Counts of heights and pairs are 32-bit: a species of a large field has more than 32 767 heights.
 // rec.ndat = the numbered heights of species iBArt over all surveys (repeated pairs included).
 void hnmDatGesamtCounter(std::int16_t iBArt, Regression &rec);
 // rec.ndat += the unnumbered heights of species iBArt.
 void hUnmDatGesamtCounter(std::int16_t iBArt, Regression &rec);
 // The distinct numbered pairs of survey iAufn into dhWert(1..ndh); dhWert is dimensioned anew only
 // when the survey has heights (ndh = 0 otherwise).
-void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert);
+void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert);
 // The distinct numbered pairs of all surveys from dhWert(1) on; ndh = their number.
-void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert);
+void hnmDatGesamtGet(std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert);
 // Appends the distinct unnumbered pairs after position idh, advancing idh.
-void hUnmDatGesamtGet(std::int16_t iBArt, std::int16_t &idh, VbArray<xyDat> &hdWert);
+void hUnmDatGesamtGet(std::int16_t iBArt, std::int32_t &idh, VbArray<xyDat> &hdWert);
 // The plot heights of the species into x(1..n), y(1..n), n = rec.ndat (positions beyond the distinct
 // pairs hold 0); errindex = 1 when the species has no height (x, y untouched). Untrapped.
 void hGesamtDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regression &rec,

@@ -55,7 +55,8 @@ struct xyDat
 struct Regression
 {
     std::int16_t imod = 0;
-    std::int16_t ndat = 0;
+    // Points of the fit: a species' heights over all surveys can pass the 16-bit range.
+    std::int32_t ndat = 0;
     std::int16_t np = 0;
     double R2 = 0.0;
     double Residuum = 0.0; // also: residual

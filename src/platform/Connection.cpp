@@ -245,7 +245,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        RuntimeError error = sqliteError(db, rc, path);
+        RuntimeError error = openingError(sqliteError(db, rc, path), path);
         sqlite3_close(db);
         if ((rc & 0xff) == SQLITE_NOTADB)
             raiseError(dbErr::NotADatabase,

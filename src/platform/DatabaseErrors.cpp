@@ -107,6 +107,17 @@ void raiseSqliteError(sqlite3 *db, int code, const QString &statement)
     throw sqliteError(db, code, statement);
 }
 
+RuntimeError openingError(const RuntimeError &error, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (error.description().contains(path) || error.description().contains(shown))
+        return error;
+    return RuntimeError(
+        error.number(),
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2").arg(shown, error.description()),
+        error.source());
+}
+
 void raiseMissingDatabase(const QString &path)
 {
     raiseError(dbErr::FileNotFound, QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(path),

@@ -33,6 +33,10 @@ constexpr std::int32_t ObjectOpen = 3705;
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 [[noreturn]] void raiseSqliteError(sqlite3 *db, int code, const QString &statement = {});
 
+// The error that opening the database file at `path` met, its text naming the file (the caller may
+// hold several); an error that names it already comes back unchanged.
+RuntimeError openingError(const RuntimeError &error, const QString &path);
+
 // True for a statement that saves: one that changes data, or the end of a unit (COMMIT, RELEASE).
 bool statementSaves(sqlite3_stmt *stmt);
 // The error of a failed save. Where the failure lies with the file rather than with the data (read only,

@@ -2,7 +2,11 @@
 // inventory trees of tests/fixtures/volumes/project.sql.
 #include "VolumeTestSupport.h"
 
+#include "common/DatabaseTestSupport.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
 #include "evaluation/HeightCurves.h"
+#include "foundation/modAdoFM.h"
 #include "platform/DialogService.h"
 
 #include <cmath>
@@ -109,7 +113,7 @@ TEST_F(HeightCurves, ReadOnceForAllSpeciesEachSpeciesGetsTheHeightsOfItsOwnQueri
     // Every species' pairs of all surveys, and of each survey.
     struct Survey
     {
-        std::int16_t n = -1;
+        std::int32_t n = -1;
         VbArray<xyDat> list;
     };
     const auto ofSurvey = [](std::int16_t a, std::int16_t s) {
@@ -164,7 +168,7 @@ TEST_F(HeightCurves, ASurveyDateTheGroupedQueryRefusesLeavesEachSpeciesToItsOwnQ
     working.close();
     HeightDataBatch batch;
     VbArray<xyDat> list;
-    std::int16_t n = -1;
+    std::int32_t n = -1;
     hnmDatGet(1, Ta, n, list);
     EXPECT_EQ(n, 9);
     EXPECT_EQ(list(9), (xyDat {44.0, 25.4}));
@@ -174,7 +178,7 @@ TEST_F(HeightCurves, ASurveyDateTheGroupedQueryRefusesLeavesEachSpeciesToItsOwnQ
 TEST_F(HeightCurves, PairsOfOneSurvey)
 {
     VbArray<xyDat> list;
-    std::int16_t n = -1;
+    std::int32_t n = -1;
     hnmDatGet(1, Ta, n, list);
     EXPECT_EQ(n, 9);
     EXPECT_EQ(list(9), (xyDat {44.0, 25.4}));
@@ -354,3 +358,59 @@ TEST_F(HeightCurves, PerSurveyCurvesAreStoredWithTheirForm)
 }
 
 } // namespace
+
+TEST(HeightCurvesOfALargeField, MoreThan32767HeightsOfOneSpeciesAreCountedAndFitted)
+{
+    // The large invented field with all its trees in one species: some 48 000 numbered heights, about
+    // half of them distinct pairs. Counts in 16 bits end here with error 6 (overflow).
+    TempProgramFolder folder;
+    InventedFieldOptions options = InventedFieldOptions::large();
+    options.species = 1;
+    addInventedField(folder.file(dbZEFFileName), options);
+    createMissingDatabases(folder.path());
+    resetDataEnvironment();
+    ASSERT_TRUE(FnInitDB());
+    gBestand.KeyFeld = inventedFieldKey(options);
+    ASSERT_TRUE(TransferdbZEFToTZEF(gBestand.KeyFeld));
+    gBestand.nBArt = 1;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gProgSet.AufnahmeStatus = 1;
+
+    // Counted again by SQL: every height of the field is a numbered height of its one species.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    const QString measured = QStringLiteral(
+        " FROM HoehenNum INNER JOIN Klupp ON HoehenNum.KeyBNr = Klupp.KeyBNr"
+        " AND HoehenNum.KeyAufnahme = Klupp.KeyAufnahme AND HoehenNum.KeyFeld = Klupp.KeyFeld");
+    const int heights = intScalar(working, QStringLiteral("SELECT COUNT(*) FROM HoehenNum"));
+    const int pairs = intScalar(working,
+                                QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT "
+                                               "(Klupp.D1 + Klupp.D2) / 20.0, HoeheGesamt")
+                                    + measured + u')');
+    ASSERT_GT(heights, 40000);
+    ASSERT_GT(pairs, 0);
+
+    Collected all = collect(1);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(all.errindex, 0);
+    EXPECT_EQ(all.rec.ndat, heights);
+    int stored = 0;
+    for (int i = 1; i <= all.rec.ndat; ++i)
+        if (all.x(i) > 0.0)
+            ++stored;
+    EXPECT_EQ(stored, pairs);
+
+    // The overall curve over all of them meets the mean measured height of the trees about 30 cm.
+    Regression curve;
+    curve.imod = heightCurveHyperbolic;
+    std::int16_t errindex = 0;
+    FnGeshkurvenBerechnen(1, curve, errindex);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(errindex, 0);
+    const double mean30
+        = scalar(working,
+                 QStringLiteral("SELECT AVG(HoeheGesamt)") + measured
+                     + QStringLiteral(" WHERE (Klupp.D1 + Klupp.D2) / 20.0 BETWEEN 29 AND 31"));
+    EXPECT_NEAR(FnHWertGet(30.0, curve), mean30, 1.0);
+}

@@ -4,6 +4,7 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
@@ -15,19 +16,18 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "foundation/modAdoFM.h"
 #include "harvest/StandProjection.h"
 #include "mainwindow/RunComputations.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -347,6 +347,33 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
     EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 1), nullptr);
 }
 
+TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // Base data and curves of an earlier run, and its plan; another program holds the working database
+    // locked when the plan reads the stand tables, and the user leaves the first read.
+    DreiPlan field;
+    field.deriveBaseData();
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.earlierPlanAndStore();
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1);
+    expectPlanFlags(false);
+    field.expectEarlierPlanAndStore();
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Er wurde nicht gespeichert.")});
+}
+
 // The target stock of each species' curve: the observed basal area of the last survey, from the stored
 // curve table.
 std::map<QString, double> curveTargetStocks(Connection &working)
@@ -492,37 +519,22 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
 // Run by the next test in a process of its own.
 TEST(HarvestPlanningFreshProcess, writesThePlan)
 {
-    const QString target = qEnvironmentVariable("ZEF_PLAN_TABLE");
-    if (target.isEmpty())
+    if (!inFreshProcess())
         GTEST_SKIP() << "runs as a child process of HarvestPlanningFresh.freshProgramsStoreIdenticalPlans";
     DreiPlan field;
     gPlanParameter.nPrognose = 5;
     std::int16_t ErrIn = 0;
     SubNTZBerechnen(ErrIn);
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sortedRows(field.working, planTable).join(u'\n').toUtf8());
+    writeFreshProcessResult(sortedRows(field.working, planTable).join(u'\n'));
 }
 
 TEST(HarvestPlanningFresh, freshProgramsStoreIdenticalPlans)
 {
     // The trial limits and the coefficient simulation draw the same numbers in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("plan%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_PLAN_TABLE"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=HarvestPlanningFreshProcess.writesThePlan")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+    };
     EXPECT_GT(results.at(0).count(u'\n'), 40);
     EXPECT_EQ(results.at(0), results.at(1));
 }

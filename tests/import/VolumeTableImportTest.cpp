@@ -417,7 +417,11 @@ TEST_F(VolumeTableImport, AfterTheViewIsOpenedOKKeepsTheTablesChosenThere)
 {
     pickField(dialog, QStringLiteral("Mischwald"));
     tick(*dialog.lbxHauptArt, QStringLiteral("Fi"));
-    dialog.CommMST_Click(); // no department database: its list stays empty
+    // No department database: the error window says so, and its list stays empty.
+    scriptedDialogs().answerError(Trap::Next);
+    dialog.CommMST_Click();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("MSTBArtIndbJQ"));
     EXPECT_EQ(dialog.volumeTableView, vbTrue);
     EXPECT_EQ(dialog.xBestand.MSTArt(1), QStringLiteral("Alt"));
     EXPECT_EQ(dialog.SSOldbGridMAT->rows(), 0);

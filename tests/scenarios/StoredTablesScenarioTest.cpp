@@ -4,7 +4,9 @@
 // byte, as the program stored before reading the trees, heights and field rows were made faster.
 //
 // The golden digests were taken from commit 4f89019 (before those changes) by this same test: its
-// output lists each table's digest when ZEF_PRINT_TABLE_DIGESTS is set.
+// output lists each table's digest when ZEF_PRINT_TABLE_DIGESTS is set. Matrix and Period are those of
+// the field opened on its own, as a new start of the program stores them: at 4f89019 the second opening
+// inherited the species limits of the first field, which widened its class grid to 120 cm.
 #include "ScenarioSupport.h"
 
 #include <QCryptographicHash>
@@ -103,8 +105,8 @@ TEST_F(StoredTablesScenario, InventedFieldOpenedOverAnotherKeepsEveryTable)
         {"HoehenkurvePara", "e3b0c44298fc1c14"}, // empty
         {"Klupp", "b3a95afb4486f789"},
         {"Kollektiv", "6a42a6b0b7571cae"},
-        {"Matrix", "ca6902fbf21f90bd"},
-        {"Period", "878b28f2c1846143"},
+        {"Matrix", "b8b0efe907595b89"},
+        {"Period", "e7af48f9e4e6eea0"},
         {"Strichliste", "ba060d1c8f3262cc"},
         {"gEinstellen", "d05d62a66d2611f6"},
         {"sqlite_master", "9a585313309dcbe2"},
