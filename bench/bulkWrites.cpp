@@ -4,10 +4,15 @@
 // from the SQLite stand-in department database; the company-inventory import of an inventory of the same
 // size. Goal: at most twice the reference.
 //
+// Opening the field while another field of the same size is open is also timed in turns against the
+// same rows copied by the sqlite3 program into an empty working database of the same schema; goal: at
+// most 1.2 times that.
+//
 //     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
 #include "BenchSupport.h"
 
 #include "database/DatabaseFiles.h"
+#include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "database/ModdbManagImport.h"
 #include "evaluation/BaseData.h"
@@ -27,6 +32,7 @@
 namespace {
 
 constexpr double goal = 2.0;
+constexpr double openGoal = 1.2;
 
 const QStringList &plotTables = departmentPlotTables();
 
@@ -130,6 +136,30 @@ void writeLargeInventory(Connection &bi)
     bi.close();
 }
 
+// The sqlite3 program's copy of the field's plot rows into the working database it is run on: the
+// columns the transfer copies, with the project database attached.
+QString copyScript(const QString &project, const QString &key)
+{
+    const auto literal
+        = [](QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; };
+    Connection working(QStringLiteral("columns"));
+    working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+    working.open();
+    QString script = QStringLiteral("ATTACH %1 AS quelle;\nBEGIN;\n").arg(literal(project));
+    for (const QString &t : plotTables + QStringList {"DatQuelle"}) {
+        QStringList columns = working.tableColumns(t);
+        // The columns that only the project database's text import fills stay behind, as in the transfer.
+        for (const char *left : {"VflName", "Datenstand", "HoeheMessart", "KollAnspracheA"})
+            columns.removeAll(QLatin1String(left));
+        if (t != QLatin1String("DatQuelle"))
+            columns.removeAll(QStringLiteral("dQuelle"));
+        const QString list = columns.join(QStringLiteral(", "));
+        script += QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM quelle.%1 WHERE KeyFeld = %3;\n")
+                      .arg(t, list, literal(key));
+    }
+    return script + QStringLiteral("COMMIT;\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,14 +176,35 @@ int main(int argc, char **argv)
     const auto wanted
         = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
 
-    // Field transfer: the working tables are emptied by the transfer itself.
+    // Field transfer, each time while another field of the same size is open.
     if (wanted("transfer")) {
-        const double ms = bench::medianMs([&] { errors += !TransferdbZEFToTZEF(key); });
+        InventedFieldOptions otherOptions = InventedFieldOptions::large();
+        otherOptions.seed = 2;
+        const QString other = inventedFieldKey(otherOptions);
+        addInventedField(folder.file(dbZEFFileName), otherOptions);
+        const bench::Timed open {[&] { errors += !TransferdbZEFToTZEF(key); },
+                                 [&] { errors += !TransferdbZEFToTZEF(other); }};
+        // The floor: an empty working database of the same schema (written untimed), into which the
+        // sqlite3 program copies the same rows in one transaction.
+        const QString floorPath = folder.file(QStringLiteral("boden.sqlite"));
+        const QString script = copyScript(folder.file(dbZEFFileName), key);
+        const bench::Timed copy {[&] { bench::runSqliteProgram(floorPath, script); },
+                                 [&] {
+                                     QFile::remove(floorPath);
+                                     createEmptyDatabase(DatabaseKind::Working, floorPath);
+                                 }};
+        const bench::StepAndFloorMs opening = bench::inTurnsMs(open, copy);
+        QFile::remove(floorPath);
+        errors += !TransferdbZEFToTZEF(key);
         bench::ReferenceInsert reference(folder.path());
         for (const QString &t : plotTables)
             reference.addRows(DataEnv1.ConndbtZEF, t);
-        report.add(QStringLiteral("Feldübernahme (%1 Zeilen)").arg(reference.rowCount()), ms,
+        report.add(QStringLiteral("Feldübernahme (%1 Zeilen)").arg(reference.rowCount()), opening.step,
                    reference.medianMs(), goal);
+        report.note(QStringLiteral("Boden: das Programm sqlite3 kopiert dieselben Zeilen in eine leere "
+                                   "Arbeitsdatenbank"));
+        report.add(QStringLiteral("Feld öffnen, während ein anderes offen ist"), opening.step, opening.floor,
+                   openGoal);
     }
 
     // The derived tables, from one derivation of the base data.

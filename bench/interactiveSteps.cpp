@@ -2,14 +2,25 @@
 // the main window and the field selection: choosing the field, OK with the transfer, deriving the base
 // data, each of the four structure-analysis views, the equilibrium curve and the harvest plan, the table
 // window, a chart redrawn, the report saved as text, and the whole road from OK through base data, views,
-// curve and plan. Reference: the field's Klupp rows written by one prepared
-// INSERT in one transaction. The project's figures (a step under 100 ms, the road under 0.5 s) are
-// reported, not enforced.
+// curve and plan. Reference: the field's Klupp rows written by one prepared INSERT in one transaction.
+// The project's figures (a step under 100 ms, the road under 0.5 s) are reported, not enforced.
 //
-//     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg]
+// Two steps have goals against their floors, each timed in turns with it: the base data
+// (FnBasDatBerechnen) at most twice one SQL GROUP BY of the same stand tables on the project database,
+// and the first run after opening the field (base data, height curves, view 1) at most 1.5 times the
+// prepared insert of the field's Klupp rows. The base data of a field with twice the surveys must grow
+// no faster than its rows (at most 1.1 times the preset's time scaled by the rows).
+//
+// "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
+// and prints the resident memory after the first rounds and the last; it fails when the memory grows
+// after the first rounds.
+//
+//     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg|speicher]
 #include "BenchSupport.h"
 
 #include "charts/FrmSpeichern.h"
+#include "database/DemoData.h"
+#include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "import/FrmFeldAusWahl.h"
@@ -20,6 +31,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidgetItem>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +39,41 @@ namespace {
 
 constexpr double stepFigureMs = 100.0;
 constexpr double roadFigureMs = 500.0;
+constexpr double baseDataGoal = 2.0;
+constexpr double firstRunGoal = 1.5;
+// The base data of a field with twice the rows at most this much above twice the time (an exponent of
+// about 1.15 at most).
+constexpr double linearGoal = 1.1;
+constexpr int memoryRounds = 50;
+// Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
+constexpr int settlingRounds = 5;
+// Growth after the settling rounds that still counts as none: the allocator's free lists drift.
+constexpr long memoryToleranceKiB = 8 * 1024;
+
+// The floor of the base data: the stand tables of every species and survey (trees per class before and
+// after the intervention, harvested trees) as one GROUP BY on the project database, whose indexes are
+// the plain ones of the project schema. The leaving window of a survey runs from the survey before it
+// (excluded) to its own date, as in the derivation.
+qint64 standTablesByGroupBy(Connection &project, const QString &key)
+{
+    const QString sql = QStringLiteral(
+        "WITH s AS (SELECT KeyAufnahme, lag(KeyAufnahme) OVER (ORDER BY KeyAufnahme) AS vorher "
+        "  FROM Aufnahme WHERE KeyFeld = ?1), "
+        "t AS (SELECT b.Baumart AS Baumart, k.KeyAufnahme AS KeyAufnahme, (k.D1 + k.D2) / 20.0 AS d, "
+        "  CASE WHEN b.AusscheideGrund IS NOT NULL AND b.AusscheideDatum <= k.KeyAufnahme "
+        "  AND (s.vorher IS NULL OR b.AusscheideDatum > s.vorher) "
+        "  THEN CAST(b.AusscheideGrund AS INTEGER) ELSE 0 END AS code "
+        "  FROM Klupp k JOIN Baum b ON b.KeyFeld = k.KeyFeld AND b.KeyBNr = k.KeyBNr "
+        "  JOIN s ON s.KeyAufnahme = k.KeyAufnahme "
+        "  WHERE k.KeyFeld = ?1 AND k.D1 IS NOT NULL AND k.D2 IS NOT NULL) "
+        "SELECT Baumart, KeyAufnahme, "
+        "  CASE WHEN d < ?2 THEN 1 ELSE CAST((min(d, ?3) - ?2) / ?4 + 1 AS INTEGER) END AS Stufe, "
+        "  count(*) AS nBHDvDf, sum(code = 0) AS nBHDnDf, sum(code = 1) AS nNTZ "
+        "FROM t GROUP BY 1, 2, 3");
+    const Connection::Rows rows = project.fetchAll(
+        sql, {key, gBestand.BArtDMin(1), gBestand.BArtDMax(1), std::int64_t(gBestand.StufBreite)});
+    return rows.count;
+}
 
 class Bench
 {
@@ -44,10 +91,10 @@ public:
     }
 
     // The user picks the field in the list (the list closes on it).
-    void pickField()
+    void pickField(const QString &key = {})
     {
         FrmFeldAusWahl &d = dialog();
-        d.sdcVFL->setCurrentIndex(d.sdcVFL->findText(m_key, Qt::MatchExactly));
+        d.sdcVFL->setCurrentIndex(d.sdcVFL->findText(key.isEmpty() ? m_key : key, Qt::MatchExactly));
         d.sdcVFL_CloseUp();
     }
 
@@ -61,9 +108,9 @@ public:
 
     void pressOK() { dialog().CommOK_Click(); }
 
-    void openField()
+    void openField(const QString &key = {})
     {
-        pickField();
+        pickField(key);
         tickSpecies();
         pressOK();
     }
@@ -138,8 +185,9 @@ int main(int argc, char **argv)
     // A word on the command line runs only the groups of steps whose name contains it (auswahl,
     // grunddaten, ansichten, kurve, plan, ergebnis, weg); what a group needs is prepared untimed.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const auto wanted
-        = [&](const char *group) { return only.isEmpty() || QLatin1String(group).contains(only); };
+    const auto wanted = [&](const char *group) {
+        return only != QLatin1String("speicher") && (only.isEmpty() || QLatin1String(group).contains(only));
+    };
 
     if (wanted("auswahl")) {
         figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
@@ -151,10 +199,55 @@ int main(int argc, char **argv)
                                }));
     }
     if (wanted("grunddaten")) {
-        figure(QStringLiteral("Grunddaten und Ansicht 1 nach dem Öffnen"),
-               bench::medianMs([&] { b.runView(1); }, [&] { b.openField(); }));
-        figure(QStringLiteral("Grunddaten allein (neu abgeleitet)"),
-               bench::medianMs([&] { b.runView(1); }, [&] { b.clear(&StatusFlags::bBasDatOK); }));
+        // The base data of the field as the field selection left it, against the GROUP BY of the same
+        // stand tables on a connection of its own to the project database.
+        b.openField();
+        VbArray2<Aufnahme> stand;
+        VbArray2<Period> period;
+        Connection project(QStringLiteral("floor"));
+        project.setDatabasePath(DataEnv1.ConndbZEF.databasePath());
+        project.open();
+        qint64 groups = 0;
+        const bench::StepAndFloorMs baseData
+            = bench::inTurnsMs({[&] { FnBasDatBerechnen(stand, period); }},
+                               {[&] { groups = standTablesByGroupBy(project, folder.key()); }});
+        project.close();
+        report.note(QStringLiteral("Boden der Grunddaten: ein GROUP BY der Bestandestabellen auf der "
+                                   "Projektdatenbank (%1 Gruppen)")
+                        .arg(groups));
+        report.add(QStringLiteral("Grunddaten (FnBasDatBerechnen)"), baseData.step, baseData.floor,
+                   baseDataGoal);
+        // Above the preset the time grows with the rows: twice the surveys against the preset, in turns,
+        // compared with the preset's time scaled by the rows.
+        InventedFieldOptions longer = InventedFieldOptions::large();
+        longer.surveys = 2 * longer.surveys;
+        const QString longerKey = inventedFieldKey(longer);
+        addInventedField(folder.file(dbZEFFileName), longer);
+        const auto caliperings = [&](const QString &key) {
+            Connection project(QStringLiteral("rows"));
+            project.setDatabasePath(DataEnv1.ConndbZEF.databasePath());
+            project.open();
+            return double(
+                project.fetchAll(QStringLiteral("SELECT count(*) FROM Klupp WHERE KeyFeld = ?"), {key})
+                    .cells.front()
+                    .integer());
+        };
+        const double rowRatio = caliperings(longerKey) / caliperings(folder.key());
+        const bench::StepAndFloorMs growth
+            = bench::inTurnsMs({[&] { FnBasDatBerechnen(stand, period); }, [&] { b.openField(longerKey); }},
+                               {[&] { FnBasDatBerechnen(stand, period); }, [&] { b.openField(); }});
+        report.note(QStringLiteral("Grunddaten bei %1 statt %2 Aufnahmen (%3-fache Zeilen): Exponent %4")
+                        .arg(longer.surveys)
+                        .arg(InventedFieldOptions::large().surveys)
+                        .arg(rowRatio, 0, 'f', 2)
+                        .arg(std::log(growth.step / growth.floor) / std::log(rowRatio), 0, 'f', 2));
+        report.add(QStringLiteral("Grunddaten, doppelte Aufnahmen, gegen linear hochgerechnet"), growth.step,
+                   growth.floor * rowRatio, linearGoal);
+        // The first run after OK: base data, height curves and volumes, view 1.
+        const bench::StepAndFloorMs firstRun
+            = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference.asFloor());
+        report.add(QStringLiteral("Erster Lauf nach dem Öffnen (Grunddaten, Höhen, Ansicht 1)"),
+                   firstRun.step, firstRun.floor, firstRunGoal);
     }
     if (wanted("ansichten"))
         for (std::int16_t view = 1; view <= 4; ++view)
@@ -209,6 +302,33 @@ int main(int argc, char **argv)
                        b.tickSpecies();
                    }),
                roadFigureMs);
+    if (only == QLatin1String("speicher")) {
+        // Open, base data and curve, plan, again and again: what one round leaves behind must be
+        // released by the next.
+        long settled = 0;
+        long last = 0;
+        for (int round = 1; round <= memoryRounds; ++round) {
+            b.openField();
+            b.runView(5);
+            b.runPlan();
+            last = bench::residentKiB();
+            if (round == 1 || round == settlingRounds || round % 10 == 0)
+                report.note(
+                    QStringLiteral("Runde %1: %2 MB resident").arg(round).arg(last / 1024.0, 0, 'f', 1));
+            if (round == settlingRounds)
+                settled = last;
+        }
+        const long growth = last - settled;
+        report.note(QStringLiteral("Wachstum von Runde %1 bis %2: %3 MB (zulässig %4 MB)")
+                        .arg(settlingRounds)
+                        .arg(memoryRounds)
+                        .arg(growth / 1024.0, 0, 'f', 1)
+                        .arg(memoryToleranceKiB / 1024));
+        if (growth > memoryToleranceKiB) {
+            std::fprintf(stderr, "Der Speicher wächst nach den ersten Runden.\n");
+            return 1;
+        }
+    }
     if (dialogs.errors > 0) {
         std::fprintf(stderr, "%d Fehlerfenster während der Messung.\n", dialogs.errors);
         return 2;

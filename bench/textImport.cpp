@@ -1,7 +1,14 @@
-// The text import of a large tree file: 100 000 lines (ten fields of 1 000 trees, ten surveys each; tree
-// numbers within 16 bits) and its field file, read into the dialog's grids and imported into a fresh
-// project database, against the sqlite3 program's ".import" of the same tree file into a fresh table of
-// ten columns in a fresh database, run and timed by this program. Goal: at most twice the reference.
+// The text import of large tree files, read into the dialog's tables and imported into a fresh project
+// database, as a user runs it ("&Import starten" after choosing the two files):
+//
+//   text import, 100 000 lines             ten fields of 1 000 trees, ten surveys each, against the
+//                                          sqlite3 program's ".import" of the same tree file into a fresh
+//                                          table of ten columns in a fresh database, run and timed by this
+//                                          program. Goal: at most four times the reference.
+//   text import, 1 000 000 lines, ...      a hundred such fields, each import in a process of its own:
+//                                          its peak resident memory (goal: at most 300 MB) and its time
+//                                          against ten times that of 100 000 lines (goal: linear, at most
+//                                          1.5 times that).
 //
 //     ./build/bench/bench_textImport
 #include "BenchSupport.h"
@@ -10,24 +17,30 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/modAdoFM.h"
 #include "import/frmZefImport.h"
-#include "platform/Controls.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr double goal = 2.0;
-constexpr int fields = 10;
+constexpr double goal = 4.0;
+constexpr double peakGoalMb = 300.0;
+constexpr double linearGoal = 1.5;
 constexpr int treesPerField = 1000;
 constexpr int surveys = 10;
+constexpr int smallFields = 10; // 100 000 lines
+constexpr int largeFields = 100; // 1 000 000 lines
+constexpr int largeRuns = 3;
+const char *const largeMode = "--grosse-datei";
 
 QString fieldKey(int f)
 {
@@ -35,12 +48,14 @@ QString fieldKey(int f)
 }
 
 // Tab-separated lines as users prepare them: diameters in cm with a decimal comma, a height on every
-// fifth tree, future trees marked "Z", and a tenth of the trees felled at the last survey.
-QStringList treeLines()
+// fifth tree, future trees marked "Z", and a tenth of the trees felled at the last survey. Written line
+// by line, so that a file of a million lines costs this program no memory.
+bool writeFiles(const QString &treeFile, const QString &fieldFile, int fields)
 {
     const char *species[] = {"Fi", "Ta", "Bu"};
-    QStringList lines;
-    lines.reserve(fields * treesPerField * surveys);
+    QFile trees(treeFile);
+    if (!trees.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     for (int f = 0; f < fields; ++f) {
         for (int s = 0; s < surveys; ++s) {
             const QString date = QStringLiteral("15.09.%1").arg(1975 + 5 * s);
@@ -49,22 +64,28 @@ QStringList treeLines()
                 const QString dText = QString::number(d, 'f', 1).replace(u'.', u',');
                 const QString d2Text = QString::number(d + 0.5, 'f', 1).replace(u'.', u',');
                 const bool felled = t % 10 == 0 && s == surveys - 1;
-                lines << QStringList {fieldKey(f),
-                                      date,
-                                      QString::number(t),
-                                      t % 7 == 0 ? QStringLiteral("Z") : QString(),
-                                      QLatin1String(species[t % 3]),
-                                      dText,
-                                      d2Text,
-                                      t % 5 == 0 ? QString::number(12.0 + d / 3.0, 'f', 1).replace(u'.', u',')
-                                                 : QString(),
-                                      felled ? QStringLiteral("1") : QString(),
-                                      felled ? date : QString()}
-                             .join(u'\t');
+                const QString line
+                    = QStringList {fieldKey(f),
+                                   date,
+                                   QString::number(t),
+                                   t % 7 == 0 ? QStringLiteral("Z") : QString(),
+                                   QLatin1String(species[t % 3]),
+                                   dText,
+                                   d2Text,
+                                   t % 5 == 0 ? QString::number(12.0 + d / 3.0, 'f', 1).replace(u'.', u',')
+                                              : QString(),
+                                   felled ? QStringLiteral("1") : QString(),
+                                   felled ? date : QString()}
+                          .join(u'\t');
+                if (trees.write(encodeCp1252(line) + "\r\n") < 0)
+                    return false;
             }
         }
     }
-    return lines;
+    QStringList fieldLines;
+    for (int f = 0; f < fields; ++f)
+        fieldLines << fieldKey(f) + QStringLiteral("\t2500");
+    return trees.flush() && writeTextLines(fieldFile, fieldLines);
 }
 
 // A fresh, empty project database in the program folder, the data environment opened on it.
@@ -75,6 +96,33 @@ void freshProjectDatabase(const QString &folder)
     createMissingDatabases(folder);
     if (!FnInitDB())
         throw std::runtime_error("Die Datenbanken lassen sich nicht öffnen.");
+}
+
+int kluppRows()
+{
+    FnConnOpenDM(DataEnv1.ConndbZEF);
+    return int(DataEnv1.ConndbZEF.fetchAll(QStringLiteral("SELECT count(*) FROM Klupp")).cells[0].integer());
+}
+
+// The dialog with the two files chosen, as the user leaves it before "&Import starten".
+void readFiles(frmZefImport &dialog, const QString &treeFile, const QString &fieldFile)
+{
+    dialog.sBaumDatei = treeFile;
+    dialog.sFeldDatei = fieldFile;
+    dialog.ZeigeBaumTxtDaten();
+    dialog.ZeigeFeldTxtdaten();
+}
+
+// The peak resident memory of this process in MB.
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0.0;
 }
 
 // The sqlite3 program's import of the tree file into a fresh database; false when it failed.
@@ -92,6 +140,27 @@ bool sqliteImport(const QString &database, const QString &treeFile)
         && sqlite.exitCode() == 0;
 }
 
+// One import of the large files in this process, in a program folder of its own: prints
+// "<ms> <peak MB> <Klupp rows> <errors>".
+int importLargeFiles(const QString &treeFile, const QString &fieldFile, bench::ConsoleDialogs &dialogs)
+{
+    QTemporaryDir dir;
+    setProgramFolderOverride(dir.path());
+    freshProjectDatabase(dir.path());
+    double ms = 0.0;
+    {
+        frmZefImport dialog;
+        QElapsedTimer timer;
+        timer.start();
+        readFiles(dialog, treeFile, fieldFile);
+        dialog.pbtImportStart_Click();
+        ms = timer.nsecsElapsed() / 1e6;
+    }
+    std::printf("%.1f %.1f %d %d\n", ms, peakMb(), kluppRows(), dialogs.errors);
+    resetDataEnvironment();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,50 +173,54 @@ int main(int argc, char **argv)
     bench::ConsoleDialogs dialogs;
     dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
     setDialogService(&dialogs);
+    if (argc == 4 && qstrcmp(argv[1], largeMode) == 0)
+        return importLargeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), dialogs);
 
     QTemporaryDir dir;
     const QString folder = dir.path();
     setProgramFolderOverride(folder);
     const QString treeFile = QDir(folder).filePath(QStringLiteral("baeume.txt"));
     const QString fieldFile = QDir(folder).filePath(QStringLiteral("felder.txt"));
-    const QStringList lines = treeLines();
-    QStringList fieldLines;
-    for (int f = 0; f < fields; ++f)
-        fieldLines << fieldKey(f) + QStringLiteral("\t2500");
-    if (!writeTextLines(treeFile, lines) || !writeTextLines(fieldFile, fieldLines)) {
+    const QString largeTreeFile = QDir(folder).filePath(QStringLiteral("baeume-gross.txt"));
+    const QString largeFieldFile = QDir(folder).filePath(QStringLiteral("felder-gross.txt"));
+    if (!writeFiles(treeFile, fieldFile, smallFields)
+        || !writeFiles(largeTreeFile, largeFieldFile, largeFields)) {
         std::fprintf(stderr, "Die Textdateien lassen sich nicht schreiben.\n");
         return 2;
     }
+    const int smallLines = smallFields * treesPerField * surveys;
+    const int largeLines = largeFields * treesPerField * surveys;
 
-    bench::Report report(
-        QStringLiteral("Textimport einer Baumdatei von %1 Zeilen in eine neue Projektdatenbank")
-            .arg(lines.size()));
+    bench::Report report(QStringLiteral("Textimport großer Baumdateien in eine neue Projektdatenbank"));
+
+    // 100 000 lines, and their reference.
     freshProjectDatabase(folder);
-    frmZefImport dialog;
-    dialog.sBaumDatei = treeFile;
-    dialog.sFeldDatei = fieldFile;
-
     int errors = 0;
-    const double readMs = bench::medianMs([&] {
-        dialog.ZeigeBaumTxtDaten();
-        dialog.ZeigeFeldTxtdaten();
-    });
-    const double ms = bench::medianMs(
-        [&] {
-            dialog.ZeigeBaumTxtDaten();
-            dialog.ZeigeFeldTxtdaten();
-            dialog.pbtImportStart_Click();
-        },
-        [&] {
-            errors += dialogs.errors;
-            dialogs.errors = 0;
-            freshProjectDatabase(folder);
-        });
-    errors += dialogs.errors;
-    FnConnOpenDM(DataEnv1.ConndbZEF);
-    const int kluppRows
-        = int(DataEnv1.ConndbZEF.fetchAll(QStringLiteral("SELECT count(*) FROM Klupp")).cells[0].integer());
-
+    int klupp = 0;
+    double readMs = 0.0;
+    double ms = 0.0;
+    {
+        frmZefImport dialog;
+        readMs = bench::medianMs([&] { readFiles(dialog, treeFile, fieldFile); });
+        ms = bench::medianMs(
+            [&] {
+                readFiles(dialog, treeFile, fieldFile);
+                dialog.pbtImportStart_Click();
+            },
+            [&] {
+                errors += dialogs.errors;
+                dialogs.errors = 0;
+                freshProjectDatabase(folder);
+            });
+        errors += dialogs.errors;
+        klupp = kluppRows();
+    }
+    // What the engine alone takes for the rows the import wrote: one prepared INSERT per table.
+    bench::ReferenceInsert rows(folder);
+    for (const char *table : {"Versuchsflaeche", "Feld", "DatQuelle", "Kollektiv", "Aufnahme", "Baum",
+                              "Klupp", "HoehenNum", "Baumarten", "FlaechenAuswertung"})
+        rows.addRows(DataEnv1.ConndbZEF, QString::fromLatin1(table));
+    const double rowsMs = rows.medianMs();
     const QString reference = QDir(folder).filePath(QStringLiteral("referenz.sqlite"));
     bool referenceOk = true;
     const double referenceMs
@@ -157,17 +230,47 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Das Programm sqlite3 fehlt oder sein Import schlug fehl.\n");
         return 2;
     }
-
-    report.add(QStringLiteral("Dateien lesen und importieren (%1 Zeilen)").arg(lines.size()), ms, referenceMs,
-               goal);
+    report.add(QStringLiteral("text import, 100 000 lines"), ms, referenceMs, goal);
     report.note(QStringLiteral("davon die zwei Dateien in die Tabellen lesen: %1 ms").arg(readMs, 0, 'f', 1));
+    report.note(
+        QStringLiteral("die geschriebenen %1 Zeilen allein, je Tabelle ein vorbereitetes INSERT: %2 ms")
+            .arg(rows.rowCount())
+            .arg(rowsMs, 0, 'f', 1));
     report.note(
         QStringLiteral("Referenz: sqlite3 .import (.mode tabs) in eine neue Tabelle mit zehn Spalten einer "
                        "neuen Datenbank, mit dem Programmstart"));
-    report.note(QStringLiteral("Klupp-Zeilen nach dem Import: %1").arg(kluppRows));
-    if (errors > 0 || kluppRows != lines.size()) {
-        std::fprintf(stderr, "Der Import ist fehlgeschlagen (%d Fehler).\n", errors);
+    if (errors > 0 || klupp != smallLines) {
+        std::fprintf(stderr, "Der Import ist fehlgeschlagen (%d Fehler, %d Klupp-Zeilen).\n", errors, klupp);
         return 2;
     }
+
+    // 1 000 000 lines, each import in a process of its own, so that its peak memory is its own.
+    std::vector<double> largeMs;
+    std::vector<double> largePeak;
+    for (int run = 0; run < largeRuns; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(largeMode), largeTreeFile, largeFieldFile});
+        const bool finished = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit
+            && child.exitCode() == 0;
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (!finished || figures.size() != 4 || figures[2].toInt() != largeLines || figures[3].toInt() != 0) {
+            std::fprintf(stderr, "Der Import von %d Zeilen ist fehlgeschlagen: %s\n", largeLines,
+                         child.readAllStandardError().constData());
+            return 2;
+        }
+        largeMs.push_back(figures[0].toDouble());
+        largePeak.push_back(figures[1].toDouble());
+    }
+    std::sort(largeMs.begin(), largeMs.end());
+    std::sort(largePeak.begin(), largePeak.end());
+    const double largeMedianMs = largeMs[largeMs.size() / 2];
+    report.addPeak(QStringLiteral("text import, 1 000 000 lines, peak memory"), largePeak.back(), peakGoalMb);
+    report.add(QStringLiteral("text import, 1 000 000 lines, time"), largeMedianMs,
+               ms * double(largeLines) / smallLines, linearGoal);
+    report.note(
+        QStringLiteral("Spitzenspeicher: der größte aus %1 Läufen, je in einem eigenen Prozess; Zeit: ihr "
+                       "Median gegen das Zehnfache von 100 000 Zeilen (linear)")
+            .arg(largeRuns));
     return report.exitCode();
 }

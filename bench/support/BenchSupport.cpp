@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -36,6 +37,65 @@ double medianMs(const std::function<void()> &body, const std::function<void()> &
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
+}
+
+namespace {
+
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+double timedRun(const Timed &t)
+{
+    if (t.prepare)
+        t.prepare();
+    QElapsedTimer timer;
+    timer.start();
+    t.body();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+StepAndFloorMs inTurnsMs(const Timed &step, const Timed &floor)
+{
+    timedRun(step); // warm-up
+    timedRun(floor);
+    std::vector<double> steps;
+    std::vector<double> floors;
+    for (int i = 0; i < timedRuns; ++i) {
+        steps.push_back(timedRun(step));
+        floors.push_back(timedRun(floor));
+    }
+    return {median(steps), median(floors)};
+}
+
+void runSqliteProgram(const QString &database, const QString &script)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-bail"), QStringLiteral("-cmd"),
+                  QStringLiteral(".load %1").arg(QStringLiteral(ZEF_SQL_EXTENSION)), database});
+    if (!sqlite.waitForStarted())
+        throw std::runtime_error("Das Programm sqlite3 lässt sich nicht starten (Paket sqlite3).");
+    sqlite.write(script.toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    if (sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
+        throw std::runtime_error("sqlite3: " + sqlite.readAllStandardError().toStdString());
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -73,6 +133,11 @@ ReferenceInsert::ReferenceInsert(QString folder)
 
 ReferenceInsert::~ReferenceInsert()
 {
+    if (m_target) {
+        const QString path = m_target->databasePath();
+        m_target.reset();
+        QFile::remove(path);
+    }
     for (Table &t : m_tables)
         for (sqlite3_value *v : t.values)
             sqlite3_value_free(v);
@@ -146,25 +211,35 @@ void ReferenceInsert::insertAll(Connection &target)
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+Connection &ReferenceInsert::target()
+{
+    if (!m_target) {
+        const QString path = QDir(m_folder).filePath(QStringLiteral("reference.sqlite"));
+        QFile::remove(path);
+        QStringList definitions = m_definitions;
+        definitions.removeDuplicates();
+        createDatabaseFile(path, definitions.join(u'\n'));
+        m_target = std::make_unique<Connection>(QStringLiteral("reference"));
+        m_target->setDatabasePath(path);
+        m_target->open();
+    }
+    return *m_target;
+}
+
+void ReferenceInsert::emptyTarget()
+{
+    for (const Table &t : m_tables)
+        target().execute(QStringLiteral("DELETE FROM \"%1\"").arg(t.name));
+}
+
 double ReferenceInsert::medianMs()
 {
-    const QString path = QDir(m_folder).filePath(QStringLiteral("reference.sqlite"));
-    QFile::remove(path);
-    QStringList definitions = m_definitions;
-    definitions.removeDuplicates();
-    createDatabaseFile(path, definitions.join(u'\n'));
-    Connection target(QStringLiteral("reference"));
-    target.setDatabasePath(path);
-    target.open();
-    const double ms
-        = bench::medianMs([&] { insertAll(target); },
-                          [&] {
-                              for (const Table &t : m_tables)
-                                  target.execute(QStringLiteral("DELETE FROM \"%1\"").arg(t.name));
-                          });
-    target.close();
-    QFile::remove(path);
-    return ms;
+    return bench::medianMs([&] { insertAll(target()); }, [&] { emptyTarget(); });
+}
+
+Timed ReferenceInsert::asFloor()
+{
+    return {[this] { insertAll(target()); }, [this] { emptyTarget(); }};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,6 +266,15 @@ void Report::addFigure(const QString &step, double ms, double figureMs, double r
     const double ratio = referenceMs > 0.0 ? ms / referenceMs : 0.0;
     std::printf("%-48s %10.1f %10.1f %7.2fx %4.0fms  %s\n", qPrintable(step), ms, referenceMs, ratio,
                 figureMs, ms <= figureMs ? "unter der Vorgabe" : "über der Vorgabe");
+    std::fflush(stdout);
+}
+
+void Report::addPeak(const QString &step, double mb, double goalMb)
+{
+    const bool met = mb > 0.0 && mb <= goalMb;
+    m_missed = m_missed || !met;
+    std::printf("%-48s %8.1fMB %8.0fMB %8s %4.0fMB  %s\n", qPrintable(step), mb, goalMb, "", goalMb,
+                met ? "erreicht" : "VERFEHLT");
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct sqlite3_value;
@@ -21,6 +22,27 @@ constexpr int timedRuns = 5;
 // Milliseconds of the body: one warm-up run, then the median of five timed runs. `prepare` runs before
 // each run, untimed (it puts back what the body consumed).
 double medianMs(const std::function<void()> &body, const std::function<void()> &prepare = {});
+
+// A step and its floor timed in turns (one warm-up of each, then five rounds of step and floor), so
+// that a change of the shared machine's load falls on both alike: the two medians in milliseconds.
+struct Timed
+{
+    std::function<void()> body;
+    std::function<void()> prepare = {}; // untimed, before each run
+};
+struct StepAndFloorMs
+{
+    double step = 0.0;
+    double floor = 0.0;
+};
+StepAndFloorMs inTurnsMs(const Timed &step, const Timed &floor);
+
+// Runs the sqlite3 program on the database file with the script on its standard input, the program's
+// collation and SQL functions loaded; raises when the program fails.
+void runSqliteProgram(const QString &database, const QString &script);
+
+// The resident memory of this process in kB.
+long residentKiB();
 
 // Messages go to the console and are answered with their first button; the error window leaves the
 // procedure and counts the error, so that a bench can tell a run that failed.
@@ -55,6 +77,8 @@ public:
     // Median milliseconds of the reference write (one warm-up, five runs; the tables are emptied
     // before each run, untimed).
     double medianMs();
+    // The same as a floor timed in turns with a step: emptying the tables, then the write.
+    Timed asFloor();
 
 private:
     struct Table
@@ -64,8 +88,11 @@ private:
         std::vector<sqlite3_value *> values; // row after row
     };
     void insertAll(Connection &target);
+    Connection &target();
+    void emptyTarget();
 
     QString m_folder;
+    std::unique_ptr<Connection> m_target;
     QStringList m_definitions;
     std::vector<Table> m_tables;
 };
@@ -80,6 +107,8 @@ public:
     void add(const QString &step, double ms, double referenceMs, double goal);
     // A step with a figure only (met or missed, no gate).
     void addFigure(const QString &step, double ms, double figureMs, double referenceMs = 0.0);
+    // A step's peak resident memory in MB against the most it may take.
+    void addPeak(const QString &step, double mb, double goalMb);
     void note(const QString &text);
     // 0 when every goal is met.
     int exitCode() const;

@@ -1,12 +1,13 @@
 #include "charts/FrmSpeichern.h"
 
 #include "database/ModdbManagResults.h"
+#include "foundation/ModGlobaldefinition.h"
 #include "platform/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
-#include "platform/ProgramInfo.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -97,7 +98,11 @@ void FrmSpeichern::Form_Load()
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
-    const QString folder = programFolder();
+    // Reports belong to the user, not beside the program's databases: the first one starts in the home
+    // folder, every later one in the folder of the one before (while that folder is there).
+    const QString folder = !gLastReportFolder.isEmpty() && QFileInfo(gLastReportFolder).isDir()
+        ? gLastReportFolder
+        : QDir::homePath();
     Drive1->setDrive(folder);
     Dir1->setPath(folder);
     CombType->setText(QStringLiteral(".txt"));
@@ -120,7 +125,8 @@ QString FrmSpeichern::reportPath(const QString &folder, const QString &name)
 {
     const QString file
         = name.endsWith(QLatin1String(".txt"), Qt::CaseSensitive) ? name : name + QStringLiteral(".txt");
-    return folder.endsWith(u'/') ? folder + file : folder + u'/' + file;
+    // A path typed as the name stands as it is; any other name lies in the folder shown.
+    return QDir::cleanPath(QDir(folder).filePath(file));
 }
 
 void FrmSpeichern::CommSave_Click()
@@ -132,6 +138,14 @@ void FrmSpeichern::CommSave_Click()
         return;
     }
     sDateiPfad = reportPath(Dir1->path(), name);
+    // A typed path into a folder that is not there is the user's to mend, not a fault of the program.
+    if (const QFileInfo target(sDateiPfad); !target.dir().exists()) {
+        MsgBox(QStringLiteral("Den Ordner „%1“ gibt es nicht. Bitte einen vorhandenen Ordner wählen.")
+                   .arg(QDir::toNativeSeparators(target.path())),
+               vbOKOnly | vbExclamation);
+        TxtFilename->setFocus();
+        return;
+    }
     for (int i = OptAufnahme->lBound(); i <= OptAufnahme->uBound(); ++i)
         if (OptAufnahme->value(i)) {
             iAufnWahl = static_cast<std::int16_t>(i);
@@ -145,6 +159,7 @@ void FrmSpeichern::CommSave_Click()
     // A report that was not written (its error was shown) keeps the dialog open for another try.
     if (!TextExport(sDateiPfad, iAufnWahl))
         return;
+    gLastReportFolder = QFileInfo(sDateiPfad).path();
     MsgBox(QStringLiteral(" Daten gespeichert !"));
     unload();
 }

@@ -26,13 +26,14 @@ public:
     explicit FrmSpeichern(QWidget *parent = nullptr);
 
     // ---- Handlers --------------------------------------------------------------------------------
-    // Centres the dialog on the screen, opens the program's folder and shows the type ".txt".
+    // Centres the dialog on the screen, opens the folder of the last report (the home folder before the
+    // first) and shows the type ".txt".
     void Form_Load();
     void Drive1_Change();
     void Dir1_Change();
     void OptAufnahme_Click(std::int16_t Index);
-    // Builds the path, asks before replacing a file and writes the report; confirms and closes only
-    // when the report was written.
+    // Builds the path, refuses a folder that is not there, asks before replacing a file and writes the
+    // report; confirms, remembers the folder and closes only when the report was written.
     void CommSave_Click();
     // Closes without writing.
     void Command2_Click();
@@ -40,8 +41,8 @@ public:
     void Command1_Click();
     void Combo1_Change();
 
-    // The report's path: the name in the folder, with ".txt" added unless the name ends in exactly
-    // ".txt"; no separator is added after a folder ending in "/".
+    // The report's path: the name in the folder (an absolute path as it is), with ".txt" added unless
+    // the name ends in exactly ".txt".
     static QString reportPath(const QString &folder, const QString &name);
 
     // What the last save handed to the report writer.

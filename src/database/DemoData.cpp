@@ -628,7 +628,8 @@ constexpr double largestDiameter = 110.0; // cm
 constexpr double ingrowthRate = 0.05; // of the standing trees per period
 constexpr double numberedHeightShare = 0.25;
 constexpr int unnumberedPerSpecies = 10;
-constexpr double largestInventedHeight = volumeTableMaxHeight - 2;
+// Kept apart from the volume tables' grid, so that the same options keep giving the same field.
+constexpr double largestInventedHeight = 48.0;
 
 // SplitMix64: small, fast and the same on every platform, unlike the standard distributions.
 class SampleRandom
@@ -708,7 +709,8 @@ QString checkInventedFieldOptions(const InventedFieldOptions &o)
         return QStringLiteral("Die Zahl der Aufnahmen muss zwischen 1 und 30 liegen.");
     if (o.species < 1 || o.species > 10)
         return QStringLiteral("Die Zahl der Baumarten muss zwischen 1 und 10 liegen.");
-    if (!std::isfinite(o.area) || o.area <= 0 || o.area > 10000)
+    // The area is stored as a single: one that rounds to 0 there is no area.
+    if (!std::isfinite(o.area) || !(float(o.area) > 0.0f) || o.area > 10000)
         return QStringLiteral("Die Feldgröße muss größer als 0 und höchstens 10000 ha sein.");
     if (o.tallySurvey < 0 || o.tallySurvey > o.surveys)
         return QStringLiteral("Die Strichliste muss eine der Aufnahmen 1 bis %1 sein.").arg(o.surveys);

@@ -110,11 +110,14 @@ VolumeFunction volumeFunctionOf(const QString &species);
 double stemVolume(VolumeFunction function, double diameterCm, double heightM);
 
 // The name (KeyMataName) of the tables written here and the grid they cover: whole cm and whole m.
+// The class grid of a field reaches past its largest tree (to 126 cm on the demo fields, by the default
+// upper diameter of 120 cm) and the height curves rise with it (to 64 m there): the tables run to 150 cm
+// and to 70 m, the greatest height a volume table holds.
 inline const QString volumeTableName = QStringLiteral("Brandel 1990");
 constexpr int volumeTableMinDiameter = 6;
-constexpr int volumeTableMaxDiameter = 125;
+constexpr int volumeTableMaxDiameter = 150;
 constexpr int volumeTableMinHeight = 6;
-constexpr int volumeTableMaxHeight = 50;
+constexpr int volumeTableMaxHeight = 70;
 
 // Writes a table named volumeTableName for every species that has none of that name yet; returns
 // the species written. Runs inside the caller's unit when one is open.

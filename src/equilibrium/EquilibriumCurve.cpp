@@ -13,6 +13,8 @@
 #include "evaluation/ClassVolumes.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "harvest/HarvestTargets.h"
 #include "simulation/BaumartenBestandswerte.h"
 #include "simulation/GrowthSimulation.h"
@@ -55,18 +57,19 @@ void zPlwModellEstimation()
     // Without surveys there is nothing to compute, and nothing missing.
     bool curvesStored = true;
     VolumesMissingScope scope(false);
+    // A step left or skipped on the way leaves the curves without some of what they are built on.
+    PassedErrorWatch watch;
 
-    if (!trap.step([&] {
-            if (gStatusFlags.bBasDatOK)
-                dbZEFdatOpen(zAufnahme, zPeriod);
-            else
-                FnBasDatBerechnen(zAufnahme, zPeriod);
-        }))
-        return;
-    // No curves are built on base data that could not be derived completely (the run has said so).
-    if (!gStatusFlags.bBasDatOK)
-        return;
-    trap.run({
+    const bool read = trap.step([&] {
+        if (gStatusFlags.bBasDatOK)
+            dbZEFdatOpen(zAufnahme, zPeriod);
+        else
+            FnBasDatBerechnen(zAufnahme, zPeriod);
+    });
+    // No curves are built on base data that were read or derived only in part.
+    if (!read || !gStatusFlags.bBasDatOK || !watch.complete())
+        return reportIncompleteResult(ComputedResult::Curve);
+    const bool prepared = trap.run({
         [&] {
             if (gProgSet.bxInHektar)
                 TrHektarWert(zAufnahme, zPeriod);
@@ -79,6 +82,10 @@ void zPlwModellEstimation()
             // species without volumes gets a zero curve, which must not be kept as the result.
             volumesMissing = ErrIn > 0 && gPlanParameter.gwBezug == 2;
         },
+    });
+    if (!prepared || !watch.complete())
+        return reportIncompleteResult(ComputedResult::Curve);
+    trap.run({
         [&] {
             curvesWereMissing = !gStatusFlags.bPlwOK;
             if (!curvesWereMissing)
@@ -106,6 +113,11 @@ void zPlwModellEstimation()
             gStatusFlags.bBerechnet = vbTrue;
         },
     });
+    // The curve table is written only by a complete chain; a step left or skipped after it (the species
+    // targets, the class grid) leaves the targets in part.
+    if (!watch.complete())
+        reportIncompleteResult(ComputedResult::Curve,
+                               curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
 }
 
 bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
@@ -121,6 +133,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
     // survey's own, not the one the previous survey left in gPlanParameter.ZielBHD.
     FixedArray<float, maxSpecies> committedTarget = gPlanParameter.ZielBHD;
     bool stored = false;
+    PassedErrorWatch watch;
 
     if (!trap.step([&] {
             zPlwKurve.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
@@ -129,6 +142,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
         return false;
 
     for (std::int16_t iBArt = 1; iBArt <= gBestand.nBArt; ++iBArt) {
+        const RunMessageSpecies species(gBestand.KeyBArt(iBArt));
         if (!trap.run({
                 [&] { FnPlwStufenSet(iBArt, zAufnahme); },
                 [&] { FnPlwFunctionSet(iBArt, zAufnahme, zPeriod, xFniR, xFnEW, xFnNTZ, xFnNVtlg); },
@@ -154,6 +168,9 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
                 return false;
         }
     }
+    // A method skipped for some species or survey: its curves are not stored.
+    if (!watch.complete())
+        return false;
 
     trap.run({
         [&] { stored = dbPlwkSave(zAufnahme, zPlwKurve); },
@@ -164,6 +181,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
 
 bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
 {
+    PassedErrorWatch watch;
     const std::int16_t nAufn = gBestand.nAufn;
     VbArray2<PLWkurve> transferred(0, nAufn, 0, gBestand.nBArt);
     gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
@@ -180,6 +198,8 @@ bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
     wm_BaumFunktionSet(trees, copy);
     wm_BestandSimulation(trees, zAufnahme, copy, simulated);
     wm_PlwkDatSet(simulated, copy, transferred);
+    if (!watch.complete())
+        return false;
     const bool stored = dbPlwkSave(zAufnahme, transferred);
 
     markCurvesComputed(stored);

@@ -1,6 +1,7 @@
 #include "equilibrium/modPlwFit.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
 #include "numerics/LevenbergMarquardt.h"
 #include "platform/Conversions.h"
@@ -42,7 +43,7 @@ void xArrayZerlegen(std::int16_t ndim, std::int16_t ndat, const VbArray2<double>
     trap.step([&] { yFunction.ndat = n; });
 }
 
-void xyZerlegen(std::int16_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
+void xyZerlegen(std::int32_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
                 VbArray<double> &yWertAus)
 {
     Trap trap(
@@ -70,7 +71,7 @@ void FnPlwXyFit(std::int16_t ndim, std::int16_t ndat, const VbArray2<double> &xD
     if (!trap.step([&] { xArrayZerlegen(ndim, ndat, xDatIn, yDatIn, x, y, yFunktion); }))
         return;
     if (yFunktion.ndat < 1) {
-        trap.step([&] { MsgBox(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly); });
+        trap.step([&] { showOncePerRun(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly); });
         return;
     }
 

@@ -14,7 +14,7 @@ void xArrayZerlegen(std::int16_t ndim, std::int16_t ndat, const VbArray2<double>
                     Regression &yFunction);
 
 // Splits points 1..ndat into an x list and a y list (dimensioned 0..ndat).
-void xyZerlegen(std::int16_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
+void xyZerlegen(std::int32_t ndat, const VbArray<xyDat> &xWertIn, VbArray<double> &xWertAus,
                 VbArray<double> &yWertAus);
 
 // Fits the model yFunktion.imod (1 to 5) to the usable pairs of the tables. Without any: the message

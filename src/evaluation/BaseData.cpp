@@ -56,10 +56,7 @@ void reportPeriodsWithoutLength(Trap &trap)
 // coefficients: it stores nothing, so that the tables and the flag of the last complete run stay.
 void reportIncompleteBaseData()
 {
-    gStatusFlags.bBasDatOK = vbFalse;
-    MsgBox(QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt abgebrochen oder "
-                          "übersprungen wurde. Sie wurden nicht gespeichert."),
-           vbOKOnly | vbExclamation);
+    reportIncompleteResult(ComputedResult::BaseData);
 }
 
 } // namespace
@@ -131,9 +128,10 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
     // The base data count as stored only when every save went through; otherwise the next run
     // derives them again instead of loading incomplete tables.
     bool saved = false;
+    bool written = false;
     trap.run({
         [&] { gProgSet.bPeriodOK = anyPeriod ? vbTrue : vbFalse; },
-        [&] { saved = dbAufnahmeDatSave(xAufnahme); },
+        [&] { written = saved = dbAufnahmeDatSave(xAufnahme); },
         [&] {
             if (saved && nAufn > 1 && anyPeriod)
                 saved = dbPeriodDatSave(xPeriod);
@@ -147,6 +145,8 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
         // A save that went on past a row stored less than the run derived.
         [&] { gStatusFlags.bBasDatOK = vbBool(saved && passedErrorCount() == passedBefore); },
     });
+    if (passedErrorCount() != passedBefore)
+        reportIncompleteResult(ComputedResult::BaseData, written);
 }
 
 void FnAufnPeriodStufSet(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)

@@ -5,6 +5,7 @@
 #include "evaluation/VolumeTables.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 
@@ -40,6 +41,8 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
     Trap trap(moduleName, QStringLiteral("FnMassenBerechnen"),
               QStringLiteral("[ClassVolumes] Public Sub FnMassenBerechnen(ErrIn As Integer)"));
     VbArray2<Regression> stored;
+    // The heights of every species are read at once.
+    HeightDataBatch heights;
     if (!trap.step([&] {
             gBArtVolDat.ReDim(0, gBestand.nBArt);
             stored.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
@@ -71,7 +74,8 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
                 if (storedCurveMean(i, stored, gHkGes))
                     return;
                 ErrIn = 1;
-                MsgBox(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
+                // The curve and the plan each need the volumes: the run tells once per species.
+                showOncePerRun(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
             },
         });
         if (!done)

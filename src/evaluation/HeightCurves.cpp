@@ -10,6 +10,9 @@
 #include "numerics/LevenbergMarquardt.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
+#include "platform/SqlFunctions.h"
+
+#include <cmath>
 
 namespace {
 
@@ -17,25 +20,90 @@ const QString moduleName = QStringLiteral("HeightCurves");
 
 // Numbered heights: the measured trees joined to their calipering of the same survey and to the tree
 // (species), of the open field and one species.
-const QString numberedFrom
+const QString numberedOfField
     = QStringLiteral(" FROM (HoehenNum INNER JOIN Klupp ON HoehenNum.KeyBNr = Klupp.KeyBNr"
                      " AND HoehenNum.KeyAufnahme = Klupp.KeyAufnahme AND HoehenNum.KeyFeld = Klupp.KeyFeld)"
                      " INNER JOIN Baum ON Baum.KeyBNr = HoehenNum.KeyBNr AND Baum.KeyFeld = HoehenNum.KeyFeld"
                      " AND Baum.KeyBNr = Klupp.KeyBNr AND Baum.KeyFeld = Klupp.KeyFeld"
-                     " WHERE Klupp.KeyFeld = ? AND Baum.Baumart = ?");
+                     " WHERE Klupp.KeyFeld = ?");
+const QString numberedFrom = numberedOfField + QStringLiteral(" AND Baum.Baumart = ?");
 const QString numberedPairs
     = QStringLiteral("SELECT (Klupp.D1 + Klupp.D2) / 20.0 AS BHD, HoehenNum.HoeheGesamt AS Hoehe");
 const QString numberedGrouping
     = QStringLiteral(" GROUP BY (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt"
                      " ORDER BY (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt");
+// The same for every species at once: each species' groups in the order of its own query, with the
+// number of rows in each group.
+const QString numberedOfAllSpecies
+    = QStringLiteral("SELECT Baum.Baumart AS Baumart, (Klupp.D1 + Klupp.D2) / 20.0 AS BHD,"
+                     " HoehenNum.HoeheGesamt AS Hoehe, Count(Klupp.KeyBNr) AS n")
+    + numberedOfField
+    + QStringLiteral(" GROUP BY Baum.Baumart, (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt"
+                     " ORDER BY Baum.Baumart, (Klupp.D1 + Klupp.D2) / 20.0, HoehenNum.HoeheGesamt");
+
+// The numbered heights of every species and survey day at once.
+const QString numberedOfAllDays
+    = QStringLiteral("SELECT Baum.Baumart AS Baumart, DateValue(Klupp.KeyAufnahme) AS Tag,"
+                     " (Klupp.D1 + Klupp.D2) / 20.0 AS BHD, HoehenNum.HoeheGesamt AS Hoehe,"
+                     " Count(Klupp.KeyBNr) AS n")
+    + numberedOfField
+    + QStringLiteral(" GROUP BY Baum.Baumart, DateValue(Klupp.KeyAufnahme), (Klupp.D1 + Klupp.D2) / 20.0,"
+                     " HoehenNum.HoeheGesamt"
+                     " ORDER BY Baum.Baumart, DateValue(Klupp.KeyAufnahme), (Klupp.D1 + Klupp.D2) / 20.0,"
+                     " HoehenNum.HoeheGesamt");
+
+// Unnumbered heights of one species, and of every species at once.
+const QString unnumberedCount
+    = QStringLiteral("SELECT Count(KeyCounter) AS n FROM HoehenUnnum WHERE KeyFeld = ? AND Baumart = ?");
+const QString unnumberedPairs
+    = QStringLiteral("SELECT Durchmesser / 10.0 AS BHD, HoeheGesamt AS Hoehe FROM HoehenUnnum "
+                     "WHERE KeyFeld = ? AND Baumart = ? "
+                     "GROUP BY Durchmesser / 10.0, HoeheGesamt "
+                     "ORDER BY Durchmesser / 10.0, HoeheGesamt");
+const QString unnumberedOfAllSpecies = QStringLiteral(
+    "SELECT Baumart, Durchmesser / 10.0 AS BHD, HoeheGesamt AS Hoehe, Count(KeyCounter) AS n "
+    "FROM HoehenUnnum WHERE KeyFeld = ? "
+    "GROUP BY Baumart, Durchmesser / 10.0, HoeheGesamt "
+    "ORDER BY Baumart, Durchmesser / 10.0, HoeheGesamt");
 
 const QString &speciesKey(std::int16_t iBArt)
 {
     return gBestand.KeyBArt(iBArt);
 }
 
+// Heights read at once as a recordset of the species' own query: their count (column n) or their pairs.
+Recordset heightsRecordset(const HeightDataBatch::Heights &heights, bool pairs)
+{
+    Connection::Rows rows;
+    if (pairs) {
+        rows = heights.pairs;
+    } else {
+        rows.names = QStringList {QStringLiteral("n")};
+        rows.cells = {SqlValue(heights.count)};
+        rows.count = 1;
+    }
+    return Recordset::snapshot(std::move(rows), DataEnv1.ConndbtZEF);
+}
+
+// The heights of all surveys of a species: their count (column n) or their distinct pairs (columns BHD
+// and Hoehe), from the batch while one lives, otherwise by the species' own query. Nothing when the
+// working database cannot be opened.
+Recordset allSurveysOpen(bool numbered, bool pairs, std::int16_t iBArt)
+{
+    if (HeightDataBatch *batch = HeightDataBatch::active()) {
+        const HeightDataBatch::Heights *heights
+            = numbered ? batch->numbered(speciesKey(iBArt)) : batch->unnumbered(speciesKey(iBArt));
+        if (heights)
+            return heightsRecordset(*heights, pairs);
+    }
+    const QString sql = numbered ? (pairs ? numberedPairs + numberedFrom + numberedGrouping
+                                          : QStringLiteral("SELECT Count(Klupp.KeyBNr) AS n") + numberedFrom)
+                                 : (pairs ? unnumberedPairs : unnumberedCount);
+    return FnRsOpen(DataEnv1.ConndbtZEF, sql, {gBestand.KeyFeld, speciesKey(iBArt)});
+}
+
 // Stores each row with both values from position idh + 1 on; idh ends at the last stored position.
-void storePairs(Trap &trap, Recordset &rs, std::int16_t &idh, VbArray<xyDat> &list)
+void storePairs(Trap &trap, Recordset &rs, std::int32_t &idh, VbArray<xyDat> &list)
 {
     for (; !rs.eof(); rs.moveNext()) {
         if (!trap.step([&] {
@@ -43,7 +111,7 @@ void storePairs(Trap &trap, Recordset &rs, std::int16_t &idh, VbArray<xyDat> &li
                 const Field h = rs[u"Hoehe"];
                 if (d.isNull() || h.isNull())
                     return;
-                const std::int16_t next = CInt(idh + 1.0);
+                const std::int32_t next = CLng(idh + 1.0);
                 list(next) = xyDat {d.toDouble(), h.toDouble()};
                 idh = next;
             }))
@@ -116,13 +184,11 @@ void hnmDatGesamtCounter(std::int16_t iBArt, Regression &rec)
     Trap trap(moduleName, QStringLiteral("hnmDatGesamtCounter"),
               QStringLiteral("[HeightCurves] Sub hnmDatGesamtCounter(iBArt As Integer, rec As Regression)"));
     trap.step([&] {
-        Recordset rs
-            = FnRsOpen(DataEnv1.ConndbtZEF, QStringLiteral("SELECT Count(Klupp.KeyBNr) AS n") + numberedFrom,
-                       {gBestand.KeyFeld, speciesKey(iBArt)});
+        Recordset rs = allSurveysOpen(true, false, iBArt);
         if (rs.isNothing())
             return;
         if (!rs.eof() && !rs[u"n"].isNull())
-            rec.ndat = rs[u"n"].toInt16();
+            rec.ndat = rs[u"n"].toInt32();
         rs.close();
     });
 }
@@ -132,19 +198,16 @@ void hUnmDatGesamtCounter(std::int16_t iBArt, Regression &rec)
     Trap trap(moduleName, QStringLiteral("hUnmDatGesamtCounter"),
               QStringLiteral("[HeightCurves] Sub hUnmDatGesamtCounter(iBArt As Integer, rec As Regression)"));
     trap.step([&] {
-        Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF,
-                                QStringLiteral("SELECT Count(KeyCounter) AS n FROM HoehenUnnum "
-                                               "WHERE KeyFeld = ? AND Baumart = ?"),
-                                {gBestand.KeyFeld, speciesKey(iBArt)});
+        Recordset rs = allSurveysOpen(false, false, iBArt);
         if (rs.isNothing())
             return;
         if (!rs.eof() && !rs[u"n"].isNull())
-            rec.ndat = CInt(double(rec.ndat) + rs[u"n"].toInt32());
+            rec.ndat = CLng(double(rec.ndat) + rs[u"n"].toInt32());
         rs.close();
     });
 }
 
-void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert)
+void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert)
 {
     Trap trap(moduleName, QStringLiteral("hnmDatGet"),
               QStringLiteral("[HeightCurves] Sub hnmDatGet(iAufn As Integer, iBArt As Integer, ndh As "
@@ -152,11 +215,17 @@ void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArra
     Recordset rs;
     if (!trap.step([&] {
             ndh = 0;
-            rs = FnRsOpen(DataEnv1.ConndbtZEF,
-                          numberedPairs + numberedFrom
-                              + QStringLiteral(" AND DateValue(Klupp.KeyAufnahme) = DateValue(?)")
-                              + numberedGrouping,
-                          {gBestand.KeyFeld, speciesKey(iBArt), gBestand.AufnDatum(iAufn)});
+            const Date day = gBestand.AufnDatum(iAufn);
+            HeightDataBatch *batch = HeightDataBatch::active();
+            const HeightDataBatch::Heights *heights = batch
+                ? batch->numbered(speciesKey(iBArt), toIsoText(Date(std::floor(day.serial()))))
+                : nullptr;
+            rs = heights ? heightsRecordset(*heights, true)
+                         : FnRsOpen(DataEnv1.ConndbtZEF,
+                                    numberedPairs + numberedFrom
+                                        + QStringLiteral(" AND DateValue(Klupp.KeyAufnahme) = DateValue(?)")
+                                        + numberedGrouping,
+                                    {gBestand.KeyFeld, speciesKey(iBArt), day});
         }))
         return;
     if (rs.isNothing())
@@ -169,7 +238,7 @@ void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArra
     trap.step([&] { rs.close(); });
 }
 
-void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert)
+void hnmDatGesamtGet(std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert)
 {
     Trap trap(moduleName, QStringLiteral("hnmDatGesamtGet"),
               QStringLiteral("[HeightCurves] Sub hnmDatGesamtGet(iBArt As Integer, ndh As Integer, dhWert() "
@@ -177,8 +246,7 @@ void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWe
     Recordset rs;
     if (!trap.step([&] {
             ndh = 0;
-            rs = FnRsOpen(DataEnv1.ConndbtZEF, numberedPairs + numberedFrom + numberedGrouping,
-                          {gBestand.KeyFeld, speciesKey(iBArt)});
+            rs = allSurveysOpen(true, true, iBArt);
         })
         || rs.isNothing())
         return;
@@ -186,22 +254,13 @@ void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWe
     trap.step([&] { rs.close(); });
 }
 
-void hUnmDatGesamtGet(std::int16_t iBArt, std::int16_t &idh, VbArray<xyDat> &hdWert)
+void hUnmDatGesamtGet(std::int16_t iBArt, std::int32_t &idh, VbArray<xyDat> &hdWert)
 {
     Trap trap(moduleName, QStringLiteral("hUnmDatGesamtGet"),
               QStringLiteral("[HeightCurves] Sub hUnmDatGesamtGet(iBArt As Integer, idh As Integer, hdWert() "
                              "As xyDat)"));
     Recordset rs;
-    if (!trap.step([&] {
-            rs = FnRsOpen(
-                DataEnv1.ConndbtZEF,
-                QStringLiteral("SELECT Durchmesser / 10.0 AS BHD, HoeheGesamt AS Hoehe FROM HoehenUnnum "
-                               "WHERE KeyFeld = ? AND Baumart = ? "
-                               "GROUP BY Durchmesser / 10.0, HoeheGesamt "
-                               "ORDER BY Durchmesser / 10.0, HoeheGesamt"),
-                {gBestand.KeyFeld, speciesKey(iBArt)});
-        })
-        || rs.isNothing())
+    if (!trap.step([&] { rs = allSurveysOpen(false, true, iBArt); }) || rs.isNothing())
         return;
     storePairs(trap, rs, idh, hdWert);
     trap.step([&] { rs.close(); });
@@ -212,13 +271,13 @@ void hGesamtDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, R
 {
     hnmDatGesamtCounter(iBArt, rec);
     hUnmDatGesamtCounter(iBArt, rec);
-    const std::int16_t n = rec.ndat;
+    const std::int32_t n = rec.ndat;
     if (n == 0) {
         errindex = 1;
         return;
     }
     VbArray<xyDat> list(0, n);
-    std::int16_t idh = 0;
+    std::int32_t idh = 0;
     hnmDatGesamtGet(iBArt, idh, list);
     hUnmDatGesamtGet(iBArt, idh, list);
     xyZerlegen(rec.ndat, list, x, y);
@@ -228,7 +287,7 @@ void hBIDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regre
                std::int16_t &errindex)
 {
     errindex = 0;
-    std::int16_t counter = 0;
+    std::int32_t counter = 0;
     Recordset rs = FnRsOpen(DataEnv1.ConndbZEF,
                             QStringLiteral("SELECT KeyFeld, KeyBaumart, FK_Inventur, Durchmesser, \"Höhe\" "
                                            "FROM BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ? "
@@ -238,7 +297,7 @@ void hBIDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regre
         x.ReDim(0, rs.recordCount());
         y.ReDim(0, rs.recordCount());
         for (; !rs.eof(); rs.moveNext()) {
-            counter = CInt(counter + 1.0);
+            counter = CLng(counter + 1.0);
             x(counter) = rs[u"Durchmesser"].toDouble();
             y(counter) = rs[u"Höhe"].toDouble();
         }
@@ -336,6 +395,8 @@ void FnEzhkurvenBerechnen(VbArray2<Regression> &hk)
 {
     Trap trap(moduleName, QStringLiteral("FnEzhkurvenBerechnen"),
               QStringLiteral("[HeightCurves] Public Sub FnEzhkurvenBerechnen(hk() As Regression)"));
+    // The heights of every species and survey are read at once.
+    HeightDataBatch heights;
     Regression work;
     work.np = 3;
     VbArray<xyDat> list;
@@ -372,4 +433,76 @@ double FnHWertGet(double xd, const Regression &hFunktion)
     double result = 0.0;
     trap.step([&] { result = heightCurveValue(hFunktion, xd); });
     return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HeightDataBatch
+
+const HeightDataBatch::Heights *HeightDataBatch::numbered(const QString &sBArt)
+{
+    return find(m_numbered, numberedOfAllSpecies, false, sBArt, {});
+}
+
+const HeightDataBatch::Heights *HeightDataBatch::numbered(const QString &sBArt, const QString &day)
+{
+    return find(m_numberedPerDay, numberedOfAllDays, true, sBArt, day);
+}
+
+const HeightDataBatch::Heights *HeightDataBatch::unnumbered(const QString &sBArt)
+{
+    return find(m_unnumbered, unnumberedOfAllSpecies, false, sBArt, {});
+}
+
+const HeightDataBatch::Heights *HeightDataBatch::find(Kind &kind, const QString &select, bool perDay,
+                                                      const QString &sBArt, const QString &day)
+{
+    if (m_key != gBestand.KeyFeld) {
+        m_key = gBestand.KeyFeld;
+        m_numbered = Kind();
+        m_numberedPerDay = Kind();
+        m_unnumbered = Kind();
+    }
+    if (!kind.read) {
+        kind.read = true;
+        Connection &connection = DataEnv1.ConndbtZEF;
+        if (!FnConnOpenQuiet(connection) || connection.state() != 1)
+            return nullptr;
+        // The groups come ordered by species (compared as the key column compares) and day: the rows of
+        // each follow one another.
+        const int first = perDay ? 2 : 1;
+        try {
+            connection.forEachRow(select, {m_key}, [&](const Connection::RowView &row) {
+                if (row.type(0) != SqlValue::Type::Text)
+                    return; // heights of trees without species belong to no species' query
+                const QString species = QString::fromUtf8(row.utf8(0));
+                const QString rowDay = perDay && row.type(1) == SqlValue::Type::Text
+                    ? QString::fromUtf8(row.utf8(1))
+                    : QString();
+                if (kind.groups.empty() || compareTextKeys(kind.groups.back().species, species) != 0
+                    || kind.groups.back().day != rowDay) {
+                    kind.groups.push_back({species, rowDay, 0, {}});
+                    kind.groups.back().pairs.names
+                        = QStringList {QStringLiteral("BHD"), QStringLiteral("Hoehe")};
+                }
+                Heights &h = kind.groups.back();
+                h.count += row.integer(first + 2);
+                h.pairs.cells.push_back(row.value(first));
+                h.pairs.cells.push_back(row.value(first + 1));
+                ++h.pairs.count;
+            });
+        } catch (const RuntimeError &) {
+            // A value the grouped query refuses (a survey date that is no date) may lie outside the
+            // species asked for: each species' own query answers, and fails where it would have.
+            kind.groups.clear();
+            return nullptr;
+        }
+        kind.readable = true;
+    }
+    if (!kind.readable)
+        return nullptr;
+    for (const Heights &h : kind.groups)
+        if (h.day == day && compareTextKeys(h.species, sBArt) == 0)
+            return &h;
+    kind.none.pairs.names = QStringList {QStringLiteral("BHD"), QStringLiteral("Hoehe")};
+    return &kind.none;
 }

@@ -10,8 +10,13 @@
 //   2 a * e^(b * d^c)
 //   4 a * e^(b * d)         the fallback when the exponential-hyperbolic fit fails
 //   any other value: height 0.
+#include "evaluation/ReadingBatch.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
+#include "platform/Connection.h"
+
+#include <QString>
+#include <vector>
 
 #include <cstdint>
 
@@ -30,17 +35,18 @@ double heightCurveValue(const Regression &curve, double d);
 // record keeps its coefficients and their form.
 bool fitHeightCurve(const VbArray<double> &x, const VbArray<double> &y, Regression &rec, bool poleTest);
 
+// Counts of heights and pairs are 32-bit: a species of a large field has more than 32 767 heights.
 // rec.ndat = the numbered heights of species iBArt over all surveys (repeated pairs included).
 void hnmDatGesamtCounter(std::int16_t iBArt, Regression &rec);
 // rec.ndat += the unnumbered heights of species iBArt.
 void hUnmDatGesamtCounter(std::int16_t iBArt, Regression &rec);
 // The distinct numbered pairs of survey iAufn into dhWert(1..ndh); dhWert is dimensioned anew only
 // when the survey has heights (ndh = 0 otherwise).
-void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert);
+void hnmDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert);
 // The distinct numbered pairs of all surveys from dhWert(1) on; ndh = their number.
-void hnmDatGesamtGet(std::int16_t iBArt, std::int16_t &ndh, VbArray<xyDat> &dhWert);
+void hnmDatGesamtGet(std::int16_t iBArt, std::int32_t &ndh, VbArray<xyDat> &dhWert);
 // Appends the distinct unnumbered pairs after position idh, advancing idh.
-void hUnmDatGesamtGet(std::int16_t iBArt, std::int16_t &idh, VbArray<xyDat> &hdWert);
+void hUnmDatGesamtGet(std::int16_t iBArt, std::int32_t &idh, VbArray<xyDat> &hdWert);
 // The plot heights of the species into x(1..n), y(1..n), n = rec.ndat (positions beyond the distinct
 // pairs hold 0); errindex = 1 when the species has no height (x, y untouched). Untrapped.
 void hGesamtDatGet(std::int16_t iBArt, VbArray<double> &x, VbArray<double> &y, Regression &rec,
@@ -64,3 +70,45 @@ bool FnhMinMaxCheck(const Regression &sFunktion);
 void FnEzhkurvenBerechnen(VbArray2<Regression> &hk);
 // The height (m) of the curve at the diameter (cm); errors go to the error window (result 0).
 double FnHWertGet(double xd, const Regression &hFunktion);
+
+// While one lives, the plot heights of the open field are read once for all species: the numbered
+// heights (joined to their calipering and tree) and the unnumbered ones, each grouped by species,
+// diameter and height, and the numbered ones also by species, survey day, diameter and height. The
+// counters and collectors then answer each species (and survey) from these rows, with the counts and
+// pairs its own queries give. The volume computation and the per-survey curves hold one over their
+// species; the heights must not change while it lives.
+class HeightDataBatch : public ReadingBatch<HeightDataBatch>
+{
+public:
+    // One kind of heights of one species (and survey day): how many rows it has, and its distinct pairs
+    // (columns BHD, Hoehe) ordered by diameter and height.
+    struct Heights
+    {
+        QString species;
+        QString day;
+        std::int64_t count = 0;
+        Connection::Rows pairs;
+    };
+    // The numbered heights of the species in the open field, of all surveys or of the survey day (ISO
+    // text), and its unnumbered heights. Nothing when the rows cannot be read at once (the working
+    // database cannot be opened, or the grouped query fails on a value): the species' own query answers.
+    const Heights *numbered(const QString &sBArt);
+    const Heights *numbered(const QString &sBArt, const QString &day);
+    const Heights *unnumbered(const QString &sBArt);
+
+private:
+    struct Kind
+    {
+        bool read = false;
+        bool readable = false;
+        std::vector<Heights> groups;
+        Heights none; // a species without heights
+    };
+    const Heights *find(Kind &kind, const QString &select, bool perDay, const QString &sBArt,
+                        const QString &day);
+
+    QString m_key;
+    Kind m_numbered;
+    Kind m_numberedPerDay;
+    Kind m_unnumbered;
+};

@@ -3,6 +3,7 @@
 #include "equilibrium/modPlwFit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"
@@ -61,6 +62,7 @@ void FnidFunktion(std::int16_t iBArt, VbArray2<Period> &xPeriod, VbArray3<double
     VbArray2<double> C;
     Regression f;
     int nTrees = 0;
+    const RunMessageSpecies species(gBestand.KeyBArt(iBArt));
 
     if (!trap.step([&] {
             xDat.ReDim(0, nAufn, 0, nStuf);

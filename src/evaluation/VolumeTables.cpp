@@ -4,6 +4,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -267,7 +268,7 @@ void warnMissingVolumes()
         return;
     const LookupFailures first = failures;
     failures = {};
-    MsgBox(missingVolumeText(first.h, first.b), vbOKOnly | vbExclamation);
+    showOncePerRun(missingVolumeText(first.h, first.b), vbOKOnly | vbExclamation);
 }
 
 void resetVolumeTables()

@@ -7,14 +7,10 @@
 //
 //     nZielStuf = limitClassCount(Int((target - DMin) / width) + 1);
 //
-// The run command calls resetClassLimitMessage() first in every run, so each run may show the message
-// once again; resetGlobalState() resets it too.
+// The message is one of the run's messages (foundation/RunMessages.h): each run shows it once.
 #include <cstdint>
 
 // The class count (or index) held at 40; counts of 40 and below, zero and negative ones included, come
-// back unchanged. Shows the message on the first hold since the last reset. Takes a wide value so that
-// a count beyond the 16-bit range is held too, instead of overflowing first.
+// back unchanged. Shows the message on the first hold of the run. Takes a wide value so that a count
+// beyond the 16-bit range is held too, instead of overflowing first.
 std::int16_t limitClassCount(double count);
-
-// Lets the next hold show the message again.
-void resetClassLimitMessage();

@@ -1,15 +1,20 @@
 #include "foundation/DepartmentDatabase.h"
 
+#include "foundation/DataEnv1.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/JetReader.h"
 #include "platform/SqlFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +82,24 @@ void requirePlotTables(sqlite3 *db, const QString &path)
                path);
 }
 
+// What a path names that is no regular file, as the user is told; empty for a regular file or a path
+// that names nothing. Only its status is read: a pipe opened for reading would wait for a writer.
+QString otherFileKind(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("eine Gerätedatei");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("ein Socket");
+    return QStringLiteral("keine gewöhnliche Datei");
+}
+
 } // namespace
 
 const QStringList &departmentPlotTables()
@@ -109,6 +132,11 @@ sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
         raiseError(dbErr::FileNotFound,
                    QStringLiteral("Es ist keine Datenbank der Versuchsflächen angegeben (Einstellung "
                                   "\"DB_URDA\")."));
+    if (const QString kind = otherFileKind(path); !kind.isEmpty())
+        raiseError(dbErr::NotADatabase,
+                   QStringLiteral("'%1' ist %2, keine Datenbankdatei, und kann nicht gelesen werden.")
+                       .arg(shown, kind),
+                   path);
     const QFileInfo info(path);
     if (!info.isFile())
         raiseMissingDatabase(shown);
@@ -145,4 +173,18 @@ sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
     // The copy stands for a file the program never writes.
     execOrRaise(raw, "PRAGMA query_only = ON", path);
     return db.release();
+}
+
+QString departmentDatabaseProblem()
+{
+    try {
+        FnConnOpenDM(DataEnv1.conndbjq2k);
+        return {};
+    } catch (const RuntimeError &error) {
+        return error.description() + u' '
+            + QStringLiteral("Die Datenbank der Versuchsflächen wird in der Einstellungsdatei '%1' unter "
+                             "[datenbanken] DB_URDA eingetragen; BI- und TXT-Daten lassen sich auch ohne "
+                             "sie importieren.")
+                  .arg(QDir::toNativeSeparators(settingsFilePath()));
+    }
 }

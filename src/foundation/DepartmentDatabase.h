@@ -16,6 +16,11 @@ const QStringList &departmentPlotTables();
 sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly);
 
 // An SQLite file opens read only; a Jet file is read whole into an in-memory copy (its texts compare
-// without regard to case, as in Jet), which answers queries only. A missing file raises 3024, any
-// other file 3343, each with a German description naming the path. Whatever tables the file holds.
+// without regard to case, as in Jet), which answers queries only. A missing file raises 3024, a
+// folder, a device, a pipe or any other file 3343, each with a German description naming the path and
+// what it is (a pipe is never opened, so nothing waits on it). Whatever tables the file holds.
 sqlite3 *readDepartmentFile(const QString &path, bool readOnly);
+
+// Opens the department connection (conndbjq2k) when it is closed. Empty when it is open; otherwise the
+// German text of what keeps the file from being read, naming it, and where the settings name it.
+QString departmentDatabaseProblem();

@@ -11,13 +11,14 @@
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "numerics/CurveFits.h"
 
 void resetGlobalState()
 {
     clearCallTrace();
-    resetClassLimitMessage();
+    resetRunMessages();
     resetGlobalRecords();
     resetChartData();
     setChartWindowChart(nullptr);

@@ -155,15 +155,25 @@ QString departmentConnectionText()
         + QStringLiteral("Jet OLEDB:System database=") + gSystemDBPfad;
 }
 
+QString settingsFilePath()
+{
+    return programFile(programName() + QStringLiteral(".ini"));
+}
+
+QString defaultDBUrdaPfad()
+{
+    return programFile(QStringLiteral("jqVFL.mdb"));
+}
+
 void IniDatenbankenGet()
 {
     // A missing file or key is no error: the defaults apply. A file that cannot be read (or is far too
     // large to be a settings file) is named, and the defaults apply as well. The file is never written.
     IniFile ini;
     QString unreadable;
-    if (!ini.load(programFile(programName() + QStringLiteral(".ini")), &unreadable) && !unreadable.isEmpty())
+    if (!ini.load(settingsFilePath(), &unreadable) && !unreadable.isEmpty())
         MsgBox(unreadable, vbOKOnly | vbExclamation);
-    gDBUrdaPfad = ini.value(iniSection, QStringLiteral("DB_URDA"), defaultDBUrdaPfad);
+    gDBUrdaPfad = ini.value(iniSection, QStringLiteral("DB_URDA"), defaultDBUrdaPfad());
     gSystemDBPfad = ini.value(iniSection, QStringLiteral("SystemDB"), QString());
     // Prepared, not opened. The path is taken exactly as the settings give it (the text form would
     // trim it and end it at a semicolon); the connection opens it read only.

@@ -32,7 +32,11 @@ void BaumInit(std::int16_t nBaum, VbArray<baum> &xBaum);
 // Settings file, start-up and field initialisation
 
 inline const QString iniSection = QStringLiteral("datenbanken");
-inline const QString defaultDBUrdaPfad = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
+// The settings file: "<program name>.ini" in the program folder. No installation ships one.
+QString settingsFilePath();
+// Without a setting the department's plot database is looked for in the program folder, under the
+// name the department gives it.
+QString defaultDBUrdaPfad();
 
 // Reads "<program name>.ini" in the program folder into gDBUrdaPfad and gSystemDBPfad and prepares
 // (without opening) the department connection.

@@ -28,6 +28,8 @@ VbArray<baum> gWmBaum;
 QString gHolzernteProg;
 HarvestHandOff gHarvestHandOff;
 
+QString gLastReportFolder;
+
 QString gDBUrdaPfad;
 QString gSystemDBPfad;
 
@@ -78,6 +80,8 @@ void resetGlobalRecords()
     gWmBaum.Erase();
     gHolzernteProg.clear();
     gHarvestHandOff = {};
+
+    gLastReportFolder.clear();
 
     gDBUrdaPfad.clear();
     gSystemDBPfad.clear();

@@ -28,6 +28,15 @@ constexpr int maxSpeciesGroups = 30;
 constexpr int maxGroupMembers = 35;
 constexpr int maxStrata = 100;
 
+// What a measured tree can be at most; the importers refuse values beyond, and values of 0 or below.
+constexpr double largestTreeDiameterCm = 500.0;
+constexpr double largestTreeHeightM = 100.0;
+// No tree within those bounds holds more than a cylinder of 5 m by 100 m, 1963 m³.
+constexpr double largestTreeVolumeM3 = 2000.0;
+// The longest text a key column holds: Jet's text columns, as the department database has them,
+// hold 255 characters.
+constexpr int longestKeyText = 255;
+
 // ---------------------------------------------------------------------------------------------
 // Points and fitted functions
 
@@ -46,7 +55,8 @@ struct xyDat
 struct Regression
 {
     std::int16_t imod = 0;
-    std::int16_t ndat = 0;
+    // Points of the fit: a species' heights over all surveys can pass the 16-bit range.
+    std::int32_t ndat = 0;
     std::int16_t np = 0;
     double R2 = 0.0;
     double Residuum = 0.0; // also: residual
@@ -535,6 +545,10 @@ struct HarvestHandOff
     bool confirmed = false; // the window accepted a program (false after a cancel)
 };
 extern HarvestHandOff gHarvestHandOff;
+
+// Save dialog: the folder the last report was written to (empty before the first); the next one starts
+// there.
+extern QString gLastReportFolder;
 
 // Settings file.
 extern QString gDBUrdaPfad; // department plot database

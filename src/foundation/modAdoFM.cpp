@@ -33,10 +33,7 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
             probe.setDatabasePath(path);
             probe.open();
         } catch (const RuntimeError &e) {
-            return e.description().contains(path) || e.description().contains(shown)
-                ? e.description()
-                : QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2")
-                      .arg(shown, e.description());
+            return openingError(e, path).description();
         }
         return QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.").arg(shown);
     }
@@ -191,15 +188,15 @@ bool CloseConnDb(Connection &connection)
 
 Recordset FnRsOpen(Connection &connection, const QString &sql, const SqlParams &params)
 {
+    // A connection that cannot be opened (another program holds the file locked, the file is missing)
+    // reaches the caller's trap as that database error: a recordset of Nothing would only fail at the
+    // caller's first read, as an object variable that is not set.
+    FnConnOpenDM(connection);
     Recordset rs;
-    if (FnConnOpenQuiet(connection)) {
-        rs.setActiveConnection(&connection);
-        if (connection.state() == 1) {
-            rs.setCursorType(Recordset::CursorStatic);
-            rs.setLockType(Recordset::LockBatchOptimistic);
-            rs.open(sql, connection, params);
-        }
-    }
+    rs.setActiveConnection(&connection);
+    rs.setCursorType(Recordset::CursorStatic);
+    rs.setLockType(Recordset::LockBatchOptimistic);
+    rs.open(sql, connection, params);
     return rs;
 }
 

@@ -40,8 +40,8 @@ bool FnConnOpenDM(Connection &connection);
 // Closes an open connection; true when it is closed afterwards.
 bool CloseConnDb(Connection &connection);
 
-// A static snapshot of the query, attached to its connection; Nothing when the connection cannot
-// be opened.
+// A static snapshot of the query, attached to its connection. A connection that cannot be opened
+// raises its database error.
 Recordset FnRsOpen(Connection &connection, const QString &sql, const SqlParams &params = {});
 // The same, detached from its connection; Nothing also for an empty query.
 Recordset FnRSTOpen(Connection &connection, const QString &sql, const SqlParams &params = {});

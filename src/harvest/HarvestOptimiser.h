@@ -1,9 +1,11 @@
 #pragma once
 
 // The harvest of one species in one forecast period: a start harvest from the species' surplus over its
-// target curve, a simplex of trial harvests around it, the bounded downhill simplex (HarvestSimplex.h)
-// over the objective, and the best vertex stored in the plan record with the stand it leaves and its
-// projection to the end of the period, from which the next period starts.
+// target curve; the bounded downhill simplex (HarvestSimplex.h) over the objective, from a start simplex
+// in which every class has a step of its own, started afresh around its best harvest while that gains;
+// then a search along the lines to the least and the largest harvest the trial limits allow. The best
+// harvest, never worse than the start harvest, is stored in the plan record with the stand it leaves
+// and its projection to the end of the period, from which the next period starts.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 

@@ -7,6 +7,7 @@
 #include "evaluation/ClassVolumes.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "harvest/HarvestOptimiser.h"
 #include "harvest/HarvestTargets.h"
@@ -69,9 +70,18 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     VbArray2<Period> xPeriod;
     VbArray2<ldbPlw> xPlwk;
     bool measuredLoaded = false;
+    // A step left or skipped on the way leaves the plan without some of what it is built on (stand
+    // tables, curves, coefficients, a species' optimum): such a plan is not stored.
+    PassedErrorWatch watch;
+    const auto incomplete = [&](bool stored) {
+        ErrIn = 1;
+        reportIncompleteResult(ComputedResult::Plan, stored);
+    };
 
     const bool prepared = gProgSet.AufnahmeStatus == 1 ? FnNTZPlwPreProcess(xAufnahme, xPeriod, xPlwk)
                                                        : FnNTZWmPreProcess(xAufnahme, xPlwk);
+    if (!watch.complete())
+        return incomplete(false);
     if (!prepared) {
         ErrIn = 1;
         return;
@@ -81,6 +91,8 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     // values of its simulated stand with it.
     gBestand.aktFeldgroesse = gBestand.Feldgroesse(giAufnAktuell);
 
+    // The targets first: the records of period 1 scale each species' curve to its target.
+    deriveCurveTargets();
     // Measured transitions exist only between surveys, and serve at most four periods.
     const bool useMeasured = nPrognose <= 4 && (gProgSet.AuswertModus == 1 || gProgSet.AuswertModus == 3);
     for (std::int16_t i = 1; i <= nBArt; ++i) {
@@ -90,7 +102,6 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
             measuredLoaded = true;
         }
     }
-    deriveCurveTargets(xNTZDat);
 
     SimulatedCoefficientsBackup backup;
     clearSimulatedCoefficients();
@@ -107,8 +118,14 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     }
 
     NTZStufenZielBHDSet(xNTZDat);
-    // A plan that was not stored must not be shown as the new one.
-    if (!dbNTZSave(xNTZDat)) {
+    if (!watch.complete())
+        return incomplete(false);
+    // A plan that was not stored, or stored without the rows the user skipped, must not be shown as the
+    // new one.
+    const bool saved = dbNTZSave(xNTZDat);
+    if (!watch.complete())
+        return incomplete(saved);
+    if (!saved) {
         ErrIn = 1;
         return;
     }

@@ -11,8 +11,8 @@
 
 // The planning driver. Measured coefficients serve a plan of at most four forecast periods on a field
 // with several surveys (analysis mode 1 or 3); otherwise they are simulated before every period and kept
-// in the store of simulated coefficients, which the run empties first. Without a value target the species
-// targets come from the record curves of period 1 (deriveCurveTargets).
+// in the store of simulated coefficients, which the run empties first. A species without a value target of
+// its own plans towards its curve's target stock of the last survey (deriveCurveTargets).
 // The planning stops before the plan records, with table Nutzung, the store and the flags as they were,
 // and ErrIn = 1, when the preparation leaves no usable stand tables, volumes or curves; and after the
 // optimisation when the plan could not be stored. Otherwise the plan is stored, the first forecast period

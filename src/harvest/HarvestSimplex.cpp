@@ -66,7 +66,7 @@ void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxy
                     if (trial >= x)
                         trial = x + 1.5 * r;
                 }
-                if (gPlanParameter.bZielBHDFest && float(D) > gPlanParameter.ZielBHD(iBArt))
+                if (takenWhole(iBArt, k))
                     trial = x;
                 if (trial < 0.0)
                     trial = 0.0;
@@ -74,4 +74,9 @@ void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxy
             }))
             return;
     }
+}
+
+bool takenWhole(std::int16_t iBArt, int k)
+{
+    return gPlanParameter.bZielBHDFest && float(gBestand.mBHD(k)) > gPlanParameter.ZielBHD(iBArt);
 }

@@ -24,3 +24,7 @@ void AMOEBANTZ(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat, const 
 // below 0. mxydat is not read.
 void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxydat,
                 const VbArray<xyDat> &mxydat, VbArray<double> &xdat);
+
+// True when the trial limits take class k of species iBArt whole: a fixed target diameter below the
+// class's field midpoint (compared in single precision).
+bool takenWhole(std::int16_t iBArt, int k);

@@ -48,48 +48,46 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
     // A trial whose evaluation the user left must not look like the best one.
     double result = simplexNoValue;
     double sum = 0.0;
-    trap.run({
-        [&] {
+    // Steps one by one: the optimiser evaluates thousands of trial harvests.
+    if (!trap.step([&] {
             Nutzung &R = yNTZDat(iProg, iBArt);
             for (int i = 1; i <= ndat; ++i)
                 R.nNBHD(i) = float(double(R.nRBHD(i)) - xNTZ(i));
-        },
-        [&] { FnBestandPrognoseSet(iProg, iBArt, yNTZDat, mMatParam); },
-        [&] {
+        }))
+        return result;
+    if (!trap.step([&] { FnBestandPrognoseSet(iProg, iBArt, yNTZDat, mMatParam); }))
+        return result;
+    if (!trap.step([&] {
             const Nutzung &R = yNTZDat(iProg, iBArt);
             sum = 0.0;
             for (int i = 1; i <= ndat; ++i)
                 sum += double(R.nPBHD(i)) * stockPerStem(iBArt, static_cast<std::int16_t>(i), R.mBHD(i));
-        },
-        [&] {
-            if (gPlanParameter.ZielGVSumme > 0.0f) {
-                const double deviation = sum - double(gPlanParameter.ZielGV(iBArt));
-                result = deviation * deviation;
-            } else {
-                result = sum;
-            }
-        },
+        }))
+        return result;
+    trap.step([&] {
+        if (gPlanParameter.ZielGVSumme > 0.0f) {
+            const double deviation = sum - double(gPlanParameter.ZielGV(iBArt));
+            result = deviation * deviation;
+        } else {
+            result = sum;
+        }
     });
     return result;
 }
 
-void deriveCurveTargets(const VbArray2<Nutzung> &xNTZDat)
+void deriveCurveTargets()
 {
-    if (!gPlanParameter.bZielGVFest) {
-        float total = 0.0f;
-        for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
-            const Nutzung &R = xNTZDat(1, i);
-            double stock = 0.0;
-            for (int k = 1; k <= R.nStuf; ++k)
-                stock += double(R.nPlwk(k)) * stockPerStem(i, static_cast<std::int16_t>(k), R.mBHD(k));
-            gPlanParameter.ZielGV(i) = float(stock);
-            total += gPlanParameter.ZielGV(i);
-        }
-        gPlanParameter.ZielGVSumme = total;
-    } else if (!gPlanParameter.bZielAnteil) {
-        float total = 0.0f;
-        for (int i = 1; i <= gBestand.nBArt; ++i)
-            total += gPlanParameter.ZielGV(i);
-        gPlanParameter.ZielGVSumme = total;
+    // A split stand target has given every species its share.
+    if (gPlanParameter.bZielGVFest && gPlanParameter.bZielAnteil)
+        return;
+    const std::int16_t last = gBestand.nAufn;
+    float total = 0.0f;
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        // A species without a target of its own plans towards its curve's: with a target of 0 the plan
+        // would take its whole stock.
+        if (!gPlanParameter.bZielGVFest || !(gPlanParameter.ZielGV(i) > 0.0f))
+            gPlanParameter.ZielGV(i) = gPlanParameter.PlwZielVorrat(last, i);
+        total += gPlanParameter.ZielGV(i);
     }
+    gPlanParameter.ZielGVSumme = total;
 }

@@ -25,8 +25,8 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
                      const VbArray<mxParameter> &mMatParam, VbArray2<Nutzung> &yNTZDat,
                      const VbArray<double> &xNTZ);
 
-// The species targets of a planning run whose settings leave the objective without one, once the records
-// of forecast period 1 exist: without fixed species targets every ZielGV(i) becomes the stock of its
-// period-1 record curve and ZielGVSumme their sum; with species targets given and not split, ZielGVSumme
-// becomes the sum of ZielGV; a split stand target is left as it is.
-void deriveCurveTargets(const VbArray2<Nutzung> &xNTZDat);
+// The species targets of a planning run whose settings leave the objective without one: a species
+// without a target of its own (none fixed, or its ZielGV 0) takes the target stock of its equilibrium curve
+// in the last survey (PlwZielVorrat), and ZielGVSumme becomes the sum of the species targets; a split
+// stand target is left as it is.
+void deriveCurveTargets();

@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -74,8 +75,12 @@ ChangeDirForm::ChangeDirForm(QWidget *parent)
     Command1->setDefault(true);
 }
 
-QString ChangeDirForm::DirName()
+QString ChangeDirForm::DirName(const QString &startFolder)
 {
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir()) {
+        ignoringErrors([&] { Drive1->setDrive(startFolder); });
+        ignoringErrors([&] { Dir1->setPath(startFolder); });
+    }
     // Closed by its close box, the chooser gives no folder, like "Abbrechen".
     m_result.clear();
     dialogs().showModal(*this);

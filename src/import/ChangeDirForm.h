@@ -17,8 +17,9 @@ public:
     // The program's folder chooser (created and loaded on first use).
     static ChangeDirForm &instance();
 
-    // Shows the chooser modally; the chosen folder, or empty when the user cancelled or closed it.
-    QString DirName();
+    // Shows the chooser modally, at `startFolder` when that is a folder (else where it was last); the
+    // chosen folder, or empty when the user cancelled or closed it.
+    QString DirName(const QString &startFolder = {});
 
     // The folder list starts in the home folder, the drive list at the drive holding it.
     void Form_Load();

@@ -164,7 +164,28 @@ void FrmEntfernen::CommEntfernen_Click()
               [&] {
                   lbxFeld->clearList();
                   CommEntfernen->setEnabled(false);
-              }});
+              },
+              [&] { keepConfirmedFieldsStillStored(); }});
+}
+
+void FrmEntfernen::keepConfirmedFieldsStillStored()
+{
+    // The field list has just been read again from the database: a confirmed field missing from it is
+    // gone and is no longer listed as confirmed.
+    QStringList stored;
+    for (int i = 0; i < sdcVFL->listCount(); ++i)
+        stored.append(sdcVFL->list(i));
+    QStringList kept;
+    for (int i = 1; i <= lbxOK->listCount(); ++i)
+        if (stored.contains(FeldWahl(i)))
+            kept.append(FeldWahl(i));
+    lbxOK->clearList();
+    FeldWahl.ReDim(0, kept.size());
+    for (int n = 1; n <= kept.size(); ++n) {
+        FeldWahl(n) = kept.at(n - 1);
+        lbxOK->addItem(FeldWahl(n));
+        lbxOK->setSelected(n - 1, true);
+    }
 }
 
 void FrmEntfernen::Command3_Click()

@@ -28,7 +28,7 @@ public:
     void CommBestaetigen_Click();
     // The ticked entries of lbxFeld into the confirmed-field list and lbxOK.
     void FeldWahlCheck();
-    // Deletes every confirmed field.
+    // Deletes every confirmed field; afterwards the lists hold only fields the database still holds.
     void CommEntfernen_Click();
     void Command3_Click();
 
@@ -48,4 +48,9 @@ public:
 
     // The confirmed fields, in the order of lbxOK, from 1 (resized at every confirmation).
     VbArray<QString> FeldWahl;
+
+private:
+    // After a deletion: lbxOK and FeldWahl keep only the confirmed fields still in the field list (those
+    // whose deletion failed), ticked.
+    void keepConfirmedFieldsStillStored();
 };

@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -348,9 +349,10 @@ void FrmFeldAusWahl::sdcVFL_CloseUp()
 
 void FrmFeldAusWahl::resetRecord()
 {
-    // A field with more surveys than the record holds keeps their number (OK refuses it); the reset
-    // clears the dates the record holds.
-    xBestand.nAufn = std::min<std::int16_t>(xBestand.nAufn, maxSurveys);
+    // Every field starts from the record of a new start of the program. Kept counts of the field opened
+    // before would make BestandInit give their species the limits 4 to 120 cm, and the next field's class
+    // grid would reach 120 cm whatever its trees (other stand tables than a new start stores).
+    xBestand = Bestand();
     BestandInit(xBestand);
 }
 
@@ -441,11 +443,11 @@ void FrmFeldAusWahl::CommOK_Click()
             cleared.emplace();
         }))
         return;
-    if (!trap.step([&] { gBestand = xBestand; }))
-        return;
-    if (!trap.step([&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; }))
-        return;
-    if (!trap.step([&] {
+    bool copied = false;
+    const bool done = trap.run({
+        [&] { gBestand = xBestand; },
+        [&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; },
+        [&] {
             gProgSet.bHoehenDat = vbTrue;
             if (gProgSet.AufnahmeStatus == 1) {
                 std::int16_t noMeasurements = 0;
@@ -462,20 +464,18 @@ void FrmFeldAusWahl::CommOK_Click()
                     MsgBox(QStringLiteral(" keine Höhendaten vorhanden!"));
                 }
             }
-        }))
-        return;
-    if (!trap.step([&] { ZEFInitial(); }))
-        return;
-    if (!trap.step([&] { ZEFModusSet(); }))
-        return;
-    bool copied = false;
-    if (!trap.step([&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); }))
-        return;
-    if (!copied) {
-        // The transfer has told the user; the working database still holds the field before, which is
-        // no longer marked as open. The dialog stays open for another try.
+        },
+        [&] { ZEFInitial(); },
+        [&] { ZEFModusSet(); },
+        [&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); },
+    });
+    if (!done || !copied) {
+        // A refused opening (the working database locked, read only or full; a step the user left):
+        // the transfer or the error window has told the user, and the working database still holds the
+        // field before, which is no longer open. As before the first opening, no field is loaded and the
+        // commands that need one are off; the dialog stays open for another try.
         cleared->restore();
-        trap.step([&] { MenuControl(); });
+        MenuControl();
         return;
     }
     if (!trap.step([&] { gStatusFlags.bFeldGeladen = vbTrue; }))
@@ -776,7 +776,7 @@ void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
         return;
     if (check.code != 0) {
         ierr = check.code;
-        MsgBox(QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !"));
+        MsgBox(volumeTableRefusal(QFileInfo(path).fileName(), check));
         return;
     }
     trap.step([&] {
@@ -808,13 +808,23 @@ void FrmFeldAusWahl::xMSTGet()
         return;
 
     QStringList lines;
+    VolumeTableCheck file;
     Connection *project = nullptr;
     if (!trap.step([&] {
             QString error;
             if (!readTextLines(m_checkedFile, lines, &error))
                 raiseError(75, error);
+            file = checkVolumeTableLines(lines);
         }))
         return;
+    // The file may have changed since its check: a line that is no row now stops the import before
+    // anything is changed.
+    if (file.code != 0) {
+        MsgBox(volumeTableRefusal(QFileInfo(m_checkedFile).fileName(), file));
+        m_checkedFile.clear();
+        updateImportButton();
+        return;
+    }
     if (!trap.step([&] { ConnDataSourseOpen(programFolder() + u'/' + dbZEFFileName, project); }) || !project)
         return;
     if (!trap.step([&] {
@@ -835,14 +845,14 @@ void FrmFeldAusWahl::xMSTGet()
             table.openTable(QStringLiteral("Massentafel"), *project);
         }))
         return;
-    const auto total = static_cast<std::int32_t>(lines.size());
+    const auto total = static_cast<std::int32_t>(file.rows.size());
     // The bar moves in steps of about one percent.
     const std::int32_t progressStep = std::max<std::int32_t>(total / 100, 1);
     for (std::int32_t i = 0; i < total; ++i) {
         if (!trap.step([&] {
                 if (table.editMode() != Recordset::EditNone)
                     table.cancelUpdate();
-                const VolumeTableRow row = volumeTableRowOf(lines[i]);
+                const VolumeTableRow &row = file.rows[static_cast<std::size_t>(i)];
                 table.addNew();
                 table.setValue(u"KeyBaumart", row.KeyBaumart);
                 table.setValue(u"KeyMataName", row.KeyMataName);

@@ -167,7 +167,7 @@ public:
     DataGrid *speciesWithoutTable; // 0 number, 1 species key
 
 private:
-    // BestandInit on the record.
+    // The record as the program's start has it, then BestandInit.
     void resetRecord();
     // The checks of OK that come before anything is changed; false (after a message) when OK must stop.
     bool withinLimits();

@@ -2,6 +2,7 @@
 
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DepartmentDatabase.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
@@ -130,6 +131,14 @@ FrmdbAuswahl::FrmdbAuswahl(QWidget *parent)
         runUserEvent(QStringLiteral("ComBestaetigen_Click"), [this] { ComBestaetigen_Click(); });
     });
 
+    departmentNote = new QLabel(FramedbJQ);
+    departmentNote->setObjectName(QStringLiteral("departmentNote"));
+    departmentNote->setWordWrap(true);
+    departmentNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    departmentNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    placeTwips(departmentNote, 240, 840, 4200, 2310);
+    departmentNote->hide();
+
     PrgBarImport = new ImportProgressBar(this);
     PrgBarImport->setObjectName(QStringLiteral("PrgBarImport"));
     PrgBarImport->setTextVisible(false);
@@ -148,7 +157,19 @@ void FrmdbAuswahl::Form_Load()
 {
     Trap trap(moduleName, QStringLiteral("Form_Load"),
               QStringLiteral("[FrmdbAuswahl] Private Sub Form_Load()"));
-    trap.run({[&] { move(int(width() / 1.5), height() / 3); }, [&] { dbJQFeldGet(*this); },
+    trap.run({[&] { move(int(width() / 1.5), height() / 3); },
+              [&] {
+                  // Without the department's database (a new installation has none) there is
+                  // nothing to list: no program fault, so the frame says so instead of the error window.
+                  if (const QString problem = departmentDatabaseProblem(); !problem.isEmpty()) {
+                      departmentNote->setText(problem);
+                      lblFeld->hide();
+                      lbxFeld->hide();
+                      departmentNote->show();
+                      return;
+                  }
+                  dbJQFeldGet(*this);
+              },
               [&] {
                   ComImport->setEnabled(false);
                   ComBestaetigen->setEnabled(false);

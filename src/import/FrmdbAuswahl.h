@@ -55,7 +55,9 @@ public:
     explicit FrmdbAuswahl(QWidget *parent = nullptr);
 
     // ---- Handlers and window operations ----------------------------------------------------------
-    // Places the window, reads the department's plot list, disables the two buttons of the frame.
+    // Places the window, reads the department's plot list, disables the two buttons of the frame. A
+    // department database that is missing or cannot be read leaves the list empty and says why in the
+    // frame; the other sources stay usable.
     void Form_Load();
     // Fills the window's plot list (sdcVFL) and this window's nFeldID and FeldIDListe from the
     // department's plot database. A missing or unreadable database raises its error naming the path.
@@ -95,6 +97,9 @@ public:
     QPushButton *ComImport;
     ImportProgressBar *PrgBarImport;
     QPushButton *CommEnde;
+    // In place of the plot list when the department's database cannot be read: which file was looked
+    // for, what keeps it from being read and where the settings name it.
+    QLabel *departmentNote;
 
     // ---- Window variables ---------------------------------------------------------------------------
     std::int16_t nFeldID = 0; // rows of the department's plot list

@@ -1,25 +1,78 @@
 #pragma once
 
-// Reading the text import's two files: the tree file (one calipering of one tree in one survey per line)
-// and the field file (one field and its plot area per line). Pure functions over the texts of a line, so
-// that the dialog, the run and the fuzzing harness share them; no widget here.
+// Reading the text import's two files: the tree file (one calipering of one tree in one survey per line,
+// ten fields) and the field file (one field and its plot area per line, two fields). No widget here: the
+// dialog shows the tables, the run and the fuzzing harness read them.
 //
-// Numbers follow the user's locale in file mode (numberFromFileField: only the locale's decimal separator,
-// no group separators), so "31.5" under German settings is a conversion error, never 315. Dates go through
-// DateValue: a survey date keeps its day only.
+// A file is read once into a TextFileTable: its lines split at the separator into cells kept as UTF-8
+// back to back, with no object per cell, so that a file of a million lines takes little more memory
+// than its size.
+//
+// A line is converted and checked as a whole: it is taken only when every value can be true (limits
+// below); otherwise the first faulty cell is named. Numbers follow the user's locale in file mode
+// (numberFromFileField: only the locale's decimal separator, no group separators), so "31.5" under
+// German settings is no number, never 315. Dates are read as DateValue reads them: the day only.
 #include "foundation/ModGlobaldefinition.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <deque>
+#include <optional>
 
-// Fields of a line that are read; later ones are ignored.
-constexpr int importLineFields = 10;
+// Fields a line of the tree file and of the field file has.
+constexpr int treeFileFields = 10;
+constexpr int fieldFileFields = 2;
 
-// The fields of one line: every occurrence of the separator ends a field, so two in a row give an empty
-// field; there is no quoting. Fields after the tenth are dropped. An empty separator leaves the line
-// whole (one field).
-QStringList splitImportLine(const QString &line, const QString &separator);
+// The lines of a text file, each split at the separator. Every occurrence of the separator ends a field,
+// so two in a row give an empty field; there is no quoting; an empty separator leaves the line whole.
+// Lines end at CR LF, LF or CR; an empty line is a line of one empty field. (A lone surrogate of a
+// broken UTF-16 file is kept as "?", as every text the database stores.)
+class TextFileTable
+{
+public:
+    // The fields of one line, UTF-8; valid while the table is unchanged.
+    struct Line
+    {
+        // Fields the line has in the file, also beyond the kept ones.
+        int fieldCount = 0;
+        QVarLengthArray<QByteArrayView, treeFileFields> cells; // the kept fields
+        QByteArrayView cell(int i) const { return i < cells.size() ? cells[i] : QByteArrayView(); }
+        // The field as text.
+        QString text(int i) const;
+    };
+
+    // Keeps the first `keptFields` fields of each line (the others are only counted).
+    explicit TextFileTable(int keptFields = treeFileFields);
+
+    // Empties the table and reads the file as text files are read (UTF-16 after a byte-order mark, UTF-8
+    // when the bytes are valid UTF-8, otherwise Windows-1252). False, with a German reason, when the file
+    // cannot be read; the table is then empty.
+    bool read(const QString &path, const QString &separator, QString *error = nullptr);
+    // Adds one line of text split at the separator (for lines that do not come from a file).
+    void appendLine(const QString &line, const QString &separator);
+    void clear();
+
+    int keptFields() const { return m_keptFields; }
+    qsizetype lineCount() const { return qsizetype(m_fieldCount.size()); }
+    Line line(qsizetype index) const;
+    // A kept field of a line (from 0); empty beyond them.
+    QString cell(qsizetype line, int field) const;
+
+private:
+    void addLine(QByteArrayView utf8, QByteArrayView separator);
+    QByteArrayView cellAt(std::uint32_t index) const;
+
+    int m_keptFields;
+    QByteArray m_text; // the kept cells, UTF-8, back to back
+    // Chunked, so that growing them never needs a second copy of a large block.
+    std::deque<std::uint32_t> m_cellEnd; // end of each kept cell in m_text
+    std::deque<std::uint32_t> m_firstCell; // index of each line's first kept cell
+    std::deque<std::uint16_t> m_fieldCount; // fields of each line (saturating)
+};
 
 // The text without leading and trailing blanks (blanks only, as the files' trimming has it).
 QString trimBlanks(const QString &text);
@@ -27,20 +80,60 @@ QString trimBlanks(const QString &text);
 // "A_Z-Baum" for a collective cell holding "Z" in either case (blanks around ignored), else "A_Fuell".
 QString collectiveFromCell(const QString &cell);
 
-// The records a tree-file line fills. Cells missing from the list count as empty.
+// Why a line cannot be imported: the field (from 0; -1 for the line as a whole), its text, and the German
+// problem, written after the quoted text ("ist keine Zahl").
+struct LineFault
+{
+    int field = -1;
+    QString value;
+    QString problem;
+
+    bool operator==(const LineFault &) const = default;
+};
+
+// The records a tree-file line fills.
 struct TreeFileLine
 {
     Baumsatz baum;
     Kluppsatz klupp;
 };
 
-// Converts the cells of a tree-file line; diameterFactor is 10 for diameters in cm and 1 for mm (the
-// records hold mm). Empty cells take their defaults: tree number 0, collective "A_Fuell", empty species,
-// diameters and height 0, no leaving reason, the zero date as leaving date. Raises run-time error 13 for
-// an empty or invalid survey date, a number cell that is no number or a leaving date that is no date, and
-// 6 for a tree number outside 16 bits or a diameter beyond the single range.
-TreeFileLine treeFileLine(const QStringList &cells, int diameterFactor, const QLocale &locale = QLocale());
+// Converts and checks the lines of a tree file; diameterFactor is 10 for diameters in cm and 1 for mm (the
+// records hold mm). A line is taken when it has its ten fields; the field key is 1 to longestKeyText
+// characters (blanks kept); the survey date is a date; the tree number a whole number from 1 to 32767;
+// the species is given; diameters are above 0 and at most largestTreeDiameterCm; a height is empty or
+// above 0 and at most largestTreeHeightM; a leaving date, when given, is a date; keys hold no control
+// characters.
+// Empty cells take their defaults: collective "A_Fuell", height 0, no leaving reason, the zero date.
+// Repeated cells of consecutive lines (field key, survey date) are converted once.
+class TreeLineReader
+{
+public:
+    TreeLineReader(int diameterFactor, const QLocale &locale = QLocale());
+    // The fault of the line's first cell that cannot be true, or nothing when `out` holds the line.
+    std::optional<LineFault> read(const TextFileTable::Line &line, TreeFileLine &out);
 
-// The plot area of a field-file cell in the file's unit; error 13 when the cell is no number. (An empty
-// cell stops the run before it is converted.)
-float fieldFileArea(const QString &cell, const QLocale &locale = QLocale());
+private:
+    int m_diameterFactor;
+    QLocale m_locale;
+    char m_separator; // the decimal separator, for the plain form of number cells
+    QString m_diameterProblem;
+    QByteArray m_keyBytes;
+    std::optional<QString> m_key;
+    QByteArray m_dateBytes;
+    std::optional<Date> m_date;
+};
+
+// A field-file line: the field key (blanks kept) and its plot area, in the file's unit and in hectares.
+struct FieldFileLine
+{
+    QString KeyFeld;
+    float area = 0.0f; // in the file's unit
+    float hectares = 0.0f;
+};
+
+// Converts and checks a field-file line; areaDivisor is 10000 for m², 1 for ha. Taken when the line has
+// its two fields, the key is one as in the tree file and the area a number above 0 whose hectares do not
+// round to 0. An area left empty is the fault with no value and the problem "fehlt".
+std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int areaDivisor,
+                                           FieldFileLine &out, const QLocale &locale = QLocale());

@@ -1,31 +1,93 @@
 #include "import/VolumeTableImport.h"
 
+#include "foundation/ModGlobaldefinition.h"
+#include "import/ImportMessages.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
 
-VolumeTableRow volumeTableRowOf(const QString &line, const QLocale &locale)
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int fieldsPerLine = 5;
+
+VolumeTableLine faulty(int column, const QString &value, const QString &problem)
 {
-    const QStringList fields = line.split(u'\t');
-    if (fields.size() != 5)
-        raiseError(9,
-                   QStringLiteral("Die Zeile hat %1 statt 5 durch Tabulatoren getrennte Felder.")
-                       .arg(fields.size()));
-    VolumeTableRow row;
-    row.KeyBaumart = fields[0];
-    row.KeyMataName = fields[1];
-    row.KeyHoehe = CInt(numberFromFileField(fields[2], locale));
-    row.KeyDurchmesser = CInt(numberFromFileField(fields[3], locale));
-    row.Volumen = numberFromFileField(fields[4], locale);
-    return row;
+    return {std::nullopt, {column, value, problem}};
 }
 
-std::optional<VolumeTableRow> parseVolumeTableLine(const QString &line, const QLocale &locale)
+// Empty when the key can be stored, else the problem.
+QString keyProblem(const QString &key)
+{
+    if (key.isEmpty())
+        return QStringLiteral("der Eintrag fehlt");
+    if (key.size() > longestKeyText)
+        return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
+    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("enthält Steuerzeichen");
+    return {};
+}
+
+std::optional<double> number(const QString &text, const QLocale &locale)
 {
     try {
-        return volumeTableRowOf(line, locale);
+        return numberFromFileField(text, locale);
     } catch (const RuntimeError &) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+QString volumeTableColumnName(int column)
+{
+    static const char *const names[] = {"Baumart", "Massentafel", "Höhe", "Durchmesser", "Volumen"};
+    if (column < 1 || column > fieldsPerLine)
+        return {};
+    return QStringLiteral("%1 (%2)").arg(column).arg(QString::fromUtf8(names[column - 1]));
+}
+
+VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale)
+{
+    const QStringList fields = line.split(u'\t');
+    if (line.isEmpty())
+        return faulty(0, {}, QStringLiteral("die Zeile ist leer"));
+    if (fields.size() != fieldsPerLine)
+        return faulty(0, {},
+                      QStringLiteral("die Zeile hat %1 statt %2 durch Tabulatoren getrennte Felder")
+                          .arg(fields.size())
+                          .arg(fieldsPerLine));
+    for (int column : {1, 2})
+        if (const QString problem = keyProblem(fields[column - 1]); !problem.isEmpty())
+            return faulty(column, fields[column - 1], problem);
+
+    double values[3] = {};
+    for (int column = 3; column <= fieldsPerLine; ++column) {
+        const std::optional<double> v = number(fields[column - 1], locale);
+        if (!v)
+            return faulty(column, fields[column - 1], QStringLiteral("ist keine Zahl"));
+        values[column - 3] = *v;
+    }
+    // Height and diameter are bounded as stored, rounded to whole numbers.
+    const double height = std::nearbyint(values[0]);
+    if (height < 1.0 || height > largestTreeHeightM)
+        return faulty(3, fields[2],
+                      QStringLiteral("ist keine mögliche Höhe (auf ganze Meter gerundet 1 bis %1 m)")
+                          .arg(largestTreeHeightM));
+    const double diameter = std::nearbyint(values[1]);
+    if (diameter < 1.0 || diameter > largestTreeDiameterCm)
+        return faulty(
+            4, fields[3],
+            QStringLiteral("ist kein möglicher Durchmesser (auf ganze Zentimeter gerundet 1 bis %1 cm)")
+                .arg(largestTreeDiameterCm));
+    if (values[2] < 0.0 || values[2] > largestTreeVolumeM3)
+        return faulty(5, fields[4],
+                      QStringLiteral("ist kein mögliches Volumen (0 bis %1 m³)").arg(largestTreeVolumeM3));
+
+    VolumeTableLine read;
+    read.row = VolumeTableRow {fields[0], fields[1], CInt(height), CInt(diameter), values[2]};
+    return read;
 }
 
 VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &locale)
@@ -35,20 +97,34 @@ VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &
         check.code = 3;
         return check;
     }
+    check.rows.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString &line : lines) {
         ++check.lineCount;
-        const std::optional<VolumeTableRow> row = parseVolumeTableLine(line, locale);
-        if (!row) {
+        VolumeTableLine read = readVolumeTableLine(line, locale);
+        if (!read.row) {
             check.code = 3;
+            check.fault = std::move(read.fault);
+            check.rows.clear();
             return check;
         }
-        check.KeyBaumart = row->KeyBaumart;
-        check.KeyMataName = row->KeyMataName;
+        const VolumeTableRow &row = check.rows.emplace_back(std::move(*read.row));
+        check.KeyBaumart = row.KeyBaumart;
+        check.KeyMataName = row.KeyMataName;
         // The range starts from the first line's diameter.
-        if (check.lineCount == 1 || row->KeyDurchmesser < check.DMin)
-            check.DMin = row->KeyDurchmesser;
-        if (check.lineCount == 1 || row->KeyDurchmesser > check.DMax)
-            check.DMax = row->KeyDurchmesser;
+        if (check.lineCount == 1 || row.KeyDurchmesser < check.DMin)
+            check.DMin = row.KeyDurchmesser;
+        if (check.lineCount == 1 || row.KeyDurchmesser > check.DMax)
+            check.DMax = row.KeyDurchmesser;
     }
     return check;
+}
+
+QString volumeTableRefusal(const QString &fileName, const VolumeTableCheck &check)
+{
+    QString text = QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\n");
+    if (check.lineCount == 0)
+        return text + QStringLiteral("%1: die Datei enthält keine Zeile").arg(fileName);
+    return text
+        + importPlaceMessage(fileName, check.lineCount, volumeTableColumnName(check.fault.column),
+                             check.fault.value, check.fault.problem);
 }

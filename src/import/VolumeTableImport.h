@@ -2,14 +2,20 @@
 
 // Volume-table text files: one table per file, one row of Massentafel per line, five fields separated
 // by one Tab each (species key, table name, height in m, diameter in cm, single-tree volume in m³), no
-// header. Numbers are read in the form of the user's locale; height and diameter are stored as 16-bit
-// whole numbers (halves to the even one). These functions only read text; the dialog reads the file
-// and writes the database.
+// header. Numbers are read in the form of the user's locale; height and diameter are stored as whole
+// numbers (halves to the even one). These functions only read text; the dialog reads the file and
+// writes the database.
+//
+// A line is a row only when every value can be true: keys of 1 to longestKeyText characters without
+// control characters; a height of 1 to 100 m and a diameter of 1 to 500 cm once rounded to the whole
+// numbers stored; a volume of at least 0 (merchantable volume is 0 below its threshold diameter) and at
+// most largestTreeVolumeM3 (ModGlobaldefinition.h).
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // One row of Massentafel.
 struct VolumeTableRow
@@ -23,24 +29,47 @@ struct VolumeTableRow
     bool operator==(const VolumeTableRow &) const = default;
 };
 
-// The row of a line. Raises run-time error 9 when the line does not hold exactly five fields, 13 when
-// field 3, 4 or 5 is no number, 6 when the height or the diameter rounds outside -32768..32767.
-VolumeTableRow volumeTableRowOf(const QString &line, const QLocale &locale = QLocale());
-// The same without raising: nothing when the line is no row.
-std::optional<VolumeTableRow> parseVolumeTableLine(const QString &line, const QLocale &locale = QLocale());
+// Why a line is no row: the field (1 to 5; 0 when the line as a whole is wrong), its text, and the
+// German problem that follows the quoted text in a message ("ist keine Zahl").
+struct VolumeTableFault
+{
+    int column = 0;
+    QString value;
+    QString problem;
+
+    bool operator==(const VolumeTableFault &) const = default;
+};
+
+// A line read: its row, or the first fault of its fields.
+struct VolumeTableLine
+{
+    std::optional<VolumeTableRow> row;
+    VolumeTableFault fault;
+};
+VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale = QLocale());
+
+// "3 (Höhe)": the field as a message names its column.
+QString volumeTableColumnName(int column);
 
 // What the check of a file's lines finds.
 struct VolumeTableCheck
 {
     std::int16_t code = 0; // 0 accepted; 3 wrong format: no line at all, or a line that is no row
     std::int32_t lineCount = 0; // lines read, a failing line included
+    VolumeTableFault fault; // of the failing line
     // The table the file names: species key and table name of its last line.
     QString KeyBaumart;
     QString KeyMataName;
     // Smallest and largest diameter of the lines read.
     std::int16_t DMin = 0;
     std::int16_t DMax = 0;
+    // The rows of an accepted file, in line order.
+    std::vector<VolumeTableRow> rows;
 };
 
 // Checks the lines in order and stops at the first line that is no row.
 VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &locale = QLocale());
+
+// The message of a refused file: the check's own first line, then the file, the line, the column, the
+// value and the problem ("fi.txt, Zeile 3, Spalte 3 (Höhe): „-5“ ist keine mögliche Höhe …").
+QString volumeTableRefusal(const QString &fileName, const VolumeTableCheck &check);

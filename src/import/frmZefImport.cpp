@@ -8,25 +8,24 @@
 #include "foundation/modAdoFM.h"
 #include "import/ChangeDirForm.h"
 #include "import/FrmdbAuswahl.h"
-#include "import/TextImportFiles.h"
-#include "import/modImportJQ.h"
+#include "import/TextImportRun.h"
 #include "platform/Controls.h"
-#include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
-#include "platform/SqlFunctions.h"
-#include "platform/TextCodec.h"
+#include "platform/RuntimeError.h"
 
+#include <QAbstractTableModel>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -37,26 +36,117 @@ QString traceText(const char *signature)
     return QStringLiteral("[frmZefImport] ") + QString::fromUtf8(signature);
 }
 
-// The data-source code of text-imported fields.
-constexpr std::int16_t textImportSource = 3;
-
-// One field of the field grid during a run: its key and its area in the file's unit, when the file gave
-// one that converted.
-struct Feldsatz
-{
-    QString KeyFeld;
-    std::optional<float> Feldgroesse;
-};
-
-QStringList currentCells(const DataGrid *grid)
-{
-    QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        cells << grid->cellText(c);
-    return cells;
-}
+const QString fieldGridCaption = QStringLiteral("Felddaten");
+const QString treeGridCaption = QStringLiteral("Einzelbaumdaten");
 
 } // namespace
+
+// ---- The grid of a file ---------------------------------------------------------------------------
+
+class TextFileGrid::Model : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_table ? 0 : int(std::min<qsizetype>(m_table->lineCount(), INT_MAX));
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_captions.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_table || !index.isValid())
+            return {};
+        return m_table->cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        return m_captions.value(section);
+    }
+
+    void setTable(const TextFileTable *table)
+    {
+        beginResetModel();
+        m_table = table;
+        endResetModel();
+    }
+    void setCaptions(const QStringList &captions)
+    {
+        beginResetModel();
+        m_captions = captions;
+        endResetModel();
+    }
+    void setCaption(int column, const QString &caption)
+    {
+        m_captions[column] = caption;
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    }
+    const QStringList &captions() const { return m_captions; }
+    const TextFileTable *table() const { return m_table; }
+
+private:
+    const TextFileTable *m_table = nullptr;
+    QStringList m_captions;
+};
+
+TextFileGrid::TextFileGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new Model(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows of one height: a file of a million lines scrolls without measuring them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TextFileGrid::setColumnCaptions(const QStringList &captions)
+{
+    m_model->setCaptions(captions);
+}
+
+QString TextFileGrid::columnCaption(int column) const
+{
+    if (column < 0 || column >= m_model->captions().size())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    return m_model->captions()[column];
+}
+
+void TextFileGrid::setColumnCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= m_model->captions().size())
+        raiseError(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    m_model->setCaption(column, caption);
+}
+
+QStringList TextFileGrid::columnCaptions() const
+{
+    return m_model->captions();
+}
+
+void TextFileGrid::showTable(const TextFileTable *table)
+{
+    m_model->setTable(table);
+}
+
+int TextFileGrid::rows() const
+{
+    return m_model->rowCount();
+}
+
+QString TextFileGrid::cellText(int row, int column) const
+{
+    return m_model->table() ? m_model->table()->cell(row, column) : QString();
+}
+
+// ---- The dialog -----------------------------------------------------------------------------------
 
 frmZefImport::frmZefImport(QWidget *parent)
     : QDialog(parent)
@@ -115,6 +205,9 @@ frmZefImport::frmZefImport(QWidget *parent)
     txtTextQuelle = new TextBox(this);
     txtTextQuelle->setObjectName(QStringLiteral("txtTextQuelle"));
     placeTwips(txtTextQuelle, 3240, 120, 6300, 315);
+    connect(txtTextQuelle, &QLineEdit::returnPressed, this, [this] {
+        runUserEvent(QStringLiteral("txtTextQuelle_Return"), [this] { txtTextQuelle_Return(); });
+    });
     pbtDir = button(this, QStringLiteral("&Ordner auswählen..."), QStringLiteral("pbtDir"),
                     &frmZefImport::pbtDir_Click);
     placeTwips(pbtDir, 9720, 90, 2160, 375);
@@ -149,15 +242,14 @@ frmZefImport::frmZefImport(QWidget *parent)
                            {QStringLiteral("[m ²]"), QStringLiteral("[ha]")}, 1140);
     optEinheitFG->onClick([this](std::int16_t index) { optEinheitFG_Click(index); });
 
-    FrameFeld = frame(QStringLiteral("Felddaten"), QStringLiteral("FrameFeld"), 120, 2280, 3780, 5400);
-    sdgFeld = new DataGrid(FrameFeld);
+    FrameFeld = frame(fieldGridCaption, QStringLiteral("FrameFeld"), 120, 2280, 3780, 5400);
+    sdgFeld = new TextFileGrid(FrameFeld);
     sdgFeld->setObjectName(QStringLiteral("sdgFeld"));
     placeTwips(sdgFeld, 90, 270, 3600, 5040);
     sdgFeld->setColumnCaptions({QStringLiteral("Vfl./Feld"), QStringLiteral("Feldgrösse [m2]")});
 
-    FrameTabelle
-        = frame(QStringLiteral("Einzelbaumdaten"), QStringLiteral("FrameTabelle"), 4020, 2280, 7860, 5400);
-    sdgTabelle = new DataGrid(FrameTabelle);
+    FrameTabelle = frame(treeGridCaption, QStringLiteral("FrameTabelle"), 4020, 2280, 7860, 5400);
+    sdgTabelle = new TextFileGrid(FrameTabelle);
     sdgTabelle->setObjectName(QStringLiteral("sdgTabelle"));
     placeTwips(sdgTabelle, 90, 270, 7680, 5040);
     sdgTabelle->setColumnCaptions({QStringLiteral("Vfl./Feld"), QStringLiteral("Aufnahme"),
@@ -175,6 +267,9 @@ frmZefImport::frmZefImport(QWidget *parent)
     placeTwips(pbtAbbrechen, 7560, 7860, 2040, 375);
     pbtEnde = button(this, QStringLiteral("&End"), QStringLiteral("pbtEnde"), &frmZefImport::pbtEnde_Click);
     placeTwips(pbtEnde, 9840, 7860, 2040, 375);
+    // Return in the folder box takes the folder typed there; no button is pressed by it.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     Form_Load();
 }
@@ -207,58 +302,69 @@ void frmZefImport::Form_Load()
 void frmZefImport::pbtDir_Click()
 {
     Trap trap(moduleName, QStringLiteral("pbtDir_Click"), traceText("Private Sub pbtDir_Click()"));
-    QString folder;
-    bool taken = false;
-    trap.run({[&] {
-                  cbxFeld->clearList();
-                  cbxBaum->clearList();
-                  pbtImportStart->setEnabled(false);
-              },
-              [&] { txtTextQuelle->setText(ChangeDirForm::instance().DirName()); },
+    QString chosen;
+    trap.run({[&] { chosen = ChangeDirForm::instance().DirName(m_folder); },
               [&] {
-                  if (trimBlanks(txtTextQuelle->text()).isEmpty())
-                      return;
-                  const QFileInfo info(txtTextQuelle->text());
-                  if (!info.isDir())
-                      raiseError(76, QStringLiteral("Pfad nicht gefunden: %1").arg(txtTextQuelle->text()));
-                  folder = info.absoluteFilePath();
-                  txtTextQuelle->setText(folder);
-              },
-              [&] {
-                  if (folder.isEmpty())
-                      return;
-                  const QStringList files
-                      = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-                  for (const QString &name : files) {
-                      if (SelString(name).compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0)
-                          continue;
-                      cbxFeld->addItem(name);
-                      cbxBaum->addItem(name);
-                      sFeldDatei = joinFolderPath(folder, name);
-                      sBaumDatei = sFeldDatei;
-                      taken = true;
-                  }
-              },
-              [&] {
-                  if (!taken)
-                      return;
-                  ZeigeBaumTxtDaten();
-                  ZeigeFeldTxtdaten();
+                  if (!trimBlanks(chosen).isEmpty())
+                      takeFolder(chosen);
               }});
+}
+
+void frmZefImport::txtTextQuelle_Return()
+{
+    const QString typed = txtTextQuelle->text();
+    if (typed == m_folder)
+        return;
+    if (trimBlanks(typed).isEmpty()) {
+        txtTextQuelle->setText(m_folder);
+        return;
+    }
+    takeFolder(typed);
+}
+
+void frmZefImport::takeFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        MsgBox(QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(path), vbOKOnly);
+        txtTextQuelle->setText(m_folder);
+        return;
+    }
+    m_folder = QDir::cleanPath(info.absoluteFilePath());
+    txtTextQuelle->setText(m_folder);
+
+    // A new folder: its files are listed, none is chosen yet, so both grids are empty.
+    cbxFeld->clearList();
+    cbxBaum->clearList();
+    sFeldDatei.clear();
+    sBaumDatei.clear();
+    sdgFeld->showTable(nullptr);
+    sdgTabelle->showTable(nullptr);
+    m_fieldTable.clear();
+    m_treeTable.clear();
+    nFeld = 0;
+    nBaum = 0;
+    FrameFeld->setTitle(fieldGridCaption);
+    FrameTabelle->setTitle(treeGridCaption);
+    for (const QString &name : QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (SelString(name).compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0)
+            continue;
+        cbxFeld->addItem(name);
+        cbxBaum->addItem(name);
+    }
+    updateImportButton();
 }
 
 void frmZefImport::cbxFeld_Click()
 {
     Trap trap(moduleName, QStringLiteral("cbxFeld_Click"), traceText("Private Sub cbxFeld_Click()"));
-    trap.run({[&] { sFeldDatei = joinFolderPath(txtTextQuelle->text(), cbxFeld->text()); },
-              [&] { ZeigeFeldTxtdaten(); }});
+    trap.run({[&] { sFeldDatei = joinFolderPath(m_folder, cbxFeld->text()); }, [&] { ZeigeFeldTxtdaten(); }});
 }
 
 void frmZefImport::cbxBaum_Click()
 {
     Trap trap(moduleName, QStringLiteral("cbxBaum_Click"), traceText("Private Sub cbxBaum_Click()"));
-    trap.run({[&] { sBaumDatei = joinFolderPath(txtTextQuelle->text(), cbxBaum->text()); },
-              [&] { ZeigeBaumTxtDaten(); }});
+    trap.run({[&] { sBaumDatei = joinFolderPath(m_folder, cbxBaum->text()); }, [&] { ZeigeBaumTxtDaten(); }});
 }
 
 void frmZefImport::optTrenn_Click(std::int16_t)
@@ -270,14 +376,14 @@ void frmZefImport::optTrenn_Click(std::int16_t)
 void frmZefImport::optEinheit_Click(std::int16_t Index)
 {
     const QString unit = Index == 0 ? QStringLiteral("[cm]") : QStringLiteral("[mm]");
-    sdgTabelle->horizontalHeaderItem(5)->setText(QStringLiteral("D1 ") + unit);
-    sdgTabelle->horizontalHeaderItem(6)->setText(QStringLiteral("D2 ") + unit);
+    sdgTabelle->setColumnCaption(5, QStringLiteral("D1 ") + unit);
+    sdgTabelle->setColumnCaption(6, QStringLiteral("D2 ") + unit);
 }
 
 void frmZefImport::optEinheitFG_Click(std::int16_t Index)
 {
-    sdgFeld->horizontalHeaderItem(1)->setText(Index == 0 ? QStringLiteral("Feldgrösse [m ²]")
-                                                         : QStringLiteral("Feldgrösse [ha]"));
+    sdgFeld->setColumnCaption(
+        1, Index == 0 ? QStringLiteral("Feldgrösse [m ²]") : QStringLiteral("Feldgrösse [ha]"));
 }
 
 void frmZefImport::pbtAbbrechen_Click()
@@ -308,23 +414,23 @@ QString frmZefImport::separator() const
     }
 }
 
-std::optional<std::int32_t> frmZefImport::readIntoGrid(const QString &path, DataGrid *grid)
+std::optional<qsizetype> frmZefImport::readIntoGrid(const QString &path, TextFileTable &table,
+                                                    TextFileGrid *grid)
 {
-    grid->removeAll();
-    const QString fieldSeparator = separator();
-    grid->setFieldSeparator(fieldSeparator);
+    grid->showTable(nullptr);
+    table.clear();
     if (!FileExistsApi(path))
         return std::nullopt;
-    QStringList lines;
     QString error;
-    if (!readTextLines(path, lines, &error))
+    if (!table.read(path, separator(), &error))
         raiseError(75, error);
-    QList<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const QString &line : lines)
-        rows.append(splitImportLine(line, fieldSeparator));
-    grid->addRows(rows);
-    return std::int32_t(lines.size());
+    grid->showTable(&table);
+    return table.lineCount();
+}
+
+void frmZefImport::updateImportButton()
+{
+    pbtImportStart->setEnabled(!sFeldDatei.isEmpty() && !sBaumDatei.isEmpty() && nBaum > 0);
 }
 
 void frmZefImport::ZeigeBaumTxtDaten()
@@ -334,14 +440,13 @@ void frmZefImport::ZeigeBaumTxtDaten()
         if (trimBlanks(sBaumDatei).isEmpty())
             return;
         nBaum = 0;
-        const std::optional<std::int32_t> count = readIntoGrid(sBaumDatei, sdgTabelle);
-        if (!count)
-            return;
-        FrameTabelle->setTitle(QStringLiteral("Baumdatei :   %1 Quelldatensätze erfasst.").arg(*count));
-        nBaum = *count;
-        if (nBaum > 0)
-            pbtImportStart->setEnabled(true);
+        const std::optional<qsizetype> count = readIntoGrid(sBaumDatei, m_treeTable, sdgTabelle);
+        if (count) {
+            FrameTabelle->setTitle(QStringLiteral("Baumdatei :   %1 Quelldatensätze erfasst.").arg(*count));
+            nBaum = *count;
+        }
     });
+    updateImportButton();
 }
 
 void frmZefImport::ZeigeFeldTxtdaten()
@@ -351,12 +456,13 @@ void frmZefImport::ZeigeFeldTxtdaten()
         if (trimBlanks(sFeldDatei).isEmpty())
             return;
         nFeld = 0;
-        const std::optional<std::int32_t> count = readIntoGrid(sFeldDatei, sdgFeld);
-        if (!count)
-            return;
-        FrameFeld->setTitle(QStringLiteral("Felddatei :   %1 Quelldatensätze erfasst.").arg(*count));
-        nFeld = *count;
+        const std::optional<qsizetype> count = readIntoGrid(sFeldDatei, m_fieldTable, sdgFeld);
+        if (count) {
+            FrameFeld->setTitle(QStringLiteral("Felddatei :   %1 Quelldatensätze erfasst.").arg(*count));
+            nFeld = *count;
+        }
     });
+    updateImportButton();
 }
 
 // ---- The import run ------------------------------------------------------------------------------
@@ -365,127 +471,59 @@ void frmZefImport::pbtImportStart_Click()
 {
     Trap trap(moduleName, QStringLiteral("pbtImportStart_Click"),
               traceText("Private Sub pbtImportStart_Click()"));
+    if (sFeldDatei.isEmpty() || sBaumDatei.isEmpty()) {
+        MsgBox(QStringLiteral(
+                   "Bitte zuerst die Textdatei mit Flächendaten und die mit Einzelbaumdaten auswählen."),
+               vbOKOnly);
+        return;
+    }
     Connection &cnn = DataEnv1.ConndbZEF;
     clsMausZeiger mouse;
-    std::vector<Feldsatz> fields;
-    // The run is one unit: leaving it (or ending the program) keeps the database as it was before the run,
-    // so no field is left with part of its lines and without its species rows and diameter ranges.
+    // The run is one unit: a refused line, leaving at an error or ending the program keeps the database
+    // as it was before the run.
     std::optional<Transaction> unit;
-
-    if (!trap.run({[&] { fields.assign(std::size_t(std::max(nFeld, 0)), Feldsatz {}); },
-                   [&] {
+    std::optional<TextImportRun> run;
+    if (!trap.run({[&] {
                        mouse.SetMaus(11);
                        if (cnn.state() != 1)
                            FnConnOpen(cnn);
-                       unit.emplace(cnn);
                    },
                    [&] {
                        nDFaktor = optEinheit->value(1) ? 1 : 10;
                        nFGDivisor = optEinheitFG->value(1) ? 1 : 10000;
+                   },
+                   [&] {
+                       unit.emplace(cnn);
+                       run.emplace(cnn,
+                                   TextImportFile {&m_fieldTable, QFileInfo(sFeldDatei).fileName(),
+                                                   sdgFeld->columnCaptions()},
+                                   TextImportFile {&m_treeTable, QFileInfo(sBaumDatei).fileName(),
+                                                   sdgTabelle->columnCaptions()},
+                                   nDFaktor, nFGDivisor);
                    }}))
         return;
-    if (!unit)
+    if (!unit || !run)
         return;
 
-    // Fields: plot, field, data source and the standard collectives; the area for the tree lines.
-    bool areaMissing = false;
-    sdgFeld->moveFirst();
-    for (std::int32_t i = 0; i < nFeld && !areaMissing; ++i) {
-        if (!trap.step([&] {
-                const QString key = sdgFeld->cellText(0);
-                QString plot = key;
-                FnInsertVfl(plot, cnn);
-                FnInsertFeld(plot, key, textImportSource, cnn);
-                FnInsertDatQuelle(key, textImportSource, cnn);
-                FnInsertStdKollektive(key, cnn);
-                fields[std::size_t(i)].KeyFeld = key;
-                const QString area = sdgFeld->cellText(1);
-                if (trimBlanks(area).isEmpty())
-                    areaMissing = true;
-                else
-                    fields[std::size_t(i)].Feldgroesse = fieldFileArea(area);
-            }))
-            return;
-        sdgFeld->moveNext();
-    }
-    if (areaMissing) {
-        // The rows written so far are kept, as before; nothing else is imported.
-        unit->commit();
-        MsgBox(QStringLiteral(" Flächengröße prüfen !"), vbOKOnly);
+    std::optional<QString> refused;
+    const auto pass = [&](qsizetype lines, const auto &importLine) {
+        for (qsizetype i = 0; i < lines && !refused; ++i)
+            if (!trap.step([&] { importLine(i); }))
+                return false;
+        return true;
+    };
+    // Fields, then tree lines, then the species rows and diameter ranges of every field of the field file.
+    if (!pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
+        || !pass(nBaum, [&](qsizetype j) { refused = run->importTreeLine(j); })
+        || !pass(nFeld, [&](qsizetype i) { run->deriveField(i); }))
+        return;
+
+    if (refused) {
+        unit->rollback();
+        MsgBox(*refused + QStringLiteral("\nDer Import ist abgebrochen; es wurde nichts gespeichert."),
+               vbOKOnly);
         return;
     }
-
-    // Tree lines: survey, tree (or its leaving data), calipering and height.
-    std::optional<QString> areaOfKey;
-    std::optional<float> area;
-    sdgTabelle->moveFirst();
-    for (std::int32_t j = 0; j < nBaum; ++j) {
-        if (!trap.step([&] {
-                const QStringList cells = currentCells(sdgTabelle);
-                const QString key = cells.value(0);
-                const Date survey = DateValue(cells.value(1));
-                if (!FnExistFeld(key, cnn)) {
-                    MsgBox(QStringLiteral("Datensatzzeile ") + QString::number(j)
-                               + QStringLiteral(" kann nicht importiert werden: Feld-Datensatz ") + key
-                               + QStringLiteral(" fehlt !")
-                               + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
-                           vbOKOnly);
-                    return;
-                }
-                const TreeFileLine line = treeFileLine(cells, nDFaktor);
-                // The area comes from the field file; keys compare as the database compares them. The
-                // lines of a field follow each other, so the last lookup is kept.
-                if (!areaOfKey || *areaOfKey != key) {
-                    area.reset();
-                    const QString trimmedKey = trimBlanks(key);
-                    for (const Feldsatz &field : fields) {
-                        if (compareTextKeys(trimBlanks(field.KeyFeld), trimmedKey) == 0) {
-                            area = field.Feldgroesse;
-                            break;
-                        }
-                    }
-                    areaOfKey = key;
-                }
-                if (area) {
-                    FnInsertAufnahme(key, survey, CSng(double(*area) / nFGDivisor), cnn);
-                } else if (!FnExistAufnahme(key, survey, cnn)) {
-                    // A new survey needs its area; without one it would hold no valid per-hectare values.
-                    MsgBox(QStringLiteral("Datensatzzeile ") + QString::number(j)
-                               + QStringLiteral(" kann nicht importiert werden: Feldgrösse von Feld ") + key
-                               + QStringLiteral(" fehlt !")
-                               + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
-                           vbOKOnly);
-                    return;
-                }
-                if (FnExistBaum(line.baum.KeyFeld, line.baum.KeyBNr, cnn)) {
-                    if (!trimBlanks(line.baum.AusscheideGrund).isEmpty())
-                        FnEintragADAT(line.baum, cnn);
-                } else {
-                    FnInsertBaum(line.baum, cnn);
-                }
-                FnInsertKlupp(line.klupp, cnn);
-                if (line.klupp.HoeheGesamt > 0)
-                    FnInsertHoeheNum(line.klupp, cnn);
-            }))
-            return;
-        sdgTabelle->moveNext();
-    }
-
-    // Species rows and diameter ranges of every field of the field file.
-    sdgFeld->moveFirst();
-    for (std::int32_t i = 0; i < nFeld; ++i) {
-        if (!trap.step([&] {
-                const QString key = sdgFeld->cellText(0);
-                FnInsertBaumarten(key, FnBaumartenListe(key, cnn), cnn);
-                VbArray<FlaechenAuswertungSatz> ranges;
-                FnDvDfMinMaxGet(key, cnn, ranges);
-                if (ranges.isAllocated())
-                    FnInsertFlaechenAuswertung(ranges, cnn);
-            }))
-            return;
-        sdgFeld->moveNext();
-    }
-
     unit->commit();
     MsgBox(QStringLiteral("Import beendet"), vbOKOnly);
 }

@@ -2,24 +2,49 @@
 
 // "Dateiimport Textdatei": imports fields from two delimited text files that users prepare, the tree
 // file (one calipering of one tree in one survey per line) and the field file (one field and its plot
-// area per line). The user picks a folder, the two files, the separator and the units; each file is read
-// into a grid, and "&Import starten" writes what the grids show into the project database.
+// area per line). The user picks a folder (with the chooser, or typed into the folder box and confirmed
+// with Return), the two files, the separator and the units; each file is read once into a compact table
+// that its grid shows, and "&Import starten" writes the two tables into the project database: all lines,
+// or, when one is refused, nothing.
 //
 // Opened modally by the department import dialog (its option "TXT-Daten"), with that dialog as parent:
 // "Abbrechen" clears the option there, "&End" leaves it set.
+#include "import/TextImportFiles.h"
+
 #include <QDialog>
 #include <QString>
+#include <QTableView>
 #include <cstdint>
 #include <optional>
 
-class DataGrid;
 class OptionArray;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class ComboBox;
 class TextBox;
+
+// A read-only grid of a text file's lines under the given column captions, one row per line, the rows
+// numbered from 1 as the import's messages count lines. The table it shows belongs to the caller.
+class TextFileGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TextFileGrid(QWidget *parent = nullptr);
+
+    void setColumnCaptions(const QStringList &captions);
+    QString columnCaption(int column) const;
+    void setColumnCaption(int column, const QString &caption);
+    QStringList columnCaptions() const;
+    // Shows the table (nullptr: no rows); call again after the table changed.
+    void showTable(const TextFileTable *table);
+    int rows() const;
+    QString cellText(int row, int column) const;
+
+private:
+    class Model;
+    Model *m_model;
+};
 
 class frmZefImport : public QDialog
 {
@@ -33,8 +58,12 @@ public:
 
     // Opens the databases (unloading the dialog when that fails) and places the dialog on the screen.
     void Form_Load();
-    // Chooses the source folder and lists its .txt files; both grids then show the last one listed.
+    // Chooses the source folder with the chooser, which opens at the folder shown; cancelling it keeps
+    // everything as it was.
     void pbtDir_Click();
+    // Return in the folder box takes the folder typed there.
+    void txtTextQuelle_Return();
+    // Picking a file of a list shows it in its grid.
     void cbxFeld_Click();
     void cbxBaum_Click();
     // A new separator rereads both files.
@@ -46,8 +75,7 @@ public:
     void pbtImportStart_Click();
     void pbtAbbrechen_Click();
     void pbtEnde_Click();
-    // Reads the tree file into sdgTabelle (enabling the import when it has lines), the field file into
-    // sdgFeld.
+    // Reads the tree file into sdgTabelle, the field file into sdgFeld.
     void ZeigeBaumTxtDaten();
     void ZeigeFeldTxtdaten();
 
@@ -70,28 +98,37 @@ public:
     QGroupBox *FrameEinheitFG;
     OptionArray *optEinheitFG; // 0 "[m ²]", 1 "[ha]"
     QGroupBox *FrameFeld;
-    DataGrid *sdgFeld;
+    TextFileGrid *sdgFeld;
     QGroupBox *FrameTabelle;
-    DataGrid *sdgTabelle;
+    TextFileGrid *sdgTabelle;
     QPushButton *pbtImportStart;
     QPushButton *pbtAbbrechen;
     QPushButton *pbtEnde;
 
+    // The chosen files, empty while none is chosen in its list.
     QString sFeldDatei;
     QString sBaumDatei;
-    // Lines of the files last read, counted in 32 bits: a tree file easily holds more than 32767.
-    std::int32_t nFeld = 0;
-    std::int32_t nBaum = 0;
+    // Lines of the files shown: a tree file easily holds more than 32767.
+    qsizetype nFeld = 0;
+    qsizetype nBaum = 0;
     // Units of the last run: 10 for diameters in cm, 1 in mm; 10000 for areas in m², 1 in ha.
     std::int16_t nDFaktor = 10;
     std::int16_t nFGDivisor = 10000;
 
 private:
-    // Empties the grid and reads the file into it, split at the chosen separator; the number of lines,
+    // Makes the folder the source: lists its .txt files, none chosen, both grids empty. A path that is no
+    // folder is refused with a message and the folder shown before stays.
+    void takeFolder(const QString &path);
+    // Empties the table and reads the file into it, split at the chosen separator; the number of lines,
     // nothing when the file does not exist.
-    std::optional<std::int32_t> readIntoGrid(const QString &path, DataGrid *grid);
+    std::optional<qsizetype> readIntoGrid(const QString &path, TextFileTable &table, TextFileGrid *grid);
     // The separator of the chosen option.
     QString separator() const;
+    // "&Import starten" is enabled while a field file and a tree file with lines are shown.
+    void updateImportButton();
 
     bool m_loaded = false;
+    QString m_folder; // the source folder taken
+    TextFileTable m_fieldTable {fieldFileFields};
+    TextFileTable m_treeTable {treeFileFields};
 };

@@ -13,14 +13,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("modImportJQ");
 
-// The standard collectives of a field, in their order.
-const QStringList &standardCollectives()
-{
-    static const QStringList collectives
-        = {QStringLiteral("A_Gesamt"), QStringLiteral("A_Z-Baum"), QStringLiteral("A_Fuell")};
-    return collectives;
-}
-
 // A check of a registered procedure: one step, false when the user did not let it through.
 bool tracedCheck(const QString &procedure, const QString &traceText, const QString &sql, Connection &cnnZiel,
                  const SqlParams &params)
@@ -31,11 +23,20 @@ bool tracedCheck(const QString &procedure, const QString &traceText, const QStri
     return exists;
 }
 
-// Runs a writer's statement; true when it changed a row.
-bool execute(const QString &sql, Connection &cnnZiel, const SqlParams &params)
+// Runs a writer's statement; true when it changed a row. When it changed none, the refusal (if any) is
+// shown.
+bool execute(const RowStatement &statement, Connection &cnnZiel, const QString &refusal = {})
 {
     QString message;
-    return ADOConnExecuteMsg(sql, cnnZiel, message, params);
+    const bool changed = ADOConnExecuteMsg(statement.sql, cnnZiel, message, statement.params);
+    if (!changed && !refusal.isEmpty())
+        MsgBox(refusal, vbOKOnly);
+    return changed;
+}
+
+bool execute(const QString &sql, Connection &cnnZiel, const SqlParams &params)
+{
+    return execute(RowStatement {sql, params}, cnnZiel);
 }
 
 // The survey date as the messages write it.
@@ -45,6 +46,98 @@ QString dateText(const Date &d)
 }
 
 } // namespace
+
+const QStringList &standardCollectives()
+{
+    static const QStringList collectives
+        = {QStringLiteral("A_Gesamt"), QStringLiteral("A_Z-Baum"), QStringLiteral("A_Fuell")};
+    return collectives;
+}
+
+// ---- Statements -----------------------------------------------------------------------------------------
+
+RowStatement insertVflStatement(const QString &KeyVfl)
+{
+    return {
+        QStringLiteral("INSERT INTO Versuchsflaeche (VflName, Aufnahmegruppe, SonderVfl, DatenstandVflDatei) "
+                       "VALUES (?, ?, ?, ?)"),
+        {KeyVfl, QStringLiteral("AdminTeam"), true, Today()}};
+}
+
+RowStatement insertFeldStatement(const QString &VflName, const QString &KeyFeld, std::int16_t dQuelle)
+{
+    return {QStringLiteral("INSERT INTO Feld (KeyFeld, VflName, dQuelle, Datenstand) VALUES (?, ?, ?, ?)"),
+            {KeyFeld, VflName, dQuelle, Today()}};
+}
+
+RowStatement insertDatQuelleStatement(const QString &feld, std::int16_t dQuelle)
+{
+    return {QStringLiteral("INSERT INTO DatQuelle (KeyFeld, dQuelle, dQuelletext) VALUES (?, ?, ?)"),
+            {feld, dQuelle, QStringLiteral("TXT")}};
+}
+
+RowStatement insertKollektivStatement(const QString &feld, const QString &Koll)
+{
+    return {QStringLiteral("INSERT INTO Kollektiv (KeyFeld, KeyKollektiv) VALUES (?, ?)"), {feld, Koll}};
+}
+
+RowStatement insertAufnahmeStatement(const QString &feld, const Date &aufn, float Groesse)
+{
+    return {QStringLiteral(
+                "INSERT INTO Aufnahme (KeyFeld, KeyAufnahme, Feldgroesse, Datenstand) VALUES (?, ?, ?, ?)"),
+            {feld, aufn, Groesse, Today()}};
+}
+
+RowStatement insertBaumStatement(const Baumsatz &baum)
+{
+    if (baum.AusscheideGrund.isEmpty())
+        return {QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES (?, ?, ?)"),
+                {baum.KeyFeld, baum.KeyBNr, baum.Baumart}};
+    return {
+        QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum) VALUES "
+                       "(?, ?, ?, ?, ?)"),
+        {baum.KeyFeld, baum.KeyBNr, baum.Baumart, baum.AusscheideGrund, baum.AusscheideDatum}};
+}
+
+RowStatement insertKluppStatement(const Kluppsatz &k)
+{
+    return {QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA) VALUES "
+                           "(?, ?, ?, ?, ?, ?)"),
+            {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, k.D1, k.D2, k.KollAnspracheA}};
+}
+
+RowStatement insertHoeheNumStatement(const Kluppsatz &k)
+{
+    return {QStringLiteral("INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheMessart, HoeheGesamt) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, QStringLiteral("stehend"), k.HoeheGesamt}};
+}
+
+RowStatement updateADATStatement(const Baumsatz &b)
+{
+    return {QStringLiteral(
+                "UPDATE Baum SET AusscheideGrund = ?, AusscheideDatum = ? WHERE KeyFeld = ? AND KeyBNr = ?"),
+            {b.AusscheideGrund, b.AusscheideDatum, b.KeyFeld, b.KeyBNr}};
+}
+
+QString aufnahmeRefusal(const QString &feld, const Date &aufn)
+{
+    return QStringLiteral("Abbruch: Fehler Datei Aufnahme; in Feld ") + feld + QStringLiteral(" u. Aufnahme ")
+        + dateText(aufn);
+}
+
+QString baumRefusal(const Baumsatz &baum)
+{
+    return QStringLiteral("Abbruch: Fehler Datei Aufnahme; in Feld ") + baum.KeyFeld
+        + QStringLiteral(" u. BNr.: ") + QString::number(baum.KeyBNr);
+}
+
+QString kluppRefusal(const Kluppsatz &k)
+{
+    return QStringLiteral("Abbruch: Fehler Datei Klupp; in Feld ") + k.KeyFeld
+        + QStringLiteral(" u. Aufnahme.: ") + dateText(k.KeyAufnahme) + QStringLiteral(" u. BNr.: ")
+        + QString::number(k.KeyBNr);
+}
 
 // ---- Existence checks -------------------------------------------------------------------------------
 
@@ -149,11 +242,8 @@ bool FnInsertVfl(const QString &KeyVfl, Connection &cnnZiel)
                              "ADODB.Connection) As Boolean"));
     bool inserted = false;
     trap.step([&] {
-        if (FnExistVfl(KeyVfl, cnnZiel))
-            return;
-        inserted = execute(QStringLiteral("INSERT INTO Versuchsflaeche (VflName, Aufnahmegruppe, SonderVfl, "
-                                          "DatenstandVflDatei) VALUES (?, ?, ?, ?)"),
-                           cnnZiel, {KeyVfl, QStringLiteral("AdminTeam"), true, Today()});
+        if (!FnExistVfl(KeyVfl, cnnZiel))
+            inserted = execute(insertVflStatement(KeyVfl), cnnZiel);
     });
     return inserted;
 }
@@ -167,12 +257,8 @@ bool FnInsertFeld(QString &KeyVfl, const QString &KeyFeld, std::int16_t dQuelle,
     bool inserted = false;
     trap.run({[&] { KeyVfl = VflName(KeyVfl); },
               [&] {
-                  if (FnExistFeld(KeyFeld, cnnZiel))
-                      return;
-                  inserted
-                      = execute(QStringLiteral("INSERT INTO Feld (KeyFeld, VflName, dQuelle, Datenstand) "
-                                               "VALUES (?, ?, ?, ?)"),
-                                cnnZiel, {KeyFeld, KeyVfl, dQuelle, Today()});
+                  if (!FnExistFeld(KeyFeld, cnnZiel))
+                      inserted = execute(insertFeldStatement(KeyVfl, KeyFeld, dQuelle), cnnZiel);
               }});
     return inserted;
 }
@@ -185,11 +271,8 @@ bool FnInsertDatQuelle(const QString &feld, std::int16_t dQuelle, Connection &cn
                        "cnnZiel As ADODB.Connection) As Boolean"));
     bool inserted = false;
     trap.step([&] {
-        if (FnExistDatQuelle(feld, cnnZiel))
-            return;
-        inserted = execute(
-            QStringLiteral("INSERT INTO DatQuelle (KeyFeld, dQuelle, dQuelletext) VALUES (?, ?, ?)"), cnnZiel,
-            {feld, dQuelle, QStringLiteral("TXT")});
+        if (!FnExistDatQuelle(feld, cnnZiel))
+            inserted = execute(insertDatQuelleStatement(feld, dQuelle), cnnZiel);
     });
     return inserted;
 }
@@ -202,10 +285,8 @@ bool FnInsertStdKollektive(const QString &feld, Connection &cnnZiel)
     bool inserted = false;
     for (const QString &collective : standardCollectives()) {
         if (!trap.step([&] {
-                if (FnExistKoll(feld, collective, cnnZiel))
-                    return;
-                if (execute(QStringLiteral("INSERT INTO Kollektiv (KeyFeld, KeyKollektiv) VALUES (?, ?)"),
-                            cnnZiel, {feld, collective}))
+                if (!FnExistKoll(feld, collective, cnnZiel)
+                    && execute(insertKollektivStatement(feld, collective), cnnZiel))
                     inserted = true;
             }))
             break;
@@ -221,16 +302,9 @@ bool FnInsertAufnahme(const QString &feld, const Date &aufn, float Groesse, Conn
                        "As Single, cnnZiel As ADODB.Connection) As Boolean"));
     bool inserted = false;
     trap.step([&] {
-        if (FnExistAufnahme(feld, aufn, cnnZiel))
-            return;
-        inserted
-            = execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, KeyAufnahme, Feldgroesse, Datenstand) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      cnnZiel, {feld, aufn, Groesse, Today()});
-        if (!inserted)
-            MsgBox(QStringLiteral("Abbruch: Fehler Datei Aufnahme; in Feld ") + feld
-                       + QStringLiteral(" u. Aufnahme ") + dateText(aufn),
-                   vbOKOnly);
+        if (!FnExistAufnahme(feld, aufn, cnnZiel))
+            inserted
+                = execute(insertAufnahmeStatement(feld, aufn, Groesse), cnnZiel, aufnahmeRefusal(feld, aufn));
     });
     return inserted;
 }
@@ -241,21 +315,7 @@ bool FnInsertBaum(const Baumsatz &baum, Connection &cnnZiel)
               QStringLiteral("[modImportJQ] Public Function FnInsertBaum(baum As Baumsatz, cnnZiel As "
                              "ADODB.Connection) As Boolean"));
     bool inserted = false;
-    trap.step([&] {
-        if (baum.AusscheideGrund.isEmpty())
-            inserted = execute(QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES (?, ?, ?)"),
-                               cnnZiel, {baum.KeyFeld, baum.KeyBNr, baum.Baumart});
-        else
-            inserted = execute(
-                QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, "
-                               "AusscheideDatum) VALUES (?, ?, ?, ?, ?)"),
-                cnnZiel,
-                {baum.KeyFeld, baum.KeyBNr, baum.Baumart, baum.AusscheideGrund, baum.AusscheideDatum});
-        if (!inserted)
-            MsgBox(QStringLiteral("Abbruch: Fehler Datei Aufnahme; in Feld ") + baum.KeyFeld
-                       + QStringLiteral(" u. BNr.: ") + QString::number(baum.KeyBNr),
-                   vbOKOnly);
-    });
+    trap.step([&] { inserted = execute(insertBaumStatement(baum), cnnZiel, baumRefusal(baum)); });
     return inserted;
 }
 
@@ -266,16 +326,8 @@ bool FnInsertKlupp(const Kluppsatz &k, Connection &cnnZiel)
                              "ADODB.Connection) As Boolean"));
     bool inserted = false;
     trap.step([&] {
-        if (FnExistKlupp(k, cnnZiel))
-            return;
-        inserted = execute(QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2, "
-                                          "KollAnspracheA) VALUES (?, ?, ?, ?, ?, ?)"),
-                           cnnZiel, {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, k.D1, k.D2, k.KollAnspracheA});
-        if (!inserted)
-            MsgBox(QStringLiteral("Abbruch: Fehler Datei Klupp; in Feld ") + k.KeyFeld
-                       + QStringLiteral(" u. Aufnahme.: ") + dateText(k.KeyAufnahme)
-                       + QStringLiteral(" u. BNr.: ") + QString::number(k.KeyBNr),
-                   vbOKOnly);
+        if (!FnExistKlupp(k, cnnZiel))
+            inserted = execute(insertKluppStatement(k), cnnZiel, kluppRefusal(k));
     });
     return inserted;
 }
@@ -287,12 +339,8 @@ bool FnInsertHoeheNum(const Kluppsatz &k, Connection &cnnZiel)
                              "ADODB.Connection) As Boolean"));
     bool inserted = false;
     trap.step([&] {
-        if (FnExistHoeheNum(k, cnnZiel))
-            return;
-        inserted = execute(
-            QStringLiteral("INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheMessart, "
-                           "HoeheGesamt) VALUES (?, ?, ?, ?, ?)"),
-            cnnZiel, {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, QStringLiteral("stehend"), k.HoeheGesamt});
+        if (!FnExistHoeheNum(k, cnnZiel))
+            inserted = execute(insertHoeheNumStatement(k), cnnZiel);
     });
     return inserted;
 }
@@ -303,12 +351,7 @@ bool FnEintragADAT(const Baumsatz &b, Connection &cnnZiel)
               QStringLiteral("[modImportJQ] Public Function FnEintragADAT(b As Baumsatz, cnnZiel As "
                              "ADODB.Connection) As Boolean"));
     bool changed = false;
-    trap.step([&] {
-        changed
-            = execute(QStringLiteral("UPDATE Baum SET AusscheideGrund = ?, AusscheideDatum = ? WHERE KeyFeld "
-                                     "= ? AND KeyBNr = ?"),
-                      cnnZiel, {b.AusscheideGrund, b.AusscheideDatum, b.KeyFeld, b.KeyBNr});
-    });
+    trap.step([&] { changed = execute(updateADATStatement(b), cnnZiel); });
     return changed;
 }
 

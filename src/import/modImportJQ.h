@@ -18,6 +18,7 @@
 #include "platform/VbDate.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // One row of FlaechenAuswertung as the text import derives it.
@@ -32,6 +33,34 @@ struct FlaechenAuswertungSatz
 
     bool operator==(const FlaechenAuswertungSatz &) const = default;
 };
+
+// ---- The writers' statements ---------------------------------------------------------------------
+// What each writer runs, with its values, and the messages the writers of Aufnahme, Baum and Klupp show
+// when the database refuses the row. The text import's run, which answers the existence checks itself,
+// runs them directly.
+
+struct RowStatement
+{
+    QString sql;
+    SqlParams params;
+};
+
+RowStatement insertVflStatement(const QString &KeyVfl);
+// VflName is the plot group as FnInsertFeld derives it.
+RowStatement insertFeldStatement(const QString &VflName, const QString &KeyFeld, std::int16_t dQuelle);
+RowStatement insertDatQuelleStatement(const QString &feld, std::int16_t dQuelle);
+RowStatement insertKollektivStatement(const QString &feld, const QString &Koll);
+RowStatement insertAufnahmeStatement(const QString &feld, const Date &aufn, float Groesse);
+RowStatement insertBaumStatement(const Baumsatz &baum);
+RowStatement insertKluppStatement(const Kluppsatz &k);
+RowStatement insertHoeheNumStatement(const Kluppsatz &k);
+RowStatement updateADATStatement(const Baumsatz &b);
+QString aufnahmeRefusal(const QString &feld, const Date &aufn);
+QString baumRefusal(const Baumsatz &baum);
+QString kluppRefusal(const Kluppsatz &k);
+
+// The standard collectives of a field, in their order: "A_Gesamt", "A_Z-Baum", "A_Fuell".
+const QStringList &standardCollectives();
 
 // ---- Existence checks: true when the table holds a row with all the values given ----------------
 

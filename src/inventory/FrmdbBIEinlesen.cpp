@@ -435,8 +435,12 @@ void FrmdbBIEinlesen::CmdBIdatImportieren_Click()
         })
         || stop)
         return;
-    if (!importPseudoField(trap, gBIDat.KeyFeld, cnn))
+    QString refusal;
+    if (!importPseudoField(trap, gBIDat.KeyFeld, cnn, &refusal)) {
+        if (!refusal.isEmpty())
+            refuse(refusal);
         return;
+    }
     pointer.SetMaus(0);
     unload();
 }

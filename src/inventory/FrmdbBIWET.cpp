@@ -290,15 +290,21 @@ void FrmdbBIWET::CmdFertig_Click()
         return;
     clsMausZeiger pointer;
     bool loaded = false;
+    QString report;
     // The open field keeps its key: the pseudo-field is opened through the field selection later.
     if (!trap.step([&] { pointer.SetMaus(11); }) || !trap.step([&] {
-            dbBIDataBaseImportieren();
+            report = dbBIDataBaseImportieren();
             loaded = true;
         }))
         return;
     // A load the user skipped in the error window unlocks nothing.
     if (!loaded)
         return;
+    // Trees left out, or none loaded: the import refuses a field without trees later.
+    if (!report.isEmpty()) {
+        pointer.SetMaus(0);
+        MsgBox(report, vbExclamation);
+    }
     trap.run({[&] {
                   gBIDat.bBIKopiert = vbTrue;
                   // A grouping accepted under another key belongs to another field: group again.

@@ -91,7 +91,7 @@ void BIBaumartenAddNew(const QString &table, const QString &key, Connection &cnn
     });
 }
 
-bool importPseudoField(Trap &trap, const QString &key, Connection &cnn)
+bool importPseudoField(Trap &trap, const QString &key, Connection &cnn, QString *refusal)
 {
     bool committed = false;
     {
@@ -123,7 +123,18 @@ bool importPseudoField(Trap &trap, const QString &key, Connection &cnn)
                     dbBIZuwachsSave(QStringLiteral("BI_Zuwachs"), key, cnn);
             });
         }
-        if (!trap.left()) {
+        // A field without trees or surveys cannot be opened: nothing of it is kept.
+        QString empty;
+        trap.step([&] {
+            if (holdsNoRows(QStringLiteral("BI_Inventur"), key, cnn))
+                empty = QStringLiteral("keinen Baum");
+            else if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
+                empty = QStringLiteral("keine Aufnahme");
+        });
+        if (!empty.isEmpty() && refusal)
+            *refusal
+                = QStringLiteral("Das Feld „%1“ enthielte %2: Es wurde nichts importiert.").arg(key, empty);
+        if (!trap.left() && empty.isEmpty()) {
             unit.commit();
             committed = true;
         }

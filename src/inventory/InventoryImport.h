@@ -25,6 +25,7 @@ void BIBaumartenAddNew(const QString &table, const QString &key, Connection &cnn
 // it begins): the species rows when the grouping is accepted; with the strata loaded too, the field and
 // data-source rows, the copy of the staged trees, the survey rows and the tree pairs. Each part is one
 // step of the caller's trap and undoes its own rows when it fails, so that "repeat" runs it again and
-// "continue" goes on without it. True when the unit was committed; when the trap was left, nothing of
-// the import stays.
-bool importPseudoField(Trap &trap, const QString &key, Connection &cnn);
+// "continue" goes on without it. A field that would hold no tree or no survey is refused: `refusal` gets
+// the German reason. True when the unit was committed; when the trap was left or the field refused,
+// nothing of the import stays.
+bool importPseudoField(Trap &trap, const QString &key, Connection &cnn, QString *refusal = nullptr);

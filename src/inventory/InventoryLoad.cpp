@@ -9,7 +9,10 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
+#include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -56,21 +59,143 @@ void readIds(Connection &cnn, const QString &sql, const SqlParams &params, List 
     rs.close();
 }
 
+// A value of a source row that the load requires to be possible; a row that breaks one is not loaded.
+struct ValueRule
+{
+    const char *column;
+    const char *name; // as the message names it
+    bool nullAllowed;
+    bool zeroAllowed;
+    double largest; // 0: no range, only present
+    const char *unit;
+};
+
+// In the order in which a row's faults are named. Height, volume and weight may be missing (a missing
+// height is not copied; the copy takes the others as they are); volume and weight may be 0 (no
+// merchantable wood; a tree that stands for no stems). A tree cannot stand for more stems per hectare
+// than a class of the stand table holds.
+constexpr ValueRule valueRules[] = {
+    {"dbo_Stichproben.Aufnahmedatum", "Aufnahmedatum", false, false, 0.0, ""},
+    {"dbo_Bäume.Durchmesser", "Durchmesser", false, false, largestTreeDiameterCm, "cm"},
+    {"dbo_Bäume.Höhe", "Höhe", true, false, largestTreeHeightM, "m"},
+    {"dbo_Bäume_B.Volumen", "Volumen", true, true, largestTreeVolumeM3, "m³"},
+    {"dbo_Bäume_B.Gewicht", "Gewicht", true, true, 32767.0, "Stämme je ha"},
+};
+constexpr int shownFaults = 10;
+
+// True exactly when the rule holds, never Null.
+QString holds(const ValueRule &rule)
+{
+    const QString c = QString::fromUtf8(rule.column);
+    QString range = QStringLiteral("%1 IS NOT NULL").arg(c);
+    if (rule.largest > 0.0)
+        range = QStringLiteral("(%1 AND %2 %3 0 AND %2 <= %4)")
+                    .arg(range, c, rule.zeroAllowed ? QStringLiteral(">=") : QStringLiteral(">"))
+                    .arg(rule.largest, 0, 'f', 0);
+    return rule.nullAllowed ? QStringLiteral("(%1 IS NULL OR %2)").arg(c, range) : range;
+}
+
+QString allRulesHold()
+{
+    QStringList conditions;
+    for (const ValueRule &rule : valueRules)
+        conditions << holds(rule);
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+// The source rows of the enterprise and the chosen strata, joined as the load reads them (parameter: the
+// enterprise).
+QString sourceRows(const QString &strata)
+{
+    return QStringLiteral("FROM dbo_Inventuren "
+                          "INNER JOIN dbo_Stichproben ON dbo_Stichproben.FK_Inventur = dbo_Inventuren.ID "
+                          "AND dbo_Stichproben.FK_Inventurbereich = dbo_Inventuren.FK_Inventurbereich "
+                          "INNER JOIN dbo_Bäume ON dbo_Bäume.FK_STP = dbo_Stichproben.ID "
+                          "AND dbo_Bäume.FK_Inventur = dbo_Stichproben.FK_Inventur "
+                          "AND dbo_Bäume.FK_Inventurbereich = dbo_Stichproben.FK_Inventurbereich "
+                          "INNER JOIN dbo_Bäume_B ON dbo_Bäume_B.ID = dbo_Bäume.ID AND dbo_Bäume_B.FK_STP = "
+                          "dbo_Bäume.FK_STP "
+                          "AND dbo_Bäume_B.FK_Inventur = dbo_Bäume.FK_Inventur "
+                          "INNER JOIN dbo_Baumarten ON dbo_Baumarten.ID = dbo_Bäume.FK_Baumart "
+                          "AND dbo_Baumarten.ID = dbo_Bäume_B.FK_Baumart "
+                          "WHERE dbo_Inventuren.FK_Inventurbetrieb = ?")
+        + strata;
+}
+
+// "Inventur „A 1995“, Stichprobe 1 (ID 1001), Baum 2: Durchmesser „-5“ ist nicht möglich (größer als 0,
+// höchstens 500 cm)".
+QString faultText(const Recordset &rs)
+{
+    const int rule = rs[u"Regel"].toInt16();
+    const ValueRule &r = valueRules[std::clamp(rule, 0, int(std::size(valueRules)) - 1)];
+    const QString place = QStringLiteral("Inventur „%1“, Stichprobe %2 (ID %3), Baum %4: ")
+                              .arg(rs[u"Bezeichnung"].textOrEmpty(), rs[u"Nummer"].textOrEmpty(),
+                                   rs[u"FK_STP"].textOrEmpty(), rs[u"Baumnummer"].textOrEmpty());
+    const Field value = rs[QString::fromUtf8(r.column).section(u'.', 1)];
+    if (value.isNull())
+        return place + QStringLiteral("%1 fehlt").arg(QString::fromUtf8(r.name));
+    return place
+        + QStringLiteral("%1 „%2“ ist nicht möglich (%3 0, höchstens %4 %5)")
+              .arg(QString::fromUtf8(r.name), QLocale().toString(value.toDouble(), 'g', 6),
+                   r.zeroAllowed ? QStringLiteral("mindestens") : QStringLiteral("größer als"),
+                   QString::number(r.largest, 'f', 0), QString::fromUtf8(r.unit));
+}
+
+// The message on the rows of the enterprise and strata that break a rule; empty when none does.
+QString faultyRows(Connection &cnn, const QString &strata)
+{
+    const QString rows = sourceRows(strata) + QStringLiteral(" AND NOT (") + allRulesHold() + u')';
+    Recordset count;
+    count.open(QStringLiteral("SELECT count(*) ") + rows, cnn, {gFKInventurbetrieb});
+    const std::int32_t n = count.field(0).toInt32();
+    count.close();
+    if (n == 0)
+        return {};
+    QString rule = QStringLiteral("CASE");
+    for (int i = 0; i < int(std::size(valueRules)); ++i)
+        rule += QStringLiteral(" WHEN NOT %1 THEN %2").arg(holds(valueRules[i])).arg(i);
+    QStringList columns;
+    for (const ValueRule &r : valueRules)
+        columns << QString::fromUtf8(r.column);
+    Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT dbo_Inventuren.Bezeichnung, dbo_Stichproben.Nummer, dbo_Bäume.FK_STP, "
+                       "dbo_Bäume.Baumnummer, %1 END AS Regel, %2 ")
+                .arg(rule, columns.join(QStringLiteral(", ")))
+            + rows
+            + QStringLiteral(" ORDER BY dbo_Bäume.FK_STP, dbo_Bäume.Baumnummer LIMIT %1").arg(shownFaults),
+        cnn, {gFKInventurbetrieb});
+    QStringList lines;
+    for (; !rs.eof(); rs.moveNext())
+        lines << faultText(rs);
+    rs.close();
+    if (n > shownFaults)
+        lines << QStringLiteral("… und %1 weitere").arg(n - shownFaults);
+    const QString head = n == 1
+        ? QStringLiteral("1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht stimmen kann:\n")
+        : QStringLiteral("%1 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen "
+                         "kann:\n")
+              .arg(n);
+    return head + lines.join(u'\n');
+}
+
 } // namespace
 
-void dbBIDataBaseImportieren()
+QString dbBIDataBaseImportieren()
 {
     Connection &cnn = DataEnv1.ConndbBI;
     FnConnOpenDM(cnn);
     const QString strata = SqlOderFilterBilden(QStringLiteral("dbo_Stichproben.FK_BHT1"), gBIDat.nWETAuswahl,
                                                gBIDat.BHTAuswahl, 2);
+    QString report;
     {
         Transaction unit(cnn);
         if (!TabDatLoeschen(QStringLiteral("BI_DataBase"), cnn))
             raiseError(vbErr::InvalidCall,
                        QStringLiteral("Die Tabelle BI_DataBase konnte nicht geleert werden; es wurde nichts "
                                       "geladen."));
-        cnn.execute(
+        report = faultyRows(cnn, strata);
+        const int loaded = cnn.execute(
             QStringLiteral(
                 "INSERT INTO BI_DataBase (KeyFeld, FK_Inventurbetrieb, FK_Inventur, FK_Inventurbereich, "
                 "Aufnahmedatum, Bezeichnung, Nummer, FK_STP, Rechtswert, Hochwert, Baumnummer, FK_Baumart, "
@@ -81,24 +206,21 @@ void dbBIDataBaseImportieren()
                 "dbo_Stichproben.Nummer, dbo_Bäume.FK_STP, dbo_Stichproben.Rechtswert, "
                 "dbo_Stichproben.Hochwert, dbo_Bäume.Baumnummer, dbo_Bäume.FK_Baumart, dbo_Baumarten.Kürzel, "
                 "dbo_Bäume.FK_Status, dbo_Bäume.Azimut, dbo_Bäume.Entfernung, dbo_Bäume.Durchmesser, "
-                "dbo_Bäume.Höhe, dbo_Bäume_B.Volumen, dbo_Bäume_B.Gewicht, dbo_Bäume_B.Standfläche_R "
-                "FROM dbo_Inventuren "
-                "INNER JOIN dbo_Stichproben ON dbo_Stichproben.FK_Inventur = dbo_Inventuren.ID "
-                "AND dbo_Stichproben.FK_Inventurbereich = dbo_Inventuren.FK_Inventurbereich "
-                "INNER JOIN dbo_Bäume ON dbo_Bäume.FK_STP = dbo_Stichproben.ID "
-                "AND dbo_Bäume.FK_Inventur = dbo_Stichproben.FK_Inventur "
-                "AND dbo_Bäume.FK_Inventurbereich = dbo_Stichproben.FK_Inventurbereich "
-                "INNER JOIN dbo_Bäume_B ON dbo_Bäume_B.ID = dbo_Bäume.ID AND dbo_Bäume_B.FK_STP = "
-                "dbo_Bäume.FK_STP "
-                "AND dbo_Bäume_B.FK_Inventur = dbo_Bäume.FK_Inventur "
-                "INNER JOIN dbo_Baumarten ON dbo_Baumarten.ID = dbo_Bäume.FK_Baumart "
-                "AND dbo_Baumarten.ID = dbo_Bäume_B.FK_Baumart "
-                "WHERE dbo_Inventuren.FK_Inventurbetrieb = ? AND dbo_Bäume.Durchmesser >= ?")
-                + strata + QStringLiteral(" ORDER BY dbo_Bäume.FK_STP, dbo_Bäume.Baumnummer"),
+                "dbo_Bäume.Höhe, dbo_Bäume_B.Volumen, dbo_Bäume_B.Gewicht, dbo_Bäume_B.Standfläche_R ")
+                + sourceRows(strata)
+                + QStringLiteral(" AND dbo_Bäume.Durchmesser >= ? AND %1 ORDER BY dbo_Bäume.FK_STP, "
+                                 "dbo_Bäume.Baumnummer")
+                      .arg(allRulesHold()),
             {gBIDat.KeyFeld, gFKInventurbetrieb, inventoryLoadLimit});
         unit.commit();
+        if (loaded == 0)
+            report += (report.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                + QStringLiteral(
+                      "Für den Betrieb und die gewählten Straten wurde kein Baum ab %1 cm geladen.")
+                      .arg(QLocale().toString(inventoryLoadLimit));
     }
     cnn.close();
+    return report;
 }
 
 void dbBIInventurPaare(const QString &key, Connection &cnn)

@@ -34,7 +34,11 @@ constexpr float inventoryLoadLimit = 4.0f;
 // gFKInventurbetrieb (its id) of at least inventoryLoadLimit cm on a sample plot of one of the chosen
 // treatment types (gBIDat.BHTAuswahl 1 to gBIDat.nWETAuswahl; all when none is chosen), under the key
 // gBIDat.KeyFeld. ConndbBI is closed afterwards.
-void dbBIDataBaseImportieren();
+// A tree with a value that cannot be true (no survey date; a diameter not above 0 or above 500 cm; a
+// height, volume or weight out of its range) is not loaded. Returns what the user should be told: those
+// trees, each with its inventory, sample plot and value (the first ten), and a load that took no tree;
+// empty when there is nothing to tell.
+QString dbBIDataBaseImportieren();
 
 // Copies the staged trees into the inventory tables of the project database under the key, in one unit
 // on cnn with the company-inventory database attached: the previous inventories of every area into

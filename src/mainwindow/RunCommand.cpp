@@ -7,6 +7,8 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "foundation/clsMausZeiger.h"
 #include "mainwindow/RunComputations.h"
 #include "platform/Conversions.h"
@@ -56,8 +58,18 @@ void MDIFormZEF::ZEFBerechnen()
     clsMausZeiger pointer;
     RunComputations &computations = runComputations();
     std::int16_t ErrIn = 0;
-    // Each run may tell once that it holds a class count at 40.
-    resetClassLimitMessage();
+    // Without a field (none opened yet, or the last opening was refused) there is nothing to compute on;
+    // the working copies may still hold the flags of a field opened before, and committing them would
+    // mark results of no field as present.
+    if (!gStatusFlags.bFeldGeladen) {
+        MsgBox(QStringLiteral(
+                   " Es ist kein Feld geöffnet. Bitte zuerst ein Feld öffnen (\"Datei öffnen...\") !"),
+               vbOKOnly | vbExclamation);
+        return;
+    }
+    // Each run tells once what its computations meet again and again (a class count held at 40, a
+    // species without data, an incomplete result).
+    resetRunMessages();
 
     if (!trap.step([&] { pointer.SetMaus(hourglass); }))
         return;
@@ -147,6 +159,9 @@ void MDIFormZEF::ZEFBerechnen()
         }
     } else if (!gStatusFlags.bNTZOK) {
         if (gProgSet.AuswertModus < 4) {
+            // A curve run that let an error pass has said so and stored nothing: the plan would only
+            // compute the curve again, on the same incomplete reads.
+            const PassedErrorWatch curveWatch;
             if (!trap.step([&] {
                     if (gProgSet.AufnahmeStatus == 1)
                         computations.zPlwModellEstimation();
@@ -154,7 +169,7 @@ void MDIFormZEF::ZEFBerechnen()
                         computations.wm_PlwkSimulation(ErrIn);
                 }))
                 return;
-            if (ErrIn > 0)
+            if (ErrIn > 0 || !curveWatch.complete())
                 return;
             if (!trap.step([&] { computations.SubNTZBerechnen(ErrIn); }))
                 return;
@@ -314,8 +329,13 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
     const std::int16_t width = gProgSet.BHDk;
     VbArray<double> xDMin;
     VbArray<double> xDMax;
-    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }))
+    // Diameters read in part (a read the user left or skipped) would give a grid that misses the
+    // largest trees: the run stops with the previous grid.
+    const PassedErrorWatch watch;
+    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }) || !watch.complete()) {
+        ErrIn = 1;
         return;
+    }
     float maxD = 0.0f;
     float minD = 100.0f;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;

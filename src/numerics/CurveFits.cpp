@@ -1,6 +1,7 @@
 #include "numerics/CurveFits.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/RunMessages.h"
 #include "numerics/GaussJordan.h"
 #include "numerics/LevenbergMarquardt.h"
 #include "numerics/RegressionModels.h"
@@ -21,7 +22,7 @@ const QString moduleName = QStringLiteral("modFuncLib");
 struct Points
 {
     VbArray<double> x, y;
-    std::int16_t n = 0;
+    std::int32_t n = 0;
 };
 
 // The normal equations are singular with fewer than three distinct abscissas; the elimination alone
@@ -157,7 +158,7 @@ void FnHugershoffFit(const VbArray<double> &dfXin, const VbArray<double> &dfYin,
         }))
         return;
     if (points.n == 0) {
-        trap.step([&] { MsgBox(QStringLiteral(" zu wenige Daten vorhanden !"), vbOKOnly); });
+        trap.step([&] { showOncePerRun(QStringLiteral(" zu wenige Daten vorhanden !"), vbOKOnly); });
         return;
     }
     if (!trap.step([&] { yFunction.ndat = points.n; }))
@@ -186,7 +187,7 @@ void FnHugershoffFit(const VbArray<double> &dfXin, const VbArray<double> &dfYin,
     trap.step([&] { SimplexXY(points.x, points.y, yFunction, 1); });
 }
 
-void Polylinear(std::int16_t ndat, std::int16_t ndim, const VbArray<double> &dfx, const VbArray<double> &dfy,
+void Polylinear(std::int32_t ndat, std::int16_t ndim, const VbArray<double> &dfx, const VbArray<double> &dfy,
                 VbArray2<double> &X, VbArray<double> &Y)
 {
     Trap trap(moduleName, QStringLiteral("Polylinear"),

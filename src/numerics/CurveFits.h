@@ -29,7 +29,7 @@ void LinHughoff(const VbArray<double> &xdatIn, const VbArray<double> &ydatIn, Vb
 // and coefficients 0.
 void PolyRegression(const VbArray<double> &dfx, const VbArray<double> &dfy, Regression &yFunction);
 // Normal equations of a polynomial with ndim terms over points 1..ndat; X and Y dimensioned anew.
-void Polylinear(std::int16_t ndat, std::int16_t ndim, const VbArray<double> &dfx, const VbArray<double> &dfy,
+void Polylinear(std::int32_t ndat, std::int16_t ndim, const VbArray<double> &dfx, const VbArray<double> &dfy,
                 VbArray2<double> &X, VbArray<double> &Y);
 
 // Model 4 start values (np = 2) refined with the record's own model number; Status 1 below 3 points.

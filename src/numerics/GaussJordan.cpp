@@ -117,9 +117,16 @@ void COVSRT(VbArray2<double> &covar, std::int16_t /*ncvm*/, std::int16_t ma,
 
 void AEProdukt(const VbArray2<double> &a, const VbArray<double> &b, VbArray<double> &e, std::int16_t n)
 {
+    // The harvest optimiser projects thousands of trial stands: each row is checked once at both ends
+    // and summed in a local, in the same order.
     for (int i = 1; i <= n; ++i) {
-        e(i) = 0.0;
-        for (int j = 1; j <= i; ++j)
-            e(i) += a(i, j) * b(j);
+        const double *row = &a(i, 1);
+        const double *vector = &b(1);
+        (void)a(i, i);
+        (void)b(i);
+        double sum = 0.0;
+        for (int j = 0; j < i; ++j)
+            sum += row[j] * vector[j];
+        e(i) = sum;
     }
 }

@@ -48,7 +48,7 @@ void FIT1MX_Y(double xp, const VbArray<double> &coe, double &cy, VbArray<double>
 }
 
 void MRQCOFX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray<double> &sig,
-               std::int16_t ndata, const VbArray<double> &ca, std::int16_t ma,
+               std::int32_t ndata, const VbArray<double> &ca, std::int16_t ma,
                const VbArray<std::int16_t> &lista, std::int16_t mfit, VbArray2<double> &alpha,
                VbArray<double> &beta, double &chisq, std::int16_t &errindex)
 {
@@ -81,7 +81,7 @@ void MRQCOFX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray
 }
 
 void NR_FITIMX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray<double> &sig,
-                 std::int16_t ndata, VbArray<double> &ca, std::int16_t ma, VbArray<std::int16_t> &lista,
+                 std::int32_t ndata, VbArray<double> &ca, std::int16_t ma, VbArray<std::int16_t> &lista,
                  std::int16_t mfit, VbArray2<double> &covar, VbArray2<double> &alpha, VbArray<double> &beta,
                  std::int16_t nca, double &ochisq, double &chisq, double &alamda, std::int16_t &errindex)
 {
@@ -187,7 +187,7 @@ void NR_FITl(const VbArray<double> &xdat, const VbArray<double> &ydat, Regressio
     xFunktion.R2 = sxx > 0.0 && syy > 0.0 ? sxy * sxy / (sxx * syy) : 0.0;
 }
 
-XpCPoints xpcPoints(const VbArray<double> &dfx, const VbArray<double> &dfy, std::int16_t ndat)
+XpCPoints xpcPoints(const VbArray<double> &dfx, const VbArray<double> &dfy, std::int32_t ndat)
 {
     XpCPoints points;
     double sum = 0.0;
@@ -234,7 +234,7 @@ void FIT_XpC(const VbArray<double> &dfx, const VbArray<double> &dfy, Regression 
         })
         || tooFew)
         return;
-    const std::int16_t n = points.n;
+    const std::int32_t n = points.n;
 
     if (!trap.step([&] {
             xFunktion.ndat = n;

@@ -22,7 +22,7 @@ void FIT1MX_Y(double xp, const VbArray<double> &coe, double &cy, VbArray<double>
 
 // Normal equations alpha (mfit x mfit), beta (mfit) and chi-square at the parameters ca.
 void MRQCOFX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray<double> &sig,
-               std::int16_t ndata, const VbArray<double> &ca, std::int16_t ma,
+               std::int32_t ndata, const VbArray<double> &ca, std::int16_t ma,
                const VbArray<std::int16_t> &lista, std::int16_t mfit, VbArray2<double> &alpha,
                VbArray<double> &beta, double &chisq, std::int16_t &errindex);
 
@@ -30,7 +30,7 @@ void MRQCOFX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray
 // damped step, 0 the covariance of the fitted parameters into covar. errindex is sticky: 1 singular
 // system, 2 model evaluation out of range; no call clears it.
 void NR_FITIMX_Y(const VbArray<double> &X, const VbArray<double> &Y, const VbArray<double> &sig,
-                 std::int16_t ndata, VbArray<double> &ca, std::int16_t ma, VbArray<std::int16_t> &lista,
+                 std::int32_t ndata, VbArray<double> &ca, std::int16_t ma, VbArray<std::int16_t> &lista,
                  std::int16_t mfit, VbArray2<double> &covar, VbArray2<double> &alpha, VbArray<double> &beta,
                  std::int16_t nca, double &ochisq, double &chisq, double &alamda, std::int16_t &errindex);
 
@@ -43,7 +43,7 @@ void NR_FITl(const VbArray<double> &xdat, const VbArray<double> &ydat, Regressio
 struct XpCPoints
 {
     VbArray<double> x, y;
-    std::int16_t n = 0;
+    std::int32_t n = 0;
     double xMean = 0.0;
 };
-XpCPoints xpcPoints(const VbArray<double> &dfx, const VbArray<double> &dfy, std::int16_t ndat);
+XpCPoints xpcPoints(const VbArray<double> &dfx, const VbArray<double> &dfy, std::int32_t ndat);

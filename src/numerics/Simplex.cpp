@@ -163,7 +163,7 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
 
 } // namespace simplex
 
-double EVALPXY(std::int16_t nfdata, const VbArray<double> &dfx, const VbArray<double> &dfy,
+double EVALPXY(std::int32_t nfdata, const VbArray<double> &dfx, const VbArray<double> &dfy,
                const VbArray<double> &fr, std::int16_t imod)
 {
     const bool usesC = imod >= 1 && imod <= 3;
@@ -182,7 +182,7 @@ double EVALPXY(std::int16_t nfdata, const VbArray<double> &dfx, const VbArray<do
     return std::isfinite(sum) ? sum : simplexNoValue;
 }
 
-void LIMITXY(std::int16_t ndat, VbArray<double> &pva, const VbArray<double> &dfx, std::int16_t imod)
+void LIMITXY(std::int32_t ndat, VbArray<double> &pva, const VbArray<double> &dfx, std::int16_t imod)
 {
     if (imod != 2)
         return;
@@ -197,7 +197,7 @@ void LIMITXY(std::int16_t ndat, VbArray<double> &pva, const VbArray<double> &dfx
 void AMOEBAXY(const VbArray<double> &dfx, const VbArray<double> &dfy, VbArray2<double> &p, VbArray<double> &y,
               const Regression &yFunktion, std::int16_t imod)
 {
-    const std::int16_t ndat = yFunktion.ndat;
+    const std::int32_t ndat = yFunktion.ndat;
     simplex::search(
         p, y, yFunktion.np, stopXY, [&](VbArray<double> &pt) { LIMITXY(ndat, pt, dfx, imod); },
         [&](VbArray<double> &pt) { return EVALPXY(ndat, dfx, dfy, pt, imod); });

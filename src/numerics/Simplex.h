@@ -21,9 +21,9 @@ void SimplexXY(const VbArray<double> &dfx, const VbArray<double> &dfy, Regressio
                std::int16_t imod);
 void AMOEBAXY(const VbArray<double> &dfx, const VbArray<double> &dfy, VbArray2<double> &p, VbArray<double> &y,
               const Regression &yFunktion, std::int16_t imod);
-double EVALPXY(std::int16_t nfdata, const VbArray<double> &dfx, const VbArray<double> &dfy,
+double EVALPXY(std::int32_t nfdata, const VbArray<double> &dfx, const VbArray<double> &dfy,
                const VbArray<double> &fr, std::int16_t imod);
-void LIMITXY(std::int16_t ndat, VbArray<double> &pva, const VbArray<double> &dfx, std::int16_t imod);
+void LIMITXY(std::int32_t ndat, VbArray<double> &pva, const VbArray<double> &dfx, std::int16_t imod);
 
 void FSimplexVT(std::int16_t ndat, const VbArray<xyDat> &xDat, double xBHDsum, Regression &xParameter,
                 std::int16_t np);

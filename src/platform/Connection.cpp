@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -242,7 +245,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        RuntimeError error = sqliteError(db, rc, path);
+        RuntimeError error = openingError(sqliteError(db, rc, path), path);
         sqlite3_close(db);
         if ((rc & 0xff) == SQLITE_NOTADB)
             raiseError(dbErr::NotADatabase,
@@ -357,7 +360,9 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
 
 void Connection::failed(int code, const QString &sql, const SqlParams &params)
 {
-    RuntimeError error = sqliteError(m_db, code, displayStatement(sql, params));
+    const QString shown = displayStatement(sql, params);
+    RuntimeError error = statementSaves(m_statements.value(sql)) ? saveError(m_db, code, shown, m_path)
+                                                                 : sqliteError(m_db, code, shown);
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
     // the unit must not go on as if its earlier statements were still pending.
     if (m_unitDepth > 0 && sqlite3_get_autocommit(m_db))
@@ -409,6 +414,58 @@ Connection::Rows Connection::fetchAll(const QString &sql, const SqlParams &param
         ++rows.count;
     }
     return rows;
+}
+
+int Connection::RowView::columns() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+SqlValue::Type Connection::RowView::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return SqlValue::Type::Integer;
+    case SQLITE_FLOAT:
+        return SqlValue::Type::Real;
+    case SQLITE_TEXT:
+        return SqlValue::Type::Text;
+    case SQLITE_BLOB:
+        return SqlValue::Type::Blob;
+    default:
+        return SqlValue::Type::Null;
+    }
+}
+
+std::int64_t Connection::RowView::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Connection::RowView::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView Connection::RowView::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+SqlValue Connection::RowView::value(int column) const
+{
+    return columnValue(m_stmt, column);
+}
+
+void Connection::forEachRow(const QString &sql, const SqlParams &params,
+                            const std::function<void(const RowView &)> &read)
+{
+    requireOpen();
+    Statement statement(*this, sql, params);
+    const RowView row(statement.get());
+    while (statement.step())
+        read(row);
 }
 
 void Connection::attach(const QString &path, const QString &alias, bool readOnly)
@@ -598,4 +655,44 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::DiskError,
                    QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
     }
+}
+
+namespace {
+
+// Writes what the system holds of the file (or folder) to the disk.
+bool syncToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+void replaceDatabaseFile(const QString &from, const QString &to)
+{
+    const auto fail = [&] {
+        raiseError(
+            dbErr::DiskError,
+            QStringLiteral("Die Datei '%1' kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(to)),
+            to);
+    };
+    if (!syncToDisk(from, false))
+        fail();
+    // The old file's access rights go to the new one.
+    if (QFileInfo::exists(to))
+        QFile::setPermissions(from, QFile::permissions(to));
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail();
+    // The rename itself reaches the disk with the folder.
+    syncToDisk(QFileInfo(to).absolutePath(), true);
+}
+
+void removeDatabaseFile(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QLatin1String("-journal"));
 }

@@ -50,6 +50,7 @@
 // ... conn.detach(u"t"). Inside a unit the detach waits for the unit's end.
 #include "platform/SqlValue.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -131,6 +132,33 @@ public:
     };
     Rows fetchAll(const QString &sql, const SqlParams &params = {});
 
+    // One row of a query while it is being read, valid only inside the reader's call: for readers that
+    // keep what they need in a compact form of their own instead of a cell per value.
+    class RowView
+    {
+    public:
+        int columns() const;
+        SqlValue::Type type(int column) const;
+        bool isNull(int column) const { return type(column) == SqlValue::Type::Null; }
+        std::int64_t integer(int column) const;
+        // A whole or a floating-point number as a double.
+        double real(int column) const;
+        // The bytes of a text (UTF-8), valid until the next row.
+        QByteArrayView utf8(int column) const;
+        // The value as fetchAll holds it.
+        SqlValue value(int column) const;
+
+    private:
+        friend class Connection;
+        explicit RowView(sqlite3_stmt *stmt)
+            : m_stmt(stmt)
+        { }
+        sqlite3_stmt *m_stmt;
+    };
+    // Runs the query and hands its rows to `read` one after the other; nothing is kept.
+    void forEachRow(const QString &sql, const SqlParams &params,
+                    const std::function<void(const RowView &)> &read);
+
     // The default opener: an existing SQLite file, read only or read/write.
     static sqlite3 *openSqliteFile(const QString &path, bool readOnly);
 
@@ -192,3 +220,11 @@ private:
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
 void createDatabaseFile(const QString &path, const QString &script);
+
+// Puts the database file `from` (complete and closed) in the place of `to` in one step: written to the
+// disk first, then renamed over it, so that `to` is at every moment either the old file or the new one.
+// Connections still open on the old file keep reading the old one: close them before and reopen them
+// after. Raises a German error when the file cannot be replaced; `to` is then unchanged.
+void replaceDatabaseFile(const QString &from, const QString &to);
+// Removes a database file and the engine's journal beside it.
+void removeDatabaseFile(const QString &path);

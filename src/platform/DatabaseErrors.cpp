@@ -1,6 +1,8 @@
 #include "platform/DatabaseErrors.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
 #include <sqlite3.h>
 
 namespace {
@@ -105,8 +107,68 @@ void raiseSqliteError(sqlite3 *db, int code, const QString &statement)
     throw sqliteError(db, code, statement);
 }
 
+RuntimeError openingError(const RuntimeError &error, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (error.description().contains(path) || error.description().contains(shown))
+        return error;
+    return RuntimeError(
+        error.number(),
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2").arg(shown, error.description()),
+        error.source());
+}
+
 void raiseMissingDatabase(const QString &path)
 {
     raiseError(dbErr::FileNotFound, QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(path),
                path);
+}
+
+bool statementSaves(sqlite3_stmt *stmt)
+{
+    if (!stmt)
+        return false;
+    if (!sqlite3_stmt_readonly(stmt))
+        return true;
+    // The engine counts the end of a transaction as read only; it is where a unit's changes are written.
+    const QByteArray sql = QByteArray(sqlite3_sql(stmt)).trimmed().toUpper();
+    return sql.startsWith("COMMIT") || sql.startsWith("END") || sql.startsWith("RELEASE");
+}
+
+RuntimeError saveError(sqlite3 *db, int code, const QString &statement, const QString &mainPath)
+{
+    RuntimeError error = sqliteError(db, code, statement);
+    const int primary = (db ? sqlite3_extended_errcode(db) : code) & 0xff;
+    switch (primary) {
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        break;
+    default:
+        return error; // the data or the statement, not the file
+    }
+    // A read-only file refuses the save alone; any other failure may lie with each file of the unit.
+    QStringList files;
+    for (int i = 0; db && sqlite3_db_name(db, i); ++i) {
+        const char *name = sqlite3_db_name(db, i);
+        const char *file = sqlite3_db_filename(db, name);
+        if (!file || !*file || (primary == SQLITE_READONLY && sqlite3_db_readonly(db, name) != 1))
+            continue;
+        files << QDir::toNativeSeparators(QString::fromUtf8(file));
+    }
+    if (files.isEmpty() && !mainPath.isEmpty())
+        files << QDir::toNativeSeparators(mainPath);
+    if (files.isEmpty())
+        return error;
+    const QString named = files.size() == 1
+        ? QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden. ").arg(files[0])
+        : QStringLiteral("Die Daten konnten nicht in den Datenbanken '%1' gespeichert werden. ")
+              .arg(files.join(QStringLiteral("', '")));
+    return RuntimeError(error.number(), named + error.description(), error.source());
 }

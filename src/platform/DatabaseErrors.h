@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dbErr {
 constexpr std::int32_t DataAction = vbErr::DatabaseAction;
@@ -31,6 +32,17 @@ constexpr std::int32_t ObjectOpen = 3705;
 // becomes its source.
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 [[noreturn]] void raiseSqliteError(sqlite3 *db, int code, const QString &statement = {});
+
+// The error that opening the database file at `path` met, its text naming the file (the caller may
+// hold several); an error that names it already comes back unchanged.
+RuntimeError openingError(const RuntimeError &error, const QString &path);
+
+// True for a statement that saves: one that changes data, or the end of a unit (COMMIT, RELEASE).
+bool statementSaves(sqlite3_stmt *stmt);
+// The error of a failed save. Where the failure lies with the file rather than with the data (read only,
+// full disk, locked, unreadable), the description names the database files of the connection that it
+// may concern (`mainPath` when the engine knows no file name, as for a copy in memory).
+RuntimeError saveError(sqlite3 *db, int code, const QString &statement, const QString &mainPath);
 
 // Raises the error for a database file that cannot be opened.
 [[noreturn]] void raiseMissingDatabase(const QString &path);

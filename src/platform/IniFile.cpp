@@ -32,7 +32,14 @@ bool IniFile::load(const QString &path, QString *error)
             QStringLiteral("Die Einstellungsdatei '%1' ist größer als 1 MB und wird nicht gelesen; es "
                            "gelten die Voreinstellungen.")
                 .arg(shown));
-    loadFromText(decodeText(bytes));
+    const QString text = decodeText(bytes);
+    // NUL characters left after decoding: no text file, or one in an encoding not recognised. Read as
+    // text it would give the defaults without a word.
+    if (text.contains(QChar(0)))
+        return fail(QStringLiteral("Die Einstellungsdatei '%1' ist keine lesbare Textdatei (sie enthält "
+                                   "Nullzeichen); es gelten die Voreinstellungen.")
+                        .arg(shown));
+    loadFromText(text);
     return true;
 }
 

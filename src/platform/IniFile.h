@@ -12,9 +12,9 @@ public:
     // A settings file holds a few lines; a larger file is no settings file and is not read.
     static constexpr qint64 maxFileSize = 1024 * 1024;
 
-    // Reads the file (Windows-1252, UTF-8 or UTF-16 with a byte-order mark); false when it is missing,
-    // cannot be read or is larger than maxFileSize (the file then behaves as empty). `error` gets a German
-    // reason naming the file, except for a missing file, which is no error.
+    // Reads the file (Windows-1252, UTF-8 or UTF-16, see decodeText); false when it is missing, cannot be
+    // read, is larger than maxFileSize or holds NUL characters once decoded (the file then behaves as
+    // empty). `error` gets a German reason naming the file, except for a missing file, which is no error.
     bool load(const QString &path, QString *error = nullptr);
     void loadFromText(const QString &text);
 

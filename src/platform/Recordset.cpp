@@ -195,6 +195,16 @@ void Recordset::openRows(Connection::Rows rows, Connection &connection)
     d.position = 0;
 }
 
+Recordset Recordset::snapshot(Connection::Rows rows, Connection &connection)
+{
+    Recordset rs;
+    rs.setActiveConnection(&connection);
+    rs.setCursorType(CursorStatic);
+    rs.setLockType(LockBatchOptimistic);
+    rs.openRows(std::move(rows), connection);
+    return rs;
+}
+
 void Recordset::openTable(const QString &table, Connection &connection)
 {
     const QStringList columns = connection.tableColumns(table);

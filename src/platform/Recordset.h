@@ -88,6 +88,9 @@ public:
     void open(const QString &sql, Connection &connection, const SqlParams &params = {});
     // Opens a snapshot of rows read earlier from the connection (part of one query's result).
     void openRows(Connection::Rows rows, Connection &connection);
+    // Such rows as the query helpers give a query's rows: attached to the connection, static,
+    // batch-optimistic.
+    static Recordset snapshot(Connection::Rows rows, Connection &connection);
     // Opens a table of the connection ("alias.table" for an attached file) for appending rows.
     void openTable(const QString &table, Connection &connection);
     void close();

@@ -178,6 +178,12 @@ int compareTextKeys(const QString &a, const QString &b)
     return sign(foldedA.compare(foldedB, Qt::CaseSensitive));
 }
 
+// compareTextKeys decides on the case-folded texts last, so equal folded texts are equal keys and no others.
+QString textKeyIdentity(const QString &key)
+{
+    return key.toCaseFolded();
+}
+
 void registerSqlExtensions(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, textKeyCollation, SQLITE_UTF8, nullptr, compareUtf8Keys, nullptr);

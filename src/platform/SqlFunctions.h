@@ -18,3 +18,6 @@ void registerSqlExtensions(sqlite3 *db);
 
 // The collation's comparison: < 0, 0 or > 0.
 int compareTextKeys(const QString &a, const QString &b);
+// The form of a key in which two keys are equal exactly when the collation finds them equal: for sets of
+// keys kept outside the database.
+QString textKeyIdentity(const QString &key);

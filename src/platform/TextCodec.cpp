@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <optional>
 
 namespace {
 // Code points of 0x80..0x9F in Windows-1252; 0 where the code page leaves the byte undefined.
@@ -54,13 +55,42 @@ QString decodeCp1252(const QByteArray &bytes)
     return out;
 }
 
+namespace {
+
+// UTF-16 saved without a byte-order mark. Text holds no NUL bytes of its own, so NULs in one of the two
+// byte positions (the high bytes of Latin characters), for at least half of the characters, and none in
+// the other tell it and its byte order.
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray &bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype nulFirst = 0;
+    qsizetype nulSecond = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        nulFirst += bytes[i] == 0;
+        nulSecond += bytes[i + 1] == 0;
+    }
+    const qsizetype characters = bytes.size() / 2;
+    if (nulFirst == 0 && nulSecond * 2 >= characters)
+        return QStringDecoder::Utf16LE;
+    if (nulSecond == 0 && nulFirst * 2 >= characters)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString decodeText(const QByteArray &bytes)
 {
-    // Editors on Windows save "Unicode" as UTF-16 with a byte-order mark.
+    // Editors on Windows save "Unicode" as UTF-16 with a byte-order mark; some programs leave it out.
     if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
         QStringDecoder utf16(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (const auto encoding = utf16WithoutMark(bytes)) {
+        QStringDecoder utf16(*encoding, QStringDecoder::Flag::Stateless);
+        return utf16.decode(bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
@@ -126,8 +156,8 @@ void ReportFile::open()
         raiseError(76,
                    QStringLiteral("Pfad nicht gefunden: Den Ordner „%1“ gibt es nicht.")
                        .arg(QDir::toNativeSeparators(info.absolutePath())));
-    const QIODevice::OpenMode how =
-        m_mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    const QIODevice::OpenMode how = m_mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
+                                                           : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!m_file.open(how))
         raiseError(75,
                    QStringLiteral("Pfad-/Dateizugriffsfehler: Die Datei „%1“ kann nicht zum "
@@ -158,5 +188,6 @@ void ReportFile::close()
 void ReportFile::writeFailed()
 {
     raiseError(57,
-               QStringLiteral("Fehler beim Schreiben der Datei „%1“.").arg(QDir::toNativeSeparators(m_file.fileName())));
+               QStringLiteral("Fehler beim Schreiben der Datei „%1“.")
+                   .arg(QDir::toNativeSeparators(m_file.fileName())));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Text files are Windows-1252 with CR LF, as the files users exchange. Reading accepts UTF-8 too
-// when the bytes are valid UTF-8, and UTF-16 with a byte-order mark.
+// when the bytes are valid UTF-8, and UTF-16.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,8 +10,8 @@
 // Characters without a Windows-1252 code become "?".
 QByteArray encodeCp1252(const QString &text);
 QString decodeCp1252(const QByteArray &bytes);
-// UTF-16 after its byte-order mark; UTF-8 when the bytes are valid UTF-8 (a BOM is dropped); otherwise
-// Windows-1252.
+// UTF-16 after its byte-order mark, or without one when NUL bytes fill one of the two byte positions;
+// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped); otherwise Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
 // Writes the lines as Windows-1252, each ended by CR LF. False (with a German reason) on failure.

@@ -2,6 +2,7 @@
 
 #include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
+#include "foundation/PassedErrors.h"
 #include "harvest/HarvestTargets.h"
 #include "inventory/InventoryStandTables.h"
 #include "simulation/BaumartenBestandswerte.h"
@@ -10,6 +11,13 @@
 
 void wm_PlwkSimulation(std::int16_t &ErrIn)
 {
+    // A step left or skipped on the way leaves the simulated stand without some of its trees. Such a run
+    // stores nothing and raises the counter, so that the caller does not go on to plan on it.
+    PassedErrorWatch watch;
+    const auto incomplete = [&](bool stored) {
+        ++ErrIn;
+        reportIncompleteResult(ComputedResult::Curve, stored);
+    };
     if (!gStatusFlags.bBasDatOK)
         BIDatBerechnen(ErrIn);
     if (ErrIn > 0)
@@ -29,6 +37,8 @@ void wm_PlwkSimulation(std::int16_t &ErrIn)
         dbAufnahmeDatOpen(i, zAufnahme);
         copy.nStufBArt(i) = zAufnahme(nAufn, i).nStuf;
     }
+    if (!watch.complete())
+        return incomplete(false);
 
     VbArray<baum> trees;
     VbArray<PLWkurve> simulated;
@@ -38,8 +48,12 @@ void wm_PlwkSimulation(std::int16_t &ErrIn)
     wm_BaumFunktionSet(trees, copy);
     wm_BestandSimulation(trees, zAufnahme, copy, simulated);
     wm_PlwkDatSet(simulated, copy, xPlwKurve);
+    if (!watch.complete())
+        return incomplete(false);
     const bool stored = dbPlwkSave(zAufnahme, xPlwKurve);
     FnZielAnteilSet();
+    if (!watch.complete())
+        return incomplete(stored);
     // A curve table that was not written must be computed again next time.
     if (stored)
         gStatusFlags.bPlwOK = vbTrue;

@@ -1,6 +1,7 @@
 #include "simulation/ModWachstumsimu.h"
 
 #include "equilibrium/SmoothedCurve.h"
+#include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
 #include "numerics/LevenbergMarquardt.h"
 #include "numerics/RegressionModels.h"
@@ -85,7 +86,7 @@ void FnPlwk_ReFit(std::int16_t iBArt, const Bestand &yMxBe, const VbArray<double
 void wm_XyFit(const VbArray<double> &x, const VbArray<double> &y, Regression &xFunction)
 {
     if (xFunction.ndat < 1) {
-        MsgBox(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly);
+        showOncePerRun(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly);
         return;
     }
     switch (xFunction.imod) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,17 +62,21 @@ TEST(SaveDialogPath, NameAndFolderMakeTheReportPath)
         {"/daten", "bericht.TXT", "/daten/bericht.TXT.txt"},
         {"/daten", "a.dat", "/daten/a.dat.txt"},
         {"/", "bericht", "/bericht.txt"},
+        // A path typed as the name is taken as it is; a relative one lies below the folder shown.
+        {"/daten", "/tmp/berichte/plan", "/tmp/berichte/plan.txt"},
+        {"/daten", "/tmp/berichte/plan.txt", "/tmp/berichte/plan.txt"},
+        {"/daten", "2023/plan", "/daten/2023/plan.txt"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FrmSpeichern::reportPath(c.folder, c.name), c.path) << c.name.toStdString();
 }
 
-TEST_F(SaveDialog, OpensInTheProgramFolderWithTypeTxtAndCurrentChosen)
+TEST_F(SaveDialog, OpensInTheHomeFolderWithTypeTxtAndCurrentChosen)
 {
     FrmSpeichern fresh;
     EXPECT_EQ(fresh.windowTitle(), "Datei speichern unter");
-    EXPECT_EQ(fresh.Dir1->path(), QDir::cleanPath(programFolder()));
-    EXPECT_EQ(fresh.Drive1->drive(), DriveList::driveOf(programFolder()));
+    EXPECT_EQ(fresh.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+    EXPECT_EQ(fresh.Drive1->drive(), DriveList::driveOf(QDir::homePath()));
     EXPECT_EQ(fresh.CombType->text(), ".txt");
     EXPECT_TRUE(fresh.OptAufnahme->value(1));
     EXPECT_FALSE(fresh.OptAufnahme->value(2));
@@ -93,6 +98,56 @@ TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
         EXPECT_TRUE(d.unloaded());
     }
     EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {saved, saved}));
+}
+
+// The next opening starts in the folder of the last report, while that folder is there.
+TEST_F(SaveDialog, OpensInTheFolderOfTheLastReport)
+{
+    QTemporaryDir other;
+    FrmSpeichern first;
+    first.Dir1->setPath(other.path());
+    first.TxtFilename->setText(QStringLiteral("bericht"));
+    scriptedDialogs().answerMsgBox();
+    first.CommSave_Click();
+    ASSERT_TRUE(first.unloaded());
+
+    FrmSpeichern second;
+    EXPECT_EQ(second.Dir1->path(), QDir::cleanPath(other.path()));
+    EXPECT_EQ(second.Drive1->drive(), DriveList::driveOf(other.path()));
+
+    other.remove();
+    FrmSpeichern third;
+    EXPECT_EQ(third.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+}
+
+// An absolute path typed as the name is written there, whatever folder is shown; a folder that is not
+// there is named to the user, without the error window, and the dialog stays open.
+TEST_F(SaveDialog, AnAbsolutePathIsTakenAsItIsAMissingFolderIsNamed)
+{
+    QTemporaryDir elsewhere;
+    const QString path = QDir(QDir::cleanPath(elsewhere.path())).filePath(QStringLiteral("plan.txt"));
+    scriptedDialogs().answerMsgBox();
+    save(QDir(elsewhere.path()).filePath(QStringLiteral("plan")));
+    EXPECT_EQ(dialog.dateiPfad(), path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {saved});
+
+    for (const QString &name :
+         {QDir(elsewhere.path()).filePath(QStringLiteral("fehlt/plan")), QStringLiteral("fehlt/plan")}) {
+        FrmSpeichern d;
+        d.Dir1->setPath(target.path());
+        d.TxtFilename->setText(name);
+        scriptedDialogs().answerMsgBox();
+        d.CommSave_Click();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
+                  QStringLiteral("Den Ordner „%1“ gibt es nicht. Bitte einen vorhandenen Ordner wählen.")
+                      .arg(QFileInfo(d.dateiPfad()).path()));
+        EXPECT_FALSE(d.unloaded());
+    }
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
 }
 
 TEST_F(SaveDialog, EmptyNameIsRefusedAndTheDialogStaysOpen)
@@ -137,14 +192,6 @@ TEST_F(SaveDialog, ReportThatCannotBeWrittenIsNotConfirmed)
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, 75);
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {replace});
-    EXPECT_FALSE(dialog.unloaded());
-
-    // A folder that is gone.
-    dialog.TxtFilename->setText(QStringLiteral("fehlt/bericht"));
-    scriptedDialogs().answerError(2);
-    dialog.CommSave_Click();
-    ASSERT_EQ(scriptedDialogs().errors().size(), 2u);
-    EXPECT_EQ(scriptedDialogs().errors()[1].number, 76);
     EXPECT_FALSE(dialog.unloaded());
 }
 

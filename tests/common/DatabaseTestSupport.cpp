@@ -3,10 +3,13 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 QString readFile(const QString &path)
 {
@@ -58,6 +61,20 @@ QStringList tableRows(Connection &c, const QString &table, const QStringList &co
 {
     return sortedRows(c, QStringLiteral("SELECT %1 FROM %2 %3").arg(columns.join(u','), table, where),
                       params);
+}
+
+void lockWorkingDatabaseForOneOpening()
+{
+    Connection &working = DataEnv1.ConndbtZEF;
+    working.close();
+    auto locked = std::make_shared<bool>(true);
+    working.setOpener([locked](const QString &path, bool readOnly) {
+        if (*locked) {
+            *locked = false;
+            throw openingError(sqliteError(nullptr, SQLITE_BUSY, path), path);
+        }
+        return Connection::openSqliteFile(path, readOnly);
+    });
 }
 
 void useDepartmentDatabase(const QString &path)

@@ -21,6 +21,11 @@ QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &param
 QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
                       const QString &where = {}, const SqlParams &params = {});
 
+// Another program holds the working database locked when the program next opens it, and lets go right
+// after: that opening fails as a lock makes it fail (error 3218 naming the file), at once instead of after
+// the engine's wait. The working connection is closed first, so that the next read opens it.
+void lockWorkingDatabaseForOneOpening();
+
 // Points the settings file at the department database and reads it, as the program does at start; a
 // department connection left open is closed first.
 void useDepartmentDatabase(const QString &path);

@@ -56,6 +56,8 @@ public:
     QStringList prompts() const;
     const QStringList &inputPrompts() const { return m_inputPrompts; }
     const std::vector<ErrorReport> &errors() const { return m_errors; }
+    // Forgets the error windows shown so far (for a fixture that fails on any it finds at the end).
+    void clearErrors() { m_errors.clear(); }
     int beeps() const { return m_beeps; }
     const std::vector<FileDialogCall> &fileDialogs() const { return m_fileDialogs; }
     int printRequests() const { return m_printRequests; }

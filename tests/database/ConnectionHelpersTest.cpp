@@ -82,7 +82,8 @@ TEST_F(ConnectionHelpers, OpenersAndCloser)
     Connection missing;
     missing.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
     EXPECT_FALSE(FnConnOpenQuiet(missing)) << "silently";
-    EXPECT_TRUE(FnRsOpen(missing, QStringLiteral("SELECT 1")).isNothing());
+    // A query on a connection that cannot be opened gets the database error, not a recordset of Nothing.
+    EXPECT_EQ(errorNumberOf([&] { FnRsOpen(missing, QStringLiteral("SELECT 1")); }), dbErr::FileNotFound);
     EXPECT_THROW(FnConnOpenDM(missing), RuntimeError);
     EXPECT_THROW(FnSQLExecute(QStringLiteral("DELETE FROM Feld"), missing), RuntimeError);
     scriptedDialogs().answerMsgBox(vbOK);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -131,6 +132,74 @@ TEST_F(DatabaseLayer, FailuresCarryTheirNumbers)
         EXPECT_EQ(errorOf([&] { work.execute(QString::fromUtf8(c.sql), c.params); }), c.number) << c.sql;
     EXPECT_TRUE(work.tableExists(QStringLiteral("Klupp")));
     EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 0);
+}
+
+// A save that fails at the file (read only, full disk, locked, also at the commit) names the database;
+// one refused for its data does not. Each case fails before anything is stored.
+TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
+{
+    const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
+    const QString named
+        = QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden. ").arg(path);
+    const QString insert = QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)");
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    struct Case
+    {
+        const char *what;
+        std::function<void(Connection &)> save;
+        const char *otherHolds; // SQL the other program runs first, or nothing
+        std::int32_t number;
+        bool namesFile;
+    };
+    const Case cases[] = {
+        {"a read-only file", [&](Connection &c) { c.execute(insert, {"A"}); }, nullptr, dbErr::DataAction,
+         true},
+        {"a full disk",
+         [&](Connection &c) {
+             c.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                           .arg(intScalar(c, QStringLiteral("PRAGMA page_count"))));
+             c.execute(insert, {QString(100000, u'x')});
+         },
+         nullptr, dbErr::DiskError, true},
+        {"a lock", [&](Connection &c) { c.execute(insert, {"A"}); }, "BEGIN EXCLUSIVE", dbErr::Locked, true},
+        {"a reader at the commit",
+         [&](Connection &c) {
+             Transaction unit(c);
+             c.execute(insert, {"A"});
+             unit.commit();
+         },
+         "BEGIN; SELECT count(*) FROM sqlite_master", dbErr::Locked, true},
+        {"a value of the wrong type",
+         [&](Connection &c) {
+             c.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)"),
+                       {"A", "gross"});
+         },
+         nullptr, dbErr::DataAction, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Connection save;
+        save.setAlwaysReadOnly(QLatin1String(c.what) == QLatin1String("a read-only file"));
+        save.setDatabasePath(path);
+        save.open();
+        sqlite3_busy_timeout(save.handle(), 20);
+        if (c.otherHolds)
+            ASSERT_EQ(sqlite3_exec(other, c.otherHolds, nullptr, nullptr, nullptr), SQLITE_OK);
+        try {
+            c.save(save);
+            ADD_FAILURE() << "saved";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description().startsWith(named), c.namesFile) << e.description().toStdString();
+        }
+        if (c.otherHolds)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        save.close();
+        EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld")), 0);
+        EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 0);
+    }
+    sqlite3_close(other);
 }
 
 TEST_F(DatabaseLayer, SnapshotNavigationAndFields)
@@ -268,6 +337,22 @@ TEST(TextKeyCollation, SortsInGermanDictionaryOrder)
     EXPECT_EQ(words.join(u' '), QStringLiteral("adler Äsche Bar bär Ol Öl Strasse Straße Zeder"));
     EXPECT_EQ(compareTextKeys(QStringLiteral("STRASSE"), QStringLiteral("strasse")), 0);
     EXPECT_NE(compareTextKeys(QStringLiteral("Strasse"), QStringLiteral("Straße")), 0);
+}
+
+// Keys kept outside the database are equal exactly when the collation finds them equal.
+TEST_F(DatabaseLayer, TextKeyIdentitiesAreEqualExactlyWhenTheKeysAre)
+{
+    const QStringList keys {QStringLiteral("Höhe"),   QStringLiteral("HÖHE"),    QStringLiteral("Hohe"),
+                            QStringLiteral("Straße"), QStringLiteral("STRASSE"), QStringLiteral("strasse"),
+                            QStringLiteral("k"),      QStringLiteral("\u212A"),  QStringLiteral("ǅ"),
+                            QStringLiteral("ǆ"),      QStringLiteral("Ǆ"),       QStringLiteral("Fi "),
+                            QStringLiteral("fi"),     QStringLiteral("ΣΑΣ"),     QStringLiteral("σας")};
+    for (const QString &a : keys)
+        for (const QString &b : keys) {
+            const int inSql = countRows(work, QStringLiteral("SELECT 1 WHERE ? = ? COLLATE TEXTKEY"), {a, b});
+            EXPECT_EQ(textKeyIdentity(a) == textKeyIdentity(b), inSql == 1)
+                << a.toStdString() << " " << b.toStdString();
+        }
 }
 
 TEST_F(DatabaseLayer, WholeNumbersInNumberColumnsDivideWithFractions)

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,6 +132,13 @@ TEST_F(DepartmentDatabase, FilesThatAreNoDatabaseNameTheirPath)
 {
     QFile truncated(jetCopy(QStringLiteral("nwind.mdb")));
     ASSERT_TRUE(truncated.resize(3000)); // the header stays, the catalog is gone
+    // Paths that name something other than a file say what it is; a pipe is not opened (it would wait
+    // for a writer) and a device is not read.
+    const QString pipe = folder.file(QStringLiteral("vfl.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto kind = [](const QString &path, const char *what) {
+        return QStringLiteral("'%1' ist %2, keine Datenbankdatei").arg(path, QString::fromUtf8(what));
+    };
     const struct
     {
         QString path;
@@ -139,6 +147,12 @@ TEST_F(DepartmentDatabase, FilesThatAreNoDatabaseNameTheirPath)
     } cases[] = {
         {truncated.fileName(), dbErr::NotADatabase, truncated.fileName()},
         {QString(), dbErr::FileNotFound, QStringLiteral("DB_URDA")},
+        {folder.path(), dbErr::NotADatabase, kind(folder.path(), "ein Ordner")},
+        {pipe, dbErr::NotADatabase, kind(pipe, "eine benannte Pipe (FIFO)")},
+        {QStringLiteral("/dev/zero"), dbErr::NotADatabase,
+         kind(QStringLiteral("/dev/zero"), "eine Gerätedatei")},
+        {folder.file(QStringLiteral("fehlt.mdb")), dbErr::FileNotFound,
+         QStringLiteral("'%1' wurde nicht gefunden").arg(folder.file(QStringLiteral("fehlt.mdb")))},
     };
     for (const auto &c : cases) {
         useDepartmentDatabase(c.path);

@@ -56,6 +56,16 @@ protected:
     }
     void TearDown() override { resetDataEnvironment(); }
 
+    // A transfer puts a new file in the place of the working database: a connection open on the old
+    // one is opened again.
+    bool transfer(const QString &key)
+    {
+        const bool done = TransferdbZEFToTZEF(key);
+        working.close();
+        working.open();
+        return done;
+    }
+
     // The copied columns of each plot table, as the working database names them.
     QStringList copiedColumns(const QString &table)
     {
@@ -91,7 +101,7 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
 {
     // Each transfer replaces the previous field; the key is compared without regard to case.
     for (const QString &key : {quoteKey, departmentKey, QStringLiteral("hohe buche/  12"), quoteKey}) {
-        EXPECT_TRUE(TransferdbZEFToTZEF(key)) << key.toStdString();
+        EXPECT_TRUE(transfer(key)) << key.toStdString();
         expectWorkingHolds(key);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
@@ -107,7 +117,7 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
 TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 {
     gProgSet.AufnahmeStatus = 2;
-    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    ASSERT_TRUE(transfer(departmentKey));
     const QStringList columns = working.tableColumns(QStringLiteral("BI_Inventur"));
     EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns),
               tableRows(project, QStringLiteral("BI_Inventur"), columns, QStringLiteral("WHERE KeyFeld = ?"),
@@ -116,13 +126,13 @@ TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 
     // A field of plot surveys after it: the inventory trees of the previous field are gone.
     gProgSet.AufnahmeStatus = 1;
-    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    ASSERT_TRUE(transfer(quoteKey));
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
 }
 
 TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
 {
-    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    ASSERT_TRUE(transfer(quoteKey));
     // An old working database without a column that the copy needs.
     // (its calipering index does not hold the diameters yet)
     working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
@@ -130,7 +140,7 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
     for (int choice : {Trap::Next, Trap::Leave}) {
         scriptedDialogs().answerError(choice);
         scriptedDialogs().answerMsgBox(vbOK);
-        EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey)) << choice;
+        EXPECT_FALSE(transfer(departmentKey)) << choice;
         ASSERT_FALSE(scriptedDialogs().errors().empty());
         EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("TabDatAnfuegen"));
         EXPECT_TRUE(
@@ -140,13 +150,84 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+        EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
     }
 
     // Ending the program in the middle leaves the working database as it was, too.
     scriptedDialogs().answerError(Trap::End);
     EXPECT_THROW(TransferdbZEFToTZEF(departmentKey), ProgramEnded);
+    working.close();
+    working.open();
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}),
               2);
+    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
+}
+
+TEST_F(FieldTransfer, AWorkingDatabaseInUseIsNotReplaced)
+{
+    ASSERT_TRUE(transfer(quoteKey));
+    {
+        // A unit open on the working connection keeps its file: the new one is not put in its place.
+        Transaction unit(DataEnv1.ConndbtZEF);
+        scriptedDialogs().answerError(Trap::Leave);
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(transfer(departmentKey));
+        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+        EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
+        EXPECT_TRUE(scriptedDialogs().errors().front().description.contains(QStringLiteral("in Gebrauch")));
+    }
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
+              1);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
+    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
+}
+
+TEST_F(FieldTransfer, TheNewWorkingDatabaseKeepsTheOldOnesSchemaResultsAndSettings)
+{
+    // The results of the last runs, the settings row, an index, a trigger and the engine's statistics
+    // of the old file, and what a connection open across the transfer sees.
+    ASSERT_TRUE(transfer(quoteKey));
+    working.execute(QStringLiteral("INSERT INTO Bestand (KeyFeld, KeyBArt, mBHD, cmGfl) VALUES "
+                                   "('Alt', 'Fi', 6, 0.25), ('Alt', 'Ta', 10, NULL)"));
+    working.execute(QStringLiteral("DELETE FROM Bestand WHERE KeyBArt = 'Fi'"));
+    working.execute(QStringLiteral("UPDATE gEinstellen SET BHDk = 2"));
+    working.execute(QStringLiteral("CREATE INDEX Klupp_D1 ON Klupp (D1)"));
+    working.execute(QStringLiteral("CREATE TRIGGER keinEinwuchs AFTER INSERT ON Klupp "
+                                   "BEGIN UPDATE gEinstellen SET BHDk = BHDk + 1; END"));
+    const auto schema = [&] {
+        return tableRows(working, QStringLiteral("sqlite_master"),
+                         {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("sql")},
+                         QStringLiteral("ORDER BY type, name"));
+    };
+    const auto everyRow = [&](const QString &table) {
+        return tableRows(working, table, QStringList {QStringLiteral("rowid")} + working.tableColumns(table));
+    };
+    const QStringList kept
+        = {QStringLiteral("Bestand"), QStringLiteral("gEinstellen"), QStringLiteral("sqlite_stat1")};
+    const QStringList schemaBefore = schema();
+    std::vector<QStringList> rowsBefore;
+    for (const QString &table : kept)
+        rowsBefore.push_back(everyRow(table));
+
+    Connection open(QStringLiteral("across"));
+    open.setDatabasePath(folder.file(dbtZEFFileName));
+    open.open();
+    ASSERT_TRUE(transfer(departmentKey));
+
+    expectWorkingHolds(departmentKey);
+    EXPECT_EQ(schema(), schemaBefore);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(everyRow(kept[i]), rowsBefore[std::size_t(i)]) << kept[i].toStdString();
+    // The trigger did not act on the copy; the rows are the old ones with their own numbers.
+    EXPECT_EQ(everyRow(QStringLiteral("Bestand")),
+              QStringList {QStringLiteral("2|'Alt'|'Ta'|Null|Null|Null|Null|Null|Null|Null|10|Null|Null|Null|"
+                                          "Null|Null|Null|Null|Null|Null")});
+    // A connection open on the old file goes on reading it until it is opened again.
+    EXPECT_EQ(intScalar(open, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 1);
+    open.close();
+    open.open();
+    EXPECT_EQ(intScalar(open, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 0);
+    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
 }
 
 TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
@@ -191,7 +272,7 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
         + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
                        QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")};
     const QStringList inventoryTables = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
-    ASSERT_TRUE(TransferdbZEFToTZEF(deleted));
+    ASSERT_TRUE(transfer(deleted));
     const int workingRows = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
     auto keptRows = [&, keptKey = kept](Connection &c, const QString &table) {
         return tableRows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {keptKey});

@@ -9,6 +9,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
@@ -76,11 +77,15 @@ TEST_F(Lookups, FieldListInAscendingKeyOrderWithoutNulls)
               (QStringList {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("C"),
                             QStringLiteral("Hohe Buche/  12"), QStringLiteral("O'Briens Wald")}));
 
-    // Without a database the list is only emptied.
+    // Without a database the error window names the file; going on empties the list.
     DataEnv1.ConndbZEF.close();
     DataEnv1.ConndbZEF.setDatabasePath(folder.file(QStringLiteral("fehlt.sqlite")));
+    scriptedDialogs().answerError(Trap::Next);
     dbFeldGet(dialog, DataEnv1.ConndbZEF);
     EXPECT_TRUE(dialog.items.isEmpty());
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::FileNotFound);
+    EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(QStringLiteral("fehlt.sqlite")));
 }
 
 TEST_F(Lookups, SettingsRowFillsTheRecordAndSelectsOptions)

@@ -48,6 +48,9 @@ TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
     for (const QString &key : {mixedForestKey, selectionForestKey, inventedKey, mixedForestKey}) {
         SCOPED_TRACE(qPrintable(key));
         ASSERT_TRUE(TransferdbZEFToTZEF(key));
+        // The transfer put a new file in place of the one the connection had open.
+        working.close();
+        working.open();
         QStringList tables = filled;
         if (key == inventedKey)
             tables << QStringLiteral("HoehenUnnum") << QStringLiteral("Strichliste");

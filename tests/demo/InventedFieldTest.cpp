@@ -66,6 +66,8 @@ TEST(InventedField, OptionsOutsideTheirRangeAreRefused)
         {"31 surveys", [](InventedFieldOptions &o) { o.surveys = 31; }, "Aufnahmen muss zwischen 1 und 30"},
         {"11 species", [](InventedFieldOptions &o) { o.species = 11; }, "Baumarten muss zwischen 1 und 10"},
         {"no area", [](InventedFieldOptions &o) { o.area = 0; }, "Feldgröße muss größer als 0"},
+        {"an area that is 0 as stored", [](InventedFieldOptions &o) { o.area = 1e-300; },
+         "Feldgröße muss größer als 0"},
         {"tally survey after the last", [](InventedFieldOptions &o) { o.tallySurvey = 4; },
          "Aufnahmen 1 bis 3"},
         {"tally sheet alone",

@@ -5,6 +5,7 @@
 #include "foundation/ClassLimit.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST_F(CurveTargets, TargetClassBeyondFortyIsHeldOncePerRun)
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {classLimitMessage}) << "the second hold is silent";
 
     // The next run tells again, the class grid's cut as well.
-    resetClassLimitMessage();
+    resetRunMessages();
     gProgSet.DMin = 6.0f;
     gBestand.nStuf = 5;
     scriptedDialogs().answerMsgBox();

@@ -3,6 +3,7 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
@@ -12,17 +13,15 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -184,6 +183,31 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     EXPECT_EQ(giAufnAktuell, 2) << "a selected survey stays selected";
 }
 
+TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // An earlier run stored the base data and a curve; a changed parameter asks for the curve anew while
+    // another program holds the working database locked, and the user leaves the first read.
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
+    const QStringList before = sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve"));
+    gStatusFlags.bPlwOK = vbFalse;
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    zPlwModellEstimation();
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")), before);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
+}
+
 TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)
 {
     for (const char *table : {"Aufnahme", "Klupp", "Strichliste"})
@@ -274,36 +298,21 @@ TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)
 // Run by the next test in a process of its own.
 TEST(EquilibriumCurveFreshProcess, writesTheCurveTable)
 {
-    const QString target = qEnvironmentVariable("ZEF_CURVE_TABLE");
-    if (target.isEmpty())
-        GTEST_SKIP() << "runs as a child process of EquilibriumCurveDriver.freshProgramsStoreIdenticalCurves";
+    if (!inFreshProcess())
+        GTEST_SKIP() << "runs as a child process of EquilibriumCurveFresh.freshProgramsStoreIdenticalCurves";
     DreiField field;
     zPlwModellEstimation();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        sortedRows(field.working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")).join(u'\n').toUtf8());
+    writeFreshProcessResult(
+        sortedRows(field.working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")).join(u'\n'));
 }
 
 TEST(EquilibriumCurveFresh, freshProgramsStoreIdenticalCurves)
 {
     // The simulated trees of the increment function draw the same numbers in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("curves%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_CURVE_TABLE"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=EquilibriumCurveFreshProcess.writesTheCurveTable")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("EquilibriumCurveFreshProcess.writesTheCurveTable")),
+        resultOfFreshProcess(QStringLiteral("EquilibriumCurveFreshProcess.writesTheCurveTable")),
+    };
     EXPECT_GT(results.at(0).count(u'\n'), 20);
     EXPECT_EQ(results.at(0), results.at(1));
 }

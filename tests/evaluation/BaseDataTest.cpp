@@ -1,17 +1,17 @@
 #include "evaluation/BaseData.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
+#include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -339,36 +339,21 @@ TEST(BaseData, periodRecordsHoldTheFieldsClasses)
 // Run by the next test in a process of its own.
 TEST(BaseDataFreshProcess, writesTheTablesOfOneRun)
 {
-    const QString target = qEnvironmentVariable("ZEF_BASE_DATA_TABLES");
-    if (target.isEmpty())
+    if (!inFreshProcess())
         GTEST_SKIP() << "runs as a child process of BaseData.freshProgramsStoreIdenticalTables";
     TempProgramFolder folder;
     openField("three_surveys", "Drei", {"Fi", "Ta", "Bu"});
     runBaseData();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(tablesText().toUtf8());
+    writeFreshProcessResult(tablesText());
 }
 
 TEST(BaseData, freshProgramsStoreIdenticalTables)
 {
     // The random numbers of the simulated trees start from the same point in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("tables%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_BASE_DATA_TABLES"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=BaseDataFreshProcess.writesTheTablesOfOneRun")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
+        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
+    };
     EXPECT_EQ(results.at(0).count(u'\n'), 3 + 74 + 279 + 93 - 1);
     EXPECT_EQ(results.at(0), results.at(1));
 }
@@ -386,12 +371,18 @@ TEST(BaseData, aFailedSaveLeavesTheBaseDataMarkedAsMissing)
     const int stalePeriods = WorkingDatabase().count(QStringLiteral("Period"));
     gStatusFlags.bBasDatOK = vbFalse;
     scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
     runBaseData();
 
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbPeriodDatSave"));
     EXPECT_EQ(WorkingDatabase().count(QStringLiteral("Period")), stalePeriods);
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
+    // The stand tables went in before the periods failed: they are derived again next time.
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt "
+                                          "abgebrochen oder übersprungen wurde. Sie werden beim nächsten "
+                                          "Berechnen neu ermittelt.")});
 }
 
 TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
@@ -420,6 +411,7 @@ TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
         gStatusFlags.bBasDatOK = vbFalse;
         scriptedDialogs().answerError(choice);
         scriptedDialogs().answerMsgBox(vbOK);
+        resetRunMessages(); // a run of its own
         runBaseData();
 
         ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
@@ -432,3 +424,60 @@ TEST(BaseData, aRunWithAStepLeftOrSkippedStoresNothingAndSaysSo)
                                               "gespeichert.")});
     }
 }
+
+namespace {
+
+// The reads of the base data while another program holds the working database locked (the working
+// connection closed, as the field transfer leaves it): each meets the lock as the database error that
+// names the file, not as a recordset that was never opened (error 91).
+struct LockedRead
+{
+    const char *procedure;
+    void (*read)();
+};
+
+class BaseDataUnderALock : public ::testing::TestWithParam<LockedRead>
+{
+};
+
+TEST_P(BaseDataUnderALock, aReadMeetsTheLockNamingTheFile)
+{
+    TempProgramFolder folder;
+    openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    ASSERT_EQ(DataEnv1.ConndbtZEF.state(), 0);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    scriptedDialogs().answerError(Trap::Leave);
+    GetParam().read();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    const ErrorReport &e = scriptedDialogs().errors()[0];
+    EXPECT_EQ(e.number, dbErr::Locked);
+    EXPECT_EQ(e.procedure, QString::fromLatin1(GetParam().procedure));
+    EXPECT_TRUE(e.description.contains(QStringLiteral("dbtZEF.sqlite"))) << e.description.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BaseDataUnderALock,
+    ::testing::Values(LockedRead {"dbFeldEinstellenGet",
+                                  [] {
+                                      GenProgamControlSet settings;
+                                      dbFeldEinstellenGet(settings);
+                                  }},
+                      LockedRead {"dbDMaxMinGet",
+                                  [] {
+                                      VbArray<double> lower, upper;
+                                      dbDMaxMinGet(lower, upper);
+                                  }},
+                      LockedRead {"xAufnBArtGet",
+                                  [] {
+                                      VbArray2<Aufnahme> stands(0, gBestand.nAufn, 0, gBestand.nBArt);
+                                      VbArray2<Period> periods(0, gBestand.nAufn, 0, gBestand.nBArt);
+                                      xAufnBArtGet(1, stands, periods);
+                                  }}),
+    [](const ::testing::TestParamInfo<LockedRead> &info) { return std::string(info.param.procedure); });
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 using Counts = std::map<int, std::int16_t>;
 
@@ -152,6 +154,17 @@ TEST(CaliperedTrees, aBatchHandsOutEachSpeciesAndSurveyTheRowsOfItsOwnQuery)
         "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES ('Drei', '1985-06-01', 50, 100, "
         "110), ('Drei', '1990-07-01', 50, 120, 130), ('Drei', '1990-07-01', 51, 200, 200), ('Drei', "
         "'2000-06-01', 52, 300, 310), ('drei', '2000-06-01', 53, 400, 400)"));
+    // Trees listed twice that differ only in the letters of a key (one row), or in their reason (two);
+    // a tree calipered twice alike (one row) and once more with another diameter.
+    DataEnv1.ConndbtZEF.execute(
+        QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum) VALUES "
+                       "('Drei', 55, 'Fi', '1', '1990-01-01'), ('DREI', 55, 'fi', '1', '1990-01-01'), "
+                       "('Drei', 56, 'Ta', 'a', NULL), ('Drei', 56, 'Ta', 'A', NULL), "
+                       "('Drei', 57, 'Bu', '3', '1999-01-01'), ('Drei', 57, 'Bu', '2', '1999-01-01')"));
+    DataEnv1.ConndbtZEF.execute(QStringLiteral(
+        "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES ('Drei', '1990-07-01', 55, 150, "
+        "150), ('Drei', '1990-07-01', 55, 150, 150), ('dREI', '1990-07-01', 55, 140, 150), "
+        "('Drei', '2000-06-01', 56, 250, 250), ('Drei', '2000-06-01', 57, 350, NULL)"));
 
     const QStringList species {"Fi", "TA", "Bu", "Ei"};
     std::map<std::pair<QString, int>, QStringList> alone;
@@ -162,9 +175,120 @@ TEST(CaliperedTrees, aBatchHandsOutEachSpeciesAndSurveyTheRowsOfItsOwnQuery)
     const std::pair<QString, int> taIn2000 {QStringLiteral("TA"), 3};
     EXPECT_EQ(alone[fiIn1990].filter(QStringLiteral("|50|")).size(), 1);
     EXPECT_EQ(alone[taIn2000].filter(QStringLiteral("|52|")).size(), 1);
+    EXPECT_EQ(alone[fiIn1990].filter(QStringLiteral("|55|")).size(), 2);
+    EXPECT_EQ(alone[taIn2000].filter(QStringLiteral("|56|")).size(), 1);
+    const std::pair<QString, int> buIn2000 {QStringLiteral("Bu"), 3};
+    EXPECT_EQ(alone[buIn2000].filter(QStringLiteral("|57|")).size(), 2);
 
     CaliperedTreesBatch batch;
     for (const QString &s : species)
         for (std::int16_t i = 1; i <= 3; ++i)
             EXPECT_EQ(rowsOf(caliperedTreesOpen(i, s)), (alone[{s, i}])) << s.toStdString() << ' ' << i;
+}
+
+namespace {
+
+// Klupp and Baum as an old file could hold them, without types enforced, and the engine's join of them.
+void plainTables(Connection &c)
+{
+    c.openInMemory();
+    for (const char *sql : {
+             "CREATE TABLE Klupp (KeyFeld TEXT COLLATE TEXTKEY, KeyAufnahme TEXT, KeyBNr INTEGER, D1 REAL, "
+             "D2 REAL)",
+             "CREATE INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr ON Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2)",
+             "CREATE TABLE Baum (KeyFeld TEXT COLLATE TEXTKEY, KeyBNr INTEGER, Baumart TEXT COLLATE TEXTKEY, "
+             "AusscheideGrund TEXT COLLATE TEXTKEY, AusscheideDatum TEXT)",
+             "CREATE INDEX Baum_KeyFeld_KeyBNr ON Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, "
+             "AusscheideDatum)",
+             "INSERT INTO Baum VALUES ('F', 1, 'Fi', '1', '2000-06-01'), ('f', 1, 'FI', '1', '2000-06-01'), "
+             "('F', 2, 'Ta', NULL, NULL), ('F', 3, 'Bu', '2', '1999-01-01'), ('G', 3, 'Bu', NULL, NULL)",
+             "INSERT INTO Klupp VALUES ('F', '2000-06-01', 1, 100, 110), ('F', '2000-06-01', 1, 100, 110), "
+             "('F', '1995-06-01', 2, 90, NULL), ('f', '2000-06-01', 3, 120, 130), ('F', '2000-06-01', 9, 1, "
+             "1)",
+         })
+        c.execute(QString::fromUtf8(sql));
+}
+
+// Each row as the values' storage classes and SQL literals.
+std::vector<std::string> valuesOf(const CaliperedRows &rows)
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < rows.count(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < CaliperedRows::columnCount; ++c) {
+            const SqlValue v = rows.value(i, CaliperedRows::Column(c));
+            cells << QString::number(int(v.type())) + u':' + v.displayText();
+        }
+        values.push_back(cells.join(u'|').toStdString());
+    }
+    return values;
+}
+
+const QString engineJoin = QStringLiteral(
+    "SELECT DISTINCT Klupp.KeyFeld, Klupp.KeyAufnahme, Klupp.KeyBNr, Baum.Baumart, Klupp.D1, Klupp.D2, "
+    "Baum.AusscheideGrund, Baum.AusscheideDatum FROM Baum INNER JOIN Klupp ON Baum.KeyBNr = Klupp.KeyBNr "
+    "AND Baum.KeyFeld = Klupp.KeyFeld WHERE Klupp.KeyFeld = ? ORDER BY Klupp.KeyAufnahme, Klupp.KeyBNr");
+
+} // namespace
+
+TEST(CaliperedTrees, theFieldsRowsReadOnceAreTheRowsOfTheEnginesJoin)
+{
+    // Rows of the expected types are joined in memory, rows with a value of another type by the engine;
+    // both give the engine's distinct rows in its order, and read as a recordset's fields read.
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> changes;
+        int rows;
+    };
+    const Case cases[] = {
+        {"expected types", {}, 3},
+        {"a tree number with a fraction", {"UPDATE Klupp SET KeyBNr = 2.5 WHERE KeyBNr = 2"}, 2},
+        {"tree numbers with a fraction on both sides",
+         {"UPDATE Klupp SET KeyBNr = 2.5 WHERE KeyBNr = 2", "UPDATE Baum SET KeyBNr = 2.5 WHERE KeyBNr = 2"},
+         3},
+        {"a diameter as text", {"UPDATE Klupp SET D1 = 'dick' WHERE KeyBNr = 3"}, 3},
+        {"a species as a number", {"UPDATE Baum SET Baumart = 7 WHERE KeyBNr = 2"}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection db;
+        plainTables(db);
+        for (const char *change : c.changes)
+            db.execute(QString::fromUtf8(change));
+        CaliperedRows once;
+        once.readField(db, QStringLiteral("F"));
+        CaliperedRows engine;
+        engine.read(db, engineJoin, {QStringLiteral("F")});
+        EXPECT_EQ(once.count(), c.rows);
+        EXPECT_EQ(valuesOf(once), valuesOf(engine));
+    }
+
+    Connection db;
+    plainTables(db);
+    db.execute(QStringLiteral("UPDATE Klupp SET D1 = 'dick', KeyBNr = 2.5 WHERE KeyBNr = 2"));
+    db.execute(QStringLiteral("UPDATE Baum SET KeyBNr = 2.5 WHERE KeyBNr = 2"));
+    CaliperedRows rows;
+    rows.readField(db, QStringLiteral("F"));
+    ASSERT_EQ(rows.count(), 3);
+    // Row 0: tree 2.5 of 1995 (a fraction rounds to the even number; a text is no diameter).
+    EXPECT_EQ(rows.treeNumber(0), 2);
+    db.execute(QStringLiteral("UPDATE Klupp SET D2 = 80 WHERE KeyBNr = 2.5"));
+    rows = CaliperedRows();
+    rows.readField(db, QStringLiteral("F"));
+    EXPECT_TRUE(rows.hasDiameters(0));
+    try {
+        rows.diameter1(0);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), vbErr::TypeMismatch);
+    }
+    // Row 1: tree 1 of 2000, harvested on the survey's day.
+    gBestand.nAufn = 2;
+    gBestand.AufnDatum(1) = DateSerial(1995, 6, 1);
+    gBestand.AufnDatum(2) = DateSerial(2000, 6, 1);
+    EXPECT_EQ(rows.treeNumber(1), 1);
+    EXPECT_DOUBLE_EQ(rows.diameter1(1) + rows.diameter2(1), 210.0);
+    EXPECT_EQ(rows.leavingCode(1, 2), 1);
+    EXPECT_EQ(rows.leavingCode(1, 1), 0);
 }

@@ -2,10 +2,15 @@
 // inventory trees of tests/fixtures/volumes/project.sql.
 #include "VolumeTestSupport.h"
 
+#include "common/DatabaseTestSupport.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
 #include "evaluation/HeightCurves.h"
+#include "foundation/modAdoFM.h"
 #include "platform/DialogService.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,10 +89,96 @@ TEST_F(HeightCurves, ASpeciesWithoutHeightsHasNoPoints)
     }
 }
 
+TEST_F(HeightCurves, ReadOnceForAllSpeciesEachSpeciesGetsTheHeightsOfItsOwnQueries)
+{
+    // Keys in other letters, heights of a tree without species, a repeated unnumbered pair.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    for (const char *sql : {
+             "INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES ('Hangwald', 90, 'bu'), ('Hangwald', 91, "
+             "NULL)",
+             "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES "
+             "('Hangwald', '2000-06-01', 90, 300, 310), ('Hangwald', '2000-06-01', 91, 200, 200)",
+             "INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheGesamt) VALUES "
+             "('Hangwald', '2000-06-01', 90, 24.5), ('Hangwald', '2000-06-01', 91, 20.0)",
+             "INSERT INTO HoehenUnnum (KeyFeld, KeyCounter, KeyAufnahme, Baumart, Durchmesser, HoeheGesamt) "
+             "VALUES ('Hangwald', 91, '2000-06-01', 'TA', 330, 21.0), "
+             "('Hangwald', 92, '2000-06-01', 'Ta', 330, 21.0), ('Hangwald', 93, '2000-06-01', NULL, 250, "
+             "19.0)",
+         })
+        working.execute(QString::fromUtf8(sql));
+    working.close();
+
+    // Every species' pairs of all surveys, and of each survey.
+    struct Survey
+    {
+        std::int32_t n = -1;
+        VbArray<xyDat> list;
+    };
+    const auto ofSurvey = [](std::int16_t a, std::int16_t s) {
+        Survey one;
+        hnmDatGet(a, s, one.n, one.list);
+        return one;
+    };
+    std::vector<Collected> alone;
+    std::vector<Survey> aloneBySurvey;
+    for (std::int16_t s = Fi; s <= Ki; ++s) {
+        alone.push_back(collect(s));
+        for (std::int16_t a = 1; a <= 2; ++a)
+            aloneBySurvey.push_back(ofSurvey(a, s));
+    }
+    EXPECT_EQ(alone[Bu - 1].rec.ndat, 14);
+    EXPECT_EQ(alone[Ta - 1].rec.ndat, 12);
+
+    HeightDataBatch batch;
+    for (std::int16_t s = Fi; s <= Ki; ++s) {
+        SCOPED_TRACE(s);
+        const Collected once = collect(s);
+        const Collected &own = alone[std::size_t(s - 1)];
+        EXPECT_EQ(once.errindex, own.errindex);
+        ASSERT_EQ(once.rec.ndat, own.rec.ndat);
+        for (int i = 1; i <= own.rec.ndat; ++i) {
+            EXPECT_EQ(once.x(i), own.x(i)) << i;
+            EXPECT_EQ(once.y(i), own.y(i)) << i;
+        }
+        for (std::int16_t a = 1; a <= 2; ++a) {
+            const Survey onceBySurvey = ofSurvey(a, s);
+            const Survey &ownBySurvey = aloneBySurvey[std::size_t(2 * (s - 1) + a - 1)];
+            ASSERT_EQ(onceBySurvey.n, ownBySurvey.n) << a;
+            for (int i = 1; i <= ownBySurvey.n; ++i)
+                EXPECT_EQ(onceBySurvey.list(i), ownBySurvey.list(i)) << a << ' ' << i;
+        }
+    }
+    EXPECT_EQ(aloneBySurvey[std::size_t(2 * (Ta - 1))].n, 9);
+}
+
+TEST_F(HeightCurves, ASurveyDateTheGroupedQueryRefusesLeavesEachSpeciesToItsOwnQuery)
+{
+    // A day that is no date, in a calipering of another species.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    for (const char *sql : {"INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES ('Hangwald', 95, 'Ki')",
+                            "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2) VALUES "
+                            "('Hangwald', '2001-02-30', 95, 300, 310)",
+                            "INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheGesamt) VALUES "
+                            "('Hangwald', '2001-02-30', 95, 24.5)"})
+        working.execute(QString::fromUtf8(sql));
+    working.close();
+    HeightDataBatch batch;
+    VbArray<xyDat> list;
+    std::int32_t n = -1;
+    hnmDatGet(1, Ta, n, list);
+    EXPECT_EQ(n, 9);
+    EXPECT_EQ(list(9), (xyDat {44.0, 25.4}));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 TEST_F(HeightCurves, PairsOfOneSurvey)
 {
     VbArray<xyDat> list;
-    std::int16_t n = -1;
+    std::int32_t n = -1;
     hnmDatGet(1, Ta, n, list);
     EXPECT_EQ(n, 9);
     EXPECT_EQ(list(9), (xyDat {44.0, 25.4}));
@@ -267,3 +358,59 @@ TEST_F(HeightCurves, PerSurveyCurvesAreStoredWithTheirForm)
 }
 
 } // namespace
+
+TEST(HeightCurvesOfALargeField, MoreThan32767HeightsOfOneSpeciesAreCountedAndFitted)
+{
+    // The large invented field with all its trees in one species: some 48 000 numbered heights, about
+    // half of them distinct pairs. Counts in 16 bits end here with error 6 (overflow).
+    TempProgramFolder folder;
+    InventedFieldOptions options = InventedFieldOptions::large();
+    options.species = 1;
+    addInventedField(folder.file(dbZEFFileName), options);
+    createMissingDatabases(folder.path());
+    resetDataEnvironment();
+    ASSERT_TRUE(FnInitDB());
+    gBestand.KeyFeld = inventedFieldKey(options);
+    ASSERT_TRUE(TransferdbZEFToTZEF(gBestand.KeyFeld));
+    gBestand.nBArt = 1;
+    gBestand.KeyBArt(1) = QStringLiteral("Fi");
+    gProgSet.AufnahmeStatus = 1;
+
+    // Counted again by SQL: every height of the field is a numbered height of its one species.
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    const QString measured = QStringLiteral(
+        " FROM HoehenNum INNER JOIN Klupp ON HoehenNum.KeyBNr = Klupp.KeyBNr"
+        " AND HoehenNum.KeyAufnahme = Klupp.KeyAufnahme AND HoehenNum.KeyFeld = Klupp.KeyFeld");
+    const int heights = intScalar(working, QStringLiteral("SELECT COUNT(*) FROM HoehenNum"));
+    const int pairs = intScalar(working,
+                                QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT "
+                                               "(Klupp.D1 + Klupp.D2) / 20.0, HoeheGesamt")
+                                    + measured + u')');
+    ASSERT_GT(heights, 40000);
+    ASSERT_GT(pairs, 0);
+
+    Collected all = collect(1);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(all.errindex, 0);
+    EXPECT_EQ(all.rec.ndat, heights);
+    int stored = 0;
+    for (int i = 1; i <= all.rec.ndat; ++i)
+        if (all.x(i) > 0.0)
+            ++stored;
+    EXPECT_EQ(stored, pairs);
+
+    // The overall curve over all of them meets the mean measured height of the trees about 30 cm.
+    Regression curve;
+    curve.imod = heightCurveHyperbolic;
+    std::int16_t errindex = 0;
+    FnGeshkurvenBerechnen(1, curve, errindex);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(errindex, 0);
+    const double mean30
+        = scalar(working,
+                 QStringLiteral("SELECT AVG(HoeheGesamt)") + measured
+                     + QStringLiteral(" WHERE (Klupp.D1 + Klupp.D2) / 20.0 BETWEEN 29 AND 31"));
+    EXPECT_NEAR(FnHWertGet(30.0, curve), mean30, 1.0);
+}

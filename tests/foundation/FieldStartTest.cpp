@@ -38,16 +38,18 @@ std::shared_ptr<int> useInMemoryProjectDatabase()
     return opened;
 }
 
+// Without a settings file the department's database is looked for in the program folder (no drive
+// letter of another system).
 TEST(IniDatenbankenGet, MissingFileGivesTheDefaultsAndTheirConnectionText)
 {
     TempProgramFolder folder;
     IniDatenbankenGet();
-    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    EXPECT_EQ(gDBUrdaPfad, folder.file(QStringLiteral("jqVFL.mdb")));
     EXPECT_EQ(gSystemDBPfad, QString());
     EXPECT_EQ(departmentConnectionText(),
-              QStringLiteral(
-                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source= H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb;"
-                  "Persist Security Info=True;Jet OLEDB:System database="));
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= ")
+                  + folder.file(QStringLiteral("jqVFL.mdb"))
+                  + QStringLiteral(";Persist Security Info=True;Jet OLEDB:System database="));
 }
 
 TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
@@ -58,7 +60,7 @@ TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
         QString urda;
         QString system;
     };
-    const QString defaultPath = QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb");
+    const QString defaultPath; // empty: the default, jqVFL.mdb in the program folder
     const Case cases[] = {
         {QStringLiteral("[Datenbanken]\r\nDB_URDA=/daten/jqVFL.sqlite\r\nsystemdb=/daten/system.mdw\r\n"),
          QStringLiteral("/daten/jqVFL.sqlite"), QStringLiteral("/daten/system.mdw")},
@@ -71,7 +73,8 @@ TEST(IniDatenbankenGet, ReadsBothKeysWithoutRegardToCaseAndDefaultsAMissingOne)
         TempProgramFolder folder;
         writeSettings(folder, c.text);
         IniDatenbankenGet();
-        EXPECT_EQ(gDBUrdaPfad, c.urda) << c.text.toStdString();
+        EXPECT_EQ(gDBUrdaPfad, c.urda.isEmpty() ? folder.file(QStringLiteral("jqVFL.mdb")) : c.urda)
+            << c.text.toStdString();
         EXPECT_EQ(gSystemDBPfad, c.system) << c.text.toStdString();
         EXPECT_TRUE(departmentConnectionText().endsWith(QStringLiteral("System database=") + c.system));
     }
@@ -87,11 +90,13 @@ TEST(IniDatenbankenGet, CutsALongValueTo511Characters)
     EXPECT_EQ(gDBUrdaPfad, longPath.left(511));
 }
 
-TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithItsByteOrderMark)
+// Bad settings files in UTF-16: with or without a byte-order mark they are read; a file that still holds
+// NUL characters is named and the defaults apply.
+TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
 {
-    const QString text = QStringLiteral("[Datenbanken]\r\nDB_URDA=C:\\Daten\\Fläche.mdb\r\n");
-    QByteArray littleEndian("\xff\xfe");
-    QByteArray bigEndian("\xfe\xff");
+    const QString text = QStringLiteral("[Datenbanken]\r\nDB_URDA=C:\\Daten\\Fläche €.mdb\r\n");
+    QByteArray littleEndian;
+    QByteArray bigEndian;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         littleEndian += char(u & 0xff);
@@ -99,15 +104,41 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithItsByteOrderMark)
         bigEndian += char(u >> 8);
         bigEndian += char(u & 0xff);
     }
-    for (const QByteArray &bytes : {littleEndian, bigEndian}) {
+    struct Case
+    {
+        QByteArray bytes;
+        QString urda;
+        bool named;
+    };
+    const Case cases[] = {
+        {"\xff\xfe" + littleEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {"\xfe\xff" + bigEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {littleEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        {bigEndian, QStringLiteral("C:\\Daten\\Fläche €.mdb"), false},
+        // UTF-16 cut off by one byte, and a binary file.
+        // (an empty expectation: the default, in the program folder of the case)
+        {littleEndian.chopped(1), QString(), true},
+        {QByteArray("[datenbanken]\r\nDB_URDA=/d/x.mdb\r\n") + QByteArray(3, '\0') + "\x01", QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.left(8).toHex().toStdString());
         TempProgramFolder folder;
-        QFile file(folder.file(programName() + QStringLiteral(".ini")));
+        const QString path = folder.file(programName() + QStringLiteral(".ini"));
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        file.write(c.bytes);
         file.close();
+        if (c.named)
+            scriptedDialogs().answerMsgBox();
         IniDatenbankenGet();
-        EXPECT_EQ(gDBUrdaPfad, QStringLiteral("C:\\Daten\\Fläche.mdb"));
+        EXPECT_EQ(gDBUrdaPfad, c.urda.isEmpty() ? defaultDBUrdaPfad() : c.urda);
+        if (c.named)
+            EXPECT_EQ(scriptedDialogs().prompts().last(),
+                      QStringLiteral("Die Einstellungsdatei '%1' ist keine lesbare Textdatei (sie enthält "
+                                     "Nullzeichen); es gelten die Voreinstellungen.")
+                          .arg(path));
     }
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
 }
 
 TEST(IniDatenbankenGet, AFileAboveOneMegabyteIsNamedAndNotRead)
@@ -122,7 +153,7 @@ TEST(IniDatenbankenGet, AFileAboveOneMegabyteIsNamedAndNotRead)
     writeSettings(folder, text + QString(IniFile::maxFileSize, u';'));
     scriptedDialogs().answerMsgBox();
     IniDatenbankenGet();
-    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("H:\\jq\\Datenbanken\\odbc_VFL\\jqVFL.mdb"));
+    EXPECT_EQ(gDBUrdaPfad, folder.file(QStringLiteral("jqVFL.mdb")));
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(
         scriptedDialogs().msgBoxes()[0].prompt,

@@ -4,6 +4,8 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/ModdbManag.h"
+#include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "platform/RuntimeError.h"
 
 #include "common/TestSupport.h"
@@ -463,7 +465,7 @@ TEST_F(ClassGridCut, MoreThanFortyClassesAreHeldAtFortyWithOneMessagePerRun)
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
 
     // The next run tells again.
-    resetClassLimitMessage();
+    resetRunMessages();
     scriptedDialogs().answerMsgBox();
     AufnStufenZielBHDSet(surveys);
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
@@ -497,3 +499,48 @@ TEST(ClassLimit, CountsAboveFortyAreHeldOthersPassUnchanged)
 }
 
 } // namespace
+
+TEST(IncompleteResults, EachClearsItsFlagAndTheRunTellsOnce)
+{
+    // The base data incomplete, and the curve and the plan built on them: three flags cleared, one message.
+    gStatusFlags.bBasDatOK = vbTrue;
+    gStatusFlags.bPlwOK = vbTrue;
+    gStatusFlags.bNTZOK = vbTrue;
+    scriptedDialogs().answerMsgBox();
+    reportIncompleteResult(ComputedResult::BaseData);
+    reportIncompleteResult(ComputedResult::Curve);
+    reportIncompleteResult(ComputedResult::Plan, true);
+    EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
+              QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt abgebrochen oder "
+                             "übersprungen wurde. Sie wurden nicht gespeichert."));
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly | vbExclamation);
+
+    // The next run tells again; a result stored in part says that it is computed anew.
+    resetRunMessages();
+    scriptedDialogs().answerMsgBox();
+    reportIncompleteResult(ComputedResult::Plan, true);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[1].prompt,
+              QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt abgebrochen oder "
+                             "übersprungen wurde. Er wird beim nächsten Berechnen neu ermittelt."));
+}
+
+TEST(RunMessages, OncePerSpeciesAndRun)
+{
+    const QString lack = QStringLiteral(" zu wenige Daten vorhanden !");
+    const QString held = QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !");
+    scriptedDialogs().setLenientMsgBoxes(true);
+    for (const char *species : {"Fi", "Ta", "Fi"}) {
+        const RunMessageSpecies atWork(QString::fromLatin1(species));
+        for (int survey = 1; survey <= 3; ++survey) {
+            showOncePerRun(lack);
+            showOncePerRun(held, vbOKOnly, QStringLiteral("classLimit")); // a message of the whole run
+        }
+    }
+    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {lack, held, lack}));
+    resetRunMessages();
+    showOncePerRun(lack);
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 4) << "the next run tells again";
+}

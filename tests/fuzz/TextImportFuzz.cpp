@@ -1,8 +1,10 @@
 // Text import files: the first bytes choose the separator and the units as the dialog's options do, the
-// rest is a file's bytes, read as the dialog reads a file, split line by line and converted as a tree line
-// and as a field line. Besides crashes it looks for wrong results: fields that do not rebuild the line,
-// refusals with errors other than conversion (13) and overflow (6), empty cells that do not take their
-// defaults, values that are not finite.
+// rest is a file's bytes, read into the table as the dialog reads a file and checked line by line as a
+// tree line and as a field line. Besides crashes it looks for wrong results: a table that does not hold
+// the lines readTextLines reads, fields that do not rebuild the line, a line taken with a value that
+// cannot be true (a key that is empty, too long or holds control characters, a tree number outside 1 to
+// 32767, a diameter or area not above 0, a diameter or height beyond its limit, a field count other than
+// the format's), empty cells that do not take their defaults, a refusal that names nothing.
 //
 // Input layout: byte 0 the separator option (mod 4: tab, ";", blank, own text), byte 1 the units (bit 0
 // millimetres, bit 1 hectares), byte 2 the length of the own separator (mod 4) followed by its bytes
@@ -10,10 +12,10 @@
 #include "FuzzSupport.h"
 
 #include "import/TextImportFiles.h"
-#include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace {
@@ -29,7 +31,8 @@ Options optionsOf(const QByteArray &head, qsizetype &used)
 {
     Options options;
     used = 0;
-    const auto byteAt = [&](qsizetype i) { return i < head.size() ? std::uint8_t(head[i]) : std::uint8_t(0); };
+    const auto byteAt
+        = [&](qsizetype i) { return i < head.size() ? std::uint8_t(head[i]) : std::uint8_t(0); };
     const int option = byteAt(0) % 4;
     const std::uint8_t units = byteAt(1);
     options.diameterFactor = units & 1 ? 1 : 10;
@@ -55,15 +58,25 @@ Options optionsOf(const QByteArray &head, qsizetype &used)
     return options;
 }
 
-bool isConversionError(const RuntimeError &error)
+// The text as the table keeps it, in UTF-8: a lone surrogate of a broken UTF-16 file is "?", as in every
+// text the database stores; a byte-order mark stays.
+QString asKept(const QString &text)
 {
-    return error.number() == vbErr::TypeMismatch || error.number() == vbErr::Overflow;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(text.toUtf8());
 }
 
-void checkSplit(const QString &line, const QString &separator, const QStringList &fields)
+void checkSplit(const QString &storedLine, const QString &separator, const TextFileTable &table,
+                qsizetype index)
 {
-    if (fields.isEmpty() || fields.size() > importLineFields)
-        fuzzFinding(QStringLiteral("%1 fields").arg(fields.size()));
+    const QString line = asKept(storedLine);
+    const TextFileTable::Line cells = table.line(index);
+    if (cells.cells.isEmpty() || cells.cells.size() > treeFileFields || cells.fieldCount < cells.cells.size())
+        fuzzFinding(QStringLiteral("%1 fields kept of %2").arg(cells.cells.size()).arg(cells.fieldCount));
+    QStringList fields;
+    for (int i = 0; i < cells.cells.size(); ++i)
+        fields << table.cell(index, i);
     if (separator.isEmpty()) {
         if (fields != QStringList {line})
             fuzzFinding(QStringLiteral("an empty separator split the line"));
@@ -74,58 +87,83 @@ void checkSplit(const QString &line, const QString &separator, const QStringList
         if (field.contains(separator))
             fuzzFinding(QStringLiteral("a field holds the separator"));
     const QString rebuilt = fields.join(separator);
-    if (rebuilt != line && !(fields.size() == importLineFields && line.startsWith(rebuilt + separator)))
+    const bool dropped = cells.fieldCount > treeFileFields;
+    if (dropped ? !line.startsWith(rebuilt + separator) : rebuilt != line)
         fuzzFinding(QStringLiteral("the fields do not rebuild the line"));
 }
 
-bool blank(const QStringList &cells, int i)
+bool blank(const TextFileTable::Line &line, int i)
 {
-    return i >= cells.size() || trimBlanks(cells[i]).isEmpty();
+    return trimBlanks(line.text(i)).isEmpty();
 }
 
-void checkTreeLine(const QStringList &cells, int diameterFactor)
+bool isKey(const QString &key)
+{
+    if (trimBlanks(key).isEmpty() || key.size() > longestKeyText)
+        return false;
+    for (const QChar c : key)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+void checkFault(const LineFault &fault, int fields)
+{
+    if (fault.field < -1 || fault.field >= fields || fault.problem.isEmpty())
+        fuzzFinding(QStringLiteral("a refusal that names no field or no problem"));
+}
+
+void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells, int diameterFactor)
 {
     TreeFileLine line;
-    try {
-        line = treeFileLine(cells, diameterFactor);
-    } catch (const RuntimeError &error) {
-        if (!isConversionError(error))
-            fuzzFinding(QStringLiteral("tree line refused with error %1").arg(error.number()));
+    if (const auto fault = reader.read(cells, line)) {
+        checkFault(*fault, treeFileFields);
         return;
     }
     const Baumsatz &b = line.baum;
     const Kluppsatz &k = line.klupp;
-    if (b.KeyFeld != cells.value(0) || k.KeyFeld != b.KeyFeld || k.KeyBNr != b.KeyBNr)
+    if (cells.fieldCount != treeFileFields)
+        fuzzFinding(QStringLiteral("a tree line of %1 fields taken").arg(cells.fieldCount));
+    if (b.KeyFeld != cells.text(0) || k.KeyFeld != b.KeyFeld || k.KeyBNr != b.KeyBNr)
         fuzzFinding(QStringLiteral("keys of the two records differ from the line"));
+    if (!isKey(b.KeyFeld) || !isKey(b.Baumart) || (!b.AusscheideGrund.isEmpty() && !isKey(b.AusscheideGrund)))
+        fuzzFinding(QStringLiteral("a key that cannot be one"));
     if (!k.KeyAufnahme.isValid() || k.KeyAufnahme.hasTime())
         fuzzFinding(QStringLiteral("a survey date that is no day"));
+    if (b.KeyBNr < 1)
+        fuzzFinding(QStringLiteral("tree number %1").arg(b.KeyBNr));
     if (k.KollAnspracheA != QLatin1String("A_Z-Baum") && k.KollAnspracheA != QLatin1String("A_Fuell"))
         fuzzFinding(QStringLiteral("collective ") + k.KollAnspracheA);
     if (b.Baumart != trimBlanks(b.Baumart) || b.AusscheideGrund != trimBlanks(b.AusscheideGrund))
         fuzzFinding(QStringLiteral("blanks left around a key"));
-    if (!std::isfinite(k.D1) || !std::isfinite(k.D2) || !std::isfinite(k.HoeheGesamt))
-        fuzzFinding(QStringLiteral("a number that is not finite"));
-    // Empty cells take their defaults, never anything else.
-    if ((blank(cells, 2) && b.KeyBNr != 0) || (blank(cells, 5) && k.D1 != 0.0f)
-        || (blank(cells, 6) && k.D2 != 0.0f) || (blank(cells, 7) && k.HoeheGesamt != 0.0f)
+    const float largest = float(largestTreeDiameterCm * 10.0);
+    if (!(k.D1 > 0.0f && k.D1 <= largest) || !(k.D2 > 0.0f && k.D2 <= largest))
+        fuzzFinding(QStringLiteral("diameters %1 and %2 mm").arg(k.D1).arg(k.D2));
+    if (!(k.HoeheGesamt == 0.0f || (k.HoeheGesamt > 0.0f && k.HoeheGesamt <= float(largestTreeHeightM))))
+        fuzzFinding(QStringLiteral("height %1 m").arg(k.HoeheGesamt));
+    // Empty optional cells take their defaults, never anything else.
+    if ((blank(cells, 7) && k.HoeheGesamt != 0.0f)
         || (blank(cells, 3) && k.KollAnspracheA != QLatin1String("A_Fuell"))
-        || (blank(cells, 4) && !b.Baumart.isEmpty()) || (blank(cells, 8) && !b.AusscheideGrund.isEmpty())
+        || (blank(cells, 8) && !b.AusscheideGrund.isEmpty())
         || (blank(cells, 9) && b.AusscheideDatum != Date(0.0)))
         fuzzFinding(QStringLiteral("an empty cell did not take its default"));
+    Q_UNUSED(diameterFactor);
 }
 
-void checkFieldLine(const QStringList &cells, int areaDivisor)
+void checkFieldLine(const TextFileTable::Line &cells, int areaDivisor)
 {
-    if (blank(cells, 1))
-        return; // the run stops before converting an empty area
-    try {
-        const float area = fieldFileArea(cells[1]);
-        if (!std::isfinite(area) || !std::isfinite(double(area) / areaDivisor))
-            fuzzFinding(QStringLiteral("an area that is not finite"));
-    } catch (const RuntimeError &error) {
-        if (!isConversionError(error))
-            fuzzFinding(QStringLiteral("field line refused with error %1").arg(error.number()));
+    FieldFileLine field;
+    if (const auto fault = readFieldFileLine(cells, areaDivisor, field)) {
+        checkFault(*fault, fieldFileFields);
+        return;
     }
+    if (cells.fieldCount != fieldFileFields)
+        fuzzFinding(QStringLiteral("a field line of %1 fields taken").arg(cells.fieldCount));
+    if (!isKey(field.KeyFeld))
+        fuzzFinding(QStringLiteral("a field key that cannot be one"));
+    if (!(field.area > 0.0f) || !std::isfinite(field.area) || !(field.hectares > 0.0f)
+        || !std::isfinite(field.hectares))
+        fuzzFinding(QStringLiteral("an area of %1 (%2 ha)").arg(field.area).arg(field.hectares));
 }
 
 } // namespace
@@ -136,14 +174,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes = fuzzBytes(data, size);
     qsizetype used = 0;
     const Options options = optionsOf(bytes.left(6), used);
+    const QString path = writeFuzzFile(QStringLiteral("baeume.txt"), bytes.mid(used));
     QStringList lines;
-    if (!readTextLines(writeFuzzFile(QStringLiteral("baeume.txt"), bytes.mid(used)), lines))
+    TextFileTable trees;
+    TextFileTable fields(fieldFileFields);
+    if (!readTextLines(path, lines) || !trees.read(path, options.separator)
+        || !fields.read(path, options.separator))
         fuzzFinding(QStringLiteral("the written file cannot be read"));
-    for (const QString &line : lines) {
-        const QStringList cells = splitImportLine(line, options.separator);
-        checkSplit(line, options.separator, cells);
-        checkTreeLine(cells, options.diameterFactor);
-        checkFieldLine(cells, options.areaDivisor);
+    if (trees.lineCount() != lines.size() || fields.lineCount() != lines.size())
+        fuzzFinding(QStringLiteral("%1 lines read into the table, %2 by readTextLines")
+                        .arg(trees.lineCount())
+                        .arg(lines.size()));
+    TreeLineReader reader(options.diameterFactor);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        checkSplit(lines[i], options.separator, trees, i);
+        checkTreeLine(reader, trees.line(i), options.diameterFactor);
+        checkFieldLine(fields.line(i), options.areaDivisor);
     }
     return 0;
 }

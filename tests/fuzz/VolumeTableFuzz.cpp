@@ -1,30 +1,39 @@
 // Volume-table files: the input is a file's bytes, read as the import reads a file and checked line by
-// line. Besides crashes it looks for wrong results: the check must agree with the line parser, and the
-// parser must refuse a line only with the errors it names (9, 13, 6).
+// line. Besides crashes it looks for wrong results: the check must agree with the line reader, a refused
+// line must say where and why, and an accepted row must hold only values that can be true, tested here
+// against the bounds written out anew.
 #include "FuzzSupport.h"
 
 #include "import/VolumeTableImport.h"
-#include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The line's row, or nothing; a refusal with another error is a finding.
-std::optional<VolumeTableRow> rowOf(const QString &line, const QLocale &locale)
+bool keyCanBeStored(const QString &key)
 {
-    try {
-        return volumeTableRowOf(line, locale);
-    } catch (const RuntimeError &error) {
-        if (error.number() != 9 && error.number() != 13 && error.number() != 6)
-            fuzzFinding(QStringLiteral("line refused with error %1").arg(error.number()));
-        return std::nullopt;
-    }
+    return !key.isEmpty() && key.size() <= 255 && std::none_of(key.begin(), key.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F;
+    });
 }
 
-void checkAgreesWithParser(const QStringList &lines, const QLocale &locale)
+void checkRow(const VolumeTableRow &row, qsizetype line)
+{
+    if (!keyCanBeStored(row.KeyBaumart) || !keyCanBeStored(row.KeyMataName))
+        fuzzFinding(QStringLiteral("line %1: a key that cannot be stored was taken").arg(line));
+    if (row.KeyHoehe < 1 || row.KeyHoehe > 100 || row.KeyDurchmesser < 1 || row.KeyDurchmesser > 500
+        || !std::isfinite(row.Volumen) || row.Volumen < 0.0 || row.Volumen > 2000.0)
+        fuzzFinding(QStringLiteral("line %1: height %2, diameter %3, volume %4 taken")
+                        .arg(line)
+                        .arg(row.KeyHoehe)
+                        .arg(row.KeyDurchmesser)
+                        .arg(row.Volumen));
+}
+
+void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
 {
     const VolumeTableCheck check = checkVolumeTableLines(lines, locale);
     if (check.code != 0 && check.code != 3)
@@ -40,21 +49,28 @@ void checkAgreesWithParser(const QStringList &lines, const QLocale &locale)
     std::optional<VolumeTableRow> last;
     std::int16_t dMin = 0, dMax = 0;
     for (qsizetype i = 0; i < check.lineCount; ++i) {
-        const std::optional<VolumeTableRow> row = rowOf(lines[i], locale);
-        if (row.has_value() != parseVolumeTableLine(lines[i], locale).has_value())
-            fuzzFinding(QStringLiteral("the two parsers disagree on line %1").arg(i + 1));
+        const VolumeTableLine read = readVolumeTableLine(lines[i], locale);
         const bool lastChecked = i + 1 == check.lineCount;
-        if (!row) {
+        if (!read.row) {
             if (!lastChecked || check.code != 3)
                 fuzzFinding(QStringLiteral("line %1 is no row, yet the check went on").arg(i + 1));
+            if (read.fault.problem.isEmpty() || read.fault.column < 0 || read.fault.column > 5
+                || !(read.fault == check.fault))
+                fuzzFinding(QStringLiteral("line %1 is refused without saying where and why").arg(i + 1));
+            if (!volumeTableRefusal(QStringLiteral("massentafel.txt"), check)
+                     .contains(QStringLiteral("massentafel.txt, Zeile %1").arg(i + 1)))
+                fuzzFinding(QStringLiteral("the message does not name line %1").arg(i + 1));
             return;
         }
-        dMin = last ? std::min(dMin, row->KeyDurchmesser) : row->KeyDurchmesser;
-        dMax = last ? std::max(dMax, row->KeyDurchmesser) : row->KeyDurchmesser;
-        last = row;
+        checkRow(*read.row, i + 1);
+        dMin = last ? std::min(dMin, read.row->KeyDurchmesser) : read.row->KeyDurchmesser;
+        dMax = last ? std::max(dMax, read.row->KeyDurchmesser) : read.row->KeyDurchmesser;
+        last = read.row;
     }
     if (check.code != 0 || check.lineCount != lines.size())
         fuzzFinding(QStringLiteral("every line is a row, yet the file was refused"));
+    if (check.rows.size() != static_cast<std::size_t>(lines.size()) || !(check.rows.back() == *last))
+        fuzzFinding(QStringLiteral("the check's rows are not the lines' rows"));
     if (check.KeyBaumart != last->KeyBaumart || check.KeyMataName != last->KeyMataName)
         fuzzFinding(QStringLiteral("the table is not the last line's"));
     if (check.DMin != dMin || check.DMax != dMax)
@@ -73,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QStringList lines;
     if (!readTextLines(writeFuzzFile(QStringLiteral("massentafel.txt"), fuzzBytes(data, size)), lines))
         fuzzFinding(QStringLiteral("the written file cannot be read"));
-    checkAgreesWithParser(lines, QLocale());
+    checkAgreesWithReader(lines, QLocale());
     // Users with English settings write the point.
-    checkAgreesWithParser(lines, QLocale(QLocale::English, QLocale::UnitedStates));
+    checkAgreesWithReader(lines, QLocale(QLocale::English, QLocale::UnitedStates));
     return 0;
 }

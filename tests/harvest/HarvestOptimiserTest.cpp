@@ -7,6 +7,8 @@
 #include "platform/Random.h"
 #include "platform/VbTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,25 +111,115 @@ TEST_F(HarvestOptimiser, AClassAtTheFixedTargetDiameterStartsWithItsWholeStock)
         EXPECT_FLOAT_EQ(plan(1, 1).nSNTZ(k), expected[size_t(k - 1)]) << k;
 }
 
-TEST_F(HarvestOptimiser, AStandOnOrBelowItsCurveKeepsAZeroHarvest)
+TEST_F(HarvestOptimiser, AStandOnOrBelowItsCurveThatCannotReachItsTargetKeepsAZeroHarvest)
 {
+    // Stems stay in their class and nothing grows in: without a harvest the stock stays 1.3 m²; the
+    // target of 2 m² is out of reach, so the best plan takes nothing.
     stayShares(1.0);
     setAllSpeciesSurplus(5.0);
     setRecord({10, 6, 3, 0}, {10, 8, 3, 1});
-    int draws = 0;
-    setRndSource([&] {
-        ++draws;
-        return 0.5f;
-    });
+    gPlanParameter.ZielGVSumme = 2.0f;
+    gPlanParameter.ZielGV(1) = 2.0f;
     FnNTZzOrientSet(1, 1, sums, plan, coefficients);
-    setRndSource({});
     const Nutzung &R = plan(1, 1);
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(R.nSNTZ(k), 0.0f) << k;
         EXPECT_EQ(R.nNBHD(k), R.nRBHD(k)) << k;
         EXPECT_EQ(R.nPBHD(k), R.nRBHD(k)) << k;
     }
-    EXPECT_EQ(draws, 0) << "the simplex stopped on its tolerance before any trial";
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// Small stands whose best plan is known without a search. Stems stay in their class (share `stay`) or move
+// one class up; g stems grow into class 1; every class loses 0.2 stems. The objective depends on the
+// projected basal area S of classes 1 to m alone, which falls as the harvest grows: with S0 after the least
+// harvest the limits allow (nothing, or with a fixed target diameter the classes above it whole) and S1
+// after the largest (every stem, which leaves only the ingrowth less the mortality of class 1), the best
+// value is (S0 - T)² for a target T above S0, (S1 - T)² below S1 and 0 in between.
+TEST_F(HarvestOptimiser, TheChosenHarvestReachesTheBestValueOfItsTarget)
+{
+    constexpr double stay = 0.8;
+    constexpr double g = 30.0;
+    constexpr double mortality = 0.2;
+    // Gaps, and for 8 and 12 classes an empty top class with a curve, where every trial of the limits
+    // takes a part of a stem.
+    const std::vector<float> stemsByClass {14, 11, 9, 0, 6, 5, 4, 0, 3, 2, 1, 0};
+    const auto basalAreaOf = [](int k) { return gBestand.mBHD(k) * gBestand.mBHD(k) * 7.853975e-5; };
+    // The projected basal area of classes 1 to m of the stems left A(1..m), worked out class by class.
+    const auto projected = [&](const std::vector<double> &A, int m) {
+        double S = 0.0;
+        for (int k = 1; k <= m; ++k) {
+            double c = stay * A[size_t(k - 1)] + (k > 1 ? (1.0 - stay) * A[size_t(k - 2)] : g);
+            S += std::max(0.0, c - mortality) * basalAreaOf(k);
+        }
+        return S;
+    };
+    enum class Target { AboveS0, Between, BelowS1 };
+    for (const int m : {3, 5, 8, 12})
+        for (const bool fixed : {false, true})
+            for (const Target where : {Target::AboveS0, Target::Between, Target::BelowS1}) {
+                // A fixed target diameter 1 cm below the midpoint of class m - 1: the two classes above it
+                // are taken whole.
+                const float fixedDiameter = fixed ? float(gBestand.mBHD(m - 1)) - 1.0f : 0.0f;
+                SCOPED_TRACE(testing::Message() << m << " classes, fixed target diameter " << fixedDiameter
+                                                << ", target " << int(where));
+                std::vector<float> x(stemsByClass.begin(), stemsByClass.begin() + m);
+                std::vector<float> curve;
+                for (int k = 1; k <= m; ++k)
+                    curve.push_back(float(10.0 * std::pow(0.8, k - 1)));
+                x.push_back(0.0f); // one empty class above the stand
+                curve.push_back(0.0f);
+                setRecord(x, curve);
+                Nutzung &R = plan(1, 1);
+                R.nEinw(1) = float(g);
+                for (int k = 1; k <= m + 1; ++k)
+                    R.nMort(k) = float(mortality);
+                stayShares(stay);
+                for (int k = 1; k <= 40; ++k) {
+                    sums(k).x = k <= m ? x[size_t(k - 1)] : 0.0;
+                    sums(k).y = k <= m ? curve[size_t(k - 1)] : 0.0;
+                }
+                gPlanParameter.bZielBHDFest = fixedDiameter > 0.0f ? vbTrue : vbFalse;
+                gPlanParameter.ZielBHD(1) = fixedDiameter;
+                const auto whole
+                    = [&](int k) { return fixedDiameter > 0.0f && gBestand.mBHD(k) > fixedDiameter; };
+
+                std::vector<double> least(static_cast<size_t>(m));
+                const std::vector<double> none(static_cast<size_t>(m), 0.0);
+                for (int k = 1; k <= m; ++k)
+                    least[size_t(k - 1)] = whole(k) ? 0.0 : x[size_t(k - 1)];
+                const double S0 = projected(least, m);
+                const double S1 = projected(none, m);
+                ASSERT_GT(S1, 0.0);
+                ASSERT_GT(S0, S1);
+                const double T = where == Target::AboveS0 ? 1.2 * S0
+                    : where == Target::Between            ? S1 + 0.4 * (S0 - S1)
+                                                          : 0.5 * S1;
+                const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
+                gPlanParameter.ZielGVSumme = float(T);
+                gPlanParameter.ZielGV(1) = float(T);
+
+                resetRnd();
+                FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+                std::vector<double> left;
+                double stored = 0.0;
+                for (int k = 1; k <= m; ++k) {
+                    const double taken = R.nSNTZ(k);
+                    EXPECT_GE(taken, 0.0) << k;
+                    EXPECT_LE(taken, x[size_t(k - 1)]) << k;
+                    if (whole(k)) {
+                        EXPECT_EQ(taken, x[size_t(k - 1)]) << k;
+                    }
+                    left.push_back(x[size_t(k - 1)] - taken);
+                    stored += R.nPBHD(k) * basalAreaOf(k);
+                }
+                const double reached = projected(left, m);
+                EXPECT_NEAR(stored, reached, 1e-5 * T)
+                    << "the stored projection is that of the stored harvest";
+                EXPECT_LE(std::fabs(reached - T), best + 0.01 * T)
+                    << "S0 " << S0 << ", S1 " << S1 << ", T " << T;
+            }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(HarvestOptimiser, TheStoredHarvestIsCappedAtTheStemsAndProjectedAsStored)

@@ -4,6 +4,7 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
@@ -15,21 +16,25 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "foundation/modAdoFM.h"
+#include "harvest/StandProjection.h"
 #include "mainwindow/RunComputations.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -46,6 +51,8 @@ struct PlanRow
     double nPBHD = 0.0;
     double nPlwk = 0.0;
     double nSNTZ = 0.0;
+    double nEinw = 0.0;
+    double nMort = 0.0;
 };
 
 std::vector<PlanRow> planRows(Connection &working)
@@ -53,13 +60,14 @@ std::vector<PlanRow> planRows(Connection &working)
     std::vector<PlanRow> rows;
     Recordset rs;
     rs.open(
-        QStringLiteral("SELECT KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD, npBHD, nPlwk, nSNTZ FROM Nutzung "
-                       "ORDER BY KeyBArt, PrognoseJahr, mBHD"),
+        QStringLiteral("SELECT KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD, npBHD, nPlwk, nSNTZ, nEinw, nMort "
+                       "FROM Nutzung ORDER BY KeyBArt, PrognoseJahr, mBHD"),
         working);
     for (; !rs.eof(); rs.moveNext())
         rows.push_back({rs[u"KeyBArt"].toText(), rs[u"PrognoseJahr"].toInt16(), rs[u"nStuf"].toInt16(),
                         rs[u"mBHD"].toDouble(), rs[u"nRBHD"].toDouble(), rs[u"npBHD"].toDouble(),
-                        rs[u"nPlwk"].toDouble(), rs[u"nSNTZ"].toDouble()});
+                        rs[u"nPlwk"].toDouble(), rs[u"nSNTZ"].toDouble(), rs[u"nEinw"].toDouble(),
+                        rs[u"nMort"].toDouble()});
     return rs.close(), rows;
 }
 
@@ -84,6 +92,66 @@ void expectSoundHarvests(const std::vector<PlanRow> &rows)
         EXPECT_LE(r.nSNTZ, r.nRBHD);
         EXPECT_GE(r.nPBHD, 0.0);
     }
+}
+
+// The stored plan of every species and forecast period against its target T. The objective measures the
+// projected basal area of the classes 1 to m (the last with stems or curve), which falls as the harvest
+// grows: from S0 with nothing harvested (no target diameter is fixed here) to S1 with every stem harvested,
+// which leaves only the ingrowth less the mortality of class 1. Its best value is T itself between them,
+// else the nearer end; the plan comes within 1 % of T of that best. `coefficients(p)` are the transition
+// coefficients the plan of forecast period p was made with; S0 projects the stems before the harvest with
+// them.
+void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
+                          const std::function<const VbArray<mxParameter> &(int)> &coefficients)
+{
+    std::map<std::pair<QString, int>, std::vector<PlanRow>> groups;
+    for (const PlanRow &r : rows)
+        groups[{r.species, r.year}].push_back(r);
+    ASSERT_FALSE(groups.empty());
+    for (const auto &[key, classes] : groups) {
+        const int p = (key.second - firstYear) / 5;
+        std::int16_t i = 0;
+        for (std::int16_t s = 1; s <= gBestand.nBArt; ++s)
+            if (gBestand.KeyBArt(s).compare(key.first, Qt::CaseInsensitive) == 0)
+                i = s;
+        ASSERT_GT(i, 0);
+        VbArray2<Nutzung> plan(0, 1, 0, gBestand.nBArt);
+        Nutzung &R = plan(1, i);
+        R.nStuf = std::int16_t(classes.size());
+        int m = 0;
+        for (int k = 1; k <= R.nStuf; ++k) {
+            const PlanRow &r = classes[size_t(k - 1)];
+            R.mBHD(k) = float(r.mBHD);
+            R.nRBHD(k) = float(r.nRBHD);
+            R.nNBHD(k) = float(r.nRBHD);
+            R.nMort(k) = float(r.nMort);
+            if (r.nRBHD > 0.0 || r.nPlwk > 0.0)
+                m = k;
+        }
+        R.nEinw(1) = float(classes.front().nEinw);
+        FnBestandPrognoseSet(1, i, plan, coefficients(p));
+        const auto perStem = [](double D) { return D * D * basalAreaFactor; };
+        double S0 = 0.0;
+        double reached = 0.0;
+        for (int k = 1; k <= m; ++k) {
+            S0 += R.nPBHD(k) * perStem(R.mBHD(k));
+            reached += classes[size_t(k - 1)].nPBHD * perStem(R.mBHD(k));
+        }
+        const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(R.mBHD(1));
+        const double T = gPlanParameter.ZielGV(i);
+        const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
+        EXPECT_LE(std::fabs(reached - T), best + 0.01 * T)
+            << key.first.toStdString() << " period " << p << ": S0 " << S0 << ", S1 " << S1 << ", T " << T;
+    }
+}
+
+// The stored coefficients of every species, as a plan of at most four periods uses them in every period.
+std::function<const VbArray<mxParameter> &(int)> measuredCoefficients()
+{
+    auto measured = std::make_shared<VbArray<mxParameter>>(0, gBestand.nBArt);
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
+        dbMXCoefOpen(i, *measured);
+    return [measured](int) -> const VbArray<mxParameter> & { return *measured; };
 }
 
 // The rows of each species and year are one per class of its record.
@@ -279,6 +347,48 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
     EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 1), nullptr);
 }
 
+TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // Base data and curves of an earlier run, and its plan; another program holds the working database
+    // locked when the plan reads the stand tables, and the user leaves the first read.
+    DreiPlan field;
+    field.deriveBaseData();
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.earlierPlanAndStore();
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1);
+    expectPlanFlags(false);
+    field.expectEarlierPlanAndStore();
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Er wurde nicht gespeichert.")});
+}
+
+// The target stock of each species' curve: the observed basal area of the last survey, from the stored
+// curve table.
+std::map<QString, double> curveTargetStocks(Connection &working)
+{
+    std::map<QString, double> stocks;
+    Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT KeyBArt, SUM(nRBHD * mBHD * mBHD) AS s FROM Gleichgewichtskurve WHERE "
+                       "AufnahmeJahr = (SELECT MAX(AufnahmeJahr) FROM Gleichgewichtskurve) GROUP BY KeyBArt"),
+        working);
+    for (; !rs.eof(); rs.moveNext())
+        stocks[rs[u"KeyBArt"].toText()] = rs[u"s"].toDouble() * basalAreaFactor;
+    return rs.close(), stocks;
+}
+
 TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
 {
     struct Case
@@ -303,43 +413,67 @@ TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
         SubNTZBerechnen(ErrIn);
         ASSERT_EQ(ErrIn, 0);
 
-        const std::vector<PlanRow> rows = planRows(field.working);
-        const std::map<QString, double> curveStocks = basalAreas(rows, 2005, &PlanRow::nPlwk);
-        const std::map<QString, double> projected = basalAreas(rows, 2005, &PlanRow::nPBHD);
+        // The species targets are the curves' own target stocks of the last survey.
+        const std::map<QString, double> stocks = curveTargetStocks(field.working);
         float sum = 0.0f;
         int targets = 0;
         for (int i = 1; i <= 3; ++i) {
             const QString key = gBestand.KeyBArt(i);
             const double target = gPlanParameter.ZielGV(i);
-            SCOPED_TRACE(key.toStdString());
-            EXPECT_NEAR(target, curveStocks.at(key), 1e-4 * (1.0 + target));
+            const double stock = stocks.count(key) ? stocks.at(key) : 0.0;
+            EXPECT_NEAR(target, stock, 1e-5 * (1.0 + stock)) << key.toStdString();
             sum += gPlanParameter.ZielGV(i);
-            if (target <= 0.0)
-                continue;
-            ++targets;
-            EXPECT_LT(std::fabs(projected.at(key) - target), target) << "nearer the target than 0";
+            targets += target > 0.0;
         }
         EXPECT_GE(targets, 2) << "Fi and Ta have curves";
         EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
+
+        expectTargetsReached(planRows(field.working), 2000, measuredCoefficients());
     }
 }
 
-TEST(HarvestPlanningDriver, SpeciesTargetsWhoseSumWasLeftAtZero)
+TEST(HarvestPlanningDriver, SpeciesTargetsGivenForAllOrSomeSpecies)
 {
-    DreiPlan field;
-    gProgSet.KeyiModell = 1;
-    zPlwModellEstimation();
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.bZielGVFest = vbTrue;
-    gPlanParameter.ZielGV(1) = 0.5f;
-    gPlanParameter.ZielGV(2) = 0.25f;
-    gPlanParameter.ZielGV(3) = 0.125f;
-    gPlanParameter.ZielGVSumme = 0.0f;
-    std::int16_t ErrIn = 0;
-    SubNTZBerechnen(ErrIn);
-    EXPECT_EQ(ErrIn, 0);
-    EXPECT_EQ(gPlanParameter.ZielGVSumme, 0.875f);
-    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.5f);
+    struct Case
+    {
+        const char *name;
+        std::array<float, 3> targets;
+    };
+    for (const Case &c : {Case {"all species, their sum left at 0", {0.5f, 0.25f, 0.125f}},
+                          Case {"spruce only", {0.5f, 0.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        DreiPlan field;
+        gProgSet.KeyiModell = 1;
+        zPlwModellEstimation();
+        gProgSet.KeyiModell = 2;
+        gPlanParameter.bZielGVFest = vbTrue;
+        for (int i = 1; i <= 3; ++i)
+            gPlanParameter.ZielGV(i) = c.targets[size_t(i - 1)];
+        gPlanParameter.ZielGVSumme = 0.0f;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        ASSERT_EQ(ErrIn, 0);
+
+        // A species without a target of its own takes its curve's target stock, and its curve in the plan
+        // is scaled to it, not to 0.
+        const std::map<QString, double> stocks = curveTargetStocks(field.working);
+        const std::vector<PlanRow> rows = planRows(field.working);
+        const std::map<QString, double> curves = basalAreas(rows, 2005, &PlanRow::nPlwk);
+        float sum = 0.0f;
+        for (int i = 1; i <= 3; ++i) {
+            const QString key = gBestand.KeyBArt(i);
+            SCOPED_TRACE(key.toStdString());
+            const float given = c.targets[size_t(i - 1)];
+            const double expected = given > 0.0f ? given : stocks.count(key) ? stocks.at(key) : 0.0;
+            EXPECT_NEAR(gPlanParameter.ZielGV(i), expected, 1e-5 * expected);
+            if (key != QStringLiteral("Bu")) { // the field's beech has no curve function
+                EXPECT_NEAR(curves.at(key), expected, 1e-4 * expected);
+            }
+            sum += gPlanParameter.ZielGV(i);
+        }
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, sum);
+        expectTargetsReached(rows, 2000, measuredCoefficients());
+    }
 }
 
 TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
@@ -385,37 +519,22 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
 // Run by the next test in a process of its own.
 TEST(HarvestPlanningFreshProcess, writesThePlan)
 {
-    const QString target = qEnvironmentVariable("ZEF_PLAN_TABLE");
-    if (target.isEmpty())
+    if (!inFreshProcess())
         GTEST_SKIP() << "runs as a child process of HarvestPlanningFresh.freshProgramsStoreIdenticalPlans";
     DreiPlan field;
     gPlanParameter.nPrognose = 5;
     std::int16_t ErrIn = 0;
     SubNTZBerechnen(ErrIn);
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sortedRows(field.working, planTable).join(u'\n').toUtf8());
+    writeFreshProcessResult(sortedRows(field.working, planTable).join(u'\n'));
 }
 
 TEST(HarvestPlanningFresh, freshProgramsStoreIdenticalPlans)
 {
     // The trial limits and the coefficient simulation draw the same numbers in every new process.
-    QTemporaryDir dir;
-    QStringList results;
-    for (int run = 1; run <= 2; ++run) {
-        const QString target = dir.filePath(QStringLiteral("plan%1.txt").arg(run));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEF_PLAN_TABLE"), target);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=HarvestPlanningFreshProcess.writesThePlan")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        results << QString::fromUtf8(file.readAll());
-    }
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+    };
     EXPECT_GT(results.at(0).count(u'\n'), 40);
     EXPECT_EQ(results.at(0), results.at(1));
 }
@@ -512,7 +631,7 @@ struct DemoField
     int lastSurveyYear() const { return int(Year(gBestand.AufnDatum(gBestand.nAufn))); }
 };
 
-TEST(HarvestPlanningFields, DemoFieldsGetSoundPlans)
+TEST(HarvestPlanningFields, DemoFieldsGetPlansThatReachTheirTargets)
 {
     struct Case
     {
@@ -520,9 +639,13 @@ TEST(HarvestPlanningFields, DemoFieldsGetSoundPlans)
         QStringList species;
         std::int16_t periods;
     };
+    // The five-survey field plans four periods with its measured coefficients and six with simulated
+    // ones; the one-survey field always simulates them.
     for (const Case &c : {Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 4},
-                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 2}}) {
-        SCOPED_TRACE(c.key.toStdString());
+                          Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 6},
+                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 4},
+                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
         DemoField field(c.key, c.species);
         gPlanParameter.nPrognose = c.periods;
         zPlwModellEstimation();
@@ -538,6 +661,17 @@ TEST(HarvestPlanningFields, DemoFieldsGetSoundPlans)
         for (const PlanRow &r : rows)
             harvested += r.nSNTZ;
         EXPECT_GT(harvested, 0.0);
+
+        if (c.periods <= 4 && gBestand.nAufn > 1) {
+            expectTargetsReached(rows, field.lastSurveyYear(), measuredCoefficients());
+            continue;
+        }
+        const VbArray<mxParameter> none(0, gBestand.nBArt);
+        expectTargetsReached(rows, field.lastSurveyYear(), [&](int p) -> const VbArray<mxParameter> & {
+            const VbArray<mxParameter> *simulated = findSimulatedCoefficients(c.key, std::int16_t(p));
+            EXPECT_NE(simulated, nullptr) << p;
+            return simulated ? *simulated : none;
+        });
     }
 }
 

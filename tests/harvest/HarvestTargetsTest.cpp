@@ -81,7 +81,7 @@ TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
     }
 }
 
-TEST(SpeciesTargets, DeriveCurveTargetsFromThePeriodOneRecordCurves)
+TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
 {
     struct Case
     {
@@ -91,35 +91,38 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromThePeriodOneRecordCurves)
         std::vector<float> speciesTargets;
     };
     const std::vector<Case> cases {
-        {"no value target", {vbFalse, vbFalse, 0.0f, {0.0f, 0.0f, 0.0f}}, 50.0f, {20.0f, 30.0f, 0.0f}},
+        {"no value target", {vbFalse, vbFalse, 0.0f, {0.0f, 0.0f, 0.0f}}, 65.0f, {20.0f, 30.0f, 15.0f}},
+        {"no value target, stale targets",
+         {vbFalse, vbFalse, 9.0f, {4.0f, 5.0f, 6.0f}},
+         65.0f,
+         {20.0f, 30.0f, 15.0f}},
         {"species targets, sum left at 0",
-         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 0.0f}},
-         12.0f,
-         {5.0f, 7.0f, 0.0f}},
+         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 8.0f}},
+         20.0f,
+         {5.0f, 7.0f, 8.0f}},
+        {"one species without a target",
+         {vbTrue, vbFalse, 12.0f, {5.0f, 7.0f, 0.0f}},
+         27.0f,
+         {5.0f, 7.0f, 15.0f}},
         {"stand target", {vbTrue, vbTrue, 40.0f, {1.0f, 2.0f, 3.0f}}, 40.0f, {1.0f, 2.0f, 3.0f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setPlanField({"Fi", "Ta", "Bu"});
-        VbArray2<Nutzung> plan = emptyPlanRecords(1);
-        // Curves of basal area 20 and 30 on two classes; the third species has the factor 0.
-        const double perStem[] = {basalArea({1.0}), basalArea({0.0, 1.0})};
-        const double stocks[] = {20.0, 30.0};
+        // Two surveys; the curves' target stocks of the last one are 20, 30 and 15, those of the first
+        // differ.
+        gBestand.nAufn = 2;
+        const float first[] = {11.0f, 12.0f, 13.0f};
+        const float last[] = {20.0f, 30.0f, 15.0f};
         for (int i = 1; i <= 3; ++i) {
-            Nutzung &R = plan(1, i);
-            R.nStuf = 3;
-            for (int k = 1; k <= 3; ++k)
-                R.mBHD(k) = float(gBestand.mBHD(k));
-            if (i <= 2) {
-                R.nPlwk(1) = float(0.5 * stocks[i - 1] / perStem[0]);
-                R.nPlwk(2) = float(0.5 * stocks[i - 1] / perStem[1]);
-            }
+            gPlanParameter.PlwZielVorrat(1, i) = first[i - 1];
+            gPlanParameter.PlwZielVorrat(2, i) = last[i - 1];
         }
         setTargets(c.before);
-        deriveCurveTargets(plan);
-        EXPECT_NEAR(gPlanParameter.ZielGVSumme, c.standTarget, 1e-4);
+        deriveCurveTargets();
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_NEAR(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)], 1e-5) << i;
+            EXPECT_EQ(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)]) << i;
     }
 }
 

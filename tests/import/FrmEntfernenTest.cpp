@@ -154,8 +154,9 @@ TEST_F(FieldDeletionDialog, DeletingRemovesTheConfirmedFieldEverywhereAndKeepsTh
     EXPECT_EQ(sortedRows(project, "SELECT * FROM Klupp WHERE KeyFeld = ?", {quoteKey}), quoteRowsBefore);
     EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM Versuchsflaeche")), 2);
     EXPECT_EQ(comboEntries(*w.sdcVFL), QStringList {quoteKey});
+    // The lists show what the database holds: the deleted field is listed nowhere.
     EXPECT_EQ(w.lbxFeld->listCount(), 0);
-    EXPECT_EQ(entries(*w.lbxOK), QStringList {departmentKey + " [x]"});
+    EXPECT_EQ(w.lbxOK->listCount(), 0);
     EXPECT_FALSE(w.CommEntfernen->isEnabled());
     EXPECT_EQ(gBestand.KeyFeld, departmentKey);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
@@ -177,6 +178,31 @@ TEST_F(FieldDeletionDialog, AFailedDeletionIsNamedAndNotReportedAsDone)
     EXPECT_TRUE(scriptedDialogs().prompts()[0].contains(QStringLiteral("nicht gelöscht")));
     EXPECT_EQ(rowsOf(project, QStringLiteral("Feld"), departmentKey), 1);
     EXPECT_EQ(comboEntries(*w.sdcVFL), (QStringList {departmentKey, quoteKey}));
+    // Still stored, so still listed as confirmed.
+    EXPECT_EQ(entries(*w.lbxOK), QStringList {departmentKey + " [x]"});
+    EXPECT_EQ(w.FeldWahl(1), departmentKey);
+}
+
+// Of two confirmed fields the one deleted leaves the list, the one that could not be deleted stays.
+TEST_F(FieldDeletionDialog, AfterDeletingOnlyTheFieldsStillStoredStayConfirmed)
+{
+    FrmEntfernen w;
+    choose(w, {departmentKey, quoteKey});
+    w.CommBestaetigen_Click();
+    // The second field's rows cannot be deleted.
+    project.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Feld WHEN old.KeyFeld = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
+                        .arg(QString(quoteKey).replace(u'\'', QStringLiteral("''"))));
+    scriptedDialogs().setLenientMsgBoxes(true);
+    scriptedDialogs().answerError(Trap::Leave);
+
+    w.CommEntfernen_Click();
+
+    EXPECT_EQ(comboEntries(*w.sdcVFL), QStringList {quoteKey});
+    EXPECT_EQ(entries(*w.lbxOK), QStringList {quoteKey + " [x]"});
+    EXPECT_EQ(w.FeldWahl.UBound(), 1);
+    EXPECT_EQ(w.FeldWahl(1), quoteKey);
+    EXPECT_EQ(w.lbxFeld->listCount(), 0);
 }
 
 TEST_F(FieldDeletionDialog, KeysTypedIntoTheComboOrTheListsChangeNothing)

@@ -21,10 +21,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +114,8 @@ TEST_F(DepartmentImportDialog, LoadListsThePlotsANullPlotNumberGoesToTheErrorWin
     EXPECT_EQ(w->FeldIDListe(2), (FeldIDSatz {104, abc}));
     EXPECT_EQ(w->FeldIDListe(4), FeldIDSatz {}) << "no FeldNr";
     EXPECT_EQ(w->FeldIDListe(5), (FeldIDSatz {101, muehlhalde}));
+    EXPECT_TRUE(w->departmentNote->isHidden());
+    EXPECT_FALSE(w->lbxFeld->isHidden());
 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Daten importieren"));
     EXPECT_EQ(w->OptdbQuelle->selectedIndex(), -1) << "no source chosen";
@@ -121,18 +126,71 @@ TEST_F(DepartmentImportDialog, LoadListsThePlotsANullPlotNumberGoesToTheErrorWin
     EXPECT_EQ(w->y(), w->height() / 3);
 }
 
-TEST_F(DepartmentImportDialog, AMissingDepartmentDatabaseIsNamedOnceAndListsNothing)
+// Without a department database (a new installation has no settings file) the window opens as usual:
+// the plot list stays empty, a note in the frame names the file looked for, what it is and where it is
+// set, and the other sources stay usable. No error window, no message box.
+TEST_F(DepartmentImportDialog, WithoutADepartmentDatabaseTheNoteNamesTheFileAndTheOtherSourcesWork)
 {
-    const QString missing = folder.file(QStringLiteral("fehlt.sqlite"));
-    useDepartmentDatabase(missing);
-    scriptedDialogs().answerError(Trap::Next);
-    FrmdbAuswahl w;
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::FileNotFound);
-    EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(missing));
-    EXPECT_EQ(w.sdcVFL->listCount(), 0);
-    EXPECT_EQ(w.nFeldID, 0);
-    EXPECT_FALSE(w.ComImport->isEnabled());
+    const QString textFile = folder.file(QStringLiteral("vfl.txt"));
+    QFile text(textFile);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("keine Datenbank\r\n");
+    text.close();
+    const QString pipe = folder.file(QStringLiteral("vfl.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> setting; // none: no settings file at all
+        QString path; // the file the note names
+        QString what;
+    };
+    const Case cases[] = {
+        {"no settings file", std::nullopt, folder.file(QStringLiteral("jqVFL.mdb")),
+         QStringLiteral("wurde nicht gefunden")},
+        {"DB_URDA empty", QString(), QString(),
+         QStringLiteral("keine Datenbank der Versuchsflächen angegeben")},
+        {"a named pipe", pipe, pipe, QStringLiteral("ist eine benannte Pipe (FIFO), keine Datenbankdatei")},
+        {"a text file", textFile, textFile, QStringLiteral("weder eine Jet-Datenbank")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting) {
+            useDepartmentDatabase(*c.setting);
+        } else {
+            CloseConnDb(DataEnv1.conndbjq2k);
+            ASSERT_TRUE(QFile::remove(settingsFilePath()));
+            IniDatenbankenGet();
+        }
+        FrmdbAuswahl w;
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+        EXPECT_EQ(w.sdcVFL->listCount(), 0);
+        EXPECT_EQ(w.nFeldID, 0);
+        EXPECT_FALSE(w.ComImport->isEnabled());
+        EXPECT_TRUE(w.FramedbJQ->isEnabled());
+        EXPECT_FALSE(w.departmentNote->isHidden());
+        EXPECT_TRUE(w.lbxFeld->isHidden());
+        const QString note = w.departmentNote->text();
+        EXPECT_TRUE(note.contains(c.what)) << note.toStdString();
+        if (!c.path.isEmpty())
+            EXPECT_TRUE(note.contains(QStringLiteral("'%1'").arg(c.path))) << note.toStdString();
+        EXPECT_TRUE(note.contains(
+            QStringLiteral("Einstellungsdatei '%1' unter [datenbanken] DB_URDA").arg(settingsFilePath())))
+            << note.toStdString();
+
+        // "TXT-Daten" and "BI-Daten" open their imports.
+        for (const char *window : {"frmZefImport", "FrmdbBIEinlesen"}) {
+            scriptedDialogs().answerModal([window](QWidget &dialog) {
+                EXPECT_EQ(dialog.objectName(), QString::fromUtf8(window));
+                return 0;
+            });
+        }
+        w.OptdbQuelle->setValue(2, true);
+        w.OptdbQuelle->setValue(1, true);
+        EXPECT_TRUE(scriptedDialogs().allAnswersUsed()) << scriptedDialogs().unusedAnswers().toStdString();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+    }
 }
 
 TEST_F(DepartmentImportDialog, ChoosingGathersEachPlotOnceAndTicksEveryEntryAgain)

@@ -1,34 +1,142 @@
-// Splitting and converting the lines of the text import's tree and field files.
+// Reading the text import's tree and field files into their tables, and converting and checking their
+// lines.
 #include "common/TestSupport.h"
 
 #include "import/TextImportFiles.h"
+#include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextCodec.h"
 #include "platform/VbDate.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(TextImportFiles, SplittingEndsAFieldAtEverySeparatorAndReadsTenFields)
+namespace {
+
+QStringList cellsOf(const TextFileTable &table, qsizetype line)
+{
+    QStringList cells;
+    for (int i = 0; i < table.line(line).cells.size(); ++i)
+        cells << table.cell(line, i);
+    return cells;
+}
+
+// One line split as the table splits it.
+TextFileTable::Line lineOf(TextFileTable &table, const QString &text,
+                           const QString &separator = QStringLiteral("\t"))
+{
+    table.clear();
+    table.appendLine(text, separator);
+    return table.line(0);
+}
+
+} // namespace
+
+TEST(TextImportFiles, SplittingEndsAFieldAtEverySeparatorKeepsTenAndCountsAll)
 {
     struct Case
     {
         const char *line;
         const char *separator;
         QStringList fields;
+        int count;
     };
     const Case cases[] = {
-        {"F1\t12.05.2004\t7", "\t", {"F1", "12.05.2004", "7"}},
-        {"F1;;7;", ";", {"F1", "", "7", ""}},
-        {"F1  12", " ", {"F1", "", "12"}},
-        {"F1<->3<-><->x", "<->", {"F1", "3", "", "x"}},
-        {"1;2;3;4;5;6;7;8;9;10;11", ";", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-        {"\"a;b\";c", ";", {"\"a", "b\"", "c"}},
-        {"", "\t", {""}},
+        {"F1\t12.05.2004\t7", "\t", {"F1", "12.05.2004", "7"}, 3},
+        {"F1;;7;", ";", {"F1", "", "7", ""}, 4},
+        {"F1  12", " ", {"F1", "", "12"}, 3},
+        {"F1<->3<-><->x", "<->", {"F1", "3", "", "x"}, 4},
+        {"1;2;3;4;5;6;7;8;9;10;11;12", ";", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 12},
+        {"\"a;b\";c", ";", {"\"a", "b\"", "c"}, 3},
+        {"", "\t", {""}, 1},
+        {"Mühle;ä;ö", ";", {"Mühle", "ä", "ö"}, 3},
+        {"aübüc", "ü", {"a", "b", "c"}, 3},
         // An empty own separator leaves the line whole.
-        {"F1;12", "", {"F1;12"}},
+        {"F1;12", "", {"F1;12"}, 1},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(splitImportLine(QString::fromUtf8(c.line), QString::fromUtf8(c.separator)), c.fields)
-            << c.line;
+    TextFileTable table;
+    for (const Case &c : cases) {
+        table.clear();
+        table.appendLine(QString::fromUtf8(c.line), QString::fromUtf8(c.separator));
+        EXPECT_EQ(cellsOf(table, 0), c.fields) << c.line;
+        EXPECT_EQ(table.line(0).fieldCount, c.count) << c.line;
+        for (int i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(table.cell(0, i), c.fields[i]);
+        EXPECT_EQ(table.cell(0, treeFileFields), QString());
+    }
+    // A table of two fields keeps two and counts the others.
+    TextFileTable fields(fieldFileFields);
+    fields.appendLine(QStringLiteral("F1\t2500\tx"), QStringLiteral("\t"));
+    EXPECT_EQ(cellsOf(fields, 0), (QStringList {"F1", "2500"}));
+    EXPECT_EQ(fields.line(0).fieldCount, 3);
+}
+
+// The table reads a file as readTextLines does: the same encodings, the same lines.
+TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("baeume.txt"));
+    const QByteArray big(qsizetype(1) << 20, 'a');
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Windows-1252, CR LF", QByteArray("M\xfchle;1\r\nF2;\x80\r\n")},
+        {"UTF-8 with BOM, LF", QByteArray("\xef\xbb\xbfM\xc3\xbchle;1\nF2;2")},
+        {"CR alone, empty lines", QByteArray("a;b\r\rc\r\n\r\n")},
+        {"UTF-16 LE",
+         QByteArray("\xff\xfe"
+                    "F\0"
+                    "1\0"
+                    ";\0"
+                    "\xfc\0"
+                    "\r\0\n\0"
+                    "x\0",
+                    16)},
+        {"UTF-16 BE, odd end", QByteArray("\xfe\xff\0F\0;\0\xfc\0\n\0", 11)},
+        {"invalid UTF-8 late", big + QByteArray("\r\nM\xfchle;2\r\n")},
+        {"CR LF across the first piece", big.left(big.size() - 1) + QByteArray("\r\nb;c")},
+        {"UTF-8 across the first piece", big.left(big.size() - 1) + QByteArray("\xc3\xbc;\xe2\x82\xac\n")},
+        {"surrogate pair across a UTF-16 piece",
+         QByteArray("\xff\xfe") + QByteArray("a\0", 2).repeated((big.size() - 2) / 2)
+             + QByteArray("\x3d\xd8\x00\xde;\0b\0", 8)},
+        {"byte-order marks: two at the start, one inside",
+         QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                    "F1;1\n\xef\xbb\xbf"
+                    "F2;\xef\xbb\xbf"
+                    "2\n")},
+        {"UTF-16 with a byte-order mark inside",
+         QByteArray("\xff\xfe\xff\xfe"
+                    "F\0\n\0\xff\xfe"
+                    "G\0",
+                    10)},
+        {"empty file", QByteArray()},
+        {"only a line end", QByteArray("\n")},
+    };
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QStringList expected;
+        ASSERT_TRUE(readTextLines(path, expected));
+        TextFileTable table;
+        ASSERT_TRUE(table.read(path, QStringLiteral(";"))) << c.name;
+        ASSERT_EQ(table.lineCount(), expected.size()) << c.name;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QStringList fields = expected[i].split(u';');
+            fields.resize(std::min<qsizetype>(fields.size(), treeFileFields));
+            EXPECT_EQ(cellsOf(table, i), fields) << c.name << " line " << i;
+        }
+    }
+    TextFileTable table;
+    QString error;
+    EXPECT_FALSE(table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("fehlt.txt"))) << error.toStdString();
 }
 
 TEST(TextImportFiles, CollectiveZMeansTheFutureTreeEverythingElseTheFiller)
@@ -41,64 +149,211 @@ TEST(TextImportFiles, CollectiveZMeansTheFutureTreeEverythingElseTheFiller)
 
 TEST(TextImportFiles, TreeLineFillsBothRecordsWithUnitsAndDefaults)
 {
-    const TreeFileLine full = treeFileLine(
-        {" F1", "15.09.2004", "2,5", " z ", " Fi ", "31,5", "30", "27,25", " 3 ", "01.03.2010"}, 10);
+    TextFileTable table;
+    TreeLineReader cm(10);
+    TreeFileLine full;
+    EXPECT_FALSE(
+        cm.read(lineOf(table, " F1\t15.09.2004\t2\t z \t Fi \t31,5\t30\t27,25\t 3 \t01.03.2010"), full));
     EXPECT_EQ(full.baum, (Baumsatz {" F1", 2, "Fi", "3", Date::fromYmd(2010, 3, 1)}));
     EXPECT_EQ(full.klupp,
               (Kluppsatz {" F1", Date::fromYmd(2004, 9, 15), 2, 315.0f, 300.0f, "A_Z-Baum", 27.25f}));
 
-    // Empty cells take their defaults, never values of another line; missing cells count as empty.
-    for (const QStringList &cells : {QStringList {"F1", "15.09.2004", "", "", "", "", "", "", "", ""},
-                                     QStringList {"F1", "15.09.2004", "  ", " ", "", " ", "", "  ", " ", " "},
-                                     QStringList {"F1", "15.09.2004"}}) {
-        const TreeFileLine empty = treeFileLine(cells, 1);
-        EXPECT_EQ(empty.baum, (Baumsatz {"F1", 0, "", "", Date(0.0)})) << cells.join(u'|').toStdString();
-        EXPECT_EQ(empty.klupp,
-                  (Kluppsatz {"F1", Date::fromYmd(2004, 9, 15), 0, 0.0f, 0.0f, "A_Fuell", 0.0f}));
-    }
+    // Empty optional cells take their defaults, never values of the line before.
+    TreeFileLine empty;
+    EXPECT_FALSE(cm.read(lineOf(table, "F1\t15.09.2004\t7\t  \tBu\t20\t21\t  \t \t "), empty));
+    EXPECT_EQ(empty.baum, (Baumsatz {"F1", 7, "Bu", "", Date(0.0)}));
+    EXPECT_EQ(empty.klupp,
+              (Kluppsatz {"F1", Date::fromYmd(2004, 9, 15), 7, 200.0f, 210.0f, "A_Fuell", 0.0f}));
 
-    // Millimetres stay as they are; a survey date keeps its day only; a tree number rounds halves to even.
-    const TreeFileLine mm = treeFileLine({"F1", "15.09.2004 14:30", "3,5", "", "Bu", "31,5", "-2"}, 1);
-    EXPECT_FLOAT_EQ(mm.klupp.D1, 31.5f);
-    EXPECT_FLOAT_EQ(mm.klupp.D2, -2.0f);
-    EXPECT_FALSE(mm.klupp.KeyAufnahme.hasTime());
-    EXPECT_EQ(mm.baum.KeyBNr, 4);
+    // Millimetres stay as they are; a survey date keeps its day only; the limits themselves are taken.
+    TreeLineReader mm(1);
+    TreeFileLine line;
+    EXPECT_FALSE(mm.read(lineOf(table, "F1\t15.09.2004 14:30\t32767\t\tBu\t5000\t0,5\t100\t\t"), line));
+    EXPECT_FLOAT_EQ(line.klupp.D1, 5000.0f);
+    EXPECT_FLOAT_EQ(line.klupp.D2, 0.5f);
+    EXPECT_FLOAT_EQ(line.klupp.HoeheGesamt, 100.0f);
+    EXPECT_FALSE(line.klupp.KeyAufnahme.hasTime());
+    EXPECT_EQ(line.baum.KeyBNr, 32767);
 }
 
-TEST(TextImportFiles, CellsThatDoNotConvertRaiseErrors)
+// Each value that cannot be true refuses its line, naming the field, its text and why.
+TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
 {
     const QStringList good = {"F1", "15.09.2004", "7", "", "Fi", "31,5", "30", "27", "", ""};
+    // The field, its text, and the problem the refusal names (with the text, unless it is blank).
     struct Case
     {
-        int column;
-        const char *text;
-        int error;
+        int field;
+        QString text;
+        QString problem;
     };
+    const QString missing = QStringLiteral("fehlt");
+    const QString noNumber = QStringLiteral("ist keine Zahl");
+    const QString noDate = QStringLiteral("ist kein Datum");
+    const QString noTree = QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
+    const QString noDiameter = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)");
+    const QString noHeight
+        = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn nicht gemessen)");
+    const QString tooLong = QStringLiteral("ist länger als 255 Zeichen");
+    const QString control = QStringLiteral("enthält Steuerzeichen");
+    const QString longKey(longestKeyText + 1, u'K');
     const Case cases[] = {
-        {1, "", vbErr::TypeMismatch},
-        {1, "31.02.2004", vbErr::TypeMismatch},
-        {1, "gestern", vbErr::TypeMismatch},
-        {2, "7a", vbErr::TypeMismatch},
-        {2, "40000", vbErr::Overflow},
-        {5, "31.5", vbErr::TypeMismatch},
-        {5, "1.234,5", vbErr::TypeMismatch},
-        {6, "1e3", vbErr::TypeMismatch},
-        {7, "hoch", vbErr::TypeMismatch},
-        {9, "kein Datum", vbErr::TypeMismatch},
-        {5, "99999999999999999999999999999999999999999", vbErr::Overflow},
+        {0, "", missing},
+        {0, "  ", missing},
+        {0, longKey, tooLong},
+        {0,
+         QStringLiteral("F\u0001"
+                        "1"),
+         control},
+        {1, "", missing},
+        {1, "31.02.2004", noDate},
+        {1, "gestern", noDate},
+        {2, "", missing},
+        {2, "1,5", noTree},
+        {2, "-3", noTree},
+        {2, "0", noTree},
+        {2, "40000", noTree},
+        {2, "7a", noNumber},
+        {4, " ", missing},
+        {4, longKey, tooLong},
+        {5, "", missing},
+        {5, "-50", noDiameter},
+        {5, "0", noDiameter},
+        {5, "500,1", noDiameter},
+        {5, "31.5", noNumber},
+        {5, "1.234,5", noNumber},
+        {6, "1e3", noNumber},
+        {6, "99999999999999999999999999999999999999999", noDiameter},
+        {7, "0", noHeight},
+        {7, "-1", noHeight},
+        {7, "100,5", noHeight},
+        {7, "hoch", noNumber},
+        {8, "\x7f", control},
+        {9, "kein Datum", noDate},
     };
-    EXPECT_EQ(errorNumberOf([&] { treeFileLine(good, 10); }), 0);
+    TextFileTable table;
+    TreeLineReader reader(10);
+    TreeFileLine line;
+    EXPECT_EQ(reader.read(lineOf(table, good.join(u'\t')), line), std::nullopt);
     for (const Case &c : cases) {
         QStringList cells = good;
-        cells[c.column] = QString::fromUtf8(c.text);
-        EXPECT_EQ(errorNumberOf([&] { treeFileLine(cells, 10); }), c.error) << c.column << " " << c.text;
+        cells[c.field] = c.text;
+        const LineFault fault {c.field, trimBlanks(c.text).isEmpty() ? QString() : c.text, c.problem};
+        EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), fault)
+            << c.field << " " << c.text.left(20).toStdString();
     }
+
+    // The format has ten fields, no fewer and no more.
+    for (const int count : {1, 3, 9, 11}) {
+        QStringList cells = good;
+        cells.resize(count);
+        const QString fields = count == 1 ? QStringLiteral("Feld") : QStringLiteral("Felder");
+        EXPECT_EQ(
+            reader.read(lineOf(table, cells.join(u'\t')), line),
+            (LineFault {-1, QString(),
+                        QStringLiteral("hat %1 %2 statt 10 (Trennzeichen prüfen)").arg(count).arg(fields)}))
+            << count;
+    }
+
+    // In millimetres the limit is 5000.
+    TreeLineReader mm(1);
+    QStringList cells = good;
+    cells[5] = QStringLiteral("5001");
+    EXPECT_EQ(mm.read(lineOf(table, cells.join(u'\t')), line),
+              (LineFault {5, "5001", "ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm)"}));
 }
 
-TEST(TextImportFiles, FieldAreaInTheFilesUnit)
+TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaAboveZero)
 {
-    EXPECT_FLOAT_EQ(fieldFileArea(QStringLiteral("2500")), 2500.0f);
-    EXPECT_FLOAT_EQ(fieldFileArea(QStringLiteral(" 0,25 ")), 0.25f);
-    EXPECT_EQ(errorNumberOf([] { fieldFileArea(QStringLiteral("0.25")); }), vbErr::TypeMismatch);
-    EXPECT_EQ(errorNumberOf([] { fieldFileArea(QStringLiteral("2.500")); }), vbErr::TypeMismatch);
+    TextFileTable table(fieldFileFields);
+    FieldFileLine f;
+    EXPECT_EQ(readFieldFileLine(lineOf(table, "F1\t2500"), 10000, f), std::nullopt);
+    EXPECT_EQ(f.KeyFeld, QStringLiteral("F1"));
+    EXPECT_FLOAT_EQ(f.area, 2500.0f);
+    EXPECT_FLOAT_EQ(f.hectares, 0.25f);
+    EXPECT_EQ(readFieldFileLine(lineOf(table, " F1 \t 0,25 "), 1, f), std::nullopt);
+    EXPECT_EQ(f.KeyFeld, QStringLiteral(" F1 ")) << "the key keeps its blanks";
+    EXPECT_FLOAT_EQ(f.hectares, 0.25f);
+
+    const QString impossible = QStringLiteral("ist keine mögliche Flächengröße (mehr als 0)");
+    struct Case
+    {
+        const char *line;
+        int divisor;
+        LineFault fault;
+    };
+    const Case cases[] = {
+        {"F1\t ", 10000, {1, "", "fehlt"}},
+        {"", 10000, {-1, "", "hat 1 Feld statt 2 (Trennzeichen prüfen)"}},
+        {"F1\t2500\t3", 10000, {-1, "", "hat 3 Felder statt 2 (Trennzeichen prüfen)"}},
+        {"\t2500", 10000, {0, "", "fehlt"}},
+        {"F1\t0", 10000, {1, "0", impossible}},
+        {"F1\t-2500", 10000, {1, "-2500", impossible}},
+        {"F1\t0.25", 1, {1, "0.25", "ist keine Zahl"}},
+        {"F1\t2.500", 1, {1, "2.500", "ist keine Zahl"}},
+        // So small that its hectares round to 0 as a single.
+        {"F1\t0,0000000000000000000000000000000000000000001",
+         10000,
+         {1, "0,0000000000000000000000000000000000000000001", impossible}},
+        {"F1\t9999999999999999999999999999999999999999999",
+         1,
+         {1, "9999999999999999999999999999999999999999999", impossible}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readFieldFileLine(lineOf(table, QString::fromUtf8(c.line)), c.divisor, f), c.fault)
+            << c.line;
+}
+
+// Plain number cells are read without the general conversion; both must agree on every form. The golden
+// values are numberFromFileField's.
+TEST(TextImportFiles, NumberCellsReadAsTheGeneralConversionReadsThem)
+{
+    QStringList texts = {"0",
+                         "7",
+                         "31,5",
+                         " 31,5 ",
+                         "+2",
+                         "-0,25",
+                         "0,1",
+                         "5,",
+                         ",5",
+                         "1,2,3",
+                         "1e3",
+                         "31.5",
+                         "١٢",
+                         "3 1",
+                         "\t4",
+                         "-",
+                         "+",
+                         ",",
+                         "00012,50",
+                         "0,30000000000000004",
+                         "123456789012345678901234567890,5",
+                         "9007199254740993"};
+    QRandomGenerator random(61);
+    for (int i = 0; i < 2000; ++i) {
+        QString t = QString::number(random.bounded(5000));
+        if (i % 2)
+            t += u','
+                + QString::number(random.bounded(100000000)).rightJustified(random.bounded(1, 12), u'0');
+        texts << t;
+    }
+    TextFileTable table;
+    TreeLineReader reader(1);
+    for (const QString &t : texts) {
+        std::optional<double> expected;
+        try {
+            expected = numberFromFileField(t);
+        } catch (const RuntimeError &) { }
+        // The diameter in mm shows what the reader made of the text, within the limits of a diameter.
+        if (!expected || *expected <= 0.0 || *expected > largestTreeDiameterCm * 10.0)
+            continue;
+        TreeFileLine line;
+        ASSERT_EQ(reader.read(lineOf(table, QStringLiteral("F1;15.09.2004;1;;Fi;") + t + ";1;;;",
+                                     QStringLiteral(";")),
+                              line),
+                  std::nullopt)
+            << t.toStdString();
+        EXPECT_EQ(line.klupp.D1, CSng(*expected)) << t.toStdString();
+    }
 }

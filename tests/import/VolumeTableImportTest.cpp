@@ -57,20 +57,18 @@ TEST(VolumeTableFile, LinesAreCheckedInTheLocalesNumberForm)
         {"a point under German settings", {QStringLiteral("Fi\tStandard\t12.5\t20\t0,35")}, 3, 1},
         {"height 40000", {QStringLiteral("Fi\tStandard\t40000\t20\t0,35")}, 3, 1},
         {"diameter 40000", {QStringLiteral("Fi\tStandard\t12\t40000\t0,35")}, 3, 1},
-        {"halves and signs", {QStringLiteral("Fi\tStandard\t12,5\t-13,5\t+1,25")}, 0, 1},
+        {"halves and signs", {QStringLiteral("Fi\tStandard\t12,5\t+13,5\t+1,25")}, 0, 1},
     };
     for (const Case &c : cases) {
         const VolumeTableCheck check = checkVolumeTableLines(c.lines);
         EXPECT_EQ(check.code, c.code) << c.what;
         EXPECT_EQ(check.lineCount, c.lineCount) << c.what;
+        EXPECT_EQ(check.rows.size(), c.code == 0 ? std::size_t(c.lines.size()) : 0u) << c.what;
     }
 
     // Keys and names unchanged, blanks included; numbers rounded halves to even.
-    EXPECT_EQ(parseVolumeTableLine(QStringLiteral(" Fi \tAlt 1\t12,5\t13,5\t0,5")),
+    EXPECT_EQ(readVolumeTableLine(QStringLiteral(" Fi \tAlt 1\t12,5\t13,5\t0,5")).row,
               (VolumeTableRow {QStringLiteral(" Fi "), QStringLiteral("Alt 1"), 12, 14, 0.5}));
-    EXPECT_EQ(errorNumberOf([] { volumeTableRowOf(QStringLiteral("a\tb\t1\t2")); }), 9);
-    EXPECT_EQ(errorNumberOf([] { volumeTableRowOf(QStringLiteral("a\tb\tx\t2\t3")); }), 13);
-    EXPECT_EQ(errorNumberOf([] { volumeTableRowOf(QStringLiteral("a\tb\t1\t32767,5\t3")); }), 6);
 
     // The summary: the table of the last line, the diameter range from the first line's value.
     QStringList lines;
@@ -83,6 +81,68 @@ TEST(VolumeTableFile, LinesAreCheckedInTheLocalesNumberForm)
     EXPECT_EQ(check.KeyMataName, QStringLiteral("Neu"));
     EXPECT_EQ(check.DMin, 120);
     EXPECT_EQ(check.DMax, 130);
+}
+
+// Values that cannot be true, each refused with the column, the value and why. The bounds: keys of 1 to
+// 255 characters (a Jet text column), heights of 1 to 100 m and diameters of 1 to 500 cm as stored
+// (rounded), volumes of 0 to 2000 m³ (a cylinder of 5 m by 100 m holds 1963 m³).
+TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
+{
+    struct Case
+    {
+        QString line;
+        VolumeTableFault fault; // column 0 and no problem: accepted
+    };
+    const QString longKey(256, u'K');
+    const QString longestKey(255, u'K');
+    const std::vector<Case> cases = {
+        {"Fi\tStandard\t-12\t20\t0,35",
+         {3, "-12", "ist keine mögliche Höhe (auf ganze Meter gerundet 1 bis 100 m)"}},
+        {"Fi\tStandard\t0,5\t20\t0,35",
+         {3, "0,5", "ist keine mögliche Höhe (auf ganze Meter gerundet 1 bis 100 m)"}},
+        {"Fi\tStandard\t100,6\t20\t0,35",
+         {3, "100,6", "ist keine mögliche Höhe (auf ganze Meter gerundet 1 bis 100 m)"}},
+        {"Fi\tStandard\t100,5\t20\t0,35", {}}, // 100 as stored
+        {"Fi\tStandard\t12\t-13,5\t0,35",
+         {4, "-13,5", "ist kein möglicher Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}},
+        {"Fi\tStandard\t12\t0\t0,35",
+         {4, "0", "ist kein möglicher Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}},
+        {"Fi\tStandard\t12\t501\t0,35",
+         {4, "501", "ist kein möglicher Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}},
+        {"Fi\tStandard\t100\t500\t2000", {}},
+        {"Fi\tStandard\t12\t20\t-0,35", {5, "-0,35", "ist kein mögliches Volumen (0 bis 2000 m³)"}},
+        {"Fi\tStandard\t12\t20\t2000,5", {5, "2000,5", "ist kein mögliches Volumen (0 bis 2000 m³)"}},
+        {"Fi\tStandard\t12\t5\t0", {}}, // merchantable volume below its threshold diameter
+        {"Fi\tStandard\t12\tabc\t0,35", {4, "abc", "ist keine Zahl"}},
+        {longKey + "\tStandard\t12\t20\t0,35", {1, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
+        {"Fi\t" + longKey + "\t12\t20\t0,35", {2, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
+        {longestKey + "\t" + longestKey + "\t12\t20\t0,35", {}},
+        {"\tStandard\t12\t20\t0,35", {1, "", "der Eintrag fehlt"}},
+        {"Fi\tStan\x01"
+         "dard\t12\t20\t0,35",
+         {2,
+          "Stan\x01"
+          "dard",
+          "enthält Steuerzeichen"}},
+        {"", {0, "", "die Zeile ist leer"}},
+        {"Fi\tStandard\t12\t20", {0, "", "die Zeile hat 4 statt 5 durch Tabulatoren getrennte Felder"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.left(60).toStdString());
+        const VolumeTableLine read = readVolumeTableLine(c.line);
+        EXPECT_EQ(read.row.has_value(), c.fault.problem.isEmpty());
+        EXPECT_EQ(read.fault, c.fault);
+    }
+
+    // The message: the check's own line first, then file, line (from 1), column, value and problem.
+    const VolumeTableCheck check = checkVolumeTableLines(
+        {QStringLiteral("Fi\tStandard\t12\t20\t0,35"), QStringLiteral("Fi\tStandard\t12\t20\t-0,35")});
+    EXPECT_EQ(volumeTableRefusal(QStringLiteral("fi.txt"), check),
+              QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\nfi.txt, Zeile 2, Spalte 5 "
+                             "(Volumen): „-0,35“ ist kein mögliches Volumen (0 bis 2000 m³)"));
+    EXPECT_EQ(volumeTableRefusal(QStringLiteral("leer.txt"), checkVolumeTableLines({})),
+              QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\nleer.txt: die Datei enthält "
+                             "keine Zeile"));
 }
 
 // The dialog with its file choice shown, on the project database of fields_to_open.sql.
@@ -160,7 +220,7 @@ TEST_F(VolumeTableImport, TheCheckAnswersWithItsCodeAndShowsTheTable)
     scriptedDialogs().answerMsgBox(vbOK);
     dialog.xMSTCheck(ierr);
     EXPECT_EQ(ierr, 3);
-    EXPECT_EQ(scriptedDialogs().prompts().last(), badFormat);
+    EXPECT_EQ(scriptedDialogs().prompts().last(), badFormat + "\nkiefer.txt, Zeile 2: die Zeile ist leer");
     EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
 
     // A file gone since it was listed: code 2, no message.
@@ -170,6 +230,73 @@ TEST_F(VolumeTableImport, TheCheckAnswersWithItsCodeAndShowsTheTable)
     EXPECT_EQ(ierr, 2);
     EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// Bad files, each refused by the check with its place named, leaving Massentafel as it was.
+TEST_F(VolumeTableImport, BadFilesAreRefusedNamingFileLineColumnAndValue)
+{
+    const QStringList before = massentafel(project);
+    const QByteArray good = "Fi\tNeu\t30\t40\t1,5\r\n";
+    struct Case
+    {
+        QByteArray bytes;
+        QString place;
+    };
+    const std::vector<Case> cases = {
+        {good + "Fi\tNeu\t-30\t40\t1,5\r\n",
+         "Zeile 2, Spalte 3 (Höhe): „-30“ ist keine mögliche Höhe (auf ganze Meter gerundet 1 bis 100 m)"},
+        {good + good + "Fi\tNeu\t30\t-40\t1,5\r\n",
+         "Zeile 3, Spalte 4 (Durchmesser): „-40“ ist kein möglicher Durchmesser (auf ganze Zentimeter "
+         "gerundet "
+         "1 bis 500 cm)"},
+        {"Fi\tNeu\t30\t40\t-1,5\r\n" + good,
+         "Zeile 1, Spalte 5 (Volumen): „-1,5“ ist kein mögliches Volumen (0 bis 2000 m³)"},
+        {good + QByteArray(10000000, 'K') + "\tNeu\t30\t40\t1,5\r\n",
+         "Zeile 2, Spalte 1 (Baumart): „" + QString(40, u'K')
+             + "…“ ist zu lang (10000000 Zeichen, höchstens 255)"},
+        {good + "Fi\tNeu\t30\tvierzig\t1,5\r\n", "Zeile 2, Spalte 4 (Durchmesser): „vierzig“ ist keine Zahl"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place.toStdString());
+        choose(QStringLiteral("neu.txt"), {QStringLiteral("Fi\tNeu\t30\t40\t1,5")});
+        writeBytes(file(QStringLiteral("neu.txt")), c.bytes);
+        std::int16_t ierr = 0;
+        scriptedDialogs().answerMsgBox(vbOK);
+        dialog.xMSTCheck(ierr);
+        EXPECT_EQ(ierr, 3);
+        EXPECT_EQ(scriptedDialogs().prompts().last(),
+                  badFormat + "\n"
+                      + (c.place.isEmpty() ? QStringLiteral("neu.txt: die Datei enthält keine Zeile")
+                                           : "neu.txt, " + c.place));
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
+        EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
+        dialog.xMSTGet(); // nothing checked: nothing to import
+        EXPECT_EQ(massentafel(project), before);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// A file spoiled between its check and its import is refused as a whole: the table it replaces stays.
+TEST_F(VolumeTableImport, AFileSpoiledAfterItsCheckChangesNothing)
+{
+    const QStringList before = massentafel(project);
+    choose(QStringLiteral("fi.txt"),
+           {QStringLiteral("fi\tStandard\t30\t40\t1,5"), QStringLiteral("fi\tStandard\t31\t40\t1,6")});
+    std::int16_t ierr = 0;
+    dialog.xMSTCheck(ierr);
+    ASSERT_TRUE(dialog.volumeTableImport->isEnabled());
+    writeBytes(file(QStringLiteral("fi.txt")), "fi\tStandard\t30\t40\t1,5\r\nfi\tStandard\t31\t-40\t1,6\r\n");
+    scriptedDialogs().answerMsgBox(vbYes);
+    scriptedDialogs().answerMsgBox(vbOK);
+    dialog.xMSTGet();
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList({replaceQuestion,
+                           badFormat
+                               + "\nfi.txt, Zeile 2, Spalte 4 (Durchmesser): „-40“ ist kein möglicher "
+                                 "Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}));
+    EXPECT_EQ(massentafel(project), before);
+    EXPECT_FALSE(dialog.volumeTableImport->isEnabled()) << "the file must be checked again";
 }
 
 TEST_F(VolumeTableImport, RowsAreStoredWithWholeHeightsAndDiameters)
@@ -254,7 +381,7 @@ TEST_F(VolumeTableImport, LargeFilesAndTablesWrittenFromTheDemoVolumeFunction)
 {
     QStringList lines;
     for (int i = 0; i < 40000; ++i)
-        lines << QStringLiteral("Ta\tGroß\t%1\t%2\t1,5").arg(i % 60).arg(i / 60);
+        lines << QStringLiteral("Ta\tGroß\t%1\t%2\t1,5").arg(i % 100 + 1).arg(i / 100 + 1);
     choose(QStringLiteral("gross.txt"), lines);
     QElapsedTimer timer;
     timer.start();
@@ -290,7 +417,11 @@ TEST_F(VolumeTableImport, AfterTheViewIsOpenedOKKeepsTheTablesChosenThere)
 {
     pickField(dialog, QStringLiteral("Mischwald"));
     tick(*dialog.lbxHauptArt, QStringLiteral("Fi"));
-    dialog.CommMST_Click(); // no department database: its list stays empty
+    // No department database: the error window says so, and its list stays empty.
+    scriptedDialogs().answerError(Trap::Next);
+    dialog.CommMST_Click();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("MSTBArtIndbJQ"));
     EXPECT_EQ(dialog.volumeTableView, vbTrue);
     EXPECT_EQ(dialog.xBestand.MSTArt(1), QStringLiteral("Alt"));
     EXPECT_EQ(dialog.SSOldbGridMAT->rows(), 0);

@@ -299,6 +299,9 @@ TEST_F(InventoryImportDialog, ImportsThePseudoFieldOnceUnderTheKeyOfTheStrataNam
     EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
     EXPECT_EQ(gBestand.nAufn, 3);
+    // Opening the field put a new working database in place of the one the connection had open.
+    working.close();
+    working.open();
     EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE KeyFeld = ?"), {key}),
               0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -326,6 +329,46 @@ TEST_F(InventoryImportDialog, ALeftFailureLeavesNothingOfTheImportAndTheDialogOp
     EXPECT_TRUE(dialog.unloaded());
     EXPECT_GT(rowsOfField(QStringLiteral("BI_Zuwachs"), QStringLiteral("WET12ab3")), 0);
     EXPECT_EQ(rowsOfField(QStringLiteral("Feld"), QStringLiteral("WET12ab3")), 1);
+}
+
+// A pseudo-field that would hold no tree or no survey is refused, and nothing of it is kept.
+TEST_F(InventoryImportDialog, RefusesAPseudoFieldWithoutTreesOrSurveys)
+{
+    struct Case
+    {
+        Connection *on;
+        const char *change;
+        const char *undo;
+        QString refusal;
+    };
+    const QString noTree
+        = QStringLiteral("Das Feld „WET12ab3“ enthielte keinen Baum: Es wurde nichts importiert.");
+    const Case cases[] = {
+        {&project, "CREATE TRIGGER noSurvey BEFORE INSERT ON Aufnahme BEGIN SELECT RAISE(IGNORE); END",
+         "DROP TRIGGER noSurvey",
+         QStringLiteral("Das Feld „WET12ab3“ enthielte keine Aufnahme: Es wurde nichts importiert.")},
+        {&inventory, "UPDATE dbo_Bäume SET Durchmesser = -Durchmesser",
+         "UPDATE dbo_Bäume SET Durchmesser = -Durchmesser", noTree},
+        {&inventory, "UPDATE dbo_Stichproben SET Aufnahmedatum = NULL", "", noTree},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        c.on->execute(QString::fromUtf8(c.change));
+        FrmdbBIEinlesen dialog;
+        prepareImport(dialog);
+        scriptedDialogs().answerMsgBox(vbOK);
+        dialog.CmdBIdatImportieren_Click();
+        EXPECT_EQ(scriptedDialogs().prompts().last(), c.refusal);
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbExclamation);
+        for (const QString &table : fieldTables)
+            EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
+                << table.toStdString();
+        EXPECT_FALSE(dialog.unloaded());
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+        if (*c.undo)
+            c.on->execute(QString::fromUtf8(c.undo));
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(InventoryImportDialog, OpensBesideTheMainWindow)

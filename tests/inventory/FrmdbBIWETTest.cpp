@@ -215,6 +215,28 @@ TEST_F(StrataDialog, FinishesOnlyWithTheKeyFormedInThisShowingAndLoadsTheMarkedS
     EXPECT_EQ(gBestand.KeyFeld, QStringLiteral("Demo_Plenterwald"));
 }
 
+TEST_F(StrataDialog, AFinishTellsWhichTreesWereLeftOutForAValueThatCannotBeTrue)
+{
+    inventory.execute(QStringLiteral("UPDATE dbo_Bäume SET Durchmesser = 1e308 WHERE ID = 4002"));
+    FrmdbBIEinlesen import;
+    openStrata(import, [&](FrmdbBIWET &dialog) {
+        dialog.sdgLWET->clickCell(1, 0);
+        dialog.sdgLWET->clickCell(2, 0);
+        dialog.CmdOK_Click();
+        scriptedDialogs().answerMsgBox(vbOK);
+        dialog.CmdFertig_Click();
+        EXPECT_TRUE(dialog.unloaded());
+    });
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList({"1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht stimmen kann:\n"
+                           "Inventur „Inventur West 2010“, Stichprobe 2 (ID 4002), Baum 4002: Durchmesser "
+                           "„1E+308“ ist nicht möglich (größer als 0, höchstens 500 cm)"}));
+    EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbExclamation);
+    EXPECT_EQ(sortedRows(inventory, QStringLiteral("SELECT FK_STP FROM BI_DataBase"), {}),
+              QStringList({"4003", "4103"}));
+    EXPECT_TRUE(import.CmdBAG->isEnabled());
+}
+
 TEST_F(StrataDialog, AnAcceptedGroupingSurvivesOnlyAFinishWithItsKey)
 {
     FrmdbBIEinlesen import;

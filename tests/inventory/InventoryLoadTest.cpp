@@ -96,7 +96,7 @@ TEST_F(InventoryLoad, StagesTheEnterprisesTreesByStrataFromTheFixedLimit)
     gBIDat.KeyFeld = QStringLiteral("Nord");
     // What a conversion with 4 cm mid diameter and 2 cm classes leaves: the load still starts at 4 cm.
     gBIDat.DMinImport = 3.0f;
-    dbBIDataBaseImportieren();
+    EXPECT_EQ(dbBIDataBaseImportieren(), QString()); // nothing to tell
     // Not the 3.5 cm tree, nor the one without a derived row, nor the other enterprise's.
     EXPECT_EQ(trees(inventory, QStringLiteral("BI_DataBase")), enterprise1Trees);
     EXPECT_EQ(DataEnv1.ConndbBI.state(), 0);
@@ -122,6 +122,80 @@ TEST_F(InventoryLoad, StagesTheEnterprisesTreesByStrataFromTheFixedLimit)
     gFKInventurbetrieb = 2;
     dbBIDataBaseImportieren();
     EXPECT_EQ(trees(inventory, QStringLiteral("BI_DataBase")), (QStringList {"3001|1", "3001|2"}));
+}
+
+// Values that cannot be true, one bad inventory a case: the tree is not loaded, and the report names
+// its inventory, sample plot, tree and value. The bounds: diameter above 0 and at most 500 cm, height
+// (when given) above 0 and at most 100 m, volume (when given) 0 to 2000 m³, weight (when given) 0 to
+// 32767 stems per hectare, a survey date.
+TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
+{
+    const QString head
+        = QStringLiteral("1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht stimmen "
+                         "kann:\nInventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: ");
+    struct Case
+    {
+        const char *change; // on tree 1 (plot 1001, Fi 30 cm, 25 m, 0.95 m³, weight 100)
+        QString report;
+    };
+    const Case cases[] = {
+        {"UPDATE dbo_Bäume SET Durchmesser = 1e308 WHERE ID = 1",
+         head + "Durchmesser „1E+308“ ist nicht möglich (größer als 0, höchstens 500 cm)"},
+        {"UPDATE dbo_Bäume SET Durchmesser = -30 WHERE ID = 1",
+         head + "Durchmesser „-30“ ist nicht möglich (größer als 0, höchstens 500 cm)"},
+        {"UPDATE dbo_Bäume SET Durchmesser = NULL WHERE ID = 1", head + "Durchmesser fehlt"},
+        {"UPDATE dbo_Bäume SET Höhe = 0 WHERE ID = 1",
+         head + "Höhe „0“ ist nicht möglich (größer als 0, höchstens 100 m)"},
+        {"UPDATE dbo_Bäume_B SET Volumen = 1e308 WHERE ID = 1",
+         head + "Volumen „1E+308“ ist nicht möglich (mindestens 0, höchstens 2000 m³)"},
+        {"UPDATE dbo_Bäume_B SET Volumen = -0.5 WHERE ID = 1",
+         head + "Volumen „-0,5“ ist nicht möglich (mindestens 0, höchstens 2000 m³)"},
+        {"UPDATE dbo_Bäume_B SET Gewicht = 1e308 WHERE ID = 1",
+         head + "Gewicht „1E+308“ ist nicht möglich (mindestens 0, höchstens 32767 Stämme je ha)"},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = NULL WHERE ID = 1001",
+         "2 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen kann:\n"
+         "Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: Aufnahmedatum fehlt\n"
+         "Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 2: Aufnahmedatum fehlt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        inventory.execute(QString::fromUtf8(c.change));
+        gFKInventurbetrieb = 1;
+        gBIDat.KeyFeld = QStringLiteral("Nord");
+        EXPECT_EQ(dbBIDataBaseImportieren().toStdString(), c.report.toStdString());
+        QStringList expected = enterprise1Trees;
+        expected.removeAll(QStringLiteral("1001|1"));
+        if (c.report.startsWith(u'2'))
+            expected.removeAll(QStringLiteral("1001|2"));
+        EXPECT_EQ(trees(inventory, QStringLiteral("BI_DataBase")), expected);
+        // The next case starts from the sound inventory.
+        for (const char *undo : {"UPDATE dbo_Bäume SET Durchmesser = 30, Höhe = 25 WHERE ID = 1",
+                                 "UPDATE dbo_Bäume_B SET Volumen = 0.95, Gewicht = 100 WHERE ID = 1",
+                                 "UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-05-03' WHERE ID = 1001"})
+            inventory.execute(QString::fromUtf8(undo));
+    }
+}
+
+// Nothing loadable: the load says so, after the first ten trees it left out.
+TEST_F(InventoryLoad, AnInventoryOfNegativeDiametersLoadsNothingAndSaysSo)
+{
+    inventory.execute(QStringLiteral("UPDATE dbo_Bäume SET Durchmesser = -Durchmesser"));
+    gFKInventurbetrieb = 1;
+    const QString report = dbBIDataBaseImportieren();
+    const QStringList lines = report.split(u'\n');
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("17 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen "
+                             "kann:"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: Durchmesser "
+                             "„-30“ ist nicht möglich (größer als 0, höchstens 500 cm)"));
+    EXPECT_EQ(lines[11], QStringLiteral("… und 7 weitere"));
+    EXPECT_EQ(lines[12], QString());
+    EXPECT_EQ(lines[13],
+              QStringLiteral("Für den Betrieb und die gewählten Straten wurde kein Baum ab 4 cm "
+                             "geladen."));
+    EXPECT_EQ(intScalar(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase")), 0);
 }
 
 TEST_F(InventoryLoad, AFailedLoadKeepsTheStagedTrees)

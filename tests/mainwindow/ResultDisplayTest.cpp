@@ -11,6 +11,7 @@
 #include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
 #include "import/FrmFeldAusWahl.h"
 #include "platform/Controls.h"
 #include "platform/Geometry.h"
@@ -313,6 +314,8 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
     EXPECT_FALSE(gNTZTabDat.isAllocated());
 
     w.xPlanParameter.iAnsicht = 2;
+    // No project database in this window's test: the field list cannot be read.
+    scriptedDialogs().answerError(Trap::Next);
     scriptedDialogs().answerModal([](QWidget &dialog) {
         EXPECT_TRUE(qobject_cast<FrmFeldAusWahl *>(&dialog));
         return 0;

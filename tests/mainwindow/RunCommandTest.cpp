@@ -10,9 +10,11 @@
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
 
+#include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
@@ -807,6 +809,23 @@ TEST_F(RunClassGrid, DerivedFromTheLowestDiameterTheWidthAndTheRecordedDiameters
     EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 131.2f);
     expectGrid(5, 28, 6.0, 3.5f);
     EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+}
+
+TEST_F(RunClassGrid, DiametersReadInPartStopTheRunWithThePreviousGrid)
+{
+    ASSERT_TRUE(runWith(6.0f, 4));
+    // Ta's 131.2 cm would widen the grid, but another program holds the working database locked when the
+    // largest diameters are read, and the user leaves the read.
+    setLargestDiameters(118.0, 131.2, 50.0);
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    EXPECT_FALSE(runWith(6.0f, 4));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbDMaxMinGet"));
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_TRUE(run.log.calls.filter(QStringLiteral("FnBSAnalyse")).isEmpty()) << "nothing computed";
+    expectGrid(4, 31, 6.0, 4.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 120.0f);
 }
 
 TEST_F(RunClassGrid, FixedGridIsKeptButWidenedToTheTargetDiameters)

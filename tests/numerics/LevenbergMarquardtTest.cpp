@@ -1,6 +1,7 @@
 #include "numerics/LevenbergMarquardt.h"
 
 #include "common/TestSupport.h"
+#include "numerics/CurveFits.h"
 
 #include <cmath>
 #include <functional>
@@ -134,6 +135,92 @@ TEST(FIT_XpC, ReachesTheLeastSquaresOptimumOfNoisyData)
     EXPECT_NEAR(r.coef(3), -1.6847555535166003, 1e-4);
     // The residual is the chi-square of the iteration, at the optimum as well.
     EXPECT_NEAR(r.Residuum, 3.5032894231420744, 1e-7);
+}
+
+// Spruce heights of the mixed mountain forest demo field (68 distinct pairs of dbh in cm and height in m,
+// in the order of the height query). From the start values on the line ln h on 1 / (mean d + d) two damped
+// steps are taken; the third, with lambda at 1e-4 nearly a Gauss-Newton step, jumps across the pole of the
+// model and the fit stops there, far from the least-squares optimum (a = 46.97, b = -18.35, c = 0.80,
+// chi-square 35.08). Golden numbers from an independent python run of the damped steps and of Gauss-Newton
+// (tests/numerics/reference_fits.py).
+TEST(FIT_XpC, SpruceHeightsOfTheDemoFieldStepAcrossThePole)
+{
+    const VbArray<double> x
+        = vec({7.4,  8.1,  9.1,  19.3, 22.1, 22.8, 23.2, 24.8, 25.1, 27.9, 28.5, 29.5, 29.8, 31.2,
+               34.6, 35.9, 36.8, 36.9, 37.1, 37.2, 37.8, 38.4, 38.5, 38.5, 39.5, 39.9, 41.2, 41.3,
+               41.7, 41.7, 43,   43,   44.1, 44.5, 44.5, 46.1, 46.4, 48.7, 48.7, 50,   50.3, 52.1,
+               53,   54.1, 54.2, 55.4, 55.7, 55.7, 57.8, 58.5, 59.2, 59.6, 60.7, 61.5, 62.1, 62.3,
+               63.5, 63.7, 63.9, 65.3, 65.5, 66.7, 66.7, 67,   67,   68.6, 71.3, 73.8});
+    const VbArray<double> y = vec(
+        {4.88,  6.29,  7.40,  18.71, 20.89, 21.40, 21.68, 22.75, 24.46, 23.75, 24.95, 24.77, 25.63, 25.63,
+         27.82, 30.01, 28.67, 28.70, 28.78, 28.40, 29.02, 29.23, 29.03, 29.41, 31.32, 31.45, 31.87, 29.97,
+         30.11, 30.68, 30.68, 31.15, 30.89, 31.04, 31.67, 31.36, 33.28, 32.25, 32.93, 34.07, 32.21, 32.51,
+         33.29, 32.81, 32.83, 34.52, 33.03, 35.05, 33.28, 34.39, 35.52, 35.28, 33.58, 34.89, 35.84, 33.71,
+         35.97, 35.89, 33.84, 36.13, 35.47, 35.62, 36.25, 35.65, 36.28, 35.84, 36.69, 36.28});
+    constexpr std::int16_t n = 68;
+
+    // The steps of the iteration, driven as FIT_XpC drives them.
+    const XpCPoints points = xpcPoints(x, y, n);
+    ASSERT_EQ(points.n, n);
+    VbArray<double> u(0, n), v(0, n), sig(0, n);
+    for (int k = 1; k <= n; ++k) {
+        u(k) = 1.0 / (points.xMean + points.x(k));
+        v(k) = std::log(points.y(k));
+        sig(k) = 1.0;
+    }
+    Regression line;
+    line.ndat = n;
+    NR_FITl(u, v, line);
+    VbArray<double> ca = vec({std::exp(line.coef(1)), line.coef(2), points.xMean});
+    VbArray<std::int16_t> lista(0, 3);
+    for (int j = 1; j <= 3; ++j)
+        lista(j) = static_cast<std::int16_t>(j);
+    VbArray2<double> alpha(0, 3, 0, 3), covar(0, 3, 0, 3);
+    VbArray<double> beta(0, 3);
+    double chisq = 0, ochisq = 0, alamda = -1;
+    std::int16_t errindex = 0;
+    struct Step
+    {
+        double a, b, c, chisq, lambda;
+    };
+    const Step steps[] = {
+        {144.72077637548415, -142.59155427146175, 45.588235294117645, 779.2616871769877, 0.01}, // rejected
+        {109.59668633612733, -135.84331241411553, 55.6407624516079, 599.7962528248712, 0.001},
+        {68.02316318156528, -60.82631567932421, 33.53509915894099, 366.99183486442365, 0.0001},
+    };
+    for (const Step &s : steps) {
+        NR_FITIMX_Y(points.x, points.y, sig, n, ca, 3, lista, 3, covar, alpha, beta, 3, ochisq, chisq, alamda,
+                    errindex);
+        ASSERT_EQ(errindex, 0);
+        EXPECT_NEAR(ca(1), s.a, 1e-8);
+        EXPECT_NEAR(ca(2), s.b, 1e-8);
+        EXPECT_NEAR(ca(3), s.c, 1e-8);
+        EXPECT_NEAR(chisq, s.chisq, 1e-8);
+        EXPECT_NEAR(alamda, s.lambda, 1e-15);
+    }
+    // The trial a = 15.5, b = 58.7, c = -41.77 puts the two trees of 41.7 cm at |b / (d + c)| = 804.6:
+    // the evaluation fails, the flag stays, and no later call moves the parameters.
+    for (int call = 1; call <= 2; ++call) {
+        NR_FITIMX_Y(points.x, points.y, sig, n, ca, 3, lista, 3, covar, alpha, beta, 3, ochisq, chisq, alamda,
+                    errindex);
+        EXPECT_EQ(errindex, 2);
+        EXPECT_NEAR(ca(3), steps[2].c, 1e-8);
+    }
+
+    // The fit reports the failure and writes no curve.
+    Regression r = fresh(1, n);
+    FIT_XpC(x, y, r);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.ndat, n);
+    EXPECT_EQ(r.coef(1), 101.0);
+    EXPECT_EQ(r.Residuum, -1.0);
+
+    // The height curve's fallback h = a * e^(b d) is the least-squares exponential; it has no upper limit
+    // and passes 70 m at 119.3 cm.
+    r.imod = 4;
+    FitExpXY(x, y, r);
+    EXPECT_NEAR(r.coef(1), 17.331623086045983, 1e-4);
+    EXPECT_NEAR(r.coef(2), 0.011699000941666315, 1e-7);
 }
 
 TEST(FIT1MX_Y, ExponentGuard)

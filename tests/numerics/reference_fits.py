@@ -128,3 +128,47 @@ p, s = weibull_fit(xs, ys, [3, 20, 2])
 print('Weibull x =', xs)
 print('  y =', ys)
 print('  optimum', [repr(v) for v in p], 'ssr', repr(s))
+
+# Spruce heights of the mixed mountain forest demo field (tools/demo/mm_forest_1.csv, species 10, the
+# distinct (dbh, height) pairs of all surveys in the order of the height query). The damped steps of the
+# exponential-hyperbolic fit, written out from the method: start values from the line ln y on
+# 1 / (mean x + x), lambda 0.001, times 0.1 on a strictly smaller chi-square, times 10 otherwise; a trial
+# with |b / (x + c)| > 350 at a point ends the iteration. Then the least-squares optima of the model and of
+# the exponential fallback a * e^(b x).
+xs = [7.4, 8.1, 9.1, 19.3, 22.1, 22.8, 23.2, 24.8, 25.1, 27.9, 28.5, 29.5, 29.8, 31.2, 34.6, 35.9, 36.8,
+      36.9, 37.1, 37.2, 37.8, 38.4, 38.5, 38.5, 39.5, 39.9, 41.2, 41.3, 41.7, 41.7, 43, 43, 44.1, 44.5, 44.5,
+      46.1, 46.4, 48.7, 48.7, 50, 50.3, 52.1, 53, 54.1, 54.2, 55.4, 55.7, 55.7, 57.8, 58.5, 59.2, 59.6, 60.7,
+      61.5, 62.1, 62.3, 63.5, 63.7, 63.9, 65.3, 65.5, 66.7, 66.7, 67, 67, 68.6, 71.3, 73.8]
+ys = [4.88, 6.29, 7.40, 18.71, 20.89, 21.40, 21.68, 22.75, 24.46, 23.75, 24.95, 24.77, 25.63, 25.63, 27.82,
+      30.01, 28.67, 28.70, 28.78, 28.40, 29.02, 29.23, 29.03, 29.41, 31.32, 31.45, 31.87, 29.97, 30.11,
+      30.68, 30.68, 31.15, 30.89, 31.04, 31.67, 31.36, 33.28, 32.25, 32.93, 34.07, 32.21, 32.51, 33.29,
+      32.81, 32.83, 34.52, 33.03, 35.05, 33.28, 34.39, 35.52, 35.28, 33.58, 34.89, 35.84, 33.71, 35.97,
+      35.89, 33.84, 36.13, 35.47, 35.62, 36.25, 35.65, 36.28, 35.84, 36.69, 36.28]
+xm = sum(xs) / len(xs)
+us = [1 / (xm + x) for x in xs]
+vs = [math.log(y) for y in ys]
+um = sum(us) / len(us)
+slope = sum((u - um) * v for u, v in zip(us, vs)) / sum((u - um) ** 2 for u in us)
+p = [math.exp((sum(vs) - sum(us) * slope) / len(us)), slope, xm]
+print('Spruce heights: start', [repr(v) for v in p])
+f, jac = models[2]
+lam, best = 0.001, ssr(2, p, xs, ys)
+for call in range(10):
+    J = [jac(p, x) for x in xs]
+    r = [y - f(p, x) for x, y in zip(xs, ys)]
+    A = [[sum(J[i][a] * J[i][b] for i in range(len(xs))) * (1 + lam if a == b else 1) for b in range(3)]
+         for a in range(3)]
+    g = [sum(J[i][a] * r[i] for i in range(len(xs))) for a in range(3)]
+    q = [pi + di for pi, di in zip(p, solve(A, g))]
+    worst = max(abs(q[1] / (x + q[2])) for x in xs)
+    if worst > 350:
+        print('  call', call, 'trial', [repr(v) for v in q], 'max |b / (x + c)|', repr(worst))
+        break
+    s = ssr(2, q, xs, ys)
+    if s < best:
+        p, best, lam = q, s, lam * 0.1
+    else:
+        lam *= 10
+    print('  call', call, [repr(v) for v in p], 'chi-square', repr(best), 'lambda', lam)
+report('Spruce heights, model 2', 2, xs, ys, [48, -20, 2])
+report('Spruce heights, exponential', 4, xs, ys, [17, 0.012])

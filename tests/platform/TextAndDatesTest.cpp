@@ -258,15 +258,18 @@ TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
     EXPECT_TRUE(error.endsWith(QStringLiteral(": es ist ein Ordner."))) << error.toStdString();
 }
 
-TEST(TextCodec, Utf16WithByteOrderMarkIsDecoded)
+TEST(TextCodec, Utf16WithOrWithoutByteOrderMarkIsDecoded)
 {
     const QString text = QStringLiteral("DB_URDA=Fläche €");
-    QByteArray littleEndian("\xff\xfe");
+    QByteArray littleEndian;
     littleEndian.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    EXPECT_EQ(decodeText(littleEndian), text);
-    QByteArray bigEndian("\xfe\xff");
+    QByteArray bigEndian;
     for (const QChar c : text)
         bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    EXPECT_EQ(decodeText("\xff\xfe" + littleEndian), text);
+    EXPECT_EQ(decodeText("\xfe\xff" + bigEndian), text);
+    // Without the mark: NUL bytes in one of the two positions tell UTF-16 and its byte order.
+    EXPECT_EQ(decodeText(littleEndian), text);
     EXPECT_EQ(decodeText(bigEndian), text);
 }
 

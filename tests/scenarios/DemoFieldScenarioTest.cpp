@@ -7,6 +7,7 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Controls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -123,6 +124,8 @@ TEST_F(DemoFieldScenario, FiveSurveys)
         if (!save)
             return 0;
         EXPECT_EQ(save->FramAufnahme->title(), QStringLiteral("Nutzungsplannung"));
+        // The first report starts in the user's home folder, not beside the databases.
+        EXPECT_EQ(save->Dir1->path(), QDir::cleanPath(QDir::homePath()));
         save->Dir1->setPath(folder.path());
         save->TxtFilename->setText(QStringLiteral("plan"));
         save->CommSave_Click();
@@ -170,6 +173,36 @@ TEST_F(DemoFieldScenario, OneSurvey)
     ASSERT_NE(tableWindow(), nullptr);
     EXPECT_EQ(tableWindow()->TxtTitel->text(), selectionForestKey + QStringLiteral(" - (2022 -> 2027)"));
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+}
+
+// Main species beyond the three usual ones widen the class grid to 126 cm (the default upper diameter
+// of 120 cm) and carry the height curves up to 54 m (fir of the Bergmischwald) and 64 m (the other
+// broadleaves of the Plenterwald): the demo volume tables answer every view, the curve and the plan there
+// without the message that the table falls short. Spruce of the Bergmischwald stays out of the wide grid:
+// its height curve falls back to an exponential that passes 70 m, the top of every volume table, at
+// 120 cm.
+TEST_F(DemoFieldScenario, VolumeTablesCoverEveryRun)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const std::pair<QString, QStringList> runs[] = {
+        {mixedForestKey, {"Fi", "Ta", "Bu"}},
+        {mixedForestKey, {"Ta", "Bu", "BAh", "Es"}},
+        {selectionForestKey, {"Fi", "Ta", "Bu"}},
+        {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}},
+    };
+    for (const auto &[key, mainSpecies] : runs) {
+        SCOPED_TRACE((key + u' ' + mainSpecies.join(u',')).toStdString());
+        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
+        for (int view = 1; view <= 5; ++view) {
+            ASSERT_NO_FATAL_FAILURE(menuBSA(view));
+            ASSERT_NO_FATAL_FAILURE(run());
+        }
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(run());
+    }
+    for (const QString &prompt : scriptedDialogs().prompts())
+        EXPECT_FALSE(prompt.contains(QStringLiteral("Massentafel"))) << prompt.toStdString();
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -127,11 +129,18 @@ TEST_F(ImportScenario, TextImport)
     ASSERT_TRUE(
         writeTextLines(data + QStringLiteral("/flaechen.txt"), {textField + QStringLiteral("\t2500")}));
 
-    useDepartment();
+    // A new installation: no settings file, so no department database. The window opens all the same,
+    // its plot list empty and a note in its place naming the file looked for and the setting.
+    ASSERT_FALSE(QFileInfo::exists(settingsFilePath()));
     w->mnuDatei->member(3)->trigger();
     QCoreApplication::processEvents();
     auto *dialog = w->findChild<FrmdbAuswahl *>();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->sdcVFL->listCount(), 0);
+    EXPECT_TRUE(dialog->departmentNote->isVisible());
+    EXPECT_TRUE(dialog->departmentNote->text().contains(programFile(QStringLiteral("jqVFL.mdb"))));
+    EXPECT_TRUE(dialog->departmentNote->text().contains(QStringLiteral("[datenbanken] DB_URDA")));
 
     // "TXT-Daten": the folder chosen in the chooser, the two files picked, the import started and "&End".
     bool imported = false;
@@ -230,6 +239,29 @@ TEST_F(ImportScenario, DepartmentImport)
 
     openField(muehlhalde, {"Fi", "Ta", "Bu"});
     EXPECT_EQ(gBestand.nAufn, 2);
+
+    // "Daten löschen": Kreuzbühl chosen, confirmed and deleted; afterwards no list names it.
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &deletion = dynamic_cast<FrmEntfernen &>(window);
+        deletion.show();
+        choose(*deletion.sdcVFL, kreuzbuehl);
+        QTest::mouseClick(deletion.CommBestaetigen, Qt::LeftButton);
+        EXPECT_EQ(deletion.lbxOK->listCount(), 1);
+        scriptedDialogs().answerMsgBox(vbOK);
+        QTest::mouseClick(deletion.CommEntfernen, Qt::LeftButton);
+        EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Daten entfernt!"));
+        EXPECT_EQ(deletion.sdcVFL->findText(kreuzbuehl), -1);
+        EXPECT_EQ(deletion.lbxFeld->listCount(), 0);
+        EXPECT_EQ(deletion.lbxOK->listCount(), 0);
+        QTest::mouseClick(deletion.Command3, Qt::LeftButton);
+        return 0;
+    });
+    w->mnuDatei->member(4)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
+    for (const char *table : fieldTables)
+        EXPECT_EQ(rowsOf(table, kreuzbuehl), 0) << table;
+    EXPECT_EQ(rowsOf("Feld", muehlhalde), 1);
 }
 
 // A cell of a grid clicked with the mouse, as the user clicks it.

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         resetDataEnvironment();
-        ASSERT_TRUE(addDemoProjectIfMissing(folder.path(), demoDataFolder()));
+        ASSERT_NO_FATAL_FAILURE(placeFiles());
         createMissingDatabases(folder.path());
         ASSERT_TRUE(FnInitDB());
         // The program's start: the window loads (databases, colours, menus) and shows its splash.
@@ -53,6 +53,9 @@ protected:
         w.reset();
         resetDataEnvironment();
     }
+
+    // The files the program finds in its folder at start: the demo project.
+    virtual void placeFiles() { ASSERT_TRUE(addDemoProjectIfMissing(folder.path(), demoDataFolder())); }
 
     static QString demoDataFolder()
     {

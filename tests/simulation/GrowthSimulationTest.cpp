@@ -17,6 +17,7 @@
 #include "foundation/modAdoFM.h"
 #include "mainwindow/RunComputations.h"
 #include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Random.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
@@ -199,6 +200,32 @@ TEST(GrowthSimulationDriver, AFailedSaveLeavesTheCurvesToBeComputed)
     wm_PlwkSimulation(ErrIn);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_FALSE(gStatusFlags.bPlwOK);
+}
+
+TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // An earlier run stored a curve; another program holds the working database locked when the stand
+    // tables are read again, and the user leaves the first read.
+    InventoryField field;
+    std::int16_t ErrIn = 0;
+    wm_PlwkSimulation(ErrIn);
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
+    const QStringList before = sortedRows(field.working, curveTable);
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    wm_PlwkSimulation(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1) << "the caller does not plan on it";
+    EXPECT_EQ(sortedRows(field.working, curveTable), before);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
 }
 
 TEST(GrowthSimulationTransfer, CopiesTheSimulatedClassesOfTheLastSurveyOnly)

@@ -1,0 +1,359 @@
+#include "import/TextImportRun.h"
+
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "import/ImportMessages.h"
+#include "import/modImportJQ.h"
+#include "platform/Connection.h"
+#include "platform/Conversions.h"
+#include "platform/RuntimeError.h"
+#include "platform/SqlFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace {
+
+// The data-source code of text-imported fields.
+constexpr std::int16_t textImportSource = 3;
+
+// The identities of the keys of one column, as the key collation compares them; Null is no key.
+QSet<QString> keysOf(Connection &cnn, const QString &sql, const SqlParams &params = {})
+{
+    QSet<QString> keys;
+    FnConnOpenDM(cnn);
+    const Connection::Rows rows = cnn.fetchAll(sql, params);
+    for (const SqlValue &v : rows.cells)
+        if (v.type() == SqlValue::Type::Text)
+            keys.insert(textKeyIdentity(v.text()));
+    return keys;
+}
+
+int dayOf(const Date &d)
+{
+    return int(std::floor(d.serial()));
+}
+
+// A survey date and tree number in one key.
+quint64 treeInSurvey(int day, std::int16_t tree)
+{
+    return (quint64(quint32(day)) << 16) | quint16(tree);
+}
+
+// The day of a stored survey date that a test "KeyAufnahme = DateValue(?)" can match: ISO text of a day
+// without time.
+std::optional<int> storedDay(const SqlValue &v)
+{
+    if (v.type() != SqlValue::Type::Text || v.text().size() != 10)
+        return std::nullopt;
+    const std::optional<Date> d = fromIsoText(v.text());
+    if (!d || toIsoText(*d) != v.text())
+        return std::nullopt;
+    return dayOf(*d);
+}
+
+} // namespace
+
+// What the run knows of a field met in the tree file.
+struct TextImportRun::Field
+{
+    std::optional<float> hectares; // of a new survey, from the field file
+    QSet<int> surveys; // days
+    QHash<std::int16_t, int> trees; // tree number → its species in `species` (-1: stored before the run)
+    QSet<quint64> calipers;
+    QSet<quint64> heights;
+
+    // The diameter ranges as the writers' query would give them, while they can be known from the lines:
+    // the field had no tree and no calipering before the run, its lines spell the key one way, and no two
+    // of its species differ only in case (the query would group them, keeping one spelling).
+    bool rangesFromLines = true;
+    QString kluppKey; // the key as the calipering rows spell it
+    QStringList species;
+    QHash<QString, int> speciesByIdentity;
+    struct Range
+    {
+        double smallest;
+        double largest;
+    };
+    // (day, collective, species) → range
+    std::map<std::tuple<int, QString, int>, Range> ranges;
+
+    int speciesIndex(const QString &name)
+    {
+        const int known = species.indexOf(name);
+        if (known >= 0)
+            return known;
+        const QString identity = textKeyIdentity(name);
+        if (speciesByIdentity.contains(identity))
+            rangesFromLines = false;
+        species.append(name);
+        speciesByIdentity.insert(identity, int(species.size()) - 1);
+        return int(species.size()) - 1;
+    }
+};
+
+TextImportRun::TextImportRun(Connection &cnn, TextImportFile fieldFile, TextImportFile treeFile,
+                             int diameterFactor, int areaDivisor)
+    : m_cnn(cnn)
+    , m_fieldFile(std::move(fieldFile))
+    , m_treeFile(std::move(treeFile))
+    , m_areaDivisor(areaDivisor)
+    , m_reader(diameterFactor)
+{
+    m_fieldKeys.resize(std::size_t(m_fieldFile.table->lineCount()));
+    m_plots = keysOf(m_cnn, QStringLiteral("SELECT VflName FROM Versuchsflaeche"));
+    m_fields = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM Feld"));
+    m_sources = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM DatQuelle"));
+}
+
+TextImportRun::~TextImportRun() = default;
+
+QString TextImportRun::refusal(const QString &first, const TextImportFile &file, qsizetype line, int field,
+                               const QString &value, const QString &problem) const
+{
+    const QString place = importPlaceMessage(
+        file.name, line + 1, field >= 0 ? file.columns.value(field) : QString(), value, problem);
+    return first.isEmpty() ? place : first + u'\n' + place;
+}
+
+std::optional<QString> TextImportRun::write(const RowStatement &statement,
+                                            const std::function<QString()> &writerMessage,
+                                            const TextImportFile &file, qsizetype line)
+{
+    try {
+        FnConnOpenDM(m_cnn);
+        m_cnn.execute(statement.sql, statement.params);
+    } catch (const RuntimeError &e) {
+        if (e.number() != vbErr::DatabaseAction)
+            throw;
+        return refusal(writerMessage ? writerMessage() : QString(), file, line, -1, QString(),
+                       QStringLiteral("die Datenbank nimmt die Zeile nicht an: ") + e.description());
+    }
+    return std::nullopt;
+}
+
+// ---- Field file ---------------------------------------------------------------------------------------
+
+std::optional<QString> TextImportRun::importFieldLine(qsizetype line)
+{
+    FieldFileLine f;
+    if (const auto fault = readFieldFileLine(m_fieldFile.table->line(line), m_areaDivisor, f))
+        return refusal(fault->field == 1 ? QStringLiteral(" Flächengröße prüfen !") : QString(), m_fieldFile,
+                       line, fault->field, fault->value, fault->problem);
+
+    const QString &key = f.KeyFeld;
+    const QString identity = textKeyIdentity(key);
+    // The whole key names the plot; the field's plot group is the name before its first separator.
+    if (!m_plots.contains(identity)) {
+        if (auto refused = write(insertVflStatement(key), {}, m_fieldFile, line))
+            return refused;
+        m_plots.insert(identity);
+    }
+    if (!m_fields.contains(identity)) {
+        if (auto refused
+            = write(insertFeldStatement(VflName(key), key, textImportSource), {}, m_fieldFile, line))
+            return refused;
+        m_fields.insert(identity);
+    }
+    if (!m_sources.contains(identity)) {
+        if (auto refused = write(insertDatQuelleStatement(key, textImportSource), {}, m_fieldFile, line))
+            return refused;
+        m_sources.insert(identity);
+    }
+    auto collectives = m_collectives.find(identity);
+    if (collectives == m_collectives.end())
+        collectives = m_collectives.insert(
+            identity,
+            keysOf(m_cnn, QStringLiteral("SELECT KeyKollektiv FROM Kollektiv WHERE KeyFeld = ?"), {key}));
+    for (const QString &collective : standardCollectives()) {
+        const QString collectiveIdentity = textKeyIdentity(collective);
+        if (collectives->contains(collectiveIdentity))
+            continue;
+        if (auto refused = write(insertKollektivStatement(key, collective), {}, m_fieldFile, line))
+            return refused;
+        collectives->insert(collectiveIdentity);
+    }
+
+    // The area of a field's new surveys is that of the first line naming it (blanks around ignored).
+    const QString areaKey = textKeyIdentity(trimBlanks(key));
+    if (!m_hectares.contains(areaKey))
+        m_hectares.insert(areaKey, f.hectares);
+    m_fieldKeys[std::size_t(line)] = key;
+    return std::nullopt;
+}
+
+// ---- Tree file ----------------------------------------------------------------------------------------
+
+TextImportRun::Field *TextImportRun::fieldOf(const QString &key)
+{
+    // The lines of a field follow each other.
+    if (m_lastField && key == m_lastKey)
+        return m_lastField;
+    const QString identity = textKeyIdentity(key);
+    if (!m_fields.contains(identity))
+        return nullptr;
+    std::shared_ptr<Field> field = m_fieldState.value(identity);
+    if (!field) {
+        // Kept only once read whole: a failed read is tried again by the next line.
+        field = std::make_shared<Field>();
+        if (const auto area = m_hectares.constFind(textKeyIdentity(trimBlanks(key)));
+            area != m_hectares.cend())
+            field->hectares = *area;
+        FnConnOpenDM(m_cnn);
+        const SqlParams params {key};
+        for (const SqlValue &v :
+             m_cnn.fetchAll(QStringLiteral("SELECT KeyAufnahme FROM Aufnahme WHERE KeyFeld = ?"), params)
+                 .cells)
+            if (const auto day = storedDay(v))
+                field->surveys.insert(*day);
+        const Connection::Rows trees
+            = m_cnn.fetchAll(QStringLiteral("SELECT KeyBNr FROM Baum WHERE KeyFeld = ?"), params);
+        for (const SqlValue &v : trees.cells)
+            if (v.type() == SqlValue::Type::Integer && v.integer() >= -32768 && v.integer() <= 32767)
+                field->trees.insert(std::int16_t(v.integer()), -1);
+        const auto readPairs = [&](const QString &sql, QSet<quint64> &set) {
+            const Connection::Rows rows = m_cnn.fetchAll(sql, params);
+            for (int r = 0; r < rows.count; ++r) {
+                const SqlValue &tree = rows.cells[std::size_t(2 * r + 1)];
+                const auto day = storedDay(rows.cells[std::size_t(2 * r)]);
+                if (day && tree.type() == SqlValue::Type::Integer && tree.integer() >= -32768
+                    && tree.integer() <= 32767)
+                    set.insert(treeInSurvey(*day, std::int16_t(tree.integer())));
+            }
+            return rows.count;
+        };
+        const int calipers = readPairs(
+            QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM Klupp WHERE KeyFeld = ?"), field->calipers);
+        readPairs(QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM HoehenNum WHERE KeyFeld = ?"),
+                  field->heights);
+        field->rangesFromLines = trees.count == 0 && calipers == 0;
+        m_fieldState.insert(identity, field);
+    }
+    m_lastKey = key;
+    m_lastField = field.get();
+    return m_lastField;
+}
+
+std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
+{
+    TreeFileLine t;
+    if (const auto fault = m_reader.read(m_treeFile.table->line(line), t))
+        return refusal(QString(), m_treeFile, line, fault->field, fault->value, fault->problem);
+    const Baumsatz &baum = t.baum;
+    const Kluppsatz &klupp = t.klupp;
+    const QString lineText = QStringLiteral("Datensatzzeile ") + QString::number(line + 1)
+        + QStringLiteral(" kann nicht importiert werden: ");
+
+    Field *field = fieldOf(baum.KeyFeld);
+    if (!field)
+        return refusal(lineText + QStringLiteral("Feld-Datensatz ") + baum.KeyFeld
+                           + QStringLiteral(" fehlt !")
+                           + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
+                       m_treeFile, line, 0, baum.KeyFeld,
+                       QStringLiteral("ist weder ein Feld der Felddatei noch eines der Datenbank"));
+
+    // The survey; a new one takes its area from the field file.
+    const int day = dayOf(klupp.KeyAufnahme);
+    if (!field->surveys.contains(day)) {
+        if (!field->hectares)
+            return refusal(lineText + QStringLiteral("Feldgrösse von Feld ") + baum.KeyFeld
+                               + QStringLiteral(" fehlt !")
+                               + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
+                           m_treeFile, line, 0, baum.KeyFeld,
+                           QStringLiteral("hat keine Zeile in der Felddatei, die die Flächengröße der neuen "
+                                          "Aufnahme angibt"));
+        if (auto refused = write(
+                insertAufnahmeStatement(baum.KeyFeld, klupp.KeyAufnahme, *field->hectares),
+                [&] { return aufnahmeRefusal(baum.KeyFeld, klupp.KeyAufnahme); }, m_treeFile, line))
+            return refused;
+        field->surveys.insert(day);
+    }
+
+    // The tree: new with its species, or its leaving data updated when the line gives a reason.
+    if (const auto tree = field->trees.constFind(baum.KeyBNr); tree != field->trees.cend()) {
+        if (!baum.AusscheideGrund.isEmpty())
+            if (auto refused = write(updateADATStatement(baum), {}, m_treeFile, line))
+                return refused;
+    } else {
+        if (auto refused = write(
+                insertBaumStatement(baum), [&] { return baumRefusal(baum); }, m_treeFile, line))
+            return refused;
+        field->trees.insert(baum.KeyBNr, field->speciesIndex(baum.Baumart));
+    }
+
+    // The calipering, and the height of the tree in this survey.
+    const quint64 caliper = treeInSurvey(day, klupp.KeyBNr);
+    if (!field->calipers.contains(caliper)) {
+        if (auto refused = write(
+                insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))
+            return refused;
+        field->calipers.insert(caliper);
+        if (field->rangesFromLines) {
+            if (field->kluppKey.isNull())
+                field->kluppKey = klupp.KeyFeld;
+            else if (field->kluppKey != klupp.KeyFeld)
+                field->rangesFromLines = false;
+            // The range is that of the mean diameter in cm, computed as the database computes it.
+            const double diameter = (double(klupp.D1) + double(klupp.D2)) * 0.05;
+            const auto key = std::make_tuple(day, klupp.KollAnspracheA, field->trees.value(klupp.KeyBNr));
+            const auto [range, added] = field->ranges.try_emplace(key, Field::Range {diameter, diameter});
+            if (!added) {
+                range->second.smallest = std::min(range->second.smallest, diameter);
+                range->second.largest = std::max(range->second.largest, diameter);
+            }
+        }
+    }
+    if (klupp.HoeheGesamt > 0.0f && !field->heights.contains(caliper)) {
+        if (auto refused = write(insertHoeheNumStatement(klupp), {}, m_treeFile, line))
+            return refused;
+        field->heights.insert(caliper);
+    }
+    return std::nullopt;
+}
+
+// ---- Species rows and diameter ranges -----------------------------------------------------------------
+
+void TextImportRun::deriveField(qsizetype line)
+{
+    const QString &key = m_fieldKeys.at(std::size_t(line));
+    if (key.isNull())
+        return; // a line the user chose to skip
+    FnInsertBaumarten(key, FnBaumartenListe(key, m_cnn), m_cnn);
+
+    VbArray<FlaechenAuswertungSatz> ranges;
+    const std::shared_ptr<Field> field = m_fieldState.value(textKeyIdentity(key));
+    if (field && field->rangesFromLines) {
+        // In the order of the query: survey, collective, species, the texts as the key collation sorts them.
+        using Entry = std::pair<const std::tuple<int, QString, int>, Field::Range>;
+        std::vector<const Entry *> entries;
+        for (const Entry &entry : field->ranges)
+            entries.push_back(&entry);
+        std::sort(entries.begin(), entries.end(), [&](const Entry *a, const Entry *b) {
+            const auto &[dayA, collectiveA, speciesA] = a->first;
+            const auto &[dayB, collectiveB, speciesB] = b->first;
+            if (dayA != dayB)
+                return dayA < dayB;
+            if (const int c = compareTextKeys(collectiveA, collectiveB); c != 0)
+                return c < 0;
+            return compareTextKeys(field->species.at(speciesA), field->species.at(speciesB)) < 0;
+        });
+        if (!entries.empty())
+            ranges.ReDim(0, int(entries.size()) - 1);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto &[day, collective, species] = entries[i]->first;
+            FlaechenAuswertungSatz &fa = ranges(int(i));
+            fa.KeyFeld = field->kluppKey;
+            fa.KeyAufnahme = Date(day);
+            fa.KeyKollektiv = collective;
+            fa.KeyBaumart = field->species.at(species);
+            fa.DvDfMin = CSng(entries[i]->second.smallest);
+            fa.DvDfMax = CSng(entries[i]->second.largest);
+        }
+    } else {
+        FnDvDfMinMaxGet(key, m_cnn, ranges);
+    }
+    if (ranges.isAllocated())
+        FnInsertFlaechenAuswertung(ranges, m_cnn);
+}

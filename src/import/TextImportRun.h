@@ -1,0 +1,80 @@
+#pragma once
+
+// The run of the text import: the lines of the field file (plot, field, data source, standard
+// collectives), then those of the tree file (survey, tree or its leaving data, calipering, height), then
+// for every line of the field file its field's species rows and diameter ranges, written into the plot
+// tables of the project database. The dialog runs it line by line inside one unit: a line that cannot be
+// imported is refused with a message naming file, line, column and value, and the whole run is rolled
+// back.
+//
+// The rows, their values and their order are those the table writers of modImportJQ write; only the
+// existence tests are answered differently. Instead of one query per test, the keys of each field are read
+// once per run into sets (keys equal as the database's key collation finds them), and every row written
+// is added. The diameter ranges of a field that had no trees before the run are kept while its lines are
+// written; for any other field they are read back by the writers' query.
+#include "import/TextImportFiles.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Connection;
+struct RowStatement;
+
+// One of the run's two files.
+struct TextImportFile
+{
+    const TextFileTable *table = nullptr;
+    QString name; // the file's name, as messages give it
+    QStringList columns; // the captions of its fields
+};
+
+class TextImportRun
+{
+public:
+    // Reads the keys of the plots, fields and data sources of the project database. diameterFactor is 10
+    // for diameters in cm and 1 for mm; areaDivisor 10000 for areas in m², 1 for ha.
+    TextImportRun(Connection &cnn, TextImportFile fieldFile, TextImportFile treeFile, int diameterFactor,
+                  int areaDivisor);
+    ~TextImportRun();
+    TextImportRun(const TextImportRun &) = delete;
+    TextImportRun &operator=(const TextImportRun &) = delete;
+
+    // Each writes one line of its file; the message of a refused line, or nothing. A refusal leaves rows
+    // of the line written: the caller rolls the run back.
+    std::optional<QString> importFieldLine(qsizetype line);
+    std::optional<QString> importTreeLine(qsizetype line);
+    // The species rows and diameter ranges of the field of a field-file line (after all tree lines).
+    void deriveField(qsizetype line);
+
+private:
+    struct Field;
+    Field *fieldOf(const QString &key);
+    // Runs the statement; the refusal when the database does not take the row, its first line from
+    // `writerMessage` (built only then).
+    std::optional<QString> write(const RowStatement &statement, const std::function<QString()> &writerMessage,
+                                 const TextImportFile &file, qsizetype line);
+    QString refusal(const QString &first, const TextImportFile &file, qsizetype line, int field,
+                    const QString &value, const QString &problem) const;
+
+    Connection &m_cnn;
+    TextImportFile m_fieldFile;
+    TextImportFile m_treeFile;
+    int m_areaDivisor;
+    TreeLineReader m_reader;
+
+    QSet<QString> m_plots; // Versuchsflaeche
+    QSet<QString> m_fields; // Feld
+    QSet<QString> m_sources; // DatQuelle
+    QHash<QString, QSet<QString>> m_collectives; // Kollektiv, by field
+    QHash<QString, float> m_hectares; // the area of the first field-file line of each trimmed key
+    std::vector<QString> m_fieldKeys; // the key of each field-file line written
+    QHash<QString, std::shared_ptr<Field>> m_fieldState; // by field, once met in the tree file
+    QString m_lastKey;
+    Field *m_lastField = nullptr;
+};
