@@ -7,6 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     useProgramLocale();
+    installQtTranslations(app);
     MDIFormZEF window;
     window.MDIForm_Load();
     return app.exec();

@@ -6,6 +6,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -122,6 +123,11 @@ Range axisRange(const ChartAxis &axis, const Values &values)
     Range r;
     r.lo = isFinite(axis.min) ? *axis.min : (any ? *first : 0.0);
     r.hi = isFinite(axis.max) ? *axis.max : (any ? *last : 1.0);
+    // No drawn value falls outside a linear axis.
+    if (any && !axis.logarithmic && r.lo < r.hi) {
+        r.lo = std::min(r.lo, *first);
+        r.hi = std::max(r.hi, *last);
+    }
     if (axis.logarithmic) {
         if (r.lo <= 0) {
             const std::optional<double> smallest = values.smallestPositive();
@@ -134,6 +140,66 @@ Range axisRange(const ChartAxis &axis, const Values &values)
     }
     return r;
 }
+
+// The multiple of step next to value, rounded by round (floor or ceil); a value a rounding error off a
+// multiple counts as that multiple.
+double wholeSteps(double value, double step, double (*round)(double))
+{
+    const double steps = value / step;
+    const double nearest = std::nearbyint(steps);
+    return (std::abs(steps - nearest) < 1e-9 ? nearest : round(steps)) * step;
+}
+
+// Value labels of a category axis, every n-th of them shown where the plot is too narrow for all:
+// Qt Charts shortens a label to "..." when its neighbour stands nearer than its width and some room.
+class CategoryLabels : public QObject
+{
+public:
+    // Takes the labels the axis has; the axis is on the chart already.
+    CategoryLabels(QCategoryAxis *axis, QChart *chart)
+        : QObject(axis)
+        , m_axis(axis)
+        , m_chart(chart)
+    {
+        for (const QString &label : axis->categoriesLabels())
+            m_labels.emplace_back(label, axis->endValue(label));
+        connect(chart, &QChart::plotAreaChanged, this, [this] { fit(); });
+    }
+
+private:
+    void fit()
+    {
+        if (m_labels.size() < 2 || !(m_axis->max() > m_axis->min()))
+            return;
+        const QFontMetricsF metrics(m_axis->labelsFont());
+        double widest = 0;
+        double nearest = m_axis->max() - m_axis->min();
+        for (size_t i = 0; i < m_labels.size(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(m_labels[i].first));
+            if (i > 0)
+                nearest = std::min(nearest, m_labels[i].second - m_labels[i - 1].second);
+        }
+        const double pixels = m_chart->plotArea().width() * nearest / (m_axis->max() - m_axis->min());
+        constexpr double room = 12; // besides the text, as Qt Charts asks
+        const int every = pixels > 0 ? std::max(1, int(std::ceil((widest + room) / pixels))) : 1;
+        if (every != m_every)
+            show(every);
+    }
+
+    void show(int every)
+    {
+        m_every = every;
+        for (const QString &label : m_axis->categoriesLabels())
+            m_axis->remove(label);
+        for (size_t i = 0; i < m_labels.size(); i += size_t(every))
+            m_axis->append(m_labels[i].first, m_labels[i].second);
+    }
+
+    QCategoryAxis *m_axis;
+    QChart *m_chart;
+    std::vector<std::pair<QString, double>> m_labels;
+    int m_every = 1;
+};
 
 QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
 {
@@ -164,15 +230,16 @@ QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
         category->setRange(r.lo, r.hi);
         axis = category;
     } else {
+        // Ticks at the multiples of the set-up's grid spacing, or else of a round step.
         auto *value = new QValueAxis;
         value->setLabelFormat(QStringLiteral("%.6g"));
         value->setRange(r.lo, r.hi);
         const std::optional<double> spacing = chartRecord.grid.spacing;
-        if (isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines) {
-            value->setTickType(QValueAxis::TicksDynamic);
-            value->setTickAnchor(0.0);
-            value->setTickInterval(*spacing);
-        }
+        const bool gridSpacing
+            = isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines;
+        value->setTickType(QValueAxis::TicksDynamic);
+        value->setTickAnchor(0.0);
+        value->setTickInterval(gridSpacing ? *spacing : roundStep(r.lo, r.hi));
         axis = value;
     }
 
@@ -191,6 +258,31 @@ QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
     return axis;
 }
 
+// The header's text as lines that fit the chart's width, joined as rich text; the text itself when it fits
+// (or the chart has no width yet).
+QString wrappedTitle(const QString &text, const QChart *chart)
+{
+    const QMarginsF margins = chart->margins();
+    // Qt Charts keeps some room at the sides of its title.
+    const double room = chart->size().width() - margins.left() - margins.right() - 40;
+    const QFontMetricsF metrics(chart->titleFont());
+    if (room <= 0 || metrics.horizontalAdvance(text) <= room)
+        return text;
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines << line.toHtmlEscaped();
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
 class ChartBuilder
 {
 public:
@@ -201,8 +293,11 @@ public:
 
     void build()
     {
+        // The locale's numbers without group separators: a year reads "1975".
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
         m_chart->setLocalizeNumbers(true);
-        m_chart->setLocale(QLocale());
+        m_chart->setLocale(locale);
         m_chart->setBackgroundRoundness(0);
         collectValues();
         const Range xRange = axisRange(m_record.axisX, m_x);
@@ -211,6 +306,9 @@ public:
         m_axisY = makeAxis(m_record.axisY, m_yRange);
         m_chart->addAxis(m_axisX, Qt::AlignBottom);
         m_chart->addAxis(m_axisY, Qt::AlignLeft);
+        for (QAbstractAxis *axis : {m_axisX, m_axisY})
+            if (auto *category = qobject_cast<QCategoryAxis *>(axis))
+                new CategoryLabels(category, m_chart);
 
         m_reference = new QLineSeries;
         m_reference->setObjectName(QStringLiteral("reference"));
@@ -400,6 +498,26 @@ private:
         QLegend *legend = m_chart->legend();
         legend->setVisible(true);
         legend->setAlignment(Qt::AlignRight);
+        // Qt Charts gives a legend at the side at most 40 % of the chart and shortens its labels beyond;
+        // a chart too narrow for the labels has its legend below the plot.
+        QChart *chart = m_chart;
+        auto place = [chart] {
+            QLegend *legend = chart->legend();
+            const QFontMetricsF metrics(legend->font());
+            double widest = 0;
+            for (QLegendMarker *marker : legend->markers())
+                if (marker->isVisible())
+                    widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+            constexpr double markerRoom = 40; // the marker and the legend's margins
+            const QMarginsF margins = chart->margins();
+            const double side = 0.4 * (chart->size().width() - margins.left() - margins.right() - 20);
+            const Qt::Alignment wanted = chart->size().width() <= 0 || widest + markerRoom <= side
+                ? Qt::AlignRight
+                : Qt::AlignBottom;
+            if (legend->alignment() != wanted)
+                legend->setAlignment(wanted);
+        };
+        QObject::connect(m_chart, &QGraphicsWidget::geometryChanged, m_chart, place);
         legend->setFont(applyFont(legend->font(), m_record.legend.font));
         const QColor text = m_record.legend.color ? chartColour(*m_record.legend.color) : QColor(Qt::black);
         legend->setLabelColor(text);
@@ -414,9 +532,15 @@ private:
     void setHeader()
     {
         const ChartHeader &header = m_record.header;
-        if (header.shown.value_or(!header.text.isEmpty()))
-            m_chart->setTitle(header.text);
         m_chart->setTitleFont(applyFont(m_chart->titleFont(), header.font));
+        if (header.shown.value_or(!header.text.isEmpty())) {
+            // A header wider than the chart wraps at blanks instead of being cut short.
+            QChart *chart = m_chart;
+            const QString text = header.text;
+            auto wrap = [chart, text] { chart->setTitle(wrappedTitle(text, chart)); };
+            QObject::connect(m_chart, &QGraphicsWidget::geometryChanged, m_chart, wrap);
+            wrap();
+        }
         m_chart->setTitleBrush(header.color ? chartColour(*header.color)
                                             : QGuiApplication::palette().color(QPalette::WindowText));
     }
@@ -457,6 +581,24 @@ private:
 
 } // namespace
 
+double roundStep(double lo, double hi, int maxSteps)
+{
+    if (!(hi > lo) || !std::isfinite(hi - lo))
+        return 1.0;
+    const double rough = (hi - lo) / std::max(maxSteps, 1);
+    double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (;;) {
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+            const double step = factor * power;
+            const double steps
+                = wholeSteps(hi, step, std::ceil) / step - wholeSteps(lo, step, std::floor) / step;
+            if (std::nearbyint(steps) <= maxSteps)
+                return step;
+        }
+        power *= 10.0;
+    }
+}
+
 QChart *renderChart(const ChartRecord &chartRecord)
 {
     auto *chart = new QChart;
@@ -464,13 +606,33 @@ QChart *renderChart(const ChartRecord &chartRecord)
     return chart;
 }
 
-void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target)
+namespace {
+
+// The chart laid out at layoutSize, drawn scaled into the target.
+void renderLaidOut(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target,
+                   const QSizeF &layoutSize)
 {
     QGraphicsScene scene;
     QChart *chart = renderChart(chartRecord);
     scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
+    chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
     if (QGraphicsLayout *layout = chart->layout())
         layout->activate();
-    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
+    scene.render(&painter, target, QRectF(QPointF(0, 0), layoutSize));
+}
+
+} // namespace
+
+void paintChart(const ChartRecord &chartRecord, QPainter &painter, const QRectF &target)
+{
+    renderLaidOut(chartRecord, painter, target, target.size());
+}
+
+void printChart(const ChartRecord &chartRecord, QPainter &painter, const QSizeF &shownSize)
+{
+    const QRectF page = painter.viewport();
+    const QSizeF layoutSize = shownSize.isEmpty() ? page.size() : shownSize;
+    QRectF target(QPointF(0, 0), layoutSize.scaled(page.size(), Qt::KeepAspectRatio));
+    target.moveCenter(page.center());
+    renderLaidOut(chartRecord, painter, target, layoutSize);
 }

@@ -40,7 +40,7 @@ FrmSpeichern::FrmSpeichern(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmSpeichern"));
     setWindowTitle(QStringLiteral("Datei speichern unter"));
-    setFixedSize(twipsToPixels(6390), twipsToPixels(4440));
+    setTwipsSize(this, 6390, 4440, true);
 
     FramAufnahme = new QGroupBox(QStringLiteral("Aufnahme"), this);
     FramAufnahme->setObjectName(QStringLiteral("FramAufnahme"));

@@ -53,12 +53,13 @@ QString classGroupLabel(int s, const std::function<QString()> &groupLabel)
     return groupLabel();
 }
 
-// The value rounded as a format pattern with `decimals` decimals rounds it, then in the Str form.
+// The value rounded as a format pattern with `decimals` decimals rounds it, then in the Str form as the
+// user reads it (" 3,33").
 QString strRounded(double value, int decimals)
 {
     const QString pattern
         = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
-    return Str(QLocale::c().toDouble(Format(value, pattern, QLocale::c())));
+    return shownStr(QLocale::c().toDouble(Format(value, pattern, QLocale::c())));
 }
 
 double hugershoff(const Regression &f, double x)
@@ -107,8 +108,9 @@ void overCalendarYears(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbTrue;
                 gbReiheSymbol(s) = vbTrue;
                 gsLegende(s) = classGroupLabel(s, [] {
-                    return QStringLiteral("BHD ( ") + Str(double(gAnalyseWahl.StufAnfang))
-                        + QStringLiteral(" - ") + Str(double(gAnalyseWahl.StufEnd)) + QStringLiteral(" )");
+                    return QStringLiteral("BHD ( ") + shownStr(double(gAnalyseWahl.StufAnfang))
+                        + QStringLiteral(" - ") + shownStr(double(gAnalyseWahl.StufEnd))
+                        + QStringLiteral(" )");
                 });
             }))
             return;
@@ -269,8 +271,8 @@ void interrelation(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbFalse;
                 giPunkte(s) = std::int16_t(points);
                 gsLegende(s) = classGroupLabel(s, [] {
-                    return QStringLiteral("BHD") + Str(double(gAnalyseWahl.StufAnfang)) + QStringLiteral("-")
-                        + Str(double(gAnalyseWahl.StufEnd));
+                    return QStringLiteral("BHD") + shownStr(double(gAnalyseWahl.StufAnfang))
+                        + QStringLiteral("-") + shownStr(double(gAnalyseWahl.StufEnd));
                 });
             }))
             return;

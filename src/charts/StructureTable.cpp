@@ -65,7 +65,7 @@ std::optional<QString> header(std::int16_t view, int i)
         }
         if (heightView(bpid)) {
             const int survey = gAnalyseWahl.HWert == 2 ? i - 1 : giAufnAktuell;
-            return gBPText1(bpid) + QStringLiteral(" (") + Str(double(Year(gBestand.AufnDatum(survey))))
+            return gBPText1(bpid) + QStringLiteral(" (") + shownStr(double(Year(gBestand.AufnDatum(survey))))
                 + u')';
         }
         return gBPText1(bpid);
@@ -199,7 +199,7 @@ void BSATabDatGet(ResultTable &table)
             if (!trap.step([&] {
                     const xyDat &p = pairs[size_t(k - 1)];
                     const QString fitted = pattern(fittedValue(p.x), "###0.0000");
-                    table.setCellText(k, 0, Str(double(k)));
+                    table.setCellText(k, 0, shownStr(double(k)));
                     table.setCellText(k, 1, pattern(p.x, diameterX ? "###0" : "###0.0000"));
                     table.setCellText(k, 2, pattern(p.y, "###0.0000"));
                     table.setCellText(k, 3, fitted);
@@ -233,7 +233,7 @@ void BSATabDatGet(ResultTable &table)
                     number = r;
                 }
                 const std::vector<std::optional<QString>> cells = valueCells(view, j);
-                table.setCellText(number, 0, Str(double(number)));
+                table.setCellText(number, 0, shownStr(double(number)));
                 for (size_t i = 1; i < cells.size(); ++i)
                     if (cells[i])
                         table.setCellText(number, int(i), *cells[i]);

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -136,12 +137,13 @@ frmOlectra::frmOlectra(QMdiArea *area)
     TxtBArt->setObjectName(QStringLiteral("TxtBArt"));
     TxtBArt->setReadOnly(true);
     TxtBArt->setFrame(false);
-    placeTwips(TxtBArt, 30, 30, picTextWidth - 60, panelHeight - 60);
 
     picPanel = new QFrame(this);
     picPanel->setObjectName(QStringLiteral("picPanel"));
     picPanel->setFrameShape(QFrame::Panel);
     picPanel->setFrameShadow(QFrame::Sunken);
+    // The read-out's captions and values are laid out by twips inside the panel, which grows with them.
+    setTwipsSize(picPanel, picPanelWidth, panelHeight);
     lbl1[0] = makeLabel(picPanel, QStringLiteral("lbl1_0"), QStringLiteral("x  ="), 60, 420);
     lblXD = makeLabel(picPanel, QStringLiteral("lblXD"), QString(), 500, 1200);
     lbl1[1] = makeLabel(picPanel, QStringLiteral("lbl1_1"), QStringLiteral("y  = "), 1800, 420);
@@ -161,17 +163,15 @@ frmOlectra::~frmOlectra()
 void frmOlectra::Form_Load()
 {
     setChartWindowChart(this);
+    // At its designed size as far as the free part of the main window allows; the chart takes what the
+    // window gives it (layOutParts).
     const QSize size(twipsToPixels(windowWidth), twipsToPixels(windowHeight));
-    if (m_subWindow) {
-        setChildContentSize(*m_subWindow, size);
-        m_subWindow->move(0, 0);
-    }
-    resize(size);
-    placeTwips(m_view, 0, 0, windowWidth, windowHeight - 300);
+    if (m_subWindow)
+        fitResultWindow(*m_subWindow, QPoint(0, 0), size);
+    else
+        resize(size);
+    layOutParts();
     setWindowTitle(gGraphikTitel);
-    placeTwips(picPanel, windowWidth - picPanelWidth - 25, windowHeight - panelHeight - 20, picPanelWidth,
-               panelHeight);
-    picPanel->raise();
     // The chart is drawn once, when GraphVorbereiten has built it.
     LegendBArt();
     GraphVorbereiten();
@@ -198,8 +198,7 @@ void frmOlectra::closeEvent(QCloseEvent *event)
 void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
-    placeTwips(PicText, 700, windowHeight - panelHeight - 20, picTextWidth, panelHeight);
-    PicText->raise();
+    layOutParts();
     if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 1)
         return;
     QString species;
@@ -296,6 +295,8 @@ void frmOlectra::Chart2D1_MouseMove(std::int16_t Button, std::int16_t Shift, flo
         picPanel->show();
         lblXD->setText(Format(xd, QStringLiteral("0.0")));
         lblYH->setText(Format(yd, QStringLiteral("0.00")));
+        // A longer value widens the read-out, which keeps to the window's right edge.
+        layOutParts();
     }
 }
 
@@ -354,9 +355,34 @@ int frmOlectra::heightTwips() const
 void frmOlectra::setHeightTwips(int twips)
 {
     if (m_subWindow)
-        setChildContentSize(*m_subWindow, {childContentSize(*m_subWindow).width(), twipsToPixels(twips)});
+        setResultWindowHeight(*m_subWindow, twipsToPixels(twips));
     else
         resize(width(), twipsToPixels(twips));
+}
+
+void frmOlectra::layOutParts()
+{
+    // The strip at the bottom holds the species caption at the left and the read-out at the right, each
+    // as high as designed or as its text needs; the chart fills the rest, so its legend and both axes
+    // stay in sight.
+    const int margin = twipsToPixels(20);
+    const QSize panel = picPanel->layout()->minimumSize().expandedTo(
+        {twipsToPixels(picPanelWidth),
+         std::max(twipsToPixels(panelHeight), TxtBArt->sizeHint().height() + 4)});
+    const int stripTop = std::max(0, height() - panel.height() - margin);
+    m_view->setGeometry(0, 0, width(), stripTop);
+    picPanel->setGeometry(width() - panel.width() - twipsToPixels(25), stripTop, panel.width(),
+                          panel.height());
+    const int textLeft = twipsToPixels(700);
+    const int textWidth = std::min(twipsToPixels(picTextWidth), picPanel->x() - margin - textLeft);
+    PicText->setGeometry(textLeft, stripTop, std::max(0, textWidth), panel.height());
+    TxtBArt->setGeometry(PicText->contentsRect().adjusted(1, 1, -1, -1));
+}
+
+void frmOlectra::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutParts();
 }
 
 bool frmOlectra::eventFilter(QObject *watched, QEvent *event)

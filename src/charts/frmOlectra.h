@@ -98,8 +98,11 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The chart above the strip of the species caption and the read-out.
+    void layOutParts();
     void GraphVorbereiten();
     void CreateChartGroup1();
     void CreateChartGroup2();

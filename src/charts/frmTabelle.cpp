@@ -2,6 +2,7 @@
 
 #include "charts/ResultWindows.h"
 #include "equilibrium/CurveTargets.h"
+#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
@@ -21,17 +22,17 @@ namespace {
 const QString windowName = QStringLiteral("frmTabelle");
 
 // A number cell: the value formatted by its column's pattern, read back as a number and written in the
-// Str form (" 12.5", "-3", " 0").
+// Str form as the user reads it (" 12,5", " 0,03", "-3", " 0").
 QString numberCell(double value, const QString &pattern)
 {
     const double shown = numberFromFileField(Format(value, pattern));
-    return Str(shown == 0.0 ? 0.0 : shown);
+    return shownStr(shown == 0.0 ? 0.0 : shown);
 }
 
-// The "Nr." column: the grid row index plus one in the Str form.
+// The "Nr." column: the grid row index plus one in the same form.
 QString rowNumber(int row)
 {
-    return Str(double(row + 1));
+    return shownStr(double(row + 1));
 }
 
 double basalArea(double stems, int k)
@@ -139,14 +140,26 @@ frmTabelle::frmTabelle(QMdiArea *area)
 
 void frmTabelle::Form_Load()
 {
+    // At its designed size as far as the free part of the main window allows; the grid scrolls.
     const QSize size(twipsToPixels(20680), twipsToPixels(13000));
-    if (m_subWindow) {
-        setChildContentSize(*m_subWindow, size);
-        m_subWindow->move(twipsToPixels(20), 0);
-    }
-    resize(size);
-    TxtTitel->setGeometry(0, 0, size.width(), TxtTitel->sizeHint().height());
-    MSFlexGrid1->setGeometry(0, TxtTitel->height() + twipsToPixels(20), size.width(), size.height());
+    if (m_subWindow)
+        fitResultWindow(*m_subWindow, QPoint(twipsToPixels(20), 0), size);
+    else
+        resize(size);
+    layOutParts();
+}
+
+void frmTabelle::layOutParts()
+{
+    TxtTitel->setGeometry(0, 0, width(), TxtTitel->sizeHint().height());
+    const int top = TxtTitel->height() + twipsToPixels(20);
+    MSFlexGrid1->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void frmTabelle::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutParts();
 }
 
 void frmTabelle::Form_Unload(std::int16_t &Cancel)
@@ -212,6 +225,7 @@ void frmTabelle::setCellText(int row, int col, const QString &text)
     if (!item)
         raiseError(vbErr::SubscriptOutOfRange);
     item->setText(text);
+    fitColumnToText(*MSFlexGrid1, col, text);
 }
 
 QString frmTabelle::cellText(int row, int col) const
@@ -238,7 +252,7 @@ int frmTabelle::heightTwips() const
 void frmTabelle::setHeightTwips(int twips)
 {
     if (m_subWindow)
-        setChildContentSize(*m_subWindow, {childContentSize(*m_subWindow).width(), twipsToPixels(twips)});
+        setResultWindowHeight(*m_subWindow, twipsToPixels(twips));
     else
         resize(width(), twipsToPixels(twips));
 }
@@ -250,7 +264,10 @@ int frmTabelle::gridHeightTwips() const
 
 void frmTabelle::setGridHeightTwips(int twips)
 {
-    MSFlexGrid1->resize(MSFlexGrid1->width(), twipsToPixels(twips));
+    // The grid fills the window below the title, whatever height it is asked for: the caller changes both
+    // by the same amount, and a grid reaching beyond the window would hide its last rows.
+    Q_UNUSED(twips);
+    layOutParts();
 }
 
 void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)

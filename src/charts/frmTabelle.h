@@ -59,6 +59,7 @@ public:
     void setHeightTwips(int twips);
     // The grid's height in twips.
     int gridHeightTwips() const;
+    // The grid fills the window below the title line; it follows the window's height, not this value.
     void setGridHeightTwips(int twips);
 
     QMdiSubWindow *subWindow() const { return m_subWindow; }
@@ -68,8 +69,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title line above the grid, the grid filling the rest of the window.
+    void layOutParts();
     QPointer<QMdiSubWindow> m_subWindow;
     QColor m_foreColor;
 };

@@ -46,9 +46,10 @@ QString joinItems(const QStringList &items)
     return items.join(u' ');
 }
 
+// A number of the report as the user reads it: "0,00", not the original's ",00".
 QString fmt(double value, const char *pattern)
 {
-    return Format(value, QString::fromLatin1(pattern));
+    return shownFormat(value, QString::fromLatin1(pattern));
 }
 
 // The record at (i, s), or nullptr where the table has none (never filled).

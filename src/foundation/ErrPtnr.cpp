@@ -1,5 +1,6 @@
 #include "foundation/ErrPtnr.h"
 #include "foundation/ErrorTrap.h"
+#include "platform/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/FileErrors.h"
 #include "platform/Geometry.h"
@@ -8,6 +9,7 @@
 #include "platform/OsShell.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
+#include "platform/TwipsLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,51 +52,22 @@ const QString mailHint = QStringLiteral(
 // The title of the program's own message boxes.
 const QString programTitle = QStringLiteral("ZEF");
 
+// The frames' width (twips).
+constexpr int frameWidth = 7215;
+
 constexpr int wrapColumns = 73;
 constexpr int continuationIndent = 20;
 
 ErrPtnr *instance = nullptr;
 QString printFile;
 
-// A push button whose caption wraps at word boundaries, as the original's buttons did: the window's
-// narrow buttons carry captions of up to three words.
-class WrappingButton final : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-            flags |= Qt::TextHideMnemonic;
-        painter.drawItemText(area, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
-    }
-};
-
-// The original's dialog font, or a font of its metrics; a wider one is scaled down until the hint's
-// longest line fits its label, as the twips of the layout expect.
+// The original's dialog font, or a font of its metrics; the controls take the room it needs.
 QFont dialogFont()
 {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                       QStringLiteral("Liberation Sans"), font.family()});
     font.setPointSizeF(8.25);
-    const QFontMetricsF metrics(font);
-    qreal widest = 0;
-    for (const QString &line : hintText.split(crLf))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const qreal room = twipsToPixels(6855) * 0.95;
-    if (widest > room)
-        font.setPointSizeF(8.25 * room / widest);
     return font;
 }
 
@@ -106,17 +79,13 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-void setTwipGeometry(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
+// A frame of the window, as high as designed; ArrangeControls stacks the frames.
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int heightTwips)
 {
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     setTextColour(frame, Qt::red); // the styles draw the caption in one of the two text colours
-    setTwipGeometry(frame, 0, 0, 7215, heightTwips);
+    placeTwips(frame, 0, 0, frameWidth, heightTwips);
     return frame;
 }
 
@@ -127,17 +96,17 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText); // error texts may hold anything, markup included
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTwipGeometry(label, left, top, width, height);
+    placeTwips(label, left, top, width, height);
     return label;
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left)
 {
-    auto *button = new WrappingButton(caption, parent);
+    auto *button = new WrappingPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false); // no default button: Enter must not pick a choice
     button->setDefault(false);
-    setTwipGeometry(button, left, 240, 1335, 495);
+    placeTwips(button, left, 240, 1335, 495);
     return button;
 }
 
@@ -225,7 +194,7 @@ ErrPtnr::ErrPtnr(QWidget *parent)
     framCallStack = makeFrame(this, QStringLiteral("framCallStack"), QStringLiteral("CallStack:"), 975);
     lstCallStack = new QListWidget(framCallStack);
     lstCallStack->setObjectName(QStringLiteral("lstCallStack"));
-    setTwipGeometry(lstCallStack, 120, 240, 6975, 675);
+    placeTwips(lstCallStack, 120, 240, 6975, 675);
 
     framContinue
         = makeFrame(this, QStringLiteral("framContinue"), QStringLiteral("Weiterer Programmablauf..."), 855);
@@ -344,10 +313,13 @@ void ErrPtnr::cmdContinue_Click(int Index)
 
 void ErrPtnr::ArrangeControls()
 {
+    // The frames stack at their designed heights; one that needs more room pushes those below it down,
+    // and all grow as wide as the widest needs.
     std::int32_t y = 0; // twips
     const auto stack = [&y](QGroupBox *frame) {
-        frame->move(0, twipsToPixels(y));
-        y += pixelsToTwips(frame->height());
+        const int height = pixelsToTwips(designSize(frame).height());
+        placeTwips(frame, 0, y, frameWidth, height);
+        y += height;
     };
     for (QGroupBox *frame : {framComment, framFehler, framProgInfo, framProtocol}) {
         frame->setVisible(true);
@@ -363,7 +335,8 @@ void ErrPtnr::ArrangeControls()
     for (QPushButton *button : cmdContinue)
         button->setVisible(true);
 
-    setFixedSize(framFehler->width(), twipsToPixels(y));
+    setTwipsSize(this, frameWidth, y, true);
+    layout()->activate();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         const QSize outer = frameGeometry().size();

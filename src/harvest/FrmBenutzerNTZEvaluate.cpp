@@ -68,7 +68,7 @@ public:
             return;
         const std::optional<double> value = PlanEvaluation::tableValue(option->text);
         if (value)
-            option->text = Format(*value, columnFormats[column]);
+            option->text = shownFormat(*value, columnFormats[column]);
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 
@@ -77,6 +77,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            acceptOneDecimalSeparator(line);
             FrmBenutzerNTZEvaluate *window = m_window;
             setKeyPressHandler(
                 line, [window](std::int16_t &KeyAscii) { window->SSOleGridEvaluate_KeyPress(KeyAscii); });
@@ -434,6 +435,9 @@ void FrmBenutzerNTZEvaluate::ComButtonsSet()
 void FrmBenutzerNTZEvaluate::SSOleGridEvaluate_KeyPress(std::int16_t &KeyAscii)
 {
     filterKeyAscii(KeyAscii, KeySet::Numeric);
+    // The grid keeps its numbers with a point: the locale's separator typed is written as one.
+    if (KeyAscii != 0 && QChar(char16_t(KeyAscii)) == QLocale().decimalPoint().front())
+        KeyAscii = '.';
 }
 
 void FrmBenutzerNTZEvaluate::TxtProg_KeyPress(std::int16_t &KeyAscii)

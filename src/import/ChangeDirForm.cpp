@@ -47,7 +47,7 @@ ChangeDirForm::ChangeDirForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Verzeichnis auswählen"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(5040), twipsToPixels(4200));
+    setTwipsSize(this, 5040, 4200, true);
 
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));

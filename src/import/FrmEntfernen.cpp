@@ -30,7 +30,7 @@ FrmEntfernen::FrmEntfernen(QWidget *parent)
     setWindowTitle(QStringLiteral("Daten löschen"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(7200), twipsToPixels(4920));
+    setTwipsSize(this, 7200, 4920, true);
 
     lblVFL = new QLabel(QStringLiteral("Feldliste der dbZEF"), this);
     lblVFL->setObjectName(QStringLiteral("lblVFL"));

@@ -143,7 +143,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
 {
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("Datenauswahl"));
-    setFixedSize(twipsToPixels(compactWidth), twipsToPixels(dialogHeight));
+    setTwipsSize(this, compactWidth, dialogHeight, true);
 
     LblFeld = makeLabel(this, QStringLiteral("LblFeld"), QStringLiteral("Bestand / Stratum"), 120, 120, 3000,
                         255);
@@ -325,7 +325,7 @@ void FrmFeldAusWahl::Form_Load()
             for (QLineEdit *box : m_txtDatQuelle)
                 box->clear();
             volumeTableFiles->hide();
-            setFixedSize(twipsToPixels(compactWidth), twipsToPixels(dialogHeight));
+            setTwipsSize(this, compactWidth, dialogHeight, true);
         },
         [&] { dbFeldGet(*this, DataEnv1.ConndbZEF); },
     });
@@ -703,7 +703,7 @@ void FrmFeldAusWahl::sdcVFLAddItem(const QString &key)
 void FrmFeldAusWahl::showVolumeTableFiles()
 {
     if (volumeTableFiles->isHidden()) {
-        setFixedSize(twipsToPixels(compactWidth + filesWidth), twipsToPixels(dialogHeight));
+        setTwipsSize(this, compactWidth + filesWidth, dialogHeight, true);
         volumeTableFiles->show();
         xMSTpfadeSet();
     }

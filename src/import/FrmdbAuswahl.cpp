@@ -76,7 +76,7 @@ FrmdbAuswahl::FrmdbAuswahl(QWidget *parent)
     setWindowTitle(QStringLiteral("Daten importieren"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(6960), twipsToPixels(5640));
+    setTwipsSize(this, 6960, 5640, true);
 
     FrameDatenquelle = new QGroupBox(QStringLiteral("Datenbankquelle"), this);
     FrameDatenquelle->setObjectName(QStringLiteral("FrameDatenquelle"));

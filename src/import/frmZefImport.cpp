@@ -155,7 +155,7 @@ frmZefImport::frmZefImport(QWidget *parent)
     setWindowTitle(QStringLiteral("Dateiimport Textdatei"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(12000), twipsToPixels(8400));
+    setTwipsSize(this, 12000, 8400, true);
 
     const auto label = [this](const QString &caption, const QString &name, int left, int top, int width) {
         auto *l = new QLabel(caption, this);

@@ -66,7 +66,7 @@ FrmBAGMain::FrmBAGMain(FrmdbBIEinlesen &importDialog)
     , m_importDialog(importDialog)
 {
     setObjectName(moduleName);
-    setFixedSize(twipsToPixels(6660), twipsToPixels(4500));
+    setTwipsSize(this, 6660, 4500, true);
 
     Frame1 = new QGroupBox(QStringLiteral("Gruppierung"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -65,7 +65,7 @@ FrmdbBIEinlesen::FrmdbBIEinlesen(QWidget *parent)
 {
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("BI-Daten Einlesen"));
-    setFixedSize(twipsToPixels(7440), twipsToPixels(6300));
+    setTwipsSize(this, 7440, 6300, true);
 
     FrameBetrieb = new QGroupBox(this);
     FrameBetrieb->setObjectName(QStringLiteral("FrameBetrieb"));

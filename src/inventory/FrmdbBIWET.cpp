@@ -69,7 +69,7 @@ FrmdbBIWET::FrmdbBIWET(FrmdbBIEinlesen &importDialog)
 {
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("WET-BHT-Typen"));
-    setFixedSize(twipsToPixels(9840), twipsToPixels(7320));
+    setTwipsSize(this, 9840, 7320, true);
 
     Frame4 = new QGroupBox(this);
     Frame4->setObjectName(QStringLiteral("Frame4"));

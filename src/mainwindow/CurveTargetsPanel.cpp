@@ -66,6 +66,8 @@ void MDIFormZEF::buildCurveTargetControls()
     TxtZielGV->onChange([this] { TxtZielGV_Change(); });
     TxtZielBHD->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielBHD_KeyPress(KeyAscii); });
     TxtZielGV->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielGV_KeyPress(KeyAscii); });
+    acceptOneDecimalSeparator(TxtZielBHD);
+    acceptOneDecimalSeparator(TxtZielGV);
     OptGVBezug->onClick([this](std::int16_t index) { OptGVBezug_Click(index); });
     connect(CommPlwkVG, &QPushButton::clicked, this,
             [this] { runUserEvent(QStringLiteral("CommPlwkVG_Click"), [this] { CommPlwkVG_Click(); }); });

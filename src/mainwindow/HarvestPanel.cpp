@@ -47,7 +47,7 @@ QString diameterText(float value)
 
 QString valueText(float value)
 {
-    return value > 0.0f ? Format(value, QStringLiteral("####.0")) : QString();
+    return value > 0.0f ? shownFormat(value, QStringLiteral("####.0")) : QString();
 }
 
 } // namespace
@@ -205,7 +205,7 @@ void MDIFormZEF::NTZModelParameterFill()
     // the target species' own.
     if (ticked(CheckNTZGV)) {
         if (OptBArtGruppen->value(1))
-            TxtNTZZV->setText(Format(g.ZielGVSumme, QStringLiteral("####.0")));
+            TxtNTZZV->setText(shownFormat(g.ZielGVSumme, QStringLiteral("####.0")));
         else if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
             TxtNTZZV->setText(valueText(g.ZielGV(kBArt)));
     }
@@ -235,7 +235,7 @@ void MDIFormZEF::NTZVorgabeUpdate()
     if (OptBArtGruppen->value(1)) {
         for (int i = 1; i <= gBestand.nBArt; ++i)
             TxtNTZZBHD->setText(Format(p.ZielBHD(i), QStringLiteral("###")));
-        TxtNTZZV->setText(Format(p.ZielGVSumme, QStringLiteral("####.0")));
+        TxtNTZZV->setText(shownFormat(p.ZielGVSumme, QStringLiteral("####.0")));
     } else if (OptBArtGruppen->value(2)) {
         // The chosen species always becomes the target species, so the boxes and kBArt agree.
         if (const std::int16_t chosen = sBArtGet(CombBArt->text())) {

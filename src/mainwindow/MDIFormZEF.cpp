@@ -204,7 +204,9 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
 {
     PicMainComponent = new QWidget(parent);
     PicMainComponent->setObjectName(QStringLiteral("PicMainComponent"));
-    PicMainComponent->setFixedHeight(twipsToPixels(1005));
+    // As high as designed, or as its captions need in the font they are shown with.
+    setTwipsSize(PicMainComponent, 0, 1005);
+    PicMainComponent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     applyPanelPalette(PicMainComponent);
 
     LbMod = new QLabel(QStringLiteral("Strukturanalyse"), PicMainComponent);
@@ -246,12 +248,14 @@ void MDIFormZEF::buildSettingsPanel()
     PicEinstellen->setObjectName(QStringLiteral("PicEinstellen"));
     PicEinstellen->setFrameShape(QFrame::NoFrame);
     PicEinstellen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PicEinstellen->setFixedWidth(twipsToPixels(4455));
     applyPanelPalette(PicEinstellen);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("PicEinstellenInhalt"));
     applyPanelPalette(panel);
-    panel->setFixedSize(twipsToPixels(4215), twipsToPixels(12240 + 495 + 120));
+    // The panel takes the room its shown frames need, at least the designed; the column keeps the designed
+    // room beside it for the scroll bar.
+    setTwipsSize(panel, 4215, 12240 + 495 + 120, true);
+    panel->installEventFilter(this);
 
     FrmeGdEinstellung = makeFrame(panel, QStringLiteral("FrmeGdEinstellung"),
                                   QStringLiteral("Grundeinstellung"), 120, 0, 3975, 3975);
@@ -317,6 +321,13 @@ void MDIFormZEF::buildSettingsPanel()
     });
 
     PicEinstellen->setWidget(panel);
+    fitSettingsColumn();
+}
+
+void MDIFormZEF::fitSettingsColumn()
+{
+    const QWidget *panel = PicEinstellen->widget();
+    PicEinstellen->setFixedWidth(panel->width() + twipsToPixels(4455 - 4215));
 }
 
 void MDIFormZEF::buildGeneralSettings()
@@ -483,6 +494,8 @@ void MDIFormZEF::showEvent(QShowEvent *event)
 
 bool MDIFormZEF::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == PicEinstellen->widget() && event->type() == QEvent::Resize)
+        fitSettingsColumn();
     if (watched == FrmBP && event->type() == QEvent::MouseButtonRelease) {
         runUserEvent(QStringLiteral("FrmBP_Event5"), [this] { FrmBP_Event5(); });
         return true;

@@ -506,6 +506,8 @@ private:
     void wireStructurePanel();
     void buildCurveTargetControls();
     void buildHarvestPanel();
+    // The settings column as wide as its panel and the room for the panel's scroll bar.
+    void fitSettingsColumn();
     // The forecast year for a period text: the year of the last survey plus the period; empty when
     // the field has no survey or the text is no whole number.
     QString forecastYearText(const QString &period) const;

@@ -267,19 +267,18 @@ void MDIFormZEF::frmGraphikTabelleChange()
 void MDIFormZEF::OleChartDruck()
 {
     frmOlectra *window = frmOlectra::load(*this);
+    // The chart keeps the proportions of its control and fills as much of the printable area as they
+    // allow: a chart wider than high is offered on a page across.
+    const QSizeF shown(window->chartView()->size());
     QPrinter printer;
+    printer.setPageOrientation(shown.width() > shown.height() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
     if (!dialogs().printDialog(printer))
         return;
     QPainter painter;
     bool printed = false;
     if (painter.begin(&printer)) {
-        // The chart keeps the proportions of its control and fills as much of the page as they allow.
-        const QRectF page = painter.viewport();
-        QSizeF size = QSizeF(window->chartView()->size());
-        if (size.isEmpty())
-            size = page.size();
-        size.scale(page.size(), Qt::KeepAspectRatio);
-        paintChart(window->Chart2D1, painter, QRectF(page.topLeft(), size));
+        printChart(window->Chart2D1, painter, shown);
         printed = painter.end();
     }
     if (!printed)

@@ -285,6 +285,7 @@ void MDIFormZEF::wireStructurePanel()
     CombStufKlass->onKeyPress([this](std::int16_t &KeyAscii) { CombStufKlass_KeyPress(KeyAscii); });
     TxtoGrenz->onChange([this] { TxtoGrenz_Change(); });
     TxtoGrenz->onKeyPress([this](std::int16_t &KeyAscii) { TxtoGrenz_KeyPress(KeyAscii); });
+    acceptOneDecimalSeparator(TxtoGrenz);
     CombAufnJahrAnf->onClick([this] { CombAufnJahrAnf_Click(); });
     CombAufnJahrAnf->onKeyPress([this](std::int16_t &KeyAscii) { CombAufnJahrAnf_KeyPress(KeyAscii); });
     CombAufnJahrEnd->onChange([this] { CombAufnJahrEnd_Change(); });
@@ -760,7 +761,7 @@ void MDIFormZEF::CombStufAnfang_Click(std::int16_t Index)
         last->clearList();
         for (int i = 1; i <= gBestand.nStuf; ++i)
             if (gBestand.mBHD(i) >= xAnalyseWahl.StufAnfang)
-                last->addItem(Str(gBestand.mBHD(i)));
+                last->addItem(shownStr(gBestand.mBHD(i)));
         // The group then ends at the largest class, so that it never ends below its start.
         if (last->listCount() > 0) {
             last->setText(last->list(last->listCount() - 1));
@@ -851,7 +852,7 @@ void MDIFormZEF::CombAufnJahrAnf_Click()
         for (int i = 1; i <= gBestand.nAufn; ++i) {
             const int year = Year(gBestand.AufnDatum(i));
             if (year >= xAnalyseWahl.AufnJahrAnf)
-                CombAufnJahrEnd->addItem(Str(double(year)));
+                CombAufnJahrEnd->addItem(shownStr(double(year)));
         }
     });
 }

@@ -43,7 +43,7 @@ frmAbout::frmAbout(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Info zu ZEF"));
-    setFixedSize(twipsToPixels(5730), twipsToPixels(3435));
+    setTwipsSize(this, 5730, 3435, true);
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));

@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
+#include "platform/TwipsLayout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -23,11 +25,58 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
+#include <QValidator>
 #include <algorithm>
+
+QString shownCaption(const QString &caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
 
 void placeTwips(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    const QRect design(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    QWidget *parent = widget->parentWidget();
+    TwipsLayout *layout = parent && !widget->isWindow() ? TwipsLayout::of(parent) : nullptr;
+    if (layout) {
+        layout->place(widget, design);
+    } else {
+        setDesignSize(widget, design.size());
+        widget->setGeometry(design);
+    }
+}
+
+void setTwipsSize(QWidget *widget, int width, int height, bool fixed)
+{
+    const QSize design(twipsToPixels(width), twipsToPixels(height));
+    setDesignSize(widget, design);
+    TwipsLayout *layout = TwipsLayout::of(widget);
+    const QSize size = layout ? layout->neededSize() : design;
+    if (layout)
+        layout->setSizeConstraint(fixed ? QLayout::SetFixedSize : QLayout::SetMinimumSize);
+    if (fixed) {
+        widget->setFixedSize(size);
+    } else {
+        widget->setMinimumSize(size);
+        widget->resize(size);
+    }
+}
+
+void fitColumnToText(QTableWidget &grid, int column, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // The cell's text margins on both sides and the grid line.
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    const int need = QFontMetrics(grid.font()).horizontalAdvance(text) + margins;
+    if (grid.columnWidth(column) < need)
+        grid.setColumnWidth(column, need);
 }
 
 // ---- Error handling of user events ---------------------------------------------------------------
@@ -71,7 +120,7 @@ void runUserEvent(const QString &handler, const std::function<void()> &action)
 
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
 {
-    static const QString digitsAndPoint = QStringLiteral("0123456789.");
+    const QString digitsAndPoint = QStringLiteral("0123456789.") + QLocale().decimalPoint();
     const QChar ch(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
     bool allowed = false;
     switch (set) {
@@ -87,6 +136,31 @@ void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
     }
     if (!allowed)
         KeyAscii = 0;
+}
+
+namespace {
+
+// Refuses a text with more than one decimal separator (the point or the locale's); anything else passes,
+// for the key filters decide what may be typed.
+class OneSeparatorValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const QString separator = QLocale().decimalPoint();
+        const qsizetype count
+            = input.count(u'.') + (separator == QLatin1String(".") ? 0 : input.count(separator));
+        return count > 1 ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
+
+void acceptOneDecimalSeparator(QLineEdit *box)
+{
+    box->setValidator(new OneSeparatorValidator(box));
 }
 
 namespace {
@@ -299,6 +373,8 @@ void setKeyPressHandler(QWidget *widget, KeyPressHandler handler)
 void setKeyFilter(QWidget *widget, KeySet set)
 {
     setKeyPressHandler(widget, [set](std::int16_t &KeyAscii) { filterKeyAscii(KeyAscii, set); });
+    if (QLineEdit *editor = editorOf(widget); editor && set != KeySet::None)
+        acceptOneDecimalSeparator(editor);
 }
 
 // ---- Option arrays -------------------------------------------------------------------------------
@@ -389,11 +465,11 @@ void OptionArray::userClicked(int index, bool checked)
                      [&] { m_click(static_cast<std::int16_t>(index)); });
 }
 
-PushOptionButton::PushOptionButton(const QString &caption, QWidget *parent)
+WrappingPushButton::WrappingPushButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
 { }
 
-void PushOptionButton::paintEvent(QPaintEvent *)
+void WrappingPushButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -401,10 +477,16 @@ void PushOptionButton::paintEvent(QPaintEvent *)
     const QString caption = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect textRect = rect().adjusted(4, 2, -4, -2);
-    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
-                         isEnabled(), caption, QPalette::ButtonText);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    painter.drawItemText(area, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
 }
+
+PushOptionButton::PushOptionButton(const QString &caption, QWidget *parent)
+    : WrappingPushButton(caption, parent)
+{ }
 
 // ---- Check box -----------------------------------------------------------------------------------
 
@@ -1034,12 +1116,34 @@ DataGrid::DataGrid(QWidget *parent)
         if (m_click)
             runUserEvent(objectName() + QStringLiteral("_Click"), m_click);
     });
+    // A window may size the columns narrower than their captions need; they widen again once the
+    // events are handled (one pass for any number of changes).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fittingColumns || m_columnFitPending)
+            return;
+        m_columnFitPending = true;
+        QMetaObject::invokeMethod(
+            this, [this] { keepCaptionsShown(); }, Qt::QueuedConnection);
+    });
 }
 
 void DataGrid::setColumnCaptions(const QStringList &captions)
 {
     setColumnCount(static_cast<int>(captions.size()));
     setHorizontalHeaderLabels(captions);
+    keepCaptionsShown();
+}
+
+void DataGrid::keepCaptionsShown()
+{
+    m_columnFitPending = false;
+    m_fittingColumns = true;
+    for (int column = 0; column < columnCount(); ++column) {
+        const int need = horizontalHeader()->sectionSizeHint(column);
+        if (columnWidth(column) < need)
+            setColumnWidth(column, need);
+    }
+    m_fittingColumns = false;
 }
 
 QString DataGrid::columnCaption(int column) const
@@ -1346,6 +1450,7 @@ QString FlexGrid::textMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
     cell(row, col)->setText(text);
+    fitColumnToText(*this, col, text);
 }
 
 int FlexGrid::colWidth(int col) const
@@ -1360,6 +1465,9 @@ void FlexGrid::setColWidth(int col, int twips)
     if (col < 0 || col >= columnCount())
         raiseError(30010, QStringLiteral("Ungültiger Wert für Spalte"));
     setColumnWidth(col, twipsToPixels(twips));
+    for (int row = 0; row < rowCount(); ++row)
+        if (const QTableWidgetItem *found = item(row, col))
+            fitColumnToText(*this, col, found->text());
 }
 
 QColor FlexGrid::cellBackColor() const

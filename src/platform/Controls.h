@@ -32,8 +32,15 @@ class QMenu;
 class QStandardItemModel;
 class RuntimeError;
 
-// Places a widget by twips, as the original's layouts give positions and sizes.
+// A caption as it is shown: "&Abbrechen" shows "Abbrechen" (the "&" marks the access key), "&&" one "&".
+QString shownCaption(const QString &caption);
+
+// Places a widget by twips, as the original's layouts give positions and sizes. The widget takes at least
+// the room its caption needs in its font, and its neighbours make way (TwipsLayout.h).
 void placeTwips(QWidget *widget, int left, int top, int width, int height);
+// Gives a window, frame or panel its designed size in twips. It grows when the controls placed in it
+// need more room; a fixed one (a dialog) takes exactly the size they need, at least the designed one.
+void setTwipsSize(QWidget *widget, int width, int height, bool fixed = false);
 
 // ---- Error handling of user events -------------------------------------------------------------
 
@@ -46,15 +53,20 @@ void runUserEvent(const QString &handler, const std::function<void()> &action);
 
 // ---- Key filters ---------------------------------------------------------------------------------
 
-// The allowed characters of a key filter.
+// The allowed characters of a key filter. The number sets take the digits and a decimal separator: the
+// point, and the locale's separator (the comma under German settings).
 enum class KeySet {
-    Numeric, // "0123456789." and Backspace
-    NumericNoBackspace, // "0123456789." only
+    Numeric, // digits, the separators and Backspace
+    NumericNoBackspace, // digits and the separators only
     None, // no key at all
 };
 
 // Sets KeyAscii to 0 when its character is not in the set (the key is then dropped).
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set);
+
+// Makes a text box a number box: typed or pasted text that would give it a second decimal separator
+// ("1,5,2", "1.5,2") is refused, so a typed number is read as the user meant it. Text set in code passes.
+void acceptOneDecimalSeparator(QLineEdit *box);
 
 // A key-press handler: receives the character code and may change it; 0 drops the key.
 using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
@@ -64,7 +76,7 @@ using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
 // context menu, middle button) or dropped passes the handler one character at a time, and only the
 // characters it keeps, or their replacements, are inserted.
 void setKeyPressHandler(QWidget *widget, KeyPressHandler handler);
-// Installs one of the three standard filters.
+// Installs one of the three standard filters; a number set also refuses a second decimal separator.
 void setKeyFilter(QWidget *widget, KeySet set);
 
 // ---- Option arrays -------------------------------------------------------------------------------
@@ -111,15 +123,24 @@ private:
     int m_first = 1;
 };
 
+// A push button whose caption wraps at blanks over several lines, as the original's narrow buttons
+// show captions of several words.
+class WrappingPushButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit WrappingPushButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // An option button drawn as a push button, its caption wrapped over several lines.
-class PushOptionButton : public QPushButton
+class PushOptionButton : public WrappingPushButton
 {
     Q_OBJECT
 public:
     explicit PushOptionButton(const QString &caption, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // ---- Check box -----------------------------------------------------------------------------------
@@ -429,6 +450,9 @@ private:
 
 // ---- Grid ----------------------------------------------------------------------------------------
 
+// Widens a grid's column so that the text shows whole in the grid's font; it never narrows it.
+void fitColumnToText(QTableWidget &grid, int column, const QString &text);
+
 // A grid of text cells filled row by row, as the original's data-bound grid without a data source:
 // columns with captions; a line of text added as a new last row, split at the field separator (Tab
 // unless set); a current row (its bookmark, from 0) and column; reading and writing cells of the
@@ -475,9 +499,13 @@ public:
 
 private:
     int requireCurrentRow(int column) const;
+    // Every column at least as wide as its caption needs.
+    void keepCaptionsShown();
 
     QString m_separator = QStringLiteral("\t");
     std::function<void()> m_click;
+    bool m_fittingColumns = false;
+    bool m_columnFitPending = false;
 };
 
 // ---- Data-bound combo box ---------------------------------------------------------------------------

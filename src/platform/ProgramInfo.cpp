@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTime>
+#include <QTranslator>
 
 namespace {
 QString folderOverride;
@@ -55,4 +57,15 @@ QLocale programLocaleFor(const QLocale &system)
 void useProgramLocale()
 {
     QLocale::setDefault(programLocaleFor(QLocale::system()));
+}
+
+QTranslator *installQtTranslations(QCoreApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }

@@ -24,3 +24,10 @@ double secondsSinceMidnight();
 QLocale programLocaleFor(const QLocale &system);
 // Makes programLocaleFor(QLocale::system()) the default locale, QLocale(); called once at start.
 void useProgramLocale();
+
+class QCoreApplication;
+class QTranslator;
+// Qt's German translations (qtbase_de from Qt's translations folder), so that Qt's own dialogs (print,
+// page set-up, files, colours, the buttons of message boxes) speak German as the program does. The
+// translator belongs to the application; nullptr when the translations are not installed.
+QTranslator *installQtTranslations(QCoreApplication &application);

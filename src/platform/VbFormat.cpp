@@ -253,3 +253,54 @@ QString generalNumber(float value, const QLocale &locale)
     s.replace(u'.', locale.decimalPoint());
     return s;
 }
+
+namespace {
+
+// The pattern with its last "#" before the decimal point made a "0" when no "0" stands there, in each of
+// its sections with a decimal point; quoted and escaped literals stay as they are. A whole-number pattern
+// ("###") keeps writing nothing for 0.
+QString withLeadingDigit(const QString &pattern)
+{
+    QStringList sections = pattern.split(u';');
+    for (QString &section : sections) {
+        int lastOptional = -1;
+        bool required = false;
+        bool point = false;
+        for (int i = 0; i < section.size() && !point; ++i) {
+            const QChar c = section[i];
+            if (c == u'\\') {
+                ++i;
+            } else if (c == u'"') {
+                while (++i < section.size() && section[i] != u'"') { }
+            } else if (c == u'.') {
+                point = true;
+            } else if (c == u'0') {
+                required = true;
+            } else if (c == u'#') {
+                lastOptional = i;
+            }
+        }
+        if (point && !required && lastOptional >= 0)
+            section[lastOptional] = u'0';
+    }
+    return sections.join(u';');
+}
+
+} // namespace
+
+QString shownFormat(double value, const QString &pattern, const QLocale &locale)
+{
+    return Format(value, withLeadingDigit(pattern), locale);
+}
+
+QString shownStr(double value, const QLocale &locale)
+{
+    const QString number = generalNumber(value, locale);
+    return value >= 0 ? u' ' + number : number;
+}
+
+QString shownStr(float value, const QLocale &locale)
+{
+    const QString number = generalNumber(value, locale);
+    return value >= 0 ? u' ' + number : number;
+}

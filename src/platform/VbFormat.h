@@ -15,6 +15,17 @@ QString Format(double value, const QString &pattern, const QLocale &locale = QLo
 // Dates: "ddddd" (and an empty pattern) is the short date; other patterns use Qt's date letters.
 QString Format(const Date &value, const QString &pattern, const QLocale &locale = QLocale());
 
+// Format for what the user reads or saves: the same digits, with at least one before the decimal
+// separator. The original's patterns with only "#" before the point wrote ",25" for 0.25 and ",00" for 0;
+// here they give "0,25" and "0,00". Whole-number patterns ("###") write as Format, nothing for 0. Patterns
+// that write stored files keep Format.
+QString shownFormat(double value, const QString &pattern, const QLocale &locale = QLocale());
+
+// The Str form as the user reads it: a leading blank for values >= 0, then the general number form with
+// the locale's decimal separator and a zero before it (" 0,03", " 12,5", "-3", " 0").
+QString shownStr(double value, const QLocale &locale = QLocale());
+QString shownStr(float value, const QLocale &locale = QLocale());
+
 // The Str form: a leading blank for values >= 0, always "." as the decimal point, no leading zero
 // before the point (" .5"), up to 15 significant digits (7 for singles), exponent form outside
 // the plain range.

@@ -51,7 +51,7 @@ FrmHolzernte::FrmHolzernte(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmHolzernte"));
     setWindowTitle(QStringLiteral("zum Programm Rozezeduz "));
-    setFixedSize(twipsToPixels(8400), twipsToPixels(5520));
+    setTwipsSize(this, 8400, 5520, true);
 
     Label1 = label(this, QStringLiteral("Bestandskollektiv"), 120, 60, 3000);
     Label1->setObjectName(QStringLiteral("Label1"));

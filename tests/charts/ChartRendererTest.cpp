@@ -10,10 +10,12 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLegend>
@@ -24,6 +26,7 @@
 #include <QPalette>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -136,6 +139,9 @@ struct LaidOut
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), size));
         chart->layout()->activate();
+        // Labels and header fitted to the plot lay the chart out once more.
+        QCoreApplication::processEvents();
+        chart->layout()->activate();
     }
     QChart *operator->() const { return chart; }
     QChart &operator*() const { return *chart; }
@@ -160,6 +166,24 @@ QStringList legendTexts(QChart &chart)
     for (QLegendMarker *m : chart.legend()->markers())
         if (m->isVisible())
             texts << m->label();
+    return texts;
+}
+
+// The texts the chart shows: header, axis labels and titles, legend labels.
+QStringList shownTexts(QChart &chart)
+{
+    QStringList texts;
+    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (!item->isVisible())
+            return;
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+            texts << text->toPlainText();
+        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            texts << simple->text();
+        for (QGraphicsItem *child : item->childItems())
+            walk(child);
+    };
+    walk(&chart);
     return texts;
 }
 
@@ -248,6 +272,10 @@ TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->min(), 0);
     EXPECT_DOUBLE_EQ(y->max(), 120 + 120 / 15.0);
+    // Round ticks, not a quarter of the maximum: 128 / 8 steps = 16, rounded up to 20.
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(y->tickAnchor(), 0);
+    EXPECT_EQ(y->tickInterval(), 20);
     EXPECT_EQ(legendTexts(*chart),
               (QStringList {"Baumzahl ( 2005 )", "Baumzahl ( 2010 )", "Nutzung", "Gleichgewichtskurve"}));
     EXPECT_EQ(chart->title(), gGraphikTitel);
@@ -421,8 +449,10 @@ TEST_F(ChartRendererTest, DegenerateChartsRenderWithoutError)
             EXPECT_EQ(y->max(), 1);
         }
         if (QString(c.name) == u"grid spacing 0") {
-            EXPECT_EQ(qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0))->tickType(),
-                      QValueAxis::TicksFixed);
+            // No spacing of the set-up: a round step of its own (0 .. 10 in 5 steps of 2).
+            auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+            EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+            EXPECT_EQ(y->tickInterval(), 2);
         }
         if (QString(c.name) == u"logarithmic without values") {
             auto *y = qobject_cast<QLogValueAxis *>(chart->axes(Qt::Vertical).value(0));
@@ -459,3 +489,119 @@ TEST_F(ChartRendererTest, WhiteLegendGetsADarkGroundAndLabelsStandAtTheirPoint)
 }
 
 } // namespace
+
+// A printed chart fills the printable area as far as its proportions allow, centred: a chart shown at
+// 1400 x 850 on an A4 page across (1123 x 794 at 96 dpi) takes the full width and 1123 * 850 / 1400 = 682
+// of the height; on a page upright the full width of 794 and 482 of the height. The chart's ground lies a
+// few pixels inside its rectangle.
+TEST_F(ChartRendererTest, PrintedChartFillsThePageKeepingItsProportions)
+{
+    lineModel({{{10, 5}, {20, 8}, {30, 4}}});
+    gbReiheLinie(1) = -1;
+    const ChartRecord chartRecord = buildChart();
+    struct Case
+    {
+        QSize page;
+        QRect chart;
+    };
+    const Case cases[] = {{{1123, 794}, {0, 56, 1123, 682}}, {{794, 1123}, {0, 320, 794, 482}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page.width());
+        QImage page(c.page, QImage::Format_ARGB32);
+        page.fill(Qt::transparent);
+        {
+            QPainter painter(&page);
+            printChart(chartRecord, painter, QSizeF(1400, 850));
+        }
+        QRect painted;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qAlpha(page.pixel(x, y)) != 0)
+                    painted |= QRect(x, y, 1, 1);
+        const int inset = c.page.width() / 100;
+        EXPECT_LE(std::abs(painted.left() - c.chart.left()), inset) << painted.left();
+        EXPECT_LE(std::abs(painted.right() - c.chart.right()), inset) << painted.right();
+        EXPECT_LE(std::abs(painted.top() - c.chart.top()), inset) << painted.top();
+        EXPECT_LE(std::abs(painted.bottom() - c.chart.bottom()), inset) << painted.bottom();
+    }
+}
+
+// Tick steps of 1, 2, 2.5 or 5 times a power of ten, the smallest whose whole steps around the range are at
+// most 8. Golden values by hand: range / 8 gives the least step, the next round step up whose steps from
+// the multiple below lo to the one above hi number at most 8.
+TEST(RoundStep, IsTheSmallestRoundStepWithAtMostEightSteps)
+{
+    struct Case
+    {
+        double lo, hi, step;
+    };
+    const Case cases[] = {
+        {0, 209.481, 50}, // 26.2 least; 25 would need 9 steps (0 .. 225)
+        {0, 128, 20}, // 16 least
+        {1975, 2015, 5}, // 5 least; 1975 .. 2015 in 8 steps
+        {13, 46, 5}, // 4.1 least; 2.5 needs 14 steps (12.5 .. 47.5), 5 needs 8 (10 .. 50)
+        {0, 17, 2.5}, // 2.1 least; 2 needs 9 steps (0 .. 18)
+        {0, 0.9, 0.2}, // 0.1 needs 9 steps
+        {-3, 7, 2}, // 1.25 least; 2 from -4 to 8 needs 6
+        {3, 3, 1}, // no range
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(roundStep(c.lo, c.hi), c.step) << c.lo << " .. " << c.hi;
+}
+
+// A time axis writes its years without group separator ("1975", never "1.975"), its other numbers with the
+// locale's decimal comma, and no value falls outside the axis.
+TEST_F(ChartRendererTest, TimeAxisShowsYearsWithoutSeparatorAndEveryValue)
+{
+    gAnalyseWahl.BSAIndex = 1;
+    lineModel({{{1975, 2.5}, {1985, 3.25}, {1995, 4.0}, {2005, 4.75}, {2015, 5.5}}});
+    gbReiheLinie(1) = -1;
+    gsLegende(1) = QStringLiteral("H = 3,33");
+    ChartRecord chartRecord = buildChart();
+    chartRecord.axisY.max = 5.0; // a set-up range below the largest value
+    LaidOut chart(chartRecord);
+    const QStringList texts = shownTexts(*chart);
+    EXPECT_TRUE(texts.contains(QStringLiteral("1975"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("2015"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("1.9"))) << texts.join(u'|').toStdString();
+    auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(y, nullptr);
+    EXPECT_GE(y->max(), 5.5);
+    EXPECT_TRUE(texts.contains(QStringLiteral("0,5")) || texts.contains(QStringLiteral("2,5"))
+                || texts.contains(QStringLiteral("1,5")))
+        << texts.join(u'|').toStdString();
+}
+
+// In a narrow chart nothing is shortened to "...": the class labels thin out to every n-th, the header
+// wraps at blanks.
+TEST_F(ChartRendererTest, NarrowChartShortensNoText)
+{
+    std::vector<double> stems;
+    for (int p = 0; p < 18; ++p)
+        stems.push_back(100.0 / (p + 1));
+    barModel(1, 0, {stems});
+    gsBalkenLegende1(1) = QStringLiteral("Verbleibender Bestand");
+    gGraphikTitel
+        = QStringLiteral("Bestandesparameter über Durchmesser - Demo_Bergmischwald -- 2015 (Baumzahl "
+                         "(N) -Demo_Bergmischwald");
+    gsXTitel = QStringLiteral("BHD (cm)");
+    gsYTitel = QStringLiteral("Baumzahl (N/ha)");
+    const ChartRecord chartRecord = buildChart();
+    for (const QSizeF size : {QSizeF(480, 400), QSizeF(1400, 800)}) {
+        LaidOut chart(chartRecord, size);
+        const QStringList texts = shownTexts(*chart);
+        for (const QString &text : texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
+                << size.width() << ": " << text.toStdString();
+        const QString all = texts.join(u' ');
+        for (const QString &word : gGraphikTitel.split(u' '))
+            EXPECT_TRUE(all.contains(word)) << word.toStdString();
+        auto *x = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->categoriesLabels().first(), QStringLiteral("10"));
+        if (size.width() > 1000)
+            EXPECT_EQ(x->count(), 18) << "room for every class";
+        else
+            EXPECT_LT(x->count(), 18);
+    }
+}

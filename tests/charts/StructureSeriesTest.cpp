@@ -270,7 +270,7 @@ TEST_F(StructureSeries, lorenzCurveWithItsHomogeneityLabel)
         QString label;
     };
     const Case cases[] = {
-        {1, 0.857, QStringLiteral("H =  .86")},
+        {1, 0.857, QStringLiteral("H =  0,86")},
         {2, 0.31, QStringLiteral("G =  31 %")},
         {2, 0.0, QStringLiteral("G =  0 %")},
         {1, 1.0, QStringLiteral("H =  1")},

@@ -221,7 +221,7 @@ TEST_F(StructureTable, lorenzCurveFromTheFirstShareToTheFirstHundredPercent)
     EXPECT_EQ(table.columnCount(), 4);
     EXPECT_EQ(table.rowCount(), 11);
     EXPECT_EQ(table.filledRows(),
-              (QStringList {"Nr.|Kum. N/BHD-Klass(%)|H =  .86|Maximale Homogenität", " 1|30|5,50|30",
+              (QStringList {"Nr.|Kum. N/BHD-Klass(%)|H =  0,86|Maximale Homogenität", " 1|30|5,50|30",
                             " 2|60|40,00|60", " 3|90|100,00|90"}));
     EXPECT_EQ(table.title(), QStringLiteral("Bestandeshomogenität - Lorenzkurve - Drei -- 1990 - Drei"));
     EXPECT_TRUE(scriptedDialogs().errors().empty());

@@ -65,7 +65,12 @@ TEST_F(ChartWindow, LoadingLaysOutTheWindowAndInstallsItsChart)
     frmOlectra &window = load();
     EXPECT_EQ(window.windowTitle(), gGraphikTitel);
     EXPECT_EQ(window.heightTwips(), pixelsToTwips(twipsToPixels(13000)));
-    EXPECT_EQ(window.chartView()->height(), twipsToPixels(13000 - 300));
+    // The chart fills the window above the strip of the species caption and the read-out.
+    EXPECT_EQ(window.chartView()->geometry(), QRect(0, 0, window.width(), window.picPanel->y()));
+    EXPECT_EQ(window.PicText->y(), window.picPanel->y());
+    EXPECT_LE(window.picPanel->geometry().bottom(), window.height() - 1);
+    EXPECT_LE(window.picPanel->geometry().right(), window.width() - 1);
+    EXPECT_LT(window.PicText->geometry().right(), window.picPanel->x());
     EXPECT_EQ(window.Chart2D1.header.text, gGraphikTitel);
     EXPECT_FALSE(window.Chart2D1.batched);
     EXPECT_FALSE(window.Chart2D1.group(1).data.isBatched);

@@ -28,9 +28,10 @@ bool rowEmpty(const frmTabelle &table, int row)
     return rowText(table, row).count(u'|') == rowText(table, row).size();
 }
 
+// A number cell read as the user reads it, in the locale's form.
 double cellNumber(const frmTabelle &table, int row, int col)
 {
-    return table.cellText(row, col).trimmed().toDouble();
+    return QLocale().toDouble(table.cellText(row, col).trimmed());
 }
 
 class TableWindow : public ::testing::Test
@@ -176,7 +177,7 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
         EXPECT_EQ(table->cellText(0, 6), QString::fromLatin1(c.col6));
         EXPECT_EQ(table->cellText(0, 7), QString::fromLatin1(c.col7));
         // Column 3 shows the chosen quantity: class 1 of Fi holds 11 trees or 1.25 m³.
-        EXPECT_EQ(table->cellText(1, 3), c.plwGroesse == 1 ? QStringLiteral(" 11") : QStringLiteral(" 1.25"));
+        EXPECT_EQ(table->cellText(1, 3), c.plwGroesse == 1 ? QStringLiteral(" 11") : QStringLiteral(" 1,25"));
         for (int col : {6, 7}) {
             double total = 0.0;
             for (const auto &[first, n] : {std::pair {1, 5}, std::pair {8, 3}}) {
@@ -189,7 +190,7 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
             EXPECT_NEAR(cellNumber(*table, 13, col), total, 0.011) << "column " << col;
         }
         // Basal area of 11 trees of 8 cm, or their volume.
-        EXPECT_EQ(table->cellText(1, 6), c.gwBezug == 1 ? QStringLiteral(" .06") : QStringLiteral(" 1.25"));
+        EXPECT_EQ(table->cellText(1, 6), c.gwBezug == 1 ? QStringLiteral(" 0,06") : QStringLiteral(" 1,25"));
     }
     EXPECT_EQ(table->cellText(0, 5), QStringLiteral("N(Nb)"));
     gPlanParameter.iPlwVergleich = 2;
@@ -217,30 +218,39 @@ TEST_F(TableWindow, HarvestTableHeadersAndSumsFollowTheReference)
                 sum += cellNumber(*table, row, col);
             EXPECT_NEAR(cellNumber(*table, 5, col), sum, 0.011) << col;
         }
-        EXPECT_EQ(table->cellText(1, 10), gwBezug == 1 ? QStringLiteral(" .01") : QStringLiteral(" .75"));
+        EXPECT_EQ(table->cellText(1, 10), gwBezug == 1 ? QStringLiteral(" 0,01") : QStringLiteral(" 0,75"));
     }
 }
 
-// A number cell is rounded by its column's pattern and written in the Str form, whatever the locale.
-TEST_F(TableWindow, NumberCellsAreWrittenInTheStrForm)
+// A number cell is rounded by its column's pattern and written as the user reads numbers: a blank before
+// a number that is not negative, the locale's decimal separator with a zero before it.
+TEST_F(TableWindow, NumberCellsAreWrittenInTheLocalesForm)
 {
     species({4});
     ldbNTZ &h = plans(1, 1);
-    const std::vector<std::pair<double, QString>> cases = {{12.5, QStringLiteral(" 12.5")},
-                                                           {-3.0, QStringLiteral("-3")},
-                                                           {0.0, QStringLiteral(" 0")},
-                                                           {-0.001, QStringLiteral(" 0")},
-                                                           {1.0 / 3.0, QStringLiteral(" .33")}};
+    struct Case
+    {
+        double value;
+        const char *german;
+        const char *c;
+    };
+    const Case cases[] = {{12.5, " 12,5", " 12.5"},
+                          {-3.0, "-3", "-3"},
+                          {0.0, " 0", " 0"},
+                          {-0.001, " 0", " 0"},
+                          {1.0 / 3.0, " 0,33", " 0.33"}};
     for (int k = 1; k <= 4; ++k)
-        h.nSNTZ(k) = cases[static_cast<size_t>(k - 1)].first;
-    h.nRBHD(1) = cases[4].first;
-    for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
-        QLocale::setDefault(locale);
+        h.nSNTZ(k) = cases[k - 1].value;
+    h.nRBHD(1) = cases[4].value;
+    for (const bool german : {true, false}) {
+        QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
         table->NTZTabDatGet(plans);
         for (int k = 1; k <= 4; ++k)
-            EXPECT_EQ(table->cellText(k, 6), cases[static_cast<size_t>(k - 1)].second) << k;
-        EXPECT_EQ(table->cellText(1, 3), cases[4].second);
-        EXPECT_EQ(table->cellText(5, 6), QStringLiteral(" 9.5"));
+            EXPECT_EQ(table->cellText(k, 6),
+                      QString::fromLatin1(german ? cases[k - 1].german : cases[k - 1].c))
+                << k;
+        EXPECT_EQ(table->cellText(1, 3), QString::fromLatin1(german ? cases[4].german : cases[4].c));
+        EXPECT_EQ(table->cellText(5, 6), german ? QStringLiteral(" 9,5") : QStringLiteral(" 9.5"));
     }
 }
 

@@ -124,6 +124,7 @@ QString ScriptedDialogs::openFileName(const FileDialogRequest &request)
 bool ScriptedDialogs::printDialog(QPrinter &printer)
 {
     ++m_printRequests;
+    m_printOrientation = printer.pageLayout().orientation();
     if (m_printAnswers.empty()) {
         ADD_FAILURE() << "unexpected print dialog";
         return false;

@@ -4,6 +4,7 @@
 // a dialog nobody expected (or on expectations left unused at the end of the test).
 #include "platform/DialogService.h"
 
+#include <QPageLayout>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -60,6 +61,8 @@ public:
     int beeps() const { return m_beeps; }
     const std::vector<FileDialogCall> &fileDialogs() const { return m_fileDialogs; }
     int printRequests() const { return m_printRequests; }
+    // The page orientation the printer brought to the last print dialog.
+    QPageLayout::Orientation lastPrintOrientation() const { return m_printOrientation; }
 
     // True when every queued answer was used.
     bool allAnswersUsed() const;
@@ -83,6 +86,7 @@ private:
     std::deque<QString> m_openAnswers;
     std::deque<QString> m_printAnswers;
     int m_printRequests = 0;
+    QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
     std::vector<FileDialogCall> m_fileDialogs;
     std::vector<MsgBoxCall> m_msgBoxes;
     QStringList m_inputPrompts;

@@ -128,19 +128,28 @@ TEST(ErrPtnr, ArrangesTheFramesAndCentresTheWindowForEveryError)
         int top;
         int height;
     };
+    // The designed heights (975, 1695, 615, 855, 975, 855 twips) and width (7215 twips, 481 pixels); a
+    // frame whose texts need more room in the font shown grows, the frames keep their order without gaps,
+    // all as wide as the widest.
     const Frame frames[] = {{w.framComment, "Hinweise:", 0, 65},
                             {w.framFehler, "Fehlerbeschreibung:", 65, 113},
                             {w.framProgInfo, "Programm-Infos:", 178, 41},
                             {w.framProtocol, "Fehlerprotokoll ...", 219, 57},
                             {w.framCallStack, "CallStack:", 276, 65},
                             {w.framContinue, "Weiterer Programmablauf...", 341, 57}};
+    const int width = w.framComment->width();
+    EXPECT_GE(width, 481);
+    int top = 0;
     for (const Frame &f : frames) {
         SCOPED_TRACE(f.caption);
         EXPECT_EQ(f.frame->title(), QString::fromUtf8(f.caption));
-        EXPECT_EQ(f.frame->geometry(), QRect(0, f.top, 481, f.height));
+        EXPECT_EQ(f.frame->pos(), QPoint(0, top));
+        EXPECT_EQ(f.frame->width(), width);
+        EXPECT_GE(f.frame->height(), f.height);
         EXPECT_FALSE(f.frame->isHidden());
+        top += f.frame->height();
     }
-    EXPECT_EQ(w.size(), QSize(481, 398));
+    EXPECT_EQ(w.size(), QSize(width, top));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.frameGeometry().center().x(), screen.center().x());

@@ -255,7 +255,7 @@ TEST_F(CurveTargets, CheckBoxesReferenceAndKeys)
         EXPECT_TRUE(c.box->isEnabled());
         EXPECT_TRUE(c.box->hasFocus());
         QTest::keyClicks(c.box, QStringLiteral("4a5,."));
-        EXPECT_EQ(c.box->text(), QStringLiteral("45."));
+        EXPECT_EQ(c.box->text(), QStringLiteral("45,")) << "the point would be a second separator";
         c.check->setValue(CheckBox::Unchecked);
         EXPECT_TRUE(c.box->text().isEmpty());
         EXPECT_FALSE(c.box->isEnabled());

@@ -1,6 +1,7 @@
 // The general settings panel of the main window, its key filters and the target controls it switches.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Controls.h"
 
@@ -77,7 +78,7 @@ TEST(GeneralPanel, KeyFiltersOfTheNumberBoxesAndTheSpeciesList)
         bool number;
     };
     for (const Case &c :
-         {Case {'7', true}, Case {'.', true}, Case {8, true}, Case {'a', false}, Case {',', false}}) {
+         {Case {'7', true}, Case {'.', true}, Case {',', true}, Case {8, true}, Case {'a', false}}) {
         std::int16_t k = c.key;
         w.KeyPressNumFilter(k);
         EXPECT_EQ(k, c.number ? c.key : 0) << c.key;
@@ -87,6 +88,65 @@ TEST(GeneralPanel, KeyFiltersOfTheNumberBoxesAndTheSpeciesList)
             EXPECT_EQ(k, 0) << c.key;
         }
     }
+}
+
+// Numbers typed into the number boxes are read as the user means them under German settings: the comma
+// is the decimal separator and the point is taken as one too; a second separator is refused as it is
+// typed. (Before, the comma was dropped: "6,5" became 65 and "52,5" 525 without a word.)
+TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *shown; // the box afterwards
+        float stored; // the value the program takes
+    };
+    struct Box
+    {
+        const char *name;
+        std::vector<Case> cases;
+    };
+    const Box boxes[] = {
+        // The lowest diameter, a single.
+        {"TxtDMin",
+         {{"6,5", "6,5", 6.5f}, {"6.5", "6.5", 6.5f}, {"6,5,2", "6,52", 6.52f}, {"6.5,2", "6.52", 6.52f}}},
+        // The class width, a whole number: halves go to the even one.
+        {"TxtbStuf", {{"4,5", "4,5", 4.0f}, {"5,5", "5,5", 6.0f}, {"3,", "3,", 3.0f}}},
+        // The harvest targets of the first species: diameter (whole centimetres) and volume.
+        {"TxtNTZZBHD", {{"52,5", "52,5", 52.0f}, {"52.5", "52.5", 52.0f}, {"52,5,1", "52,51", 53.0f}}},
+        {"TxtNTZZV", {{"250,5", "250,5", 250.5f}, {",5", ",5", 0.5f}, {"1.5.", "1.5", 1.5f}}},
+    };
+    for (const Box &box : boxes)
+        for (const Case &c : box.cases) {
+            SCOPED_TRACE(std::string(box.name) + " " + c.typed);
+            resetGlobalState();
+            openSpecies({QStringLiteral("Fi")});
+            MDIFormZEF w;
+            w.show();
+            auto *edit = w.findChild<TextBox *>(QString::fromLatin1(box.name));
+            ASSERT_NE(edit, nullptr);
+            w.OptDMin->setValue(1, true);
+            w.OptBHDk->setValue(1, true);
+            w.TxtDMin->setText(QStringLiteral("6"));
+            w.TxtbStuf->setText(QStringLiteral("4"));
+            edit->setText(QString());
+            edit->setEnabled(true);
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+            if (edit == w.TxtDMin || edit == w.TxtbStuf) {
+                std::int16_t ErrIn = 0;
+                w.GenParameterCheck(ErrIn);
+                EXPECT_EQ(ErrIn, 0);
+                EXPECT_FLOAT_EQ(edit == w.TxtDMin ? w.xProgSet.DMin : float(w.xProgSet.BHDk), c.stored);
+            } else {
+                w.kBArt = 1;
+                w.CommNTZVG_Click();
+                EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1)
+                                                     : w.xPlanParameter.ZielGV(1),
+                                c.stored);
+            }
+        }
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 }
 
 TEST(GeneralPanel, TargetControlsStartAsTheirPanelsGiveThem)

@@ -21,6 +21,7 @@
 #include "common/TestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,12 +348,17 @@ TEST_F(ResultDisplay, EstGivesTheModeBarsRoomToTheResultWindowsAndBack)
     structureRun(2);
     frmOlectra *chart = chartWindow();
     frmTabelle *table = frmTabelle::load(w);
+    // The program's start size: the windows fill the free part of the area below the mode bar.
+    w.resize(1032, 761);
     w.PicMainComponent->show();
+    QCoreApplication::processEvents();
     const int chartHeight = chart->heightTwips();
     const int tableHeight = table->heightTwips();
     const int gridHeight = table->gridHeightTwips();
 
+    // The windows fill the free part of the area, which grows by the mode bar once laid out.
     press("EST");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w.PicMainComponent->isHidden());
     EXPECT_NEAR(chart->heightTwips(), chartHeight + 1000, 15);
     EXPECT_NEAR(table->heightTwips(), tableHeight + 1000, 15);
@@ -360,6 +366,7 @@ TEST_F(ResultDisplay, EstGivesTheModeBarsRoomToTheResultWindowsAndBack)
 
     w.CombBArt->clearList();
     press("EST");
+    QCoreApplication::processEvents();
     EXPECT_FALSE(w.PicMainComponent->isHidden());
     EXPECT_EQ(chart->heightTwips(), chartHeight);
     EXPECT_EQ(table->heightTwips(), tableHeight);
@@ -394,6 +401,8 @@ TEST_F(ResultDisplay, PrintingWritesTheChartThroughThePrintDialog)
     }
     EXPECT_EQ(scriptedDialogs().printRequests(), 3);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    // The chart is wider than high: the dialog offers a page across, which it fills.
+    EXPECT_EQ(scriptedDialogs().lastPrintOrientation(), QPageLayout::Landscape);
 }
 
 TEST_F(ResultDisplay, AFailedPrintIsReported)

@@ -7,7 +7,9 @@
 
 #include "common/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <limits>
 #include <tuple>
@@ -56,6 +58,40 @@ TEST(Format, StrAndGeneralNumber)
     EXPECT_EQ(generalNumber(1.0 / 3.0), QStringLiteral("0,333333333333333"));
     EXPECT_EQ(generalNumber(120.0), QStringLiteral("120"));
     EXPECT_EQ(generalNumber(-2.5f), QStringLiteral("-2,5"));
+}
+
+// What the user reads and saves: the locale's decimal comma with a zero before it, where the original's
+// "#"-only patterns and its Str form left the zero out.
+TEST(Format, ShownNumbersHaveALeadingZero)
+{
+    struct Case
+    {
+        double value;
+        const char *pattern;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.03, "#####.00", "0,03"},
+        {0.0, "#######.00", "0,00"},
+        {21.62, "###.00", "21,62"},
+        {0.5, "####.0", "0,5"},
+        {-0.25, "##.00", "-0,25"},
+        {0.25, "0.00", "0,25"},
+        {1234.5, "#,##0.00", "1.234,50"}, // grouping the pattern asks for stays
+        {0.0, "###", ""}, // a whole-number pattern still writes nothing for 0
+        {7.0, "###", "7"},
+        {0.03, "#.00;(#.00)", "0,03"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownFormat(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
+            << c.value << " " << c.pattern;
+
+    EXPECT_EQ(shownStr(0.03), QStringLiteral(" 0,03"));
+    EXPECT_EQ(shownStr(12.5), QStringLiteral(" 12,5"));
+    EXPECT_EQ(shownStr(0.0), QStringLiteral(" 0"));
+    EXPECT_EQ(shownStr(-0.5), QStringLiteral("-0,5"));
+    EXPECT_EQ(shownStr(1975.0), QStringLiteral(" 1975")); // a year without group separator
+    EXPECT_EQ(shownStr(7.5f), QStringLiteral(" 7,5"));
 }
 
 TEST(Dates, SerialsYearsMonthsDays)
@@ -155,6 +191,19 @@ TEST(ProgramLocale, GermanWhereTheSystemSetsNoneOtherwiseTheSystems)
     EXPECT_EQ(programLocaleFor(swiss), swiss);
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(programLocaleFor(american), american);
+}
+
+// Qt's own dialogs speak German: the buttons of message boxes and the print dialog's texts come from Qt's
+// German translations.
+TEST(ProgramLocale, QtsOwnDialogsSpeakGerman)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QTranslator *translations = installQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translations, nullptr) << "qt6-translations-l10n is installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Drucken"));
+    QCoreApplication::removeTranslator(translations);
+    delete translations;
 }
 
 TEST(Random, FirstValuesOfTheSequenceAndScripting)

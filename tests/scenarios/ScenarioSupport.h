@@ -71,7 +71,13 @@ protected:
         const QString name
             = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
             + QStringLiteral(".png");
-        const QImage picture = w->grab().toImage();
+        savePicture(w.get(), name);
+    }
+
+    // A picture of a window, into the output folder and a copy for review.
+    void savePicture(QWidget *window, const QString &name)
+    {
+        const QImage picture = window->grab().toImage();
         picture.save(folder.file(name));
         // The tests run in build/tests; the review copies go to build/scenario-pictures.
         QDir().mkpath(QStringLiteral("../scenario-pictures"));
