@@ -11,7 +11,7 @@
 //     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
 #include "BenchSupport.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "database/ModdbManagImport.h"

@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"

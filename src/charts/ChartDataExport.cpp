@@ -1,6 +1,6 @@
 #include "charts/ChartDataExport.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/DialogService.h"

@@ -1,7 +1,7 @@
 #include "charts/StructureSeries.h"
 
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "database/ModdbManag.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ErrorTrap.h"

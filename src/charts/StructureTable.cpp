@@ -1,6 +1,6 @@
 #include "charts/StructureTable.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Conversions.h"

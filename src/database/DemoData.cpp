@@ -1,6 +1,6 @@
 #include "database/DemoData.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"

@@ -1,6 +1,6 @@
 #include "equilibrium/CurveInputs.h"
 
-#include "equilibrium/modPlwFit.h"
+#include "numerics/modPlwFit.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
 #include "numerics/RegressionModels.h"

@@ -1,7 +1,7 @@
 #include "evaluation/HeightCurves.h"
 
 #include "database/ModdbManag.h"
-#include "equilibrium/modPlwFit.h"
+#include "numerics/modPlwFit.h"
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"

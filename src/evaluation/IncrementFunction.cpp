@@ -1,6 +1,6 @@
 #include "evaluation/IncrementFunction.h"
 
-#include "equilibrium/modPlwFit.h"
+#include "numerics/modPlwFit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/RunMessages.h"

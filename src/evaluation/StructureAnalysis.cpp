@@ -1,6 +1,6 @@
 #include "evaluation/StructureAnalysis.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"
 #include "evaluation/ClassVolumes.h"

@@ -1,6 +1,6 @@
 #include "foundation/modAdoFM.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DatabaseErrors.h"

@@ -5,7 +5,7 @@
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/TargetBoxes.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 
 #include <QGroupBox>

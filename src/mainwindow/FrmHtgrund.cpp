@@ -3,7 +3,7 @@
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/Geometry.h"
 
 #include <QLabel>

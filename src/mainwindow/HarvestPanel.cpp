@@ -5,10 +5,10 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsMausZeiger.h"
-#include "harvest/FrmBenutzerNTZEvaluate.h"
+#include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/TargetBoxes.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"

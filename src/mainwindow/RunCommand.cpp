@@ -10,7 +10,7 @@
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
 #include "foundation/clsMausZeiger.h"
-#include "mainwindow/RunComputations.h"
+#include "runs/RunComputations.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 

@@ -6,7 +6,7 @@
 #include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/MousePointer.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/TargetBoxes.h"
 
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
 

@@ -1,8 +1,8 @@
 #include "mainwindow/frmAbout.h"
 
-#include "foundation/WindowHelpers.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "mainwindow/ZefPictures.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"

@@ -2,7 +2,7 @@
 // series blocks, appending, and cancelling the file request.
 #include "charts/ChartDataExport.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "common/TestSupport.h"
 #include "foundation/ModGlobaldefinition.h"
 

@@ -1,6 +1,6 @@
 #include "charts/ChartSeries.h"
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ModGlobaldefinition.h"
 

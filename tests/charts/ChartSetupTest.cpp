@@ -1,8 +1,8 @@
 #include "SeriesModels.h"
 
 #include "charts/ChartSetup.h"
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Series models written by hand, as the view routines leave them, for the set-up and chart window tests.
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "foundation/ModGlobaldefinition.h"
 
 #include <algorithm>

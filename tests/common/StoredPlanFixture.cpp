@@ -1,6 +1,6 @@
 #include "common/StoredPlanFixture.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"

@@ -3,7 +3,8 @@
 #include "ScriptedDialogs.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
+#include "mainwindow/ProgramWindows.h"
+#include "common/GlobalState.h"
 #include "platform/DialogService.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installProgramWindows();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
     return RUN_ALL_TESTS();

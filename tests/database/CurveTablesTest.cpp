@@ -2,7 +2,7 @@
 // merge of all species.
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"

@@ -3,7 +3,7 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"

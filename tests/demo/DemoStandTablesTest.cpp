@@ -1,7 +1,7 @@
 // The survey evaluation of the five-survey demo field gives the stem numbers of the source data.
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"

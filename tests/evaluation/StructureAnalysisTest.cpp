@@ -4,7 +4,7 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/DataEnv1.h"

@@ -3,7 +3,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "foundation/ModdbManag.h"
+#include "foundation/RecordIndexes.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
 #include "platform/RuntimeError.h"

@@ -2,6 +2,7 @@
 #include "harvest/HarvestTargets.h"
 
 #include "HarvestTestSupport.h"
+#include "equilibrium/CurveTargets.h"
 #include "common/TestSupport.h"
 #include "platform/VbTypes.h"
 

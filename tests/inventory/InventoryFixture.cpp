@@ -1,6 +1,6 @@
 #include "InventoryFixture.h"
 
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"

@@ -5,7 +5,7 @@
 #include "common/TestSupport.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
-#include "foundation/GlobalState.h"
+#include "common/GlobalState.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "platform/Random.h"
 
