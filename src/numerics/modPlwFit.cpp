@@ -78,41 +78,44 @@ void FnPlwXyFit(std::int16_t ndim, std::int16_t ndat, const VbArray2<double> &xD
     bool again = true;
     while (again) {
         again = false;
-        if (!trap.step([&] {
-                switch (yFunktion.imod) {
-                case 1:
-                    yFunktion.np = 3;
-                    FnHugershoffFit(x, y, yFunktion);
-                    break;
-                case 2: {
-                    yFunktion.np = 3;
-                    FIT_XpC(x, y, yFunktion);
-                    if (yFunktion.Status > 0) {
-                        std::int16_t rejected = 0;
-                        FitExpXpC(x, y, yFunktion, rejected);
-                        if (rejected > 0) {
-                            yFunktion.imod = 4;
-                            again = true;
-                        }
-                    }
-                    break;
-                }
-                case 3:
-                    yFunktion.np = 3;
-                    PolyRegression(x, y, yFunktion);
-                    break;
-                case 4:
-                    yFunktion.np = 2;
-                    FitExpXY(x, y, yFunktion);
-                    break;
-                case 5:
-                    yFunktion.np = 2;
-                    FitPotenzXY(x, y, yFunktion);
-                    break;
-                default:
-                    break;
-                }
-            }))
+        if (!trap.step([&] { again = fitByModelNumber(x, y, yFunktion, ModelFallback::ToExpXpCThenModel4); }))
             return;
     }
+}
+
+bool fitByModelNumber(const VbArray<double> &x, const VbArray<double> &y, Regression &f, ModelFallback fallback)
+{
+    switch (f.imod) {
+    case 1:
+        f.np = 3;
+        FnHugershoffFit(x, y, f);
+        break;
+    case 2:
+        f.np = 3;
+        FIT_XpC(x, y, f);
+        if (fallback == ModelFallback::ToExpXpCThenModel4 && f.Status > 0) {
+            std::int16_t rejected = 0;
+            FitExpXpC(x, y, f, rejected);
+            if (rejected > 0) {
+                f.imod = 4;
+                return true;
+            }
+        }
+        break;
+    case 3:
+        f.np = 3;
+        PolyRegression(x, y, f);
+        break;
+    case 4:
+        f.np = 2;
+        FitExpXY(x, y, f);
+        break;
+    case 5:
+        f.np = 2;
+        FitPotenzXY(x, y, f);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
