@@ -13,8 +13,8 @@
 //     ./build/bench/bench_textImport
 #include "BenchSupport.h"
 
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/frmZefImport.h"
 #include "platform/ProgramInfo.h"

@@ -2,10 +2,10 @@
 
 #include "charts/ChartSeries.h"
 #include "charts/ChartTitles.h"
+#include "charts/ComparisonSeries.h"
 #include "charts/ResultWindowHost.h"
 #include "charts/StructureSeries.h"
 #include "database/ModdbManagResults.h"
-#include "charts/ComparisonSeries.h"
 
 void ShowFensterUnload()
 {

@@ -1,7 +1,6 @@
 #include "database/ModdbManagResults.h"
 #include "database/WorkingTables.h"
 
-#include "foundation/modGrafOlect.h"
 #include "database/ModdbManag.h"
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
@@ -9,6 +8,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/RecordIndexes.h"
 #include "foundation/modAdoFM.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/Conversions.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"

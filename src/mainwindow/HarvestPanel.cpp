@@ -8,11 +8,11 @@
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/TargetBoxes.h"
-#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QAction>
 #include <QGroupBox>

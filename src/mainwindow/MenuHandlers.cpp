@@ -3,8 +3,8 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "charts/ChartTitles.h"
-#include "charts/windows/FrmSpeichern.h"
 #include "charts/StructureTable.h"
+#include "charts/windows/FrmSpeichern.h"
 #include "charts/windows/frmTabelle.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
@@ -12,8 +12,8 @@
 #include "import/windows/FrmFeldAusWahl.h"
 #include "import/windows/FrmdbAuswahl.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
+#include "platform/windows/Controls.h"
 #include "simulation/windows/FrmHolzernte.h"
 
 #include <QFrame>

@@ -83,7 +83,8 @@ void FnPlwXyFit(std::int16_t ndim, std::int16_t ndat, const VbArray2<double> &xD
     }
 }
 
-bool fitByModelNumber(const VbArray<double> &x, const VbArray<double> &y, Regression &f, ModelFallback fallback)
+bool fitByModelNumber(const VbArray<double> &x, const VbArray<double> &y, Regression &f,
+                      ModelFallback fallback)
 {
     switch (f.imod) {
     case 1:

@@ -35,4 +35,5 @@ enum class ModelFallback {
 // Fits the record's model f.imod to the points 1..f.ndat and sets f.np: 1 Hugershoff, 2 FIT_XpC,
 // 3 polynomial, 4 exponential, 5 power; any other number fits nothing. True when the record turned to
 // model 4 and must be fitted again (see ModelFallback). No trap of its own.
-bool fitByModelNumber(const VbArray<double> &x, const VbArray<double> &y, Regression &f, ModelFallback fallback);
+bool fitByModelNumber(const VbArray<double> &x, const VbArray<double> &y, Regression &f,
+                      ModelFallback fallback);

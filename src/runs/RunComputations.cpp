@@ -2,10 +2,10 @@
 
 #include "charts/ChartRedraw.h"
 #include "charts/ChartTitles.h"
-#include "runs/CurveRun.h"
 #include "evaluation/StructureAnalysis.h"
-#include "runs/PlanRun.h"
 #include "inventory/InventoryStandTables.h"
+#include "runs/CurveRun.h"
+#include "runs/PlanRun.h"
 #include "runs/SimulationRun.h"
 
 namespace {

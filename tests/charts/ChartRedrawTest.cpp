@@ -7,10 +7,10 @@
 #include "charts/windows/ChartRenderer.h"
 #include "charts/windows/frmOlectra.h"
 #include "charts/windows/frmTabelle.h"
-#include "foundation/modOCcolor.h"
-#include "foundation/DatabaseFiles.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
 

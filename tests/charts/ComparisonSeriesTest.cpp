@@ -1,6 +1,6 @@
 #include "charts/ComparisonSeries.h"
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/InventoryStandTables.h"

@@ -1,8 +1,6 @@
 #include "common/GlobalState.h"
 #include "charts/ChartFiles.h"
-#include "foundation/modGrafOlect.h"
 #include "charts/ResultWindowHost.h"
-#include "foundation/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
 #include "foundation/ClassLimit.h"
@@ -13,6 +11,8 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "numerics/CurveFits.h"
 
 void resetGlobalState()

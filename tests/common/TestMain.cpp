@@ -2,9 +2,9 @@
 // before each test reset globals, a reset random generator and a fresh scripted dialog service.
 #include "ScriptedDialogs.h"
 
+#include "common/GlobalState.h"
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/ProgramWindows.h"
-#include "common/GlobalState.h"
 #include "platform/DialogService.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"

@@ -1,7 +1,7 @@
 #include "foundation/SimulatedCoefficients.h"
 
-#include "common/TestSupport.h"
 #include "common/GlobalState.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 

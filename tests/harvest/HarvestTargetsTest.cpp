@@ -2,8 +2,8 @@
 #include "harvest/HarvestTargets.h"
 
 #include "HarvestTestSupport.h"
-#include "equilibrium/CurveTargets.h"
 #include "common/TestSupport.h"
+#include "equilibrium/CurveTargets.h"
 #include "platform/VbTypes.h"
 
 #include <array>

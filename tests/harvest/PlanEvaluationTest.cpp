@@ -5,9 +5,9 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"
-#include "foundation/DatabaseFiles.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "harvest/PlanRecords.h"
 

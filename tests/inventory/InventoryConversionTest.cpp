@@ -9,9 +9,9 @@
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryStandTables.h"
 #include "inventory/InventorySurveys.h"
-#include "runs/RunComputations.h"
 #include "platform/Recordset.h"
 #include "platform/VbDate.h"
+#include "runs/RunComputations.h"
 #include "runs/SimulationRun.h"
 
 #include <cmath>

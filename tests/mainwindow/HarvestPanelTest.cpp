@@ -3,9 +3,9 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"
 #include "platform/windows/Controls.h"
 

@@ -1,10 +1,10 @@
 #include "mainwindow/MDIFormZEF.h"
 
-#include "foundation/modOCcolor.h"
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
+#include "foundation/modOCcolor.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/frmAbout.h"

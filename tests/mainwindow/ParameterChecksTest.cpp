@@ -3,14 +3,14 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"
-#include "platform/windows/Controls.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/FieldFixtures.h"

@@ -1,10 +1,10 @@
 // The main window's procedures that open the plan evaluation window (no control reaches them).
 #include "mainwindow/MDIFormZEF.h"
 
-#include "foundation/modOCcolor.h"
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/modOCcolor.h"
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 #include "platform/windows/Controls.h"
 

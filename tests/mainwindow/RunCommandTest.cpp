@@ -3,10 +3,10 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "common/GlobalState.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"

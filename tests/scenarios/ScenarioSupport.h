@@ -7,9 +7,9 @@
 
 #include "charts/windows/frmOlectra.h"
 #include "charts/windows/frmTabelle.h"
-#include "foundation/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/MenuControl.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmFeldAusWahl.h"

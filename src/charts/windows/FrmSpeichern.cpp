@@ -2,9 +2,9 @@
 
 #include "database/ModdbManagResults.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,15 +1,15 @@
 #include "charts/windows/frmOlectra.h"
 
 #include "charts/ChartDataExport.h"
-#include "charts/windows/ChartRenderer.h"
 #include "charts/ChartSetup.h"
+#include "charts/windows/ChartRenderer.h"
 #include "charts/windows/ResultWindows.h"
-#include "foundation/modGrafOlect.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "platform/windows/Controls.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QChart>
 #include <QChartView>

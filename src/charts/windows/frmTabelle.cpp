@@ -2,11 +2,11 @@
 
 #include "charts/windows/ResultWindows.h"
 #include "equilibrium/CurveTargets.h"
-#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -1,8 +1,6 @@
 #include "foundation/windows/ErrPtnr.h"
 #include "foundation/ErrorTrap.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
-#include "platform/windows/QtDialogService.h"
 #include "platform/FileErrors.h"
 #include "platform/Geometry.h"
 #include "platform/IniFile.h"
@@ -10,6 +8,8 @@
 #include "platform/OsShell.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/QtDialogService.h"
 #include "platform/windows/TwipsLayout.h"
 
 #include <QApplication>

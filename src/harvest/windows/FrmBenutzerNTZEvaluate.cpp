@@ -1,13 +1,13 @@
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 
-#include "charts/windows/ChartRenderer.h"
 #include "charts/ChartSetup.h"
+#include "charts/windows/ChartRenderer.h"
 #include "charts/windows/frmOlectra.h"
-#include "foundation/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
-#include "platform/windows/Controls.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/MousePointer.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractItemView>
 #include <QChart>

@@ -1,9 +1,9 @@
 #include "import/windows/ChangeDirForm.h"
 
 #include "foundation/ErrorTrap.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include <QDir>
 #include <QFileInfo>

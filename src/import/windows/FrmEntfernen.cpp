@@ -2,10 +2,10 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
+#include "platform/windows/Controls.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -6,17 +6,17 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/windows/WindowHelpers.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "import/VolumeTableImport.h"
-#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/TextCodec.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -7,15 +7,15 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/frmZefImport.h"
-#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "inventory/InventoryAttachment.h"
-#include "platform/windows/Controls.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
 #include "platform/Recordset.h"
 #include "platform/SqlFunctions.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,16 +3,16 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/windows/WindowHelpers.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
+#include "foundation/windows/WindowHelpers.h"
+#include "import/TextImportRun.h"
 #include "import/windows/ChangeDirForm.h"
 #include "import/windows/FrmdbAuswahl.h"
-#include "import/TextImportRun.h"
-#include "platform/windows/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractTableModel>
 #include <QDir>

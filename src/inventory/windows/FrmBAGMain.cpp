@@ -3,12 +3,12 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "inventory/BaumartenGruppen.h"
-#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "inventory/InventoryQueries.h"
-#include "platform/windows/Controls.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -5,17 +5,17 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
-#include "inventory/windows/FrmBAGMain.h"
-#include "inventory/windows/FrmdbBIWET.h"
 #include "inventory/InventoryImport.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
-#include "platform/windows/Controls.h"
+#include "inventory/windows/FrmBAGMain.h"
+#include "inventory/windows/FrmdbBIWET.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,14 +3,14 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "foundation/windows/WindowHelpers.h"
 #include "foundation/clsMausZeiger.h"
-#include "inventory/windows/FrmdbBIEinlesen.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "inventory/InventoryLoad.h"
-#include "platform/windows/Controls.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
-#include "platform/windows/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"
+#include "platform/windows/Controls.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "charts/windows/ChartRenderer.h"
 #include "charts/ChartSetup.h"
+#include "foundation/ModGlobaldefinition.h"
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
-#include "foundation/ModGlobaldefinition.h"
 #include "platform/Geometry.h"
 
 #include "common/TestSupport.h"

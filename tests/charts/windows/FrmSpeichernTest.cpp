@@ -4,8 +4,8 @@
 
 #include "common/TestSupport.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "platform/windows/Controls.h"
 #include "platform/ProgramInfo.h"
+#include "platform/windows/Controls.h"
 
 #include <QDir>
 #include <QFile>

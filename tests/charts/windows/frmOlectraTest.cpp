@@ -13,11 +13,11 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // of the shown period, evaluation from the grid, the period steps, saving and cancelling.
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 
-#include "foundation/modGrafOlect.h"
-#include "foundation/modOCcolor.h"
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "platform/windows/Controls.h"
 
 #include <QHeaderView>

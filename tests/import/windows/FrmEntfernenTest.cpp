@@ -3,14 +3,14 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmEntfernen.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/windows/Controls.h"
 #include "platform/MousePointer.h"
+#include "platform/windows/Controls.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -3,19 +3,19 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmdbAuswahl.h"
 #include "import/windows/frmZefImport.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/windows/Controls.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RuntimeError.h"
+#include "platform/windows/Controls.h"
 
 #include <QAction>
 #include <QCoreApplication>

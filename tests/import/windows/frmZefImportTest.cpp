@@ -3,16 +3,16 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "foundation/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/ChangeDirForm.h"
 #include "import/windows/frmZefImport.h"
-#include "platform/windows/Controls.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
+#include "platform/windows/Controls.h"
 
 #include "platform/VbDate.h"
 

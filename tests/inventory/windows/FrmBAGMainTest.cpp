@@ -4,11 +4,11 @@
 #include "inventory/InventoryFixture.h"
 
 #include "foundation/ModGlobaldefinition.h"
+#include "inventory/InventoryLoad.h"
 #include "inventory/windows/FrmBAGMain.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"
-#include "inventory/InventoryLoad.h"
-#include "platform/windows/Controls.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,14 +7,14 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "import/FieldSelectionSupport.h"
 #include "inventory/BaumartenGruppen.h"
-#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/windows/Controls.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"
 #include "inventory/windows/FrmdbBIWET.h"
-#include "platform/windows/Controls.h"
 #include "platform/VbTypes.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The folder list, the file list, the grid of text cells, the combo of rows and the flexible grid.
 #include "common/TestSupport.h"
 
-#include "platform/windows/Controls.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include <QDir>
 #include <QFile>

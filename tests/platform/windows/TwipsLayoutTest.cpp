@@ -1,8 +1,8 @@
 // Controls placed by twips take the room their captions need, their neighbours make way and the frames
 // around them grow; what the design leaves as it is stays as it is.
 #include "platform/windows/TwipsLayout.h"
-#include "platform/windows/Controls.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include "common/TestSupport.h"
 

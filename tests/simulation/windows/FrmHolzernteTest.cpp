@@ -4,8 +4,8 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
-#include "foundation/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "platform/windows/Controls.h"
