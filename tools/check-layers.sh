@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the code's folders keep their layers: a file includes only its own folder and folders
-# below it, and only windows (a */windows/ folder or mainwindow/) include windows. Prints one line per
+# below it, and only windows (a */windows/ folder or mainwindow/) include windows or Qt's widget modules. Prints one line per
 # include that breaks this and exits 1 if there is any. The README's section on the code's layout
 # names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -48,5 +48,20 @@ while IFS= read -r hit; do
     status=1
   fi
 done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' src |
+         sort -t: -k1,1 -k2,2n)
+
+# The computations build without Qt Widgets, Charts and PrintSupport; a module-qualified include
+# (<QtWidgets/QWidget>) would still find its header, so it is refused here.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  rel=${file#src/}
+  [[ $rel != */* ]] || is_window "$rel" && continue
+  header=${rest#*<}
+  echo "$file:$line: #include <${header%%>*}> holt ein Fenster in eine Berechnung"
+  status=1
+done < <(grep -rnE --include='*.cpp' --include='*.h' \
+           '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QtWidgets|QtCharts|QtPrintSupport)[/>]' src |
          sort -t: -k1,1 -k2,2n)
 exit $status
