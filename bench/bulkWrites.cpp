@@ -11,12 +11,12 @@
 //     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
 #include "BenchSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "database/ModdbManagImport.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/DepartmentDatabase.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"

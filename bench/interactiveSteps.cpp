@@ -18,14 +18,15 @@
 //     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg|speicher]
 #include "BenchSupport.h"
 
-#include "charts/FrmSpeichern.h"
+#include "charts/windows/FrmSpeichern.h"
 #include "database/DemoData.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "import/FrmFeldAusWahl.h"
+#include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/Controls.h"
+#include "mainwindow/ProgramWindows.h"
+#include "platform/windows/Controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,6 +160,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installProgramWindows();
     bench::ConsoleDialogs dialogs;
     dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
     setDialogService(&dialogs);

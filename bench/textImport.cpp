@@ -13,10 +13,10 @@
 //     ./build/bench/bench_textImport
 #include "BenchSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/modAdoFM.h"
-#include "import/frmZefImport.h"
+#include "import/windows/frmZefImport.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 

@@ -4,7 +4,7 @@
 //
 //   makeDatabases FOLDER
 //   makeDatabases --department FILE
-#include "database/DatabaseFiles.h"
+#include "foundation/DatabaseFiles.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>

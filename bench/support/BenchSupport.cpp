@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"

@@ -1,8 +1,8 @@
 #include "charts/ChartDataExport.h"
 
-#include "charts/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
 #include "platform/VbFormat.h"

@@ -2,11 +2,10 @@
 
 #include "charts/ChartSeries.h"
 #include "charts/ChartTitles.h"
-#include "charts/ResultWindows.h"
+#include "charts/ComparisonSeries.h"
+#include "charts/ResultWindowHost.h"
 #include "charts/StructureSeries.h"
-#include "charts/frmOlectra.h"
 #include "database/ModdbManagResults.h"
-#include "equilibrium/ComparisonSeries.h"
 
 void ShowFensterUnload()
 {
@@ -41,5 +40,5 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         }
         OlPlwNTZTitelSet();
     }
-    frmOlectra::load();
+    loadChartWindow();
 }

@@ -1,10 +1,10 @@
 #include "charts/ChartSeries.h"
 
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "platform/Conversions.h"
 
 namespace {

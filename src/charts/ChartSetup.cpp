@@ -1,9 +1,9 @@
 #include "charts/ChartSetup.h"
 
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "platform/VbFormat.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "charts/StructureSeries.h"
 
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
 #include "database/ModdbManag.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 #include "numerics/CurveFits.h"
 #include "numerics/WeibullFit.h"
 #include "platform/Conversions.h"

@@ -1,8 +1,8 @@
 #include "charts/StructureTable.h"
 
-#include "charts/modGrafOlect.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
 

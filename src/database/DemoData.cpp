@@ -1,7 +1,7 @@
 #include "database/DemoData.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"

@@ -3,7 +3,7 @@
 // The project and working databases of the open field (module ModdbManag): moving a field into the
 // working database and deleting fields, the stand tables, periods and transition coefficients of a
 // run, the per-hectare conversion and the small lookups. The index helpers FnBHDStufGet,
-// FnPrognoseJahrIndexGet and FnBArtIndexGet of the same module are in foundation/ModdbManag.h.
+// FnPrognoseJahrIndexGet and FnBArtIndexGet of the same module are in foundation/RecordIndexes.h.
 //
 // Every save that empties a table and writes it anew and a field's deletion run in one transaction, and
 // the field transfer writes a new working database that replaces the old one only when complete: when a

@@ -1,9 +1,9 @@
 #include "equilibrium/CurveInputs.h"
 
-#include "equilibrium/modPlwFit.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
 #include "numerics/RegressionModels.h"
+#include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
 
 #include <algorithm>

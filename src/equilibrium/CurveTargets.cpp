@@ -91,3 +91,35 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
         },
     });
 }
+
+void FnZielAnteilSet()
+{
+    const std::int16_t nBArt = gBestand.nBArt;
+    const std::int16_t last = gBestand.nAufn;
+    if (!gPlanParameter.bZielGVFest) {
+        for (int a = 1; a <= last; ++a) {
+            float sum = 0.0f;
+            for (int s = 1; s <= nBArt; ++s)
+                sum += gPlanParameter.PlwZielVorrat(a, s);
+            gPlanParameter.PlwZielSumme(a) = sum;
+            if (a == last)
+                gPlanParameter.ZielGVSumme = sum;
+        }
+        return;
+    }
+    if (!gPlanParameter.bZielAnteil) {
+        float sum = 0.0f;
+        for (int s = 1; s <= nBArt; ++s)
+            sum += gPlanParameter.ZielGV(s);
+        gPlanParameter.ZielGVSumme = sum;
+        return;
+    }
+    float stock = 0.0f;
+    for (int s = 1; s <= nBArt; ++s)
+        stock += gPlanParameter.PlwZielVorrat(last, s);
+    if (!(stock > 0.0f))
+        return;
+    for (int s = 1; s <= nBArt; ++s)
+        gPlanParameter.ZielGV(s)
+            = gPlanParameter.ZielGVSumme * (gPlanParameter.PlwZielVorrat(last, s) / stock);
+}

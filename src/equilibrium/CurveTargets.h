@@ -1,7 +1,8 @@
 #pragma once
 
-// Target diameter and target stock of the equilibrium curve, and the stock measure every curve method
-// shares: the basal area or the volume of a per-class stem-number curve (by gPlanParameter.gwBezug).
+// Target diameter and target stock of the equilibrium curve, the stock measure every curve method
+// shares (the basal area or the volume of a per-class stem-number curve, by gPlanParameter.gwBezug), and
+// the stand and species targets settled from the curves' target stocks.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 
@@ -24,3 +25,13 @@ double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<dou
 // the target class as it was.
 void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
                       VbArray2<PLWkurve> &xPlwKurve);
+
+// Settles the stand target and the species targets from the curves' target stocks and the user's
+// settings (sums in single precision):
+// - without fixed species targets (bZielGVFest clear): PlwZielSumme(a) the sum over the species of
+//   PlwZielVorrat(a, s) for every survey, ZielGVSumme that of the last survey; ZielGV is left as it is;
+// - species targets given (bZielGVFest set, bZielAnteil clear): ZielGVSumme their sum;
+// - stand target split (both set): ZielGV(s) = ZielGVSumme times the species' share of the last survey's
+//   curve stock; nothing changes while that stock is 0.
+// Sets no trap: an error reaches the caller's.
+void FnZielAnteilSet();

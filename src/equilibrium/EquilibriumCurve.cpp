@@ -1,6 +1,5 @@
 #include "equilibrium/EquilibriumCurve.h"
 
-#include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
 #include "equilibrium/Combination.h"
 #include "equilibrium/CurveInputs.h"
@@ -9,115 +8,34 @@
 #include "equilibrium/Prodan.h"
 #include "equilibrium/RegressionMethod.h"
 #include "equilibrium/SmoothedCurve.h"
-#include "evaluation/BaseData.h"
-#include "evaluation/ClassVolumes.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
-#include "harvest/HarvestTargets.h"
-#include "simulation/BaumartenBestandswerte.h"
-#include "simulation/GrowthSimulation.h"
-#include "simulation/SimulatedCurves.h"
-#include "simulation/SimulatedStand.h"
 
 namespace {
 
 const QString moduleName = QStringLiteral("EquilibriumCurve");
 
-// Set by the driver for the length of one run: the curves are measured in volumes while some species
-// has none, so they must not count as computed.
+// Set by the curve run for its length: the curves are measured in volumes while some species has none,
+// so they must not count as computed.
 bool volumesMissing = false;
 
-struct VolumesMissingScope
-{
-    explicit VolumesMissingScope(bool missing) { volumesMissing = missing; }
-    ~VolumesMissingScope() { volumesMissing = false; }
-    VolumesMissingScope(const VolumesMissingScope &) = delete;
-    VolumesMissingScope &operator=(const VolumesMissingScope &) = delete;
-};
+} // namespace
 
-// The flag that tells later runs the curves are there.
+bool curveVolumesMissing()
+{
+    return volumesMissing;
+}
+
+void setCurveVolumesMissing(bool missing)
+{
+    volumesMissing = missing;
+}
+
 void markCurvesComputed(bool stored)
 {
     if (stored && !volumesMissing)
         gStatusFlags.bPlwOK = vbTrue;
-}
-
-} // namespace
-
-void zPlwModellEstimation()
-{
-    Trap trap(moduleName, QStringLiteral("zPlwModellEstimation"),
-              QStringLiteral("[EquilibriumCurve] Public Sub zPlwModellEstimation()"));
-    VbArray2<Aufnahme> zAufnahme;
-    VbArray2<Period> zPeriod;
-    std::int16_t ErrIn = 0;
-    bool curvesWereMissing = false;
-    // Without surveys there is nothing to compute, and nothing missing.
-    bool curvesStored = true;
-    VolumesMissingScope scope(false);
-    // A step left or skipped on the way leaves the curves without some of what they are built on.
-    PassedErrorWatch watch;
-
-    const bool read = trap.step([&] {
-        if (gStatusFlags.bBasDatOK)
-            dbZEFdatOpen(zAufnahme, zPeriod);
-        else
-            FnBasDatBerechnen(zAufnahme, zPeriod);
-    });
-    // No curves are built on base data that were read or derived only in part.
-    if (!read || !gStatusFlags.bBasDatOK || !watch.complete())
-        return reportIncompleteResult(ComputedResult::Curve);
-    const bool prepared = trap.run({
-        [&] {
-            if (gProgSet.bxInHektar)
-                TrHektarWert(zAufnahme, zPeriod);
-        },
-        [&] {
-            ErrIn = 0;
-            if (!gStatusFlags.bMassenOK)
-                FnMassenBerechnen(ErrIn);
-            // The curves are computed with whatever volumes exist, but on the volume reference a
-            // species without volumes gets a zero curve, which must not be kept as the result.
-            volumesMissing = ErrIn > 0 && gPlanParameter.gwBezug == 2;
-        },
-    });
-    if (!prepared || !watch.complete())
-        return reportIncompleteResult(ComputedResult::Curve);
-    trap.run({
-        [&] {
-            curvesWereMissing = !gStatusFlags.bPlwOK;
-            if (!curvesWereMissing)
-                return;
-            if (gBestand.nAufn == 1) {
-                curvesStored = false;
-                curvesStored = FnPlwSimuSet(zAufnahme);
-            } else if (gBestand.nAufn > 1) {
-                curvesStored = false;
-                curvesStored = FnPlwKurvenSet(zAufnahme, zPeriod);
-            }
-        },
-        [&] {
-            if (curvesWereMissing)
-                FnZielAnteilSet();
-        },
-        [&] { AufnStufenZielBHDSet(zAufnahme); },
-        [&] {
-            if (giAufnAktuell == 0)
-                giAufnAktuell = gBestand.nAufn;
-        },
-        [&] {
-            if (!gStatusFlags.bPlwOK && curvesStored && !volumesMissing)
-                gStatusFlags.bPlwOK = vbTrue;
-            gStatusFlags.bBerechnet = vbTrue;
-        },
-    });
-    // The curve table is written only by a complete chain; a step left or skipped after it (the species
-    // targets, the class grid) leaves the targets in part.
-    if (!watch.complete())
-        reportIncompleteResult(ComputedResult::Curve,
-                               curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
 }
 
 bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
@@ -176,32 +94,5 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
         [&] { stored = dbPlwkSave(zAufnahme, zPlwKurve); },
         [&] { markCurvesComputed(stored); },
     });
-    return stored;
-}
-
-bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
-{
-    PassedErrorWatch watch;
-    const std::int16_t nAufn = gBestand.nAufn;
-    VbArray2<PLWkurve> transferred(0, nAufn, 0, gBestand.nBArt);
-    gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
-
-    Bestand copy = gBestand;
-    for (int s = 1; s <= gBestand.nBArt; ++s)
-        copy.nStufBArt(s) = zAufnahme(nAufn, s).nStuf;
-
-    VbArray<baum> trees;
-    VbArray<PLWkurve> simulated;
-    wm_BaumlisteSet(zAufnahme, trees, copy);
-    wm_BaumGflSet(trees, copy);
-    wm_BArtWerteSet(trees, copy);
-    wm_BaumFunktionSet(trees, copy);
-    wm_BestandSimulation(trees, zAufnahme, copy, simulated);
-    wm_PlwkDatSet(simulated, copy, transferred);
-    if (!watch.complete())
-        return false;
-    const bool stored = dbPlwkSave(zAufnahme, transferred);
-
-    markCurvesComputed(stored);
     return stored;
 }

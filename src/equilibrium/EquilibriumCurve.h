@@ -1,25 +1,20 @@
 #pragma once
 
-// The equilibrium-curve driver: from the stand tables of the open field to the stored target diameter
-// distribution per survey and species (table Gleichgewichtskurve), the target fields of gPlanParameter,
-// the widened class grid of gBestand and the status flags.
+// The equilibrium-curve method chain of a field with several surveys: per species and survey the
+// observed curve, the targets, the function values and the five method curves, stored in table
+// Gleichgewichtskurve; and the flag that tells later runs the curves are there.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 
-// One run: the stand tables (loaded while gStatusFlags.bBasDatOK holds, else derived and stored), their
-// per-hectare values (gProgSet.bxInHektar), the class volumes unless gStatusFlags.bMassenOK; then, only
-// while gStatusFlags.bPlwOK is clear, the curves (simulated with one survey, the method chain with more,
-// none without surveys) and the species targets; always the class grid widened to the targets, the
-// shown survey (the last one when none is selected) and the flags bPlwOK and bBerechnet.
-// bPlwOK stays clear when the curves were not stored, or were computed on the volume reference while
-// some species had no volumes, so that the next run computes them again.
-void zPlwModellEstimation();
-
 // The method chain of a field with more than one survey: per species the class grid, the functions, and
 // per survey the observed curve, the targets, the function values and the five method curves; then the
-// save. Sets bPlwOK when the curves were stored (see above). True when they were stored.
+// save. Sets bPlwOK when the curves were stored (see markCurvesComputed). True when they were stored.
 bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod);
 
-// The path of a field with one survey: a simulated tree list of the survey, the curve chain on it, the
-// transfer into the survey's curve records and the save. No trap of its own. True when stored.
-bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme);
+// Whether the curves of the current run are measured in volumes while some species has none: such curves
+// must not count as computed. The curve run sets it for its length.
+bool curveVolumesMissing();
+void setCurveVolumesMissing(bool missing);
+
+// Sets gStatusFlags.bPlwOK when the curves were stored and no volumes are missing.
+void markCurvesComputed(bool stored);

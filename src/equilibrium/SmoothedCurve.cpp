@@ -10,17 +10,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("SmoothedCurve");
 
-constexpr std::int16_t hugershoffModel = 1;
-
-// c1 * D^c2 * e^(c3 * D); a point where it is not defined raises its run-time error.
-double hugershoff(const Regression &f, double D)
-{
-    const ModelValue v = regressionModelValue(hugershoffModel, f.coef(1), f.coef(2), f.coef(3), D);
-    if (!v.ok())
-        raiseError(v.error);
-    return v.value;
-}
-
 } // namespace
 
 void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme,
@@ -61,7 +50,7 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
             const Aufnahme &a = xAufnahme(iAufn, iBArt);
             for (int i = 1; i <= n; ++i) {
                 const float D = a.mBHD(i);
-                Y(i) = D <= 0.0f || D > Z ? 0.0 : hugershoff(record, D);
+                Y(i) = D <= 0.0f || D > Z ? 0.0 : hugershoffValue(record, D);
             }
         },
         [&] { T = FnPlwSumVolumen(iAufn, iBArt, Y, xAufnahme); },
@@ -106,7 +95,7 @@ void FnPlwkFitSet(std::int16_t iAufn, std::int16_t iBArt, VbArray<double> &yPlwk
         [&] {
             yPlwk.ReDim(0, n);
             for (int i = 1; i <= n; ++i)
-                yPlwk(i) = x(i) != 0.0 ? hugershoff(record, x(i)) : 0.0;
+                yPlwk(i) = x(i) != 0.0 ? hugershoffValue(record, x(i)) : 0.0;
         },
     });
 }

@@ -1,7 +1,6 @@
 #include "evaluation/HeightCurves.h"
 
 #include "database/ModdbManag.h"
-#include "equilibrium/modPlwFit.h"
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
@@ -9,6 +8,7 @@
 #include "numerics/CurveFits.h"
 #include "numerics/LevenbergMarquardt.h"
 #include "numerics/RegressionModels.h"
+#include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
 #include "platform/SqlFunctions.h"
 

@@ -1,10 +1,10 @@
 #include "evaluation/IncrementFunction.h"
 
-#include "equilibrium/modPlwFit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/RunMessages.h"
 #include "numerics/RegressionModels.h"
+#include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"
 

@@ -1,6 +1,5 @@
 #include "evaluation/StructureAnalysis.h"
 
-#include "charts/modGrafOlect.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"
 #include "evaluation/ClassVolumes.h"
@@ -9,6 +8,7 @@
 #include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"

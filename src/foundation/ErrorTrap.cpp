@@ -1,5 +1,4 @@
 #include "foundation/ErrorTrap.h"
-#include "foundation/ErrPtnr.h"
 #include "foundation/PassedErrors.h"
 #include "platform/DialogService.h"
 
@@ -12,12 +11,18 @@
 
 namespace {
 
-// Without a window system (a console tool) there is no error window to hold the trace. Entries are
-// written out only when the trace is read.
-QList<std::pair<QTime, QString>> &consoleTrace()
+// Nearly every procedure adds to the trace, some once per row: an entry is kept as its time and text
+// and written out only when the trace is read.
+QList<std::pair<QTime, QString>> &trace()
 {
     static QList<std::pair<QTime, QString>> list;
     return list;
+}
+
+ErrorWindowFunctions &errorWindow()
+{
+    static ErrorWindowFunctions functions;
+    return functions;
 }
 
 std::function<QDateTime()> &clockFunction()
@@ -36,33 +41,48 @@ std::function<void()> &endAction()
 
 void CallStack(const QString &traceText)
 {
-    if (ErrPtnr *window = errPtnr()) {
-        window->CallStack(traceText);
-        return;
-    }
-    auto &list = consoleTrace();
+    auto &list = trace();
     list.prepend({errorClockTime(), traceText});
-    if (list.size() > ErrPtnr::maxTraceEntries)
+    if (list.size() > callTraceLength)
         list.removeLast();
 }
 
 QStringList callTrace()
 {
-    if (ErrPtnr *window = existingErrPtnr())
-        return window->callTrace();
     QStringList entries;
-    for (const auto &[time, text] : consoleTrace())
-        entries << ErrPtnr::traceEntry(time, text);
+    entries.reserve(trace().size());
+    for (const auto &[time, text] : trace())
+        entries << callTraceEntry(time, text);
     return entries;
+}
+
+QString callTraceEntry(const QTime &time, const QString &traceText)
+{
+    const int parts[3] = {time.hour(), time.minute(), time.second()};
+    QString entry;
+    entry.reserve(9 + traceText.size());
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            entry += u':';
+        entry += QChar(u'0' + parts[i] / 10);
+        entry += QChar(u'0' + parts[i] % 10);
+    }
+    entry += u' ';
+    entry += traceText;
+    return entry;
 }
 
 void clearCallTrace()
 {
-    consoleTrace().clear();
+    trace().clear();
     clockFunction() = {};
-    if (ErrPtnr *window = existingErrPtnr())
-        window->resetState();
-    setProtocolPrintFile({});
+    if (errorWindow().reset)
+        errorWindow().reset();
+}
+
+void setErrorWindowFunctions(ErrorWindowFunctions functions)
+{
+    errorWindow() = std::move(functions);
 }
 
 namespace {
@@ -85,8 +105,8 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
     report.procedure = procedure;
     report.line = line;
     int choice = Trap::Repeat;
-    if (ErrPtnr *window = errPtnr()) {
-        choice = window->OnError(report);
+    if (errorWindow().show) {
+        choice = errorWindow().show(report);
     } else {
         dialogs().beep();
         choice = dialogs().errorWindow(report);

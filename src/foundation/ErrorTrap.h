@@ -46,16 +46,33 @@
 #include <functional>
 #include <new>
 
-// Adds an entry to the call trace (creating the error window on the first call).
+struct ErrorReport;
+
+// The call trace keeps this many entries, the newest.
+constexpr int callTraceLength = 20;
+
+// Adds an entry to the call trace.
 void CallStack(const QString &traceText);
 // The call trace as the error window lists it, newest first.
 QStringList callTrace();
+// One trace entry as listed: "hh:mm:ss text".
+QString callTraceEntry(const QTime &time, const QString &traceText);
 // Empties the call trace and returns the error window to its state at start: no program info, no
 // chosen continuation, the real clock and printer (used between tests).
 void clearCallTrace();
 
 // Shows the error window for the error and returns the user's choice (see above).
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line = 0);
+
+// The error window as the program's windows install it: show fills it with the report, shows it and
+// returns the choice; reset returns it to its state at start. Without one (a console tool) the dialog
+// service is asked directly.
+struct ErrorWindowFunctions
+{
+    std::function<int(const ErrorReport &)> show;
+    std::function<void()> reset;
+};
+void setErrorWindowFunctions(ErrorWindowFunctions functions);
 
 // The clock of the trace entries and the protocol; tests fix it (an empty function restores the real one).
 void setErrorClock(std::function<QDateTime()> clock);

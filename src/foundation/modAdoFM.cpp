@@ -1,7 +1,7 @@
 #include "foundation/modAdoFM.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"

@@ -6,16 +6,6 @@
 
 #include <cstdint>
 
-// Settles the stand target and the species targets from the curves' target stocks and the user's
-// settings (sums in single precision):
-// - without fixed species targets (bZielGVFest clear): PlwZielSumme(a) the sum over the species of
-//   PlwZielVorrat(a, s) for every survey, ZielGVSumme that of the last survey; ZielGV is left as it is;
-// - species targets given (bZielGVFest set, bZielAnteil clear): ZielGVSumme their sum;
-// - stand target split (both set): ZielGV(s) = ZielGVSumme times the species' share of the last survey's
-//   curve stock; nothing changes while that stock is 0.
-// Sets no trap: an error reaches the caller's.
-void FnZielAnteilSet();
-
 // The objective of a trial harvest xNTZ(1..ndat) of species iBArt in forecast period iProg: stores the
 // stems left (nNBHD, may be negative), projects them (nPBHD) and sums the projected basal area or volume
 // over classes 1 to ndat. With a stand target (ZielGVSumme above 0) the result is the squared deviation

@@ -7,7 +7,7 @@
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/SimulatedCoefficients.h"
-#include "harvest/HarvestPlanning.h"
+#include "harvest/PlanRecords.h"
 #include "harvest/StandProjection.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"

@@ -224,3 +224,10 @@ void FnNTZSmBADatGet(std::int16_t iProg, const VbArray2<Aufnahme> &xAufnahme, co
         }
     });
 }
+
+void FnBProgPreset(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNutzung)
+{
+    Nutzung &R = xNutzung(iProg, iBArt);
+    for (int k = 1; k <= R.nStuf; ++k)
+        R.nNBHD(k) = R.nRBHD(k) - R.nSNTZ(k);
+}

@@ -46,3 +46,7 @@ double targetCurveValue(std::int16_t iBArt, float D);
 // The stock of one stem of species iBArt in class k with the midpoint D: its basal area (gwBezug 1) or
 // the single-tree volume of the class (gwBezug 2); 0 for any other reference.
 double stockPerStem(std::int16_t iBArt, std::int16_t k, float D);
+
+// The stems after the harvest of the record xNutzung(iProg, iBArt): nNBHD = nRBHD - nSNTZ over its
+// classes, nothing clamped (the callers check the harvests). No trap: an error reaches the caller's.
+void FnBProgPreset(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNutzung);

@@ -5,8 +5,8 @@
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/TargetBoxes.h"
-#include "platform/Controls.h"
 #include "platform/DialogService.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/Controls.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/ErrorTrap.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QLabel>
 

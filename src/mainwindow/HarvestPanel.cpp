@@ -5,14 +5,14 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsMausZeiger.h"
-#include "harvest/FrmBenutzerNTZEvaluate.h"
+#include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/TargetBoxes.h"
-#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QAction>
 #include <QGroupBox>

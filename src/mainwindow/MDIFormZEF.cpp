@@ -1,21 +1,21 @@
 #include "mainwindow/MDIFormZEF.h"
 
-#include "charts/modOCcolor.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/WindowHelpers.h"
 #include "foundation/modAdoFM.h"
-#include "import/FrmFeldAusWahl.h"
-#include "inventory/FrmdbBIEinlesen.h"
+#include "foundation/modOCcolor.h"
+#include "foundation/windows/WindowHelpers.h"
+#include "import/windows/FrmFeldAusWahl.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/PanelWidgets.h"
 #include "mainwindow/ZefPictures.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
+#include "platform/windows/Controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

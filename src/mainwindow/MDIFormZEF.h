@@ -4,7 +4,7 @@
 // the tool bar, the mode bar along the top (PicMainComponent) and the settings panel along the right
 // edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
 // window's working copies of the shared settings; the run command commits them.
-#include "charts/ResultWindows.h"
+#include "charts/windows/ResultWindows.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"

@@ -3,18 +3,18 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "charts/ChartTitles.h"
-#include "charts/FrmSpeichern.h"
 #include "charts/StructureTable.h"
-#include "charts/frmTabelle.h"
+#include "charts/windows/FrmSpeichern.h"
+#include "charts/windows/frmTabelle.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "import/FrmEntfernen.h"
-#include "import/FrmFeldAusWahl.h"
-#include "import/FrmdbAuswahl.h"
+#include "import/windows/FrmEntfernen.h"
+#include "import/windows/FrmFeldAusWahl.h"
+#include "import/windows/FrmdbAuswahl.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/Controls.h"
 #include "platform/DialogService.h"
-#include "simulation/FrmHolzernte.h"
+#include "platform/windows/Controls.h"
+#include "simulation/windows/FrmHolzernte.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "mainwindow/PanelWidgets.h"
 
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QFont>
 #include <QFrame>

@@ -3,9 +3,9 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/ErrorTrap.h"
-#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/windows/Controls.h"
 
 #include <cmath>
 #include <limits>

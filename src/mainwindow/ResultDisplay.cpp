@@ -3,20 +3,20 @@
 // Nothing here computes anew.
 #include "mainwindow/MDIFormZEF.h"
 
-#include "charts/ChartRenderer.h"
 #include "charts/ChartSeries.h"
 #include "charts/ChartTitles.h"
 #include "charts/StructureSeries.h"
 #include "charts/StructureTable.h"
-#include "charts/frmOlectra.h"
-#include "charts/frmTabelle.h"
+#include "charts/windows/ChartRenderer.h"
+#include "charts/windows/frmOlectra.h"
+#include "charts/windows/frmTabelle.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/WindowHelpers.h"
-#include "platform/Controls.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
+#include "platform/windows/Controls.h"
 
 #include <QChartView>
 #include <QLineEdit>

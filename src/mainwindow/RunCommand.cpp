@@ -10,9 +10,9 @@
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
 #include "foundation/clsMausZeiger.h"
-#include "mainwindow/RunComputations.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "runs/RunComputations.h"
 
 #include <QFrame>
 #include <algorithm>

@@ -6,12 +6,12 @@
 #include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"
-#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/MousePointer.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "mainwindow/TargetBoxes.h"
 
-#include "platform/Controls.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 
 #include <cmath>
 #include <limits>

@@ -1,14 +1,14 @@
 #include "mainwindow/frmAbout.h"
 
-#include "foundation/WindowHelpers.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "mainwindow/ZefPictures.h"
-#include "platform/Controls.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
+#include "platform/windows/Controls.h"
 
 #include <QFrame>
 #include <QGuiApplication>

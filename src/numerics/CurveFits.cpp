@@ -8,6 +8,7 @@
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/RuntimeError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,14 @@ void LinHughoff(const VbArray<double> &xdatIn, const VbArray<double> &ydatIn, Vb
             }))
             return;
     }
+}
+
+double hugershoffValue(const Regression &f, double D)
+{
+    const ModelValue v = regressionModelValue(1, f.coef(1), f.coef(2), f.coef(3), D);
+    if (!v.ok())
+        raiseError(v.error);
+    return v.value;
 }
 
 void FnHugershoffFit(const VbArray<double> &dfXin, const VbArray<double> &dfYin, Regression &yFunction)

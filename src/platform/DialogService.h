@@ -1,12 +1,12 @@
 #pragma once
 
 // Every message box, input box, modal window and the error window go through one service. The
-// program uses the Qt implementation; tests install a scripted one (tests/common) that records each
-// prompt, answers from a queue and fails the test on a dialog nobody expected.
+// program installs the Qt implementation (platform/windows/QtDialogService.h) at its start; tests
+// install a scripted one (tests/common) that records each prompt, answers from a queue and fails the
+// test on a dialog nobody expected.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -94,13 +94,13 @@ public:
     virtual bool printDialog(QPrinter &) { return false; }
 };
 
-// The service in use (the Qt one unless another was installed).
+// The service in use: the one installed last, else the program's. Without either (a console tool)
+// showing a dialog ends the program with a message naming it.
 DialogService &dialogs();
-// Installs a service (not owned); nullptr restores the Qt service.
+// Installs a service (not owned); nullptr restores the program's.
 void setDialogService(DialogService *service);
-
-// The window behind the Qt service's error window, installed by the error-window module.
-void setErrorWindowFunction(std::function<int(const ErrorReport &)> function);
+// The program's own service (not owned), installed once at its start.
+void setProgramDialogService(DialogService *service);
 
 // The original's calls.
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});

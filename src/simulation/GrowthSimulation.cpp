@@ -1,62 +1,19 @@
 #include "simulation/GrowthSimulation.h"
 
-#include "database/ModdbManag.h"
-#include "database/ModdbManagResults.h"
-#include "foundation/PassedErrors.h"
-#include "harvest/HarvestTargets.h"
-#include "inventory/InventoryStandTables.h"
 #include "simulation/BaumartenBestandswerte.h"
 #include "simulation/SimulatedCurves.h"
 #include "simulation/SimulatedStand.h"
 
-void wm_PlwkSimulation(std::int16_t &ErrIn)
+void wm_SimulatedPlwkSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArray2<PLWkurve> &xPlwKurve)
 {
-    // A step left or skipped on the way leaves the simulated stand without some of its trees. Such a run
-    // stores nothing and raises the counter, so that the caller does not go on to plan on it.
-    PassedErrorWatch watch;
-    const auto incomplete = [&](bool stored) {
-        ++ErrIn;
-        reportIncompleteResult(ComputedResult::Curve, stored);
-    };
-    if (!gStatusFlags.bBasDatOK)
-        BIDatBerechnen(ErrIn);
-    if (ErrIn > 0)
-        return;
-    // The simulation starts from the last survey; without one there is nothing to simulate.
-    if (gBestand.nAufn < 1) {
-        ++ErrIn;
-        return;
-    }
-
-    const std::int16_t nAufn = gBestand.nAufn;
-    VbArray2<Aufnahme> zAufnahme(0, nAufn, 0, gBestand.nBArt);
-    VbArray2<PLWkurve> xPlwKurve(0, nAufn, 0, gBestand.nBArt);
-    gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
-    Bestand copy = gBestand;
-    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
-        dbAufnahmeDatOpen(i, zAufnahme);
-        copy.nStufBArt(i) = zAufnahme(nAufn, i).nStuf;
-    }
-    if (!watch.complete())
-        return incomplete(false);
-
     VbArray<baum> trees;
     VbArray<PLWkurve> simulated;
-    wm_BaumlisteSet(zAufnahme, trees, copy);
-    wm_BaumGflSet(trees, copy);
-    wm_BArtWerteSet(trees, copy);
-    wm_BaumFunktionSet(trees, copy);
-    wm_BestandSimulation(trees, zAufnahme, copy, simulated);
-    wm_PlwkDatSet(simulated, copy, xPlwKurve);
-    if (!watch.complete())
-        return incomplete(false);
-    const bool stored = dbPlwkSave(zAufnahme, xPlwKurve);
-    FnZielAnteilSet();
-    if (!watch.complete())
-        return incomplete(stored);
-    // A curve table that was not written must be computed again next time.
-    if (stored)
-        gStatusFlags.bPlwOK = vbTrue;
+    wm_BaumlisteSet(zAufnahme, trees, yBestand);
+    wm_BaumGflSet(trees, yBestand);
+    wm_BArtWerteSet(trees, yBestand);
+    wm_BaumFunktionSet(trees, yBestand);
+    wm_BestandSimulation(trees, zAufnahme, yBestand, simulated);
+    wm_PlwkDatSet(simulated, yBestand, xPlwKurve);
 }
 
 void wm_PlwkDatSet(const VbArray<PLWkurve> &wmPlwKurve, const Bestand &yBestand,

@@ -1,18 +1,17 @@
 #pragma once
 
-// The growth-simulation driver: the target curve of a company-inventory field from a simulated stand of
-// its last survey, and the transfer of the simulated curves into the field's curve records.
+// The growth simulation's curves of a survey: a simulated stand of the last survey, the curve chain on
+// it, and the transfer of the simulated curves into the field's curve records.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>
 
-// Unless the stand tables are there (gStatusFlags.bBasDatOK), the inventory is turned into them first;
-// a counter above 0 (on entry or from that step) ends the driver without any effect, and a field without
-// surveys raises it. Then: the last survey's stand tables, its simulated tree list, the curve chain, the
-// transfer, the save of the curve table and the species targets. gStatusFlags.bPlwOK is set only when
-// the curves were stored. No trap of its own: an error reaches the caller's.
-void wm_PlwkSimulation(std::int16_t &ErrIn);
+// The simulated curves of the last survey (gBestand.nAufn) in its curve records: the survey's tree list,
+// the trees' basal areas, the species values and functions, the simulation and the transfer into
+// xPlwKurve. yBestand is the simulation's copy of gBestand with the last survey's class counts
+// (nStufBArt). No trap of its own: an error reaches the caller's.
+void wm_SimulatedPlwkSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArray2<PLWkurve> &xPlwKurve);
 
 // Copies per species, classes 1..nStufBArt of the simulation stand record, mBHD, nCombination and nPlwk
 // of the simulated curve into the curve record (gBestand.nAufn, species); nothing else.

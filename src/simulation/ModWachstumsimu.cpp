@@ -3,26 +3,9 @@
 #include "equilibrium/SmoothedCurve.h"
 #include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
-#include "numerics/LevenbergMarquardt.h"
-#include "numerics/RegressionModels.h"
+#include "numerics/modPlwFit.h"
 #include "platform/DialogService.h"
-#include "platform/RuntimeError.h"
 #include "simulation/SimulatedCurveMethods.h"
-
-namespace {
-
-constexpr std::int16_t hugershoffModel = 1;
-
-// c1 * D^c2 * e^(c3 * D); a point where it is not defined raises its run-time error.
-double hugershoff(const Regression &f, double D)
-{
-    const ModelValue v = regressionModelValue(hugershoffModel, f.coef(1), f.coef(2), f.coef(3), D);
-    if (!v.ok())
-        raiseError(v.error);
-    return v.value;
-}
-
-} // namespace
 
 void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestand,
                                       VbArray<PLWkurve> &wmPlwKurve)
@@ -80,7 +63,7 @@ void FnPlwk_ReFit(std::int16_t iBArt, const Bestand &yMxBe, const VbArray<double
     FnHugershoffFit(xBHD, yPlwk, xFunction);
     yPlwk.ReDim(0, n);
     for (int k = 1; k <= n; ++k)
-        yPlwk(k) = xBHD(k) == 0.0 ? 0.0 : hugershoff(xFunction, xBHD(k));
+        yPlwk(k) = xBHD(k) == 0.0 ? 0.0 : hugershoffValue(xFunction, xBHD(k));
 }
 
 void wm_XyFit(const VbArray<double> &x, const VbArray<double> &y, Regression &xFunction)
@@ -89,28 +72,5 @@ void wm_XyFit(const VbArray<double> &x, const VbArray<double> &y, Regression &xF
         showOncePerRun(QStringLiteral(" zuwenige Daten vorhanden !"), vbOKOnly);
         return;
     }
-    switch (xFunction.imod) {
-    case 1:
-        xFunction.np = 3;
-        FnHugershoffFit(x, y, xFunction);
-        break;
-    case 2:
-        xFunction.np = 3;
-        FIT_XpC(x, y, xFunction);
-        break;
-    case 3:
-        xFunction.np = 3;
-        PolyRegression(x, y, xFunction);
-        break;
-    case 4:
-        xFunction.np = 2;
-        FitExpXY(x, y, xFunction);
-        break;
-    case 5:
-        xFunction.np = 2;
-        FitPotenzXY(x, y, xFunction);
-        break;
-    default:
-        break;
-    }
+    fitByModelNumber(x, y, xFunction, ModelFallback::None);
 }

@@ -2,9 +2,9 @@
 // series blocks, appending, and cancelling the file request.
 #include "charts/ChartDataExport.h"
 
-#include "charts/modGrafOlect.h"
 #include "common/TestSupport.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
 
 #include <QDir>
 #include <QFile>

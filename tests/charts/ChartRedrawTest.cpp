@@ -4,13 +4,13 @@
 #include "SeriesModels.h"
 
 #include "charts/ChartRedraw.h"
-#include "charts/ChartRenderer.h"
-#include "charts/frmOlectra.h"
-#include "charts/frmTabelle.h"
-#include "charts/modOCcolor.h"
-#include "database/DatabaseFiles.h"
+#include "charts/windows/ChartRenderer.h"
+#include "charts/windows/frmOlectra.h"
+#include "charts/windows/frmTabelle.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "charts/ChartSeries.h"
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
 

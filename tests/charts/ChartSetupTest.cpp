@@ -1,10 +1,10 @@
 #include "SeriesModels.h"
 
 #include "charts/ChartSetup.h"
-#include "charts/modGrafOlect.h"
-#include "charts/modOCcolor.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 // A stand-in for the main window as the result windows see it: a child-window area, shown, registered
 // as the result windows' host while it lives.
-#include "charts/ResultWindows.h"
+#include "charts/windows/ResultWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

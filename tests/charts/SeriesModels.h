@@ -1,8 +1,8 @@
 #pragma once
 
 // Series models written by hand, as the view routines leave them, for the set-up and chart window tests.
-#include "charts/modGrafOlect.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
 
 #include <algorithm>
 

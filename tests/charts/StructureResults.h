@@ -4,10 +4,10 @@
 // tests: a field of three surveys (1985, 1990, 2000) on classes of 4 cm, survey 2 selected.
 #include "charts/ChartSeries.h"
 #include "charts/StructureSeries.h"
-#include "charts/modOCcolor.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modOCcolor.h"
 
 #include <vector>
 

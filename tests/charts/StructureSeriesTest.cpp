@@ -1,6 +1,6 @@
 #include "StructureResults.h"
 
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "numerics/CurveFits.h"
 #include "numerics/WeibullFit.h"
 

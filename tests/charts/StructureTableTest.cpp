@@ -1,7 +1,7 @@
 #include "StructureResults.h"
 
 #include "charts/StructureTable.h"
-#include "charts/modGrafOlect.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbFormat.h"
 

@@ -1,8 +1,8 @@
 #include "FieldFixtures.h"
 
 #include "TestSupport.h"
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Connection.h"

@@ -1,9 +1,9 @@
 #include "common/StoredPlanFixture.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 
 #include <gtest/gtest.h>
 

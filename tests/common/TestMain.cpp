@@ -2,8 +2,9 @@
 // before each test reset globals, a reset random generator and a fresh scripted dialog service.
 #include "ScriptedDialogs.h"
 
+#include "common/GlobalState.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
+#include "mainwindow/ProgramWindows.h"
 #include "platform/DialogService.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installProgramWindows();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
     return RUN_ALL_TESTS();

@@ -2,9 +2,9 @@
 // merge of all species.
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"

@@ -2,9 +2,9 @@
 // per-hectare conversion: records saved and loaded back into the same surveys and classes.
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"

@@ -2,11 +2,11 @@
 // locale: decimal comma, Windows-1252, CR LF).
 #include "common/TestSupport.h"
 
-#include "charts/modGrafOlect.h"
+#include "common/GlobalState.h"
 #include "database/ModdbManagResults.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
+#include "foundation/modGrafOlect.h"
 
 #include <QDir>
 #include <QFile>

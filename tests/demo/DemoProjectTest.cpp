@@ -3,9 +3,9 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Conversions.h"
 #include "platform/Recordset.h"

@@ -1,11 +1,11 @@
 // The survey evaluation of the five-survey demo field gives the stem numbers of the source data.
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"

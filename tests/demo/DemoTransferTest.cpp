@@ -2,10 +2,10 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Recordset.h"

@@ -4,12 +4,12 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
-#include "charts/modGrafOlect.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modGrafOlect.h"
 #include "platform/Connection.h"
 #include "platform/ProgramInfo.h"
 

@@ -4,8 +4,8 @@
 // and the open field 'Hangwald' (species Fi, Ta, Bu, Ki; surveys 2000-06-01 and 2010-06-01).
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Connection.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "foundation/ModdbManag.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/RecordIndexes.h"
 #include "foundation/RunMessages.h"
 #include "platform/RuntimeError.h"
 

@@ -2,7 +2,7 @@
 // of the survey, period and tree records, and the reset of the previous field.
 #include "FakeMainWindow.h"
 
-#include "foundation/GlobalState.h"
+#include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/RuntimeError.h"

@@ -1,7 +1,7 @@
 #include "foundation/SimulatedCoefficients.h"
 
+#include "common/GlobalState.h"
 #include "common/TestSupport.h"
-#include "foundation/GlobalState.h"
 
 #include <gtest/gtest.h>
 

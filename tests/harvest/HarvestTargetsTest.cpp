@@ -3,6 +3,7 @@
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"
+#include "equilibrium/CurveTargets.h"
 #include "platform/VbTypes.h"
 
 #include <array>

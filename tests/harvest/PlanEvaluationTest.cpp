@@ -5,11 +5,11 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"
-#include "database/DatabaseFiles.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/SimulatedCoefficients.h"
-#include "harvest/HarvestPlanning.h"
+#include "harvest/PlanRecords.h"
 
 #include <gtest/gtest.h>
 #include <optional>

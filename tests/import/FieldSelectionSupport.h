@@ -5,12 +5,12 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
-#include "import/FrmFeldAusWahl.h"
-#include "platform/Controls.h"
+#include "import/windows/FrmFeldAusWahl.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -9,10 +9,10 @@
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryStandTables.h"
 #include "inventory/InventorySurveys.h"
-#include "mainwindow/RunComputations.h"
 #include "platform/Recordset.h"
 #include "platform/VbDate.h"
-#include "simulation/GrowthSimulation.h"
+#include "runs/RunComputations.h"
+#include "runs/SimulationRun.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "InventoryFixture.h"
 
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/BaumartenGruppen.h"

@@ -1,4 +1,4 @@
-#include "charts/modOCcolor.h"
+#include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
 

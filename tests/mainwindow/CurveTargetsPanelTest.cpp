@@ -3,7 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/ErrorTrap.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/TestSupport.h"

@@ -1,9 +1,9 @@
 // The general settings panel of the main window, its key filters and the target controls it switches.
 #include "mainwindow/MDIFormZEF.h"
 
-#include "foundation/GlobalState.h"
+#include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include "common/TestSupport.h"
 

@@ -1,13 +1,13 @@
 // The harvest-planning panel: set-up by menu, the period list and forecast year, the reference of the
 // targets, the per-species targets, and a harvest run from the panel.
 #include "mainwindow/MDIFormZEF.h"
-#include "mainwindow/RunComputations.h"
+#include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/FieldFixtures.h"

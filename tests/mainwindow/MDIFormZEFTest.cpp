@@ -1,14 +1,14 @@
 #include "mainwindow/MDIFormZEF.h"
 
-#include "charts/modOCcolor.h"
-#include "database/DatabaseFiles.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
-#include "foundation/WindowHelpers.h"
+#include "foundation/modOCcolor.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/frmAbout.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include "common/TestSupport.h"
 

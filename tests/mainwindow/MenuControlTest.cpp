@@ -1,7 +1,7 @@
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include "common/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 // Helpers of the main window's panel tests.
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

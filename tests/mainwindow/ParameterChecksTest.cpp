@@ -1,16 +1,16 @@
 // The checks of the general and structure-analysis panels before a run, and the follow-up that
 // clears the flags of results a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
-#include "mainwindow/RunComputations.h"
+#include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"
-#include "platform/Controls.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/FieldFixtures.h"

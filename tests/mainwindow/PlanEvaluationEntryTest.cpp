@@ -1,12 +1,12 @@
 // The main window's procedures that open the plan evaluation window (no control reaches them).
 #include "mainwindow/MDIFormZEF.h"
 
-#include "charts/modOCcolor.h"
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"
 #include "foundation/ErrorTrap.h"
-#include "harvest/FrmBenutzerNTZEvaluate.h"
-#include "platform/Controls.h"
+#include "foundation/modOCcolor.h"
+#include "harvest/windows/FrmBenutzerNTZEvaluate.h"
+#include "platform/windows/Controls.h"
 
 #include <QGroupBox>
 #include <QPointer>

@@ -1,12 +1,12 @@
 // The run command of the main window: the order of checks and computations by planning mode and data
 // source, the commit of the working copies and the class grid of the field.
 #include "mainwindow/MDIFormZEF.h"
-#include "mainwindow/RunComputations.h"
+#include "runs/RunComputations.h"
 
+#include "common/GlobalState.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/GlobalState.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"

@@ -3,8 +3,8 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/DataEnv1.h"
-#include "foundation/WindowHelpers.h"
-#include "platform/Controls.h"
+#include "foundation/windows/WindowHelpers.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/FieldFixtures.h"

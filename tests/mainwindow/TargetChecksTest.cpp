@@ -2,8 +2,8 @@
 // forecast periods and clears the flags of stale curves and plans.
 #include "mainwindow/MDIFormZEF.h"
 
-#include "foundation/GlobalState.h"
-#include "platform/Controls.h"
+#include "common/GlobalState.h"
+#include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
 #include "common/TestSupport.h"

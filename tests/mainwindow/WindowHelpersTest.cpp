@@ -1,4 +1,4 @@
-#include "foundation/WindowHelpers.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "foundation/clsMausZeiger.h"
 #include "platform/MousePointer.h"
 

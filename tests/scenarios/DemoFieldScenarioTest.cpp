@@ -3,9 +3,9 @@
 // saved and printed.
 #include "ScenarioSupport.h"
 
-#include "charts/FrmSpeichern.h"
+#include "charts/windows/FrmSpeichern.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // What a user sees of a window: every shown caption fits its control in the font it is shown with,
 // nothing is cut by the frame around it, and no two shown controls overlap. The checks measure with
 // the font metrics and the style of each control, independently of how the windows lay themselves out.
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -5,16 +5,16 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "charts/frmOlectra.h"
-#include "charts/frmTabelle.h"
-#include "database/DatabaseFiles.h"
+#include "charts/windows/frmOlectra.h"
+#include "charts/windows/frmTabelle.h"
 #include "database/DemoData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/MenuControl.h"
 #include "foundation/modAdoFM.h"
-#include "import/FrmFeldAusWahl.h"
+#include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
+#include "common/GlobalState.h"
 #include "common/TestSupport.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
-#include "foundation/GlobalState.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "platform/Random.h"
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The windows that show a result (the chart window "frmOlectra" and the table window "frmTabelle") live
+// in the main window's child-window area. The main window registers itself as their host; the chart
+// routines find, load and unload the result windows through it, so they need not know the main window.
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+class ResultWindowHost
+{
+public:
+    virtual ~ResultWindowHost() = default;
+    // The child-window area the result windows open in.
+    virtual QMdiArea *resultArea() const = 0;
+    // The loaded window with this object name, nullptr when none.
+    virtual QWidget *loadedWindow(const QString &name) const = 0;
+    // Unloads a loaded window (its unload handler runs); nullptr does nothing.
+    virtual void unloadWindow(QWidget *window) = 0;
+};
+
+// The registered host; nullptr when no main window is registered (then no result window opens).
+ResultWindowHost *resultWindowHost();
+void setResultWindowHost(ResultWindowHost *host);
+
+// The loaded result window of that name, nullptr when none (or no host).
+QWidget *loadedResultWindow(const QString &name);
+// Unloads the result window of that name when it is loaded.
+void unloadResultWindow(const QString &name);
+
+// Opens the chart window on the series built last, or shows it when it is loaded. The chart window
+// installs how (the computations do not know it); nothing opens before.
+void loadChartWindow();
+void setChartWindowLoader(std::function<void()> loader);

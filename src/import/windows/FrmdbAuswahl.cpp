@@ -1,0 +1,462 @@
+#include "import/windows/FrmdbAuswahl.h"
+
+#include "foundation/ADODBSubs.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/DepartmentDatabase.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "import/windows/frmZefImport.h"
+#include "inventory/InventoryAttachment.h"
+#include "inventory/windows/FrmdbBIEinlesen.h"
+#include "platform/Conversions.h"
+#include "platform/DialogService.h"
+#include "platform/Geometry.h"
+#include "platform/MousePointer.h"
+#include "platform/Recordset.h"
+#include "platform/SqlFunctions.h"
+#include "platform/windows/Controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+const QString moduleName = QStringLiteral("FrmdbAuswahl");
+
+// The plot name of a department plot: VflName, a slash and two blanks, FeldNr.
+const QString plotNameSeparator = QStringLiteral("/  ");
+
+} // namespace
+
+// ---- Progress bar -------------------------------------------------------------------------------
+
+ImportProgressBar::ImportProgressBar(QWidget *parent)
+    : QProgressBar(parent)
+{
+    QProgressBar::setRange(0, 100);
+    show();
+}
+
+void ImportProgressBar::setMinimum(float minimum)
+{
+    m_minimum = minimum;
+    show();
+}
+
+void ImportProgressBar::setMaximum(float maximum)
+{
+    m_maximum = maximum;
+    show();
+}
+
+void ImportProgressBar::setValue(float value)
+{
+    m_value = value;
+    show();
+}
+
+void ImportProgressBar::show()
+{
+    const int lo = int(std::lround(m_minimum));
+    const int hi = std::max(lo, int(std::lround(m_maximum)));
+    QProgressBar::setRange(lo, hi);
+    QProgressBar::setValue(std::clamp(int(std::lround(m_value)), lo, hi));
+}
+
+// ---- Window -------------------------------------------------------------------------------------
+
+FrmdbAuswahl::FrmdbAuswahl(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(moduleName);
+    setWindowTitle(QStringLiteral("Daten importieren"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setTwipsSize(this, 6960, 5640, true);
+
+    FrameDatenquelle = new QGroupBox(QStringLiteral("Datenbankquelle"), this);
+    FrameDatenquelle->setObjectName(QStringLiteral("FrameDatenquelle"));
+    placeTwips(FrameDatenquelle, 120, 120, 6720, 735);
+    OptdbQuelle = new OptionArray(this, 0);
+    OptdbQuelle->setObjectName(QStringLiteral("OptdbQuelle"));
+    const char *sources[] = {"Vfl-Daten", "BI-Daten", "TXT-Daten"};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(QString::fromUtf8(sources[i]), FrameDatenquelle);
+        option->setObjectName(QStringLiteral("OptdbQuelle_%1").arg(i));
+        placeTwips(option, 240 + 2160 * i, 330, 1900, 300);
+        OptdbQuelle->add(option);
+    }
+    OptdbQuelle->onClick([this](std::int16_t index) { OptdbQuelle_Click(index); });
+
+    FramedbJQ = new QGroupBox(QStringLiteral("Aus Vfl-Daten"), this);
+    FramedbJQ->setObjectName(QStringLiteral("FramedbJQ"));
+    placeTwips(FramedbJQ, 120, 960, 6720, 3360);
+
+    sdcVFL = new ComboBox(FramedbJQ, false);
+    sdcVFL->setObjectName(QStringLiteral("sdcVFL"));
+    placeTwips(sdcVFL, 240, 360, 4200, 315);
+    sdcVFL->onCloseUp([this] { sdcVFL_CloseUp(); });
+    setKeyFilter(sdcVFL, KeySet::None);
+
+    lblFeld = new QLabel(QStringLiteral("Ausgewählte Parzellen"), FramedbJQ);
+    lblFeld->setObjectName(QStringLiteral("lblFeld"));
+    placeTwips(lblFeld, 240, 840, 4200, 255);
+    lbxFeld = new CheckedListBox(FramedbJQ);
+    lbxFeld->setObjectName(QStringLiteral("lbxFeld"));
+    placeTwips(lbxFeld, 240, 1110, 4200, 2040);
+    lbxFeld->onKeyPress([](std::int16_t &KeyAscii) { KeyAscii = 0; });
+
+    ComImport = new QPushButton(QStringLiteral("Importieren"), FramedbJQ);
+    ComImport->setObjectName(QStringLiteral("ComImport"));
+    placeTwips(ComImport, 4800, 1110, 1695, 375);
+    connect(ComImport, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("ComImport_Click"), [this] { ComImport_Click(); }); });
+
+    // Beyond the frame's right edge, as the window was laid out: the frame clips them from sight.
+    lblOK = new QLabel(QStringLiteral("Bestätigte"), FramedbJQ);
+    lblOK->setObjectName(QStringLiteral("lblOK"));
+    placeTwips(lblOK, 6960, 840, 2400, 255);
+    lbxOK = new CheckedListBox(FramedbJQ);
+    lbxOK->setObjectName(QStringLiteral("lbxOK"));
+    placeTwips(lbxOK, 6960, 1110, 2400, 2040);
+    lbxOK->onKeyPress([](std::int16_t &KeyAscii) { KeyAscii = 0; });
+    ComBestaetigen = new QPushButton(QStringLiteral("Bestätigen"), FramedbJQ);
+    ComBestaetigen->setObjectName(QStringLiteral("ComBestaetigen"));
+    placeTwips(ComBestaetigen, 6960, 360, 1695, 375);
+    connect(ComBestaetigen, &QPushButton::clicked, this, [this] {
+        runUserEvent(QStringLiteral("ComBestaetigen_Click"), [this] { ComBestaetigen_Click(); });
+    });
+
+    departmentNote = new QLabel(FramedbJQ);
+    departmentNote->setObjectName(QStringLiteral("departmentNote"));
+    departmentNote->setWordWrap(true);
+    departmentNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    departmentNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    placeTwips(departmentNote, 240, 840, 4200, 2310);
+    departmentNote->hide();
+
+    PrgBarImport = new ImportProgressBar(this);
+    PrgBarImport->setObjectName(QStringLiteral("PrgBarImport"));
+    PrgBarImport->setTextVisible(false);
+    placeTwips(PrgBarImport, 120, 4440, 6720, 255);
+
+    CommEnde = new QPushButton(QStringLiteral("Ende"), this);
+    CommEnde->setObjectName(QStringLiteral("CommEnde"));
+    placeTwips(CommEnde, 5145, 4920, 1695, 375);
+    connect(CommEnde, &QPushButton::clicked, this,
+            [this] { runUserEvent(QStringLiteral("CommEnde_Click"), [this] { CommEnde_Click(); }); });
+
+    Form_Load();
+}
+
+void FrmdbAuswahl::Form_Load()
+{
+    Trap trap(moduleName, QStringLiteral("Form_Load"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub Form_Load()"));
+    trap.run({[&] { move(int(width() / 1.5), height() / 3); },
+              [&] {
+                  // Without the department's database (a new installation has none) there is
+                  // nothing to list: no program fault, so the frame says so instead of the error window.
+                  if (const QString problem = departmentDatabaseProblem(); !problem.isEmpty()) {
+                      departmentNote->setText(problem);
+                      lblFeld->hide();
+                      lbxFeld->hide();
+                      departmentNote->show();
+                      return;
+                  }
+                  dbJQFeldGet(*this);
+              },
+              [&] {
+                  ComImport->setEnabled(false);
+                  ComBestaetigen->setEnabled(false);
+              }});
+}
+
+void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
+{
+    Trap trap(
+        moduleName, QStringLiteral("dbJQFeldGet"),
+        QStringLiteral("[FrmdbAuswahl] Public Sub dbJQFeldGet(FrmFenster As Form, cnn As ADODB.Connection)"));
+    Recordset rs;
+    if (!trap.step([&] {
+            // Read through the department's connection, opened first so that a missing or unreadable
+            // file raises its own error naming the path.
+            rs = departmentRecordset(QStringLiteral(" SELECT Feld.IDFeld, Feld.VflName, Feld.FeldNr")
+                                     + QStringLiteral(" From feld")
+                                     + QStringLiteral(" GROUP BY Feld.IDFeld, Feld.VflName, Feld.FeldNr")
+                                     + QStringLiteral(" ORDER BY Feld.VflName, Feld.FeldNr"));
+        }))
+        return;
+    if (!trap.step([&] { FrmFenster.sdcVFLRemoveAll(); }))
+        return;
+    // Without a recordset (the user went on past the failed read) there is no row to list.
+    if (rs.isNothing() || rs.state() != 1)
+        return;
+    int count = 0;
+    if (!trap.step([&] {
+            count = rs.recordCount();
+            if (count >= 1) {
+                nFeldID = CInt(count);
+                FeldIDListe.ReDim(0, nFeldID);
+                rs.moveFirst();
+            }
+        }))
+        return;
+    for (int r = 0; r < count; ++r, rs.moveNext()) {
+        // One row is one step: "continue" after a row that cannot be named goes on with the next row.
+        if (!trap.step([&] {
+                if (rs[u"IDFeld"].isNull() || rs[u"VflName"].isNull())
+                    return;
+                const QString name = rs[u"VflName"].toText() + plotNameSeparator + rs[u"FeldNr"].toText();
+                FeldIDListe(r + 1) = FeldIDSatz {rs[u"IDFeld"].toInt32(), name};
+                FrmFenster.sdcVFLAddItem(name);
+            }))
+            return;
+    }
+    trap.step([&] { rs.close(); });
+}
+
+void FrmdbAuswahl::sdcVFL_CloseUp()
+{
+    Trap trap(moduleName, QStringLiteral("sdcVFL_CloseUp"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub sdcVFL_CloseUp()"));
+    trap.step([&] { ItemCheck(); });
+}
+
+void FrmdbAuswahl::ItemCheck()
+{
+    Trap trap(moduleName, QStringLiteral("ItemCheck"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub ItemCheck()"));
+    const QString text = sdcVFL->text();
+    if (text.isEmpty())
+        return;
+    bool listed = false;
+    for (int i = 0; i < lbxFeld->listCount() && !listed; ++i)
+        listed = lbxFeld->list(i) == text;
+    if (!listed && !trap.step([&] { FeldMarkieren(); }))
+        return;
+    trap.run({[&] {
+                  for (int i = 0; i < lbxFeld->listCount(); ++i)
+                      lbxFeld->setSelected(i, true);
+              },
+              [&] {
+                  if (lbxFeld->listCount() >= 1)
+                      ComImport->setEnabled(true);
+              }});
+}
+
+void FrmdbAuswahl::FeldMarkieren()
+{
+    Trap trap(moduleName, QStringLiteral("FeldMarkieren"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub FeldMarkieren()"));
+    trap.step([&] {
+        lbxFeld->addItem(sdcVFL->text());
+        lbxFeld->setSelected(lbxFeld->listCount() - 1, true);
+    });
+}
+
+void FrmdbAuswahl::FeldlisteGet(VbArray<QString> &FeldZEFList, std::int16_t &AnzZeilen)
+{
+    Trap trap(moduleName, QStringLiteral("FeldlisteGet"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub FeldlisteGet(FeldZEFList() As String, AnzZeilen As "
+                             "Integer)"));
+    Recordset rs;
+    bool ok = false;
+    trap.run({[&] { FnConnOpenDM(DataEnv1.ConndbZEF); },
+              [&] {
+                  AdoOpenRecordset(QStringLiteral(" SELECT Feld.KeyFeld") + QStringLiteral(" FROM Feld;"),
+                                   DataEnv1.ConndbZEF, rs, ok);
+              },
+              [&] {
+                  if (rs.isNothing() || rs.state() != 1 || rs.recordCount() < 1)
+                      return;
+                  const int count = rs.recordCount();
+                  FeldZEFList.ReDim(0, count);
+                  AnzZeilen = CInt(count);
+                  int r = 1;
+                  for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                      FeldZEFList(r++) = rs[u"KeyFeld"].textOrEmpty();
+              },
+              [&] { AdoCloseRecordset(rs); }});
+}
+
+void FrmdbAuswahl::FeldWahlCheck()
+{
+    Trap trap(moduleName, QStringLiteral("FeldWahlCheck"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub FeldWahlCheck()"));
+    VbArray<QString> keys;
+    std::int16_t nKeys = 0;
+    int k = 0;
+    if (!trap.run({[&] {
+                       FeldWahl.ReDim(0, lbxFeld->listCount());
+                       FeldErsetzen.ReDim(0, lbxFeld->listCount());
+                   },
+                   [&] { FeldlisteGet(keys, nKeys); }, [&] { lbxOK->clearList(); }}))
+        return;
+    for (int i = 0; i < lbxFeld->listCount(); ++i) {
+        // One entry of lbxFeld is one step.
+        if (!trap.step([&] {
+                if (!lbxFeld->selected(i))
+                    return;
+                const QString entry = lbxFeld->list(i);
+                bool replace = false;
+                for (int j = 1; j <= nKeys; ++j) {
+                    // As the database compares keys: a field "ABC/  1" is the plot "abc/  1".
+                    if (compareTextKeys(keys(j), entry) != 0)
+                        continue;
+                    if (MsgBox(QStringLiteral("Das Feld ") + entry
+                                   + QStringLiteral(" besteht bereits. Möchten Sie es erstzten ?"),
+                               vbYesNo)
+                        != vbYes)
+                        return;
+                    replace = true;
+                }
+                ++k;
+                FeldWahl(k) = entry;
+                FeldErsetzen(k) = replace ? entry : QString();
+                lbxOK->addItem(entry);
+                lbxOK->setSelected(k - 1, true);
+            }))
+            return;
+    }
+}
+
+void FrmdbAuswahl::ComBestaetigen_Click()
+{
+    Trap trap(moduleName, QStringLiteral("ComBestaetigen_Click"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub ComBestaetigen_Click()"));
+    trap.run({[&] { lbxOK->clearList(); }, [&] { FeldWahlCheck(); },
+              [&] {
+                  if (lbxOK->listCount() >= 1)
+                      ComImport->setEnabled(true);
+              }});
+}
+
+bool FrmdbAuswahl::importPlot(int k, Connection &cnnZEF)
+{
+    const QString name = FeldWahl(k);
+    FeldIDSatz plot;
+    if (!IDFeldSuchen(nFeldID, name, FeldIDListe, plot)) {
+        MsgBox(
+            QStringLiteral(" Die Parzelle \"%1\" ist in der Vfl-Datenbank nicht verzeichnet und wird nicht "
+                           "importiert !")
+                .arg(name),
+            vbOKOnly + vbExclamation);
+        return false;
+    }
+    const QString replaced = FeldErsetzen(k);
+    // The inventory file is attached before the unit begins: the engine attaches no file inside one.
+    std::optional<InventoryAttachment> inventory;
+    if (!replaced.isEmpty())
+        inventory.emplace(cnnZEF);
+    Transaction unit(cnnZEF);
+    // A failed deletion or copy has told the user; the unit rolls back, the old field stays whole.
+    if (!replaced.isEmpty() && !LoeschenFelddbZOF(replaced, cnnZEF))
+        return false;
+    if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport))
+        return false;
+    unit.commit();
+    return true;
+}
+
+void FrmdbAuswahl::ComImport_Click()
+{
+    Trap trap(moduleName, QStringLiteral("ComImport_Click"),
+              QStringLiteral("[FrmdbAuswahl] Sub ComImport_Click()"));
+    Connection *cnnJQ = nullptr;
+    Connection *cnnZEF = nullptr;
+    Connection *cnnBI = nullptr;
+    if (!trap.step([&] { ImportConnGet(cnnJQ, cnnZEF, cnnBI); }))
+        return;
+    // The default pointer comes back however the import ends.
+    MousePointerGuard pointer(MousePointerShape::Hourglass);
+    int K = 0;
+    if (!trap.run({[&] {
+                       PrgBarImport->setMinimum(0.0f);
+                       PrgBarImport->setMaximum(120.0f);
+                       PrgBarImport->setValue(0.0f);
+                   },
+                   [&] { FeldWahlCheck(); },
+                   [&] {
+                       K = lbxOK->listCount();
+                       gnImportFelder = CInt(K);
+                   }}))
+        return;
+    for (int k = 1; k <= K; ++k) {
+        // One plot is one step, in a unit of its own that an error rolls back before the error window
+        // asks: "repeat" imports the plot again (its deletion included), "continue" goes on with the
+        // next plot, "leave" keeps the plots imported before.
+        const float barBefore = PrgBarImport->value();
+        if (!trap.step([&] {
+                PrgBarImport->setValue(barBefore);
+                importPlot(k, *cnnZEF);
+            }))
+            return;
+    }
+    trap.step([&] { MsgBox(QStringLiteral("Import beendet!"), vbOKOnly); });
+}
+
+void FrmdbAuswahl::CommEnde_Click()
+{
+    gsForstbetrieb.clear();
+    close();
+}
+
+void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
+{
+    Trap trap(moduleName, QStringLiteral("OptdbQuelle_Click"),
+              QStringLiteral("[FrmdbAuswahl] Private Sub OptdbQuelle_Click(Index As Integer)"));
+    if (!trap.run({[&] { FramedbJQ->setEnabled(false); }, [&] { gsForstbetrieb.clear(); }}))
+        return;
+    switch (Index) {
+    case 0:
+        trap.run({[&] { FramedbJQ->setEnabled(true); },
+                  [&] {
+                      ComImport->setEnabled(false);
+                      ComBestaetigen->setEnabled(false);
+                  },
+                  [&] {
+                      OptdbQuelle->setValue(1, false);
+                      OptdbQuelle->setValue(2, false);
+                  }});
+        break;
+    case 1:
+        trap.run({[&] {
+                      FrmdbBIEinlesen dialog(this);
+                      dialogs().showModal(dialog);
+                  },
+                  [&] {
+                      OptdbQuelle->setValue(0, false);
+                      OptdbQuelle->setValue(2, false);
+                  }});
+        break;
+    case 2:
+        trap.run({[&] {
+                      frmZefImport dialog(this);
+                      // A dialog that could not open its databases has unloaded itself.
+                      if (dialog.loaded())
+                          dialogs().showModal(dialog);
+                  },
+                  [&] {
+                      OptdbQuelle->setValue(0, false);
+                      OptdbQuelle->setValue(1, false);
+                  }});
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmdbAuswahl::sdcVFLRemoveAll()
+{
+    sdcVFL->clearList();
+}
+
+void FrmdbAuswahl::sdcVFLAddItem(const QString &key)
+{
+    sdcVFL->addItem(key);
+}

@@ -1,0 +1,189 @@
+#include "platform/windows/QtDialogService.h"
+
+#include "platform/DialogService.h"
+#include "platform/MousePointer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+QString defaultTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("ZEF") : title;
+}
+
+class QtDialogService final : public DialogService
+{
+public:
+    int msgBox(const QString &prompt, int buttons, const QString &title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(defaultTitle(title));
+        box.setText(prompt);
+        switch (buttons & 0x70) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+        }
+        struct Choice
+        {
+            QString text;
+            QMessageBox::ButtonRole role;
+            int code;
+        };
+        QList<Choice> choices;
+        switch (buttons & 0x7) {
+        case vbOKCancel:
+            choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, vbOK},
+                       {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, vbCancel}};
+            break;
+        case vbAbortRetryIgnore:
+            choices = {{QStringLiteral("&Abbrechen"), QMessageBox::RejectRole, vbAbort},
+                       {QStringLiteral("&Wiederholen"), QMessageBox::AcceptRole, vbRetry},
+                       {QStringLiteral("&Ignorieren"), QMessageBox::AcceptRole, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QStringLiteral("&Ja"), QMessageBox::YesRole, vbYes},
+                       {QStringLiteral("&Nein"), QMessageBox::NoRole, vbNo},
+                       {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, vbCancel}};
+            break;
+        case vbYesNo:
+            choices = {{QStringLiteral("&Ja"), QMessageBox::YesRole, vbYes},
+                       {QStringLiteral("&Nein"), QMessageBox::NoRole, vbNo}};
+            break;
+        case vbRetryCancel:
+            choices = {{QStringLiteral("&Wiederholen"), QMessageBox::AcceptRole, vbRetry},
+                       {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, vbCancel}};
+            break;
+        default:
+            choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, vbOK}};
+        }
+        QList<QAbstractButton *> added;
+        for (const auto &c : choices)
+            added << box.addButton(c.text, c.role);
+        const int defaultIndex = (buttons & vbDefaultButton3) ? 2 : ((buttons & vbDefaultButton2) ? 1 : 0);
+        if (defaultIndex < added.size())
+            box.setDefaultButton(qobject_cast<QPushButton *>(added[defaultIndex]));
+        // Without a cancel choice, Escape does nothing but a single OK answers it.
+        if (choices.size() == 1)
+            box.setEscapeButton(added[0]);
+        MousePointerGuard arrow(MousePointerShape::Default);
+        box.exec();
+        const int index = added.indexOf(box.clickedButton());
+        if (index < 0) // closed by Escape
+            return choices.size() == 1 ? choices[0].code : vbCancel;
+        return choices[index].code;
+    }
+
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), defaultTitle(title), prompt,
+                                                   QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+
+    int showModal(QWidget &window) override
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(&window))
+            return dialog->exec();
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        while (window.isVisible())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return 0;
+    }
+
+    int errorWindow(const ErrorReport &report) override
+    {
+        if (errorFunction)
+            return errorFunction(report);
+        // Before the error window exists: a plain message with the four choices.
+        const QString text = QStringLiteral("Fehler %1 (%2)\nModul: %3\nProzedur: %4")
+                                 .arg(report.number)
+                                 .arg(report.description, report.module, report.procedure);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("ACHTUNG ! Ein Fehler ist aufgetreten ..."),
+                        text);
+        QList<QAbstractButton *> buttons {
+            box.addButton(QStringLiteral("Befehl wieder&holen"), QMessageBox::AcceptRole),
+            box.addButton(QStringLiteral("Fortsetzen mit &nächsten Befehl"), QMessageBox::AcceptRole),
+            box.addButton(QStringLiteral("&Prozedur verlassen"), QMessageBox::AcceptRole),
+            box.addButton(QStringLiteral("Programm &beenden"), QMessageBox::AcceptRole),
+        };
+        box.exec();
+        const int index = buttons.indexOf(box.clickedButton());
+        return index < 0 ? 2 : index;
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    QString saveFileName(const FileDialogRequest &request) override { return fileName(request, true); }
+    QString openFileName(const FileDialogRequest &request) override { return fileName(request, false); }
+
+    bool printDialog(QPrinter &printer) override
+    {
+        // The dialog offers printing to a PDF file, so a user without a printer can still print.
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        MousePointerGuard arrow(MousePointerShape::Default);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    static QString fileName(const FileDialogRequest &request, bool save)
+    {
+        QFileDialog dialog(QApplication::activeWindow(), defaultTitle(request.title), request.initialFolder);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setNameFilters(fileDialogNameFilters(request.filter));
+        QString suffix = request.defaultExtension;
+        if (suffix.startsWith(u'.'))
+            suffix.remove(0, 1);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        // A pattern as the initial name ("*.oc2") is what the filter already shows.
+        if (!request.initialName.isEmpty() && !request.initialName.contains(u'*')
+            && !request.initialName.contains(u'?'))
+            dialog.selectFile(request.initialName);
+        MousePointerGuard arrow(MousePointerShape::Default);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
+    }
+
+    std::function<int(const ErrorReport &)> errorFunction;
+};
+
+QtDialogService &qtService()
+{
+    static QtDialogService service;
+    return service;
+}
+
+} // namespace
+
+void installQtDialogService()
+{
+    setProgramDialogService(&qtService());
+}
+
+void setErrorWindowFunction(std::function<int(const ErrorReport &)> function)
+{
+    qtService().errorFunction = std::move(function);
+}

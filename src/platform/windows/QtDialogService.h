@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's dialogs on Qt's message boxes, input, file and print dialogs.
+#include "platform/DialogService.h"
+
+#include <functional>
+
+// Makes the Qt dialogs the program's dialog service (see setProgramDialogService).
+void installQtDialogService();
+
+// The window behind the Qt service's error window, installed by the error-window module.
+void setErrorWindowFunction(std::function<int(const ErrorReport &)> function);

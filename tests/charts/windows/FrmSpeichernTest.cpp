@@ -1,0 +1,223 @@
+// The save dialog: the report's path, the choice of surveys handed to the report writer, the checks
+// before writing, and what the user is told.
+#include "charts/windows/FrmSpeichern.h"
+
+#include "common/TestSupport.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "platform/ProgramInfo.h"
+#include "platform/windows/Controls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString saved = QStringLiteral(" Daten gespeichert !");
+const QString noName = QStringLiteral("Die Dateinahme bitte angeben !");
+const QString replace = QStringLiteral("Die Datei ist bereits vorhanden. Ersetzen ?");
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class SaveDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(target.isValid());
+        dialog.Dir1->setPath(target.path());
+    }
+    QString file(const QString &name) const { return QDir(QDir::cleanPath(target.path())).filePath(name); }
+    // Types the name and saves.
+    void save(const QString &name)
+    {
+        dialog.TxtFilename->setText(name);
+        dialog.CommSave_Click();
+    }
+
+    TempProgramFolder program;
+    QTemporaryDir target;
+    FrmSpeichern dialog;
+};
+
+TEST(SaveDialogPath, NameAndFolderMakeTheReportPath)
+{
+    struct Case
+    {
+        QString folder, name, path;
+    };
+    const std::vector<Case> cases = {
+        {"/daten", "bericht", "/daten/bericht.txt"},
+        {"/daten", "bericht.txt", "/daten/bericht.txt"},
+        {"/daten", "bericht.TXT", "/daten/bericht.TXT.txt"},
+        {"/daten", "a.dat", "/daten/a.dat.txt"},
+        {"/", "bericht", "/bericht.txt"},
+        // A path typed as the name is taken as it is; a relative one lies below the folder shown.
+        {"/daten", "/tmp/berichte/plan", "/tmp/berichte/plan.txt"},
+        {"/daten", "/tmp/berichte/plan.txt", "/tmp/berichte/plan.txt"},
+        {"/daten", "2023/plan", "/daten/2023/plan.txt"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrmSpeichern::reportPath(c.folder, c.name), c.path) << c.name.toStdString();
+}
+
+TEST_F(SaveDialog, OpensInTheHomeFolderWithTypeTxtAndCurrentChosen)
+{
+    FrmSpeichern fresh;
+    EXPECT_EQ(fresh.windowTitle(), "Datei speichern unter");
+    EXPECT_EQ(fresh.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+    EXPECT_EQ(fresh.Drive1->drive(), DriveList::driveOf(QDir::homePath()));
+    EXPECT_EQ(fresh.CombType->text(), ".txt");
+    EXPECT_TRUE(fresh.OptAufnahme->value(1));
+    EXPECT_FALSE(fresh.OptAufnahme->value(2));
+    EXPECT_EQ(fresh.FramAufnahme->title(), "Aufnahme");
+}
+
+TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
+{
+    for (const auto &[option, expected] : {std::pair {2, 2}, std::pair {1, 1}}) {
+        FrmSpeichern d;
+        d.Dir1->setPath(target.path());
+        d.OptAufnahme->setValue(option, true);
+        d.TxtFilename->setText(QStringLiteral("bericht%1").arg(option));
+        scriptedDialogs().answerMsgBox();
+        d.CommSave_Click();
+        EXPECT_EQ(d.aufnWahl(), expected);
+        EXPECT_EQ(d.dateiPfad(), file(QStringLiteral("bericht%1.txt").arg(option)));
+        EXPECT_TRUE(QFile::exists(d.dateiPfad()));
+        EXPECT_TRUE(d.unloaded());
+    }
+    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {saved, saved}));
+}
+
+// The next opening starts in the folder of the last report, while that folder is there.
+TEST_F(SaveDialog, OpensInTheFolderOfTheLastReport)
+{
+    QTemporaryDir other;
+    FrmSpeichern first;
+    first.Dir1->setPath(other.path());
+    first.TxtFilename->setText(QStringLiteral("bericht"));
+    scriptedDialogs().answerMsgBox();
+    first.CommSave_Click();
+    ASSERT_TRUE(first.unloaded());
+
+    FrmSpeichern second;
+    EXPECT_EQ(second.Dir1->path(), QDir::cleanPath(other.path()));
+    EXPECT_EQ(second.Drive1->drive(), DriveList::driveOf(other.path()));
+
+    other.remove();
+    FrmSpeichern third;
+    EXPECT_EQ(third.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+}
+
+// An absolute path typed as the name is written there, whatever folder is shown; a folder that is not
+// there is named to the user, without the error window, and the dialog stays open.
+TEST_F(SaveDialog, AnAbsolutePathIsTakenAsItIsAMissingFolderIsNamed)
+{
+    QTemporaryDir elsewhere;
+    const QString path = QDir(QDir::cleanPath(elsewhere.path())).filePath(QStringLiteral("plan.txt"));
+    scriptedDialogs().answerMsgBox();
+    save(QDir(elsewhere.path()).filePath(QStringLiteral("plan")));
+    EXPECT_EQ(dialog.dateiPfad(), path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {saved});
+
+    for (const QString &name :
+         {QDir(elsewhere.path()).filePath(QStringLiteral("fehlt/plan")), QStringLiteral("fehlt/plan")}) {
+        FrmSpeichern d;
+        d.Dir1->setPath(target.path());
+        d.TxtFilename->setText(name);
+        scriptedDialogs().answerMsgBox();
+        d.CommSave_Click();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
+                  QStringLiteral("Den Ordner „%1“ gibt es nicht. Bitte einen vorhandenen Ordner wählen.")
+                      .arg(QFileInfo(d.dateiPfad()).path()));
+        EXPECT_FALSE(d.unloaded());
+    }
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+}
+
+TEST_F(SaveDialog, EmptyNameIsRefusedAndTheDialogStaysOpen)
+{
+    scriptedDialogs().answerMsgBox();
+    save(QString());
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {noName});
+    EXPECT_FALSE(dialog.unloaded());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+}
+
+TEST_F(SaveDialog, ExistingFileIsKeptOnNoAndReplacedOnYes)
+{
+    QFile old(file("alt.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alter Inhalt");
+    old.close();
+
+    scriptedDialogs().answerMsgBox(vbNo);
+    save(QStringLiteral("alt"));
+    EXPECT_EQ(contentOf(file("alt.txt")), "alter Inhalt");
+    EXPECT_FALSE(dialog.unloaded());
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, replace);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons & 7, vbYesNo);
+
+    scriptedDialogs().answerMsgBox(vbYes);
+    scriptedDialogs().answerMsgBox();
+    save(QStringLiteral("alt.txt"));
+    EXPECT_EQ(contentOf(file("alt.txt")), ""); // nothing to report with no result shown
+    EXPECT_EQ(scriptedDialogs().prompts().last(), saved);
+    EXPECT_TRUE(dialog.unloaded());
+}
+
+TEST_F(SaveDialog, ReportThatCannotBeWrittenIsNotConfirmed)
+{
+    // A folder in the file's place: the report writer cannot open it.
+    ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("besetzt.txt")));
+    scriptedDialogs().answerMsgBox(vbYes);
+    scriptedDialogs().answerError(2); // leave
+    save(QStringLiteral("besetzt"));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, 75);
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {replace});
+    EXPECT_FALSE(dialog.unloaded());
+}
+
+TEST_F(SaveDialog, CancelWritesAndShowsNothingAndTypedKeysChangeNothing)
+{
+    QTest::keyClicks(dialog.CombType, QStringLiteral("abc"));
+    EXPECT_EQ(dialog.CombType->text(), ".txt");
+    const QString folder = dialog.Dir1->path();
+    QTest::keyClicks(dialog.Dir1, QStringLiteral("x"));
+    QTest::keyClicks(dialog.Drive1, QStringLiteral("h"));
+    EXPECT_EQ(dialog.Dir1->path(), folder);
+
+    dialog.TxtFilename->setText(QStringLiteral("bericht"));
+    dialog.Command2_Click();
+    EXPECT_TRUE(dialog.unloaded());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+}
+
+TEST_F(SaveDialog, OpenerSetsTheFrameCaptionAndShowsModally)
+{
+    QString caption;
+    scriptedDialogs().answerModal([&](QWidget &w) {
+        caption = static_cast<FrmSpeichern &>(w).FramAufnahme->title();
+        return 0;
+    });
+    openSaveDialog(nullptr, QStringLiteral("Nutzungsplannung"));
+    EXPECT_EQ(caption, "Nutzungsplannung");
+}

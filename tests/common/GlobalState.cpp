@@ -1,0 +1,34 @@
+#include "common/GlobalState.h"
+#include "charts/ChartFiles.h"
+#include "charts/ResultWindowHost.h"
+#include "evaluation/StructureAnalysis.h"
+#include "evaluation/VolumeTables.h"
+#include "foundation/ClassLimit.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/MenuControl.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunMessages.h"
+#include "foundation/SimulatedCoefficients.h"
+#include "foundation/modGrafOlect.h"
+#include "foundation/modOCcolor.h"
+#include "numerics/CurveFits.h"
+
+void resetGlobalState()
+{
+    clearCallTrace();
+    resetRunMessages();
+    resetGlobalRecords();
+    resetChartData();
+    setChartWindowChart(nullptr);
+    resetVolumeTables();
+    resetStructureAnalysis();
+    gOCFarbe.Erase();
+    setMainWindowControls(nullptr);
+    setMenuControls(nullptr);
+    setResultWindowHost(nullptr);
+    resetDataEnvironment();
+    clearSimulatedCoefficients();
+    gYMaxFit = 0.0;
+}

@@ -1,0 +1,469 @@
+// The department import dialog on the stand-in department of tests/fixtures/department/ (plots.sql and
+// plots_extra.sql) and the project of project.sql and project_extra.sql.
+#include "common/DatabaseTestSupport.h"
+#include "common/TestSupport.h"
+
+#include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "import/windows/FrmdbAuswahl.h"
+#include "import/windows/frmZefImport.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramInfo.h"
+#include "platform/RuntimeError.h"
+#include "platform/windows/Controls.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
+const QString kreuzbuehl = QStringLiteral("Kreuzbühl/  7");
+const QString abc = QStringLiteral("abc/  1");
+const QString upperAbc = QStringLiteral("ABC/  1");
+
+QString question(const QString &key)
+{
+    return QStringLiteral("Das Feld ") + key + QStringLiteral(" besteht bereits. Möchten Sie es erstzten ?");
+}
+
+QStringList entries(const CheckedListBox &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.listCount(); ++i)
+        texts << list.list(i) + (list.selected(i) ? QStringLiteral(" [x]") : QString());
+    return texts;
+}
+
+class DepartmentImportDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createDatabaseFile(folder.file(dbZEFFileName),
+                           databaseSchema(DatabaseKind::Project) + u'\n'
+                               + readFile(testFixture("department/project.sql")) + u'\n'
+                               + readFile(testFixture("department/project_extra.sql")));
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(FnInitDB());
+        createDatabaseFile(departmentPath,
+                           databaseSchema(DatabaseKind::Department) + u'\n'
+                               + readFile(testFixture("department/plots.sql")) + u'\n'
+                               + readFile(testFixture("department/plots_extra.sql")));
+        useDepartmentDatabase(departmentPath);
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    // The window as loaded: the plot "Lindenhof" without FeldNr brings one error window, answered with
+    // "continue".
+    std::unique_ptr<FrmdbAuswahl> loadWindow()
+    {
+        scriptedDialogs().answerError(Trap::Next);
+        return std::make_unique<FrmdbAuswahl>();
+    }
+
+    // Chooses the plots in the combo box as the user does (the list closes on each pick).
+    static void choose(FrmdbAuswahl &w, const QStringList &plots)
+    {
+        for (const QString &plot : plots) {
+            w.sdcVFL->setText(plot);
+            w.sdcVFL_CloseUp();
+        }
+    }
+
+    int rowsOf(const QString &table, const QString &key)
+    {
+        return intScalar(DataEnv1.ConndbZEF,
+                         QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {key});
+    }
+
+    TempProgramFolder folder;
+    const QString departmentPath = folder.file(QStringLiteral("jqVFL.sqlite"));
+};
+
+} // namespace
+
+TEST_F(DepartmentImportDialog, LoadListsThePlotsANullPlotNumberGoesToTheErrorWindow)
+{
+    auto w = loadWindow();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, vbErr::InvalidUseOfNull);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbJQFeldGet"));
+
+    // The plot without VflName is not listed; after "continue" the rest is.
+    QStringList listed;
+    for (int i = 0; i < w->sdcVFL->listCount(); ++i)
+        listed << w->sdcVFL->list(i);
+    EXPECT_EQ(listed, (QStringList {abc, kreuzbuehl, muehlhalde}));
+    ASSERT_EQ(w->nFeldID, 5);
+    EXPECT_EQ(w->FeldIDListe(1), FeldIDSatz {}) << "no VflName";
+    EXPECT_EQ(w->FeldIDListe(2), (FeldIDSatz {104, abc}));
+    EXPECT_EQ(w->FeldIDListe(4), FeldIDSatz {}) << "no FeldNr";
+    EXPECT_EQ(w->FeldIDListe(5), (FeldIDSatz {101, muehlhalde}));
+    EXPECT_TRUE(w->departmentNote->isHidden());
+    EXPECT_FALSE(w->lbxFeld->isHidden());
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Daten importieren"));
+    EXPECT_EQ(w->OptdbQuelle->selectedIndex(), -1) << "no source chosen";
+    EXPECT_TRUE(w->FramedbJQ->isEnabled());
+    EXPECT_FALSE(w->ComImport->isEnabled());
+    EXPECT_FALSE(w->ComBestaetigen->isEnabled());
+    EXPECT_EQ(w->x(), int(w->width() / 1.5));
+    EXPECT_EQ(w->y(), w->height() / 3);
+}
+
+// Without a department database (a new installation has no settings file) the window opens as usual:
+// the plot list stays empty, a note in the frame names the file looked for, what it is and where it is
+// set, and the other sources stay usable. No error window, no message box.
+TEST_F(DepartmentImportDialog, WithoutADepartmentDatabaseTheNoteNamesTheFileAndTheOtherSourcesWork)
+{
+    const QString textFile = folder.file(QStringLiteral("vfl.txt"));
+    QFile text(textFile);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("keine Datenbank\r\n");
+    text.close();
+    const QString pipe = folder.file(QStringLiteral("vfl.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> setting; // none: no settings file at all
+        QString path; // the file the note names
+        QString what;
+    };
+    const Case cases[] = {
+        {"no settings file", std::nullopt, folder.file(QStringLiteral("jqVFL.mdb")),
+         QStringLiteral("wurde nicht gefunden")},
+        {"DB_URDA empty", QString(), QString(),
+         QStringLiteral("keine Datenbank der Versuchsflächen angegeben")},
+        {"a named pipe", pipe, pipe, QStringLiteral("ist eine benannte Pipe (FIFO), keine Datenbankdatei")},
+        {"a text file", textFile, textFile, QStringLiteral("weder eine Jet-Datenbank")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting) {
+            useDepartmentDatabase(*c.setting);
+        } else {
+            CloseConnDb(DataEnv1.conndbjq2k);
+            ASSERT_TRUE(QFile::remove(settingsFilePath()));
+            IniDatenbankenGet();
+        }
+        FrmdbAuswahl w;
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+        EXPECT_EQ(w.sdcVFL->listCount(), 0);
+        EXPECT_EQ(w.nFeldID, 0);
+        EXPECT_FALSE(w.ComImport->isEnabled());
+        EXPECT_TRUE(w.FramedbJQ->isEnabled());
+        EXPECT_FALSE(w.departmentNote->isHidden());
+        EXPECT_TRUE(w.lbxFeld->isHidden());
+        const QString note = w.departmentNote->text();
+        EXPECT_TRUE(note.contains(c.what)) << note.toStdString();
+        if (!c.path.isEmpty())
+            EXPECT_TRUE(note.contains(QStringLiteral("'%1'").arg(c.path))) << note.toStdString();
+        EXPECT_TRUE(note.contains(
+            QStringLiteral("Einstellungsdatei '%1' unter [datenbanken] DB_URDA").arg(settingsFilePath())))
+            << note.toStdString();
+
+        // "TXT-Daten" and "BI-Daten" open their imports.
+        for (const char *window : {"frmZefImport", "FrmdbBIEinlesen"}) {
+            scriptedDialogs().answerModal([window](QWidget &dialog) {
+                EXPECT_EQ(dialog.objectName(), QString::fromUtf8(window));
+                return 0;
+            });
+        }
+        w.OptdbQuelle->setValue(2, true);
+        w.OptdbQuelle->setValue(1, true);
+        EXPECT_TRUE(scriptedDialogs().allAnswersUsed()) << scriptedDialogs().unusedAnswers().toStdString();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+    }
+}
+
+TEST_F(DepartmentImportDialog, ChoosingGathersEachPlotOnceAndTicksEveryEntryAgain)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde, muehlhalde});
+    EXPECT_EQ(entries(*w->lbxFeld), QStringList {muehlhalde + " [x]"});
+    EXPECT_TRUE(w->ComImport->isEnabled());
+
+    w->lbxFeld->setSelected(0, false);
+    choose(*w, {kreuzbuehl});
+    EXPECT_EQ(entries(*w->lbxFeld), (QStringList {muehlhalde + " [x]", kreuzbuehl + " [x]"}));
+    w->lbxFeld->setSelected(1, false);
+    choose(*w, {muehlhalde}); // already listed: still ticks every entry
+    EXPECT_EQ(entries(*w->lbxFeld), (QStringList {muehlhalde + " [x]", kreuzbuehl + " [x]"}));
+}
+
+TEST_F(DepartmentImportDialog, ImportAsksBeforeReplacingYesReplacesNoKeepsUntickedIsLeftAlone)
+{
+    auto w = loadWindow();
+    choose(*w, {kreuzbuehl, muehlhalde, abc});
+    w->lbxFeld->setSelected(1, false); // Mühlhalde unticked: neither asked about nor copied
+    const QStringList upperAbcBefore
+        = sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = 'ABC/  1'");
+    scriptedDialogs().answerMsgBox(vbYes); // replace Kreuzbühl
+    scriptedDialogs().answerMsgBox(vbNo); // keep "ABC/  1": the plot "abc/  1" is the same key
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              (QStringList {question(kreuzbuehl), question(abc), QStringLiteral("Import beendet!")}));
+    EXPECT_EQ(entries(*w->lbxOK), QStringList {kreuzbuehl + " [x]"});
+    // Kreuzbühl now holds the department's rows in every table (the text import's rows are gone).
+    const struct
+    {
+        const char *table;
+        int rows;
+    } expected[] = {{"Feld", 1},
+                    {"DatQuelle", 1},
+                    {"Kollektiv", 2},
+                    {"Aufnahme", 1},
+                    {"Baum", 2},
+                    {"Baumarten", 1},
+                    {"FlaechenAuswertung", 1},
+                    {"HoehenkurvePara", 0},
+                    {"HoehenNum", 1},
+                    {"HoehenUnnum", 0},
+                    {"Klupp", 2},
+                    {"Strichliste", 0}};
+    for (const auto &e : expected)
+        EXPECT_EQ(rowsOf(QString::fromUtf8(e.table), kreuzbuehl), e.rows) << e.table;
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT dQuelle, dQuelletext FROM DatQuelle WHERE KeyFeld = ?",
+                         {kreuzbuehl}),
+              QStringList {"1|'Vfl'"});
+    EXPECT_EQ(rowsOf(QStringLiteral("Feld"), muehlhalde), 0);
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = 'ABC/  1'"),
+              upperAbcBefore);
+    EXPECT_FLOAT_EQ(w->PrgBarImport->value(), 120.0f) << "one plot: 10 per table";
+    EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+}
+
+TEST_F(DepartmentImportDialog, ThreePlotsAdvanceTheBarByTenThirdsPerTable)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde, kreuzbuehl, abc});
+    scriptedDialogs().answerMsgBox(vbYes);
+    scriptedDialogs().answerMsgBox(vbYes);
+    // The third plot fails at its first table: the bar shows what the first two moved it (2 x 12 x 10/3);
+    // "continue" leaves it there.
+    DataEnv1.ConndbZEF.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Feld WHEN NEW.KeyFeld = 'abc/  1' BEGIN "
+                       "SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    float barAtFailure = -1.0f;
+    scriptedDialogs().answerError([&](const ErrorReport &) {
+        barAtFailure = w->PrgBarImport->value();
+        DataEnv1.ConndbZEF.execute(QStringLiteral("DROP TRIGGER refuse"));
+        return int(Trap::Repeat);
+    });
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_NEAR(barAtFailure, 80.0f, 1e-3);
+    EXPECT_FLOAT_EQ(w->PrgBarImport->value(), 120.0f);
+    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Import beendet!"));
+    // "ABC/  1" was replaced by the plot, under the plot's own key.
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT KeyFeld, D1, D2 FROM Klupp WHERE KeyFeld = 'abc/  1'"),
+              QStringList {"'abc/  1'|250|254"});
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT DISTINCT KeyFeld FROM Feld"),
+              (QStringList {"'Kreuzbühl/  7'", "'Mühlhalde/  3'", "'abc/  1'"}));
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+}
+
+TEST_F(DepartmentImportDialog, AFailedReplacementKeepsTheOldFieldRepeatImportsItOnceContinueGoesOn)
+{
+    const QStringList oldKreuzbuehl
+        = sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Feld WHERE KeyFeld = ?", {kreuzbuehl});
+    DataEnv1.ConndbZEF.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Klupp WHEN NEW.KeyFeld = 'Kreuzbühl/  7' BEGIN "
+        "SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    const auto failingImport = [&](int choice, const QStringList &plots) {
+        auto w = loadWindow();
+        choose(*w, plots);
+        scriptedDialogs().answerMsgBox(vbYes);
+        scriptedDialogs().answerError([&, choice](const ErrorReport &report) {
+            EXPECT_EQ(report.procedure, QStringLiteral("ComImport_Click"));
+            // The deletion went back with the failed copy: the old field is whole.
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Feld WHERE KeyFeld = ?", {kreuzbuehl}),
+                      oldKreuzbuehl);
+            EXPECT_EQ(rowsOf(QStringLiteral("Kollektiv"), kreuzbuehl), 1);
+            if (choice == Trap::Repeat)
+                DataEnv1.ConndbZEF.execute(QStringLiteral("DROP TRIGGER refuse"));
+            return choice;
+        });
+        scriptedDialogs().answerMsgBox(vbOK);
+        w->ComImport_Click();
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    };
+
+    failingImport(Trap::Next, {kreuzbuehl, muehlhalde});
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Feld WHERE KeyFeld = ?", {kreuzbuehl}),
+              oldKreuzbuehl);
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), kreuzbuehl), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7) << "the next plot is imported";
+
+    failingImport(Trap::Repeat, {kreuzbuehl});
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT dQuelle FROM Feld WHERE KeyFeld = ?", {kreuzbuehl}),
+              QStringList {"1"})
+        << "replaced once";
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), kreuzbuehl), 2);
+    EXPECT_EQ(rowsOf(QStringLiteral("Kollektiv"), kreuzbuehl), 2);
+    EXPECT_EQ(DataEnv1.ConndbZEF.unitDepth(), 0);
+}
+
+TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    w->lbxFeld->addItem(QStringLiteral("Phantom/  9"));
+    w->lbxFeld->setSelected(1, true);
+    scriptedDialogs().answerMsgBox(vbOK);
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    ASSERT_EQ(scriptedDialogs().prompts().size(), 2u);
+    EXPECT_TRUE(scriptedDialogs().prompts()[0].contains(QStringLiteral("\"Phantom/  9\"")));
+    EXPECT_EQ(scriptedDialogs().prompts()[1], QStringLiteral("Import beendet!"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+    EXPECT_EQ(rowsOf(QStringLiteral("Feld"), QStringLiteral("Phantom/  9")), 0);
+}
+
+TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    w->lbxFeld->setSelected(0, false);
+    scriptedDialogs().answerMsgBox(vbOK);
+    w->ComImport_Click();
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Import beendet!")});
+    EXPECT_EQ(w->PrgBarImport->value(), 0.0f);
+    EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+
+    // Leaving after a failure: no message, the default pointer.
+    w->lbxFeld->setSelected(0, true);
+    DataEnv1.ConndbZEF.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Feld BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    scriptedDialogs().answerError(Trap::Leave);
+    w->ComImport_Click();
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 1u);
+    EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 0);
+}
+
+TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    gsForstbetrieb = QStringLiteral("Forstbetrieb Nord");
+
+    w->OptdbQuelle->setValue(0, true);
+    EXPECT_TRUE(w->FramedbJQ->isEnabled());
+    EXPECT_FALSE(w->ComImport->isEnabled());
+    EXPECT_FALSE(w->ComBestaetigen->isEnabled());
+    EXPECT_TRUE(gsForstbetrieb.isEmpty());
+
+    for (const auto &entry : {std::pair {1, "FrmdbBIEinlesen"}, std::pair {2, "frmZefImport"}}) {
+        // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
+        const int index = entry.first;
+        const char *window = entry.second;
+        QWidget *opened = nullptr;
+        scriptedDialogs().answerModal([&](QWidget &dialog) {
+            opened = &dialog;
+            EXPECT_EQ(dialog.objectName(), QString::fromUtf8(window));
+            EXPECT_EQ(dialog.parentWidget(), w.get());
+            // Whatever the dialog did to the other options is cleared when it closes.
+            w->OptdbQuelle->member(index == 1 ? 2 : 1)->setChecked(true);
+            w->OptdbQuelle->member(0)->setChecked(true);
+            return 0;
+        });
+        w->OptdbQuelle->setValue(index, true);
+        EXPECT_NE(opened, nullptr) << window;
+        EXPECT_EQ(w->OptdbQuelle->selectedIndex(), index) << window;
+        EXPECT_FALSE(w->FramedbJQ->isEnabled()) << window;
+    }
+}
+
+TEST_F(DepartmentImportDialog, EndForgetsTheEnterpriseAndClosesKeysTypedChangeNothing)
+{
+    auto w = loadWindow();
+    w->show();
+    choose(*w, {muehlhalde});
+    QTest::keyClicks(w->sdcVFL, QStringLiteral("K"));
+    EXPECT_EQ(w->sdcVFL->text(), muehlhalde);
+    w->lbxFeld->setCurrentRow(0);
+    QTest::keyClick(w->lbxFeld, Qt::Key_Space);
+    QTest::keyClicks(w->lbxFeld, QStringLiteral("x"));
+    EXPECT_EQ(entries(*w->lbxFeld), QStringList {muehlhalde + " [x]"});
+
+    gsForstbetrieb = QStringLiteral("Forstbetrieb Nord");
+    QTest::mouseClick(w->CommEnde, Qt::LeftButton);
+    EXPECT_TRUE(gsForstbetrieb.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DepartmentImportDialog, TheFileMenuOpensTheWindowModelessAndShowsTheSameOneAgain)
+{
+    MDIFormZEF main;
+    scriptedDialogs().answerError(Trap::Next);
+    main.mnuDatei->member(3)->trigger();
+    auto *window = qobject_cast<FrmdbAuswahl *>(main.loadedWindow(QStringLiteral("FrmdbAuswahl")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_TRUE(main.PicEinstellen->isHidden());
+    EXPECT_EQ(window->sdcVFL->listCount(), 3);
+
+    main.mnuDatei->member(3)->trigger(); // loaded: shown again, not read again
+    EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), window);
+    QTest::mouseClick(window->CommEnde, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), nullptr);
+}
+
+TEST_F(DepartmentImportDialog, TxtDataOpensTheTextImportEndKeepsTheOptionAbbrechenClearsIt)
+{
+    auto w = loadWindow();
+    struct Case
+    {
+        const char *button;
+        bool optionKept;
+    };
+    for (const Case &c : {Case {"pbtEnde", true}, Case {"pbtAbbrechen", false}}) {
+        scriptedDialogs().answerModal([&](QWidget &dialog) {
+            auto &textImport = dynamic_cast<frmZefImport &>(dialog);
+            EXPECT_TRUE(textImport.loaded());
+            EXPECT_EQ(textImport.parentWidget(), w.get());
+            textImport.findChild<QPushButton *>(QString::fromUtf8(c.button))->click();
+            return 0;
+        });
+        w->OptdbQuelle->setValue(2, false);
+        w->OptdbQuelle->setValue(2, true);
+        EXPECT_EQ(w->OptdbQuelle->value(2), c.optionKept) << c.button;
+    }
+
+    // Without its databases the text import is not shown (no modal window is expected here): the user
+    // hears which database is missing.
+    ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
+    scriptedDialogs().setLenientMsgBoxes(true);
+    w->OptdbQuelle->setValue(2, false);
+    w->OptdbQuelle->setValue(2, true);
+    ASSERT_FALSE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().prompts().last().contains(dbBIFileName))
+        << scriptedDialogs().prompts().last().toStdString();
+}

@@ -1,0 +1,664 @@
+// The text import dialog, its folder chooser and the import run, on a temporary program folder with an
+// empty project database; the files of tests/fixtures/textimport/ and files written by the tests.
+#include "common/DatabaseTestSupport.h"
+#include "common/TestSupport.h"
+
+#include "database/DemoData.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/modAdoFM.h"
+#include "import/windows/ChangeDirForm.h"
+#include "import/windows/frmZefImport.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextCodec.h"
+#include "platform/windows/Controls.h"
+
+#include "platform/VbDate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The plot tables the import writes.
+const QStringList plotTables
+    = {"Versuchsflaeche", "Feld",      "DatQuelle", "Kollektiv",         "Aufnahme", "Baum",
+       "Klupp",           "HoehenNum", "Baumarten", "FlaechenAuswertung"};
+
+const QString finished = QStringLiteral("Import beendet");
+const QString checkArea = QStringLiteral(" Flächengröße prüfen !");
+
+class TextImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createMissingDatabases(folder.path());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("daten")));
+        dialog = std::make_unique<frmZefImport>();
+        ASSERT_TRUE(dialog->loaded());
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        resetDataEnvironment();
+    }
+
+    Connection &zef() { return DataEnv1.ConndbZEF; }
+    QString data(const QString &name) const { return folder.file(QStringLiteral("daten/") + name); }
+    void write(const QString &name, const QStringList &lines)
+    {
+        ASSERT_TRUE(writeTextLines(data(name), lines));
+    }
+    void copyFixture(const QString &name)
+    {
+        ASSERT_TRUE(QFile::copy(testFixture(QStringLiteral("textimport/") + name), data(name)));
+    }
+
+    // The folder chooser answered with a folder ("" cancels).
+    void chooseFolder(const QString &path)
+    {
+        scriptedDialogs().answerModal([path](QWidget &window) {
+            auto &chooser = dynamic_cast<ChangeDirForm &>(window);
+            if (path.isEmpty()) {
+                chooser.Command2_Click();
+                return 0;
+            }
+            chooser.Dir1->setPath(path);
+            chooser.Command1_Click();
+            return 1;
+        });
+        dialog->pbtDir_Click();
+    }
+    static void pick(ComboBox *box, const QString &name)
+    {
+        for (int i = 0; i < box->listCount(); ++i)
+            if (box->list(i) == name)
+                return box->setListIndex(i);
+        FAIL() << "not listed: " << name.toStdString();
+    }
+    // The folder "daten" with the field file and the tree file chosen.
+    void chooseFiles(const QString &fieldFile, const QString &treeFile)
+    {
+        chooseFolder(data(QString()));
+        pick(dialog->cbxFeld, fieldFile);
+        pick(dialog->cbxBaum, treeFile);
+    }
+    void importFiles(const QStringList &fieldLines, const QStringList &treeLines)
+    {
+        write(QStringLiteral("felder.txt"), fieldLines);
+        write(QStringLiteral("baeume.txt"), treeLines);
+        chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+    }
+    void run(const QStringList &expectedMessages = {finished})
+    {
+        scriptedDialogs().setLenientMsgBoxes(true);
+        const qsizetype before = scriptedDialogs().prompts().size();
+        dialog->pbtImportStart_Click();
+        EXPECT_EQ(scriptedDialogs().prompts().mid(before), expectedMessages)
+            << scriptedDialogs().prompts().mid(before).join(u'|').toStdString();
+    }
+
+    int rows(const QString &table, const QString &where = {}, const SqlParams &params = {})
+    {
+        FnConnOpenDM(zef());
+        return intScalar(zef(), QStringLiteral("SELECT count(*) FROM ") + table + where, params);
+    }
+    QStringList rowCounts()
+    {
+        QStringList counts;
+        for (const QString &table : plotTables)
+            counts << table + u' ' + QString::number(rows(table));
+        return counts;
+    }
+    QStringList content(const QString &sql, const SqlParams &params = {})
+    {
+        FnConnOpenDM(zef());
+        return sortedRows(zef(), sql, params);
+    }
+    static QStringList cells(const TextFileGrid *grid, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            texts << grid->cellText(row, c);
+        return texts;
+    }
+
+    TempProgramFolder folder;
+    std::unique_ptr<frmZefImport> dialog;
+};
+
+} // namespace
+
+// ---- Dialog ---------------------------------------------------------------------------------------
+
+TEST_F(TextImport, AFolderListsItsTextFilesAndEachGridShowsTheFileChosenForIt)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dateiimport Textdatei"));
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+    EXPECT_EQ(dialog->sdgFeld->columnCaption(1), QStringLiteral("Feldgrösse [m2]"));
+    for (const char *name : {"BAUM.TXT", "feld.Txt", "a b.t x t", "daten.txt.bak", "liste.csv"})
+        write(QString::fromUtf8(name), {"F1\t1"});
+    write(QStringLiteral("txt"), {"F1\t2500", "", "F2\t1600"});
+    write(QStringLiteral("BAUM.TXT"), {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+
+    chooseFolder(data(QString()) + QStringLiteral("/"));
+    EXPECT_EQ(dialog->txtTextQuelle->text(), QDir::cleanPath(data(QString())));
+    const QStringList listed = {"a b.t x t", "BAUM.TXT", "feld.Txt", "txt"};
+    for (ComboBox *box : {dialog->cbxFeld, dialog->cbxBaum}) {
+        QStringList names;
+        for (int i = 0; i < box->listCount(); ++i)
+            names << box->list(i);
+        EXPECT_EQ(names, listed);
+        EXPECT_EQ(box->listIndex(), -1);
+    }
+    // Nothing chosen yet: both grids are empty and the import waits for the two files.
+    EXPECT_EQ(dialog->sdgFeld->rows(), 0);
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 0);
+    EXPECT_EQ(dialog->sdgFeldCaption(), QStringLiteral("Felddaten"));
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Einzelbaumdaten"));
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+
+    pick(dialog->cbxFeld, QStringLiteral("txt"));
+    EXPECT_EQ(dialog->sFeldDatei, data(QStringLiteral("txt")));
+    EXPECT_EQ(dialog->sdgFeldCaption(), QStringLiteral("Felddatei :   3 Quelldatensätze erfasst."));
+    EXPECT_EQ(dialog->nFeld, 3);
+    EXPECT_EQ(cells(dialog->sdgFeld, 1), (QStringList {"", ""})) << "an empty line is a row of empty cells";
+    EXPECT_EQ(cells(dialog->sdgFeld, 2), (QStringList {"F2", "1600"}));
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 0) << "the tree grid waits for its own file";
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+
+    pick(dialog->cbxBaum, QStringLiteral("BAUM.TXT"));
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   1 Quelldatensätze erfasst."));
+    EXPECT_EQ(cells(dialog->sdgTabelle, 0).mid(0, 3), (QStringList {"F1", "15.09.2004", "1"}));
+    EXPECT_EQ(dialog->sdgFeld->rows(), 3);
+    EXPECT_TRUE(dialog->pbtImportStart->isEnabled());
+}
+
+TEST_F(TextImport, TheImportWaitsForAFieldFileAndATreeFileWithLines)
+{
+    write(QStringLiteral("leer.txt"), {});
+    write(QStringLiteral("zwei.txt"), {"F1\t1", "F1\t2"});
+    chooseFolder(data(QString()));
+    pick(dialog->cbxBaum, QStringLiteral("zwei.txt"));
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled()) << "no field file chosen";
+    pick(dialog->cbxFeld, QStringLiteral("zwei.txt"));
+    EXPECT_EQ(dialog->sdgFeldCaption(), QStringLiteral("Felddatei :   2 Quelldatensätze erfasst."));
+    EXPECT_TRUE(dialog->pbtImportStart->isEnabled());
+    pick(dialog->cbxBaum, QStringLiteral("leer.txt"));
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   0 Quelldatensätze erfasst."));
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled()) << "a tree file without lines";
+    EXPECT_EQ(dialog->nBaum, 0);
+
+    // A file gone since the folder was listed: the grid empties silently, its caption stays.
+    pick(dialog->cbxBaum, QStringLiteral("zwei.txt"));
+    ASSERT_TRUE(QFile::remove(data(QStringLiteral("zwei.txt"))));
+    dialog->ZeigeBaumTxtDaten();
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 0);
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   2 Quelldatensätze erfasst."));
+    EXPECT_EQ(dialog->nBaum, 0);
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+
+    // Called without the two files, the run says what is missing and writes nothing.
+    chooseFolder(data(QString()));
+    run({QStringLiteral(
+        "Bitte zuerst die Textdatei mit Flächendaten und die mit Einzelbaumdaten auswählen.")});
+    EXPECT_EQ(rows(QStringLiteral("Feld")), 0);
+}
+
+TEST_F(TextImport, TheChooserOpensAtTheFolderShownAndCancellingItKeepsEverything)
+{
+    write(QStringLiteral("felder.txt"), {"F1\t2500"});
+    write(QStringLiteral("baeume.txt"), {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+    chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+    const QString folder = QDir::cleanPath(data(QString()));
+
+    QString openedAt;
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &chooser = dynamic_cast<ChangeDirForm &>(window);
+        openedAt = chooser.Dir1->path();
+        chooser.Command2_Click();
+        return 0;
+    });
+    dialog->pbtDir_Click();
+    EXPECT_EQ(openedAt, folder);
+    EXPECT_EQ(dialog->txtTextQuelle->text(), folder);
+    EXPECT_EQ(dialog->cbxFeld->text(), QStringLiteral("felder.txt"));
+    EXPECT_EQ(dialog->cbxBaum->text(), QStringLiteral("baeume.txt"));
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 1);
+    EXPECT_EQ(dialog->sdgFeld->rows(), 1);
+    EXPECT_TRUE(dialog->pbtImportStart->isEnabled());
+}
+
+TEST_F(TextImport, AFolderTypedIntoTheBoxIsTakenWithReturn)
+{
+    write(QStringLiteral("felder.txt"), {"F1\t2500"});
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("anders")));
+    ASSERT_TRUE(writeTextLines(folder.file(QStringLiteral("anders/baeume.txt")), {"x"}));
+    scriptedDialogs().answerMsgBox(vbOK);
+    dialog->show();
+    QTest::keyClicks(dialog->txtTextQuelle, data(QString()));
+    QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
+    EXPECT_EQ(dialog->txtTextQuelle->text(), QDir::cleanPath(data(QString())));
+    EXPECT_EQ(dialog->cbxFeld->listCount(), 1) << "no chooser opened; the typed folder is listed";
+
+    // A path that is no folder is refused; the folder shown before stays.
+    dialog->txtTextQuelle->setText(folder.file(QStringLiteral("gibt-es-nicht")));
+    QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Den Ordner „%1“ gibt es nicht.")
+                               .arg(folder.file(QStringLiteral("gibt-es-nicht")))});
+    EXPECT_EQ(dialog->txtTextQuelle->text(), QDir::cleanPath(data(QString())));
+    EXPECT_EQ(dialog->cbxFeld->list(0), QStringLiteral("felder.txt"));
+
+    dialog->txtTextQuelle->setText(folder.file(QStringLiteral("anders")));
+    QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
+    EXPECT_EQ(dialog->cbxBaum->list(0), QStringLiteral("baeume.txt"));
+    pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
+    EXPECT_EQ(dialog->sBaumDatei, folder.file(QStringLiteral("anders/baeume.txt")));
+}
+
+TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
+{
+    // Windows-1252 and UTF-8 with CR LF read alike.
+    QFile latin(data(QStringLiteral("baeume.txt")));
+    ASSERT_TRUE(latin.open(QIODevice::WriteOnly));
+    latin.write("M\xfchle;F1  12;x\r\n");
+    latin.close();
+    QFile utf8(data(QStringLiteral("felder.txt")));
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write("M\xc3\xbchle;F1  12;x\r\n");
+    utf8.close();
+    chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+    EXPECT_EQ(cells(dialog->sdgTabelle, 0).first(), QStringLiteral("Mühle;F1  12;x"));
+
+    struct Case
+    {
+        int option;
+        const char *own;
+        QStringList tree;
+    };
+    const Case cases[] = {
+        {1, "", {"Mühle", "F1  12", "x", "", "", "", "", "", "", ""}},
+        {2, "", {"Mühle;F1", "", "12;x", "", "", "", "", "", "", ""}},
+        {3, "F1", {"Mühle;", "  12;x", "", "", "", "", "", "", "", ""}},
+        {3, "", {"Mühle;F1  12;x", "", "", "", "", "", "", "", "", ""}},
+    };
+    for (const Case &c : cases) {
+        dialog->txtSonstiges->setText(QString::fromUtf8(c.own));
+        dialog->optTrenn->setValue(0, true);
+        dialog->optTrenn->setValue(c.option, true);
+        EXPECT_EQ(cells(dialog->sdgTabelle, 0), c.tree) << c.option << c.own;
+        EXPECT_EQ(cells(dialog->sdgFeld, 0), c.tree.mid(0, 2)) << c.option << c.own;
+    }
+
+    dialog->optEinheit->setValue(1, true);
+    EXPECT_EQ(dialog->sdgTabelle->columnCaption(5), QStringLiteral("D1 [mm]"));
+    EXPECT_EQ(dialog->sdgTabelle->columnCaption(6), QStringLiteral("D2 [mm]"));
+    EXPECT_EQ(dialog->sdgTabelle->model()->headerData(6, Qt::Horizontal).toString(),
+              QStringLiteral("D2 [mm]"));
+    dialog->optEinheit->setValue(0, true);
+    EXPECT_EQ(dialog->sdgTabelle->columnCaption(5), QStringLiteral("D1 [cm]"));
+    dialog->optEinheitFG->setValue(1, true);
+    EXPECT_EQ(dialog->sdgFeld->columnCaption(1), QStringLiteral("Feldgrösse [ha]"));
+    dialog->optEinheitFG->setValue(0, true);
+    EXPECT_EQ(dialog->sdgFeld->columnCaption(1), QStringLiteral("Feldgrösse [m ²]"));
+}
+
+TEST_F(TextImport, FortyThousandTreeLinesAreCounted)
+{
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i)
+        lines << QStringLiteral("F1\t15.09.2004\t%1\t\tFi\t30\t30\t\t\t").arg(i % 30000 + 1);
+    importFiles({"F1\t2500"}, lines);
+    EXPECT_EQ(dialog->nBaum, 40000);
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 40000);
+    EXPECT_EQ(dialog->sdgTabelle->model()->headerData(39999, Qt::Vertical).toInt(), 40000)
+        << "rows are numbered as the messages count lines";
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   40000 Quelldatensätze erfasst."));
+}
+
+TEST_F(TextImport, TheChooserMakesNewFoldersWithOneSlashBetween)
+{
+    EXPECT_EQ(joinFolderPath(QStringLiteral("/"), QStringLiteral("Test")), QStringLiteral("/Test"));
+    EXPECT_EQ(joinFolderPath(QStringLiteral("/home/daten"), QStringLiteral("Test")),
+              QStringLiteral("/home/daten/Test"));
+    EXPECT_EQ(joinFolderPath(QStringLiteral("/home/daten/"), QStringLiteral("Test")),
+              QStringLiteral("/home/daten/Test"));
+
+    ChangeDirForm &chooser = ChangeDirForm::instance();
+    EXPECT_EQ(&chooser, &ChangeDirForm::instance()) << "one chooser, reused";
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Verzeichnis auswählen"));
+    const QString base = QDir::cleanPath(data(QString()));
+    chooser.Dir1->setPath(base);
+    scriptedDialogs().answerInput(QStringLiteral("Test"));
+    chooser.Command3_Click();
+    EXPECT_EQ(scriptedDialogs().inputPrompts(),
+              QStringList {QStringLiteral("Neues Verzeichnis erstellen in: ") + base});
+    EXPECT_TRUE(QFileInfo(data(QStringLiteral("Test"))).isDir());
+    EXPECT_EQ(chooser.Dir1->path(), data(QStringLiteral("Test")));
+
+    scriptedDialogs().answerInput(QString());
+    chooser.Command3_Click();
+    EXPECT_TRUE(QDir(data(QStringLiteral("Test"))).isEmpty()) << "an empty answer makes nothing";
+
+    // The drive list switches the folder list between the root and the home folder (from either; the one
+    // chooser may be at either after the tests before).
+    chooser.Drive1->setDrive(QStringLiteral("/"));
+    chooser.Drive1->setDrive(QDir::homePath());
+    EXPECT_EQ(chooser.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+    chooser.Drive1->setDrive(QStringLiteral("/"));
+    EXPECT_EQ(chooser.Dir1->path(), QStringLiteral("/"));
+}
+
+// ---- Run ------------------------------------------------------------------------------------------
+
+TEST_F(TextImport, FixtureFilesImportOnceTreesOnTwoSurveysOnceLeavingReasonsUpdate)
+{
+    copyFixture(QStringLiteral("felder.txt"));
+    copyFixture(QStringLiteral("baeume.txt"));
+    chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+    run();
+    const QStringList expected
+        = {"Versuchsflaeche 2", "Feld 2",      "DatQuelle 2",  "Kollektiv 6",         "Aufnahme 3", "Baum 4",
+           "Klupp 6",           "HoehenNum 2", "Baumarten 12", "FlaechenAuswertung 6"};
+    EXPECT_EQ(rowCounts(), expected);
+    run();
+    EXPECT_EQ(rowCounts(), expected) << "a second run adds nothing";
+
+    // Areas are singles: compared as written.
+    EXPECT_EQ(content("SELECT KeyFeld, KeyAufnahme, round(Feldgroesse, 6) FROM Aufnahme"),
+              (QStringList {"'F1'|'2004-09-15'|0.25", "'F1'|'2009-09-20'|0.25", "'F2'|'2004-09-15'|0.16"}));
+    EXPECT_EQ(content("SELECT KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum FROM Baum"),
+              (QStringList {"'F1'|1|'Fi'|Null|Null", "'F1'|2|'Ta'|'3'|'2011-03-01'", "'F1'|3|'Bu'|Null|Null",
+                            "'F2'|1|'Fi'|Null|Null"}));
+    EXPECT_EQ(
+        content("SELECT KeyFeld, KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA FROM Klupp WHERE KeyBNr < 3"),
+        (QStringList {"'F1'|'2004-09-15'|1|315|320|'A_Z-Baum'", "'F1'|'2004-09-15'|2|400|410|'A_Fuell'",
+                      "'F1'|'2009-09-20'|1|330|340|'A_Z-Baum'", "'F1'|'2009-09-20'|2|420|430|'A_Fuell'",
+                      "'F2'|'2004-09-15'|1|250|255|'A_Fuell'"}));
+    EXPECT_EQ(content("SELECT KeyAufnahme, KeyBNr, HoeheGesamt FROM HoehenNum"),
+              (QStringList {"'2004-09-15'|1|27.5", "'2009-09-20'|1|29"}));
+    EXPECT_EQ(content("SELECT KeyFeld, KeyAufnahme, KeyKollektiv, KeyBaumart, DvDfMin, DvDfMax FROM "
+                      "FlaechenAuswertung WHERE KeyFeld = 'F1' AND KeyBaumart = 'Ta'"),
+              (QStringList {"'F1'|'2004-09-15'|'A_Fuell'|'Ta'|40.5|40.5",
+                            "'F1'|'2009-09-20'|'A_Fuell'|'Ta'|42.5|42.5"}));
+    EXPECT_EQ(content("SELECT VflName FROM Versuchsflaeche"), (QStringList {"'F1'", "'F2'"}));
+    EXPECT_EQ(dialog->nDFaktor, 10);
+    EXPECT_EQ(dialog->nFGDivisor, 10000);
+    EXPECT_TRUE(dialog->pbtImportStart->isEnabled());
+}
+
+TEST_F(TextImport, MillimetresAndHectares)
+{
+    dialog->optEinheit->setValue(1, true);
+    dialog->optEinheitFG->setValue(1, true);
+    importFiles({"F1\t0,25"}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t"});
+    run();
+    EXPECT_EQ(content("SELECT Feldgroesse FROM Aufnahme"), QStringList {"0.25"});
+    EXPECT_EQ(content("SELECT D1, D2 FROM Klupp"), QStringList {"31.5|30"});
+    EXPECT_EQ(dialog->nDFaktor, 1);
+    EXPECT_EQ(dialog->nFGDivisor, 1);
+}
+
+// A refused line refuses the whole run: the message names file, line, column and value, and the database
+// keeps what it held before (here the field F3 with its 2004 survey).
+TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
+{
+    importFiles({"F3\t900"}, {"F3\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+    run();
+    const QStringList before = rowCounts();
+    const QString good = QStringLiteral("F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t");
+    const QString notSaved = QStringLiteral("Der Import ist abgebrochen; es wurde nichts gespeichert.");
+    const QString tenMillion(10'000'000, u'K');
+    struct Case
+    {
+        QStringList fieldLines;
+        QStringList treeLines;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"F1\t2500", "F2\t "},
+         {good},
+         " Flächengröße prüfen !\nfelder.txt, Zeile 2, Spalte Feldgrösse [m2]: fehlt"},
+        {{"F1\t2500", "F2\t0"},
+         {good},
+         " Flächengröße prüfen !\nfelder.txt, Zeile 2, Spalte Feldgrösse [m2]: „0“ ist keine mögliche "
+         "Flächengröße "
+         "(mehr als 0)"},
+        {{"F1\t-2500"},
+         {good},
+         " Flächengröße prüfen !\nfelder.txt, Zeile 1, Spalte Feldgrösse [m2]: „-2500“ ist keine mögliche "
+         "Flächengröße (mehr als 0)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t2\t\tFi\t-50\t30\t\t\t"},
+         "baeume.txt, Zeile 2, Spalte D1 [cm]: „-50“ ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t-2\t\tFi\t30\t30\t\t\t"},
+         "baeume.txt, Zeile 2, Spalte BaumNr.: „-2“ ist keine Baumnummer (ganze Zahl von 1 bis 32767)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t1,5\t\tFi\t30\t30\t\t\t"},
+         "baeume.txt, Zeile 2, Spalte BaumNr.: „1,5“ ist keine Baumnummer (ganze Zahl von 1 bis 32767)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t2"},
+         "baeume.txt, Zeile 2: hat 3 Felder statt 10 (Trennzeichen prüfen)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t2\t\tFi\t30\t30\t31.5\t\t"},
+         "baeume.txt, Zeile 2, Spalte Höhe [m]: „31.5“ ist keine Zahl"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t2\t\tFi\t30\t30\t0\t\t"},
+         "baeume.txt, Zeile 2, Spalte Höhe [m]: „0“ ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn "
+         "nicht "
+         "gemessen)"},
+        {{tenMillion + "\t2500"},
+         {good},
+         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40) + "…“ ist länger als 255 Zeichen"},
+        {{"F1\t2500"},
+         {good, "F\x01\x1b\t15.09.2004\t2\t\tFi\t30\t30\t\t\t"},
+         "baeume.txt, Zeile 2, Spalte Vfl./Feld: „F\uFFFD\uFFFD“ enthält Steuerzeichen"},
+        {{"F1\t2500"},
+         {good, "F9\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"},
+         "Datensatzzeile 2 kann nicht importiert werden: Feld-Datensatz F9 fehlt ! Datentabelle "
+         "Feld/Feldgrösse "
+         "ergänzen ! \nbaeume.txt, Zeile 2, Spalte Vfl./Feld: „F9“ ist weder ein Feld der Felddatei noch "
+         "eines der "
+         "Datenbank"},
+        // Blanks count: " F1" is another key.
+        {{"F1\t2500"},
+         {good, " F1\t15.09.2004\t2\t\tFi\t30\t30\t\t\t"},
+         "Datensatzzeile 2 kann nicht importiert werden: Feld-Datensatz  F1 fehlt ! Datentabelle "
+         "Feld/Feldgrösse "
+         "ergänzen ! \nbaeume.txt, Zeile 2, Spalte Vfl./Feld: „ F1“ ist weder ein Feld der Felddatei noch "
+         "eines der "
+         "Datenbank"},
+        // F3 is a field of the database but not of the field file: a new survey has no area.
+        {{"F1\t2500"},
+         {good, "F3\t15.09.2004\t2\t\tTa\t40\t40\t\t\t", "F3\t20.09.2009\t1\t\tFi\t35\t35\t\t\t"},
+         "Datensatzzeile 3 kann nicht importiert werden: Feldgrösse von Feld F3 fehlt ! Datentabelle "
+         "Feld/Feldgrösse ergänzen ! \nbaeume.txt, Zeile 3, Spalte Vfl./Feld: „F3“ hat keine Zeile in der "
+         "Felddatei, die die Flächengröße der neuen Aufnahme angibt"},
+    };
+    for (const Case &c : cases) {
+        importFiles(c.fieldLines, c.treeLines);
+        run({c.message + u'\n' + notSaved});
+        EXPECT_EQ(rowCounts(), before) << c.message.left(60).toStdString();
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(TextImport, ARowTheDatabaseRefusesRefusesTheRun)
+{
+    FnConnOpenDM(zef());
+    zef().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Klupp WHEN NEW.KeyBNr = 2 BEGIN "
+                                 "SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    importFiles({"F1\t2500"},
+                {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t", "F1\t15.09.2004\t2\t\tTa\t40\t40\t\t\t",
+                 "F1\t15.09.2004\t3\t\tBu\t50\t50\t\t\t"});
+    run({"Abbruch: Fehler Datei Klupp; in Feld F1 u. Aufnahme.: 15.09.2004 u. BNr.: 2\nbaeume.txt, Zeile 2: "
+         "die Datenbank nimmt die Zeile nicht an: Der Datensatz verletzt eine Bedingung der Tabelle "
+         "(abgelehnt).\n"
+         "Der Import ist abgebrochen; es wurde nichts gespeichert."});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(rows(QStringLiteral("Feld")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Baum")), 0);
+}
+
+TEST_F(TextImport, AnErrorOfTheDatabaseGoesToTheErrorWindowLeavingKeepsTheDatabaseAsBefore)
+{
+    importFiles({"F1\t2500"},
+                {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t", "F1\t15.09.2004\t2\t\tFi\t31\t30\t25\t\t"});
+    // Heights can be read but not written.
+    FnConnOpenDM(zef());
+    zef().execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenWeg"));
+    zef().execute(QStringLiteral("CREATE VIEW HoehenNum AS SELECT * FROM HoehenWeg"));
+    const QStringList before = rowCounts();
+    scriptedDialogs().answerError(Trap::Leave);
+    run({});
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(rowCounts(), before);
+
+    // "Continue" goes on without the height, as the user chose, and commits the rest.
+    scriptedDialogs().answerError(Trap::Next);
+    run();
+    EXPECT_EQ(content("SELECT KeyBNr FROM Klupp"), (QStringList {"1", "2"}));
+    EXPECT_EQ(rows(QStringLiteral("FlaechenAuswertung")), 1);
+}
+
+TEST_F(TextImport, AnInventedFieldRoundTripsToTheRowsItsWriterGives)
+{
+    InventedFieldOptions options;
+    options.trees = 30;
+    options.surveys = 3;
+    options.species = 3;
+    options.area = 0.5;
+    options.heights = HeightKind::Numbered;
+    const SampleField field = inventField(options);
+
+    // The files in mm and ha.
+    const auto number = [](double v) { return QString::number(v, 'g', 9).replace(u'.', u','); };
+    std::map<std::int16_t, const SampleTree *> trees;
+    for (const SampleTree &tree : field.trees)
+        trees[tree.KeyBNr] = &tree;
+    QStringList treeLines;
+    for (const SampleCaliper &c : field.calipers) {
+        const SampleTree &tree = *trees.at(c.KeyBNr);
+        const bool left = !tree.AusscheideGrund.isEmpty();
+        treeLines << QStringList {field.KeyFeld,
+                                  shortDateText(field.surveys[std::size_t(c.survey)].date),
+                                  QString::number(c.KeyBNr),
+                                  c.KollAnspracheA == QStringLiteral("A_Z-Baum") ? "Z" : "",
+                                  tree.Baumart,
+                                  number(c.D1),
+                                  number(c.D2),
+                                  c.HoeheGesamt > 0 ? number(c.HoeheGesamt) : "",
+                                  tree.AusscheideGrund,
+                                  left ? shortDateText(tree.AusscheideDatum) : ""}
+                         .join(u'\t');
+    }
+    dialog->optEinheit->setValue(1, true);
+    dialog->optEinheitFG->setValue(1, true);
+    importFiles({field.KeyFeld + u'\t' + number(field.surveys.front().area)}, treeLines);
+    run();
+
+    // The same field written directly into a second project database.
+    const QString directPath = folder.file(QStringLiteral("direkt.sqlite"));
+    createDatabaseFile(directPath, databaseSchema(DatabaseKind::Project));
+    Connection direct(QStringLiteral("direkt"));
+    direct.setDatabasePath(directPath);
+    direct.setMode(Connection::ModeReadWrite);
+    direct.open();
+    writeSampleField(direct, field);
+
+    const std::pair<const char *, const char *> tables[] = {
+        {"Feld", "KeyFeld, VflName, dQuelle"},
+        {"DatQuelle", "KeyFeld, dQuelle, dQuelletext"},
+        {"Kollektiv", "KeyFeld, KeyKollektiv"},
+        {"Aufnahme", "KeyFeld, KeyAufnahme, Feldgroesse"},
+        {"Baum", "KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum"},
+        {"Klupp", "KeyFeld, KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA"},
+        {"HoehenNum", "KeyFeld, KeyAufnahme, KeyBNr, HoeheMessart, HoeheGesamt"},
+        {"Baumarten", "KeyFeld, KeyKollektiv, KeyBaumart"},
+        {"FlaechenAuswertung", "KeyFeld, KeyAufnahme, KeyKollektiv, KeyBaumart, DvDfMin, DvDfMax"},
+    };
+    for (const auto &[table, columns] : tables) {
+        const QString sql
+            = QStringLiteral("SELECT %1 FROM %2").arg(QString::fromUtf8(columns), QString::fromUtf8(table));
+        const QStringList imported = content(sql);
+        EXPECT_FALSE(imported.isEmpty()) << table;
+        EXPECT_EQ(imported, sortedRows(direct, sql)) << table;
+    }
+    EXPECT_EQ(content("SELECT VflName FROM Versuchsflaeche"), QStringList {u'\'' + field.KeyFeld + u'\''});
+    direct.close();
+}
+
+// ---- Stored tables ---------------------------------------------------------------------------------
+
+namespace {
+
+// Every table the import writes, row by row in stored order (rowid), each value with its storage class
+// and, for reals, all 17 digits; the date of the run reads "<heute>".
+QString storedTables(Connection &c)
+{
+    FnConnOpenDM(c);
+    const QString today = toIsoText(Today());
+    QString dump;
+    for (const QString &table : plotTables) {
+        dump += QStringLiteral("== ") + table + u'\n';
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table).toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList cells;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_NULL:
+                    cells << QStringLiteral("null");
+                    break;
+                case SQLITE_INTEGER:
+                    cells << QStringLiteral("int:") + QString::number(sqlite3_column_int64(stmt, i));
+                    break;
+                case SQLITE_FLOAT:
+                    cells << QStringLiteral("real:")
+                            + QString::number(sqlite3_column_double(stmt, i), 'g', 17);
+                    break;
+                default: {
+                    const QString text
+                        = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                            sqlite3_column_bytes(stmt, i));
+                    cells << QStringLiteral("text:") + (text == today ? QStringLiteral("<heute>") : text);
+                }
+                }
+            }
+            dump += cells.join(u'|') + u'\n';
+        }
+        sqlite3_finalize(stmt);
+    }
+    return dump;
+}
+
+} // namespace
+
+// The reference was written by the import as it stood before it kept its keys in memory (every existence
+// check a query, every species and diameter-range row derived by its query). Fields F1, F2 and Mühle are
+// new; F3 existed before the run; in F4 species differ only in case, in F5 the lines spell the key two ways.
+TEST_F(TextImport, StoredTablesAreThoseOfTheReference)
+{
+    for (const char *name : {"felder-vorher.txt", "baeume-vorher.txt", "felder.txt", "baeume.txt"})
+        ASSERT_TRUE(QFile::copy(testFixture(QStringLiteral("textimport/tabellen/") + QLatin1String(name)),
+                                data(QLatin1String(name))));
+    chooseFiles(QStringLiteral("felder-vorher.txt"), QStringLiteral("baeume-vorher.txt"));
+    run();
+    pick(dialog->cbxFeld, QStringLiteral("felder.txt"));
+    pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
+    run();
+    QString dump = storedTables(zef());
+    run();
+    dump += QStringLiteral("== second run\n") + storedTables(zef());
+    EXPECT_EQ(dump, readFile(testFixture(QStringLiteral("textimport/tabellen/tabellen.dump"))));
+}

@@ -1,0 +1,678 @@
+// The planning driver on field 'Drei' (three surveys, species Fi, Ta, Bu, 0.25 ha each), on the five-survey
+// field and on the demo fields.
+#include "runs/PlanRun.h"
+
+#include "common/DatabaseTestSupport.h"
+#include "common/FieldFixtures.h"
+#include "common/FreshProcess.h"
+#include "common/GlobalState.h"
+#include "common/TestSupport.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
+#include "equilibrium/CurveTargets.h"
+#include "evaluation/BaseData.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
+#include "foundation/SimulatedCoefficients.h"
+#include "foundation/modAdoFM.h"
+#include "harvest/StandProjection.h"
+#include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/Recordset.h"
+#include "platform/VbTypes.h"
+#include "runs/CurveRun.h"
+#include "runs/RunComputations.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString planTable = QStringLiteral("SELECT * FROM Nutzung");
+
+// One stored row of the plan.
+struct PlanRow
+{
+    QString species;
+    int year = 0;
+    int nStuf = 0;
+    double mBHD = 0.0;
+    double nRBHD = 0.0;
+    double nPBHD = 0.0;
+    double nPlwk = 0.0;
+    double nSNTZ = 0.0;
+    double nEinw = 0.0;
+    double nMort = 0.0;
+};
+
+std::vector<PlanRow> planRows(Connection &working)
+{
+    std::vector<PlanRow> rows;
+    Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD, npBHD, nPlwk, nSNTZ, nEinw, nMort "
+                       "FROM Nutzung ORDER BY KeyBArt, PrognoseJahr, mBHD"),
+        working);
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back({rs[u"KeyBArt"].toText(), rs[u"PrognoseJahr"].toInt16(), rs[u"nStuf"].toInt16(),
+                        rs[u"mBHD"].toDouble(), rs[u"nRBHD"].toDouble(), rs[u"npBHD"].toDouble(),
+                        rs[u"nPlwk"].toDouble(), rs[u"nSNTZ"].toDouble(), rs[u"nEinw"].toDouble(),
+                        rs[u"nMort"].toDouble()});
+    return rs.close(), rows;
+}
+
+// Basal area per species of one forecast year, of the curve or of the projected stand.
+std::map<QString, double> basalAreas(const std::vector<PlanRow> &rows, int year, double PlanRow::*stems)
+{
+    std::map<QString, double> areas;
+    for (const PlanRow &r : rows)
+        if (r.year == year)
+            areas[r.species] += r.*stems * r.mBHD * r.mBHD * basalAreaFactor;
+    return areas;
+}
+
+// Every stored harvest is finite, not negative and not above the stems before it.
+void expectSoundHarvests(const std::vector<PlanRow> &rows)
+{
+    ASSERT_FALSE(rows.empty());
+    for (const PlanRow &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.species.toStdString() << " " << r.year << " " << r.mBHD);
+        EXPECT_TRUE(std::isfinite(r.nSNTZ) && std::isfinite(r.nPBHD) && std::isfinite(r.nRBHD));
+        EXPECT_GE(r.nSNTZ, 0.0);
+        EXPECT_LE(r.nSNTZ, r.nRBHD);
+        EXPECT_GE(r.nPBHD, 0.0);
+    }
+}
+
+// The stored plan of every species and forecast period against its target T. The objective measures the
+// projected basal area of the classes 1 to m (the last with stems or curve), which falls as the harvest
+// grows: from S0 with nothing harvested (no target diameter is fixed here) to S1 with every stem harvested,
+// which leaves only the ingrowth less the mortality of class 1. Its best value is T itself between them,
+// else the nearer end; the plan comes within 1 % of T of that best. `coefficients(p)` are the transition
+// coefficients the plan of forecast period p was made with; S0 projects the stems before the harvest with
+// them.
+void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
+                          const std::function<const VbArray<mxParameter> &(int)> &coefficients)
+{
+    std::map<std::pair<QString, int>, std::vector<PlanRow>> groups;
+    for (const PlanRow &r : rows)
+        groups[{r.species, r.year}].push_back(r);
+    ASSERT_FALSE(groups.empty());
+    for (const auto &[key, classes] : groups) {
+        const int p = (key.second - firstYear) / 5;
+        std::int16_t i = 0;
+        for (std::int16_t s = 1; s <= gBestand.nBArt; ++s)
+            if (gBestand.KeyBArt(s).compare(key.first, Qt::CaseInsensitive) == 0)
+                i = s;
+        ASSERT_GT(i, 0);
+        VbArray2<Nutzung> plan(0, 1, 0, gBestand.nBArt);
+        Nutzung &R = plan(1, i);
+        R.nStuf = std::int16_t(classes.size());
+        int m = 0;
+        for (int k = 1; k <= R.nStuf; ++k) {
+            const PlanRow &r = classes[size_t(k - 1)];
+            R.mBHD(k) = float(r.mBHD);
+            R.nRBHD(k) = float(r.nRBHD);
+            R.nNBHD(k) = float(r.nRBHD);
+            R.nMort(k) = float(r.nMort);
+            if (r.nRBHD > 0.0 || r.nPlwk > 0.0)
+                m = k;
+        }
+        R.nEinw(1) = float(classes.front().nEinw);
+        FnBestandPrognoseSet(1, i, plan, coefficients(p));
+        const auto perStem = [](double D) { return D * D * basalAreaFactor; };
+        double S0 = 0.0;
+        double reached = 0.0;
+        for (int k = 1; k <= m; ++k) {
+            S0 += R.nPBHD(k) * perStem(R.mBHD(k));
+            reached += classes[size_t(k - 1)].nPBHD * perStem(R.mBHD(k));
+        }
+        const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(R.mBHD(1));
+        const double T = gPlanParameter.ZielGV(i);
+        const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
+        EXPECT_LE(std::fabs(reached - T), best + 0.01 * T)
+            << key.first.toStdString() << " period " << p << ": S0 " << S0 << ", S1 " << S1 << ", T " << T;
+    }
+}
+
+// The stored coefficients of every species, as a plan of at most four periods uses them in every period.
+std::function<const VbArray<mxParameter> &(int)> measuredCoefficients()
+{
+    auto measured = std::make_shared<VbArray<mxParameter>>(0, gBestand.nBArt);
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
+        dbMXCoefOpen(i, *measured);
+    return [measured](int) -> const VbArray<mxParameter> & { return *measured; };
+}
+
+// The rows of each species and year are one per class of its record.
+void expectOneRowPerClass(const std::vector<PlanRow> &rows, const QStringList &species, int firstYear,
+                          int periods)
+{
+    std::map<std::pair<QString, int>, std::pair<int, int>> groups; // rows, record count
+    for (const PlanRow &r : rows) {
+        auto &g = groups[{r.species, r.year}];
+        ++g.first;
+        g.second = r.nStuf;
+        EXPECT_LE(r.nStuf, gBestand.nStuf) << "the field's grid covers the plan";
+    }
+    EXPECT_EQ(groups.size(), size_t(species.size() * periods));
+    for (const QString &s : species)
+        for (int p = 1; p <= periods; ++p) {
+            const auto it = groups.find({s, firstYear + 5 * p});
+            ASSERT_NE(it, groups.end()) << s.toStdString() << p;
+            EXPECT_EQ(it->second.first, it->second.second) << s.toStdString() << p;
+        }
+}
+
+// Field 'Drei' open as a field selection leaves it, with volume tables (the field has no heights, so no
+// species gets volumes) and the settings of a harvest-planning run: 4 periods, basal area per hectare.
+struct DreiPlan
+{
+    TempProgramFolder folder;
+    Connection working;
+
+    explicit DreiPlan(const QStringList &species = {"Fi", "Ta", "Bu"})
+    {
+        resetGlobalState(); // each case of a table starts afresh
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), species);
+        QFile volumes(testFixture(QStringLiteral("volumes/project.sql")));
+        EXPECT_TRUE(volumes.open(QIODevice::ReadOnly));
+        createDatabaseFile(folder.file(dbZEFFileName),
+                           databaseSchema(DatabaseKind::Project) + u'\n'
+                               + QString::fromUtf8(volumes.readAll()));
+        DataEnv1.ConndbZEF.setDatabasePath(folder.file(dbZEFFileName));
+        for (int s = 1; s <= gBestand.nBArt; ++s) {
+            gBestand.BArtDMin(s) = 4.0f;
+            gBestand.BArtDMax(s) = 120.0f;
+            gBestand.MSTArt(s) = QStringLiteral("Fichte A");
+        }
+        gBestand.nStuf = 31;
+        gFniR.ReDim(0, gBestand.nBArt);
+        gProgSet.KeyiModell = 2;
+        gProgSet.AuswertModus = 1;
+        gProgSet.bnBHDvDf = vbTrue;
+        gProgSet.bxInHektar = vbTrue;
+        gPlanParameter.gwBezug = 1;
+        gPlanParameter.nPrognose = 4;
+        gPlanParameter.WmModell = 1;
+        gPlanParameter.iAnsicht = 2;
+        working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        working.open();
+        scriptedDialogs().setLenientMsgBoxes(true);
+    }
+
+    // The stand tables, periods and measured coefficients stored, as an earlier run leaves them.
+    void deriveBaseData()
+    {
+        VbArray2<Aufnahme> tables;
+        VbArray2<Period> periods;
+        FnBasDatBerechnen(tables, periods);
+        EXPECT_TRUE(gStatusFlags.bBasDatOK);
+    }
+
+    // An earlier run's plan and simulated coefficients, which a stopped run must leave.
+    void earlierPlanAndStore()
+    {
+        working.execute(QStringLiteral("INSERT INTO Nutzung (KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD) "
+                                       "VALUES ('Fi', 2005, 1, 6, 99)"));
+        VbArray<mxParameter> coefficients(0, gBestand.nBArt);
+        coefficients(1).coef(1, 1) = 0.5;
+        storeSimulatedCoefficients(7, coefficients);
+    }
+
+    void expectEarlierPlanAndStore()
+    {
+        EXPECT_EQ(sortedRows(working, planTable).size(), 1);
+        EXPECT_EQ(scalar(working, QStringLiteral("SELECT nRBHD FROM Nutzung")), 99.0);
+        const VbArray<mxParameter> *kept = findSimulatedCoefficients(QStringLiteral("Drei"), 7);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ((*kept)(1).coef(1, 1), 0.5);
+    }
+};
+
+void expectPlanFlags(bool set)
+{
+    EXPECT_EQ(gStatusFlags.bNTZOK != 0, set);
+    EXPECT_EQ(gPlanParameter.bNTZBerechnet != 0, set);
+}
+
+TEST(HarvestPlanningDriver, MeasuredOrSimulatedCoefficientsByPeriodsAndAnalysisMode)
+{
+    struct Case
+    {
+        std::int16_t periods;
+        std::int16_t mode;
+        bool measured;
+    };
+    for (const Case &c : {Case {4, 1, true}, Case {4, 3, true}, Case {5, 1, false}, Case {4, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.periods << " periods, mode " << c.mode);
+        DreiPlan field;
+        field.deriveBaseData();
+        // Measured coefficients that keep every stem in its class.
+        field.working.execute(QStringLiteral("UPDATE Matrix SET eW0 = 1, eW1 = 0, eW2 = 0, eW3 = 0, eW4 = 0, "
+                                             "eW5 = 0, eW6 = 0, eW7 = 0, eW8 = 0, eW9 = 0"));
+        field.earlierPlanAndStore();
+        gPlanParameter.nPrognose = c.periods;
+        gProgSet.AuswertModus = c.mode;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        EXPECT_EQ(ErrIn, 0);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+
+        // The store was emptied before period 1; simulated coefficients fill it period by period.
+        EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 7), nullptr);
+        for (std::int16_t p = 1; p <= c.periods; ++p)
+            EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), p) != nullptr, !c.measured) << p;
+
+        // With the measured coefficients of every period the stand left is the stand projected.
+        const std::vector<PlanRow> rows = planRows(field.working);
+        expectSoundHarvests(rows);
+        int moved = 0;
+        for (const PlanRow &r : rows)
+            moved += std::fabs(r.nPBHD - (r.nRBHD - r.nSNTZ)) > 1e-3;
+        if (c.measured) {
+            EXPECT_EQ(moved, 0);
+        } else {
+            EXPECT_GT(moved, 0);
+        }
+    }
+}
+
+TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
+{
+    for (const QStringList &species : {QStringList {"Fi", "Ta", "Bu"}, QStringList {"Ta", "Fi", "Bu"}}) {
+        SCOPED_TRACE(species.join(u' ').toStdString());
+        DreiPlan field(species);
+        giAufnAktuell = 1; // another survey shown
+        giPrognAktuell = 3;
+        std::int16_t ErrIn = 0;
+        // The run command reaches the driver through its computation interface.
+        runComputations().SubNTZBerechnen(ErrIn);
+        EXPECT_EQ(ErrIn, 0);
+        EXPECT_TRUE(scriptedDialogs().errors().empty()) << "a first species larger than the last one";
+        EXPECT_EQ(giAufnAktuell, 3);
+        EXPECT_EQ(giPrognAktuell, 1);
+        expectPlanFlags(true);
+        EXPECT_TRUE(gStatusFlags.bBerechnet);
+        EXPECT_TRUE(gStatusFlags.bPlwOK);
+
+        const std::vector<PlanRow> rows = planRows(field.working);
+        expectSoundHarvests(rows);
+        expectOneRowPerClass(rows, species, 2000, 4);
+        // Fi tree 1 stands at 36 cm in 2000 (class 38 cm), at 30 cm in 1985: four stems per hectare.
+        int checked = 0;
+        for (const PlanRow &r : rows) {
+            if (r.species == "Fi" && r.year == 2005 && (r.mBHD == 38.0 || r.mBHD == 30.0)) {
+                EXPECT_EQ(r.nRBHD, r.mBHD == 38.0 ? 4.0 : 0.0);
+                ++checked;
+            }
+            // Ta reaches class 13 (54 cm): its first record has one class of room above.
+            if (r.species == "Ta" && r.year == 2005) {
+                EXPECT_EQ(r.nStuf, 14);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 2 + 14);
+        EXPECT_GE(gBestand.nStuf, 17);
+    }
+}
+
+TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
+{
+    DreiPlan field;
+    field.earlierPlanAndStore();
+    gProgSet.AuswertModus = 2; // simulated coefficients: the run fills the store before the save
+    gPlanParameter.nPrognose = 2;
+    field.working.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Nutzung BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbNTZSave"));
+    EXPECT_EQ(ErrIn, 1);
+    expectPlanFlags(false);
+    field.working.execute(QStringLiteral("DROP TRIGGER refuse"));
+    field.expectEarlierPlanAndStore();
+    EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 1), nullptr);
+}
+
+TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // Base data and curves of an earlier run, and its plan; another program holds the working database
+    // locked when the plan reads the stand tables, and the user leaves the first read.
+    DreiPlan field;
+    field.deriveBaseData();
+    zPlwModellEstimation();
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.earlierPlanAndStore();
+    resetRunMessages();
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1);
+    expectPlanFlags(false);
+    field.expectEarlierPlanAndStore();
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Er wurde nicht gespeichert.")});
+}
+
+// The target stock of each species' curve: the observed basal area of the last survey, from the stored
+// curve table.
+std::map<QString, double> curveTargetStocks(Connection &working)
+{
+    std::map<QString, double> stocks;
+    Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT KeyBArt, SUM(nRBHD * mBHD * mBHD) AS s FROM Gleichgewichtskurve WHERE "
+                       "AufnahmeJahr = (SELECT MAX(AufnahmeJahr) FROM Gleichgewichtskurve) GROUP BY KeyBArt"),
+        working);
+    for (; !rs.eof(); rs.moveNext())
+        stocks[rs[u"KeyBArt"].toText()] = rs[u"s"].toDouble() * basalAreaFactor;
+    return rs.close(), stocks;
+}
+
+TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
+{
+    struct Case
+    {
+        const char *name;
+        bool curveRunFirst;
+    };
+    for (const Case &c : {Case {"after a curve run", true}, Case {"computing the curve", false}}) {
+        SCOPED_TRACE(c.name);
+        DreiPlan field;
+        if (c.curveRunFirst) {
+            gProgSet.KeyiModell = 1;
+            zPlwModellEstimation();
+            ASSERT_TRUE(gStatusFlags.bPlwOK);
+            gProgSet.KeyiModell = 2;
+        }
+        // No target ticked: the commit leaves the targets at 0.
+        for (int i = 1; i <= 3; ++i)
+            gPlanParameter.ZielGV(i) = 0.0f;
+        gPlanParameter.ZielGVSumme = 0.0f;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        ASSERT_EQ(ErrIn, 0);
+
+        // The species targets are the curves' own target stocks of the last survey.
+        const std::map<QString, double> stocks = curveTargetStocks(field.working);
+        float sum = 0.0f;
+        int targets = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const QString key = gBestand.KeyBArt(i);
+            const double target = gPlanParameter.ZielGV(i);
+            const double stock = stocks.count(key) ? stocks.at(key) : 0.0;
+            EXPECT_NEAR(target, stock, 1e-5 * (1.0 + stock)) << key.toStdString();
+            sum += gPlanParameter.ZielGV(i);
+            targets += target > 0.0;
+        }
+        EXPECT_GE(targets, 2) << "Fi and Ta have curves";
+        EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
+
+        expectTargetsReached(planRows(field.working), 2000, measuredCoefficients());
+    }
+}
+
+TEST(HarvestPlanningDriver, SpeciesTargetsGivenForAllOrSomeSpecies)
+{
+    struct Case
+    {
+        const char *name;
+        std::array<float, 3> targets;
+    };
+    for (const Case &c : {Case {"all species, their sum left at 0", {0.5f, 0.25f, 0.125f}},
+                          Case {"spruce only", {0.5f, 0.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        DreiPlan field;
+        gProgSet.KeyiModell = 1;
+        zPlwModellEstimation();
+        gProgSet.KeyiModell = 2;
+        gPlanParameter.bZielGVFest = vbTrue;
+        for (int i = 1; i <= 3; ++i)
+            gPlanParameter.ZielGV(i) = c.targets[size_t(i - 1)];
+        gPlanParameter.ZielGVSumme = 0.0f;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        ASSERT_EQ(ErrIn, 0);
+
+        // A species without a target of its own takes its curve's target stock, and its curve in the plan
+        // is scaled to it, not to 0.
+        const std::map<QString, double> stocks = curveTargetStocks(field.working);
+        const std::vector<PlanRow> rows = planRows(field.working);
+        const std::map<QString, double> curves = basalAreas(rows, 2005, &PlanRow::nPlwk);
+        float sum = 0.0f;
+        for (int i = 1; i <= 3; ++i) {
+            const QString key = gBestand.KeyBArt(i);
+            SCOPED_TRACE(key.toStdString());
+            const float given = c.targets[size_t(i - 1)];
+            const double expected = given > 0.0f ? given : stocks.count(key) ? stocks.at(key) : 0.0;
+            EXPECT_NEAR(gPlanParameter.ZielGV(i), expected, 1e-5 * expected);
+            if (key != QStringLiteral("Bu")) { // the field's beech has no curve function
+                EXPECT_NEAR(curves.at(key), expected, 1e-4 * expected);
+            }
+            sum += gPlanParameter.ZielGV(i);
+        }
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, sum);
+        expectTargetsReached(rows, 2000, measuredCoefficients());
+    }
+}
+
+TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t source;
+        std::int16_t reference;
+        bool baseData; // stand tables there before
+    };
+    const std::vector<Case> cases {
+        {"plot surveys, volume reference without heights", 1, 2, false},
+        {"inventory, no species groups", 2, 1, false},
+        {"inventory, volume reference without heights", 2, 2, true},
+        {"inventory, no curves", 2, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DreiPlan field;
+        if (c.baseData)
+            field.deriveBaseData();
+        field.earlierPlanAndStore();
+        gProgSet.AufnahmeStatus = c.source;
+        gPlanParameter.gwBezug = c.reference;
+        const bool computedBefore = gStatusFlags.bBerechnet;
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        EXPECT_EQ(ErrIn, 1);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        expectPlanFlags(false);
+        EXPECT_EQ(gStatusFlags.bBerechnet != 0, computedBefore);
+        EXPECT_FALSE(gStatusFlags.bPlwOK);
+        if (c.source == 2) {
+            EXPECT_EQ(gStatusFlags.bBasDatOK != 0, c.baseData) << "failed stand tables do not count as there";
+        }
+        EXPECT_EQ(countRows(field.working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")), 0)
+            << "no curve computed by the planning";
+        field.expectEarlierPlanAndStore();
+    }
+}
+
+// Run by the next test in a process of its own.
+TEST(HarvestPlanningFreshProcess, writesThePlan)
+{
+    if (!inFreshProcess())
+        GTEST_SKIP() << "runs as a child process of HarvestPlanningFresh.freshProgramsStoreIdenticalPlans";
+    DreiPlan field;
+    gPlanParameter.nPrognose = 5;
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    writeFreshProcessResult(sortedRows(field.working, planTable).join(u'\n'));
+}
+
+TEST(HarvestPlanningFresh, freshProgramsStoreIdenticalPlans)
+{
+    // The trial limits and the coefficient simulation draw the same numbers in every new process.
+    const QStringList results {
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
+    };
+    EXPECT_GT(results.at(0).count(u'\n'), 40);
+    EXPECT_EQ(results.at(0), results.at(1));
+}
+
+TEST(HarvestPlanningFields, FiveSurveysPlanFivePeriodsWithSimulatedCoefficients)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("five_surveys"), QStringLiteral("Fuenf"), {"Fi", "Ta", "Bu"});
+    for (int s = 1; s <= gBestand.nBArt; ++s) {
+        gBestand.BArtDMin(s) = 4.0f;
+        gBestand.BArtDMax(s) = 120.0f;
+    }
+    gBestand.nStuf = 31;
+    gFniR.ReDim(0, gBestand.nBArt);
+    gBArtVolDat.ReDim(0, gBestand.nBArt);
+    gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+    gProgSet.KeyiModell = 2;
+    gProgSet.AuswertModus = 1;
+    gProgSet.bnBHDvDf = vbTrue;
+    gProgSet.bxInHektar = vbTrue;
+    gPlanParameter.gwBezug = 1;
+    gPlanParameter.nPrognose = 5;
+    gPlanParameter.WmModell = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    EXPECT_EQ(ErrIn, 0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    Connection working;
+    working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+    working.open();
+    const std::vector<PlanRow> rows = planRows(working);
+    expectSoundHarvests(rows);
+    expectOneRowPerClass(rows, {"Fi", "Ta", "Bu"}, 2000, 5);
+    for (std::int16_t p = 1; p <= 5; ++p)
+        EXPECT_NE(findSimulatedCoefficients(QStringLiteral("Fuenf"), p), nullptr) << p;
+}
+
+// A demo field open with the default grid, basal-area reference per hectare.
+struct DemoField
+{
+    TempProgramFolder folder;
+    Connection working;
+
+    DemoField(const QString &key, const QStringList &species)
+    {
+        resetGlobalState();
+        EXPECT_TRUE(addDemoProjectIfMissing(
+            folder.path(),
+            QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
+        createMissingDatabases(folder.path());
+        resetDataEnvironment();
+        EXPECT_TRUE(FnInitDB());
+        EXPECT_TRUE(TransferdbZEFToTZEF(key));
+        gProgSet.DMin = 6.0f;
+        gProgSet.DMax = 120.0f;
+        gProgSet.BHDk = 4;
+        gProgSet.AufnahmeStatus = 1;
+        gProgSet.KeyiModell = 2;
+        gProgSet.bnBHDvDf = vbTrue;
+        gProgSet.bxInHektar = vbTrue;
+        gBestand.nBArt = std::int16_t(species.size());
+        BestandInit(gBestand);
+        gBestand.KeyFeld = key;
+        gBestand.StufBreite = 4;
+        for (int i = 1; i <= species.size(); ++i) {
+            gBestand.KeyBArt(i) = species.at(i - 1);
+            gBestand.BArtDMin(i) = 4.0f;
+            gBestand.BArtDMax(i) = 120.0f;
+        }
+        gBestand.nStuf = 31;
+        for (int k = 1; k <= maxClasses; ++k)
+            gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
+        Recordset rs
+            = FnRsOpen(DataEnv1.ConndbtZEF,
+                       QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
+        for (; !rs.eof(); rs.moveNext()) {
+            ++gBestand.nAufn;
+            gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
+            gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
+        }
+        rs.close();
+        gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
+        gFniR.ReDim(0, gBestand.nBArt);
+        gBArtVolDat.ReDim(0, gBestand.nBArt);
+        gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+        gPlanParameter.gwBezug = 1;
+        gPlanParameter.WmModell = 1;
+        scriptedDialogs().setLenientMsgBoxes(true);
+        working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        working.open();
+    }
+
+    int lastSurveyYear() const { return int(Year(gBestand.AufnDatum(gBestand.nAufn))); }
+};
+
+TEST(HarvestPlanningFields, DemoFieldsGetPlansThatReachTheirTargets)
+{
+    struct Case
+    {
+        QString key;
+        QStringList species;
+        std::int16_t periods;
+    };
+    // The five-survey field plans four periods with its measured coefficients and six with simulated
+    // ones; the one-survey field always simulates them.
+    for (const Case &c : {Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 4},
+                          Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 6},
+                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 4},
+                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
+        DemoField field(c.key, c.species);
+        gPlanParameter.nPrognose = c.periods;
+        zPlwModellEstimation();
+        ASSERT_TRUE(gStatusFlags.bPlwOK);
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        EXPECT_EQ(ErrIn, 0);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        const std::vector<PlanRow> rows = planRows(field.working);
+        expectSoundHarvests(rows);
+        expectOneRowPerClass(rows, c.species, field.lastSurveyYear(), c.periods);
+        double harvested = 0.0;
+        for (const PlanRow &r : rows)
+            harvested += r.nSNTZ;
+        EXPECT_GT(harvested, 0.0);
+
+        if (c.periods <= 4 && gBestand.nAufn > 1) {
+            expectTargetsReached(rows, field.lastSurveyYear(), measuredCoefficients());
+            continue;
+        }
+        const VbArray<mxParameter> none(0, gBestand.nBArt);
+        expectTargetsReached(rows, field.lastSurveyYear(), [&](int p) -> const VbArray<mxParameter> & {
+            const VbArray<mxParameter> *simulated = findSimulatedCoefficients(c.key, std::int16_t(p));
+            EXPECT_NE(simulated, nullptr) << p;
+            return simulated ? *simulated : none;
+        });
+    }
+}
+
+} // namespace

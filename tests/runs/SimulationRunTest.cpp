@@ -1,0 +1,270 @@
+// The growth-simulation driver on field 'Drei' as an inventory field and the one-survey curve of the
+// demo selection forest.
+#include "runs/SimulationRun.h"
+
+#include "common/DatabaseTestSupport.h"
+#include "common/FieldFixtures.h"
+#include "common/TestSupport.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
+#include "equilibrium/CurveTargets.h"
+#include "evaluation/BaseData.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Connection.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/Random.h"
+#include "platform/Recordset.h"
+#include "platform/VbTypes.h"
+#include "runs/CurveRun.h"
+#include "runs/RunComputations.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QString curveTable = QStringLiteral("SELECT * FROM Gleichgewichtskurve");
+
+// The stored curve's basal area per species.
+std::map<QString, double> storedStocks(Connection &working)
+{
+    std::map<QString, double> stocks;
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT KeyBArt, mBHD, nPlwk FROM Gleichgewichtskurve"), working);
+    for (; !rs.eof(); rs.moveNext()) {
+        const double D = rs[u"mBHD"].toDouble();
+        stocks[rs[u"KeyBArt"].toText()] += basalAreaFactor * D * D * rs[u"nPlwk"].toDouble();
+    }
+    return stocks;
+}
+
+// Field 'Drei' (three surveys, Fi, Ta, Bu on 0.25 ha) taken as an inventory field whose stand tables
+// are derived and stored; basal-area reference.
+struct InventoryField
+{
+    TempProgramFolder folder;
+    Connection working;
+
+    InventoryField()
+    {
+        openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+        for (int s = 1; s <= gBestand.nBArt; ++s) {
+            gBestand.BArtDMin(s) = 4.0f;
+            gBestand.BArtDMax(s) = 120.0f;
+        }
+        gBestand.nStuf = 31;
+        gFniR.ReDim(0, gBestand.nBArt);
+        gBArtVolDat.ReDim(0, gBestand.nBArt); // the inventory's volume step would fill them
+        gProgSet.KeyiModell = 1;
+        gProgSet.bnBHDvDf = vbTrue;
+        gPlanParameter.gwBezug = 1;
+        scriptedDialogs().setLenientMsgBoxes(true);
+        VbArray2<Aufnahme> tables;
+        VbArray2<Period> periods;
+        FnBasDatBerechnen(tables, periods);
+        EXPECT_TRUE(gStatusFlags.bBasDatOK);
+        gProgSet.AufnahmeStatus = 2;
+        working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        working.open();
+    }
+};
+
+// Demo_Plenterwald (one survey, 0.49 ha) open with the default grid, basal-area reference per hectare.
+struct SelectionForest
+{
+    TempProgramFolder folder;
+    Connection working;
+
+    SelectionForest()
+    {
+        EXPECT_TRUE(addDemoProjectIfMissing(
+            folder.path(),
+            QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
+        createMissingDatabases(folder.path());
+        resetDataEnvironment();
+        EXPECT_TRUE(FnInitDB());
+        EXPECT_TRUE(TransferdbZEFToTZEF(selectionForestKey));
+        gProgSet.DMin = 6.0f;
+        gProgSet.DMax = 120.0f;
+        gProgSet.BHDk = 4;
+        gProgSet.AufnahmeStatus = 1;
+        gProgSet.KeyiModell = 1;
+        gProgSet.bnBHDvDf = vbTrue;
+        gProgSet.bxInHektar = vbTrue;
+        const QStringList species = {"Fi", "Ta", "Bu", "sLb"};
+        gBestand.nBArt = std::int16_t(species.size());
+        BestandInit(gBestand);
+        gBestand.KeyFeld = selectionForestKey;
+        gBestand.StufBreite = 4;
+        for (int i = 1; i <= species.size(); ++i) {
+            gBestand.KeyBArt(i) = species.at(i - 1);
+            gBestand.BArtDMin(i) = 4.0f;
+            gBestand.BArtDMax(i) = 120.0f;
+        }
+        gBestand.nStuf = 31;
+        for (int k = 1; k <= maxClasses; ++k)
+            gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
+        Recordset rs
+            = FnRsOpen(DataEnv1.ConndbtZEF,
+                       QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
+        for (; !rs.eof(); rs.moveNext()) {
+            ++gBestand.nAufn;
+            gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
+            gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
+        }
+        rs.close();
+        EXPECT_EQ(gBestand.nAufn, 1);
+        gFniR.ReDim(0, gBestand.nBArt);
+        gBArtVolDat.ReDim(0, gBestand.nBArt);
+        gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
+        gPlanParameter.gwBezug = 1;
+        scriptedDialogs().setLenientMsgBoxes(true);
+        working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        working.open();
+    }
+};
+
+} // namespace
+
+TEST(GrowthSimulationDriver, ACounterAboveZeroOrNoSurveyChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t counter, surveys, after;
+    };
+    for (const Case c : {Case {"counter 1 on entry", 1, 1, 1}, Case {"no survey", 0, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        gStatusFlags = StatusFlags {};
+        gStatusFlags.bBasDatOK = vbTrue;
+        gBestand.nAufn = c.surveys;
+        gBestand.Feldgroesse(1) = 0.5f;
+        gPlanParameter.ZielGV(1) = 3.0f;
+        const Bestand field = gBestand;
+        const PlwNTZParameter parameters = gPlanParameter;
+        const StatusFlags flags = gStatusFlags;
+        std::int16_t ErrIn = c.counter;
+        // The run command reaches the driver through its computation interface.
+        runComputations().wm_PlwkSimulation(ErrIn);
+        EXPECT_EQ(ErrIn, c.after);
+        EXPECT_EQ(gBestand, field);
+        EXPECT_EQ(gPlanParameter, parameters);
+        EXPECT_EQ(gStatusFlags, flags);
+    }
+}
+
+TEST(GrowthSimulationDriver, OnlyTheLastSurveyCarriesTheSimulatedCurve)
+{
+    InventoryField field;
+    std::int16_t ErrIn = 0;
+    wm_PlwkSimulation(ErrIn);
+    EXPECT_EQ(ErrIn, 0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gBestand.aktFeldgroesse, 0.25f);
+    EXPECT_EQ(gBestand.PeriodMittel, 5);
+    EXPECT_GT(countRows(field.working, curveTable + " WHERE AufnahmeJahr < '2000-01-01'"), 0);
+    EXPECT_EQ(countRows(field.working, curveTable + " WHERE AufnahmeJahr < '2000-01-01' AND nPlwk <> 0"), 0);
+    EXPECT_GT(countRows(field.working, curveTable + " WHERE AufnahmeJahr = '2000-06-01' AND nPlwk > 0"), 0);
+    // The curve holds the target stock of the last survey.
+    EXPECT_NEAR(storedStocks(field.working)[QStringLiteral("Fi")], gPlanParameter.PlwZielVorrat(3, 1), 1e-6);
+}
+
+TEST(GrowthSimulationDriver, EveryRunDrawsAnewUnlessTheGeneratorStartsOver)
+{
+    InventoryField field;
+    const auto run = [&] {
+        std::int16_t ErrIn = 0;
+        wm_PlwkSimulation(ErrIn);
+        return sortedRows(field.working, curveTable);
+    };
+    resetRnd();
+    const QStringList first = run();
+    resetRnd();
+    EXPECT_EQ(run(), first);
+    EXPECT_NE(run(), first) << "the second run continues the sequence";
+}
+
+TEST(GrowthSimulationDriver, AFailedSaveLeavesTheCurvesToBeComputed)
+{
+    InventoryField field;
+    field.working.execute(QStringLiteral("DROP TABLE Gleichgewichtskurve"));
+    scriptedDialogs().answerError(Trap::Leave);
+    std::int16_t ErrIn = 0;
+    wm_PlwkSimulation(ErrIn);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+}
+
+TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+{
+    // An earlier run stored a curve; another program holds the working database locked when the stand
+    // tables are read again, and the user leaves the first read.
+    InventoryField field;
+    std::int16_t ErrIn = 0;
+    wm_PlwkSimulation(ErrIn);
+    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    field.working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
+    const QStringList before = sortedRows(field.working, curveTable);
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    lockWorkingDatabaseForOneOpening();
+    scriptedDialogs().answerError(Trap::Leave);
+    wm_PlwkSimulation(ErrIn);
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_EQ(ErrIn, 1) << "the caller does not plan on it";
+    EXPECT_EQ(sortedRows(field.working, curveTable), before);
+    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
+        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
+}
+
+TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
+{
+    SelectionForest field;
+    zPlwModellEstimation();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    const std::map<QString, double> stocks = storedStocks(field.working);
+    ASSERT_EQ(stocks.size(), 4u);
+    // Without fixed targets every species' target is its observed stock, which its curve holds; the
+    // stand target is their sum.
+    float sum = 0.0f;
+    for (int s = 1; s <= 4; ++s) {
+        sum += gPlanParameter.PlwZielVorrat(1, s);
+        const float observed = gPlanParameter.PlwZielVorrat(1, s);
+        EXPECT_GT(observed, 0.0f) << s;
+        EXPECT_EQ(gPlanParameter.ZielGV(s), observed) << s;
+        EXPECT_NEAR(stocks.at(gBestand.KeyBArt(s)), observed, 1e-5 * observed) << s;
+    }
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
+}
+
+TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
+{
+    SelectionForest field;
+    gPlanParameter.bZielGVFest = vbTrue;
+    gPlanParameter.ZielGV(1) = 24.0f;
+    gPlanParameter.ZielGV(2) = 6.0f;
+    zPlwModellEstimation();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    const std::map<QString, double> stocks = storedStocks(field.working);
+    EXPECT_NEAR(stocks.at(QStringLiteral("Fi")), 24.0, 1e-4);
+    EXPECT_NEAR(stocks.at(QStringLiteral("Ta")), 6.0, 1e-4);
+    // Bu has no target of its own: its curve keeps the observed stock, and its ZielGV stays 0.
+    EXPECT_EQ(gPlanParameter.ZielGV(3), 0.0f);
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 30.0f);
+    EXPECT_NEAR(stocks.at(QStringLiteral("Bu")), gPlanParameter.PlwZielVorrat(1, 3),
+                1e-5 * gPlanParameter.PlwZielVorrat(1, 3));
+}
