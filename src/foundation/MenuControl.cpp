@@ -20,10 +20,6 @@ public:
 NoMenus noMenus;
 MenuControls *current = &noMenus;
 
-// Tool bar positions (separators counted).
-constexpr int posSave = 3, posDruck = 4, posBSA = 6, posUbFg = 7, posZR = 9, posVW = 10, posGraph = 12,
-              posTaShow = 13, posRozezeduz = 15;
-
 // True when the current view shows several surveys at once, so stepping through them means nothing.
 bool viewShowsSeveralSurveys()
 {
@@ -53,6 +49,7 @@ void MenuControl()
     MenuControls &c = menuControls();
     MainWindowControls &w = mainWindowControls();
     using Menu = MenuControls::Menu;
+    using namespace toolbarPosition;
 
     // Each setting is one step, so that "next" after an error goes on with the following setting.
     auto set = [&](auto &&action) { return trap.step(action); };
@@ -71,7 +68,7 @@ void MenuControl()
     for (int index : {6, 7})
         if (!set([&] { c.setMnuDateiEnabled(index, false); }))
             return;
-    for (int position : {posSave, posDruck, posBSA, posUbFg, posZR, posVW, posGraph, posTaShow, posRozezeduz})
+    for (int position : {Save, Druck, BSA, UbFg, ZR, VW, Graph, TaShow, Rozezeduz})
         if (!set([&] { c.setToolbarButtonEnabled(position, false); }))
             return;
 
@@ -79,8 +76,8 @@ void MenuControl()
     if (gStatusFlags.bFeldGeladen) {
         if (!set([&] { c.setMenuEnabled(Menu::BSAAnalyse, true); })
             || !set([&] { c.setMenuEnabled(Menu::NTZPlanung, true); })
-            || !set([&] { c.setToolbarButtonEnabled(posBSA, true); })
-            || !set([&] { c.setToolbarButtonEnabled(posUbFg, true); }))
+            || !set([&] { c.setToolbarButtonEnabled(BSA, true); })
+            || !set([&] { c.setToolbarButtonEnabled(UbFg, true); }))
             return;
     }
 
@@ -91,14 +88,14 @@ void MenuControl()
             || !set([&] { w.setPicMainComponentVisible(true); })
             || !set([&] { c.setMnuDateiEnabled(7, true); }))
             return;
-        if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(posDruck, true); }))
+        if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
             return;
-        if (!set([&] { c.setToolbarButtonEnabled(posGraph, true); })
-            || !set([&] { c.setToolbarButtonEnabled(posTaShow, true); }))
+        if (!set([&] { c.setToolbarButtonEnabled(Graph, true); })
+            || !set([&] { c.setToolbarButtonEnabled(TaShow, true); }))
             return;
         if (!viewShowsSeveralSurveys()) {
-            if (!set([&] { c.setToolbarButtonEnabled(posZR, true); })
-                || !set([&] { c.setToolbarButtonEnabled(posVW, true); }))
+            if (!set([&] { c.setToolbarButtonEnabled(ZR, true); })
+                || !set([&] { c.setToolbarButtonEnabled(VW, true); }))
                 return;
         }
     } else {
@@ -111,6 +108,6 @@ void MenuControl()
     if (gStatusFlags.bNTZOK) {
         if (!set([&] { c.setMenuEnabled(Menu::Holzernte, true); }))
             return;
-        set([&] { c.setToolbarButtonEnabled(posRozezeduz, true); });
+        set([&] { c.setToolbarButtonEnabled(Rozezeduz, true); });
     }
 }

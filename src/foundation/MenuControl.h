@@ -4,6 +4,24 @@
 // main window implements MenuControls and installs itself; without a main window nothing is set.
 #include <QString>
 
+// The positions of the main window's tool-bar buttons (1-based, separators counted), named by the
+// buttons' keys; the tool bar is built from them.
+namespace toolbarPosition {
+constexpr int DaOf = 1; // open a field
+constexpr int Save = 3;
+constexpr int Druck = 4; // print the chart
+constexpr int BSA = 6; // structure analysis
+constexpr int UbFg = 7; // harvest
+constexpr int ZR = 9; // step back through the surveys
+constexpr int VW = 10; // step forward
+constexpr int Graph = 12; // show the chart
+constexpr int TaShow = 13; // show the table
+constexpr int Rozezeduz = 15;
+constexpr int EST = 17; // window settings
+// The survey stepping and the result keys, of use only while results are shown.
+constexpr int resultKeys[] = {ZR, VW, Graph, TaShow};
+} // namespace toolbarPosition
+
 class MenuControls
 {
 public:

@@ -144,7 +144,7 @@ void MDIFormZEF::NTZDefination()
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
     if (gProgSet.KeyiModell != 2)
-        for (int position : {9, 10, 12, 13})
+        for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
     if (kBArt == 0)
         kBArt = 1;

@@ -175,26 +175,33 @@ void MDIFormZEF::buildToolBar()
     Toolbar1->setFixedHeight(twipsToPixels(360));
     Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
 
+    // Separators fill the gaps between the buttons' positions.
     struct Button
     {
-        const char *key; // nullptr: a separator
+        int position;
+        const char *key;
         int picture;
         const char *toolTip;
     };
+    using namespace toolbarPosition;
     const Button buttons[] = {
-        {"DaOf", 1, "Datei öffnen"},     {nullptr, 0, nullptr},  {"Save", 2, "Daten speichern"},
-        {"Druck", 3, "Graphik drucken"}, {nullptr, 0, nullptr},  {"BSA", 4, "Strukturanalyse"},
-        {"UbFg", 5, "Nutzung"},          {nullptr, 0, nullptr},  {"ZR", 7, "Zurück"},
-        {"VW", 8, "Vorwärts"},           {nullptr, 0, nullptr},  {"Graph", 9, "Graphik"},
-        {"TaShow", 10, "Tabelle "},      {nullptr, 0, nullptr},  {"Rozezeduz", 11, "zu Programm Rozezeduz"},
-        {nullptr, 0, nullptr},           {"EST", 12, "Fenster"},
+        {DaOf, "DaOf", 1, "Datei öffnen"},
+        {Save, "Save", 2, "Daten speichern"},
+        {Druck, "Druck", 3, "Graphik drucken"},
+        {BSA, "BSA", 4, "Strukturanalyse"},
+        {UbFg, "UbFg", 5, "Nutzung"},
+        {ZR, "ZR", 7, "Zurück"},
+        {VW, "VW", 8, "Vorwärts"},
+        {Graph, "Graph", 9, "Graphik"},
+        {TaShow, "TaShow", 10, "Tabelle "},
+        {Rozezeduz, "Rozezeduz", 11, "zu Programm Rozezeduz"},
+        {EST, "EST", 12, "Fenster"},
     };
     for (const Button &b : buttons) {
-        if (b.key)
-            Toolbar1->addButton(QString::fromLatin1(b.key), ImageList1[b.picture - 1],
-                                QString::fromUtf8(b.toolTip));
-        else
+        while (Toolbar1->buttonCount() + 1 < b.position)
             Toolbar1->addSeparatorButton();
+        Toolbar1->addButton(QString::fromLatin1(b.key), ImageList1[b.picture - 1],
+                            QString::fromUtf8(b.toolTip));
     }
     addToolBar(Qt::TopToolBarArea, Toolbar1);
     Toolbar1->onButtonClick([this](const QString &key) { Toolbar1_ButtonClick(key); });
@@ -678,8 +685,8 @@ void MDIFormZEF::CommAbbrechen_Click()
 void MDIFormZEF::FrmBP_Event5()
 {
     if (gAnalyseWahl.BSAIndex > 1) {
-        Toolbar1->setButtonEnabled(9, false);
-        Toolbar1->setButtonEnabled(10, false);
+        Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
+        Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
     }
 }
 

@@ -24,13 +24,7 @@ namespace {
 
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
-// Tool-bar positions (separators counted) and file-menu entries whose state the handlers switch.
-constexpr int keySave = 3;
-constexpr int keyPrint = 4;
-constexpr int keyBack = 9;
-constexpr int keyForward = 10;
-constexpr int keyChart = 12;
-constexpr int keyTable = 13;
+// File-menu entries whose state the handlers switch.
 constexpr int menuSave = 6;
 constexpr int menuPrint = 7;
 
@@ -57,8 +51,8 @@ void MDIFormZEF::printShownChart()
 void MDIFormZEF::showResultAsChart()
 {
     gProgSet.Darstellung = 1;
-    Toolbar1->setButtonEnabled(keySave, false);
-    Toolbar1->setButtonEnabled(keyPrint, true);
+    Toolbar1->setButtonEnabled(toolbarPosition::Save, false);
+    Toolbar1->setButtonEnabled(toolbarPosition::Druck, true);
     mnuDatei->setEnabled(menuSave, false);
     mnuDatei->setEnabled(menuPrint, true);
     GraphikShow();
@@ -125,8 +119,8 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
         trap.run({
             [&] {
                 gProgSet.Darstellung = 2;
-                Toolbar1->setButtonEnabled(keySave, true);
-                Toolbar1->setButtonEnabled(keyPrint, false);
+                Toolbar1->setButtonEnabled(toolbarPosition::Save, true);
+                Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
                 mnuDatei->setEnabled(menuPrint, false);
             },
@@ -191,7 +185,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
 
     // Then by key (compared exactly).
     const auto resultKeysOff = [&] {
-        for (int position : {keyBack, keyForward, keyChart, keyTable})
+        for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
     };
     if (Key == QLatin1String("DaOf")) {
@@ -266,8 +260,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     } else if (Key == QLatin1String("TaShow")) {
         trap.run({
             [&] {
-                Toolbar1->setButtonEnabled(keySave, true);
-                Toolbar1->setButtonEnabled(keyPrint, false);
+                Toolbar1->setButtonEnabled(toolbarPosition::Save, true);
+                Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
                 mnuDatei->setEnabled(menuPrint, false);
                 gProgSet.Darstellung = 2;

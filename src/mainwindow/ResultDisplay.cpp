@@ -32,10 +32,6 @@ QString traceText(const char *declaration)
     return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
 }
 
-// Tool-bar positions of the survey stepping.
-constexpr int stepBack = 9;
-constexpr int stepForward = 10;
-
 // What the mode bar gives the result windows when it is hidden (twips).
 constexpr int modeBarRoom = 1000;
 
@@ -147,7 +143,7 @@ void MDIFormZEF::FniAufnBack()
     Trap trap(moduleName, QStringLiteral("FniAufnBack"), traceText("Public Sub FniAufnBack()"));
     bool atEnd = false;
     trap.run({
-        [&] { Toolbar1->setButtonEnabled(stepForward, true); },
+        [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
         [&] {
             std::int16_t *position = nullptr;
             if (gProgSet.KeyiModell == 1)
@@ -159,7 +155,7 @@ void MDIFormZEF::FniAufnBack()
             *position = CInt(*position - 1.0);
             if (*position < 1) {
                 *position = 1;
-                Toolbar1->setButtonEnabled(stepBack, false);
+                Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
                 atEnd = true;
             }
         },
@@ -178,7 +174,7 @@ void MDIFormZEF::FniAufnNext()
     Trap trap(moduleName, QStringLiteral("FniAufnNext"), traceText("Public Sub FniAufnNext()"));
     bool atEnd = false;
     trap.run({
-        [&] { Toolbar1->setButtonEnabled(stepBack, true); },
+        [&] { Toolbar1->setButtonEnabled(toolbarPosition::ZR, true); },
         [&] {
             std::int16_t *position = nullptr;
             std::int16_t last = 0;
@@ -194,7 +190,7 @@ void MDIFormZEF::FniAufnNext()
             *position = CInt(*position + 1.0);
             if (*position > last) {
                 *position = last;
-                Toolbar1->setButtonEnabled(stepForward, false);
+                Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
                 atEnd = true;
             }
         },

@@ -27,12 +27,6 @@ QString traceText(const char *declaration)
     return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
 }
 
-// Tool-bar positions of the survey stepping and of the result keys.
-constexpr int stepBack = 9;
-constexpr int stepForward = 10;
-constexpr int showChart = 12;
-constexpr int showTable = 13;
-
 // The calendar year of survey i as list text ("1998"); empty when the field has no such survey.
 QString surveyYearText(int i)
 {
@@ -343,7 +337,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
             if (gProgSet.KeyiModell != 1)
-                for (int position : {stepBack, stepForward, showChart, showTable})
+                for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
         },
         [&] { dbFeldEinstellenGet(xProgSet); },
@@ -585,8 +579,8 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
         const bool single = Index == 1;
         xProgSet.bAufnAktuell = vbBool(!single);
         CombAufnJahr[1]->setEnabled(single);
-        Toolbar1->setButtonEnabled(stepBack, single);
-        Toolbar1->setButtonEnabled(stepForward, single);
+        Toolbar1->setButtonEnabled(toolbarPosition::ZR, single);
+        Toolbar1->setButtonEnabled(toolbarPosition::VW, single);
     });
 }
 
@@ -728,8 +722,8 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
             CombAufnJahrAnf->setEnabled(false);
             CombAufnJahrEnd->setEnabled(false);
             CombAufnJahr[2]->setText(surveyYearText(gBestand.nAufn));
-            Toolbar1->setButtonEnabled(stepBack, true);
-            Toolbar1->setButtonEnabled(stepForward, true);
+            Toolbar1->setButtonEnabled(toolbarPosition::ZR, true);
+            Toolbar1->setButtonEnabled(toolbarPosition::VW, true);
         } else if (Index == 2) {
             CombAufnJahr[2]->setEnabled(false);
             CombAufnJahr[2]->setText(QString());
@@ -738,8 +732,8 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
             CombAufnJahrAnf->setText(surveyYearText(1));
             CombAufnJahrEnd->setText(surveyYearText(gBestand.nAufn));
             // A range is shown at once; there is nothing to step through.
-            Toolbar1->setButtonEnabled(stepBack, false);
-            Toolbar1->setButtonEnabled(stepForward, false);
+            Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
+            Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
         }
     });
 }

@@ -1,10 +1,14 @@
 #include "FieldFixtures.h"
 
+#include "DatabaseTestSupport.h"
 #include "TestSupport.h"
+#include "database/DemoData.h"
+#include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
@@ -38,14 +42,15 @@ QString loadFieldFixture(const QString &name)
     return path;
 }
 
-void openFixtureField(const QString &name, const QString &keyFeld, const QStringList &species)
-{
-    const QString path = loadFieldFixture(name);
+namespace {
 
+// gProgSet's grid and gBestand's species, classes and surveys as a field selection leaves them, the
+// surveys read from the working database at `path`.
+void setOpenField(const QString &path, const QString &keyFeld, const QStringList &species)
+{
     gProgSet.DMin = 6.0f;
     gProgSet.DMax = 120.0f;
     gProgSet.BHDk = 4;
-    gProgSet.bBArtGruppen = -1;
     gProgSet.AufnahmeStatus = 1;
 
     gBestand.nBArt = std::int16_t(species.size());
@@ -53,7 +58,6 @@ void openFixtureField(const QString &name, const QString &keyFeld, const QString
     gBestand.KeyFeld = keyFeld;
     for (int i = 1; i <= species.size(); ++i)
         gBestand.KeyBArt(i) = species.at(i - 1);
-    gBestand.nStuf = 0;
     for (int k = 1; k <= maxClasses; ++k)
         gBestand.mBHD(k) = gProgSet.DMin + (k - 1) * gBestand.StufBreite;
 
@@ -70,10 +74,79 @@ void openFixtureField(const QString &name, const QString &keyFeld, const QString
         gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
         gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
     }
-    rs.close();
+}
+
+} // namespace
+
+void openFixtureField(const QString &name, const QString &keyFeld, const QStringList &species)
+{
+    const QString path = loadFieldFixture(name);
+    gProgSet.bBArtGruppen = -1;
+    setOpenField(path, keyFeld, species);
+    gBestand.nStuf = 0;
 
     DataEnv1.ConndbtZEF.close();
     DataEnv1.ConndbtZEF.setDatabasePath(path);
+}
+
+void useFixtureVolumeTables()
+{
+    const QString path = programFile(dbZEFFileName);
+    createDatabaseFile(path,
+                       databaseSchema(DatabaseKind::Project) + u'\n'
+                           + readFile(testFixture(QStringLiteral("volumes/project.sql"))));
+    DataEnv1.ConndbZEF.setDatabasePath(path);
+    for (int s = 1; s <= gBestand.nBArt; ++s)
+        gBestand.MSTArt(s) = QStringLiteral("Fichte A");
+}
+
+bool openDemoProject()
+{
+    if (!addDemoProjectIfMissing(programFolder(), demoDataFolder())) {
+        ADD_FAILURE() << "the demo project was not added";
+        return false;
+    }
+    createMissingDatabases(programFolder());
+    resetDataEnvironment();
+    if (!FnInitDB()) {
+        ADD_FAILURE() << "the databases did not open";
+        return false;
+    }
+    return true;
+}
+
+bool openDemoField(const QString &keyFeld, const QStringList &species)
+{
+    if (!openDemoProject())
+        return false;
+    if (!TransferdbZEFToTZEF(keyFeld)) {
+        ADD_FAILURE() << "demo field " << keyFeld.toStdString() << " was not moved";
+        return false;
+    }
+    setOpenField(DataEnv1.ConndbtZEF.databasePath(), keyFeld, species);
+    gBestand.nStuf = 31;
+    gFniR.ReDim(0, gBestand.nBArt);
+    return true;
+}
+
+void useDemoRunSettings()
+{
+    gProgSet.bnBHDvDf = vbTrue;
+    gProgSet.bxInHektar = vbTrue;
+    gBArtVolDat.ReDim(0, gBestand.nBArt);
+    gStatusFlags.bMassenOK = vbTrue;
+    gPlanParameter.gwBezug = 1;
+    scriptedDialogs().setLenientMsgBoxes(true);
+}
+
+void setFieldSpecies(const QStringList &species, const std::vector<Date> &surveys)
+{
+    gBestand.nBArt = std::int16_t(species.size());
+    for (int i = 1; i <= species.size(); ++i)
+        gBestand.KeyBArt(i) = species.at(i - 1);
+    gBestand.nAufn = std::int16_t(surveys.size());
+    for (int a = 1; a <= gBestand.nAufn; ++a)
+        gBestand.AufnDatum(a) = surveys[static_cast<size_t>(a - 1)];
 }
 
 void runWorkingScript(const QString &relative)

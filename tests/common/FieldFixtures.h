@@ -7,8 +7,11 @@
 //     TempProgramFolder folder;
 //     openFixtureField(QStringLiteral("two_surveys"), QStringLiteral("Zwei"), {"Fi", "Ta"});
 //     // gBestand describes the field, DataEnv1.ConndbtZEF leads to its working database
+#include "platform/VbDate.h"
+
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Creates the empty working database dbtZEF.sqlite in the program folder of the running test (a
 // TempProgramFolder must be alive) and runs tests/fixtures/fields/<name>.sql on it. Returns the path.
@@ -24,3 +27,25 @@ void openFixtureField(const QString &name, const QString &keyFeld, const QString
 // Runs the SQL script tests/fixtures/<relative> on the working database of the running test (after
 // loadFieldFixture or openFixtureField), e.g. "structure/three_surveys_results.sql".
 void runWorkingScript(const QString &relative);
+
+// The project database of the running test with the volume tables of tests/fixtures/volumes/project.sql,
+// table "Fichte A" bound to every species of gBestand (after openFixtureField).
+void useFixtureVolumeTables();
+
+// The demo project in the program folder of the running test (a TempProgramFolder must be alive), the
+// other databases created empty, all opened as at the program's start. False (and the test failed) when
+// a step fails.
+bool openDemoProject();
+
+// openDemoProject, then the demo field moved into the working database and set as openFixtureField sets
+// a fixture's field, with 31 classes; gFniR sized for the species. False (and the test failed) when a
+// step fails.
+bool openDemoField(const QString &keyFeld, const QStringList &species);
+
+// The settings of a run driver's test on a demo field: stem numbers before the harvest per hectare,
+// basal-area reference (so no volumes are needed, gBArtVolDat only sized), message boxes answered OK.
+void useDemoRunSettings();
+
+// Only the species (in this order) and the survey dates of gBestand, as a panel reads them; the rest of
+// the globals stays.
+void setFieldSpecies(const QStringList &species, const std::vector<Date> &surveys = {});

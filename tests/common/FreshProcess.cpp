@@ -60,3 +60,10 @@ QString resultOfFreshProcess(const QString &testName, const QString &input)
     }
     return QString::fromUtf8(file.readAll());
 }
+
+QString sameResultOfTwoFreshProcesses(const QString &testName)
+{
+    const QString first = resultOfFreshProcess(testName);
+    EXPECT_EQ(resultOfFreshProcess(testName), first) << testName.toStdString();
+    return first;
+}

@@ -13,7 +13,12 @@
 //         writeFreshProcessResult(text);
 //     }
 //
-//     const QString first = resultOfFreshProcess(QStringLiteral("CurveFreshProcess.writesTheCurveTable"));
+//     TEST(Curve, freshProgramsStoreIdenticalCurves)
+//     {
+//         const QString table
+//             = sameResultOfTwoFreshProcesses(QStringLiteral("CurveFreshProcess.writesTheCurveTable"));
+//         ...
+//     }
 #include <QString>
 
 // True in a child process started by resultOfFreshProcess.
@@ -26,3 +31,7 @@ void writeFreshProcessResult(const QString &text);
 // Runs the test `testName` ("Suite.Name") of this program in a new process, with `input` for the child,
 // and returns the text it wrote. A child that fails, or writes nothing, fails the calling test.
 QString resultOfFreshProcess(const QString &testName, const QString &input = {});
+
+// Runs the test `testName` in two new processes and returns the text of the first; the calling test
+// fails when the second wrote another.
+QString sameResultOfTwoFreshProcesses(const QString &testName);

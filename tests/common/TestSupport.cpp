@@ -25,6 +25,11 @@ QString schemaDir()
     return QStringLiteral(ZEF_SCHEMA_DIR);
 }
 
+QString demoDataFolder()
+{
+    return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
+}
+
 int errorNumberOf(const std::function<void()> &f)
 {
     try {

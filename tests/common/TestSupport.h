@@ -29,6 +29,7 @@ private:
 // Paths of test data.
 QString testFixture(const QString &relative); // tests/fixtures/...
 QString schemaDir(); // src/database/schema
+QString demoDataFolder(); // tools/demo, the demo project's source files
 
 // The number of the run-time error that f raises; 0 when it raises none.
 int errorNumberOf(const std::function<void()> &f);

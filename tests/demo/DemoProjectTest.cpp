@@ -19,11 +19,6 @@
 
 namespace {
 
-QString demoDataFolder()
-{
-    return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
-}
-
 QString errorText(const std::function<void()> &f)
 {
     try {

@@ -1,4 +1,5 @@
 // The survey evaluation of the five-survey demo field gives the stem numbers of the source data.
+#include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
@@ -11,7 +12,6 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Recordset.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,42 +27,8 @@ int sumOver(const Aufnahme &a, const FixedArray<std::int16_t, maxClasses> Aufnah
 TEST(DemoStandTables, TheMixedForestHoldsTheSourceStemNumbers)
 {
     TempProgramFolder folder;
-    ASSERT_TRUE(addDemoProjectIfMissing(
-        folder.path(), QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
-    createMissingDatabases(folder.path());
-    resetDataEnvironment();
-    ASSERT_TRUE(FnInitDB());
-    ASSERT_TRUE(TransferdbZEFToTZEF(mixedForestKey));
-
-    // The default grid: classes of 4 cm with mid diameters from 6 cm up to 120 cm.
-    gProgSet.DMin = 6.0f;
-    gProgSet.DMax = 120.0f;
-    gProgSet.BHDk = 4;
-    gProgSet.AufnahmeStatus = 1;
-    const QStringList species = {"Fi", "Ta", "Bu", "BAh", "Es"};
-    gBestand.nBArt = std::int16_t(species.size());
-    BestandInit(gBestand);
-    gBestand.KeyFeld = mixedForestKey;
-    gBestand.StufBreite = 4;
-    for (int i = 1; i <= species.size(); ++i) {
-        gBestand.KeyBArt(i) = species.at(i - 1);
-        gBestand.BArtDMin(i) = 4.0f;
-        gBestand.BArtDMax(i) = 120.0f;
-    }
-    gBestand.nStuf = 31;
-    for (int k = 1; k <= maxClasses; ++k)
-        gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
-    Recordset rs
-        = FnRsOpen(DataEnv1.ConndbtZEF,
-                   QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
-    for (; !rs.eof(); rs.moveNext()) {
-        ++gBestand.nAufn;
-        gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
-        gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
-    }
-    rs.close();
+    ASSERT_TRUE(openDemoField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
     ASSERT_EQ(gBestand.nAufn, 5);
-    gFniR.ReDim(0, gBestand.nBArt);
 
     VbArray2<Aufnahme> stand;
     VbArray2<Period> period;

@@ -1,5 +1,6 @@
 // Each demo field moves into the working database whole, as the field selection does it.
 #include "common/DatabaseTestSupport.h"
+#include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
@@ -10,7 +11,6 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Recordset.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,11 +18,7 @@ namespace {
 TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
 {
     TempProgramFolder folder;
-    ASSERT_TRUE(addDemoProjectIfMissing(
-        folder.path(), QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
-    createMissingDatabases(folder.path());
-    resetDataEnvironment();
-    ASSERT_TRUE(FnInitDB());
+    ASSERT_TRUE(openDemoProject());
     gProgSet.AufnahmeStatus = 1;
     Connection project, working;
     project.setDatabasePath(folder.file(dbZEFFileName));

@@ -113,6 +113,7 @@ TEST_F(CurveMethods, MitscherlichForcesZeroOnlyAboveTheTargetPlusOne)
 
 TEST_F(CurveMethods, RelativeHarvestFallsWithTheDiameter)
 {
+    // 0.003267212 * e^(182.9436 / (33.52926 + D)), worked out independently to four places.
     const std::pair<double, double> cases[] = {{0, 0.7652}, {10, 0.2185}, {30, 0.0582}, {50, 0.0292}};
     for (const auto &[D, r] : cases)
         EXPECT_NEAR(relativeHarvest(D), r, 0.00005) << D;

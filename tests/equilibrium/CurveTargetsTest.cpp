@@ -67,6 +67,7 @@ TEST_F(CurveTargets, StockIsBasalAreaOrVolumeByReference)
         std::int16_t reference;
         double stock;
     };
+    // 10 stems of 30 cm: 10 * 7.853975e-5 * 900 m^2 of basal area, or 10 * 0.9 m^3.
     const Case cases[] = {{1, 0.70685775}, {2, 9.0}, {0, 0.0}};
     for (const Case &c : cases) {
         gPlanParameter.gwBezug = c.reference;

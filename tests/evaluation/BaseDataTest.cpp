@@ -350,12 +350,9 @@ TEST(BaseDataFreshProcess, writesTheTablesOfOneRun)
 TEST(BaseData, freshProgramsStoreIdenticalTables)
 {
     // The random numbers of the simulated trees start from the same point in every new process.
-    const QStringList results {
-        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
-        resultOfFreshProcess(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun")),
-    };
-    EXPECT_EQ(results.at(0).count(u'\n'), 3 + 74 + 279 + 93 - 1);
-    EXPECT_EQ(results.at(0), results.at(1));
+    const QString result
+        = sameResultOfTwoFreshProcesses(QStringLiteral("BaseDataFreshProcess.writesTheTablesOfOneRun"));
+    EXPECT_EQ(result.count(u'\n'), 3 + 74 + 279 + 93 - 1);
 }
 
 TEST(BaseData, aFailedSaveLeavesTheBaseDataMarkedAsMissing)

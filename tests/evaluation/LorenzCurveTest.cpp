@@ -79,6 +79,11 @@ struct CurveCase
 
 TEST_F(LorenzCurve, CumulatesEveryOccupiedClassFromZeroToTheFullStand)
 {
+    // Each point adds an occupied class's shares of the trees and of the basal area 7.853975e-5 * d^2 (a
+    // 32-bit value): "no gap" has 2, 1, 1 trees of 6, 10, 14 cm, so 50 % of the trees and
+    // 2 * 36 / (72 + 100 + 196) = 19.565 % of the basal area. H = 100 SX / (SX - SY) / (n * 4) over the
+    // points before (100, 100), G = the trapezoid area under the curve / 5000 summed in 32 bits.
+    // Recomputed independently in double precision.
     const CurveCase cases[] = {
         // All trees in one class: the diagonal, no H value (its sums are equal), G = 1.
         {"one class", {0, 0, 5}, {0, 0, 0}, true, {{0, 0}, {100, 100}}, 0.0, 1.0},

@@ -91,6 +91,10 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
     // Pooled: parameters 7, 9, 10 the mean of the positive classes, 3 the largest, the others the sum
     // (8 too); one species: 8 the mean as well. Bu, the last species, has no stand table in 1985: the
     // survey keeps its year all the same.
+    // A basal area is 7.853975e-5 * d^2 per standing tree: parameter 2 pooled in 1985, strength class 1,
+    // is Fi 3 x 10 cm and 1 x 18 cm with Ta 2 x 10 cm, 7.853975e-5 * 824 = 0.064716754. The y range takes
+    // the running value after each class as well (its 0.0157079 is Fi's two 10 cm stems of 2000 before
+    // Ta's one is added). Every value and range was recomputed independently from the script's header.
     const YearCase cases[] = {
         {1, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
         {2,
@@ -196,6 +200,9 @@ struct DiameterCase
 
 TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
 {
+    // The 1990 survey class by class from the script's header; the leaving stock is nNutz + nMort of the
+    // period in the parameter's unit (Fi's one 26 cm tree: 7.853975e-5 * 676 = 0.053092871 m^2); the
+    // ranges cover all three surveys. Recomputed independently from the header's values.
     const DiameterCase cases[] = {
         {1, true, {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 5}},
         {2,
@@ -263,6 +270,8 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
 {
     // Fi's curves: 1985 a plausible one, 1990 above 100 m, 2000 below 0 m. Ta has a curve too but is not
     // the species of the height view, pooled or not.
+    // The heights are Fi's 1985 curve 30 * e^(-12 / (d + 1)) at d = 2 + 4s (5.40276936 at 6 cm), h/d is
+    // 100 h / d (largest at 10 cm: 100.773293); the ranges hold the 32-bit values.
     gAnalyseWahl.aktBArt = QStringLiteral("Fi");
     const double heights[] = {5.40276936, 10.0773294, 13.4798689, 15.9525459, 17.8046249, 19.2354117,
                               20.3707614, 21.2921879, 22.0542444, 22.6946137, 23.2400767, 23.7101509};
@@ -358,6 +367,11 @@ struct PairCase
 
 TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
 {
+    // From the script's header: x 4 and y 3 are cmGfl and iR of the class; the basal-area increment
+    // (y 4) is 7.853975e-5 * i * (2d - i) (Fi 26 cm, i 0.4: 0.00162106), the volume increment (y 5) that of
+    // one tree on the curve gHkGes as in StructureParametersTest. Over all surveys the smallest basal-area
+    // increment is Bu's 14 cm class (i 0.3), the largest Fi's 50 cm class (i 0.3). Recomputed
+    // independently from the header's values.
     gAnalyseWahl.AufnJahrAnf = 1985;
     gAnalyseWahl.AufnJahrEnd = 2000;
     const PairCase cases[] = {
@@ -440,6 +454,10 @@ TEST_F(StructureAnalysis, XYMinMaxResetStartsTheChartRanges)
 TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
 {
     // 1985: 6, 1, 2, 1, 1 trees in the classes of 10, 18, 26, 30 and 50 cm; 6 points, the rest (100, 100).
+    // Each point adds an occupied class's shares of the trees and of the basal area (6/11 = 54.54 % of the
+    // trees); the H value is 100 SX / (SX - SY) / (n * 4) over the points before (100, 100), the G index
+    // the trapezoid area under the curve / 5000. The numbers of every survey were recomputed
+    // independently in double precision with the single-tree basal area as a 32-bit value.
     gAnalyseWahl.LorenzBasis = 1;
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(3) = 7.0;

@@ -183,8 +183,7 @@ TEST(OpenField, TheDemoFieldsOpenWithTheirModes)
     FieldSelectionFolder db(QString {});
     resetDataEnvironment();
     QFile::remove(db.folder.file(dbZEFFileName));
-    createDemoProject(db.folder.file(dbZEFFileName),
-                      QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo"))));
+    createDemoProject(db.folder.file(dbZEFFileName), demoDataFolder());
     ASSERT_TRUE(FnInitDB());
     MDIFormZEF w;
     w.show();

@@ -6,6 +6,7 @@
 #include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
+#include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -22,10 +23,7 @@ class CurveTargets : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gBestand.nBArt = 3;
-        gBestand.KeyBArt(1) = QStringLiteral("Fi");
-        gBestand.KeyBArt(2) = QStringLiteral("Ta");
-        gBestand.KeyBArt(3) = QStringLiteral("Bu");
+        setFieldSpecies({"Fi", "Ta", "Bu"});
         w.kBArt = 2;
     }
 

@@ -28,13 +28,7 @@ class HarvestPanel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gBestand.nBArt = 3;
-        gBestand.KeyBArt(1) = QStringLiteral("Fi");
-        gBestand.KeyBArt(2) = QStringLiteral("Ta");
-        gBestand.KeyBArt(3) = QStringLiteral("Bu");
-        gBestand.nAufn = 2;
-        gBestand.AufnDatum(1) = Date::fromYmd(1988, 5, 15);
-        gBestand.AufnDatum(2) = Date::fromYmd(1998, 5, 15);
+        setFieldSpecies({"Fi", "Ta", "Bu"}, {Date::fromYmd(1988, 5, 15), Date::fromYmd(1998, 5, 15)});
         gProgSet.AuswertModus = 1;
         gStatusFlags.bFeldGeladen = vbTrue;
     }

@@ -6,6 +6,7 @@
 #include "platform/windows/Controls.h"
 
 #include "PanelTestSupport.h"
+#include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -19,13 +20,7 @@ class TargetChecks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gBestand.nBArt = 3;
-        gBestand.KeyBArt(1) = QStringLiteral("Fi");
-        gBestand.KeyBArt(2) = QStringLiteral("Ta");
-        gBestand.KeyBArt(3) = QStringLiteral("Bu");
-        gBestand.nAufn = 2;
-        gBestand.AufnDatum(1) = Date::fromYmd(1991, 6, 1);
-        gBestand.AufnDatum(2) = Date::fromYmd(2001, 6, 1);
+        setFieldSpecies({"Fi", "Ta", "Bu"}, {Date::fromYmd(1991, 6, 1), Date::fromYmd(2001, 6, 1)});
         w.xProgSet.lPrognose = 5;
     }
 

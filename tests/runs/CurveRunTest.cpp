@@ -20,8 +20,6 @@
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
-#include <QDir>
-#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -107,19 +105,8 @@ struct DreiField
     DreiField()
     {
         openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-        QFile volumes(testFixture(QStringLiteral("volumes/project.sql")));
-        EXPECT_TRUE(volumes.open(QIODevice::ReadOnly));
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + QString::fromUtf8(volumes.readAll()));
-        DataEnv1.ConndbZEF.setDatabasePath(folder.file(dbZEFFileName));
-        // The class grid a field selection derives: 4 cm classes from 6 cm, species limits 4 to 120 cm.
-        for (int s = 1; s <= gBestand.nBArt; ++s) {
-            gBestand.BArtDMin(s) = 4.0f;
-            gBestand.BArtDMax(s) = 120.0f;
-            gBestand.MSTArt(s) = QStringLiteral("Fichte A");
-        }
-        gBestand.nStuf = 31;
+        useFixtureVolumeTables();
+        gBestand.nStuf = 31; // the class grid a field selection derives
         gFniR.ReDim(0, gBestand.nBArt);
         gProgSet.KeyiModell = 1;
         gProgSet.bnBHDvDf = vbTrue;
@@ -309,59 +296,18 @@ TEST(EquilibriumCurveFreshProcess, writesTheCurveTable)
 TEST(EquilibriumCurveFresh, freshProgramsStoreIdenticalCurves)
 {
     // The simulated trees of the increment function draw the same numbers in every new process.
-    const QStringList results {
-        resultOfFreshProcess(QStringLiteral("EquilibriumCurveFreshProcess.writesTheCurveTable")),
-        resultOfFreshProcess(QStringLiteral("EquilibriumCurveFreshProcess.writesTheCurveTable")),
-    };
-    EXPECT_GT(results.at(0).count(u'\n'), 20);
-    EXPECT_EQ(results.at(0), results.at(1));
+    const QString result
+        = sameResultOfTwoFreshProcesses(QStringLiteral("EquilibriumCurveFreshProcess.writesTheCurveTable"));
+    EXPECT_GT(result.count(u'\n'), 20);
 }
 
 TEST(EquilibriumCurveDemo, TheMixedForestGetsSoundCurves)
 {
     TempProgramFolder folder;
-    ASSERT_TRUE(addDemoProjectIfMissing(
-        folder.path(), QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
-    createMissingDatabases(folder.path());
-    resetDataEnvironment();
-    ASSERT_TRUE(FnInitDB());
-    ASSERT_TRUE(TransferdbZEFToTZEF(mixedForestKey));
-    // The default grid: classes of 4 cm with mid diameters from 6 cm up to 120 cm.
-    gProgSet.DMin = 6.0f;
-    gProgSet.DMax = 120.0f;
-    gProgSet.BHDk = 4;
-    gProgSet.AufnahmeStatus = 1;
-    gProgSet.KeyiModell = 1;
-    gProgSet.bnBHDvDf = vbTrue;
-    gProgSet.bxInHektar = vbTrue;
-    const QStringList species = {"Fi", "Ta", "Bu", "BAh", "Es"};
-    gBestand.nBArt = std::int16_t(species.size());
-    BestandInit(gBestand);
-    gBestand.KeyFeld = mixedForestKey;
-    gBestand.StufBreite = 4;
-    for (int i = 1; i <= species.size(); ++i) {
-        gBestand.KeyBArt(i) = species.at(i - 1);
-        gBestand.BArtDMin(i) = 4.0f;
-        gBestand.BArtDMax(i) = 120.0f;
-    }
-    gBestand.nStuf = 31;
-    for (int k = 1; k <= maxClasses; ++k)
-        gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
-    Recordset rs
-        = FnRsOpen(DataEnv1.ConndbtZEF,
-                   QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
-    for (; !rs.eof(); rs.moveNext()) {
-        ++gBestand.nAufn;
-        gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
-        gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
-    }
-    rs.close();
+    ASSERT_TRUE(openDemoField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
     ASSERT_EQ(gBestand.nAufn, 5);
-    gFniR.ReDim(0, gBestand.nBArt);
-    gBArtVolDat.ReDim(0, gBestand.nBArt);
-    gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-    gPlanParameter.gwBezug = 1;
-    scriptedDialogs().setLenientMsgBoxes(true);
+    gProgSet.KeyiModell = 1;
+    useDemoRunSettings();
 
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());

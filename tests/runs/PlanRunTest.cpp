@@ -26,8 +26,6 @@
 #include "runs/CurveRun.h"
 #include "runs/RunComputations.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -185,17 +183,7 @@ struct DreiPlan
     {
         resetGlobalState(); // each case of a table starts afresh
         openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), species);
-        QFile volumes(testFixture(QStringLiteral("volumes/project.sql")));
-        EXPECT_TRUE(volumes.open(QIODevice::ReadOnly));
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + QString::fromUtf8(volumes.readAll()));
-        DataEnv1.ConndbZEF.setDatabasePath(folder.file(dbZEFFileName));
-        for (int s = 1; s <= gBestand.nBArt; ++s) {
-            gBestand.BArtDMin(s) = 4.0f;
-            gBestand.BArtDMax(s) = 120.0f;
-            gBestand.MSTArt(s) = QStringLiteral("Fichte A");
-        }
+        useFixtureVolumeTables();
         gBestand.nStuf = 31;
         gFniR.ReDim(0, gBestand.nBArt);
         gProgSet.KeyiModell = 2;
@@ -531,12 +519,9 @@ TEST(HarvestPlanningFreshProcess, writesThePlan)
 TEST(HarvestPlanningFresh, freshProgramsStoreIdenticalPlans)
 {
     // The trial limits and the coefficient simulation draw the same numbers in every new process.
-    const QStringList results {
-        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
-        resultOfFreshProcess(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan")),
-    };
-    EXPECT_GT(results.at(0).count(u'\n'), 40);
-    EXPECT_EQ(results.at(0), results.at(1));
+    const QString result
+        = sameResultOfTwoFreshProcesses(QStringLiteral("HarvestPlanningFreshProcess.writesThePlan"));
+    EXPECT_GT(result.count(u'\n'), 40);
 }
 
 TEST(HarvestPlanningFields, FiveSurveysPlanFivePeriodsWithSimulatedCoefficients)
@@ -582,48 +567,11 @@ struct DemoField
     DemoField(const QString &key, const QStringList &species)
     {
         resetGlobalState();
-        EXPECT_TRUE(addDemoProjectIfMissing(
-            folder.path(),
-            QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
-        createMissingDatabases(folder.path());
-        resetDataEnvironment();
-        EXPECT_TRUE(FnInitDB());
-        EXPECT_TRUE(TransferdbZEFToTZEF(key));
-        gProgSet.DMin = 6.0f;
-        gProgSet.DMax = 120.0f;
-        gProgSet.BHDk = 4;
-        gProgSet.AufnahmeStatus = 1;
+        openDemoField(key, species);
         gProgSet.KeyiModell = 2;
-        gProgSet.bnBHDvDf = vbTrue;
-        gProgSet.bxInHektar = vbTrue;
-        gBestand.nBArt = std::int16_t(species.size());
-        BestandInit(gBestand);
-        gBestand.KeyFeld = key;
-        gBestand.StufBreite = 4;
-        for (int i = 1; i <= species.size(); ++i) {
-            gBestand.KeyBArt(i) = species.at(i - 1);
-            gBestand.BArtDMin(i) = 4.0f;
-            gBestand.BArtDMax(i) = 120.0f;
-        }
-        gBestand.nStuf = 31;
-        for (int k = 1; k <= maxClasses; ++k)
-            gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
-        Recordset rs
-            = FnRsOpen(DataEnv1.ConndbtZEF,
-                       QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
-        for (; !rs.eof(); rs.moveNext()) {
-            ++gBestand.nAufn;
-            gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
-            gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
-        }
-        rs.close();
         gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
-        gFniR.ReDim(0, gBestand.nBArt);
-        gBArtVolDat.ReDim(0, gBestand.nBArt);
-        gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-        gPlanParameter.gwBezug = 1;
+        useDemoRunSettings();
         gPlanParameter.WmModell = 1;
-        scriptedDialogs().setLenientMsgBoxes(true);
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
     }

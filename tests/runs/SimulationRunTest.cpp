@@ -22,7 +22,6 @@
 #include "runs/CurveRun.h"
 #include "runs/RunComputations.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -82,48 +81,10 @@ struct SelectionForest
 
     SelectionForest()
     {
-        EXPECT_TRUE(addDemoProjectIfMissing(
-            folder.path(),
-            QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")))));
-        createMissingDatabases(folder.path());
-        resetDataEnvironment();
-        EXPECT_TRUE(FnInitDB());
-        EXPECT_TRUE(TransferdbZEFToTZEF(selectionForestKey));
-        gProgSet.DMin = 6.0f;
-        gProgSet.DMax = 120.0f;
-        gProgSet.BHDk = 4;
-        gProgSet.AufnahmeStatus = 1;
-        gProgSet.KeyiModell = 1;
-        gProgSet.bnBHDvDf = vbTrue;
-        gProgSet.bxInHektar = vbTrue;
-        const QStringList species = {"Fi", "Ta", "Bu", "sLb"};
-        gBestand.nBArt = std::int16_t(species.size());
-        BestandInit(gBestand);
-        gBestand.KeyFeld = selectionForestKey;
-        gBestand.StufBreite = 4;
-        for (int i = 1; i <= species.size(); ++i) {
-            gBestand.KeyBArt(i) = species.at(i - 1);
-            gBestand.BArtDMin(i) = 4.0f;
-            gBestand.BArtDMax(i) = 120.0f;
-        }
-        gBestand.nStuf = 31;
-        for (int k = 1; k <= maxClasses; ++k)
-            gBestand.mBHD(k) = 6.0 + (k - 1) * 4.0;
-        Recordset rs
-            = FnRsOpen(DataEnv1.ConndbtZEF,
-                       QStringLiteral("SELECT KeyAufnahme, Feldgroesse FROM Aufnahme ORDER BY KeyAufnahme"));
-        for (; !rs.eof(); rs.moveNext()) {
-            ++gBestand.nAufn;
-            gBestand.AufnDatum(gBestand.nAufn) = rs[u"KeyAufnahme"].toDate();
-            gBestand.Feldgroesse(gBestand.nAufn) = rs[u"Feldgroesse"].toFloat();
-        }
-        rs.close();
+        openDemoField(selectionForestKey, {"Fi", "Ta", "Bu", "sLb"});
         EXPECT_EQ(gBestand.nAufn, 1);
-        gFniR.ReDim(0, gBestand.nBArt);
-        gBArtVolDat.ReDim(0, gBestand.nBArt);
-        gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-        gPlanParameter.gwBezug = 1;
-        scriptedDialogs().setLenientMsgBoxes(true);
+        gProgSet.KeyiModell = 1;
+        useDemoRunSettings();
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
     }

@@ -57,11 +57,6 @@ protected:
     // The files the program finds in its folder at start: the demo project.
     virtual void placeFiles() { ASSERT_TRUE(addDemoProjectIfMissing(folder.path(), demoDataFolder())); }
 
-    static QString demoDataFolder()
-    {
-        return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
-    }
-
     // The main window at the end of the scenario, into the output folder and a copy for review.
     void savePicture()
     {

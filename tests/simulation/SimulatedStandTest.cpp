@@ -336,6 +336,7 @@ TEST(SimulatedGrowth, SpeciesIndexComparesKeysExactly)
     Regression r;
     r.coef(7) = 5.0;
     wm_BArtKoeffSet("Ta", copy, r);
+    // The first and last of the fixed growth coefficients of "Ta".
     EXPECT_DOUBLE_EQ(r.coef(1), 0.235981553);
     EXPECT_DOUBLE_EQ(r.coef(6), 0.067540506);
     wm_BArtKoeffSet("Kie", copy, r);

@@ -904,33 +904,33 @@ void FrmFeldAusWahl::CommMST_Click()
 void FrmFeldAusWahl::MSTBArtIndbJQ()
 {
     Trap trap(moduleName, QStringLiteral("MSTBArtIndbJQ"), traceText("Private Sub MSTBArtIndbJQ()"));
-    Recordset rs;
-    trap.run({
-        [&] { rs = FnRsOpen(DataEnv1.conndbjq2k, volumeTableRanges); },
-        [&] { SSOldbGridMAT->removeAll(); },
-        [&] {
-            if (rs.isNothing() || rs.recordCount() < 1)
-                return;
-            departmentCount = CInt(rs.recordCount());
+    listDepartmentTables(
+        trap,
+        [&](int tables) {
+            departmentCount = CInt(tables);
             departmentTables.ReDim(1, departmentCount);
-            int k = 0;
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
-                VolumeTableEntry &entry = departmentTables(k + 1);
-                entry.KeyBaumart = rs[u"KeyBaumart"].textOrEmpty();
-                entry.KeyMataName = rs[u"KeyMataName"].textOrEmpty();
-                entry.mark = vbFalse;
-                SSOldbGridMAT->addItem(
-                    tabbed({QString::number(k + 1), QString(), entry.KeyBaumart, entry.KeyMataName,
-                            rs[u"Dmin"].textOrEmpty(), rs[u"Dmax"].textOrEmpty(), rs[u"Hmin"].textOrEmpty(),
-                            rs[u"Hmax"].textOrEmpty()}));
-            }
         },
-    });
+        [&](int k, const QString &key, const QString &table) {
+            VolumeTableEntry &entry = departmentTables(k + 1);
+            entry.KeyBaumart = key;
+            entry.KeyMataName = table;
+            entry.mark = vbFalse;
+            return QString();
+        });
 }
 
 void FrmFeldAusWahl::ReMSTBArtdbJQ()
 {
     Trap trap(moduleName, QStringLiteral("ReMSTBArtdbJQ"), traceText("Private Sub ReMSTBArtdbJQ()"));
+    listDepartmentTables(trap, nullptr, [&](int k, const QString &, const QString &) {
+        return departmentTables(k + 1).mark ? QStringLiteral("-1") : QString();
+    });
+}
+
+void FrmFeldAusWahl::listDepartmentTables(
+    Trap &trap, const std::function<void(int)> &counted,
+    const std::function<QString(int, const QString &, const QString &)> &markOf)
+{
     Recordset rs;
     trap.run({
         [&] { rs = FnRsOpen(DataEnv1.conndbjq2k, volumeTableRanges); },
@@ -938,13 +938,17 @@ void FrmFeldAusWahl::ReMSTBArtdbJQ()
         [&] {
             if (rs.isNothing() || rs.recordCount() < 1)
                 return;
+            if (counted)
+                counted(rs.recordCount());
             int k = 0;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
-                const QString mark = departmentTables(k + 1).mark ? QStringLiteral("-1") : QString();
-                SSOldbGridMAT->addItem(tabbed({QString::number(k + 1), mark, rs[u"KeyBaumart"].textOrEmpty(),
-                                               rs[u"KeyMataName"].textOrEmpty(), rs[u"Dmin"].textOrEmpty(),
-                                               rs[u"Dmax"].textOrEmpty(), rs[u"Hmin"].textOrEmpty(),
-                                               rs[u"Hmax"].textOrEmpty()}));
+                const QString key = rs[u"KeyBaumart"].textOrEmpty();
+                const QString table = rs[u"KeyMataName"].textOrEmpty();
+                // The mark comes first: a row whose entry cannot be read or set is not shown.
+                const QString mark = markOf(k, key, table);
+                SSOldbGridMAT->addItem(tabbed({QString::number(k + 1), mark, key, table,
+                                               rs[u"Dmin"].textOrEmpty(), rs[u"Dmax"].textOrEmpty(),
+                                               rs[u"Hmin"].textOrEmpty(), rs[u"Hmax"].textOrEmpty()}));
             }
         },
     });

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CheckedListBox;
 class ComboBox;
@@ -25,6 +26,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class Trap;
 
 class FrmFeldAusWahl : public QDialog, public FieldListDialog
 {
@@ -171,6 +173,11 @@ private:
     void resetRecord();
     // The checks of OK that come before anything is changed; false (after a message) when OK must stop.
     bool withinLimits();
+    // The department database's tables with their diameter and height ranges into SSOldbGridMAT, in the
+    // steps of `trap`: `counted` (when given) learns the number of tables before the first row, `markOf`
+    // gives the "Auswahl" text of table k (0-based).
+    void listDepartmentTables(Trap &trap, const std::function<void(int)> &counted,
+                              const std::function<QString(int, const QString &, const QString &)> &markOf);
     // The import is offered only for the file that the check accepted.
     void updateImportButton();
     // The path of the file chosen in the file list (empty when none).
