@@ -58,7 +58,12 @@ void expectRelative(double actual, double expected, const char *what)
 
 TEST(ModelTree, FunctionsGiveTheValuesOfTheSpeciesCoefficients)
 {
-    // Reference values worked out separately from the coefficient tables (site values 11 and 130).
+    // Reference values worked out separately from the coefficient tables: the model's formulas with site
+    // values 11 and 130, the stand of modelStand() (age 55, basal area 30 and 20 or 10 m^2) and the
+    // regression of period 1 for the size value; the increment is that of the size value at age 55, the
+    // classes are the larger curve value / 4 rounded, and limit 1 is the limit at the class value 6 (1.5
+    // classes of 4 cm), so it uses the model value of 6. Each value is kept in 32 bits as the model keeps
+    // it; in plain double precision every one of them agrees within 1.5e-7 relative.
     struct Expected
     {
         double size1, increment, size2, curve1, curve2, modelValue6, limit1;
@@ -181,7 +186,11 @@ TEST(SingleTreeIngrowth, ModelTreeGrowsOverThreePeriodsAndSetsTheIngrowthOfItsCl
     VbArray2<Nutzung> plan = planRecords(stand);
     for (int p = 1; p <= 3; ++p)
         plan(p, 1).nRBHD(1) = 3.0f;
-    // Reference size values of the model trees, periods 1 to 3.
+    // Reference size values of the model trees, periods 1 to 3: the regression value at age 45, then the
+    // value before plus its increment at age 50 and at age 55, from the model's formulas with site values
+    // 10.95 and 137.285 and the stand of modelStand(); period p uses age 40 + 5p. Each size value and
+    // increment is kept in 32 bits as the model keeps it (in plain double precision they agree within
+    // 1.5e-7 relative).
     const double size1[2][3] = {{1.42150795, 1.5328629, 1.63810933}, {6.2265954, 6.97234297, 7.65722179}};
 
     for (std::int16_t p = 1; p <= 3; ++p) {
