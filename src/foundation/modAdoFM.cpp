@@ -192,12 +192,7 @@ Recordset FnRsOpen(Connection &connection, const QString &sql, const SqlParams &
     // reaches the caller's trap as that database error: a recordset of Nothing would only fail at the
     // caller's first read, as an object variable that is not set.
     FnConnOpenDM(connection);
-    Recordset rs;
-    rs.setActiveConnection(&connection);
-    rs.setCursorType(Recordset::CursorStatic);
-    rs.setLockType(Recordset::LockBatchOptimistic);
-    rs.open(sql, connection, params);
-    return rs;
+    return Recordset::snapshot(connection.fetchAll(sql, params), connection);
 }
 
 Recordset FnRSTOpen(Connection &connection, const QString &sql, const SqlParams &params)

@@ -3,7 +3,6 @@
 #include "charts/ResultWindowHost.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
-#include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"

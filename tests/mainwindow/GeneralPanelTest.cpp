@@ -5,6 +5,7 @@
 #include "foundation/ModDatManag.h"
 #include "platform/windows/Controls.h"
 
+#include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -23,13 +24,6 @@ public:
     void NTZVorgabeUpdate() override { ++targetUpdates; }
     int targetUpdates = 0;
 };
-
-void openSpecies(const QStringList &species)
-{
-    gBestand.nBArt = static_cast<std::int16_t>(species.size());
-    for (int i = 1; i <= species.size(); ++i)
-        gBestand.KeyBArt(i) = species[i - 1];
-}
 
 QStringList entries(const ComboBox &combo)
 {
@@ -120,7 +114,7 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
         for (const Case &c : box.cases) {
             SCOPED_TRACE(std::string(box.name) + " " + c.typed);
             resetGlobalState();
-            openSpecies({QStringLiteral("Fi")});
+            setFieldSpecies({QStringLiteral("Fi")});
             MDIFormZEF w;
             w.show();
             auto *edit = w.findChild<TextBox *>(QString::fromLatin1(box.name));
@@ -198,7 +192,7 @@ TEST(GeneralPanel, AnyValueEnablesItsBoxAndTheFixedValueEmptiesIt)
 TEST(GeneralPanel, SpeciesSingleOrTogether)
 {
     PanelWindow w;
-    openSpecies({"Fi", "Ta", "Bu"});
+    setFieldSpecies({"Fi", "Ta", "Bu"});
     w.xPlanParameter.iAnsicht = 2;
     w.TxtNTZZBHD->setText(QStringLiteral("45"));
     w.TxtNTZZV->setText(QStringLiteral("30"));
@@ -311,7 +305,7 @@ TEST(GeneralPanel, HarvestUnitLabelOfTheHarvestPanelKey)
 TEST(GeneralPanel, SpeciesKeysCompareInLowerCase)
 {
     MDIFormZEF w;
-    openSpecies({"Fi", "Ta", "Bu", "Ahorn-Ä"});
+    setFieldSpecies({"Fi", "Ta", "Bu", "Ahorn-Ä"});
     EXPECT_EQ(w.sBArtGet(QStringLiteral("fi")), 1);
     EXPECT_EQ(w.sBArtGet(QStringLiteral("BU")), 3);
     EXPECT_EQ(w.sBArtGet(QStringLiteral("ahorn-ä")), 4);

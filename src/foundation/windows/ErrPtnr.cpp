@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -27,9 +26,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <algorithm>
 
 namespace {
 
@@ -243,24 +239,9 @@ int ErrPtnr::OnError(const ErrorReport &report)
     return dialogs().errorWindow(report);
 }
 
-QString ErrPtnr::traceEntry(const QString &traceText)
-{
-    return traceEntry(errorClockTime(), traceText);
-}
-
-QString ErrPtnr::traceEntry(const QTime &time, const QString &traceText)
-{
-    return callTraceEntry(time, traceText);
-}
-
 void ErrPtnr::CallStack(const QString &traceText)
 {
     ::CallStack(traceText);
-}
-
-QStringList ErrPtnr::callTrace() const
-{
-    return ::callTrace();
 }
 
 void ErrPtnr::showTrace()
@@ -340,7 +321,7 @@ void ErrPtnr::GetProtocolText(QString &protocol) const
     lines << ind + QStringLiteral("Datum/Uhrzeit:") + tab + now.date().toString(QStringLiteral("MM-dd-yyyy"))
             + QStringLiteral(" / ") + now.time().toString(QStringLiteral("HH:mm:ss"));
     lines << sep << framCallStack->title().toUpper();
-    for (const QString &entry : callTrace())
+    for (const QString &entry : ::callTrace())
         lines << ind + entry;
     const OsVersionInfo version = osShell().osVersion();
     lines << sep << QStringLiteral("SYSTEMINFO:");

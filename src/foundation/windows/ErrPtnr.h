@@ -5,12 +5,8 @@
 // the failing procedure goes on; its protocol buttons print, save or mail the error protocol meanwhile.
 // The program reaches it through OnError() (ErrorTrap.h) once installErrorWindow() ran; the dialog
 // service decides how it is shown, so tests answer it with a scripted choice.
-#include "foundation/ErrorTrap.h"
-
 #include <QDialog>
-#include <QList>
 #include <QStringList>
-#include <QTime>
 #include <array>
 #include <cstdint>
 
@@ -25,8 +21,6 @@ class ErrPtnr : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int maxTraceEntries = callTraceLength;
-
     explicit ErrPtnr(QWidget *parent = nullptr);
 
     // Fills the window with the error, shows it through the dialog service and returns the choice
@@ -51,11 +45,6 @@ public:
     // Appends the protocol to "<program>.EPT" without asking; false when the file cannot be written.
     bool AppendProtocolFile();
 
-    // One trace entry at the error clock's time of day.
-    static QString traceEntry(const QString &traceText);
-    // One trace entry at the given time of day.
-    static QString traceEntry(const QTime &time, const QString &traceText);
-    QStringList callTrace() const;
     QString programInfo() const;
     // The continuation the user pressed last (0 until a button is pressed).
     std::int16_t chosenContinuation() const { return m_choice; }
