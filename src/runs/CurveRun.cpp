@@ -89,8 +89,7 @@ void zPlwModellEstimation()
                 giAufnAktuell = gBestand.nAufn;
         },
         [&] {
-            if (!gStatusFlags.bPlwOK && curvesStored && !curveVolumesMissing())
-                gStatusFlags.bPlwOK = vbTrue;
+            markCurvesComputed(curvesStored);
             gStatusFlags.bBerechnet = vbTrue;
         },
     });
