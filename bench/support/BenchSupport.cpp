@@ -21,24 +21,6 @@
 
 namespace bench {
 
-double medianMs(const std::function<void()> &body, const std::function<void()> &prepare)
-{
-    if (prepare)
-        prepare();
-    body(); // warm-up
-    std::vector<double> runs;
-    for (int i = 0; i < timedRuns; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 namespace {
 
 double median(std::vector<double> runs)
@@ -58,6 +40,16 @@ double timedRun(const Timed &t)
 }
 
 } // namespace
+
+double medianMs(const std::function<void()> &body, const std::function<void()> &prepare)
+{
+    const Timed run {body, prepare};
+    timedRun(run); // warm-up
+    std::vector<double> runs;
+    for (int i = 0; i < timedRuns; ++i)
+        runs.push_back(timedRun(run));
+    return median(runs);
+}
 
 StepAndFloorMs inTurnsMs(const Timed &step, const Timed &floor)
 {

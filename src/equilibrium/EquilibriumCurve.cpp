@@ -22,11 +22,6 @@ bool volumesMissing = false;
 
 } // namespace
 
-bool curveVolumesMissing()
-{
-    return volumesMissing;
-}
-
 void setCurveVolumesMissing(bool missing)
 {
     volumesMissing = missing;

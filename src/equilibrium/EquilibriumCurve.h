@@ -13,7 +13,6 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod);
 
 // Whether the curves of the current run are measured in volumes while some species has none: such curves
 // must not count as computed. The curve run sets it for its length.
-bool curveVolumesMissing();
 void setCurveVolumesMissing(bool missing);
 
 // Sets gStatusFlags.bPlwOK when the curves were stored and no volumes are missing.

@@ -52,13 +52,6 @@ void reportPeriodsWithoutLength(Trap &trap)
     }
 }
 
-// A run in which the error window let a step pass (left or skipped) lacks trees, species or
-// coefficients: it stores nothing, so that the tables and the flag of the last complete run stay.
-void reportIncompleteBaseData()
-{
-    reportIncompleteResult(ComputedResult::BaseData);
-}
-
 } // namespace
 
 void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
@@ -76,7 +69,9 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
     // Whether any species has two consecutive calipered surveys: then the periods are stored, all
     // species together.
     bool anyPeriod = false;
-    const std::uint64_t passedBefore = passedErrorCount();
+    // A run in which the error window let a step pass (left or skipped) lacks trees, species or
+    // coefficients: it stores nothing, so that the tables and the flag of the last complete run stay.
+    PassedErrorWatch watch;
 
     if (!trap.step([&] {
             xPeriod.ReDim(0, nAufn, 0, nBArt);
@@ -85,10 +80,10 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
             redimCoefficients(smMatCoef, nBArt);
             redimCoefficients(rzMat, nBArt);
         }))
-        return reportIncompleteBaseData();
+        return reportIncompleteResult(ComputedResult::BaseData);
     reportPeriodsWithoutLength(trap);
     if (trap.left())
-        return reportIncompleteBaseData();
+        return reportIncompleteResult(ComputedResult::BaseData);
 
     for (std::int16_t s = 1; s <= nBArt; ++s) {
         if (!trap.run({
@@ -110,7 +105,7 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
                         FnidFunktion(s, xPeriod, rzMat);
                 },
             }))
-            return reportIncompleteBaseData();
+            return reportIncompleteResult(ComputedResult::BaseData);
     }
 
     // The cumulative basal area reads the stand tables of every species of a survey, so it waits until
@@ -120,10 +115,10 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
                 for (std::int16_t s = 1; s <= nBArt; ++s)
                     FNcmGFl(i, s, xAufnahme);
             }))
-            return reportIncompleteBaseData();
+            return reportIncompleteResult(ComputedResult::BaseData);
     }
-    if (passedErrorCount() != passedBefore)
-        return reportIncompleteBaseData();
+    if (!watch.complete())
+        return reportIncompleteResult(ComputedResult::BaseData);
 
     // The base data count as stored only when every save went through; otherwise the next run
     // derives them again instead of loading incomplete tables.
@@ -143,9 +138,9 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
                 saved = dbMXCoefSave(rzMat);
         },
         // A save that went on past a row stored less than the run derived.
-        [&] { gStatusFlags.bBasDatOK = vbBool(saved && passedErrorCount() == passedBefore); },
+        [&] { gStatusFlags.bBasDatOK = vbBool(saved && watch.complete()); },
     });
-    if (passedErrorCount() != passedBefore)
+    if (!watch.complete())
         reportIncompleteResult(ComputedResult::BaseData, written);
 }
 

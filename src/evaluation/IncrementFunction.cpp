@@ -3,7 +3,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/RunMessages.h"
-#include "numerics/RegressionModels.h"
+#include "numerics/CurveFits.h"
 #include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"
@@ -23,16 +23,6 @@ int drawSign()
 {
     const float r = Rnd();
     return CSng(10.0 * double(r)) > 5.0f ? 1 : -1;
-}
-
-// The fitted increment (cm per year) at diameter D; a point where the curve is not defined raises the
-// run-time error it would raise.
-double incrementAt(const Regression &f, double D)
-{
-    const ModelValue v = regressionModelValue(hugershoffModel, f.coef(1), f.coef(2), f.coef(3), D);
-    if (!v.ok())
-        raiseError(v.error);
-    return v.value;
 }
 
 // The class of a diameter on species iBArt's grid. The class rule lowers its argument to the upper
@@ -128,7 +118,7 @@ void FnidFunktion(std::int16_t iBArt, VbArray2<Period> &xPeriod, VbArray3<double
                 const int s = drawSign();
                 const float r = Rnd();
                 const float q = CSng(1.0 + s * double(r));
-                D1(t) = D0(t) + stepYears * incrementAt(f, D0(t)) * double(q);
+                D1(t) = D0(t) + stepYears * hugershoffValue(f, D0(t)) * double(q);
             }))
             return;
     }

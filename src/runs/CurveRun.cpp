@@ -89,8 +89,7 @@ void zPlwModellEstimation()
                 giAufnAktuell = gBestand.nAufn;
         },
         [&] {
-            if (!gStatusFlags.bPlwOK && curvesStored && !curveVolumesMissing())
-                gStatusFlags.bPlwOK = vbTrue;
+            markCurvesComputed(curvesStored);
             gStatusFlags.bBerechnet = vbTrue;
         },
     });
@@ -107,12 +106,7 @@ bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
     const std::int16_t nAufn = gBestand.nAufn;
     VbArray2<PLWkurve> transferred(0, nAufn, 0, gBestand.nBArt);
     gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
-
-    Bestand copy = gBestand;
-    for (int s = 1; s <= gBestand.nBArt; ++s)
-        copy.nStufBArt(s) = zAufnahme(nAufn, s).nStuf;
-
-    wm_SimulatedPlwkSet(zAufnahme, copy, transferred);
+    wm_SimulatedPlwkSet(zAufnahme, transferred);
     if (!watch.complete())
         return false;
     const bool stored = dbPlwkSave(zAufnahme, transferred);

@@ -30,15 +30,12 @@ void wm_PlwkSimulation(std::int16_t &ErrIn)
     VbArray2<Aufnahme> zAufnahme(0, nAufn, 0, gBestand.nBArt);
     VbArray2<PLWkurve> xPlwKurve(0, nAufn, 0, gBestand.nBArt);
     gBestand.aktFeldgroesse = gBestand.Feldgroesse(nAufn);
-    Bestand copy = gBestand;
-    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+    for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
         dbAufnahmeDatOpen(i, zAufnahme);
-        copy.nStufBArt(i) = zAufnahme(nAufn, i).nStuf;
-    }
     if (!watch.complete())
         return incomplete(false);
 
-    wm_SimulatedPlwkSet(zAufnahme, copy, xPlwKurve);
+    wm_SimulatedPlwkSet(zAufnahme, xPlwKurve);
     if (!watch.complete())
         return incomplete(false);
     const bool stored = dbPlwkSave(zAufnahme, xPlwKurve);

@@ -4,8 +4,11 @@
 #include "simulation/SimulatedCurves.h"
 #include "simulation/SimulatedStand.h"
 
-void wm_SimulatedPlwkSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArray2<PLWkurve> &xPlwKurve)
+void wm_SimulatedPlwkSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<PLWkurve> &xPlwKurve)
 {
+    Bestand yBestand = gBestand;
+    for (int s = 1; s <= gBestand.nBArt; ++s)
+        yBestand.nStufBArt(s) = zAufnahme(gBestand.nAufn, s).nStuf;
     VbArray<baum> trees;
     VbArray<PLWkurve> simulated;
     wm_BaumlisteSet(zAufnahme, trees, yBestand);
