@@ -49,7 +49,7 @@ protected:
     }
 };
 
-// The rectangle of a child window inside the area's viewport.
+// Whether a child window lies wholly inside the area's viewport.
 bool insideArea(const QMdiSubWindow &frame, const QMdiArea &area)
 {
     return area.viewport()->rect().contains(frame.geometry());
