@@ -79,11 +79,7 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
 TEST_F(WindowLayout, DialogsAtStartSize)
 {
     // The department's plots, which the import dialog lists when it opens.
-    const QString department = folder.file(QStringLiteral("jqVFL.sqlite"));
-    createDatabaseFile(department,
-                       databaseSchema(DatabaseKind::Department) + u'\n'
-                           + readFile(testFixture("department/plots.sql")));
-    useDepartmentDatabase(department);
+    useDepartment();
 
     expectDialogFits<frmAbout>(QStringLiteral("frmAbout"), w.get());
     expectDialogFits<FrmdbAuswahl>(QStringLiteral("FrmdbAuswahl"), w.get());
