@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the code's folders keep their layers: a file includes only its own folder and folders
-# below it, and only windows (a */windows/ folder or mainwindow/) include windows or Qt's widget modules. Prints one line per
-# include that breaks this and exits 1 if there is any. The README's section on the code's layout
-# names the same order.
+# below it, and only windows (a */windows/ folder or mainwindow/) include windows or Qt's widget
+# modules. Prints one line per include that breaks this and per file in a folder of no layer, and
+# exits 1 if there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}" || exit 1

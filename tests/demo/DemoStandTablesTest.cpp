@@ -5,12 +5,7 @@
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"
-#include "foundation/DataEnv1.h"
-#include "foundation/DatabaseFiles.h"
-#include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "foundation/modAdoFM.h"
-#include "platform/Recordset.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,7 @@
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
-#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "foundation/modAdoFM.h"
 #include "platform/Recordset.h"
 
 #include <gtest/gtest.h>

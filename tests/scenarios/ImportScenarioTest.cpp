@@ -34,16 +34,6 @@ const char *const fieldTables[]
 class ImportScenario : public Scenario
 {
 protected:
-    // The stand-in department database with the plots of the fixture, named in the settings file.
-    void useDepartment()
-    {
-        const QString path = folder.file(QStringLiteral("jqVFL.sqlite"));
-        createDatabaseFile(path,
-                           databaseSchema(DatabaseKind::Department) + u'\n'
-                               + readFile(testFixture("department/plots.sql")));
-        useDepartmentDatabase(path);
-    }
-
     // Read through a connection of the test's own: the program's writers close theirs when done.
     int rowsOf(const char *table, const QString &key)
     {

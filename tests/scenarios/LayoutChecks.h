@@ -35,10 +35,10 @@
 
 namespace layoutcheck {
 
-// Buttons that wrap their caption at blanks.
+// Buttons that wrap their caption at blanks (the option buttons drawn as push buttons among them).
 inline bool wrapsCaption(const QWidget *w)
 {
-    return w->inherits("PushOptionButton") || w->inherits("WrappingPushButton");
+    return qobject_cast<const WrappingPushButton *>(w) != nullptr;
 }
 
 // Widgets made of parts of their own (edit fields, lists, charts): checked as one control.
@@ -95,7 +95,6 @@ private:
 
     void collect(QWidget *parent, const QRect &clip)
     {
-        int before = int(m_shown.size());
         for (QObject *object : parent->children()) {
             auto *child = qobject_cast<QWidget *>(object);
             if (!child || child->isWindow() || !child->isVisibleTo(m_window))
@@ -141,7 +140,6 @@ private:
                 m_shown[index].container = m_shown.size() > inside || qobject_cast<QGroupBox *>(child);
             }
         }
-        Q_UNUSED(before);
     }
 
     void captionFault(const Shown &s, QStringList &found) const

@@ -79,6 +79,16 @@ protected:
         picture.save(QStringLiteral("../scenario-pictures/") + name);
     }
 
+    // The stand-in department database with the plots of the fixture, named in the settings file.
+    void useDepartment()
+    {
+        const QString path = folder.file(QStringLiteral("jqVFL.sqlite"));
+        createDatabaseFile(path,
+                           databaseSchema(DatabaseKind::Department) + u'\n'
+                               + readFile(testFixture("department/plots.sql")));
+        useDepartmentDatabase(path);
+    }
+
     // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
     void openField(const QString &key, const QStringList &mainSpecies)
     {

@@ -49,7 +49,7 @@ protected:
     }
 };
 
-// The rectangle of a child window inside the area's viewport.
+// Whether a child window lies wholly inside the area's viewport.
 bool insideArea(const QMdiSubWindow &frame, const QMdiArea &area)
 {
     return area.viewport()->rect().contains(frame.geometry());
@@ -79,11 +79,7 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
 TEST_F(WindowLayout, DialogsAtStartSize)
 {
     // The department's plots, which the import dialog lists when it opens.
-    const QString department = folder.file(QStringLiteral("jqVFL.sqlite"));
-    createDatabaseFile(department,
-                       databaseSchema(DatabaseKind::Department) + u'\n'
-                           + readFile(testFixture("department/plots.sql")));
-    useDepartmentDatabase(department);
+    useDepartment();
 
     expectDialogFits<frmAbout>(QStringLiteral("frmAbout"), w.get());
     expectDialogFits<FrmdbAuswahl>(QStringLiteral("FrmdbAuswahl"), w.get());
