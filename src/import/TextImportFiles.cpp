@@ -253,13 +253,14 @@ std::optional<double> fileNumber(QByteArrayView cell, const QLocale &locale, cha
     }
 }
 
-// The day of a date cell, as DateValue reads it.
+// The day of a date cell (DateValue); nothing when it is no date.
 std::optional<Date> fileDate(QByteArrayView cell)
 {
-    const std::optional<Date> d = parseDate(text(cell));
-    if (!d)
+    try {
+        return DateValue(text(cell));
+    } catch (const RuntimeError &) {
         return std::nullopt;
-    return Date(std::floor(d->serial()));
+    }
 }
 
 // Why a key cannot be one; nothing when it can. Blank keys are the caller's matter.
