@@ -56,7 +56,6 @@ public:
     void appendLine(const QString &line, const QString &separator);
     void clear();
 
-    int keptFields() const { return m_keptFields; }
     qsizetype lineCount() const { return qsizetype(m_fieldCount.size()); }
     Line line(qsizetype index) const;
     // A kept field of a line (from 0); empty beyond them.
