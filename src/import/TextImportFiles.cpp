@@ -154,6 +154,29 @@ private:
     bool m_afterCr = false;
 };
 
+// UTF-16 saved without a byte-order mark, told by the NUL bytes of the whole file as decodeText tells it.
+// Reads the file to its end (or to the first NULs in both byte positions).
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(QFile &file)
+{
+    const qint64 size = file.size();
+    if (size < 2 || size % 2 != 0)
+        return std::nullopt;
+    qint64 nul[2] = {0, 0};
+    qint64 offset = 0;
+    QByteArray chunk;
+    while (!(chunk = file.read(chunkBytes)).isEmpty()) {
+        const char *const begin = chunk.constData();
+        const char *const end = begin + chunk.size();
+        for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, 0, std::size_t(end - p))));
+             ++p)
+            ++nul[(offset + (p - begin)) % 2];
+        offset += chunk.size();
+        if (nul[0] > 0 && nul[1] > 0)
+            break;
+    }
+    return utf16ByNulBytes(size, nul[0], nul[1]);
+}
+
 bool isBlankBytes(QByteArrayView cell)
 {
     for (const char c : cell)
@@ -230,13 +253,14 @@ std::optional<double> fileNumber(QByteArrayView cell, const QLocale &locale, cha
     }
 }
 
-// The day of a date cell, as DateValue reads it.
+// The day of a date cell (DateValue); nothing when it is no date.
 std::optional<Date> fileDate(QByteArrayView cell)
 {
-    const std::optional<Date> d = parseDate(text(cell));
-    if (!d)
+    try {
+        return DateValue(text(cell));
+    } catch (const RuntimeError &) {
         return std::nullopt;
-    return Date(std::floor(d->serial()));
+    }
 }
 
 // Why a key cannot be one; nothing when it can. Blank keys are the caller's matter.
@@ -344,19 +368,28 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
     m_text.reserve(qsizetype(std::min<qint64>(file.size(), largestTable)));
     LineCutter cutter([&](QByteArrayView line) { addLine(line, sep); });
     const QByteArray head = file.peek(3);
+    const bool marked = head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff");
+    std::optional<QStringDecoder::Encoding> encoding;
+    if (marked) {
+        encoding = head.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+    } else {
+        encoding = utf16WithoutMark(file);
+        if (file.error() != QFileDevice::NoError || !file.seek(0))
+            return failed(fileReadFailureReason(path));
+    }
     QByteArray chunk;
     try {
-        if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff")) {
+        if (encoding) {
             // UTF-16 in even pieces; a high surrogate at the end of a piece waits for its partner.
-            const bool little = head.startsWith("\xff\xfe");
+            const bool little = *encoding == QStringDecoder::Utf16LE;
             // The decoder drops a byte-order mark at the start of the text, as text files are read, and
             // keeps one that starts a later piece.
-            const auto encoding = little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-            QStringDecoder first(encoding, QStringDecoder::Flag::Stateless);
-            QStringDecoder later(encoding,
+            QStringDecoder first(*encoding, QStringDecoder::Flag::Stateless);
+            QStringDecoder later(*encoding,
                                  QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             QStringDecoder *utf16 = &first;
-            file.skip(2);
+            if (marked)
+                file.skip(2);
             QByteArray carry;
             while (!(chunk = file.read(chunkBytes)).isEmpty()) {
                 chunk.prepend(carry);

@@ -48,15 +48,14 @@ public:
     // Keeps the first `keptFields` fields of each line (the others are only counted).
     explicit TextFileTable(int keptFields = treeFileFields);
 
-    // Empties the table and reads the file as text files are read (UTF-16 after a byte-order mark, UTF-8
-    // when the bytes are valid UTF-8, otherwise Windows-1252). False, with a German reason, when the file
-    // cannot be read; the table is then empty.
+    // Empties the table and reads the file as text files are read (decodeText: UTF-16 after a byte-order
+    // mark or told by its NUL bytes, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252). False,
+    // with a German reason, when the file cannot be read; the table is then empty.
     bool read(const QString &path, const QString &separator, QString *error = nullptr);
     // Adds one line of text split at the separator (for lines that do not come from a file).
     void appendLine(const QString &line, const QString &separator);
     void clear();
 
-    int keptFields() const { return m_keptFields; }
     qsizetype lineCount() const { return qsizetype(m_fieldCount.size()); }
     Line line(qsizetype index) const;
     // A kept field of a line (from 0); empty beyond them.

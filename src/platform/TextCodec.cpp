@@ -55,27 +55,31 @@ QString decodeCp1252(const QByteArray &bytes)
     return out;
 }
 
-namespace {
-
-// UTF-16 saved without a byte-order mark. Text holds no NUL bytes of its own, so NULs in one of the two
-// byte positions (the high bytes of Latin characters), for at least half of the characters, and none in
-// the other tell it and its byte order.
-std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray &bytes)
+std::optional<QStringDecoder::Encoding> utf16ByNulBytes(qint64 size, qint64 nulEven, qint64 nulOdd)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    if (size < 2 || size % 2 != 0)
         return std::nullopt;
-    qsizetype nulFirst = 0;
-    qsizetype nulSecond = 0;
-    for (qsizetype i = 0; i < bytes.size(); i += 2) {
-        nulFirst += bytes[i] == 0;
-        nulSecond += bytes[i + 1] == 0;
-    }
-    const qsizetype characters = bytes.size() / 2;
-    if (nulFirst == 0 && nulSecond * 2 >= characters)
+    const qint64 characters = size / 2;
+    if (nulEven == 0 && nulOdd * 2 >= characters)
         return QStringDecoder::Utf16LE;
-    if (nulSecond == 0 && nulFirst * 2 >= characters)
+    if (nulOdd == 0 && nulEven * 2 >= characters)
         return QStringDecoder::Utf16BE;
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray &bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype nulEven = 0;
+    qsizetype nulOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        nulEven += bytes[i] == 0;
+        nulOdd += bytes[i + 1] == 0;
+    }
+    return utf16ByNulBytes(bytes.size(), nulEven, nulOdd);
 }
 
 } // namespace

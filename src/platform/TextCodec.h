@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <optional>
 
 // Characters without a Windows-1252 code become "?".
 QByteArray encodeCp1252(const QString &text);
@@ -13,6 +15,11 @@ QString decodeCp1252(const QByteArray &bytes);
 // UTF-16 after its byte-order mark, or without one when NUL bytes fill one of the two byte positions;
 // UTF-8 when the bytes are valid UTF-8 (a BOM is dropped); otherwise Windows-1252.
 QString decodeText(const QByteArray &bytes);
+// UTF-16 saved without a byte-order mark. Text holds no NUL bytes of its own, so NULs in one of the two
+// byte positions (the high bytes of Latin characters), for at least half of the characters, and none in
+// the other tell it and its byte order: `size` bytes holding `nulEven` NULs at even offsets (from 0) and
+// `nulOdd` at odd ones. The byte order, or nothing when the bytes are no such text.
+std::optional<QStringDecoder::Encoding> utf16ByNulBytes(qint64 size, qint64 nulEven, qint64 nulOdd);
 
 // Writes the lines as Windows-1252, each ended by CR LF. False (with a German reason) on failure.
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -113,7 +113,7 @@ void checkFault(const LineFault &fault, int fields)
         fuzzFinding(QStringLiteral("a refusal that names no field or no problem"));
 }
 
-void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells, int diameterFactor)
+void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells)
 {
     TreeFileLine line;
     if (const auto fault = reader.read(cells, line)) {
@@ -147,7 +147,6 @@ void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells, int
         || (blank(cells, 8) && !b.AusscheideGrund.isEmpty())
         || (blank(cells, 9) && b.AusscheideDatum != Date(0.0)))
         fuzzFinding(QStringLiteral("an empty cell did not take its default"));
-    Q_UNUSED(diameterFactor);
 }
 
 void checkFieldLine(const TextFileTable::Line &cells, int areaDivisor)
@@ -188,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TreeLineReader reader(options.diameterFactor);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         checkSplit(lines[i], options.separator, trees, i);
-        checkTreeLine(reader, trees.line(i), options.diameterFactor);
+        checkTreeLine(reader, trees.line(i));
         checkFieldLine(fields.line(i), options.areaDivisor);
     }
     return 0;

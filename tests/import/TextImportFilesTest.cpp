@@ -98,6 +98,17 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
                     "x\0",
                     16)},
         {"UTF-16 BE, odd end", QByteArray("\xfe\xff\0F\0;\0\xfc\0\n\0", 11)},
+        {"UTF-16 LE without a byte-order mark",
+         QByteArray("F\0"
+                    "1\0"
+                    ";\0"
+                    "\xfc\0"
+                    "\r\0\n\0"
+                    "x\0",
+                    14)},
+        {"UTF-16 BE without a byte-order mark, beyond the first piece",
+         QByteArray("\0a", 2).repeated(big.size() / 2) + QByteArray("\0;\0\xfc\0\n\0b", 8)},
+        {"NUL bytes in both positions: no UTF-16", QByteArray("\0a\0;b\0\n", 8)},
         {"invalid UTF-8 late", big + QByteArray("\r\nM\xfchle;2\r\n")},
         {"CR LF across the first piece", big.left(big.size() - 1) + QByteArray("\r\nb;c")},
         {"UTF-8 across the first piece", big.left(big.size() - 1) + QByteArray("\xc3\xbc;\xe2\x82\xac\n")},

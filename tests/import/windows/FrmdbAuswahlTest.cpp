@@ -173,8 +173,9 @@ TEST_F(DepartmentImportDialog, WithoutADepartmentDatabaseTheNoteNamesTheFileAndT
         EXPECT_TRUE(w.lbxFeld->isHidden());
         const QString note = w.departmentNote->text();
         EXPECT_TRUE(note.contains(c.what)) << note.toStdString();
-        if (!c.path.isEmpty())
+        if (!c.path.isEmpty()) {
             EXPECT_TRUE(note.contains(QStringLiteral("'%1'").arg(c.path))) << note.toStdString();
+        }
         EXPECT_TRUE(note.contains(
             QStringLiteral("Einstellungsdatei '%1' unter [datenbanken] DB_URDA").arg(settingsFilePath())))
             << note.toStdString();
