@@ -10,6 +10,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -141,6 +142,25 @@ QString faultText(const Recordset &rs)
                    QString::number(r.largest, 'f', 0), QString::fromUtf8(r.unit));
 }
 
+// False when no row of the source tables breaks a rule, whatever it joins to. Each table is looked at on
+// its own: most inventories hold no impossible value, and then the load needs neither the joins that find
+// the faulty rows nor the rules as a filter, which cost as much as the load itself.
+bool anySourceValueBroken(Connection &cnn)
+{
+    QMap<QString, QStringList> rulesOf; // table → the rules on its columns
+    for (const ValueRule &r : valueRules)
+        rulesOf[QString::fromUtf8(r.column).section(u'.', 0, 0)] << holds(r);
+    QStringList broken;
+    for (auto it = rulesOf.cbegin(); it != rulesOf.cend(); ++it)
+        broken << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE NOT (%2))")
+                      .arg(it.key(), it.value().join(QStringLiteral(" AND ")));
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT ") + broken.join(QStringLiteral(" OR ")), cnn);
+    const bool any = rs.field(0).toInt32() != 0;
+    rs.close();
+    return any;
+}
+
 // The message on the rows of the enterprise and strata that break a rule; empty when none does.
 QString faultyRows(Connection &cnn, const QString &strata)
 {
@@ -194,7 +214,9 @@ QString dbBIDataBaseImportieren()
             raiseError(vbErr::InvalidCall,
                        QStringLiteral("Die Tabelle BI_DataBase konnte nicht geleert werden; es wurde nichts "
                                       "geladen."));
-        report = faultyRows(cnn, strata);
+        const bool broken = anySourceValueBroken(cnn);
+        if (broken)
+            report = faultyRows(cnn, strata);
         const int loaded = cnn.execute(
             QStringLiteral(
                 "INSERT INTO BI_DataBase (KeyFeld, FK_Inventurbetrieb, FK_Inventur, FK_Inventurbereich, "
@@ -208,9 +230,9 @@ QString dbBIDataBaseImportieren()
                 "dbo_Bäume.FK_Status, dbo_Bäume.Azimut, dbo_Bäume.Entfernung, dbo_Bäume.Durchmesser, "
                 "dbo_Bäume.Höhe, dbo_Bäume_B.Volumen, dbo_Bäume_B.Gewicht, dbo_Bäume_B.Standfläche_R ")
                 + sourceRows(strata)
-                + QStringLiteral(" AND dbo_Bäume.Durchmesser >= ? AND %1 ORDER BY dbo_Bäume.FK_STP, "
-                                 "dbo_Bäume.Baumnummer")
-                      .arg(allRulesHold()),
+                + QStringLiteral(" AND dbo_Bäume.Durchmesser >= ?")
+                + (broken ? QStringLiteral(" AND ") + allRulesHold() : QString())
+                + QStringLiteral(" ORDER BY dbo_Bäume.FK_STP, dbo_Bäume.Baumnummer"),
             {gBIDat.KeyFeld, gFKInventurbetrieb, inventoryLoadLimit});
         unit.commit();
         if (loaded == 0)

@@ -176,6 +176,21 @@ TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
     }
 }
 
+// A value that cannot be true outside the enterprise or the chosen strata is neither named nor keeps a
+// tree of the load out.
+TEST_F(InventoryLoad, ValuesThatCannotBeTrueOutsideTheLoadAreNotNamed)
+{
+    inventory.execute(QStringLiteral("UPDATE dbo_Bäume SET Durchmesser = -5 WHERE FK_STP = 3001"));
+    inventory.execute(QStringLiteral("UPDATE dbo_Bäume_B SET Volumen = -1 WHERE FK_STP = 1002"));
+    gFKInventurbetrieb = 1;
+    gBIDat.KeyFeld = QStringLiteral("Nord");
+    gBIDat.nWETAuswahl = 1;
+    gBIDat.BHTAuswahl(1) = 12; // plot 1002 lies in another stratum
+    EXPECT_EQ(dbBIDataBaseImportieren(), QString());
+    EXPECT_EQ(trees(inventory, QStringLiteral("BI_DataBase")),
+              (QStringList {"1001|1", "1001|2", "1003|1", "1003|2", "40000|2", "40000|7"}));
+}
+
 // Nothing loadable: the load says so, after the first ten trees it left out.
 TEST_F(InventoryLoad, AnInventoryOfNegativeDiametersLoadsNothingAndSaysSo)
 {
