@@ -1,9 +1,10 @@
 #include "import/VolumeTableImport.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportLimits.h"
 #include "import/ImportMessages.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
+#include "platform/SqlFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,18 +16,6 @@ constexpr int fieldsPerLine = 5;
 VolumeTableLine faulty(int column, const QString &value, const QString &problem)
 {
     return {std::nullopt, {column, value, problem}};
-}
-
-// Empty when the key can be stored, else the problem.
-QString keyProblem(const QString &key)
-{
-    if (key.isEmpty())
-        return QStringLiteral("der Eintrag fehlt");
-    if (key.size() > longestKeyText)
-        return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
-    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QStringLiteral("enthält Steuerzeichen");
-    return {};
 }
 
 std::optional<double> number(const QString &text, const QLocale &locale)
@@ -59,8 +48,8 @@ VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale)
                           .arg(fields.size())
                           .arg(fieldsPerLine));
     for (int column : {1, 2})
-        if (const QString problem = keyProblem(fields[column - 1]); !problem.isEmpty())
-            return faulty(column, fields[column - 1], problem);
+        if (const auto problem = keyTextProblem(fields[column - 1]))
+            return faulty(column, fields[column - 1], *problem);
 
     double values[3] = {};
     for (int column = 3; column <= fieldsPerLine; ++column) {

@@ -15,9 +15,14 @@ namespace {
 
 bool keyCanBeStored(const QString &key)
 {
-    return !key.isEmpty() && key.size() <= 255 && std::none_of(key.begin(), key.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F;
-    });
+    const QList<uint> points = key.toUcs4();
+    const auto invisible = [](uint c) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        return category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    };
+    return !key.isEmpty() && key.size() <= 255 && std::none_of(points.begin(), points.end(), invisible)
+        && !std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isSpace(char32_t(c)); });
 }
 
 void checkRow(const VolumeTableRow &row, qsizetype line)

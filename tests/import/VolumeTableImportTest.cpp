@@ -117,7 +117,12 @@ TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
         {longKey + "\tStandard\t12\t20\t0,35", {1, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
         {"Fi\t" + longKey + "\t12\t20\t0,35", {2, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
         {longestKey + "\t" + longestKey + "\t12\t20\t0,35", {}},
-        {"\tStandard\t12\t20\t0,35", {1, "", "der Eintrag fehlt"}},
+        {"\tStandard\t12\t20\t0,35", {1, "", "fehlt"}},
+        // Keys the text import refuses too: only blanks, or characters that do not show.
+        {"   \tStandard\t12\t20\t0,35", {1, "   ", "besteht nur aus Leerzeichen"}},
+        {"Fi\t\u00A0\t12\t20\t0,35", {2, "\u00A0", "besteht nur aus Leerzeichen"}},
+        {"F\u200Bi\tStandard\t12\t20\t0,35", {1, "F\u200Bi", "enthält das unsichtbare Zeichen U+200B"}},
+        {"Fi\tStandard\u2028\t12\t20\t0,35", {2, "Standard\u2028", "enthält das unsichtbare Zeichen U+2028"}},
         {"Fi\tStan\x01"
          "dard\t12\t20\t0,35",
          {2,

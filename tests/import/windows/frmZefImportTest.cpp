@@ -430,12 +430,20 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
         {{"F1\t2500", "F2\t0"},
          {good},
          " Flächengröße prüfen !\nfelder.txt, Zeile 2, Spalte Feldgrösse [m2]: „0“ ist keine mögliche "
-         "Flächengröße "
-         "(mehr als 0)"},
+         "Flächengröße (mindestens 1 m²)"},
         {{"F1\t-2500"},
          {good},
          " Flächengröße prüfen !\nfelder.txt, Zeile 1, Spalte Feldgrösse [m2]: „-2500“ ist keine mögliche "
-         "Flächengröße (mehr als 0)"},
+         "Flächengröße (mindestens 1 m²)"},
+        {{"F1\t0,00001"},
+         {good},
+         " Flächengröße prüfen !\nfelder.txt, Zeile 1, Spalte Feldgrösse [m2]: „0,00001“ ist keine mögliche "
+         "Flächengröße (mindestens 1 m²)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2999\t2\t\tFi\t30\t30\t\t\t"},
+         QStringLiteral("baeume.txt, Zeile 2, Spalte Aufnahme: „15.09.2999“ ist kein mögliches Aufnahmedatum "
+                        "(1800 bis %1)")
+             .arg(latestSurveyYear())},
         {{"F1\t2500"},
          {good, "F1\t15.09.2004\t2\t\tFi\t-50\t30\t\t\t"},
          "baeume.txt, Zeile 2, Spalte D1 [cm]: „-50“ ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)"},
@@ -458,7 +466,8 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
          "gemessen)"},
         {{tenMillion + "\t2500"},
          {good},
-         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40) + "…“ ist länger als 255 Zeichen"},
+         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40)
+             + "…“ ist zu lang (10000000 Zeichen, höchstens 255)"},
         {{"F1\t2500"},
          {good, "F\x01\x1b\t15.09.2004\t2\t\tFi\t30\t30\t\t\t"},
          "baeume.txt, Zeile 2, Spalte Vfl./Feld: „F\uFFFD\uFFFD“ enthält Steuerzeichen"},
