@@ -94,7 +94,8 @@ private:
     unsigned char m_high = 0xBF;
 };
 
-// Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR.
+// Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR. Empty lines that end the text are no
+// lines, as readTextLines has it: an empty line is passed on only once a line with text follows it.
 class LineCutter
 {
 public:
@@ -123,10 +124,10 @@ public:
                 return;
             }
             if (m_pending.isEmpty()) {
-                m_line(bytes.sliced(i, j - i));
+                pass(bytes.sliced(i, j - i));
             } else {
                 m_pending.append(bytes.sliced(i, j - i));
-                m_line(m_pending);
+                pass(m_pending);
                 m_pending.resize(0);
             }
             if (bytes[j] == '\r') {
@@ -144,14 +145,27 @@ public:
     void finish()
     {
         if (!m_pending.isEmpty())
-            m_line(m_pending);
+            pass(m_pending);
         m_pending.clear();
+        m_emptyLines = 0;
     }
 
 private:
+    void pass(QByteArrayView line)
+    {
+        if (line.isEmpty()) {
+            ++m_emptyLines;
+            return;
+        }
+        for (; m_emptyLines > 0; --m_emptyLines)
+            m_line(QByteArrayView());
+        m_line(line);
+    }
+
     std::function<void(QByteArrayView)> m_line;
     QByteArray m_pending;
     bool m_afterCr = false;
+    qint64 m_emptyLines = 0; // empty lines held back
 };
 
 // UTF-16 saved without a byte-order mark, told by the NUL bytes of the whole file as decodeText tells it.

@@ -127,6 +127,7 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
                     10)},
         {"empty file", QByteArray()},
         {"only a line end", QByteArray("\n")},
+        {"empty lines at the end", QByteArray("a;b\r\n\r\n\n\r")},
     };
     for (const Case &c : cases) {
         QFile file(path);
@@ -144,6 +145,24 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
             EXPECT_EQ(cellsOf(table, i), fields) << c.name << " line " << i;
         }
     }
+    // Empty lines that end a file are no lines, those between lines are.
+    const QByteArray emptyLines = "\r\n\r\nb\n\r\n\r";
+    for (const QByteArray &bytes : {QByteArray("a") + emptyLines,
+                                    QByteArray("\xef\xbb\xbf"
+                                               "a")
+                                        + emptyLines,
+                                    QByteArray("a\xfc") + emptyLines}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        TextFileTable table;
+        ASSERT_TRUE(table.read(path, QStringLiteral(";")));
+        ASSERT_EQ(table.lineCount(), 3) << bytes.toStdString();
+        EXPECT_EQ(table.cell(1, 0), QString());
+        EXPECT_EQ(table.cell(2, 0), QStringLiteral("b"));
+    }
+
     TextFileTable table;
     QString error;
     EXPECT_FALSE(table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"), &error));

@@ -219,8 +219,17 @@ TEST_F(VolumeTableImport, TheCheckAnswersWithItsCodeAndShowsTheTable)
     EXPECT_EQ(dialog.collectedCount, 1);
     EXPECT_EQ(dialog.collectedTables(1).KeyMataName, QStringLiteral("Kiefer"));
 
-    // The line break that ends the last line is no line; a blank line after it is.
-    writeBytes(file(QStringLiteral("kiefer.txt")), "Ki\tKiefer\t25\t30\t1,2\r\n\r\n");
+    // Neither the line break that ends the last line nor empty lines after it make a line; an empty line
+    // between rows does.
+    for (const char *end : {"\r\n\r\n", "\n\n\n", "\r\r"}) {
+        writeBytes(file(QStringLiteral("kiefer.txt")), QByteArray("Ki\tKiefer\t25\t30\t1,2") + end);
+        ierr = 0;
+        dialog.xMSTCheck(ierr);
+        EXPECT_EQ(ierr, 0) << end;
+        EXPECT_TRUE(dialog.volumeTableImport->isEnabled()) << end;
+    }
+    writeBytes(file(QStringLiteral("kiefer.txt")),
+               "Ki\tKiefer\t25\t30\t1,2\r\n\r\nKi\tKiefer\t26\t30\t1,3\r\n");
     ierr = 0;
     scriptedDialogs().answerMsgBox(vbOK);
     dialog.xMSTCheck(ierr);

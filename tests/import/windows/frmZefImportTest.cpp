@@ -407,6 +407,21 @@ TEST_F(TextImport, MillimetresAndHectares)
     EXPECT_EQ(dialog->nFGDivisor, 1);
 }
 
+// Empty lines that end a file (an editor's blank line after the last row) are no lines; an empty line
+// between rows still is one, and refuses the run.
+TEST_F(TextImport, EmptyLinesAtTheEndOfAFileAreNoLines)
+{
+    importFiles({"F1\t2500", "", ""}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t", ""});
+    EXPECT_EQ(dialog->sdgFeldCaption(), QStringLiteral("Felddatei :   1 Quelldatensätze erfasst."));
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   1 Quelldatensätze erfasst."));
+    run();
+    EXPECT_EQ(rows(QStringLiteral("Klupp")), 1);
+
+    importFiles({"F1\t2500", "", "F2\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t"});
+    run({QStringLiteral("felder.txt, Zeile 2: hat 1 Feld statt 2 (Trennzeichen prüfen)\nDer Import ist "
+                        "abgebrochen; es wurde nichts gespeichert.")});
+}
+
 // A refused line refuses the whole run: the message names file, line, column and value, and the database
 // keeps what it held before (here the field F3 with its 2004 survey).
 TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
