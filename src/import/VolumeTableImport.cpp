@@ -27,6 +27,22 @@ std::optional<double> number(const QString &text, const QLocale &locale)
     }
 }
 
+// The fault of a row that names another table than the file's first line, as the database compares keys.
+std::optional<VolumeTableFault> anotherTable(const VolumeTableCheck &check, const VolumeTableRow &row)
+{
+    const auto differs = [&](int column, const QString &first, const QString &key, const QString &what) {
+        return std::optional(VolumeTableFault {
+            column, key,
+            QStringLiteral("nennt %1 als Zeile 1 („%2“); eine Datei enthält nur eine Massentafel")
+                .arg(what, first)});
+    };
+    if (compareTextKeys(row.KeyBaumart, check.KeyBaumart) != 0)
+        return differs(1, check.KeyBaumart, row.KeyBaumart, QStringLiteral("eine andere Baumart"));
+    if (compareTextKeys(row.KeyMataName, check.KeyMataName) != 0)
+        return differs(2, check.KeyMataName, row.KeyMataName, QStringLiteral("eine andere Massentafel"));
+    return std::nullopt;
+}
+
 } // namespace
 
 QString volumeTableColumnName(int column)
@@ -97,8 +113,17 @@ VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &
             return check;
         }
         const VolumeTableRow &row = check.rows.emplace_back(std::move(*read.row));
-        check.KeyBaumart = row.KeyBaumart;
-        check.KeyMataName = row.KeyMataName;
+        if (check.lineCount == 1) {
+            check.KeyBaumart = row.KeyBaumart;
+            check.KeyMataName = row.KeyMataName;
+        } else if (const auto fault = anotherTable(check, row)) {
+            // The import replaces the one table the file names: rows of a second one would be appended
+            // to it without the question whether to replace it.
+            check.code = 3;
+            check.fault = *fault;
+            check.rows.clear();
+            return check;
+        }
         // The range starts from the first line's diameter.
         if (check.lineCount == 1 || row.KeyDurchmesser < check.DMin)
             check.DMin = row.KeyDurchmesser;
