@@ -13,7 +13,6 @@
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
-
 VbArray2<double> gBSAWerte;
 double gBSAXMin = 0.0;
 double gBSAYMin = 0.0;
