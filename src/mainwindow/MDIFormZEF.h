@@ -253,6 +253,8 @@ public:
     virtual void NTZParameterFolge();
     // No caller: the tests of the harvest target boxes, with their messages, and nothing else.
     void PLWNTZGrenzeAbfrage();
+    // The message for the harvest panel's value box, empty when its number passes.
+    QString harvestValueBoxFault() const;
     // No caller: reads the general panel into the working copy like GenParameterCheck, without range
     // checks, questions or counter.
     void FnParameterGet();
