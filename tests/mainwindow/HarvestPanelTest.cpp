@@ -194,6 +194,52 @@ TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+TEST_F(HarvestPanel, AValueShownRoundedNeverReplacesTheStoredOne)
+{
+    w.mnuNTZPlanung->trigger();
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    const auto choose = [&](const char *key) {
+        w.CombBArt->setText(QString::fromLatin1(key));
+        w.CombBArt_Click();
+    };
+    // The targets of the last plan, shown with the boxes' patterns ("###" and "####.0").
+    p.ZielBHD(1) = 45.5f;
+    p.ZielGV(1) = 43.6237f;
+    p.ZielBHD(2) = 50.0f;
+    p.ZielGV(2) = 70.5148f;
+    w.OptBArtGruppen->member(2)->click();
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("46"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("43,6"));
+    choose("Ta");
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("70,5"));
+    EXPECT_EQ(p.ZielBHD(1), 45.5f);
+    EXPECT_EQ(p.ZielGV(1), 43.6237f);
+
+    // What is typed replaces the stored value, even as the text another species showed.
+    w.TxtNTZZV->setText(QStringLiteral("43,6"));
+    choose("Fi");
+    EXPECT_EQ(p.ZielGV(2), 43.6f);
+    EXPECT_EQ(p.ZielBHD(2), 50.0f);
+
+    // The run's update and the take button keep what the boxes show.
+    w.PlwkZielvorgabeUpdate();
+    w.CommNTZVG_Click();
+    EXPECT_EQ(p.ZielBHD(1), 45.5f);
+    EXPECT_EQ(p.ZielGV(1), 43.6237f);
+
+    // The species together: the stand's value.
+    p.ZielGVSumme = 209.131f;
+    w.OptBArtGruppen->member(1)->click();
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("209,1"));
+    w.PlwkZielvorgabeUpdate();
+    EXPECT_EQ(p.ZielGVSumme, 209.131f);
+    w.TxtNTZZV->setText(QStringLiteral("250"));
+    w.PlwkZielvorgabeUpdate();
+    EXPECT_EQ(p.ZielGVSumme, 250.0f);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
 {
     w.kBArt = 2;
