@@ -373,4 +373,99 @@ TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
     resetDataEnvironment();
 }
 
+// The computations of a harvest run as far as they derive targets of their own: the curve a target
+// diameter and target stock for each species (unless it has a diameter of its own), the plan a value
+// target for each species without one.
+class DerivingComputations final : public RunComputations
+{
+public:
+    DerivingComputations() { setRunComputations(this); }
+    ~DerivingComputations() override { setRunComputations(nullptr); }
+    void zPlwModellEstimation() override
+    {
+        if (gStatusFlags.bPlwOK)
+            return;
+        ++curves;
+        PlwNTZParameter &g = gPlanParameter;
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            if (!(g.bZielBHDFest && g.ZielBHD(i) > 0.0f))
+                g.ZielBHD(i) = 50.0f + float(i);
+            g.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
+        }
+        gStatusFlags.bPlwOK = vbTrue;
+    }
+    void SubNTZBerechnen(std::int16_t &) override
+    {
+        ++plans;
+        PlwNTZParameter &g = gPlanParameter;
+        planned.clear();
+        g.ZielGVSumme = 0.0f;
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            if (!(g.bZielGVFest && g.ZielGV(i) > 0.0f))
+                g.ZielGV(i) = g.PlwZielVorrat(gBestand.nAufn, i);
+            g.ZielGVSumme += g.ZielGV(i);
+            planned.push_back(g.ZielGV(i));
+        }
+        g.bNTZBerechnet = vbTrue;
+        gStatusFlags.bNTZOK = vbTrue;
+    }
+    void GraphikTitel() override { }
+    void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
+    int curves = 0;
+    int plans = 0;
+    std::vector<float> planned; // the species targets of the last plan
+};
+
+TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
+{
+    TempProgramFolder folder;
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    ZEFModusSet();
+    gStatusFlags.bFeldGeladen = vbTrue;
+    DerivingComputations computations;
+    MDIFormZEF w;
+    // The curve's reference is the plan's, so that a curve stands from one plan to the next.
+    selectQuietly(w.OptGVBezug, 2);
+    w.mnuNTZPlanung->trigger();
+    w.CommBerechnen->click();
+    ASSERT_EQ(computations.plans, 1);
+    const std::vector<float> derived = computations.planned;
+    EXPECT_EQ(derived, std::vector<float>({10.1234f, 20.1234f, 30.1234f}));
+
+    // Fir's target alone; the box of the species shown first shows nothing of the last plan's targets.
+    w.OptBArtGruppen->member(2)->click();
+    EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    w.CombBArt->setText(QStringLiteral("Ta"));
+    w.CombBArt_Click();
+    w.TxtNTZZV->setText(QStringLiteral("45"));
+    w.CommBerechnen->click();
+    ASSERT_EQ(computations.plans, 2);
+    EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
+    for (const PlwNTZParameter *record : {&gPlanParameter, &w.xPlanParameter}) {
+        EXPECT_EQ(record->ZielGV(1), 0.0f);
+        EXPECT_EQ(record->ZielGV(2), 45.0f);
+        EXPECT_EQ(record->ZielGV(3), 0.0f);
+        EXPECT_EQ(record->ZielGVSumme, 0.0f);
+    }
+    // The curve's target diameters stay with the curve, not in the working copy.
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
+    EXPECT_EQ(w.xPlanParameter.ZielBHD(3), 0.0f);
+
+    // Nothing changed: neither curve nor plan is computed again. A new period plans anew on the curve
+    // that stands, with its targets.
+    EXPECT_EQ(computations.curves, 2);
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 2);
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 3);
+    EXPECT_EQ(computations.curves, 2);
+    EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
+}
+
 } // namespace
