@@ -317,70 +317,14 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("30,0"));
 }
 
-// The computations of a harvest run, standing in for the real ones: they report what they computed.
-class CountedComputations final : public RunComputations
+// The computations of a harvest run, standing in for the real ones: they count what they computed, and
+// derive targets of their own as the real ones do: the curve a target diameter and target stock for each
+// species (unless it has a diameter of its own), the plan a value target for each species without one.
+class PlanComputations final : public RunComputations
 {
 public:
-    CountedComputations() { setRunComputations(this); }
-    ~CountedComputations() override { setRunComputations(nullptr); }
-    void zPlwModellEstimation() override { gStatusFlags.bPlwOK = vbTrue; }
-    void SubNTZBerechnen(std::int16_t &) override
-    {
-        ++plans;
-        gPlanParameter.bNTZBerechnet = vbTrue;
-        gStatusFlags.bNTZOK = vbTrue;
-    }
-    void GraphikTitel() override { }
-    void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
-    int plans = 0;
-};
-
-TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
-{
-    TempProgramFolder folder;
-    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-    ZEFModusSet();
-    gStatusFlags.bFeldGeladen = vbTrue;
-    CountedComputations computations;
-    MDIFormZEF w;
-    w.mnuNTZPlanung->trigger();
-    w.CombzRaum->setText(QStringLiteral("10"));
-    w.CheckNTZBHD->setValue(CheckBox::Checked);
-    w.TxtNTZZBHD->setText(QStringLiteral("45"));
-    w.CommBerechnen->click();
-
-    ASSERT_EQ(computations.plans, 1);
-    const int lastYear = gBestand.AufnDatum(gBestand.nAufn).year();
-    EXPECT_EQ(gProgSet.KeyiModell, 2);
-    EXPECT_EQ(gPlanParameter.Zeitraum, 10);
-    EXPECT_EQ(gPlanParameter.nPrognose, 2);
-    EXPECT_EQ(gPlanParameter.PrognoseJahr(1), lastYear + 5);
-    EXPECT_EQ(gPlanParameter.PrognoseJahr(2), lastYear + 10);
-    EXPECT_EQ(gPlanParameter.bZielBHDFest, vbTrue);
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(gPlanParameter.ZielBHD(i), 45.0f) << i;
-
-    // Nothing changed: the plan stands. A new class width makes it stale.
-    w.CommBerechnen->click();
-    EXPECT_EQ(computations.plans, 1);
-    w.OptBHDk->setValue(1, true);
-    w.TxtbStuf->setText(QStringLiteral("5"));
-    w.CommBerechnen->click();
-    EXPECT_EQ(computations.plans, 2);
-    EXPECT_EQ(gBestand.StufBreite, 5);
-    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
-    EXPECT_TRUE(scriptedDialogs().errors().empty());
-    resetDataEnvironment();
-}
-
-// The computations of a harvest run as far as they derive targets of their own: the curve a target
-// diameter and target stock for each species (unless it has a diameter of its own), the plan a value
-// target for each species without one.
-class DerivingComputations final : public RunComputations
-{
-public:
-    DerivingComputations() { setRunComputations(this); }
-    ~DerivingComputations() override { setRunComputations(nullptr); }
+    PlanComputations() { setRunComputations(this); }
+    ~PlanComputations() override { setRunComputations(nullptr); }
     void zPlwModellEstimation() override
     {
         if (gStatusFlags.bPlwOK)
@@ -416,13 +360,55 @@ public:
     std::vector<float> planned; // the species targets of the last plan
 };
 
-TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
+// Field 'Drei' open as the field selection leaves it.
+void openDrei()
 {
-    TempProgramFolder folder;
     openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     ZEFModusSet();
     gStatusFlags.bFeldGeladen = vbTrue;
-    DerivingComputations computations;
+}
+
+TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
+{
+    TempProgramFolder folder;
+    openDrei();
+    PlanComputations computations;
+    MDIFormZEF w;
+    w.mnuNTZPlanung->trigger();
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.TxtNTZZBHD->setText(QStringLiteral("45"));
+    w.CommBerechnen->click();
+
+    ASSERT_EQ(computations.plans, 1);
+    const int lastYear = gBestand.AufnDatum(gBestand.nAufn).year();
+    EXPECT_EQ(gProgSet.KeyiModell, 2);
+    EXPECT_EQ(gPlanParameter.Zeitraum, 10);
+    EXPECT_EQ(gPlanParameter.nPrognose, 2);
+    EXPECT_EQ(gPlanParameter.PrognoseJahr(1), lastYear + 5);
+    EXPECT_EQ(gPlanParameter.PrognoseJahr(2), lastYear + 10);
+    EXPECT_EQ(gPlanParameter.bZielBHDFest, vbTrue);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(gPlanParameter.ZielBHD(i), 45.0f) << i;
+
+    // Nothing changed: the plan stands. A new class width makes it stale.
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 1);
+    w.OptBHDk->setValue(1, true);
+    w.TxtbStuf->setText(QStringLiteral("5"));
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 2);
+    EXPECT_EQ(gBestand.StufBreite, 5);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
+}
+
+TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
+{
+    TempProgramFolder folder;
+    openDrei();
+    PlanComputations computations;
     MDIFormZEF w;
     // The curve's reference is the plan's, so that a curve stands from one plan to the next.
     selectQuietly(w.OptGVBezug, 2);
