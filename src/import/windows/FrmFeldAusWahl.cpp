@@ -229,7 +229,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
     volumeTableSummary->setObjectName(QStringLiteral("volumeTableSummary"));
     volumeTableSummary->setColumnCaptions({QStringLiteral("Baumart"), QStringLiteral("Massentafel"),
                                            QStringLiteral("Dmin"), QStringLiteral("Dmax")});
-    volumeTableSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    volumeTableSummary->setColumnsFillWidth(true);
     volumeTableSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeTwips(volumeTableSummary, 720, 2655, 4200, 855);
     volumeTableProgress = new QProgressBar(volumeTableFiles);

@@ -497,13 +497,21 @@ public:
     void clickCell(int row, int column);
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
 
+    // The columns share the grid's whole width: each gets what its caption needs and an equal part of
+    // the rest. (Qt's stretched sections are all equally wide, which cuts the longer captions.)
+    void setColumnsFillWidth(bool fill);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     int requireCurrentRow(int column) const;
-    // Every column at least as wide as its caption needs.
+    // Every column at least as wide as its caption needs; columns that fill the width take it all.
     void keepCaptionsShown();
 
     QString m_separator = QStringLiteral("\t");
     std::function<void()> m_click;
+    bool m_fillWidth = false;
     bool m_fittingColumns = false;
     bool m_columnFitPending = false;
 };
