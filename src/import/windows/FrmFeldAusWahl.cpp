@@ -245,10 +245,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
 
     // The file list follows the folder list; a new choice must be checked before it is imported.
     volumeTableFolder->onChange([this, folderLabel] {
-        const QString path = QDir::toNativeSeparators(volumeTableFolder->path());
-        folderLabel->setText(
-            folderLabel->fontMetrics().elidedText(path, Qt::ElideLeft, folderLabel->width()));
-        folderLabel->setToolTip(path);
+        showFolderPath(*folderLabel, volumeTableFolder->path());
         FilexMST->setPath(volumeTableFolder->path());
         updateImportButton();
     });

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -1005,6 +1006,13 @@ void FolderList::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void showFolderPath(QLabel &label, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    label.setText(label.fontMetrics().elidedText(shown, Qt::ElideLeft, label.width()));
+    label.setToolTip(shown);
 }
 
 FileList::FileList(QWidget *parent)

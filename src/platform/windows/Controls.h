@@ -28,6 +28,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStandardItemModel;
 class RuntimeError;
@@ -404,6 +405,10 @@ private:
     QString m_path;
     std::function<void()> m_change;
 };
+
+// Shows a folder's path in the label: with the system's separators, cut at the left where it is wider
+// than the label (the last folders matter most), and whole in the tool tip.
+void showFolderPath(QLabel &label, const QString &path);
 
 // A file list: the files of its path whose names match its pattern ("*.txt"; several separated by
 // ";"), without regard to case, sorted by name. Each entry has a selection state; in single selection
