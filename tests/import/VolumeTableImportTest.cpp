@@ -448,6 +448,7 @@ TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)
     FrmFeldAusWahl dialog;
     dialog.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
     EXPECT_TRUE(dialog.volumeTableFiles->isHidden());
+    const QRect compact = dialog.geometry();
     QTest::mouseClick(dialog.volumeTableFilesButton, Qt::LeftButton);
     ASSERT_FALSE(dialog.volumeTableFiles->isHidden());
     EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
@@ -469,6 +470,12 @@ TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)
     EXPECT_EQ(gBestand.KeyBArt(1), QStringLiteral("Ki"));
     EXPECT_EQ(gBestand.MSTArt(1), QStringLiteral("Kiefer 2000"));
     EXPECT_EQ(gBestand.bMSTArt(1), vbTrue);
+
+    // Shown again, the dialog is where and as it was before the import.
+    ASSERT_FALSE(dialog.isVisible());
+    dialog.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
+    EXPECT_TRUE(dialog.volumeTableFiles->isHidden());
+    EXPECT_EQ(dialog.geometry(), compact);
 }
 
 // The volume-table view on small tables of the project and the department database.

@@ -310,10 +310,12 @@ void FrmFeldAusWahl::Form_Load()
     Trap trap(moduleName, QStringLiteral("Form_Load"), traceText("Private Sub Form_Load()"));
     trap.run({
         [&] {
+            // Placed by its designed compact size: the size the import's file choice left it with, or the
+            // one the layout gave it when first shown, would put it elsewhere each time.
             QPoint origin(0, 0);
             if (QScreen *s = screen())
                 origin = s->geometry().topLeft();
-            move(origin + QPoint(width() / 2, height() / 2));
+            move(origin + QPoint(twipsToPixels(compactWidth) / 2, twipsToPixels(dialogHeight) / 2));
         },
         [&] {
             // A dialog shown afresh starts with empty controls; its record stays as it was.
