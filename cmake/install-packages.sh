@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n)
+          libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,9 @@
 //
 // --preset large: 20000 trees, 10 surveys, 3 species on 50 ha; later options change single values.
 #include "database/DemoData.h"
+#include "platform/ProgramInfo.h"
 #include "platform/RuntimeError.h"
+#include "platform/VbFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +45,7 @@ std::optional<double> decimal(const QString &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    useProgramLocale();
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.at(0).startsWith(u'-')) {
         std::fputs(usage, stderr);
@@ -118,8 +121,9 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         addInventedField(args.at(0), options);
-        std::printf("%s: Feld %s geschrieben (%.1f s)\n", qPrintable(QDir::toNativeSeparators(args.at(0))),
-                    qPrintable(inventedFieldKey(options)), double(clock.elapsed()) / 1000.0);
+        std::printf("%s: Feld %s geschrieben (%s s)\n", qPrintable(QDir::toNativeSeparators(args.at(0))),
+                    qPrintable(inventedFieldKey(options)),
+                    qPrintable(Format(clock.elapsed() / 1000.0, "0.0")));
         return 0;
     } catch (const RuntimeError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));

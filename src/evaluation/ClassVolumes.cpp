@@ -81,15 +81,26 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
         if (!done)
             return;
         BArtVolDat &vol = gBArtVolDat(i);
-        for (std::int16_t c = 1; c <= gBestand.nStuf; ++c) {
-            if (!trap.step([&] {
-                    const double d = gBestand.mBHD(c);
-                    const double h = FnHWertGet(d, gHkGes);
-                    vol.mBHD(c) = CInt(d);
-                    vol.vStuf(c) = d < vol.DMin || h < vol.HMin ? 0.0 : FNVol(h, d);
-                }))
+        const auto classVolume = [&](std::int16_t c, double d) {
+            return trap.step([&] {
+                const double h = FnHWertGet(d, gHkGes);
+                vol.mBHD(c) = CInt(d);
+                vol.vStuf(c) = d < vol.DMin || h < vol.HMin ? 0.0 : FNVol(h, d);
+            });
+        };
+        for (std::int16_t c = 1; c <= gBestand.nStuf; ++c)
+            if (!classVolume(c, gBestand.mBHD(c)))
                 return;
-        }
+        // The plan's stems grow on above the grid, up to the last class of the records: their classes
+        // continue the grid. No tree stands there yet, so a table that does not reach them is not
+        // reported.
+        const bool failedBefore = volumeLookupFailed();
+        const std::int16_t top = gBestand.nStuf;
+        for (std::int16_t c = top + 1; top >= 1 && gBestand.StufBreite > 0 && c <= maxClasses; ++c)
+            if (!classVolume(c, gBestand.mBHD(top) + double(c - top) * gBestand.StufBreite))
+                return;
+        if (!failedBefore)
+            clearVolumeLookupFailures();
     }
 
     trap.step([&] {

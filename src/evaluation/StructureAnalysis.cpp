@@ -13,8 +13,6 @@
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
-#include <optional>
-
 VbArray2<double> gBSAWerte;
 double gBSAXMin = 0.0;
 double gBSAYMin = 0.0;
@@ -43,15 +41,16 @@ void widenRanges(const xyDat &p)
     }
 }
 
-// The upper limit of strength class k over the calendar years: the third class of three ends at the
-// species' upper class limit. No limit (no class lies in it) with another number of strength classes.
-std::optional<double> upperLimitOverYears(int k, std::int16_t iBArt)
+// Whether a class with this class diameter lies in strength class k. Strength classes cover the whole
+// stand: the last one takes every class from its lower limit up, so that the largest trees are never
+// left out. One class group (a single strength class) ends with the last class the user chose.
+bool inStrengthClass(int k, double classDiameter)
 {
-    if (gBestand.nSTK == 1 || (gBestand.nSTK == 3 && k < 3))
-        return gBestand.STKGrenze(k + 1);
-    if (gBestand.nSTK == 3)
-        return CInt(gBestand.BArtDMax(iBArt));
-    return std::nullopt;
+    if (classDiameter < gBestand.STKGrenze(k))
+        return false;
+    if (gBestand.nSTK == 1)
+        return classDiameter <= gBestand.STKGrenze(k + 1);
+    return k == gBestand.nSTK || classDiameter < gBestand.STKGrenze(k + 1);
 }
 
 // The survey's calendar year as a stand table carries it. A species without rows in a survey has no
@@ -110,11 +109,8 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
                     for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
                         const Aufnahme &r = z(a, b);
                         point.x = surveyYear(r, a);
-                        const std::optional<double> upper = upperLimitOverYears(k, b);
-                        if (!upper)
-                            continue;
                         for (std::int16_t s = 1; s <= r.nStuf; ++s) {
-                            if (!(gBestand.STKGrenze(k) <= r.mBHD(s) && r.mBHD(s) < *upper))
+                            if (!inStrengthClass(k, r.mBHD(s)))
                                 continue;
                             if (speciesCounts(b)) {
                                 const double v = FnBPDatGet(std::int16_t(a), b, s, bpid, z, p);
@@ -213,7 +209,7 @@ void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Perio
             }
             const Aufnahme &r = z(a, b);
             for (std::int16_t s = 1; s <= r.nStuf; ++s) {
-                if (!(gBestand.STKGrenze(k) <= r.mBHD(s) && r.mBHD(s) < gBestand.STKGrenze(k + 1)))
+                if (!inStrengthClass(k, r.mBHD(s)))
                     continue;
                 const std::int16_t sk = std::int16_t(k);
                 take(xyDat {FnXDatGet(s, sk, a, b, z, p), FnYDatGet(s, sk, a, b, z, p)});

@@ -8,6 +8,11 @@
 //
 // A point updates the x range only when its x is above 0 and the y range only when its y is above 0;
 // minimum and maximum are taken in single precision.
+//
+// Strength classes (gBestand.nSTK, gBestand.STKGrenze) cover the whole stand: class k runs from limit k
+// up to below limit k + 1, the last one from its lower limit up, whatever the trees' diameters; their
+// values add up to the stand's. A single class group runs from its first to its last class, both
+// included.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/ErrorTrap.h"
 #include "harvest/HarvestSimplex.h"
 #include "harvest/HarvestTargets.h"
+#include "harvest/PlanRecords.h"
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"
 
@@ -50,14 +51,25 @@ struct Choice
     VbArray<double> harvest;
     double value = simplexNoValue;
 
-    // Takes the harvest when its value is lower.
+    // Takes the harvest when its value is lower, or as low with fewer stems: a class whose stems all
+    // move above the classes the objective counts leaves the value as it is whatever it loses, and
+    // must then keep its stems.
     void consider(const VbArray<double> &candidate, double candidateValue, int m)
     {
-        if (!(candidateValue < value))
+        const bool lower = candidateValue < value;
+        if (!lower && !(candidateValue == value && stems(candidate, m) < stems(harvest, m)))
             return;
         value = candidateValue;
         for (int k = 1; k <= m; ++k)
             harvest(k) = candidate(k);
+    }
+
+    static double stems(const VbArray<double> &h, int m)
+    {
+        double sum = 0.0;
+        for (int k = 1; k <= m; ++k)
+            sum += h(k);
+        return sum;
     }
 };
 
@@ -154,6 +166,9 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
         moduleName, QStringLiteral("FnNTZzOrientSet"),
         QStringLiteral("[HarvestOptimiser] Public Sub FnNTZzOrientSet(iProg As Integer, iBArt As Integer, "
                        "smxyDat() As xyDat, yNTZDat() As Nutzung, yMatParam() As mxParameter)"));
+    // The projection keeps every stem only where the record reaches as far as the coefficients move them.
+    if (!trap.step([&] { makeRoomForMoves(iProg, iBArt, yNTZDat, yMatParam); }))
+        return;
     const std::int16_t n = yNTZDat(iProg, iBArt).nStuf;
     // The simplex needs two vertices, so a record without classes gets no harvest.
     if (n < 1)
@@ -189,25 +204,7 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
                         break;
                     }
             },
-            [&] {
-                const Nutzung &R = yNTZDat(iProg, iBArt);
-                const double a = Int(0.3 * m);
-                const double b = Int(0.6 * m);
-                for (int k = 1; k <= m; ++k) {
-                    const double d = xy(k).x - xy(k).y; // the species' surplus over its curve
-                    const double e = smxyDat(k).x - smxyDat(k).y; // that of all species together
-                    if (k <= a)
-                        s(k) = d <= 0.0 || e <= 0.0 ? 0.0 : 0.3 * d;
-                    else if (k <= b)
-                        s(k) = d < 0.0 || e < 0.0 ? 0.0 : 0.3 * d;
-                    else
-                        s(k) = d < 0.0 || e < 0.0 ? 0.0 : 0.5 * d;
-                }
-                if (gPlanParameter.bZielBHDFest)
-                    for (int k = 1; k <= m; ++k)
-                        if (R.mBHD(k) >= gPlanParameter.ZielBHD(iBArt))
-                            s(k) = xy(k).x;
-            },
+            [&] { startHarvest(iBArt, m, xy, smxyDat, yNTZDat(iProg, iBArt), s); },
             [&] {
                 // The start harvest never takes more than a class holds; the plan is never worse.
                 trial.ReDim(0, m + 1);
@@ -261,6 +258,27 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
         },
         [&] { FnNTZFaktorSet(iProg, iBArt, gPlanParameter.ZielBHD(iBArt), xy, yNTZDat, trial); },
     });
+}
+
+void startHarvest(std::int16_t iBArt, std::int16_t m, const VbArray<xyDat> &xy, const VbArray<xyDat> &smxyDat,
+                  const Nutzung &R, VbArray<double> &s)
+{
+    const double a = Int(0.3 * m);
+    const double b = Int(0.6 * m);
+    for (int k = 1; k <= m; ++k) {
+        const double d = xy(k).x - xy(k).y; // the species' surplus over its curve
+        const double e = smxyDat(k).x - smxyDat(k).y; // that of all species together
+        if (k <= a)
+            s(k) = d <= 0.0 || e <= 0.0 ? 0.0 : 0.3 * d;
+        else if (k <= b)
+            s(k) = d < 0.0 || e < 0.0 ? 0.0 : 0.3 * d;
+        else
+            s(k) = d < 0.0 || e < 0.0 ? 0.0 : 0.5 * d;
+    }
+    if (gPlanParameter.bZielBHDFest)
+        for (int k = 1; k <= m; ++k)
+            if (R.mBHD(k) >= gPlanParameter.ZielBHD(iBArt))
+                s(k) = xy(k).x;
 }
 
 void FnNTZFaktorSet(std::int16_t iProg, std::int16_t iBArt, float zBHD, const VbArray<xyDat> &mxyDat,

@@ -1,5 +1,6 @@
 #include "harvest/HarvestTargets.h"
 
+#include "equilibrium/CurveTargets.h"
 #include "foundation/ErrorTrap.h"
 #include "harvest/PlanRecords.h"
 #include "harvest/StandProjection.h"
@@ -45,9 +46,12 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
 
 void deriveCurveTargets()
 {
-    // A split stand target has given every species its share.
-    if (gPlanParameter.bZielGVFest && gPlanParameter.bZielAnteil)
+    // A split stand target gives every species its share of the curves' target stocks, settled here as
+    // the curve run settles it: the curve need not have been computed in the same run.
+    if (gPlanParameter.bZielGVFest && gPlanParameter.bZielAnteil) {
+        FnZielAnteilSet();
         return;
+    }
     const std::int16_t last = gBestand.nAufn;
     float total = 0.0f;
     for (int i = 1; i <= gBestand.nBArt; ++i) {

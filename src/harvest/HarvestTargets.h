@@ -15,8 +15,8 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
                      const VbArray<mxParameter> &mMatParam, VbArray2<Nutzung> &yNTZDat,
                      const VbArray<double> &xNTZ);
 
-// The species targets of a planning run whose settings leave the objective without one: a species
-// without a target of its own (none fixed, or its ZielGV 0) takes the target stock of its equilibrium curve
-// in the last survey (PlwZielVorrat), and ZielGVSumme becomes the sum of the species targets; a split
-// stand target is left as it is.
+// The species targets of a planning run, from the user's targets and the curves' target stocks of the
+// last survey (PlwZielVorrat), whatever an earlier run left: a split stand target gives each species its
+// share (FnZielAnteilSet); otherwise a species without a target of its own (none fixed, or its ZielGV 0)
+// takes its curve's target stock, and ZielGVSumme becomes the sum of the species targets.
 void deriveCurveTargets();

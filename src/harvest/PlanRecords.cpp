@@ -3,10 +3,12 @@
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
+#include "harvest/StandProjection.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -158,6 +160,12 @@ void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArr
                     } else {
                         const std::int16_t t = targetClassCount(i);
                         R.nStuf = R.nStuf >= t || R.nStuf <= 0 ? t : limitClassCount(Q.nStuf + 1);
+                        // Stems projected above that count stay in the record: they are cut there.
+                        for (int k = Q.nStuf; k > R.nStuf; --k)
+                            if (Q.nPBHD(k) > 0.0f) {
+                                R.nStuf = static_cast<std::int16_t>(k);
+                                break;
+                            }
                         gBestand.BArtDMax(i) = gPlanParameter.ZielBHD(i);
                     }
                     gBestand.nStuf = R.nStuf;
@@ -187,6 +195,37 @@ void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArr
             }))
             return;
     }
+}
+
+void makeRoomForMoves(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNTZDat,
+                      const VbArray<mxParameter> &coefficients)
+{
+    Nutzung &R = xNTZDat(iProg, iBArt);
+    const mxParameter &c = coefficients(iBArt);
+    int reach = R.nStuf;
+    for (int j = 1; j <= R.nStuf; ++j) {
+        if (!(R.nRBHD(j) > 0.0f))
+            continue;
+        for (int s = maxClassMove; s > 0 && j + s > reach; --s)
+            if (c.coef(j, s + 1) > 0.0) {
+                reach = j + s;
+                break;
+            }
+    }
+    if (reach <= R.nStuf)
+        return;
+    const std::int16_t n = limitClassCount(reach);
+    const std::int16_t w = gBestand.StufBreite;
+    for (int k = R.nStuf + 1; k <= n; ++k)
+        R.mBHD(k) = R.mBHD(k - 1) + float(w);
+    R.nStuf = n;
+    if (!fixedTargetDiameters())
+        raiseUpperLimit(iBArt, n);
+    // The trial limits read the field's midpoints of the record's classes.
+    for (int k = std::max(gBestand.nStuf + 1, 2); k <= n; ++k)
+        gBestand.mBHD(k) = gBestand.mBHD(k - 1) + w;
+    if (gBestand.nStuf < n)
+        gBestand.nStuf = n;
 }
 
 void FnNTZSmBADatGet(std::int16_t iProg, const VbArray2<Aufnahme> &xAufnahme, const VbArray2<ldbPlw> &xPlwk,

@@ -25,11 +25,19 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
                     const VbArray2<ldbPlw> &xPlwk, VbArray2<Nutzung> &xNTZDat);
 
 // The records of forecast period iProg of every species: from period 2 on, one class more than the
-// period before (or the target class count with fixed target diameters), the stand projected at the end
+// period before (or the target class count with fixed target diameters, or more where the period before
+// projected stems above it), the stand projected at the end
 // of the previous period, its ingrowth and mortality, and the scaled curve; with fixed target diameters
 // (also in period 1) the count is raised to the first field class above the target diameter when the
 // record ends below it. Sets gBestand.nStuf to the last species' count. xPlwk is not read.
 void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArray2<Nutzung> &xNTZDat);
+
+// Raises the class count of the record xNTZDat(iProg, iBArt) to the highest class that the coefficients
+// coefficients(iBArt) move its stems before harvest into, so that the projection keeps every stem (held at
+// 40 classes). The added classes carry only their midpoints; the field's grid and the species' upper
+// limit (without fixed target diameters) are raised to cover them.
+void makeRoomForMoves(std::int16_t iProg, std::int16_t iBArt, VbArray2<Nutzung> &xNTZDat,
+                      const VbArray<mxParameter> &coefficients);
 
 // Adds the class sums of forecast period iProg into sBABHD (classes 1 to 40, which the caller passes
 // empty): x the stems of all species before the period's harvest, y their target curves. Period 1 reads

@@ -9,9 +9,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("StandProjection");
 
-// No stem moves more than nine classes in one period.
-constexpr int maxMove = 9;
-
 } // namespace
 
 void FnBestandPrognoseSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Nutzung> &zDat,
@@ -37,7 +34,7 @@ void FnBestandPrognoseSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Nutzu
     if (!trap.step([&] {
             const mxParameter &coefficients = MatKoeffizeint(iBArt);
             for (int j = 1; j <= n; ++j) {
-                const int highest = std::min(j + maxMove, int(n));
+                const int highest = std::min(j + maxClassMove, int(n));
                 for (int k = j; k <= highest; ++k)
                     M(k, j) = coefficients.coef(j, k - j + 1);
             }

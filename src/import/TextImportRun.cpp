@@ -156,6 +156,7 @@ std::optional<QString> TextImportRun::importFieldLine(qsizetype line)
             = write(insertFeldStatement(VflName(key), key, textImportSource), {}, m_fieldFile, line))
             return refused;
         m_fields.insert(identity);
+        ++m_added.fields;
     }
     if (!m_sources.contains(identity)) {
         if (auto refused = write(insertDatQuelleStatement(key, textImportSource), {}, m_fieldFile, line))
@@ -269,6 +270,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                 [&] { return aufnahmeRefusal(baum.KeyFeld, klupp.KeyAufnahme); }, m_treeFile, line))
             return refused;
         field->surveys.insert(day);
+        ++m_added.surveys;
     }
 
     // The tree: new with its species, or its leaving data updated when the line gives a reason.
@@ -281,6 +283,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                 insertBaumStatement(baum), [&] { return baumRefusal(baum); }, m_treeFile, line))
             return refused;
         field->trees.insert(baum.KeyBNr, field->speciesIndex(baum.Baumart));
+        ++m_added.trees;
     }
 
     // The calipering, and the height of the tree in this survey.

@@ -34,6 +34,14 @@ struct TextImportFile
     QStringList columns; // the captions of its fields
 };
 
+// The rows a run added: fields (table Feld), surveys (Aufnahme) and trees (Baum).
+struct TextImportAdded
+{
+    int fields = 0;
+    int surveys = 0;
+    int trees = 0;
+};
+
 class TextImportRun
 {
 public:
@@ -51,6 +59,8 @@ public:
     std::optional<QString> importTreeLine(qsizetype line);
     // The species rows and diameter ranges of the field of a field-file line (after all tree lines).
     void deriveField(qsizetype line);
+    // What the lines written so far added; a field, survey or tree the database held is not counted.
+    const TextImportAdded &added() const { return m_added; }
 
 private:
     struct Field;
@@ -77,4 +87,5 @@ private:
     QHash<QString, std::shared_ptr<Field>> m_fieldState; // by field, once met in the tree file
     QString m_lastKey;
     Field *m_lastField = nullptr;
+    TextImportAdded m_added;
 };

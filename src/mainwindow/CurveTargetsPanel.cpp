@@ -21,12 +21,12 @@ const QString moduleName = QStringLiteral("MDIFormZEF");
 // stored one, an empty box shows the stored one. True when the box is empty and nothing is stored.
 bool takeTarget(TextBox *box, float &stored)
 {
-    std::optional<float> typed = targetNumber(box->text());
+    std::optional<float> typed = boxTarget(box);
     if (typed && stored == 0.0f)
         stored = *typed;
     if (!typed && stored > 0.0f) {
-        box->setText(targetText(stored));
-        typed = targetNumber(box->text());
+        showTarget(box, stored, targetText(stored));
+        typed = boxTarget(box);
     }
     if (typed && stored > 0.0f && *typed != stored)
         stored = *typed;
@@ -95,7 +95,7 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
                 if (takeTarget(TxtZielBHD, p.ZielBHD(kBArt)))
                     Code = 1;
             } else if (together) {
-                if (const auto typed = targetNumber(TxtZielBHD->text())) {
+                if (const auto typed = boxTarget(TxtZielBHD)) {
                     for (int i = 1; i <= gBestand.nBArt; ++i)
                         p.ZielBHD(i) = *typed;
                 } else {
@@ -108,7 +108,7 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
                 if (takeTarget(TxtZielGV, p.ZielGV(kBArt)))
                     Code = 2;
             } else if (together) {
-                if (const auto typed = targetNumber(TxtZielGV->text()))
+                if (const auto typed = boxTarget(TxtZielGV))
                     p.ZielGVSumme = *typed;
                 else
                     Code = 2;
@@ -122,13 +122,13 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
             } else if (together) {
                 // An empty box takes the first stored diameter; species without one take the box's.
                 for (int i = 1; i <= gBestand.nBArt; ++i) {
-                    if (!targetNumber(TxtNTZZBHD->text()) && p.ZielBHD(i) > 0.0f)
-                        TxtNTZZBHD->setText(targetText(p.ZielBHD(i)));
-                    if (const auto typed = targetNumber(TxtNTZZBHD->text()); typed && p.ZielBHD(i) == 0.0f)
+                    if (!boxTarget(TxtNTZZBHD) && p.ZielBHD(i) > 0.0f)
+                        showTarget(TxtNTZZBHD, p.ZielBHD(i), targetText(p.ZielBHD(i)));
+                    if (const auto typed = boxTarget(TxtNTZZBHD); typed && p.ZielBHD(i) == 0.0f)
                         p.ZielBHD(i) = *typed;
                 }
                 for (int i = 1; i <= gBestand.nBArt; ++i)
-                    if (p.ZielBHD(i) == 0.0f && !targetNumber(TxtNTZZBHD->text()))
+                    if (p.ZielBHD(i) == 0.0f && !boxTarget(TxtNTZZBHD))
                         Code = 3;
             }
         }
@@ -160,7 +160,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         if (!ticked(CheckNTZBHD)) {
             p.bZielBHDFest = vbFalse;
         } else if (together) {
-            if (const auto typed = targetNumber(TxtNTZZBHD->text())) {
+            if (const auto typed = boxTarget(TxtNTZZBHD)) {
                 for (int i = 1; i <= gBestand.nBArt; ++i)
                     p.ZielBHD(i) = *typed;
                 p.bZielBHDFest = vbTrue;
@@ -168,7 +168,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
                 TxtNTZZBHD->setFocus();
             }
         } else if (single) {
-            if (const auto typed = targetNumber(TxtNTZZBHD->text())) {
+            if (const auto typed = boxTarget(TxtNTZZBHD)) {
                 if (*typed != p.ZielBHD(kBArt))
                     p.ZielBHD(kBArt) = *typed;
                 p.bZielBHDFest = vbTrue;
@@ -184,7 +184,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         float *stored = together ? &p.ZielGVSumme : single ? &p.ZielGV(kBArt) : nullptr;
         if (!stored)
             return;
-        const auto typed = targetNumber(TxtNTZZV->text());
+        const auto typed = boxTarget(TxtNTZZV);
         if (!typed) {
             // The run's check reports the missing target.
             TxtNTZZV->setFocus();
@@ -196,18 +196,18 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
     } else if (p.iAnsicht == 1) {
         // A stored target diameter is kept; a stored target value is replaced.
         if (ticked(CheckBHD) && p.ZielBHD(kBArt) == 0.0f)
-            if (const auto typed = targetNumber(TxtZielBHD->text()); typed && *typed != 0.0f)
+            if (const auto typed = boxTarget(TxtZielBHD); typed && *typed != 0.0f)
                 p.ZielBHD(kBArt) = *typed;
         if (ticked(CheckGV))
-            if (const auto typed = targetNumber(TxtZielGV->text()); typed && *typed != p.ZielGV(kBArt))
+            if (const auto typed = boxTarget(TxtZielGV); typed && *typed != p.ZielGV(kBArt))
                 p.ZielGV(kBArt) = *typed;
     }
 }
 
 void MDIFormZEF::CommPlwkVG_Click()
 {
-    const auto diameter = targetNumber(TxtZielBHD->text());
-    const auto value = targetNumber(TxtZielGV->text());
+    const auto diameter = boxTarget(TxtZielBHD);
+    const auto value = boxTarget(TxtZielGV);
     if (diameter && *diameter != xPlanParameter.ZielBHD(kBArt))
         xPlanParameter.ZielBHD(kBArt) = *diameter;
     if (value && *value != xPlanParameter.ZielGV(kBArt))

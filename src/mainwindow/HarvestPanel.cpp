@@ -50,6 +50,12 @@ QString valueText(float value)
     return value > 0.0f ? shownFormat(value, QStringLiteral("####.0")) : QString();
 }
 
+// The stand's target value: with the same pattern, 0 shown too.
+QString standValueText(float value)
+{
+    return shownFormat(value, QStringLiteral("####.0"));
+}
+
 } // namespace
 
 void MDIFormZEF::buildHarvestPanel()
@@ -200,14 +206,14 @@ void MDIFormZEF::NTZModelParameterFill()
     if (ticked(CheckNTZBHD))
         for (int i = 1; i <= gBestand.nBArt; ++i)
             if (g.ZielBHD(i) > 0.0f)
-                TxtNTZZBHD->setText(targetText(g.ZielBHD(i)));
+                showTarget(TxtNTZZBHD, g.ZielBHD(i), targetText(g.ZielBHD(i)));
     // The value box as the species choice shows it: the stand's value for the species together, else
     // the target species' own.
     if (ticked(CheckNTZGV)) {
         if (OptBArtGruppen->value(1))
-            TxtNTZZV->setText(shownFormat(g.ZielGVSumme, QStringLiteral("####.0")));
+            showTarget(TxtNTZZV, g.ZielGVSumme, standValueText(g.ZielGVSumme));
         else if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
-            TxtNTZZV->setText(valueText(g.ZielGV(kBArt)));
+            showTarget(TxtNTZZV, g.ZielGV(kBArt), valueText(g.ZielGV(kBArt)));
     }
 }
 
@@ -234,14 +240,14 @@ void MDIFormZEF::NTZVorgabeUpdate()
     const PlwNTZParameter &p = xPlanParameter;
     if (OptBArtGruppen->value(1)) {
         for (int i = 1; i <= gBestand.nBArt; ++i)
-            TxtNTZZBHD->setText(Format(p.ZielBHD(i), QStringLiteral("###")));
-        TxtNTZZV->setText(shownFormat(p.ZielGVSumme, QStringLiteral("####.0")));
+            showTarget(TxtNTZZBHD, p.ZielBHD(i), Format(p.ZielBHD(i), QStringLiteral("###")));
+        showTarget(TxtNTZZV, p.ZielGVSumme, standValueText(p.ZielGVSumme));
     } else if (OptBArtGruppen->value(2)) {
         // The chosen species always becomes the target species, so the boxes and kBArt agree.
         if (const std::int16_t chosen = sBArtGet(CombBArt->text())) {
             kBArt = chosen;
-            TxtNTZZBHD->setText(diameterText(p.ZielBHD(chosen)));
-            TxtNTZZV->setText(valueText(p.ZielGV(chosen)));
+            showTarget(TxtNTZZBHD, p.ZielBHD(chosen), diameterText(p.ZielBHD(chosen)));
+            showTarget(TxtNTZZV, p.ZielGV(chosen), valueText(p.ZielGV(chosen)));
         }
     }
 }
@@ -295,11 +301,15 @@ void MDIFormZEF::CommNTZVG_Click()
     if (kBArt < 1 || kBArt > gBestand.nBArt)
         return;
     PlwNTZParameter &p = xPlanParameter;
-    // A box that holds no number is left alone.
-    if (const auto diameter = wholeNumberFromText(TxtNTZZBHD->text());
-        diameter && *diameter != p.ZielBHD(kBArt))
+    // A box that holds no number is left alone; a typed diameter is taken as a whole number, one that
+    // the box still shows as stored as it is.
+    std::optional<float> diameter = shownTarget(TxtNTZZBHD);
+    if (!diameter)
+        if (const auto typed = wholeNumberFromText(TxtNTZZBHD->text()))
+            diameter = float(*typed);
+    if (diameter && *diameter != p.ZielBHD(kBArt))
         p.ZielBHD(kBArt) = *diameter;
-    if (const auto value = targetNumber(TxtNTZZV->text()); value && *value != p.ZielGV(kBArt))
+    if (const auto value = boxTarget(TxtNTZZV); value && *value != p.ZielGV(kBArt))
         p.ZielGV(kBArt) = *value;
 }
 

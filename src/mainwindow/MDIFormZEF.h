@@ -231,6 +231,10 @@ public:
     void NTZPlwkFunktionBehalten();
     // With computed curve functions: their coefficients and factors into the working copy.
     void keepComputedCurveFunctions();
+    // Commits the working copy of the plan parameters. While the curve stands (bPlwOK), its own targets
+    // stay committed with it: the target stocks and the target diameters of species without one of their
+    // own, which the working copy does not hold.
+    void commitPlanParameter();
 
     // ---- The plan evaluation window (no control reaches these) -----------------------------------
     // Index 0 shows the curve settings, index 1 the harvest panel with the general settings and loads
@@ -253,6 +257,8 @@ public:
     virtual void NTZParameterFolge();
     // No caller: the tests of the harvest target boxes, with their messages, and nothing else.
     void PLWNTZGrenzeAbfrage();
+    // The message for the harvest panel's value box, empty when its number passes.
+    QString harvestValueBoxFault() const;
     // No caller: reads the general panel into the working copy like GenParameterCheck, without range
     // checks, questions or counter.
     void FnParameterGet();

@@ -62,7 +62,10 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("mnuDatei_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub mnuDatei_Click(Index As Integer)"));
-    if (!trap.step([&] { oflNewOpen(); }))
+    // Saving and printing act on the result shown: the settings panel stays as it is (putting it back to
+    // its general frame would leave the harvest panel without its targets until the menu sets it up
+    // again, which closes the results).
+    if (Index != menuSave && Index != menuPrint && !trap.step([&] { oflNewOpen(); }))
         return;
     switch (Index) {
     case 1: // "Datei öffnen..."

@@ -3,6 +3,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "foundation/ErrorTrap.h"
+#include "mainwindow/TargetBoxes.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/windows/Controls.h"
@@ -340,11 +341,43 @@ void MDIFormZEF::FnParameterGet()
 
 namespace {
 
-// The harvest target boxes' tests: the message for the number in a box, empty when it passes. A box
+// The number in a target box: the stored value it shows, else the number typed as a double. A box
 // without a number counts as empty.
+std::optional<double> boxNumber(const TextBox *box)
+{
+    if (const std::optional<float> shown = shownTarget(box))
+        return double(*shown);
+    return numberFromText(box->text());
+}
+
+// The values a target of basal area (reference 1) or volume (2) may take: one species' target, or the
+// stand's when the species go together. The harvest panel's box and the plan's check share them, so that
+// what the one takes the other does not refuse. Another reference has none.
+struct ValueLimits
+{
+    double lower;
+    double upper;
+};
+
+std::optional<ValueLimits> valueLimits(std::int16_t reference, bool stand)
+{
+    if (reference == 1)
+        return stand ? ValueLimits {10.0, 60.0} : ValueLimits {5.0, 50.0};
+    if (reference == 2)
+        return stand ? ValueLimits {100.0, 800.0} : ValueLimits {10.0, 500.0};
+    return std::nullopt;
+}
+
+// A refused value's message, with the values that are taken.
+QString outOfRange(const QString &message, const ValueLimits &limits)
+{
+    return message + QStringLiteral(" Erlaubt sind Werte von %1 bis %2.").arg(limits.lower).arg(limits.upper);
+}
+
+// The harvest target boxes' tests: the message for the number in a box, empty when it passes.
 QString targetDiameterFault(const TextBox *box)
 {
-    const std::optional<double> d = numberFromText(box->text());
+    const std::optional<double> d = boxNumber(box);
     if (!d || *d <= 0.0)
         return QStringLiteral("Zieldurchmesser bitte angeben");
     if (*d < 30.0)
@@ -354,19 +387,18 @@ QString targetDiameterFault(const TextBox *box)
     return QString();
 }
 
-QString targetValueFault(const TextBox *box, std::int16_t reference)
+QString targetValueFault(const TextBox *box, std::int16_t reference, bool stand)
 {
-    const std::optional<double> v = numberFromText(box->text());
+    const std::optional<double> v = boxNumber(box);
     if (!v || *v <= 0.0)
         return QStringLiteral("Zielvorgabe bitte angeben !");
-    const double lower = reference == 1 ? 5.0 : 50.0;
-    const double upper = reference == 1 ? 50.0 : 1000.0;
-    if (reference != 1 && reference != 2)
+    const std::optional<ValueLimits> limits = valueLimits(reference, stand);
+    if (!limits)
         return QString();
-    if (*v < lower)
-        return QStringLiteral("Zielvorgabe zu klein !");
-    if (*v > upper)
-        return QStringLiteral("Zielvorgabe zu groß !");
+    if (*v < limits->lower)
+        return outOfRange(QStringLiteral("Zielvorgabe zu klein !"), *limits);
+    if (*v > limits->upper)
+        return outOfRange(QStringLiteral("Zielvorgabe zu groß !"), *limits);
     return QString();
 }
 
@@ -386,42 +418,53 @@ QString standValueFault(float v, std::int16_t reference)
 {
     if (v == 0.0f)
         return QStringLiteral("keine Zielgrundfläche oder Zielvorrat angegeben !");
-    if (reference == 1) {
-        if (v < 10.0f)
-            return QStringLiteral("Zielgrundfläche zu klein !");
-        if (v > 60.0f)
-            return QStringLiteral("Zielgrundfläche zu groß !");
-    } else if (reference == 2) {
-        if (v < 100.0f)
-            return QStringLiteral("Zielvorrat zu klein !");
-        if (v > 800.0f)
-            return QStringLiteral("Zielvorrat zu groß !");
-    }
+    const std::optional<ValueLimits> limits = valueLimits(reference, true);
+    if (!limits)
+        return QString();
+    const bool area = reference == 1;
+    if (v < limits->lower)
+        return outOfRange(area ? QStringLiteral("Zielgrundfläche zu klein !")
+                               : QStringLiteral("Zielvorrat zu klein !"),
+                          *limits);
+    if (v > limits->upper)
+        return outOfRange(area ? QStringLiteral("Zielgrundfläche zu groß !")
+                               : QStringLiteral("Zielvorrat zu groß !"),
+                          *limits);
     return QString();
 }
 
+// A species without a value target of its own (0) plans towards its curve's target stock, so only a
+// target given is tested.
 QString speciesValueFault(float v, std::int16_t reference, const QString &key)
 {
+    const std::optional<ValueLimits> limits = valueLimits(reference, false);
+    if (!limits || v == 0.0f)
+        return QString();
     const QString species = QStringLiteral("Baumart") + key;
     if (reference == 1) {
-        if (v == 0.0f)
-            return species + QStringLiteral(" keine Zielgrundfläche !");
-        if (v < 5.0f)
-            return QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !");
-        if (v > 50.0f)
-            return species + QStringLiteral(" Zielgrundfläche zu groß !");
-    } else if (reference == 2) {
-        if (v == 0.0f)
-            return species + QStringLiteral(" keine Zielvorrat !");
-        if (v < 10.0f)
-            return species + QStringLiteral(" Zielvorrat zu klein !");
-        if (v > 500.0f)
-            return species + QStringLiteral(" Zielvorrat zu groß !");
+        if (v < limits->lower)
+            return outOfRange(
+                QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !"), *limits);
+        if (v > limits->upper)
+            return outOfRange(species + QStringLiteral(" Zielgrundfläche zu groß !"), *limits);
+    } else {
+        if (v < limits->lower)
+            return outOfRange(species + QStringLiteral(" Zielvorrat zu klein !"), *limits);
+        if (v > limits->upper)
+            return outOfRange(species + QStringLiteral(" Zielvorrat zu groß !"), *limits);
     }
     return QString();
 }
 
 } // namespace
+
+QString MDIFormZEF::harvestValueBoxFault() const
+{
+    // The box holds the target of the species shown or, with the species together, the stand's, in the
+    // reference of its own panel; the curve's reference, hidden behind it, has other limits.
+    const std::int16_t reference = OptGV->selectedIndex() ? OptGV->selectedIndex() : xPlanParameter.gwBezug;
+    return targetValueFault(TxtNTZZV, reference, xPlanParameter.bZielAnteil != vbFalse);
+}
 
 void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
 {
@@ -449,7 +492,7 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
                     p.ZielBHD(i) = 0.0f;
                 }
                 if (inUse(CheckNTZGV)) {
-                    if (const QString fault = targetValueFault(TxtNTZZV, p.gwBezug); !fault.isEmpty())
+                    if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
                         return stop(fault, TxtNTZZV);
                 } else {
                     p.ZielGV(i) = 0.0f;
@@ -622,7 +665,7 @@ void MDIFormZEF::PLWNTZGrenzeAbfrage()
         }
     }
     if (CheckNTZGV->value() == CheckBox::Checked) {
-        if (const QString fault = targetValueFault(TxtNTZZV, xPlanParameter.gwBezug); !fault.isEmpty()) {
+        if (const QString fault = harvestValueBoxFault(); !fault.isEmpty()) {
             MsgBox(fault, vbOKOnly);
             TxtNTZZV->setFocus();
         }

@@ -43,6 +43,31 @@ void commitGrid(std::int16_t width, std::int16_t nStuf)
 
 const QString classWidthTooSmall = QStringLiteral("BHD-Stufenbreite zu klein !");
 
+// The value targets as the user set them, put back after the computations. The curve and the plan derive
+// targets of their own into the same fields (a species' curve stock, its share of the stand's target);
+// left there, the next run would take them for the user's and plan with them whatever was typed.
+class UserValueTargets
+{
+public:
+    UserValueTargets()
+        : m_species(gPlanParameter.ZielGV)
+        , m_stand(gPlanParameter.ZielGVSumme)
+    { }
+    ~UserValueTargets() { putBack(); }
+    UserValueTargets(const UserValueTargets &) = delete;
+    UserValueTargets &operator=(const UserValueTargets &) = delete;
+
+    void putBack() const
+    {
+        gPlanParameter.ZielGV = m_species;
+        gPlanParameter.ZielGVSumme = m_stand;
+    }
+
+private:
+    FixedArray<float, maxSpecies> m_species;
+    float m_stand;
+};
+
 } // namespace
 
 void MDIFormZEF::CommBerechnen_Click()
@@ -124,6 +149,7 @@ void MDIFormZEF::ZEFBerechnen()
     if (ErrIn == 1)
         return;
     // From here on the working copies and the shared records agree.
+    const UserValueTargets userTargets;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -177,6 +203,7 @@ void MDIFormZEF::ZEFBerechnen()
             return;
         }
     }
+    userTargets.putBack();
     if (ErrIn > 0)
         return;
 
@@ -215,8 +242,13 @@ void MDIFormZEF::ZEFBerechnen()
         }))
         return;
     trap.step([&] {
-        if (gProgSet.KeyiModell == 2 && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK))
+        if (gProgSet.KeyiModell == 2 && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK)) {
+            // The target diameters stay the user's: the curve's own, for species without one, are kept
+            // in the shared record (commitPlanParameter).
+            const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
             xPlanParameter = gPlanParameter;
+            xPlanParameter.ZielBHD = typedDiameters;
+        }
     });
 }
 
@@ -278,7 +310,7 @@ void MDIFormZEF::cParamatertake()
                     // the working copy never held them, so committing it whole would lose them and
                     // leave a later plan without a target curve.
                     keepComputedCurveFunctions();
-                    gPlanParameter = xPlanParameter;
+                    commitPlanParameter();
                 } else if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
             } else if (gProgSet.KeyiModell == 2) {
@@ -419,5 +451,19 @@ void MDIFormZEF::NTZPlwkFunktionBehalten()
     for (int i = 1; i <= gBestand.nBArt; ++i)
         if (xPlanParameter.ZielGV(i) == 0.0f && gPlanParameter.ZielGV(i) > 0.0f)
             xPlanParameter.ZielGV(i) = gPlanParameter.ZielGV(i);
+    commitPlanParameter();
+}
+
+void MDIFormZEF::commitPlanParameter()
+{
+    const PlwNTZParameter computed = gPlanParameter;
     gPlanParameter = xPlanParameter;
+    // A curve computed anew derives them itself.
+    if (!gStatusFlags.bPlwOK)
+        return;
+    gPlanParameter.PlwZielVorrat = computed.PlwZielVorrat;
+    gPlanParameter.PlwZielSumme = computed.PlwZielSumme;
+    for (int i = 1; i <= gBestand.nBArt; ++i)
+        if (!(gPlanParameter.ZielBHD(i) > 0.0f))
+            gPlanParameter.ZielBHD(i) = computed.ZielBHD(i);
 }

@@ -7,6 +7,43 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+const QString shownTargetName = QStringLiteral("shownTarget");
+
+// What a box was last given to show: kept beside the box and forgotten as soon as its text changes.
+class ShownTarget : public QObject
+{
+public:
+    explicit ShownTarget(TextBox *box)
+        : QObject(box)
+    {
+        setObjectName(shownTargetName);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (m_shown && text != m_shown->first)
+                m_shown.reset();
+        });
+    }
+
+    void remember(const QString &text, float value) { m_shown.emplace(text, value); }
+    std::optional<float> value(const QString &text) const
+    {
+        if (m_shown && !text.isEmpty() && text == m_shown->first)
+            return m_shown->second;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::pair<QString, float>> m_shown;
+};
+
+ShownTarget *shownTargetOf(const TextBox *box)
+{
+    return static_cast<ShownTarget *>(box->findChild<QObject *>(shownTargetName, Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
 std::optional<float> targetNumber(const QString &text)
 {
     const std::optional<double> number = numberFromText(text);
@@ -18,6 +55,28 @@ std::optional<float> targetNumber(const QString &text)
 QString targetText(float value)
 {
     return generalNumber(value);
+}
+
+void showTarget(TextBox *box, float value, const QString &text)
+{
+    ShownTarget *shown = shownTargetOf(box);
+    if (!shown)
+        shown = new ShownTarget(box);
+    box->setText(text);
+    shown->remember(text, value);
+}
+
+std::optional<float> shownTarget(const TextBox *box)
+{
+    const ShownTarget *shown = shownTargetOf(box);
+    return shown ? shown->value(box->text()) : std::nullopt;
+}
+
+std::optional<float> boxTarget(const TextBox *box)
+{
+    if (const std::optional<float> shown = shownTarget(box))
+        return shown;
+    return targetNumber(box->text());
 }
 
 void switchTargetBox(const CheckBox *check, TextBox *box)

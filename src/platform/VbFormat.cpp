@@ -1,25 +1,49 @@
 #include "platform/VbFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
+
+// The decimal digits of a finite value rounded to `significant` significant digits, without sign
+// or point, and the decimal exponent of the first. std::to_chars writes the digits of printf's "%e"
+// in the C form whatever the C library's locale: QApplication sets LC_NUMERIC from the environment,
+// and under a German one printf writes a comma where the point was expected.
+struct ScientificDigits
+{
+    QString digits;
+    int exponent = 0;
+};
+
+ScientificDigits scientificDigits(double value, int significant)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                         std::chars_format::scientific, significant - 1);
+    Q_ASSERT(ec == std::errc());
+    // buf: d[.ddd]e±XX
+    const char *e = std::find(buf, end, 'e');
+    ScientificDigits out;
+    for (const char *p = buf; p != e; ++p)
+        if (*p != '.')
+            out.digits += QChar::fromLatin1(*p);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, out.exponent);
+    return out;
+}
+
+// A value without digits: Qt's C text ("inf", "-inf", "nan").
+QString nonFiniteText(double value)
+{
+    return QString::number(value);
+}
 
 // Decimal digits of |value| with exactly `decimals` places, rounded half away from zero on the
 // value's 15 significant digits (so 2.675 gives 2.68, as the original shows it).
 QString fixedDigits(double value, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf: d.dddddddddddddde±XX
-    QString mantissa;
-    mantissa += QChar::fromLatin1(buf[0]);
-    int i = 2;
-    while (buf[i] != 'e')
-        mantissa += QChar::fromLatin1(buf[i++]);
-    const int exponent = std::atoi(buf + i + 1);
     // mantissa holds 15 digits; the first digit has weight 10^exponent.
+    const auto [mantissa, exponent] = scientificDigits(value, 15);
     // Build the digit string with the point after position (exponent + 1).
     QString digits = mantissa;
     int pointPos = exponent + 1; // number of digits before the point
@@ -68,16 +92,10 @@ QString significantText(double value, int precision, bool leadingZero)
 {
     if (value == 0.0)
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-    const QString s = QString::fromLatin1(buf);
-    const int e = s.indexOf(u'e');
-    QString mant = s.left(e);
-    int exponent = s.mid(e + 1).toInt();
-    const bool negative = mant.startsWith(u'-');
-    if (negative)
-        mant.remove(0, 1);
-    mant.remove(u'.');
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    auto [mant, exponent] = scientificDigits(value, precision);
+    const bool negative = value < 0;
     while (mant.size() > 1 && mant.endsWith(u'0'))
         mant.chop(1);
     QString out;
@@ -171,7 +189,9 @@ QString Format(double value, const QString &patternIn, const QLocale &locale)
     if (firstPlaceholder < 0) // no digits at all: the literal text
         return pattern;
 
-    double v = percent ? value * 100.0 : value;
+    const double v = percent ? value * 100.0 : value;
+    if (!std::isfinite(v))
+        return nonFiniteText(v);
     const QString digits = fixedDigits(v, decPlaces);
     const int dot = digits.indexOf(u'.');
     QString intDigits = digits.left(dot);

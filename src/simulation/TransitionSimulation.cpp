@@ -183,6 +183,14 @@ void wm_MXBaumSimulation(std::int16_t iBArt, const Bestand &B, const Regression 
     }
 
     const int nStuf = gBestand.nStuf;
+    // A grid held at 40 classes has no class for the trees that grow beyond its last: they stay counted
+    // there, so that the projection loses none of them.
+    if (nStuf == maxClasses)
+        for (int from = 1; from <= nStuf; ++from)
+            for (int to = nStuf + 1; to <= classes; ++to) {
+                moved(nStuf, from) += moved(to, from);
+                moved(to, from) = 0.0;
+            }
     for (int from = 1; from <= nStuf; ++from) {
         for (int to = 1; to <= nStuf; ++to) {
             if (count(from) > 0)

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -52,6 +54,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Run under a C-library locale of its own (underLocale.sh): the tests prove nothing unless
+    // QApplication took it up.
+    if (const QByteArray locale = qgetenv("ZEF_TEST_LC_NUMERIC");
+        !locale.isEmpty() && locale != std::setlocale(LC_NUMERIC, nullptr)) {
+        std::fprintf(stderr, "The C library's LC_NUMERIC is %s, not %s.\n",
+                     std::setlocale(LC_NUMERIC, nullptr), locale.constData());
+        return 1;
+    }
     installProgramWindows();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);

@@ -78,6 +78,24 @@ TEST_F(ClassVolumes, EachSpeciesGetsItsCurveAndItsTable)
         EXPECT_GT(v, 0.0);
 }
 
+TEST_F(ClassVolumes, ClassesAboveTheGridUpToFortyContinueItAndGetTheirVolumes)
+{
+    // A harvest plan grows the stems beyond the grid's 45 cm. Fi's table ends at 40 cm and grows on
+    // linearly from its two largest diameters: at height h the volume is (1600 + (d - 40) * 79) * h / 25000.
+    gBestand.StufBreite = 5;
+    setSpecies({{"Fi", "Fichte A"}});
+    std::int16_t err = 5;
+    FnMassenBerechnen(err);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    const BArtVolDat &fi = gBArtVolDat(1);
+    for (const int c : {8, 9, 20, 40}) {
+        const double d = 45.0 + 5.0 * (c - 7);
+        EXPECT_EQ(fi.mBHD(c), d) << c;
+        EXPECT_NEAR(fi.vStuf(c), (1600.0 + (d - 40.0) * 79.0) * fiHeight(d) / 25000.0, 1e-9) << c;
+    }
+}
+
 TEST_F(ClassVolumes, ASpeciesWithoutAnyCurveIsNamedOnceAndTheNextIsStillFitted)
 {
     setSpecies({{"Fi", "Fichte A"}, {"Ki", "Fichte A"}, {"Ta", "Tanne A"}});

@@ -140,22 +140,25 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
     }
 }
 
-TEST_F(StructureAnalysis, StrongestClassOverYearsEndsAtTheSpeciesLimit)
+TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimitUp)
 {
-    // The 50 cm class of Fi lies below the fourth limit (120 cm) but not below Fi's upper limit of 50 cm.
+    // Fi's 50 cm class stays in the strongest class when Fi's upper limit and the fourth limit are 50 cm:
+    // one tree standing after the intervention in every survey (the header's k12).
     gBestand.BArtDMax(1) = 50.0f;
+    gBestand.STKGrenze(4) = 50;
     run(1, 1);
     for (int a = 1; a <= 3; ++a)
-        EXPECT_EQ(graph(a, 3).y, 0.0);
-    // One strength class from 10 to 30 cm: its own upper limit.
+        EXPECT_EQ(graph(a, 3).y, 1.0) << a;
+    // One class group holds its first and its last class: 10 to 30 cm in 1985 is Fi 10, 18, 26 cm and
+    // Ta 10, 30 cm; a group of the 30 cm class alone is Ta's tree.
     gBestand.nSTK = 1;
-    gBestand.STKGrenze(1) = 10;
-    gBestand.STKGrenze(2) = 30;
-    run(1, 1);
-    EXPECT_EQ(graph(1, 1).y, 3 + 1 + 2 + 2); // Fi 10, 18, 26 cm; Ta 10 cm
-    gBestand.nSTK = 2;
-    run(1, 1);
-    EXPECT_EQ(graph(1, 1).y, 0.0);
+    const std::int16_t groups[][3] = {{10, 30, 3 + 1 + 2 + 2 + 1}, {30, 30, 1}};
+    for (const auto &[first, last, trees] : groups) {
+        gBestand.STKGrenze(1) = first;
+        gBestand.STKGrenze(2) = last;
+        run(1, 1);
+        EXPECT_EQ(graph(1, 1).y, trees) << first << "-" << last;
+    }
 }
 
 TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
@@ -408,6 +411,9 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     gAnalyseWahl.yWert = 3;
     gAnalyseWahl.AufnJahrAnf = 1990;
     gAnalyseWahl.AufnJahrEnd = 1990;
+    // Below Fi's 50 cm class, which the strongest class keeps all the same.
+    gBestand.STKGrenze(4) = 40;
+    gBestand.BArtDMax(1) = 40.0f;
     run(3, 0);
     const xyDat middle[] = {{26, 0.35}, {30, 0}, {34, 0}, {38, 0}, {42, 0}, {46, 0}, {26, 0}, {30, 0.45}};
     for (int n = 1; n <= 8; ++n) {
@@ -415,7 +421,6 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
         EXPECT_NEAR(graph(2, n).y, middle[n - 1].y, tolerance) << n;
     }
     EXPECT_EQ(graph(2, 9), xyDat {});
-    // The strongest class ends at the fourth limit, whatever the species' upper limit.
     EXPECT_EQ(graph(3, 1).x, 50.0);
     EXPECT_NEAR(graph(3, 1).y, 0.25, tolerance);
     EXPECT_EQ(gnGraphPunkte, 13);

@@ -37,12 +37,27 @@ protected:
         }
     }
 
-    // Every harvest has the value 1 (a stand target, and no stem stays): the simplex returns at once and
-    // the optimiser stores its start harvest.
+    // Every harvest has the value 1 (a stand target, and no stem stays): of the harvests the optimiser
+    // tries it stores the one with the fewest stems.
     void constantObjective()
     {
         gPlanParameter.ZielGVSumme = 1.0f;
         gPlanParameter.ZielGV(1) = 1.0f;
+    }
+
+    // The start harvest of the record's classes 1 to its nStuf.
+    std::vector<double> start()
+    {
+        const Nutzung &R = plan(1, 1);
+        VbArray<xyDat> xy(0, R.nStuf);
+        VbArray<double> s(0, R.nStuf);
+        for (int k = 1; k <= R.nStuf; ++k)
+            xy(k) = {R.nRBHD(k), R.nPlwk(k)};
+        startHarvest(1, R.nStuf, xy, sums, R, s);
+        std::vector<double> v;
+        for (int k = 1; k <= R.nStuf; ++k)
+            v.push_back(s(k));
+        return v;
     }
 
     // All-species surplus e in every class.
@@ -79,53 +94,84 @@ TEST_F(HarvestOptimiser, StartHarvestBySmallMiddleAndLargeClasses)
     // Species surplus d = 6 in every class: 0.3 d = 1.8 in small and middle classes, 0.5 d = 3 in large ones.
     const std::vector<Case> cases {{1, 0, 0, 0.0},  {3, 0, 1, 0.0},   {5, 1, 3, 0.0}, {7, 2, 4, 0.0},
                                    {10, 3, 6, 0.0}, {20, 6, 12, 0.0}, {5, 1, 3, 1.0}, {5, 1, 3, -1.0}};
-    constantObjective();
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "m " << c.m << ", e " << c.e);
         setRecord(std::vector<float>(size_t(c.m), 10.0f), std::vector<float>(size_t(c.m), 4.0f));
         setAllSpeciesSurplus(c.e);
-        FnNTZzOrientSet(1, 1, sums, plan, coefficients);
-        const Nutzung &R = plan(1, 1);
+        const std::vector<double> s = start();
         for (int k = 1; k <= c.m; ++k) {
             double expected = k <= c.a ? (c.e > 0.0 ? 1.8 : 0.0) : k <= c.b ? 1.8 : 3.0;
             if (c.e < 0.0)
                 expected = 0.0;
-            // Of the equal vertices the first, the start harvest itself, is taken.
-            EXPECT_FLOAT_EQ(R.nSNTZ(k), float(expected)) << "class " << k;
-            EXPECT_FLOAT_EQ(R.nNBHD(k), float(10.0 - expected)) << "class " << k;
+            EXPECT_DOUBLE_EQ(s[size_t(k - 1)], expected) << "class " << k;
         }
     }
-    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(HarvestOptimiser, AClassAtTheFixedTargetDiameterStartsWithItsWholeStock)
 {
-    constantObjective();
     setAllSpeciesSurplus(0.0);
     gPlanParameter.bZielBHDFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 18.0f; // class 4
     setRecord({10, 10, 10, 10, 10, 8}, {4, 4, 4, 4, 4, 4});
-    FnNTZzOrientSet(1, 1, sums, plan, coefficients);
-    const std::vector<float> expected {0.0f, 1.8f, 1.8f, 10.0f, 10.0f, 8.0f};
+    const std::vector<double> expected {0.0, 1.8, 1.8, 10.0, 10.0, 8.0};
+    const std::vector<double> s = start();
     for (int k = 1; k <= 6; ++k)
-        EXPECT_FLOAT_EQ(plan(1, 1).nSNTZ(k), expected[size_t(k - 1)]) << k;
+        EXPECT_DOUBLE_EQ(s[size_t(k - 1)], expected[size_t(k - 1)]) << k;
+
+    // When no harvest is better than another, the stored one takes the fewest stems the limits allow:
+    // every class above the target diameter whole, and nothing of the class at it.
+    constantObjective();
+    FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+    const std::vector<float> least {0.0f, 0.0f, 0.0f, 0.0f, 10.0f, 8.0f};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_FLOAT_EQ(plan(1, 1).nSNTZ(k), least[size_t(k - 1)]) << k;
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
-TEST_F(HarvestOptimiser, AStandOnOrBelowItsCurveThatCannotReachItsTargetKeepsAZeroHarvest)
+TEST_F(HarvestOptimiser, AStandThatCannotReachItsTargetKeepsAZeroHarvest)
 {
-    // Stems stay in their class and nothing grows in: without a harvest the stock stays 1.3 m²; the
-    // target of 2 m² is out of reach, so the best plan takes nothing.
-    stayShares(1.0);
-    setAllSpeciesSurplus(5.0);
-    setRecord({10, 6, 3, 0}, {10, 8, 3, 1});
-    gPlanParameter.ZielGVSumme = 2.0f;
-    gPlanParameter.ZielGV(1) = 2.0f;
-    FnNTZzOrientSet(1, 1, sums, plan, coefficients);
-    const Nutzung &R = plan(1, 1);
-    for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(R.nSNTZ(k), 0.0f) << k;
-        EXPECT_EQ(R.nNBHD(k), R.nRBHD(k)) << k;
-        EXPECT_EQ(R.nPBHD(k), R.nRBHD(k)) << k;
+    // Stems stay in their class and nothing grows in. The first stand lies on or below its curve: without a
+    // harvest its stock stays 1.3 m², below the target of 2 m². In the second, class 3, the last with stems
+    // or curve, sends all its stems up into class 4, which the objective does not count, and half of them
+    // two classes up, beyond the record: its start harvest leaves the value as it is, and the stand stays
+    // below the target of 5 m² all the same. The best plan takes nothing.
+    struct Case
+    {
+        const char *name;
+        std::vector<float> stems;
+        std::vector<float> curve;
+        float target;
+        bool classThreeLeaves;
+        std::vector<float> projected;
+    };
+    for (const Case &c :
+         {Case {"on or below the curve", {10, 6, 3, 0}, {10, 8, 3, 1}, 2.0f, false, {10, 6, 3, 0}},
+          Case {"class 3 leaves the counted classes",
+                {10, 6, 4, 0},
+                {10, 8, 1, 0},
+                5.0f,
+                true,
+                {10, 6, 0, 2, 2}}}) {
+        SCOPED_TRACE(c.name);
+        stayShares(1.0);
+        if (c.classThreeLeaves) {
+            coefficients(1).coef(3, 1) = 0.0;
+            coefficients(1).coef(3, 2) = 0.5;
+            coefficients(1).coef(3, 3) = 0.5;
+        }
+        setAllSpeciesSurplus(5.0);
+        setRecord(c.stems, c.curve);
+        gPlanParameter.ZielGVSumme = c.target;
+        gPlanParameter.ZielGV(1) = c.target;
+        FnNTZzOrientSet(1, 1, sums, plan, coefficients);
+        const Nutzung &R = plan(1, 1);
+        ASSERT_EQ(R.nStuf, int(c.projected.size())) << "room for the stems moved";
+        for (int k = 1; k <= R.nStuf; ++k) {
+            EXPECT_EQ(R.nSNTZ(k), 0.0f) << k;
+            EXPECT_EQ(R.nNBHD(k), R.nRBHD(k)) << k;
+            EXPECT_EQ(R.nPBHD(k), c.projected[size_t(k - 1)]) << k;
+        }
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }

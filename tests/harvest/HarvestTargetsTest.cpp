@@ -105,7 +105,9 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
          {vbTrue, vbFalse, 12.0f, {5.0f, 7.0f, 0.0f}},
          27.0f,
          {5.0f, 7.0f, 15.0f}},
-        {"stand target", {vbTrue, vbTrue, 40.0f, {1.0f, 2.0f, 3.0f}}, 40.0f, {1.0f, 2.0f, 3.0f}},
+        // The stand's target split by the shares of the curves' stocks, whatever the species held before
+        // (by hand: 130 * 20 / 65, 130 * 30 / 65, 130 * 15 / 65).
+        {"stand target", {vbTrue, vbTrue, 130.0f, {1.0f, 2.0f, 3.0f}}, 130.0f, {40.0f, 60.0f, 30.0f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +125,7 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
         deriveCurveTargets();
         EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)]) << i;
+            EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)]) << i;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"
+#include "harvest/StandProjection.h"
 #include "platform/VbTypes.h"
 
 #include <cmath>
@@ -231,6 +232,76 @@ TEST_F(PlanRecords, AStandInClassFortyStaysAtFortyClassesWithOneMessage)
     EXPECT_EQ(gBestand.nStuf, 40);
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {classLimit});
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST_F(PlanRecords, ARecordReachesEveryClassItsCoefficientsMoveStemsInto)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<float> stems; // the record's classes
+        int from; // the class whose moves are set
+        std::vector<double> shares; // staying, one class up, two classes up ...
+        int expected; // class count
+        double lost = 0.0; // stems moved beyond class 40
+    };
+    const std::vector<float> stand {10, 6, 3, 0};
+    const std::vector<float> tall = [] {
+        std::vector<float> v(39, 0.0f);
+        v[38] = 2.0f;
+        return v;
+    }();
+    for (const Case &c :
+         {Case {"one class up at most", stand, 3, {0.4, 0.6}, 4},
+          Case {"a 58-cm stem two classes up",
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 0},
+                14,
+                {0.0, 0.12, 0.88},
+                16},
+          Case {"moves of a class without stems", stand, 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0}, 4},
+          Case {"nine classes up", stand, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0}, 11},
+          Case {"held at forty", tall, 39, {0.1, 0.2, 0.7}, 40, 2 * 0.7}}) {
+        SCOPED_TRACE(c.name);
+        setPlanField({"Fi"}, 8);
+        gBestand.BArtDMax(1) = 20.0f;
+        plan = emptyPlanRecords(1);
+        Nutzung &R = plan(1, 1);
+        R.nStuf = std::int16_t(c.stems.size());
+        for (int k = 1; k <= R.nStuf; ++k) {
+            R.mBHD(k) = float(gBestand.mBHD(k));
+            R.nRBHD(k) = c.stems[size_t(k - 1)];
+        }
+        VbArray<mxParameter> coefficients(0, 1);
+        for (int j = 1; j <= 40; ++j)
+            coefficients(1).coef(j, 1) = 1.0;
+        for (size_t s = 0; s < c.shares.size(); ++s)
+            coefficients(1).coef(c.from, int(s) + 1) = c.shares[s];
+        if (c.expected > gBestand.nStuf)
+            gBestand.mBHD(c.expected) = 0.0; // the field's grid is extended to the record
+        if (c.expected == 40) // the last case: the message of the run
+            scriptedDialogs().answerMsgBox(vbOK);
+
+        makeRoomForMoves(1, 1, plan, coefficients);
+        ASSERT_EQ(R.nStuf, c.expected);
+        for (int k = 1; k <= R.nStuf; ++k)
+            EXPECT_EQ(R.mBHD(k), 6.0f + 4.0f * (k - 1)) << k;
+        EXPECT_EQ(gBestand.nStuf, std::max(8, c.expected));
+        EXPECT_EQ(gBestand.mBHD(c.expected), 6.0 + 4.0 * (c.expected - 1));
+        EXPECT_EQ(gBestand.BArtDMax(1), std::max(20.0f, 4.0f + 4.0f * c.expected));
+        EXPECT_EQ(scriptedDialogs().prompts(), c.expected == 40 ? QStringList {classLimit} : QStringList {});
+
+        // Every stem left is projected into a class of the record, as far as the records reach.
+        for (int k = 1; k <= R.nStuf; ++k)
+            R.nNBHD(k) = R.nRBHD(k);
+        FnBestandPrognoseSet(1, 1, plan, coefficients);
+        double before = 0.0;
+        double after = 0.0;
+        for (int k = 1; k <= 40; ++k) {
+            before += R.nRBHD(k);
+            after += R.nPBHD(k);
+        }
+        EXPECT_NEAR(after, before - c.lost, 1e-5);
+    }
 }
 
 TEST_F(PlanRecords, ClassSumsOfAllSpeciesOverEveryClassOfAnyRecord)

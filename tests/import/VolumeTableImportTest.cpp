@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -165,6 +166,30 @@ TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
 }
 
 // The dialog with its file choice shown, on the project database of fields_to_open.sql.
+// The README's volume-table section: its example line is a row, and the message it quotes for a point in
+// place of the decimal comma is the one the program gives.
+TEST(VolumeTableFile, TheReadmeExampleAndMessageHold)
+{
+    const QString readme = readFile(testFixture(QStringLiteral("../../README.md")));
+    const qsizetype start = readme.indexOf(QStringLiteral("## Volume tables from text files"));
+    ASSERT_GE(start, 0);
+    const QString section = readme.mid(start, readme.indexOf(QStringLiteral("\n## "), start + 1) - start);
+    const QRegularExpressionMatch example
+        = QRegularExpression(QStringLiteral("\n    (\\S.*<Tab>.*)\n")).match(section);
+    ASSERT_TRUE(example.hasMatch());
+    const QString line = example.captured(1).replace(QStringLiteral("<Tab>"), QStringLiteral("\t"));
+    const VolumeTableCheck accepted = checkVolumeTableLines({line});
+    EXPECT_EQ(accepted.code, 0) << line.toStdString();
+
+    const QRegularExpressionMatch quoted
+        = QRegularExpression(QStringLiteral("e\\.g\\. \"(fichte\\.txt[^\"]*)\"")).match(section);
+    ASSERT_TRUE(quoted.hasMatch());
+    QStringList lines = {line, line, line};
+    lines[2].replace(QStringLiteral(","), QStringLiteral("."));
+    const QString message = volumeTableRefusal(QStringLiteral("fichte.txt"), checkVolumeTableLines(lines));
+    EXPECT_TRUE(message.endsWith(quoted.captured(1).simplified())) << message.toStdString();
+}
+
 class VolumeTableImport : public ::testing::Test
 {
 protected:
@@ -483,6 +508,7 @@ TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)
     FrmFeldAusWahl dialog;
     dialog.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
     EXPECT_TRUE(dialog.volumeTableFiles->isHidden());
+    const QRect compact = dialog.geometry();
     QTest::mouseClick(dialog.volumeTableFilesButton, Qt::LeftButton);
     ASSERT_FALSE(dialog.volumeTableFiles->isHidden());
     EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
@@ -504,6 +530,12 @@ TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)
     EXPECT_EQ(gBestand.KeyBArt(1), QStringLiteral("Ki"));
     EXPECT_EQ(gBestand.MSTArt(1), QStringLiteral("Kiefer 2000"));
     EXPECT_EQ(gBestand.bMSTArt(1), vbTrue);
+
+    // Shown again, the dialog is where and as it was before the import.
+    ASSERT_FALSE(dialog.isVisible());
+    dialog.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
+    EXPECT_TRUE(dialog.volumeTableFiles->isHidden());
+    EXPECT_EQ(dialog.geometry(), compact);
 }
 
 // The volume-table view on small tables of the project and the department database.

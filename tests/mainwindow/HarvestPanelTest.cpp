@@ -194,6 +194,52 @@ TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+TEST_F(HarvestPanel, AValueShownRoundedNeverReplacesTheStoredOne)
+{
+    w.mnuNTZPlanung->trigger();
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    const auto choose = [&](const char *key) {
+        w.CombBArt->setText(QString::fromLatin1(key));
+        w.CombBArt_Click();
+    };
+    // The targets of the last plan, shown with the boxes' patterns ("###" and "####.0").
+    p.ZielBHD(1) = 45.5f;
+    p.ZielGV(1) = 43.6237f;
+    p.ZielBHD(2) = 50.0f;
+    p.ZielGV(2) = 70.5148f;
+    w.OptBArtGruppen->member(2)->click();
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("46"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("43,6"));
+    choose("Ta");
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("70,5"));
+    EXPECT_EQ(p.ZielBHD(1), 45.5f);
+    EXPECT_EQ(p.ZielGV(1), 43.6237f);
+
+    // What is typed replaces the stored value, even as the text another species showed.
+    w.TxtNTZZV->setText(QStringLiteral("43,6"));
+    choose("Fi");
+    EXPECT_EQ(p.ZielGV(2), 43.6f);
+    EXPECT_EQ(p.ZielBHD(2), 50.0f);
+
+    // The run's update and the take button keep what the boxes show.
+    w.PlwkZielvorgabeUpdate();
+    w.CommNTZVG_Click();
+    EXPECT_EQ(p.ZielBHD(1), 45.5f);
+    EXPECT_EQ(p.ZielGV(1), 43.6237f);
+
+    // The species together: the stand's value.
+    p.ZielGVSumme = 209.131f;
+    w.OptBArtGruppen->member(1)->click();
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("209,1"));
+    w.PlwkZielvorgabeUpdate();
+    EXPECT_EQ(p.ZielGVSumme, 209.131f);
+    w.TxtNTZZV->setText(QStringLiteral("250"));
+    w.PlwkZielvorgabeUpdate();
+    EXPECT_EQ(p.ZielGVSumme, 250.0f);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
 {
     w.kBArt = 2;
@@ -271,31 +317,62 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("30,0"));
 }
 
-// The computations of a harvest run, standing in for the real ones: they report what they computed.
-class CountedComputations final : public RunComputations
+// The computations of a harvest run, standing in for the real ones: they count what they computed, and
+// derive targets of their own as the real ones do: the curve a target diameter and target stock for each
+// species (unless it has a diameter of its own), the plan a value target for each species without one.
+class PlanComputations final : public RunComputations
 {
 public:
-    CountedComputations() { setRunComputations(this); }
-    ~CountedComputations() override { setRunComputations(nullptr); }
-    void zPlwModellEstimation() override { gStatusFlags.bPlwOK = vbTrue; }
+    PlanComputations() { setRunComputations(this); }
+    ~PlanComputations() override { setRunComputations(nullptr); }
+    void zPlwModellEstimation() override
+    {
+        if (gStatusFlags.bPlwOK)
+            return;
+        ++curves;
+        PlwNTZParameter &g = gPlanParameter;
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            if (!(g.bZielBHDFest && g.ZielBHD(i) > 0.0f))
+                g.ZielBHD(i) = 50.0f + float(i);
+            g.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
+        }
+        gStatusFlags.bPlwOK = vbTrue;
+    }
     void SubNTZBerechnen(std::int16_t &) override
     {
         ++plans;
-        gPlanParameter.bNTZBerechnet = vbTrue;
+        PlwNTZParameter &g = gPlanParameter;
+        planned.clear();
+        g.ZielGVSumme = 0.0f;
+        for (int i = 1; i <= gBestand.nBArt; ++i) {
+            if (!(g.bZielGVFest && g.ZielGV(i) > 0.0f))
+                g.ZielGV(i) = g.PlwZielVorrat(gBestand.nAufn, i);
+            g.ZielGVSumme += g.ZielGV(i);
+            planned.push_back(g.ZielGV(i));
+        }
+        g.bNTZBerechnet = vbTrue;
         gStatusFlags.bNTZOK = vbTrue;
     }
     void GraphikTitel() override { }
     void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
+    int curves = 0;
     int plans = 0;
+    std::vector<float> planned; // the species targets of the last plan
 };
+
+// Field 'Drei' open as the field selection leaves it.
+void openDrei()
+{
+    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    ZEFModusSet();
+    gStatusFlags.bFeldGeladen = vbTrue;
+}
 
 TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
 {
     TempProgramFolder folder;
-    openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-    ZEFModusSet();
-    gStatusFlags.bFeldGeladen = vbTrue;
-    CountedComputations computations;
+    openDrei();
+    PlanComputations computations;
     MDIFormZEF w;
     w.mnuNTZPlanung->trigger();
     w.CombzRaum->setText(QStringLiteral("10"));
@@ -322,6 +399,56 @@ TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
     w.CommBerechnen->click();
     EXPECT_EQ(computations.plans, 2);
     EXPECT_EQ(gBestand.StufBreite, 5);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
+}
+
+TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
+{
+    TempProgramFolder folder;
+    openDrei();
+    PlanComputations computations;
+    MDIFormZEF w;
+    // The curve's reference is the plan's, so that a curve stands from one plan to the next.
+    selectQuietly(w.OptGVBezug, 2);
+    w.mnuNTZPlanung->trigger();
+    w.CommBerechnen->click();
+    ASSERT_EQ(computations.plans, 1);
+    const std::vector<float> derived = computations.planned;
+    EXPECT_EQ(derived, std::vector<float>({10.1234f, 20.1234f, 30.1234f}));
+
+    // Fir's target alone; the box of the species shown first shows nothing of the last plan's targets.
+    w.OptBArtGruppen->member(2)->click();
+    EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    w.CombBArt->setText(QStringLiteral("Ta"));
+    w.CombBArt_Click();
+    w.TxtNTZZV->setText(QStringLiteral("45"));
+    w.CommBerechnen->click();
+    ASSERT_EQ(computations.plans, 2);
+    EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
+    for (const PlwNTZParameter *record : {&gPlanParameter, &w.xPlanParameter}) {
+        EXPECT_EQ(record->ZielGV(1), 0.0f);
+        EXPECT_EQ(record->ZielGV(2), 45.0f);
+        EXPECT_EQ(record->ZielGV(3), 0.0f);
+        EXPECT_EQ(record->ZielGVSumme, 0.0f);
+    }
+    // The curve's target diameters stay with the curve, not in the working copy.
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
+    EXPECT_EQ(w.xPlanParameter.ZielBHD(3), 0.0f);
+
+    // Nothing changed: neither curve nor plan is computed again. A new period plans anew on the curve
+    // that stands, with its targets.
+    EXPECT_EQ(computations.curves, 2);
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 2);
+    w.CombzRaum->setText(QStringLiteral("10"));
+    w.CommBerechnen->click();
+    EXPECT_EQ(computations.plans, 3);
+    EXPECT_EQ(computations.curves, 2);
+    EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     resetDataEnvironment();

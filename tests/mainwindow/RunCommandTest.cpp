@@ -663,6 +663,28 @@ TEST(RunCommand, HarvestCommitKeepsTheComputedCurveFunctions)
     gPlanParameter.PlwKoeff(2).np = 1;
     w.NTZPlwkFunktionBehalten();
     EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 4);
+
+    // While the curve stands, its target stocks and the target diameters of species without one of their
+    // own stay committed; the working copy, which never held them, keeps its own.
+    for (const bool curveStands : {true, false}) {
+        SCOPED_TRACE(curveStands);
+        gStatusFlags.bPlwOK = vbBool(curveStands);
+        gBestand.nAufn = 3;
+        gPlanParameter.PlwZielVorrat(3, 2) = 94.9921f;
+        gPlanParameter.PlwZielSumme(3) = 209.131f;
+        gPlanParameter.ZielBHD(1) = 54.0f;
+        gPlanParameter.ZielBHD(2) = 74.0f;
+        w.xPlanParameter.PlwZielVorrat(3, 2) = 0.0f;
+        w.xPlanParameter.PlwZielSumme(3) = 0.0f;
+        w.xPlanParameter.ZielBHD(2) = 0.0f;
+        w.NTZPlwkFunktionBehalten();
+        EXPECT_EQ(gPlanParameter.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
+        EXPECT_EQ(gPlanParameter.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
+        EXPECT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
+        EXPECT_EQ(gPlanParameter.ZielBHD(2), curveStands ? 74.0f : 0.0f);
+        EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);
+        EXPECT_EQ(w.xPlanParameter.PlwZielVorrat(3, 2), 0.0f);
+    }
 }
 
 TEST(RunCommand, StrengthClassesAndClassGroup)

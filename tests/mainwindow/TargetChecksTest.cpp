@@ -55,44 +55,69 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.FrmNutzung->show();
+    // The value box is tested against the limits of the reference it is typed in (the harvest panel's),
+    // those of a species' target or, with the species together, of the stand's; the hidden reference of
+    // the curve (basal area here) plays no part.
+    selectQuietly(w.OptGVBezug, 1);
+    const QString species5to50 = QStringLiteral(" Erlaubt sind Werte von 5 bis 50.");
+    const QString species10to500 = QStringLiteral(" Erlaubt sind Werte von 10 bis 500.");
+    const QString stand10to60 = QStringLiteral(" Erlaubt sind Werte von 10 bis 60.");
+    const QString stand100to800 = QStringLiteral(" Erlaubt sind Werte von 100 bis 800.");
     struct Case
     {
         const char *diameter; // nullptr: unticked
-        int reference; // OptGVBezug
+        int reference; // OptGV
+        bool stand; // the species together
         const char *value;
-        const char *message; // empty: passes
+        QString message; // empty: passes
     };
     const Case cases[] = {
-        {"", 1, nullptr, "Zieldurchmesser bitte angeben"},
-        {"0", 1, nullptr, "Zieldurchmesser bitte angeben"},
-        {".", 1, nullptr, "Zieldurchmesser bitte angeben"},
-        {"29.9", 1, nullptr, "Zieldurchmesser zu kein !"},
-        {"30", 1, nullptr, ""},
-        {"120", 1, nullptr, ""},
-        {"120.5", 1, nullptr, "Zieldurchmesser zu groß !"},
-        {nullptr, 2, "40", "Zielvorgabe zu klein !"},
-        {nullptr, 2, "1000", ""},
-        {nullptr, 2, "1000.1", "Zielvorgabe zu groß !"},
-        {nullptr, 1, "50", ""},
-        {nullptr, 1, "50.1", "Zielvorgabe zu groß !"},
-        {nullptr, 1, "4.9", "Zielvorgabe zu klein !"},
-        {nullptr, 1, "", "Zielvorgabe bitte angeben !"},
-        {nullptr, 1, "1.2.3", "Zielvorgabe bitte angeben !"},
+        {"", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
+        {"0", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
+        {".", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
+        {"29.9", 2, false, nullptr, "Zieldurchmesser zu kein !"},
+        {"30", 2, false, nullptr, ""},
+        {"120", 2, false, nullptr, ""},
+        {"120,5", 2, false, nullptr, "Zieldurchmesser zu groß !"},
+        // Volume of one species: spruce's 45 and its curve's own 95 are taken.
+        {nullptr, 2, false, "45", ""},
+        {nullptr, 2, false, "95", ""},
+        {nullptr, 2, false, "10", ""},
+        {nullptr, 2, false, "9,9", QStringLiteral("Zielvorgabe zu klein !") + species10to500},
+        {nullptr, 2, false, "500", ""},
+        {nullptr, 2, false, "500.1", QStringLiteral("Zielvorgabe zu groß !") + species10to500},
+        // Volume of the stand.
+        {nullptr, 2, true, "250", ""},
+        {nullptr, 2, true, "99", QStringLiteral("Zielvorgabe zu klein !") + stand100to800},
+        {nullptr, 2, true, "800", ""},
+        {nullptr, 2, true, "800,5", QStringLiteral("Zielvorgabe zu groß !") + stand100to800},
+        // Basal area keeps its limits.
+        {nullptr, 1, false, "50", ""},
+        {nullptr, 1, false, "50.1", QStringLiteral("Zielvorgabe zu groß !") + species5to50},
+        {nullptr, 1, false, "4,9", QStringLiteral("Zielvorgabe zu klein !") + species5to50},
+        {nullptr, 1, false, "45", ""},
+        {nullptr, 1, true, "9.9", QStringLiteral("Zielvorgabe zu klein !") + stand10to60},
+        {nullptr, 1, true, "60", ""},
+        {nullptr, 1, true, "250", QStringLiteral("Zielvorgabe zu groß !") + stand10to60},
+        {nullptr, 1, false, "", "Zielvorgabe bitte angeben !"},
+        {nullptr, 1, false, "1.2.3", "Zielvorgabe bitte angeben !"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.diameter ? c.diameter : "-") + " / " + (c.value ? c.value : "-"));
+        SCOPED_TRACE(std::string(c.diameter ? c.diameter : "-") + " / " + (c.value ? c.value : "-") + " / "
+                     + std::to_string(c.reference) + (c.stand ? " stand" : " species"));
         scriptedDialogs().setLenientMsgBoxes(true);
         const auto before = scriptedDialogs().msgBoxes().size();
         target(w.CheckNTZBHD, w.TxtNTZZBHD, c.diameter);
         target(w.CheckNTZGV, w.TxtNTZZV, c.value);
-        selectQuietly(w.OptGVBezug, c.reference);
+        selectQuietly(w.OptGV, c.reference);
+        p.bZielAnteil = vbBool(c.stand);
         w.TxtDMin->setFocus();
         const std::int16_t ErrIn = curveCheck();
-        EXPECT_EQ(p.gwBezug, c.reference);
-        if (*c.message) {
+        EXPECT_EQ(p.gwBezug, 1) << "the curve's reference";
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(ErrIn, 1);
             ASSERT_EQ(scriptedDialogs().msgBoxes().size(), before + 1);
-            EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, QString::fromUtf8(c.message));
+            EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, c.message);
             EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
             EXPECT_EQ(QApplication::focusWidget(), c.diameter ? w.TxtNTZZBHD : w.TxtNTZZV);
         } else {
@@ -145,12 +170,14 @@ TEST_F(TargetChecks, SpeciesTargetsBeforeAPlan)
         {{45, 121, 50}, 2, {}, "BaumartTa Zieldurchmesser zu groß ! !"},
         {{45, 0, 0}, 2, {}, "BaumartTa kein Zieldurchmesser !"},
         {{-5, 31, 120}, 2, {}, ""},
-        {{}, 1, {20, 0, 20}, "BaumartTa keine Zielgrundfläche !"},
-        {{}, 1, {20, 4.9f, 20}, "Baumart Ta Zielgrundfläche zu klein !"},
-        {{}, 1, {20, 50.1f, 20}, "BaumartTa Zielgrundfläche zu groß !"},
-        {{}, 2, {300, 0, 300}, "BaumartTa keine Zielvorrat !"},
-        {{}, 2, {300, 9, 300}, "BaumartTa Zielvorrat zu klein !"},
-        {{}, 2, {300, 501, 300}, "BaumartTa Zielvorrat zu groß !"},
+        // A species without a value target of its own plans towards its curve's.
+        {{}, 1, {20, 0, 20}, ""},
+        {{}, 1, {20, 4.9f, 20}, "Baumart Ta Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50."},
+        {{}, 1, {20, 50.1f, 20}, "BaumartTa Zielgrundfläche zu groß ! Erlaubt sind Werte von 5 bis 50."},
+        {{}, 1, {20, 0, -1}, "Baumart Bu Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50."},
+        {{}, 2, {0, 45, 0}, ""},
+        {{}, 2, {300, 9, 300}, "BaumartTa Zielvorrat zu klein ! Erlaubt sind Werte von 10 bis 500."},
+        {{}, 2, {300, 501, 300}, "BaumartTa Zielvorrat zu groß ! Erlaubt sind Werte von 10 bis 500."},
         {{}, 2, {10, 500, 300}, ""},
     };
     for (const Case &c : cases) {
@@ -186,12 +213,13 @@ TEST_F(TargetChecks, StandTargetOfTheSpeciesTogether)
     };
     const Case cases[] = {
         {2, 0, "keine Zielgrundfläche oder Zielvorrat angegeben !"},
-        {2, 99, "Zielvorrat zu klein !"},
+        {2, 99, "Zielvorrat zu klein ! Erlaubt sind Werte von 100 bis 800."},
+        {2, 250, ""},
         {2, 800, ""},
-        {2, 801, "Zielvorrat zu groß !"},
-        {1, 9.9f, "Zielgrundfläche zu klein !"},
+        {2, 801, "Zielvorrat zu groß ! Erlaubt sind Werte von 100 bis 800."},
+        {1, 9.9f, "Zielgrundfläche zu klein ! Erlaubt sind Werte von 10 bis 60."},
         {1, 60, ""},
-        {1, 60.5f, "Zielgrundfläche zu groß !"},
+        {1, 60.5f, "Zielgrundfläche zu groß ! Erlaubt sind Werte von 10 bis 60."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.target);
@@ -317,7 +345,7 @@ TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)
     scriptedDialogs().answerMsgBox();
     target(w.CheckNTZBHD, w.TxtNTZZBHD, "20");
     target(w.CheckNTZGV, w.TxtNTZZV, "2000");
-    p.gwBezug = 2;
+    selectQuietly(w.OptGV, 2);
     w.PLWNTZGrenzeAbfrage();
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList({QStringLiteral("Zieldurchmesser zu kein !")}));
 
@@ -325,7 +353,8 @@ TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)
     scriptedDialogs().answerMsgBox();
     w.CheckNTZBHD->setValue(CheckBox::Grayed);
     w.PLWNTZGrenzeAbfrage();
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Zielvorgabe zu groß !"));
+    EXPECT_EQ(scriptedDialogs().prompts().last(),
+              QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500."));
     EXPECT_EQ(p.ZielGV(1), 0.0f);
 }
 

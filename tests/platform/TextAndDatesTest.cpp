@@ -58,6 +58,23 @@ TEST(Format, StrAndGeneralNumber)
     EXPECT_EQ(generalNumber(1.0 / 3.0), QStringLiteral("0,333333333333333"));
     EXPECT_EQ(generalNumber(120.0), QStringLiteral("120"));
     EXPECT_EQ(generalNumber(-2.5f), QStringLiteral("-2,5"));
+    // Exponents of three digits, and rounding to 15 significant digits before the exponent form.
+    EXPECT_EQ(Str(-1.5e-100), QStringLiteral("-1.5E-100"));
+    EXPECT_EQ(Str(2e300), QStringLiteral(" 2E+300"));
+    EXPECT_EQ(generalNumber(123456789012345678.0), QStringLiteral("1,23456789012346E+17"));
+}
+
+// A value without digits (never a result the program shows on purpose) gives a text, not garbage.
+TEST(Format, InfiniteAndNotANumberGiveTheirCText)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Format(inf, QStringLiteral("0.00")), QStringLiteral("inf"));
+    EXPECT_EQ(Format(-inf, QStringLiteral("###0")), QStringLiteral("-inf"));
+    EXPECT_EQ(Format(1e308, QStringLiteral("0%")), QStringLiteral("inf")); // 100 times is beyond a double
+    EXPECT_EQ(shownFormat(nan, QStringLiteral("#.00")), QStringLiteral("nan"));
+    EXPECT_EQ(Str(inf), QStringLiteral(" inf"));
+    EXPECT_EQ(generalNumber(-inf), QStringLiteral("-inf"));
 }
 
 // What the user reads and saves: the locale's decimal comma with a zero before it, where the original's

@@ -18,6 +18,7 @@
 #include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "foundation/modAdoFM.h"
+#include "harvest/PlanRecords.h"
 #include "harvest/StandProjection.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
@@ -51,6 +52,8 @@ struct PlanRow
     double nSNTZ = 0.0;
     double nEinw = 0.0;
     double nMort = 0.0;
+    double vRBHD = 0.0;
+    double vpBHD = 0.0;
 };
 
 std::vector<PlanRow> planRows(Connection &working)
@@ -58,14 +61,14 @@ std::vector<PlanRow> planRows(Connection &working)
     std::vector<PlanRow> rows;
     Recordset rs;
     rs.open(
-        QStringLiteral("SELECT KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD, npBHD, nPlwk, nSNTZ, nEinw, nMort "
-                       "FROM Nutzung ORDER BY KeyBArt, PrognoseJahr, mBHD"),
+        QStringLiteral("SELECT KeyBArt, PrognoseJahr, nStuf, mBHD, nRBHD, npBHD, nPlwk, nSNTZ, nEinw, nMort, "
+                       "vRBHD, vpBHD FROM Nutzung ORDER BY KeyBArt, PrognoseJahr, mBHD"),
         working);
     for (; !rs.eof(); rs.moveNext())
         rows.push_back({rs[u"KeyBArt"].toText(), rs[u"PrognoseJahr"].toInt16(), rs[u"nStuf"].toInt16(),
                         rs[u"mBHD"].toDouble(), rs[u"nRBHD"].toDouble(), rs[u"npBHD"].toDouble(),
                         rs[u"nPlwk"].toDouble(), rs[u"nSNTZ"].toDouble(), rs[u"nEinw"].toDouble(),
-                        rs[u"nMort"].toDouble()});
+                        rs[u"nMort"].toDouble(), rs[u"vRBHD"].toDouble(), rs[u"vpBHD"].toDouble()});
     return rs.close(), rows;
 }
 
@@ -92,9 +95,26 @@ void expectSoundHarvests(const std::vector<PlanRow> &rows)
     }
 }
 
+// The rows of each species and forecast year, class by class.
+std::map<std::pair<QString, int>, std::vector<PlanRow>> speciesPeriods(const std::vector<PlanRow> &rows)
+{
+    std::map<std::pair<QString, int>, std::vector<PlanRow>> groups;
+    for (const PlanRow &r : rows)
+        groups[{r.species, r.year}].push_back(r);
+    return groups;
+}
+
+std::int16_t speciesPosition(const QString &key)
+{
+    for (std::int16_t s = 1; s <= gBestand.nBArt; ++s)
+        if (gBestand.KeyBArt(s).compare(key, Qt::CaseInsensitive) == 0)
+            return s;
+    return 0;
+}
+
 // The stored plan of every species and forecast period against its target T. The objective measures the
-// projected basal area of the classes 1 to m (the last with stems or curve), which falls as the harvest
-// grows: from S0 with nothing harvested (no target diameter is fixed here) to S1 with every stem harvested,
+// projected basal area or volume (the plan's reference) of the classes 1 to m (the last with stems or
+// curve), which falls as the harvest grows: from S0 with nothing harvested (no target diameter is fixed here) to S1 with every stem harvested,
 // which leaves only the ingrowth less the mortality of class 1. Its best value is T itself between them,
 // else the nearer end; the plan comes within 1 % of T of that best. `coefficients(p)` are the transition
 // coefficients the plan of forecast period p was made with; S0 projects the stems before the harvest with
@@ -102,16 +122,11 @@ void expectSoundHarvests(const std::vector<PlanRow> &rows)
 void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
                           const std::function<const VbArray<mxParameter> &(int)> &coefficients)
 {
-    std::map<std::pair<QString, int>, std::vector<PlanRow>> groups;
-    for (const PlanRow &r : rows)
-        groups[{r.species, r.year}].push_back(r);
+    const auto groups = speciesPeriods(rows);
     ASSERT_FALSE(groups.empty());
     for (const auto &[key, classes] : groups) {
         const int p = (key.second - firstYear) / 5;
-        std::int16_t i = 0;
-        for (std::int16_t s = 1; s <= gBestand.nBArt; ++s)
-            if (gBestand.KeyBArt(s).compare(key.first, Qt::CaseInsensitive) == 0)
-                i = s;
+        const std::int16_t i = speciesPosition(key.first);
         ASSERT_GT(i, 0);
         VbArray2<Nutzung> plan(0, 1, 0, gBestand.nBArt);
         Nutzung &R = plan(1, i);
@@ -128,18 +143,78 @@ void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
         }
         R.nEinw(1) = float(classes.front().nEinw);
         FnBestandPrognoseSet(1, i, plan, coefficients(p));
-        const auto perStem = [](double D) { return D * D * basalAreaFactor; };
+        const auto perStem = [&](int k) { return stockPerStem(i, std::int16_t(k), R.mBHD(k)); };
         double S0 = 0.0;
         double reached = 0.0;
+        double harvested = 0.0;
         for (int k = 1; k <= m; ++k) {
-            S0 += R.nPBHD(k) * perStem(R.mBHD(k));
-            reached += classes[size_t(k - 1)].nPBHD * perStem(R.mBHD(k));
+            S0 += R.nPBHD(k) * perStem(k);
+            reached += classes[size_t(k - 1)].nPBHD * perStem(k);
         }
-        const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(R.mBHD(1));
+        for (const PlanRow &r : classes)
+            harvested += r.nSNTZ;
+        const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(1);
         const double T = gPlanParameter.ZielGV(i);
         const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
-        EXPECT_LE(std::fabs(reached - T), best + 0.01 * T)
-            << key.first.toStdString() << " period " << p << ": S0 " << S0 << ", S1 " << S1 << ", T " << T;
+        const auto where = [&] {
+            return key.first.toStdString() + " period " + std::to_string(p) + ": S0 " + std::to_string(S0)
+                + ", S1 " + std::to_string(S1) + ", T " + std::to_string(T);
+        };
+        EXPECT_LE(std::fabs(reached - T), best + 0.01 * T) << where();
+        // Below the target even without a harvest, any stem taken could only lower the stock: nothing
+        // is cut, and the value is that of no harvest.
+        if (S0 < T) {
+            EXPECT_EQ(harvested, 0.0) << where();
+            EXPECT_NEAR(reached, S0, 1e-6 * T) << where();
+        }
+    }
+}
+
+// Every stem of a plan made with simulated coefficients is counted somewhere: the stems before the
+// period's harvest and its ingrowth are the stems projected to its end, those harvested and those
+// died (the coefficients of a class add up to 1, and the plans know no mortality), and every period
+// starts from the stems the one before projected. With the volume reference, every class that holds
+// stems above the first with a volume (the smallest trees may lie below the tables' limits) has a
+// larger volume per stem than the classes below it, and a species' stock grows in a period without a
+// cut.
+void expectEveryStemCounted(const std::vector<PlanRow> &rows, bool volumes)
+{
+    const auto groups = speciesPeriods(rows);
+    ASSERT_FALSE(groups.empty());
+    std::map<QString, double> projectedBefore;
+    for (const auto &[key, classes] : groups) {
+        SCOPED_TRACE(testing::Message() << key.first.toStdString() << " " << key.second);
+        double before = classes.front().nEinw;
+        double after = 0.0;
+        double removed = 0.0;
+        double stock = 0.0;
+        double projectedStock = 0.0;
+        double lastVolume = 0.0;
+        for (const PlanRow &r : classes) {
+            before += r.nRBHD;
+            after += r.nPBHD;
+            removed += r.nSNTZ + r.nMort;
+            stock += r.vRBHD;
+            projectedStock += r.vpBHD;
+            const double perStem = r.nRBHD > 0.0 ? r.vRBHD / r.nRBHD
+                : r.nPBHD > 0.0                  ? r.vpBHD / r.nPBHD
+                                                 : -1.0;
+            if (!volumes || perStem < 0.0)
+                continue;
+            if (lastVolume > 0.0) {
+                EXPECT_GT(perStem, lastVolume) << r.mBHD << " cm";
+            }
+            lastVolume = std::max(lastVolume, perStem);
+        }
+        EXPECT_NEAR(before, after + removed, 1e-4 * before);
+        const auto previous = projectedBefore.find(key.first);
+        if (previous != projectedBefore.end()) {
+            EXPECT_NEAR(before - classes.front().nEinw, previous->second, 1e-4 * before);
+        }
+        projectedBefore[key.first] = after;
+        if (volumes && removed == 0.0) {
+            EXPECT_GE(projectedStock, stock);
+        }
     }
 }
 
@@ -579,31 +654,57 @@ struct DemoField
     int lastSurveyYear() const { return int(Year(gBestand.AufnDatum(gBestand.nAufn))); }
 };
 
+const QStringList mixedForestSpecies {"Fi", "Ta", "Bu", "BAh", "Es"};
+const QStringList selectionForestSpecies {"Fi", "Ta", "Bu", "sLb"};
+
+// The plan of the open demo field over the periods, on curves computed first: stored without an error
+// window, every harvest sound.
+std::vector<PlanRow> planDemoField(DemoField &field, std::int16_t periods)
+{
+    gPlanParameter.nPrognose = periods;
+    zPlwModellEstimation();
+    if (!gStatusFlags.bPlwOK) {
+        ADD_FAILURE() << "no curves";
+        return {};
+    }
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    EXPECT_EQ(ErrIn, 0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    std::vector<PlanRow> rows = planRows(field.working);
+    expectSoundHarvests(rows);
+    return rows;
+}
+
+// The coefficients the plan of field `key` simulated for each forecast period.
+std::function<const VbArray<mxParameter> &(int)> simulatedCoefficients(const QString &key)
+{
+    auto none = std::make_shared<VbArray<mxParameter>>(0, gBestand.nBArt);
+    return [key, none](int p) -> const VbArray<mxParameter> & {
+        const VbArray<mxParameter> *simulated = findSimulatedCoefficients(key, std::int16_t(p));
+        EXPECT_NE(simulated, nullptr) << p;
+        return simulated ? *simulated : *none;
+    };
+}
+
+struct DemoCase
+{
+    QString key;
+    QStringList species;
+    std::int16_t periods;
+};
+
 TEST(HarvestPlanningFields, DemoFieldsGetPlansThatReachTheirTargets)
 {
-    struct Case
-    {
-        QString key;
-        QStringList species;
-        std::int16_t periods;
-    };
     // The five-survey field plans four periods with its measured coefficients and six with simulated
     // ones; the one-survey field always simulates them.
-    for (const Case &c : {Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 4},
-                          Case {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}, 6},
-                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 4},
-                          Case {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, 6}}) {
+    for (const DemoCase &c :
+         {DemoCase {mixedForestKey, mixedForestSpecies, 4}, DemoCase {mixedForestKey, mixedForestSpecies, 6},
+          DemoCase {selectionForestKey, selectionForestSpecies, 4},
+          DemoCase {selectionForestKey, selectionForestSpecies, 6}}) {
         SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
         DemoField field(c.key, c.species);
-        gPlanParameter.nPrognose = c.periods;
-        zPlwModellEstimation();
-        ASSERT_TRUE(gStatusFlags.bPlwOK);
-        std::int16_t ErrIn = 0;
-        SubNTZBerechnen(ErrIn);
-        EXPECT_EQ(ErrIn, 0);
-        EXPECT_TRUE(scriptedDialogs().errors().empty());
-        const std::vector<PlanRow> rows = planRows(field.working);
-        expectSoundHarvests(rows);
+        const std::vector<PlanRow> rows = planDemoField(field, c.periods);
         expectOneRowPerClass(rows, c.species, field.lastSurveyYear(), c.periods);
         double harvested = 0.0;
         for (const PlanRow &r : rows)
@@ -614,12 +715,56 @@ TEST(HarvestPlanningFields, DemoFieldsGetPlansThatReachTheirTargets)
             expectTargetsReached(rows, field.lastSurveyYear(), measuredCoefficients());
             continue;
         }
-        const VbArray<mxParameter> none(0, gBestand.nBArt);
-        expectTargetsReached(rows, field.lastSurveyYear(), [&](int p) -> const VbArray<mxParameter> & {
-            const VbArray<mxParameter> *simulated = findSimulatedCoefficients(c.key, std::int16_t(p));
-            EXPECT_NE(simulated, nullptr) << p;
-            return simulated ? *simulated : none;
-        });
+        expectTargetsReached(rows, field.lastSurveyYear(), simulatedCoefficients(c.key));
+        expectEveryStemCounted(rows, false);
+    }
+}
+
+// A fixed target diameter of 50 cm: in every period every stem of the classes above it is cut, those
+// below grow into them (two classes at a time with simulated coefficients) and are counted there.
+TEST(HarvestPlanningFields, AFixedTargetDiameterCutsEveryStemAboveItAndLosesNone)
+{
+    DemoField field(mixedForestKey, mixedForestSpecies);
+    gPlanParameter.bZielBHDFest = vbTrue;
+    for (int s = 1; s <= gBestand.nBArt; ++s)
+        gPlanParameter.ZielBHD(s) = 50.0f;
+    const std::vector<PlanRow> rows = planDemoField(field, 6);
+    expectEveryStemCounted(rows, false);
+    double above = 0.0;
+    for (const PlanRow &r : rows)
+        if (r.mBHD > 50.0) {
+            EXPECT_EQ(r.nSNTZ, r.nRBHD) << r.species.toStdString() << " " << r.year << " " << r.mBHD;
+            above += r.nRBHD;
+        }
+    EXPECT_GT(above, 0.0);
+}
+
+// Long plans on the volume reference: the stems grow far beyond the classes of the field's grid (on the
+// five-survey field beyond 78 cm), and with simulated coefficients some move two classes in a period.
+TEST(HarvestPlanningFields, LongPlansOnTheVolumeReferenceKeepEveryStemWithItsVolume)
+{
+    for (const DemoCase &c :
+         {DemoCase {mixedForestKey, mixedForestSpecies, 6}, DemoCase {mixedForestKey, mixedForestSpecies, 10},
+          DemoCase {selectionForestKey, selectionForestSpecies, 6},
+          DemoCase {selectionForestKey, selectionForestSpecies, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
+        DemoField field(c.key, c.species);
+        gPlanParameter.gwBezug = 2;
+        gStatusFlags.bMassenOK = vbFalse;
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            gBestand.MSTArt(s) = volumeTableName;
+        // The grid a run of the main window commits: up to the class of the field's largest tree.
+        VbArray<double> smallest;
+        VbArray<double> largest;
+        dbDMaxMinGet(smallest, largest);
+        double maxD = 0.0;
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            maxD = std::max(maxD, largest(s));
+        gBestand.nStuf = std::int16_t(std::floor((maxD - (gProgSet.DMin - 2.0)) / 4.0 + 2.5));
+        ASSERT_LT(gBestand.nStuf, 25);
+        const std::vector<PlanRow> rows = planDemoField(field, c.periods);
+        expectEveryStemCounted(rows, true);
+        expectTargetsReached(rows, field.lastSurveyYear(), simulatedCoefficients(c.key));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QScrollArea>
 
 namespace {
 
@@ -20,6 +21,16 @@ constexpr int keySave = 3;
 constexpr int keyPrint = 4;
 
 using DemoFieldScenario = Scenario;
+
+// The frames the settings panel shows.
+std::string shownFrames(const MDIFormZEF &w)
+{
+    QStringList names;
+    for (const QGroupBox *frame : w.PicEinstellen->findChildren<QGroupBox *>())
+        if (frame->isVisibleTo(w.PicEinstellen))
+            names << frame->objectName();
+    return names.join(u' ').toStdString();
+}
 
 // After a run the result is a chart: printing is offered, saving is not.
 void expectChartKeys(MDIFormZEF &w)
@@ -117,6 +128,10 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);
     expectTableKeys(*w);
 
+    // Saving and printing leave the harvest panel with its targets as it is.
+    const std::string harvestPanel = shownFrames(*w);
+    ASSERT_NE(harvestPanel.find("FrmNutzung"), std::string::npos) << harvestPanel;
+
     // "Daten speichern..." opens the save dialog on the plan; the report is written into the folder.
     scriptedDialogs().answerModal([&](QWidget &window) {
         auto *save = qobject_cast<FrmSpeichern *>(&window);
@@ -136,6 +151,7 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     QCoreApplication::processEvents();
     EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten gespeichert !"));
     EXPECT_GT(QFileInfo(folder.file(QStringLiteral("plan.txt"))).size(), 0);
+    EXPECT_EQ(shownFrames(*w), harvestPanel);
 
     // The chart again, printed to PDF.
     showChart();
@@ -147,6 +163,7 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(4) == "%PDF");
+    EXPECT_EQ(shownFrames(*w), harvestPanel);
 }
 
 TEST_F(DemoFieldScenario, OneSurvey)

@@ -156,7 +156,9 @@ TEST_F(ImportScenario, TextImport)
         scriptedDialogs().answerMsgBox(vbOK);
         QTest::mouseClick(textImport.pbtImportStart, Qt::LeftButton);
         QCoreApplication::processEvents();
-        imported = scriptedDialogs().prompts().last() == QStringLiteral("Import beendet");
+        // One new field with its two surveys and ten trees, as the tables below hold them.
+        imported = scriptedDialogs().prompts().last()
+            == QStringLiteral("Import beendet\nNeu in der Datenbank: Felder 1, Aufnahmen 2, Bäume 10");
         QTest::mouseClick(textImport.pbtEnde, Qt::LeftButton);
         return 0;
     });

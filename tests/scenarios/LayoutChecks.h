@@ -215,24 +215,36 @@ private:
                              .arg(title.right() + 1)
                              .arg(box->width());
         } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
-            const QFontMetrics tableMetrics(table->font());
+            const QHeaderView *header = table->horizontalHeader();
+            const bool headerShown = header->isVisibleTo(table);
+            const QFontMetrics tableMetrics(headerShown ? header->font() : table->font());
+            // Without a horizontal scroll bar, what lies beyond the grid's right edge is never seen.
+            const bool scrolls = table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
             for (int c = 0; c < table->columnCount(); ++c) {
                 if (table->isColumnHidden(c))
                     continue;
                 // The captions: the header's, or the grid's first row where the grid draws its own.
-                QStringList headers;
-                if (table->horizontalHeader()->isVisibleTo(table)) {
+                QString caption;
+                if (headerShown) {
                     if (table->horizontalHeaderItem(c))
-                        headers << table->horizontalHeaderItem(c)->text();
+                        caption = table->horizontalHeaderItem(c)->text();
                 } else if (table->rowCount() > 0 && table->item(0, c)) {
-                    headers << table->item(0, c)->text();
+                    caption = table->item(0, c)->text();
                 }
-                for (const QString &header : headers)
-                    if (tableMetrics.horizontalAdvance(header.trimmed()) + 6 > table->columnWidth(c))
-                        found << QStringLiteral("%1: column header \"%2\" needs %3 px, has %4")
-                                     .arg(name, header)
-                                     .arg(tableMetrics.horizontalAdvance(header.trimmed()) + 6)
-                                     .arg(table->columnWidth(c));
+                if (caption.isEmpty())
+                    continue;
+                const int need = tableMetrics.horizontalAdvance(caption.trimmed()) + 6;
+                if (need > table->columnWidth(c))
+                    found << QStringLiteral("%1: column header \"%2\" needs %3 px, has %4")
+                                 .arg(name, caption)
+                                 .arg(need)
+                                 .arg(table->columnWidth(c));
+                const int end = table->columnViewportPosition(c) + table->columnWidth(c);
+                if (!scrolls && end > table->viewport()->width())
+                    found << QStringLiteral("%1: column \"%2\" ends at %3 px, the grid shows %4")
+                                 .arg(name, caption)
+                                 .arg(end)
+                                 .arg(table->viewport()->width());
             }
         }
     }

@@ -49,20 +49,6 @@ QString workingTablesText()
     return text;
 }
 
-// The first line where the texts differ, with its number; empty when they are the same.
-QString firstDifference(const QString &a, const QString &b)
-{
-    const QStringList x = a.split(u'\n');
-    const QStringList y = b.split(u'\n');
-    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const QString left = x.value(i, QStringLiteral("<end>"));
-        const QString right = y.value(i, QStringLiteral("<end>"));
-        if (left != right)
-            return QStringLiteral("line %1: %2 | fresh: %3").arg(i + 1).arg(left, right);
-    }
-    return {};
-}
-
 class ReopeningScenario : public Scenario
 {
 protected:

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 class Scenario : public ::testing::Test
@@ -176,6 +177,20 @@ protected:
     TempProgramFolder folder;
     std::unique_ptr<MDIFormZEF> w;
 };
+
+// The first line where two texts differ, with its number and both versions; empty when they are the same.
+inline QString firstDifference(const QString &a, const QString &b)
+{
+    const QStringList x = a.split(u'\n');
+    const QStringList y = b.split(u'\n');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QString left = x.value(i, QStringLiteral("<end>"));
+        const QString right = y.value(i, QStringLiteral("<end>"));
+        if (left != right)
+            return QStringLiteral("line %1: %2 | %3").arg(i + 1).arg(left, right);
+    }
+    return {};
+}
 
 // The column of the table whose header (row 0) has this text; -1 when none.
 inline int tableColumn(const frmTabelle &table, const QString &header)

@@ -117,6 +117,10 @@ TEST_F(WindowLayout, DialogsAtStartSize)
         FrmFeldAusWahl &selection = *w->fieldSelectionDialog();
         selection.show();
         expectNoFaults(&selection, QStringLiteral("FrmFeldAusWahl"));
+        // With the file choice of the volume-table import beside it, a checked table in its grid.
+        selection.showVolumeTableFiles();
+        selection.volumeTableSummary->addItem(QStringLiteral("Fi\tBrandel 1990\t6\t150"));
+        expectNoFaults(&selection, QStringLiteral("FrmFeldAusWahl with the volume-table import"));
         selection.hide();
     }
 }

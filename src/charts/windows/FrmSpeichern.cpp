@@ -68,9 +68,18 @@ FrmSpeichern::FrmSpeichern(QWidget *parent)
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     placeTwips(Drive1, 120, 120, 3360, 315);
+    // The folder a bare name goes to is shown by its path; its reports are listed beside its subfolders.
+    folderPath = label(this, QString(), 120, 2220, 2220);
+    folderPath->setObjectName(QStringLiteral("folderPath"));
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    placeTwips(Dir1, 120, 2220, 4440, 2040);
+    placeTwips(Dir1, 120, 2475, 2220, 1785);
+    QLabel *filesLabel = label(this, QStringLiteral("Dateien (*.txt)"), 2460, 2220, 2220);
+    filesLabel->setObjectName(QStringLiteral("filesLabel"));
+    folderFiles = new FileList(this);
+    folderFiles->setObjectName(QStringLiteral("folderFiles"));
+    folderFiles->setPattern(QStringLiteral("*.txt"));
+    placeTwips(folderFiles, 2460, 2475, 2220, 1785);
 
     CommSave = button(this, QStringLiteral("CommSave"), QStringLiteral("&Speichern"), 4905, 2400);
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("&Abbrechnen"), 4905, 2940);
@@ -80,12 +89,17 @@ FrmSpeichern::FrmSpeichern(QWidget *parent)
          {static_cast<QWidget *>(CombType), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(Drive1)})
         setKeyFilter(w, KeySet::None);
 
+    Dir1->onChange([this] { Dir1_Change(); });
+    // A report picked from the list gives its name.
+    folderFiles->onClick([this] {
+        if (const QString name = folderFiles->fileName(); !name.isEmpty())
+            TxtFilename->setText(name);
+    });
     Form_Load();
     // "Aktuelle" is chosen at start (a designer value: it runs no handler).
     OptAufnahme->member(1)->setChecked(true);
     OptAufnahme->onClick([this](std::int16_t index) { OptAufnahme_Click(index); });
     Drive1->onChange([this] { Drive1_Change(); });
-    Dir1->onChange([this] { Dir1_Change(); });
     connect(CommSave, &QPushButton::clicked, this,
             [this] { runUserEvent(QStringLiteral("CommSave_Click"), [this] { CommSave_Click(); }); });
     connect(Command2, &QPushButton::clicked, this,
@@ -114,7 +128,10 @@ void FrmSpeichern::Drive1_Change()
 }
 
 void FrmSpeichern::Dir1_Change()
-{ }
+{
+    showFolderPath(*folderPath, Dir1->path());
+    folderFiles->setPath(Dir1->path());
+}
 
 void FrmSpeichern::OptAufnahme_Click(std::int16_t)
 {
@@ -151,7 +168,7 @@ void FrmSpeichern::CommSave_Click()
             iAufnWahl = static_cast<std::int16_t>(i);
             break;
         }
-    // The dialog lists no files: the user is asked before one is replaced.
+    // The user is asked before a report is replaced.
     if (QFileInfo::exists(sDateiPfad)
         && MsgBox(QStringLiteral("Die Datei ist bereits vorhanden. Ersetzen ?"), vbYesNo | vbQuestion)
             != vbYes)

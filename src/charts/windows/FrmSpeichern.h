@@ -11,6 +11,7 @@
 
 class ComboBox;
 class DriveList;
+class FileList;
 class FolderList;
 class OptionArray;
 class QGroupBox;
@@ -30,6 +31,7 @@ public:
     // first) and shows the type ".txt".
     void Form_Load();
     void Drive1_Change();
+    // The folder's path and its reports follow the folder list.
     void Dir1_Change();
     void OptAufnahme_Click(std::int16_t Index);
     // Builds the path, refuses a folder that is not there, asks before replacing a file and writes the
@@ -58,7 +60,9 @@ public:
     QLabel *Label2;
     ComboBox *CombType;
     DriveList *Drive1;
+    QLabel *folderPath; // the folder a bare name goes to
     FolderList *Dir1;
+    FileList *folderFiles; // its ".txt" files
     QPushButton *CommSave;
     QPushButton *Command2;
 

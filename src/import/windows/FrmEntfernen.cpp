@@ -108,9 +108,10 @@ void FrmEntfernen::vflCheck()
                   for (int i = 0; i < lbxFeld->listCount(); ++i)
                       if (lbxFeld->list(i) == text)
                           return;
+                  // The new field is ticked; an entry the user unticked stays unticked, so that
+                  // confirming never brings back a field the user took out.
                   lbxFeld->addItem(text);
-                  for (int i = 0; i < lbxFeld->listCount(); ++i)
-                      lbxFeld->setSelected(i, true);
+                  lbxFeld->setSelected(lbxFeld->listCount() - 1, true);
               },
               [&] { lbxFeld->update(); }});
 }

@@ -23,7 +23,7 @@ public:
     // Centres the dialog on the screen, disables "&Löschen", fills the field list.
     void Form_Load();
     void sdcVFL_CloseUp();
-    // Adds the chosen field to lbxFeld unless it is there and ticks every entry.
+    // Adds the chosen field to lbxFeld, ticked, unless it is there; the other entries keep their ticks.
     void vflCheck();
     void CommBestaetigen_Click();
     // The ticked entries of lbxFeld into the confirmed-field list and lbxOK.

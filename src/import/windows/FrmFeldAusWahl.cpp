@@ -229,7 +229,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
     volumeTableSummary->setObjectName(QStringLiteral("volumeTableSummary"));
     volumeTableSummary->setColumnCaptions({QStringLiteral("Baumart"), QStringLiteral("Massentafel"),
                                            QStringLiteral("Dmin"), QStringLiteral("Dmax")});
-    volumeTableSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    volumeTableSummary->setColumnsFillWidth(true);
     volumeTableSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeTwips(volumeTableSummary, 720, 2655, 4200, 855);
     volumeTableProgress = new QProgressBar(volumeTableFiles);
@@ -245,10 +245,7 @@ FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
 
     // The file list follows the folder list; a new choice must be checked before it is imported.
     volumeTableFolder->onChange([this, folderLabel] {
-        const QString path = QDir::toNativeSeparators(volumeTableFolder->path());
-        folderLabel->setText(
-            folderLabel->fontMetrics().elidedText(path, Qt::ElideLeft, folderLabel->width()));
-        folderLabel->setToolTip(path);
+        showFolderPath(*folderLabel, volumeTableFolder->path());
         FilexMST->setPath(volumeTableFolder->path());
         updateImportButton();
     });
@@ -313,10 +310,12 @@ void FrmFeldAusWahl::Form_Load()
     Trap trap(moduleName, QStringLiteral("Form_Load"), traceText("Private Sub Form_Load()"));
     trap.run({
         [&] {
+            // Placed by its designed compact size: the size the import's file choice left it with, or the
+            // one the layout gave it when first shown, would put it elsewhere each time.
             QPoint origin(0, 0);
             if (QScreen *s = screen())
                 origin = s->geometry().topLeft();
-            move(origin + QPoint(width() / 2, height() / 2));
+            move(origin + QPoint(twipsToPixels(compactWidth) / 2, twipsToPixels(dialogHeight) / 2));
         },
         [&] {
             // A dialog shown afresh starts with empty controls; its record stays as it was.

@@ -525,5 +525,11 @@ void frmZefImport::pbtImportStart_Click()
         return;
     }
     unit->commit();
-    MsgBox(QStringLiteral("Import beendet"), vbOKOnly);
+    // What was new: a repeated import of the same files adds nothing and says so.
+    const TextImportAdded &added = run->added();
+    MsgBox(QStringLiteral("Import beendet\nNeu in der Datenbank: Felder %1, Aufnahmen %2, Bäume %3")
+               .arg(added.fields)
+               .arg(added.surveys)
+               .arg(added.trees),
+           vbOKOnly);
 }

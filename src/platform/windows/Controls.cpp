@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -1007,6 +1008,13 @@ void FolderList::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+void showFolderPath(QLabel &label, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    label.setText(label.fontMetrics().elidedText(shown, Qt::ElideLeft, label.width()));
+    label.setToolTip(shown);
+}
+
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
 {
@@ -1134,15 +1142,49 @@ void DataGrid::setColumnCaptions(const QStringList &captions)
     keepCaptionsShown();
 }
 
+void DataGrid::setColumnsFillWidth(bool fill)
+{
+    m_fillWidth = fill;
+    // The grid sets the widths itself; the user does not drag them.
+    horizontalHeader()->setSectionResizeMode(fill ? QHeaderView::Fixed : QHeaderView::Interactive);
+    keepCaptionsShown();
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    if (m_fillWidth)
+        keepCaptionsShown();
+}
+
 void DataGrid::keepCaptionsShown()
 {
     m_columnFitPending = false;
-    m_fittingColumns = true;
+    const QHeaderView *header = horizontalHeader();
+    QList<int> widths(columnCount(), 0);
+    QList<int> shown;
+    int needed = 0;
     for (int column = 0; column < columnCount(); ++column) {
-        const int need = horizontalHeader()->sectionSizeHint(column);
-        if (columnWidth(column) < need)
-            setColumnWidth(column, need);
+        // Sections that Qt sizes itself would only be set back, and ask for the same again.
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(column);
+        if (isColumnHidden(column) || mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+            continue;
+        const int need = header->sectionSizeHint(column);
+        widths[column] = m_fillWidth ? need : std::max(columnWidth(column), need);
+        needed += need;
+        shown << column;
     }
+    if (m_fillWidth && !shown.isEmpty()) {
+        // Wider columns could add a horizontal scroll bar, which takes height, never width: one pass
+        // settles them.
+        const int spare = std::max(viewport()->width() - needed, 0);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            widths[shown[i]] += int(spare / shown.size() + (i < spare % shown.size() ? 1 : 0));
+    }
+    m_fittingColumns = true;
+    for (const int column : shown)
+        if (columnWidth(column) != widths[column])
+            setColumnWidth(column, widths[column]);
     m_fittingColumns = false;
 }
 

@@ -28,6 +28,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStandardItemModel;
 class RuntimeError;
@@ -405,6 +406,10 @@ private:
     std::function<void()> m_change;
 };
 
+// Shows a folder's path in the label: with the system's separators, cut at the left where it is wider
+// than the label (the last folders matter most), and whole in the tool tip.
+void showFolderPath(QLabel &label, const QString &path);
+
 // A file list: the files of its path whose names match its pattern ("*.txt"; several separated by
 // ";"), without regard to case, sorted by name. Each entry has a selection state; in single selection
 // the chosen entry is the current one. Click runs when the current entry changes (by the user or in
@@ -497,13 +502,21 @@ public:
     void clickCell(int row, int column);
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
 
+    // The columns share the grid's whole width: each gets what its caption needs and an equal part of
+    // the rest. (Qt's stretched sections are all equally wide, which cuts the longer captions.)
+    void setColumnsFillWidth(bool fill);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     int requireCurrentRow(int column) const;
-    // Every column at least as wide as its caption needs.
+    // Every column at least as wide as its caption needs; columns that fill the width take it all.
     void keepCaptionsShown();
 
     QString m_separator = QStringLiteral("\t");
     std::function<void()> m_click;
+    bool m_fillWidth = false;
     bool m_fittingColumns = false;
     bool m_columnFitPending = false;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +119,51 @@ TEST_F(SaveDialog, OpensInTheFolderOfTheLastReport)
     other.remove();
     FrmSpeichern third;
     EXPECT_EQ(third.Dir1->path(), QDir::cleanPath(QDir::homePath()));
+}
+
+// After a report written to a path typed as the name, the next opening shows that folder: its path, its
+// subfolders and its reports. A bare name then goes to the folder shown, and a report picked from the
+// list gives its name.
+TEST_F(SaveDialog, ShowsTheFolderABareNameGoesToWithItsReports)
+{
+    QTemporaryDir elsewhere;
+    const QString folder = QDir::cleanPath(elsewhere.path());
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("2023")));
+    for (const char *name : {"alt.txt", "notiz.dat"}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    scriptedDialogs().answerMsgBox();
+    save(QDir(folder).filePath(QStringLiteral("plan")));
+    ASSERT_TRUE(dialog.unloaded());
+
+    FrmSpeichern next;
+    next.resize(next.sizeHint());
+    EXPECT_EQ(next.folderPath->toolTip(), QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(QDir::toNativeSeparators(folder).endsWith(next.folderPath->text().remove(QChar(0x2026))))
+        << next.folderPath->text().toStdString();
+    QStringList folders;
+    for (int i = 0; i < next.Dir1->count(); ++i)
+        folders << next.Dir1->item(i)->text();
+    EXPECT_EQ(folders, (QStringList {"..", "2023"}));
+    QStringList files;
+    for (int i = 0; i < next.folderFiles->listCount(); ++i)
+        files << next.folderFiles->list(i);
+    EXPECT_EQ(files, (QStringList {"alt.txt", "plan.txt"}));
+
+    // Into a subfolder and back: the path and the reports follow.
+    next.Dir1->setPath(QDir(folder).filePath(QStringLiteral("2023")));
+    EXPECT_EQ(next.folderFiles->listCount(), 0);
+    EXPECT_EQ(next.folderPath->toolTip(), QDir::toNativeSeparators(QDir(folder).filePath("2023")));
+    next.Dir1->setPath(folder);
+
+    next.folderFiles->setListIndex(0);
+    EXPECT_EQ(next.TxtFilename->text(), QStringLiteral("alt.txt"));
+    next.TxtFilename->setText(QStringLiteral("bericht"));
+    scriptedDialogs().answerMsgBox();
+    next.CommSave_Click();
+    EXPECT_EQ(next.dateiPfad(), QDir(folder).filePath(QStringLiteral("bericht.txt")));
+    EXPECT_TRUE(QFile::exists(next.dateiPfad()));
 }
 
 // An absolute path typed as the name is written there, whatever folder is shown; a folder that is not

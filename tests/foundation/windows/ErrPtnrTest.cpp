@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -209,6 +210,7 @@ struct WindowSystemDialogs
 
 TEST(ErrPtnr, TheWindowSystemShowsItModallyUntilAContinuationIsChosen)
 {
+    TempProgramFolder folder;
     ErrPtnr &w = window();
     bool stayedAfterEscape = false;
     bool stayedAfterClose = false;
@@ -229,6 +231,8 @@ TEST(ErrPtnr, TheWindowSystemShowsItModallyUntilAContinuationIsChosen)
     EXPECT_TRUE(stayedAfterClose);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.chosenContinuation(), 2);
+    // A protocol file is written only when the user asks for it.
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("zef.*")}, QDir::Files).isEmpty());
 }
 
 TEST(ErrPtnr, TakesNoPartOfATextWithoutNul)

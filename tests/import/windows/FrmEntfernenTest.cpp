@@ -110,16 +110,16 @@ TEST_F(FieldDeletionDialog, LoadCentresTheDialogListsTheFieldsAndDisablesDeletin
     EXPECT_EQ(w.y(), (screen.height() - w.height()) / 2);
 }
 
-TEST_F(FieldDeletionDialog, GatheringListsAFieldOnceTicksEveryEntryAndConfirmingOnlyTheTicked)
+TEST_F(FieldDeletionDialog, GatheringListsAFieldOnceTickedAndConfirmingOnlyTheTicked)
 {
     FrmEntfernen w;
     choose(w, {departmentKey, departmentKey});
     EXPECT_EQ(entries(*w.lbxFeld), QStringList {departmentKey + " [x]"});
+    // A field unticked stays unticked when another is gathered.
     w.lbxFeld->setSelected(0, false);
     choose(w, {quoteKey});
-    EXPECT_EQ(entries(*w.lbxFeld), (QStringList {departmentKey + " [x]", quoteKey + " [x]"}));
+    EXPECT_EQ(entries(*w.lbxFeld), (QStringList {departmentKey, quoteKey + " [x]"}));
 
-    w.lbxFeld->setSelected(0, false);
     w.CommBestaetigen_Click();
     EXPECT_EQ(entries(*w.lbxOK), QStringList {quoteKey + " [x]"});
     EXPECT_EQ(w.FeldWahl(1), quoteKey);
@@ -160,6 +160,28 @@ TEST_F(FieldDeletionDialog, DeletingRemovesTheConfirmedFieldEverywhereAndKeepsTh
     EXPECT_FALSE(w.CommEntfernen->isEnabled());
     EXPECT_EQ(gBestand.KeyFeld, departmentKey);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+}
+
+// The user picks a field, unticks it, picks another, confirms and deletes: only the second field goes.
+TEST_F(FieldDeletionDialog, AFieldTheUserUntickedIsNotDeleted)
+{
+    const int caliperingsBefore = rowsOf(project, QStringLiteral("Klupp"), departmentKey);
+    FrmEntfernen w;
+    w.show();
+    choose(w, {departmentKey});
+    w.lbxFeld->item(0)->setCheckState(Qt::Unchecked);
+    choose(w, {quoteKey});
+    QTest::mouseClick(w.CommBestaetigen, Qt::LeftButton);
+    EXPECT_EQ(entries(*w.lbxOK), QStringList {quoteKey + " [x]"});
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    QTest::mouseClick(w.CommEntfernen, Qt::LeftButton);
+
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Daten entfernt!")});
+    EXPECT_EQ(rowsOf(project, QStringLiteral("Feld"), departmentKey), 1);
+    EXPECT_EQ(rowsOf(project, QStringLiteral("Klupp"), departmentKey), caliperingsBefore);
+    EXPECT_EQ(rowsOf(project, QStringLiteral("Feld"), quoteKey), 0);
+    EXPECT_EQ(comboEntries(*w.sdcVFL), QStringList {departmentKey});
 }
 
 TEST_F(FieldDeletionDialog, AFailedDeletionIsNamedAndNotReportedAsDone)
@@ -229,8 +251,9 @@ TEST_F(FieldDeletionDialog, TheFileMenuShowsTheDialogModal)
         shown = true;
         auto *w = qobject_cast<FrmEntfernen *>(&dialog);
         EXPECT_NE(w, nullptr);
-        if (w)
+        if (w) {
             EXPECT_EQ(comboEntries(*w->sdcVFL), (QStringList {departmentKey, quoteKey}));
+        }
         return 0;
     });
     main.mnuDatei->member(4)->trigger();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -31,7 +32,14 @@ const QStringList plotTables
     = {"Versuchsflaeche", "Feld",      "DatQuelle", "Kollektiv",         "Aufnahme", "Baum",
        "Klupp",           "HoehenNum", "Baumarten", "FlaechenAuswertung"};
 
-const QString finished = QStringLiteral("Import beendet");
+// The message that ends an import, with the fields, surveys and trees it added.
+QString finished(int fields, int surveys, int trees)
+{
+    return QStringLiteral("Import beendet\nNeu in der Datenbank: Felder %1, Aufnahmen %2, Bäume %3")
+        .arg(fields)
+        .arg(surveys)
+        .arg(trees);
+}
 const QString checkArea = QStringLiteral(" Flächengröße prüfen !");
 
 class TextImport : public ::testing::Test
@@ -96,13 +104,33 @@ protected:
         write(QStringLiteral("baeume.txt"), treeLines);
         chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
     }
-    void run(const QStringList &expectedMessages = {finished})
+    // The messages of an import run.
+    QStringList importMessages()
     {
         scriptedDialogs().setLenientMsgBoxes(true);
         const qsizetype before = scriptedDialogs().prompts().size();
         dialog->pbtImportStart_Click();
-        EXPECT_EQ(scriptedDialogs().prompts().mid(before), expectedMessages)
-            << scriptedDialogs().prompts().mid(before).join(u'|').toStdString();
+        return scriptedDialogs().prompts().mid(before);
+    }
+    void run(const QStringList &expectedMessages)
+    {
+        const QStringList messages = importMessages();
+        EXPECT_EQ(messages, expectedMessages) << messages.join(u'|').toStdString();
+    }
+    // An import that ends well: its message names the fields, surveys and trees that the database holds
+    // after the run and did not hold before.
+    void run()
+    {
+        const auto counts = [&] {
+            return std::array {rows(QStringLiteral("Feld")), rows(QStringLiteral("Aufnahme")),
+                               rows(QStringLiteral("Baum"))};
+        };
+        const auto before = counts();
+        const QStringList messages = importMessages();
+        const auto after = counts();
+        EXPECT_EQ(messages,
+                  QStringList {finished(after[0] - before[0], after[1] - before[1], after[2] - before[2])})
+            << messages.join(u'|').toStdString();
     }
 
     int rows(const QString &table, const QString &where = {}, const SqlParams &params = {})
@@ -364,12 +392,13 @@ TEST_F(TextImport, FixtureFilesImportOnceTreesOnTwoSurveysOnceLeavingReasonsUpda
     copyFixture(QStringLiteral("felder.txt"));
     copyFixture(QStringLiteral("baeume.txt"));
     chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
-    run();
+    // The message names what was new: fields F1 and F2, F1's two surveys and F2's one, four trees.
+    run({finished(2, 3, 4)});
     const QStringList expected
         = {"Versuchsflaeche 2", "Feld 2",      "DatQuelle 2",  "Kollektiv 6",         "Aufnahme 3", "Baum 4",
            "Klupp 6",           "HoehenNum 2", "Baumarten 12", "FlaechenAuswertung 6"};
     EXPECT_EQ(rowCounts(), expected);
-    run();
+    run({finished(0, 0, 0)});
     EXPECT_EQ(rowCounts(), expected) << "a second run adds nothing";
 
     // Areas are singles: compared as written.

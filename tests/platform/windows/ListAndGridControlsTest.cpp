@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +182,54 @@ TEST(DataGrid, RowsFromLinesACurrentRowAndClicks)
     grid.removeAll();
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(errorNumberOf([&] { grid.columnCaption(3); }), 9);
+}
+
+// Columns that fill the grid: every caption whole, the rest of the width shared out equally once it is
+// shown, and once the events are handled nothing changes any more. The grid starts in a hidden frame (as
+// the field dialog keeps its volume-table import until asked), then is shown with rows enough for a
+// vertical scroll bar.
+TEST(DataGrid, ColumnsFillTheWidthWithEveryCaptionWhole)
+{
+    for (const int width : {280, 330, 120}) {
+        SCOPED_TRACE(width);
+        QWidget frame;
+        DataGrid grid(&frame);
+        grid.setColumnCaptions({"Baumart", "Massentafel", "Dmin", "Dmax"});
+        grid.setColumnsFillWidth(true);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid.setGeometry(0, 0, width, 57);
+        QSignalSpy resized(grid.horizontalHeader(), &QHeaderView::sectionResized);
+        auto expectSettled = [&](bool shown) {
+            int needs = 0;
+            int total = 0;
+            int least = INT_MAX;
+            int most = INT_MIN;
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                const int need = grid.horizontalHeader()->sectionSizeHint(c);
+                EXPECT_GE(grid.columnWidth(c), need) << c;
+                needs += need;
+                total += grid.columnWidth(c);
+                least = std::min(least, grid.columnWidth(c) - need);
+                most = std::max(most, grid.columnWidth(c) - need);
+            }
+            if (shown) {
+                EXPECT_LE(most - least, 1);
+                EXPECT_EQ(total, std::max(needs, grid.viewport()->width()));
+            }
+            // Settled: more rounds of the events change no column.
+            resized.clear();
+            for (int i = 0; i < 3; ++i)
+                QTest::qWait(20);
+            EXPECT_EQ(resized.count(), 0);
+        };
+        QTest::qWait(20);
+        expectSettled(false);
+        frame.show();
+        grid.addRows(QList<QStringList>(10, {"Fi", "Brandel 1990", "6", "150"}));
+        QTest::qWait(20);
+        ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+        expectSettled(true);
+    }
 }
 
 } // namespace
