@@ -161,9 +161,10 @@ void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
                 day = date.toDate();
             } catch (const RuntimeError &) { }
         }
-        if (!day || !isPossibleSurveyDate(*day))
-            problem
-                = QStringLiteral("Aufnahme „%1“ %2").arg(date.textOrEmpty(), impossibleSurveyDateProblem());
+        if (date.isNull())
+            problem = QStringLiteral("eine Aufnahme hat kein Datum");
+        else if (!day || !isPossibleSurveyDate(*day))
+            problem = QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem());
         else if (!area.isNull() && !isPossiblePlotArea(area.toDouble()))
             problem = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
                                      "(mindestens %3 ha, 1 m²)")

@@ -333,7 +333,7 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         {"KeyAufnahme = '9999-09-30'", plot + "Aufnahme „9999-09-30“ " + days},
         {"KeyAufnahme = '1000-09-30'", plot + "Aufnahme „1000-09-30“ " + days},
         {"KeyAufnahme = '2005-02-30'", plot + "Aufnahme „2005-02-30“ " + days},
-        {"KeyAufnahme = NULL", plot + "Aufnahme „“ " + days},
+        {"KeyAufnahme = NULL", plot + "eine Aufnahme hat kein Datum."},
         {"Feldgroesse = 1e-9",
          plot
              + "die Flächengröße „1E-09“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
