@@ -129,7 +129,9 @@ void writeLargeInventory(Connection &bi)
              "CASE WHEN s.FK_Inventur = 102 AND t.j % 17 = 0 THEN 4 ELSE 1 END, t.j * 7 % 360, 1 + t.j % 12, "
              "8.0 + (s.Nummer * 7 + t.j * 13) % 60 + (s.FK_Inventur - 101) * 3.0, 12.0 + t.j % 25 "
              "FROM dbo_Stichproben s, t",
-             "INSERT INTO dbo_Bäume_B SELECT ID, FK_STP, FK_Inventur, FK_Baumart, 0.5, 100, 0 FROM dbo_Bäume",
+             // A growing space of 0 cannot be true: the load would leave every tree out.
+             "INSERT INTO dbo_Bäume_B SELECT ID, FK_STP, FK_Inventur, FK_Baumart, 0.5, 100, 10 FROM "
+             "dbo_Bäume",
          })
         bi.execute(QString::fromUtf8(sql));
     unit.commit();

@@ -2,12 +2,15 @@
 
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -142,6 +145,40 @@ void appendRows(const ImportedTable &table, const QString &key, Recordset *sourc
     target.close();
 }
 
+// Refuses the plot when one of its surveys (the source rows of Aufnahme) has a date or an area that
+// cannot be true: the computations would fail on it far from its cause. A missing area stays allowed.
+void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
+{
+    if (surveys.recordCount() == 0)
+        return;
+    for (surveys.moveFirst(); !surveys.eof(); surveys.moveNext()) {
+        const Field date = surveys[u"KeyAufnahme"];
+        const Field area = surveys[u"Feldgroesse"];
+        QString problem;
+        std::optional<Date> day;
+        if (!date.isNull()) {
+            try {
+                day = date.toDate();
+            } catch (const RuntimeError &) { }
+        }
+        if (date.isNull())
+            problem = QStringLiteral("eine Aufnahme hat kein Datum");
+        else if (!day || !isPossibleSurveyDate(*day))
+            problem = QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem());
+        else if (!area.isNull() && !isPossiblePlotArea(area.toDouble()))
+            problem = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
+                                     "(mindestens %3 ha, 1 m²)")
+                          .arg(QLocale().toString(area.toDouble(), 'g', 6), shortDateText(*day),
+                               QLocale().toString(smallestPlotAreaHa, 'f', 4));
+        if (!problem.isEmpty())
+            raiseError(vbErr::InvalidCall,
+                       QStringLiteral("Die Versuchsfläche „%1“ (Nummer %2) wird nicht importiert: %3.")
+                           .arg(plot.KeyFeld)
+                           .arg(plot.IDFeld)
+                           .arg(problem));
+    }
+}
+
 // One table's share of the bar, as the bar's own 32-bit values give it; kept within its range.
 void advanceProgress(ImportProgress &bar)
 {
@@ -202,6 +239,8 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                     appendRows(table, xFeldID.KeyFeld, nullptr, cnnZiel);
                 } else {
                     Recordset source = departmentRecordset(sourceQuery(table), {xFeldID.IDFeld});
+                    if (table.name == QLatin1String("Aufnahme"))
+                        refuseImpossibleSurveys(xFeldID, source);
                     appendRows(table, xFeldID.KeyFeld, &source, cnnZiel);
                     source.close();
                 }

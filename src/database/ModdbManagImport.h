@@ -47,8 +47,9 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
 // (the project connection), under the plot's KeyFeld, and advances the bar by maximum / 12 /
 // gnImportFelder per table. A table that already holds rows of the field is skipped. All of the
 // plot's rows are written in one transaction on the target. An error is raised to the caller (the
-// target then holds nothing of the plot, and the bar is back where it stood); false when an
-// existence test failed, which FeldExist has already reported (nothing is written either).
+// target then holds nothing of the plot, and the bar is back where it stood); so is a survey whose date
+// or area cannot be true (ImportLimits.h), naming the plot and the survey. False when an existence test
+// failed, which FeldExist has already reported (nothing is written either).
 bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport);
 
 // A query on the department database. Unlike FnRsOpen, a database that cannot be opened raises its

@@ -10,7 +10,6 @@
 #include "equilibrium/SmoothedCurve.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/PassedErrors.h"
-#include "foundation/RunMessages.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
         return false;
 
     for (std::int16_t iBArt = 1; iBArt <= gBestand.nBArt; ++iBArt) {
-        const RunMessageSpecies species(gBestand.KeyBArt(iBArt));
         if (!trap.run({
                 [&] { FnPlwStufenSet(iBArt, zAufnahme); },
                 [&] { FnPlwFunctionSet(iBArt, zAufnahme, zPeriod, xFniR, xFnEW, xFnNTZ, xFnNVtlg); },

@@ -74,7 +74,7 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
                 if (storedCurveMean(i, stored, gHkGes))
                     return;
                 ErrIn = 1;
-                // The curve and the plan each need the volumes: the run tells once per species.
+                // The curve and the plan each need the volumes: the run tells once.
                 showOncePerRun(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
             },
         });

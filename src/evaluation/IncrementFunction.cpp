@@ -2,7 +2,6 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
 #include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
@@ -52,7 +51,6 @@ void FnidFunktion(std::int16_t iBArt, VbArray2<Period> &xPeriod, VbArray3<double
     VbArray2<double> C;
     Regression f;
     int nTrees = 0;
-    const RunMessageSpecies species(gBestand.KeyBArt(iBArt));
 
     if (!trap.step([&] {
             xDat.ReDim(0, nAufn, 0, nStuf);

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/RunMessages.h"
 #include "numerics/TransitionMatrix.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -84,8 +85,9 @@ void iPeriodZuwachs(std::int16_t iAufn, std::int16_t iBArt, VbArray<baum> &xBaum
     for (int t = 1; t <= nVor; ++t) {
         if (!trap.step([&] {
                 baum &v = xBaumVor(t);
+                // Told once a run, not for every faulty tree.
                 if (v.BHD <= 0.0f || v.BHD >= 999.0f)
-                    MsgBox(QStringLiteral(" Messungsfehler"), vbOKOnly);
+                    showOncePerRun(QStringLiteral(" Messungsfehler"), vbOKOnly);
                 const std::int16_t kV = XKlasse(lower, upper, width, v.BHD);
                 Period &p = xPeriod(iAufn, iBArt);
                 if (v.AusscheideGrund == 0) {

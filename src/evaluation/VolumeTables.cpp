@@ -268,7 +268,9 @@ void warnMissingVolumes()
         return;
     const LookupFailures first = failures;
     failures = {};
-    showOncePerRun(missingVolumeText(first.h, first.b), vbOKOnly | vbExclamation);
+    // Each species and computation meets its own first access: the run tells the first of them.
+    showOncePerRun(missingVolumeText(first.h, first.b), vbOKOnly | vbExclamation,
+                   QStringLiteral("missingVolumes"));
 }
 
 void resetVolumeTables()

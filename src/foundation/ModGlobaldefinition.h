@@ -28,15 +28,6 @@ constexpr int maxSpeciesGroups = 30;
 constexpr int maxGroupMembers = 35;
 constexpr int maxStrata = 100;
 
-// What a measured tree can be at most; the importers refuse values beyond, and values of 0 or below.
-constexpr double largestTreeDiameterCm = 500.0;
-constexpr double largestTreeHeightM = 100.0;
-// No tree within those bounds holds more than a cylinder of 5 m by 100 m, 1963 m³.
-constexpr double largestTreeVolumeM3 = 2000.0;
-// The longest text a key column holds: Jet's text columns, as the department database has them,
-// hold 255 characters.
-constexpr int longestKeyText = 255;
-
 // ---------------------------------------------------------------------------------------------
 // Points and fitted functions
 

@@ -10,17 +10,12 @@ QSet<QString> &shownKeys()
     return keys;
 }
 
-QString &speciesAtWork()
-{
-    static QString species;
-    return species;
-}
-
 } // namespace
 
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 {
-    const QString k = key.isEmpty() ? prompt + u'\x1f' + speciesAtWork() : key;
+    // Keys of their own cannot meet a prompt: they start with a character no prompt holds.
+    const QString k = key.isEmpty() ? prompt : u'\x1f' + key;
     if (shownKeys().contains(k))
         return;
     shownKeys().insert(k);
@@ -30,16 +25,4 @@ void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 void resetRunMessages()
 {
     shownKeys().clear();
-    speciesAtWork().clear();
-}
-
-RunMessageSpecies::RunMessageSpecies(const QString &species)
-    : m_previous(speciesAtWork())
-{
-    speciesAtWork() = species;
-}
-
-RunMessageSpecies::~RunMessageSpecies()
-{
-    speciesAtWork() = m_previous;
 }

@@ -11,9 +11,12 @@ QString importPlaceMessage(const QString &fileName, long long line, const QStrin
         QString shown = value.size() > importMessageValueLength
                             ? value.left(importMessageValueLength) + QStringLiteral("…")
                             : value;
-        // Control characters of a broken file would garble the message box.
+        // Control and format characters of a broken file would garble the message box (U+202E turns
+        // the rest of the line around).
         for (QChar &c : shown)
-            if (c.category() == QChar::Other_Control)
+            if (const QChar::Category category = c.category(); category == QChar::Other_Control
+                || category == QChar::Other_Format || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph)
                 c = QChar(0xFFFD);
         text += QStringLiteral("„") + shown + QStringLiteral("“ ");
     }

@@ -94,7 +94,8 @@ private:
     unsigned char m_high = 0xBF;
 };
 
-// Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR.
+// Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR. Empty lines that end the text are no
+// lines, as readTextLines has it: an empty line is passed on only once a line with text follows it.
 class LineCutter
 {
 public:
@@ -123,10 +124,10 @@ public:
                 return;
             }
             if (m_pending.isEmpty()) {
-                m_line(bytes.sliced(i, j - i));
+                pass(bytes.sliced(i, j - i));
             } else {
                 m_pending.append(bytes.sliced(i, j - i));
-                m_line(m_pending);
+                pass(m_pending);
                 m_pending.resize(0);
             }
             if (bytes[j] == '\r') {
@@ -144,14 +145,27 @@ public:
     void finish()
     {
         if (!m_pending.isEmpty())
-            m_line(m_pending);
+            pass(m_pending);
         m_pending.clear();
+        m_emptyLines = 0;
     }
 
 private:
+    void pass(QByteArrayView line)
+    {
+        if (line.isEmpty()) {
+            ++m_emptyLines;
+            return;
+        }
+        for (; m_emptyLines > 0; --m_emptyLines)
+            m_line(QByteArrayView());
+        m_line(line);
+    }
+
     std::function<void(QByteArrayView)> m_line;
     QByteArray m_pending;
     bool m_afterCr = false;
+    qint64 m_emptyLines = 0; // empty lines held back
 };
 
 // UTF-16 saved without a byte-order mark, told by the NUL bytes of the whole file as decodeText tells it.
@@ -261,17 +275,6 @@ std::optional<Date> fileDate(QByteArrayView cell)
     } catch (const RuntimeError &) {
         return std::nullopt;
     }
-}
-
-// Why a key cannot be one; nothing when it can. Blank keys are the caller's matter.
-std::optional<QString> keyProblem(const QString &key)
-{
-    if (key.size() > longestKeyText)
-        return QStringLiteral("ist länger als %1 Zeichen").arg(longestKeyText);
-    for (const QChar c : key)
-        if (c.category() == QChar::Other_Control)
-            return QStringLiteral("enthält Steuerzeichen");
-    return std::nullopt;
 }
 
 QString fieldCountProblem(int count, int expected)
@@ -530,7 +533,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         if (isBlankBytes(cell))
             return fault(0, missing);
         QString key = text(cell);
-        if (const auto problem = keyProblem(key))
+        if (const auto problem = keyTextProblem(key))
             return fault(0, *problem);
         m_keyBytes = cell.toByteArray();
         m_key = std::move(key);
@@ -545,6 +548,8 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         const std::optional<Date> d = fileDate(cell);
         if (!d)
             return fault(1, noDate);
+        if (!isPossibleSurveyDate(*d))
+            return fault(1, impossibleSurveyDateProblem());
         m_dateBytes = cell.toByteArray();
         m_date = d;
     }
@@ -564,9 +569,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
 
     // Species.
     baum.Baumart = trimBlanks(text(line.cell(4)));
-    if (baum.Baumart.isEmpty())
-        return fault(4, missing);
-    if (const auto problem = keyProblem(baum.Baumart))
+    if (const auto problem = keyTextProblem(baum.Baumart))
         return fault(4, *problem);
 
     // Diameters, held in mm.
@@ -599,8 +602,9 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
 
     // Leaving reason and date.
     baum.AusscheideGrund = isBlankBytes(line.cell(8)) ? QString() : trimBlanks(text(line.cell(8)));
-    if (const auto problem = keyProblem(baum.AusscheideGrund))
-        return fault(8, *problem);
+    if (!baum.AusscheideGrund.isEmpty())
+        if (const auto problem = keyTextProblem(baum.AusscheideGrund))
+            return fault(8, *problem);
     baum.AusscheideDatum = Date(0.0);
     if (!isBlankBytes(line.cell(9))) {
         const std::optional<Date> leaving = fileDate(line.cell(9));
@@ -628,7 +632,7 @@ std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int 
     if (isBlankBytes(line.cell(0)))
         return fault(0, missing);
     out.KeyFeld = text(line.cell(0));
-    if (const auto problem = keyProblem(out.KeyFeld))
+    if (const auto problem = keyTextProblem(out.KeyFeld))
         return fault(0, *problem);
 
     if (isBlankBytes(line.cell(1)))
@@ -636,14 +640,16 @@ std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int 
     const std::optional<double> area = fileNumber(line.cell(1), locale, plainSeparator(locale));
     if (!area)
         return fault(1, noNumber);
-    const QString impossible = QStringLiteral("ist keine mögliche Flächengröße (mehr als 0)");
-    if (!(*area > 0.0) || *area > double(std::numeric_limits<float>::max()))
-        return fault(1, impossible);
+    const double hectares = *area / areaDivisor;
+    if (!isPossiblePlotArea(hectares))
+        return fault(1,
+                     QStringLiteral("ist keine mögliche Flächengröße (mindestens %1)")
+                         .arg(areaDivisor == 1
+                                  ? locale.toString(smallestPlotAreaHa, 'f', 4) + QStringLiteral(" ha")
+                                  : QStringLiteral("1 m²")));
+    if (*area > double(std::numeric_limits<float>::max()))
+        return fault(1, QStringLiteral("ist keine mögliche Flächengröße (zu groß)"));
     out.area = CSng(*area);
-    // An area too small for the hectares of a single would be stored as 0.
-    const double hectares = double(out.area) / areaDivisor;
-    if (hectares > double(std::numeric_limits<float>::max()) || CSng(hectares) <= 0.0f)
-        return fault(1, impossible);
     out.hectares = CSng(hectares);
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 // below); otherwise the first faulty cell is named. Numbers follow the user's locale in file mode
 // (numberFromFileField: only the locale's decimal separator, no group separators), so "31.5" under
 // German settings is no number, never 315. Dates are read as DateValue reads them: the day only.
+#include "foundation/ImportLimits.h"
 #include "foundation/ModGlobaldefinition.h"
 
 #include <QByteArray>
@@ -98,11 +99,11 @@ struct TreeFileLine
 };
 
 // Converts and checks the lines of a tree file; diameterFactor is 10 for diameters in cm and 1 for mm (the
-// records hold mm). A line is taken when it has its ten fields; the field key is 1 to longestKeyText
-// characters (blanks kept); the survey date is a date; the tree number a whole number from 1 to 32767;
-// the species is given; diameters are above 0 and at most largestTreeDiameterCm; a height is empty or
-// above 0 and at most largestTreeHeightM; a leaving date, when given, is a date; keys hold no control
-// characters.
+// records hold mm). A line is taken when it has its ten fields; the field key, the species and a leaving
+// reason are keys as keyTextProblem allows them (the field key with its blanks kept, the others trimmed);
+// the survey date is a possible survey date (ImportLimits.h); the tree number a whole number from 1 to
+// 32767; diameters are above 0 and at most largestTreeDiameterCm; a height is empty or above 0 and at
+// most largestTreeHeightM; a leaving date, when given, is a date.
 // Empty cells take their defaults: collective "A_Fuell", height 0, no leaving reason, the zero date.
 // Repeated cells of consecutive lines (field key, survey date) are converted once.
 class TreeLineReader
@@ -132,7 +133,7 @@ struct FieldFileLine
 };
 
 // Converts and checks a field-file line; areaDivisor is 10000 for m², 1 for ha. Taken when the line has
-// its two fields, the key is one as in the tree file and the area a number above 0 whose hectares do not
-// round to 0. An area left empty is the fault with no value and the problem "fehlt".
+// its two fields, the key is one as in the tree file and the area a number of at least 1 m²
+// (isPossiblePlotArea). An area left empty is the fault with no value and the problem "fehlt".
 std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int areaDivisor,
                                            FieldFileLine &out, const QLocale &locale = QLocale());

@@ -1,9 +1,10 @@
 #include "import/VolumeTableImport.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportLimits.h"
 #include "import/ImportMessages.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
+#include "platform/SqlFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +18,6 @@ VolumeTableLine faulty(int column, const QString &value, const QString &problem)
     return {std::nullopt, {column, value, problem}};
 }
 
-// Empty when the key can be stored, else the problem.
-QString keyProblem(const QString &key)
-{
-    if (key.isEmpty())
-        return QStringLiteral("der Eintrag fehlt");
-    if (key.size() > longestKeyText)
-        return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
-    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QStringLiteral("enthält Steuerzeichen");
-    return {};
-}
-
 std::optional<double> number(const QString &text, const QLocale &locale)
 {
     try {
@@ -36,6 +25,22 @@ std::optional<double> number(const QString &text, const QLocale &locale)
     } catch (const RuntimeError &) {
         return std::nullopt;
     }
+}
+
+// The fault of a row that names another table than the file's first line, as the database compares keys.
+std::optional<VolumeTableFault> anotherTable(const VolumeTableCheck &check, const VolumeTableRow &row)
+{
+    const auto differs = [&](int column, const QString &first, const QString &key, const QString &what) {
+        return std::optional(VolumeTableFault {
+            column, key,
+            QStringLiteral("nennt %1 als Zeile 1 („%2“); eine Datei enthält nur eine Massentafel")
+                .arg(what, first)});
+    };
+    if (compareTextKeys(row.KeyBaumart, check.KeyBaumart) != 0)
+        return differs(1, check.KeyBaumart, row.KeyBaumart, QStringLiteral("eine andere Baumart"));
+    if (compareTextKeys(row.KeyMataName, check.KeyMataName) != 0)
+        return differs(2, check.KeyMataName, row.KeyMataName, QStringLiteral("eine andere Massentafel"));
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,8 +64,8 @@ VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale)
                           .arg(fields.size())
                           .arg(fieldsPerLine));
     for (int column : {1, 2})
-        if (const QString problem = keyProblem(fields[column - 1]); !problem.isEmpty())
-            return faulty(column, fields[column - 1], problem);
+        if (const auto problem = keyTextProblem(fields[column - 1]))
+            return faulty(column, fields[column - 1], *problem);
 
     double values[3] = {};
     for (int column = 3; column <= fieldsPerLine; ++column) {
@@ -108,8 +113,17 @@ VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &
             return check;
         }
         const VolumeTableRow &row = check.rows.emplace_back(std::move(*read.row));
-        check.KeyBaumart = row.KeyBaumart;
-        check.KeyMataName = row.KeyMataName;
+        if (check.lineCount == 1) {
+            check.KeyBaumart = row.KeyBaumart;
+            check.KeyMataName = row.KeyMataName;
+        } else if (const auto fault = anotherTable(check, row)) {
+            // The import replaces the one table the file names: rows of a second one would be appended
+            // to it without the question whether to replace it.
+            check.code = 3;
+            check.fault = *fault;
+            check.rows.clear();
+            return check;
+        }
         // The range starts from the first line's diameter.
         if (check.lineCount == 1 || row.KeyDurchmesser < check.DMin)
             check.DMin = row.KeyDurchmesser;

@@ -6,10 +6,11 @@
 // numbers (halves to the even one). These functions only read text; the dialog reads the file and
 // writes the database.
 //
-// A line is a row only when every value can be true: keys of 1 to longestKeyText characters without
-// control characters; a height of 1 to 100 m and a diameter of 1 to 500 cm once rounded to the whole
-// numbers stored; a volume of at least 0 (merchantable volume is 0 below its threshold diameter) and at
-// most largestTreeVolumeM3 (ModGlobaldefinition.h).
+// A line is a row only when every value can be true: keys as keyTextProblem allows them; a height of 1
+// to 100 m and a diameter of 1 to 500 cm once rounded to the whole numbers stored; a volume of at least 0
+// (merchantable volume is 0 below its threshold diameter) and at most largestTreeVolumeM3
+// (ImportLimits.h). Every line names the species and table of the first line (keys compared as the
+// database compares them): the import replaces that one table.
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,10 @@ QString volumeTableColumnName(int column);
 // What the check of a file's lines finds.
 struct VolumeTableCheck
 {
-    std::int16_t code = 0; // 0 accepted; 3 wrong format: no line at all, or a line that is no row
+    std::int16_t code = 0; // 0 accepted; 3 wrong format: no line, a line that is no row or of another table
     std::int32_t lineCount = 0; // lines read, a failing line included
     VolumeTableFault fault; // of the failing line
-    // The table the file names: species key and table name of its last line.
+    // The table the file names: species key and table name of its first line.
     QString KeyBaumart;
     QString KeyMataName;
     // Smallest and largest diameter of the lines read.

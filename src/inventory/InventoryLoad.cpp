@@ -2,6 +2,7 @@
 
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/BaumartenGruppen.h"
@@ -66,34 +67,70 @@ struct ValueRule
     const char *column;
     const char *name; // as the message names it
     bool nullAllowed;
-    bool zeroAllowed;
-    double largest; // 0: no range, only present
+    bool surveyDate; // a possible survey date (ImportLimits.h); otherwise a number within the bounds
+    double lowest;
+    bool lowestAllowed;
+    double largest;
     const char *unit;
 };
 
-// In the order in which a row's faults are named. Height, volume and weight may be missing (a missing
-// height is not copied; the copy takes the others as they are); volume and weight may be 0 (no
-// merchantable wood; a tree that stands for no stems). A tree cannot stand for more stems per hectare
-// than a class of the stand table holds.
+// Coordinates of any metric projection, its zone number included, lie within 100 000 km.
+constexpr double largestCoordinate = 1e8;
+// Direction and distance of a tree on its plot: their units are the inventory's own (a direction in
+// degrees or gon), so the bounds only keep out what no unit makes possible.
+constexpr double largestAzimuth = 400.0;
+constexpr double largestDistance = 10000.0;
+// The growing space of one tree: at most a hectare (in m²).
+constexpr double largestGrowingSpace = 10000.0;
+
+// In the order in which a row's faults are named: plot, tree, derived values. Height, volume and weight
+// may be missing (a missing height is not copied; the copy takes the others as they are); volume and
+// weight may be 0 (no merchantable wood; a tree that stands for no stems). A tree cannot stand for more
+// stems per hectare than a class of the stand table holds. A missing coordinate, direction or distance
+// pairs the tree with none, as a missing growing space is only copied.
 constexpr ValueRule valueRules[] = {
-    {"dbo_Stichproben.Aufnahmedatum", "Aufnahmedatum", false, false, 0.0, ""},
-    {"dbo_Bäume.Durchmesser", "Durchmesser", false, false, largestTreeDiameterCm, "cm"},
-    {"dbo_Bäume.Höhe", "Höhe", true, false, largestTreeHeightM, "m"},
-    {"dbo_Bäume_B.Volumen", "Volumen", true, true, largestTreeVolumeM3, "m³"},
-    {"dbo_Bäume_B.Gewicht", "Gewicht", true, true, 32767.0, "Stämme je ha"},
+    {"dbo_Stichproben.Aufnahmedatum", "Aufnahmedatum", false, true, 0.0, false, 0.0, ""},
+    {"dbo_Stichproben.Rechtswert", "Rechtswert", true, false, -largestCoordinate, true, largestCoordinate,
+     "m"},
+    {"dbo_Stichproben.Hochwert", "Hochwert", true, false, -largestCoordinate, true, largestCoordinate, "m"},
+    {"dbo_Bäume.Durchmesser", "Durchmesser", false, false, 0.0, false, largestTreeDiameterCm, "cm"},
+    {"dbo_Bäume.Höhe", "Höhe", true, false, 0.0, false, largestTreeHeightM, "m"},
+    {"dbo_Bäume.Azimut", "Azimut", true, false, 0.0, true, largestAzimuth, ""},
+    {"dbo_Bäume.Entfernung", "Entfernung", true, false, 0.0, true, largestDistance, ""},
+    {"dbo_Bäume_B.Volumen", "Volumen", true, false, 0.0, true, largestTreeVolumeM3, "m³"},
+    {"dbo_Bäume_B.Gewicht", "Gewicht", true, false, 0.0, true, 32767.0, "Stämme je ha"},
+    {"dbo_Bäume_B.Standfläche_R", "Standfläche_R", true, false, 0.0, false, largestGrowingSpace, ""},
 };
 constexpr int shownFaults = 10;
+
+QString wholeNumber(double value)
+{
+    return QString::number(value, 'f', 0);
+}
 
 // True exactly when the rule holds, never Null.
 QString holds(const ValueRule &rule)
 {
     const QString c = QString::fromUtf8(rule.column);
-    QString range = QStringLiteral("%1 IS NOT NULL").arg(c);
-    if (rule.largest > 0.0)
-        range = QStringLiteral("(%1 AND %2 %3 0 AND %2 <= %4)")
-                    .arg(range, c, rule.zeroAllowed ? QStringLiteral(">=") : QStringLiteral(">"))
-                    .arg(rule.largest, 0, 'f', 0);
+    const QString range = rule.surveyDate
+        ? QStringLiteral("(%1 IS NOT NULL AND %2)").arg(c, possibleSurveyDateSql(c))
+        : QStringLiteral("(%1 IS NOT NULL AND %1 %2 %3 AND %1 <= %4)")
+              .arg(c, rule.lowestAllowed ? QStringLiteral(">=") : QStringLiteral(">"),
+                   wholeNumber(rule.lowest), wholeNumber(rule.largest));
     return rule.nullAllowed ? QStringLiteral("(%1 IS NULL OR %2)").arg(c, range) : range;
+}
+
+// What the rule allows, as the message says it: "größer als 0, höchstens 500 cm".
+QString allowed(const ValueRule &rule)
+{
+    if (rule.surveyDate)
+        return QStringLiteral("ein Kalendertag von %1 bis %2")
+            .arg(earliestSurveyYear)
+            .arg(latestSurveyYear());
+    const QString unit = *rule.unit ? u' ' + QString::fromUtf8(rule.unit) : QString();
+    return QStringLiteral("%1 %2, höchstens %3%4")
+        .arg(rule.lowestAllowed ? QStringLiteral("mindestens") : QStringLiteral("größer als"),
+             wholeNumber(rule.lowest), wholeNumber(rule.largest), unit);
 }
 
 QString allRulesHold()
@@ -136,10 +173,10 @@ QString faultText(const Recordset &rs)
     if (value.isNull())
         return place + QStringLiteral("%1 fehlt").arg(QString::fromUtf8(r.name));
     return place
-        + QStringLiteral("%1 „%2“ ist nicht möglich (%3 0, höchstens %4 %5)")
-              .arg(QString::fromUtf8(r.name), QLocale().toString(value.toDouble(), 'g', 6),
-                   r.zeroAllowed ? QStringLiteral("mindestens") : QStringLiteral("größer als"),
-                   QString::number(r.largest, 'f', 0), QString::fromUtf8(r.unit));
+        + QStringLiteral("%1 „%2“ ist nicht möglich (%3)")
+              .arg(QString::fromUtf8(r.name),
+                   r.surveyDate ? value.textOrEmpty() : QLocale().toString(value.toDouble(), 'g', 6),
+                   allowed(r));
 }
 
 // False when no row of the source tables breaks a rule, whatever it joins to. Each table is looked at on

@@ -34,8 +34,9 @@ constexpr float inventoryLoadLimit = 4.0f;
 // gFKInventurbetrieb (its id) of at least inventoryLoadLimit cm on a sample plot of one of the chosen
 // treatment types (gBIDat.BHTAuswahl 1 to gBIDat.nWETAuswahl; all when none is chosen), under the key
 // gBIDat.KeyFeld. ConndbBI is closed afterwards.
-// A tree with a value that cannot be true (no survey date; a diameter not above 0 or above 500 cm; a
-// height, volume or weight out of its range) is not loaded. Returns what the user should be told: those
+// A tree with a value that cannot be true (no possible survey date, ImportLimits.h; a diameter not above
+// 0 or above 500 cm; a plot coordinate, direction, distance, height, volume, weight or growing space out
+// of its range) is not loaded. Returns what the user should be told: those
 // trees, each with its inventory, sample plot and value (the first ten), and a load that took no tree;
 // empty when there is nothing to tell.
 QString dbBIDataBaseImportieren();

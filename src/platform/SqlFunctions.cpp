@@ -141,6 +141,13 @@ void dateValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
+// 1 when the argument is a date the program can read, else 0 (Null included), as Jet's IsDate: lets a
+// query pass over impossible dates before Year() or DateValue() would stop it.
+void isDateFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL && argumentDate(argv[0]) ? 1 : 0);
+}
+
 void yearFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     withDate(ctx, argv, "Year", [ctx](const Date &d) { sqlite3_result_int(ctx, d.year()); });
@@ -190,6 +197,7 @@ void registerSqlExtensions(sqlite3 *db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "DateValue", 1, flags, nullptr, dateValueFunction, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_function_v2(db, "IsDate", 1, flags, nullptr, isDateFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Year", 1, flags, nullptr, yearFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Month", 1, flags, nullptr, monthFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, dayFunction, nullptr, nullptr, nullptr);

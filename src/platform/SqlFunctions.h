@@ -6,7 +6,8 @@
 //   accents deciding only between otherwise equal texts). Text columns of the schema declare it, so
 //   "=", GROUP BY, DISTINCT and ORDER BY on them behave as the original engine's did.
 // - the functions DateValue(x) (the day of a date as ISO text), Year(x), Month(x), Day(x) (of a date
-//   given as ISO text, as German date text or as a day number), LCase(x) and UCase(x) (whole Unicode).
+//   given as ISO text, as German date text or as a day number), IsDate(x) (1 when x is such a date, else
+//   0), LCase(x) and UCase(x) (whole Unicode).
 #include <QString>
 
 struct sqlite3;

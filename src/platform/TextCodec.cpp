@@ -141,7 +141,8 @@ bool readTextLines(const QString &path, QStringList &lines, QString *error)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    // Empty lines that end the file are no lines (an editor's blank line after the last row).
+    while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return true;
 }

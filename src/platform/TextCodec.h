@@ -23,7 +23,8 @@ std::optional<QStringDecoder::Encoding> utf16ByNulBytes(qint64 size, qint64 nulE
 
 // Writes the lines as Windows-1252, each ended by CR LF. False (with a German reason) on failure.
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
-// Reads a whole text file (see decodeText); lines split at CR LF, LF or CR. False when unreadable.
+// Reads a whole text file (see decodeText); lines split at CR LF, LF or CR; empty lines at its end are no
+// lines. False when unreadable.
 bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
 
 // A text file as the reports write it: Windows-1252 lines ended by CR LF. Opening replaces an existing

@@ -3,7 +3,6 @@
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
@@ -66,7 +65,6 @@ void wm_BestandSimulation(VbArray<baum> &Baum, VbArray2<Aufnahme> &zAufnahme, Be
     wm_Plwk_ZDefinationSet(zAufnahme, yBestand, wmPlwKurve);
     wm_PlwDatGet(zAufnahme, yBestand, wmPlwKurve);
     for (std::int16_t s = 1; s <= yBestand.nBArt; ++s) {
-        const RunMessageSpecies species(yBestand.KeyBArt(s));
         wm_MitscherlichSet(s, yBestand, wmPlwKurve);
         wm_ProdanSet(s, yBestand, wmPlwKurve);
         wm_RegressionSet(s, yBestand, wmPlwKurve);
@@ -93,7 +91,6 @@ void wm_PlwFunctionSet(const VbArray<baum> &Baum, const VbArray2<Aufnahme> &zAuf
     }
 
     for (std::int16_t s = 1; s <= nBArt; ++s) {
-        const RunMessageSpecies species(yBestand.KeyBArt(s));
         const std::vector<std::pair<double, double>> &p = pairs[static_cast<size_t>(s)];
         const auto count = static_cast<std::int16_t>(p.size());
         VbArray<double> x(0, count);
@@ -157,7 +154,6 @@ void wm_wGflBaumzahl(std::int16_t iBArt, const Bestand &yBestand, const VbArray2
 void wm_PlwNFunctionSet(const VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArray<PLWkurve> &wmPlwKurve)
 {
     for (std::int16_t s = 1; s <= yBestand.nBArt; ++s) {
-        const RunMessageSpecies species(yBestand.KeyBArt(s));
         VbArray<double> x, y;
         wm_wGflBaumzahl(s, yBestand, zAufnahme, x, y);
         Regression stems;

@@ -2,7 +2,6 @@
 
 #include "foundation/ClassLimit.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/RunMessages.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "numerics/CurveFits.h"
 #include "numerics/RegressionModels.h"
@@ -85,7 +84,6 @@ void wm_MXCoefSimulation(std::int16_t iProg, VbArray2<Nutzung> &xNTZDat, VbArray
 
     VbArray3<double> ysMXCoe;
     for (int i = 1; i <= B.nBArt; ++i) {
-        const RunMessageSpecies messages(B.KeyBArt(i));
         VbArray<double> x(0, B.nSimBaum);
         VbArray<double> y(0, B.nSimBaum);
         int n = 0;

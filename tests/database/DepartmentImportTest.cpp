@@ -7,6 +7,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
@@ -309,6 +310,70 @@ TEST_F(DepartmentImport, APlotWithoutKeyIsRefused)
     EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(QStringLiteral("keinen Feldschlüssel")));
     EXPECT_EQ(projectContent(), before);
     EXPECT_TRUE(bar.values.empty());
+}
+
+// A survey whose date or area cannot be true refuses its plot, naming plot and survey: the project keeps
+// nothing of it. The bounds are those of every importer: a day from 1800 to next year, at least 1 m².
+TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
+{
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    const QString plot
+        = QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ");
+    const QString days
+        = QStringLiteral("ist kein mögliches Aufnahmedatum (1800 bis %1).").arg(latestSurveyYear());
+    struct Case
+    {
+        const char *change; // of the 2005 survey of plot 101 (0.25 ha)
+        QString refusal; // empty: imported
+    };
+    const Case cases[] = {
+        {"KeyAufnahme = '2999-09-30'", plot + "Aufnahme „2999-09-30“ " + days},
+        {"KeyAufnahme = '9999-09-30'", plot + "Aufnahme „9999-09-30“ " + days},
+        {"KeyAufnahme = '1000-09-30'", plot + "Aufnahme „1000-09-30“ " + days},
+        {"KeyAufnahme = '2005-02-30'", plot + "Aufnahme „2005-02-30“ " + days},
+        {"KeyAufnahme = NULL", plot + "eine Aufnahme hat kein Datum."},
+        {"Feldgroesse = 1e-9",
+         plot
+             + "die Flächengröße „1E-09“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
+               "ha, 1 m²)."},
+        {"Feldgroesse = 0",
+         plot
+             + "die Flächengröße „0“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 ha, "
+               "1 m²)."},
+        {"Feldgroesse = -0.25",
+         plot
+             + "die Flächengröße „-0,25“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
+               "ha, 1 m²)."},
+        {"Feldgroesse = 0.0001", {}},
+        {"Feldgroesse = NULL", {}}, // missing, not impossible
+        {"KeyAufnahme = '1800-01-01'", {}},
+    };
+    const QStringList before = projectContent();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        department.execute(QStringLiteral("UPDATE Aufnahme SET %1 WHERE IDFeld = 101 AND AufnahmeNr = 2")
+                               .arg(QString::fromUtf8(c.change)));
+        CloseConnDb(DataEnv1.conndbjq2k); // the department is read afresh
+        const std::size_t errors = scriptedDialogs().errors().size();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Aufnahme"), muehlhalde), 2);
+            for (const QString &table : plotTables)
+                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
+                                           {muehlhalde});
+        } else {
+            importInTrap(plotMuehlhalde, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
+            EXPECT_EQ(scriptedDialogs().errors().back().description, c.refusal);
+        }
+        EXPECT_EQ(projectContent(), before);
+        department.execute(
+            QStringLiteral("UPDATE Aufnahme SET KeyAufnahme = '2005-09-30', Feldgroesse = 0.25 "
+                           "WHERE IDFeld = 101 AND AufnahmeNr = 2"));
+    }
 }
 
 TEST_F(DepartmentImport, AnUnreadableDepartmentDatabaseIsReportedOnceWithItsPath)

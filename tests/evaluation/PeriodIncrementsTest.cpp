@@ -2,6 +2,9 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
+#include "foundation/DataEnv1.h"
+#include "foundation/modAdoFM.h"
+
 #include <gtest/gtest.h>
 
 using Counts = std::map<int, std::int16_t>;
@@ -95,6 +98,16 @@ TEST_F(TwoSurveyPeriod, anEarlierTreeWithoutDiameterIsReportedAndCountedAllTheSa
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly);
     EXPECT_EQ(nonZero(records->period(2, 2).nEinw1), (Counts {{1, 1}}));
     EXPECT_EQ(nonZero(records->period(2, 2).nVerbl), (Counts {{10, 1}}));
+}
+
+TEST_F(TwoSurveyPeriod, measuringErrorsOfSeveralTreesAreToldOnceARun)
+{
+    FnConnOpenDM(DataEnv1.ConndbtZEF);
+    DataEnv1.ConndbtZEF.execute(
+        QStringLiteral("UPDATE Klupp SET D1 = 0, D2 = 0 WHERE KeyBNr = 20 AND KeyAufnahme = '1980-10-15'"));
+    scriptedDialogs().answerMsgBox(vbOK);
+    records->caliperedPath(2);
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral(" Messungsfehler")});
 }
 
 TEST(PeriodIncrements, aPeriodWithoutLengthMatchesTreesButGivesNoIncrementsOrSteps)

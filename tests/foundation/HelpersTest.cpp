@@ -527,20 +527,26 @@ TEST(IncompleteResults, EachClearsItsFlagAndTheRunTellsOnce)
                              "übersprungen wurde. Er wird beim nächsten Berechnen neu ermittelt."));
 }
 
-TEST(RunMessages, OncePerSpeciesAndRun)
+TEST(RunMessages, OncePerMessageAndRun)
 {
     const QString lack = QStringLiteral(" zu wenige Daten vorhanden !");
-    const QString held = QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !");
+    const QString missingVolume = QStringLiteral("Zugriff auf Massentafel bei H=%1");
     scriptedDialogs().setLenientMsgBoxes(true);
     for (const char *species : {"Fi", "Ta", "Fi"}) {
-        const RunMessageSpecies atWork(QString::fromLatin1(species));
         for (int survey = 1; survey <= 3; ++survey) {
             showOncePerRun(lack);
-            showOncePerRun(held, vbOKOnly, QStringLiteral("classLimit")); // a message of the whole run
+            showOncePerRun(QStringLiteral(" keine Daten ! (Baumart %1)").arg(QString::fromLatin1(species)));
+            // Texts that differ only in their numbers, made one message by a key of their own.
+            showOncePerRun(missingVolume.arg(survey), vbOKOnly, QStringLiteral("missingVolumes"));
         }
     }
-    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {lack, held, lack}));
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              (QStringList {lack, " keine Daten ! (Baumart Fi)", missingVolume.arg(1),
+                            " keine Daten ! (Baumart Ta)"}));
+    // A key of its own is no prompt: a message whose text is the key is another message.
+    showOncePerRun(QStringLiteral("missingVolumes"));
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 5);
     resetRunMessages();
     showOncePerRun(lack);
-    EXPECT_EQ(scriptedDialogs().prompts().size(), 4) << "the next run tells again";
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 6) << "the next run tells again";
 }

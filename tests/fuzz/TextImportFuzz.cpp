@@ -2,9 +2,10 @@
 // rest is a file's bytes, read into the table as the dialog reads a file and checked line by line as a
 // tree line and as a field line. Besides crashes it looks for wrong results: a table that does not hold
 // the lines readTextLines reads, fields that do not rebuild the line, a line taken with a value that
-// cannot be true (a key that is empty, too long or holds control characters, a tree number outside 1 to
-// 32767, a diameter or area not above 0, a diameter or height beyond its limit, a field count other than
-// the format's), empty cells that do not take their defaults, a refusal that names nothing.
+// cannot be true (a key that is empty, blank, too long or holds control or format characters, a survey
+// date before 1800 or after next year, a tree number outside 1 to 32767, a diameter not above 0, an area
+// below 1 m², a diameter or height beyond its limit, a field count other than the format's), empty cells
+// that do not take their defaults, a refusal that names nothing.
 //
 // Input layout: byte 0 the separator option (mod 4: tab, ";", blank, own text), byte 1 the units (bit 0
 // millimetres, bit 1 hectares), byte 2 the length of the own separator (mod 4) followed by its bytes
@@ -101,10 +102,15 @@ bool isKey(const QString &key)
 {
     if (trimBlanks(key).isEmpty() || key.size() > longestKeyText)
         return false;
-    for (const QChar c : key)
-        if (c.category() == QChar::Other_Control)
+    bool blank = true;
+    for (const uint c : key.toUcs4()) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             return false;
-    return true;
+        blank = blank && QChar::isSpace(char32_t(c));
+    }
+    return !blank;
 }
 
 void checkFault(const LineFault &fault, int fields)
@@ -130,6 +136,8 @@ void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells)
         fuzzFinding(QStringLiteral("a key that cannot be one"));
     if (!k.KeyAufnahme.isValid() || k.KeyAufnahme.hasTime())
         fuzzFinding(QStringLiteral("a survey date that is no day"));
+    if (k.KeyAufnahme.year() < 1800 || k.KeyAufnahme.year() > QDate::currentDate().year() + 1)
+        fuzzFinding(QStringLiteral("a survey in the year %1").arg(k.KeyAufnahme.year()));
     if (b.KeyBNr < 1)
         fuzzFinding(QStringLiteral("tree number %1").arg(b.KeyBNr));
     if (k.KollAnspracheA != QLatin1String("A_Z-Baum") && k.KollAnspracheA != QLatin1String("A_Fuell"))
@@ -160,7 +168,8 @@ void checkFieldLine(const TextFileTable::Line &cells, int areaDivisor)
         fuzzFinding(QStringLiteral("a field line of %1 fields taken").arg(cells.fieldCount));
     if (!isKey(field.KeyFeld))
         fuzzFinding(QStringLiteral("a field key that cannot be one"));
-    if (!(field.area > 0.0f) || !std::isfinite(field.area) || !(field.hectares > 0.0f)
+    // At least 1 m², as the single 0.0001 ha is kept in.
+    if (!(field.area > 0.0f) || !std::isfinite(field.area) || !(field.hectares >= 0.0001f)
         || !std::isfinite(field.hectares))
         fuzzFinding(QStringLiteral("an area of %1 (%2 ha)").arg(field.area).arg(field.hectares));
 }

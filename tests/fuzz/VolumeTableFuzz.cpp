@@ -1,7 +1,7 @@
 // Volume-table files: the input is a file's bytes, read as the import reads a file and checked line by
 // line. Besides crashes it looks for wrong results: the check must agree with the line reader, a refused
-// line must say where and why, and an accepted row must hold only values that can be true, tested here
-// against the bounds written out anew.
+// line must say where and why, a row of a second table must refuse the file, and an accepted row must
+// hold only values that can be true, tested here against the bounds written out anew.
 #include "FuzzSupport.h"
 
 #include "import/VolumeTableImport.h"
@@ -15,9 +15,14 @@ namespace {
 
 bool keyCanBeStored(const QString &key)
 {
-    return !key.isEmpty() && key.size() <= 255 && std::none_of(key.begin(), key.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F;
-    });
+    const QList<uint> points = key.toUcs4();
+    const auto invisible = [](uint c) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        return category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    };
+    return !key.isEmpty() && key.size() <= 255 && std::none_of(points.begin(), points.end(), invisible)
+        && !std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isSpace(char32_t(c)); });
 }
 
 void checkRow(const VolumeTableRow &row, qsizetype line)
@@ -46,11 +51,20 @@ void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
     if (check.lineCount < 1 || check.lineCount > lines.size())
         fuzzFinding(QStringLiteral("line count %1 of %2 lines").arg(check.lineCount).arg(lines.size()));
 
+    std::optional<VolumeTableRow> first;
     std::optional<VolumeTableRow> last;
     std::int16_t dMin = 0, dMax = 0;
     for (qsizetype i = 0; i < check.lineCount; ++i) {
         const VolumeTableLine read = readVolumeTableLine(lines[i], locale);
         const bool lastChecked = i + 1 == check.lineCount;
+        // A row of another table than the first line's refuses the file.
+        if (read.row && first
+            && (read.row->KeyBaumart.toCaseFolded() != first->KeyBaumart.toCaseFolded()
+                || read.row->KeyMataName.toCaseFolded() != first->KeyMataName.toCaseFolded())) {
+            if (!lastChecked || check.code != 3 || check.fault.column < 1 || check.fault.column > 2)
+                fuzzFinding(QStringLiteral("line %1 names a second table, yet the check went on").arg(i + 1));
+            return;
+        }
         if (!read.row) {
             if (!lastChecked || check.code != 3)
                 fuzzFinding(QStringLiteral("line %1 is no row, yet the check went on").arg(i + 1));
@@ -63,6 +77,8 @@ void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
             return;
         }
         checkRow(*read.row, i + 1);
+        if (!first)
+            first = read.row;
         dMin = last ? std::min(dMin, read.row->KeyDurchmesser) : read.row->KeyDurchmesser;
         dMax = last ? std::max(dMax, read.row->KeyDurchmesser) : read.row->KeyDurchmesser;
         last = read.row;
@@ -71,8 +87,8 @@ void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
         fuzzFinding(QStringLiteral("every line is a row, yet the file was refused"));
     if (check.rows.size() != static_cast<std::size_t>(lines.size()) || !(check.rows.back() == *last))
         fuzzFinding(QStringLiteral("the check's rows are not the lines' rows"));
-    if (check.KeyBaumart != last->KeyBaumart || check.KeyMataName != last->KeyMataName)
-        fuzzFinding(QStringLiteral("the table is not the last line's"));
+    if (check.KeyBaumart != first->KeyBaumart || check.KeyMataName != first->KeyMataName)
+        fuzzFinding(QStringLiteral("the table is not the first line's"));
     if (check.DMin != dMin || check.DMax != dMax)
         fuzzFinding(QStringLiteral("diameter range %1..%2, lines give %3..%4")
                         .arg(check.DMin)

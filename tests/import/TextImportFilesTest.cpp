@@ -127,6 +127,7 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
                     10)},
         {"empty file", QByteArray()},
         {"only a line end", QByteArray("\n")},
+        {"empty lines at the end", QByteArray("a;b\r\n\r\n\n\r")},
     };
     for (const Case &c : cases) {
         QFile file(path);
@@ -144,6 +145,24 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
             EXPECT_EQ(cellsOf(table, i), fields) << c.name << " line " << i;
         }
     }
+    // Empty lines that end a file are no lines, those between lines are.
+    const QByteArray emptyLines = "\r\n\r\nb\n\r\n\r";
+    for (const QByteArray &bytes : {QByteArray("a") + emptyLines,
+                                    QByteArray("\xef\xbb\xbf"
+                                               "a")
+                                        + emptyLines,
+                                    QByteArray("a\xfc") + emptyLines}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        TextFileTable table;
+        ASSERT_TRUE(table.read(path, QStringLiteral(";")));
+        ASSERT_EQ(table.lineCount(), 3) << bytes.toStdString();
+        EXPECT_EQ(table.cell(1, 0), QString());
+        EXPECT_EQ(table.cell(2, 0), QStringLiteral("b"));
+    }
+
     TextFileTable table;
     QString error;
     EXPECT_FALSE(table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"), &error));
@@ -205,8 +224,12 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
     const QString noDiameter = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)");
     const QString noHeight
         = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn nicht gemessen)");
-    const QString tooLong = QStringLiteral("ist länger als 255 Zeichen");
+    const QString tooLong = QStringLiteral("ist zu lang (256 Zeichen, höchstens 255)");
     const QString control = QStringLiteral("enthält Steuerzeichen");
+    const QString blank = QStringLiteral("besteht nur aus Leerzeichen");
+    const QString invisible = QStringLiteral("enthält das unsichtbare Zeichen U+%1");
+    const QString noSurvey
+        = QStringLiteral("ist kein mögliches Aufnahmedatum (1800 bis %1)").arg(latestSurveyYear());
     const QString longKey(longestKeyText + 1, u'K');
     const Case cases[] = {
         {0, "", missing},
@@ -216,9 +239,21 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
          QStringLiteral("F\u0001"
                         "1"),
          control},
+        // Keys that look like none or like another: a no-break space, format characters, a line separator.
+        {0, QStringLiteral("\u00A0"), blank},
+        {0, QStringLiteral("F\u200B1"), invisible.arg("200B")},
+        {0, QStringLiteral("F1\u202E"), invisible.arg("202E")},
+        {0, QStringLiteral("F\u20281"), invisible.arg("2028")},
         {1, "", missing},
         {1, "31.02.2004", noDate},
         {1, "gestern", noDate},
+        // Dates the calendar has but no survey: before 1800 or after next year.
+        {1, "01.01.0100", noSurvey},
+        {1, "31.12.1000", noSurvey},
+        {1, "31.12.1799", noSurvey},
+        {1, QStringLiteral("01.01.%1").arg(latestSurveyYear() + 1), noSurvey},
+        {1, "31.12.2104", noSurvey},
+        {1, "31.12.9999", noSurvey},
         {2, "", missing},
         {2, "1,5", noTree},
         {2, "-3", noTree},
@@ -226,6 +261,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         {2, "40000", noTree},
         {2, "7a", noNumber},
         {4, " ", missing},
+        {4, QStringLiteral("\u00A0\u00A0"), blank},
         {4, longKey, tooLong},
         {5, "", missing},
         {5, "-50", noDiameter},
@@ -240,6 +276,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         {7, "100,5", noHeight},
         {7, "hoch", noNumber},
         {8, "\x7f", control},
+        {8, QStringLiteral("A\u200B"), invisible.arg("200B")},
         {9, "kein Datum", noDate},
     };
     TextFileTable table;
@@ -252,6 +289,14 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         const LineFault fault {c.field, trimBlanks(c.text).isEmpty() ? QString() : c.text, c.problem};
         EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), fault)
             << c.field << " " << c.text.left(20).toStdString();
+    }
+
+    // The first and the last possible survey year are taken.
+    for (const QString &date :
+         {QStringLiteral("01.01.1800"), QStringLiteral("31.12.%1").arg(latestSurveyYear())}) {
+        QStringList cells = good;
+        cells[1] = date;
+        EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), std::nullopt) << date.toStdString();
     }
 
     // The format has ten fields, no fewer and no more.
@@ -274,7 +319,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
               (LineFault {5, "5001", "ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm)"}));
 }
 
-TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaAboveZero)
+TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetre)
 {
     TextFileTable table(fieldFileFields);
     FieldFileLine f;
@@ -286,7 +331,8 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaAboveZero)
     EXPECT_EQ(f.KeyFeld, QStringLiteral(" F1 ")) << "the key keeps its blanks";
     EXPECT_FLOAT_EQ(f.hectares, 0.25f);
 
-    const QString impossible = QStringLiteral("ist keine mögliche Flächengröße (mehr als 0)");
+    const QString belowSquareMetre = QStringLiteral("ist keine mögliche Flächengröße (mindestens 1 m²)");
+    const QString belowInHectares = QStringLiteral("ist keine mögliche Flächengröße (mindestens 0,0001 ha)");
     struct Case
     {
         const char *line;
@@ -298,21 +344,31 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaAboveZero)
         {"", 10000, {-1, "", "hat 1 Feld statt 2 (Trennzeichen prüfen)"}},
         {"F1\t2500\t3", 10000, {-1, "", "hat 3 Felder statt 2 (Trennzeichen prüfen)"}},
         {"\t2500", 10000, {0, "", "fehlt"}},
-        {"F1\t0", 10000, {1, "0", impossible}},
-        {"F1\t-2500", 10000, {1, "-2500", impossible}},
+        {"F1\t0", 10000, {1, "0", belowSquareMetre}},
+        {"F1\t-2500", 10000, {1, "-2500", belowSquareMetre}},
         {"F1\t0.25", 1, {1, "0.25", "ist keine Zahl"}},
         {"F1\t2.500", 1, {1, "2.500", "ist keine Zahl"}},
-        // So small that its hectares round to 0 as a single.
+        // Below 1 m²: 0,00001 m² would be 1e-9 ha, beyond what the per-hectare values can hold.
+        {"F1\t0,00001", 10000, {1, "0,00001", belowSquareMetre}},
+        {"F1\t0,99", 10000, {1, "0,99", belowSquareMetre}},
+        {"F1\t0,000099", 1, {1, "0,000099", belowInHectares}},
         {"F1\t0,0000000000000000000000000000000000000000001",
          10000,
-         {1, "0,0000000000000000000000000000000000000000001", impossible}},
+         {1, "0,0000000000000000000000000000000000000000001", belowSquareMetre}},
         {"F1\t9999999999999999999999999999999999999999999",
          1,
-         {1, "9999999999999999999999999999999999999999999", impossible}},
+         {1, "9999999999999999999999999999999999999999999", "ist keine mögliche Flächengröße (zu groß)"}},
+        {"\u00A0\t2500", 10000, {0, "\u00A0", "besteht nur aus Leerzeichen"}},
+        {"F\u200B\t2500", 10000, {0, "F\u200B", "enthält das unsichtbare Zeichen U+200B"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(readFieldFileLine(lineOf(table, QString::fromUtf8(c.line)), c.divisor, f), c.fault)
             << c.line;
+
+    // 1 m² itself is taken, in either unit (in hectares its single lies just below 0.0001).
+    EXPECT_EQ(readFieldFileLine(lineOf(table, "F1\t1"), 10000, f), std::nullopt);
+    EXPECT_EQ(readFieldFileLine(lineOf(table, "F1\t0,0001"), 1, f), std::nullopt);
+    EXPECT_FLOAT_EQ(f.hectares, 0.0001f);
 }
 
 // Plain number cells are read without the general conversion; both must agree on every form. The golden

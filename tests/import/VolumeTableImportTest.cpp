@@ -53,7 +53,11 @@ TEST(VolumeTableFile, LinesAreCheckedInTheLocalesNumberForm)
         {"a trailing Tab", {row, row + u'\t'}, 3, 2},
         {"four fields", {QStringLiteral("Fi\tStandard\t12\t20")}, 3, 1},
         {"an empty line", {row, QString(), row}, 3, 2},
-        {"a blank last line", {row, row, QString()}, 3, 3},
+        {"an empty line last among the lines read", {row, row, QString()}, 3, 3},
+        // One table a file: the import replaces the table of the first line only.
+        {"a second table", {row, QStringLiteral("Fi\tNeu\t12\t20\t0,35")}, 3, 2},
+        {"a second species", {row, row, QStringLiteral("Ta\tStandard\t12\t20\t0,35")}, 3, 3},
+        {"the same table in other letters", {row, QStringLiteral("FI\tstandard\t13\t20\t0,4")}, 0, 2},
         {"no line", {}, 3, 0},
         {"a point under German settings", {QStringLiteral("Fi\tStandard\t12.5\t20\t0,35")}, 3, 1},
         {"height 40000", {QStringLiteral("Fi\tStandard\t40000\t20\t0,35")}, 3, 1},
@@ -71,17 +75,27 @@ TEST(VolumeTableFile, LinesAreCheckedInTheLocalesNumberForm)
     EXPECT_EQ(readVolumeTableLine(QStringLiteral(" Fi \tAlt 1\t12,5\t13,5\t0,5")).row,
               (VolumeTableRow {QStringLiteral(" Fi "), QStringLiteral("Alt 1"), 12, 14, 0.5}));
 
-    // The summary: the table of the last line, the diameter range from the first line's value.
+    // The summary: the file's table, the diameter range from the first line's value.
     QStringList lines;
     for (int d = 130; d >= 120; --d)
         lines << QStringLiteral("Fi\tAlt\t30\t%1\t1,5").arg(d);
-    lines << QStringLiteral("Fi\tNeu\t30\t125\t1,5");
     const VolumeTableCheck check = checkVolumeTableLines(lines);
     EXPECT_EQ(check.code, 0);
-    EXPECT_EQ(check.lineCount, 12);
-    EXPECT_EQ(check.KeyMataName, QStringLiteral("Neu"));
+    EXPECT_EQ(check.lineCount, 11);
+    EXPECT_EQ(check.KeyMataName, QStringLiteral("Alt"));
     EXPECT_EQ(check.DMin, 120);
     EXPECT_EQ(check.DMax, 130);
+
+    // A line of another table is named with the table of the first line.
+    const VolumeTableCheck twoTables = checkVolumeTableLines(lines + QStringList {"Fi\tNeu\t30\t125\t1,5"});
+    EXPECT_EQ(twoTables.fault,
+              (VolumeTableFault {2, "Neu",
+                                 "nennt eine andere Massentafel als Zeile 1 („Alt“); eine Datei enthält nur "
+                                 "eine Massentafel"}));
+    EXPECT_EQ(checkVolumeTableLines({lines[0], "Ta\tAlt\t30\t125\t1,5"}).fault,
+              (VolumeTableFault {1, "Ta",
+                                 "nennt eine andere Baumart als Zeile 1 („Fi“); eine Datei enthält nur eine "
+                                 "Massentafel"}));
 }
 
 // Values that cannot be true, each refused with the column, the value and why. The bounds: keys of 1 to
@@ -118,7 +132,12 @@ TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
         {longKey + "\tStandard\t12\t20\t0,35", {1, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
         {"Fi\t" + longKey + "\t12\t20\t0,35", {2, longKey, "ist zu lang (256 Zeichen, höchstens 255)"}},
         {longestKey + "\t" + longestKey + "\t12\t20\t0,35", {}},
-        {"\tStandard\t12\t20\t0,35", {1, "", "der Eintrag fehlt"}},
+        {"\tStandard\t12\t20\t0,35", {1, "", "fehlt"}},
+        // Keys the text import refuses too: only blanks, or characters that do not show.
+        {"   \tStandard\t12\t20\t0,35", {1, "   ", "besteht nur aus Leerzeichen"}},
+        {"Fi\t\u00A0\t12\t20\t0,35", {2, "\u00A0", "besteht nur aus Leerzeichen"}},
+        {"F\u200Bi\tStandard\t12\t20\t0,35", {1, "F\u200Bi", "enthält das unsichtbare Zeichen U+200B"}},
+        {"Fi\tStandard\u2028\t12\t20\t0,35", {2, "Standard\u2028", "enthält das unsichtbare Zeichen U+2028"}},
         {"Fi\tStan\x01"
          "dard\t12\t20\t0,35",
          {2,
@@ -239,8 +258,17 @@ TEST_F(VolumeTableImport, TheCheckAnswersWithItsCodeAndShowsTheTable)
     EXPECT_EQ(dialog.collectedCount, 1);
     EXPECT_EQ(dialog.collectedTables(1).KeyMataName, QStringLiteral("Kiefer"));
 
-    // The line break that ends the last line is no line; a blank line after it is.
-    writeBytes(file(QStringLiteral("kiefer.txt")), "Ki\tKiefer\t25\t30\t1,2\r\n\r\n");
+    // Neither the line break that ends the last line nor empty lines after it make a line; an empty line
+    // between rows does.
+    for (const char *end : {"\r\n\r\n", "\n\n\n", "\r\r"}) {
+        writeBytes(file(QStringLiteral("kiefer.txt")), QByteArray("Ki\tKiefer\t25\t30\t1,2") + end);
+        ierr = 0;
+        dialog.xMSTCheck(ierr);
+        EXPECT_EQ(ierr, 0) << end;
+        EXPECT_TRUE(dialog.volumeTableImport->isEnabled()) << end;
+    }
+    writeBytes(file(QStringLiteral("kiefer.txt")),
+               "Ki\tKiefer\t25\t30\t1,2\r\n\r\nKi\tKiefer\t26\t30\t1,3\r\n");
     ierr = 0;
     scriptedDialogs().answerMsgBox(vbOK);
     dialog.xMSTCheck(ierr);
@@ -383,23 +411,30 @@ TEST_F(VolumeTableImport, AFailureAfterTheDeletionLeavesTheOldTableWhole)
               QStringList({"'fi'|'Standard'|30|40|1.5", "'fi'|'Standard'|31|40|1.5"}));
 }
 
-TEST_F(VolumeTableImport, TheLastLineNamesTheTableThatIsReplaced)
+// A file of two tables would append the rows of one of them without the question whether to replace it
+// (the question is asked for one table): it is refused, and Massentafel stays as it was.
+TEST_F(VolumeTableImport, AFileOfTwoTablesIsRefused)
 {
-    // "Alt" of key "fi" exists, "Neu" does not: nothing is asked, and the "Alt" lines are added.
-    choose(QStringLiteral("fi.txt"),
-           {QStringLiteral("fi\tAlt\t30\t40\t1,5"), QStringLiteral("fi\tNeu\t30\t40\t1,6")});
-    checkAndImport({vbOK});
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({"Import beendet!"}));
-    EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyMataName = 'Alt' AND KeyBaumart = 'fi'")).size(),
-              2);
-
-    // Now "Neu" exists and is asked about; "Alt" is not replaced but added to once more.
-    checkAndImport({vbYes, vbOK});
-    EXPECT_EQ(scriptedDialogs().prompts().mid(1), QStringList({replaceQuestion, "Import beendet!"}));
-    EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyMataName = 'Alt' AND KeyBaumart = 'fi'")).size(),
-              3);
-    EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyMataName = 'Neu' AND KeyBaumart = 'fi'")).size(),
-              1);
+    const QStringList before = massentafel(project);
+    // "Alt" of key "fi" exists, "Neu" does not.
+    for (const QStringList &lines : {QStringList {"fi\tAlt\t30\t40\t1,5", "fi\tNeu\t30\t40\t1,6"},
+                                     QStringList {"fi\tNeu\t30\t40\t1,5", "fi\tAlt\t30\t40\t1,6"}}) {
+        choose(QStringLiteral("fi.txt"), lines);
+        std::int16_t ierr = 0;
+        scriptedDialogs().answerMsgBox(vbOK);
+        dialog.xMSTCheck(ierr);
+        EXPECT_EQ(ierr, 3);
+        EXPECT_EQ(
+            scriptedDialogs().prompts().last(),
+            badFormat
+                + QStringLiteral("\nfi.txt, Zeile 2, Spalte 2 (Massentafel): „%1“ nennt eine andere "
+                                 "Massentafel als Zeile 1 („%2“); eine Datei enthält nur eine Massentafel")
+                      .arg(lines[1].section(u'\t', 1, 1), lines[0].section(u'\t', 1, 1)));
+        EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
+        dialog.xMSTGet();
+        EXPECT_EQ(massentafel(project), before);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(VolumeTableImport, LargeFilesAndTablesWrittenFromTheDemoVolumeFunction)

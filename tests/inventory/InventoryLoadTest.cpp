@@ -3,6 +3,7 @@
 #include "InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryAttachment.h"
@@ -127,12 +128,21 @@ TEST_F(InventoryLoad, StagesTheEnterprisesTreesByStrataFromTheFixedLimit)
 // Values that cannot be true, one bad inventory a case: the tree is not loaded, and the report names
 // its inventory, sample plot, tree and value. The bounds: diameter above 0 and at most 500 cm, height
 // (when given) above 0 and at most 100 m, volume (when given) 0 to 2000 m³, weight (when given) 0 to
-// 32767 stems per hectare, a survey date.
+// 32767 stems per hectare, a survey date of a real day from 1800 to next year; when given, plot
+// coordinates within ±1e8 m, a direction of 0 to 400 (degrees or gon), a distance of 0 to 10000 and a
+// growing space above 0 and at most 10000 (a hectare in m²).
 TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
 {
     const QString head
         = QStringLiteral("1 Baum des Inventars wurde nicht geladen, weil ein Wert nicht stimmen "
                          "kann:\nInventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: ");
+    const QString days = QStringLiteral("ein Kalendertag von 1800 bis %1").arg(latestSurveyYear());
+    // A value of plot 1001 leaves out both its trees.
+    const auto plot = [](const QString &fault) {
+        return "2 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen kann:\n"
+               "Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: "
+            + fault + "\nInventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 2: " + fault;
+    };
     struct Case
     {
         const char *change; // on tree 1 (plot 1001, Fi 30 cm, 25 m, 0.95 m³, weight 100)
@@ -152,10 +162,35 @@ TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
          head + "Volumen „-0,5“ ist nicht möglich (mindestens 0, höchstens 2000 m³)"},
         {"UPDATE dbo_Bäume_B SET Gewicht = 1e308 WHERE ID = 1",
          head + "Gewicht „1E+308“ ist nicht möglich (mindestens 0, höchstens 32767 Stämme je ha)"},
-        {"UPDATE dbo_Stichproben SET Aufnahmedatum = NULL WHERE ID = 1001",
-         "2 Bäume des Inventars wurden nicht geladen, weil ein Wert nicht stimmen kann:\n"
-         "Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 1: Aufnahmedatum fehlt\n"
-         "Inventur „Inventur A 1995“, Stichprobe 1 (ID 1001), Baum 2: Aufnahmedatum fehlt"},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = NULL WHERE ID = 1001", plot("Aufnahmedatum fehlt")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '2999-05-03' WHERE ID = 1001",
+         plot("Aufnahmedatum „2999-05-03“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '9999-05-03' WHERE ID = 1001",
+         plot("Aufnahmedatum „9999-05-03“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '0001-01-01' WHERE ID = 1001",
+         plot("Aufnahmedatum „0001-01-01“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-02-31' WHERE ID = 1001",
+         plot("Aufnahmedatum „1995-02-31“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-13-01' WHERE ID = 1001",
+         plot("Aufnahmedatum „1995-13-01“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-05-03 24:00:00' WHERE ID = 1001",
+         plot("Aufnahmedatum „1995-05-03 24:00:00“ ist nicht möglich (" + days + ")")},
+        {"UPDATE dbo_Stichproben SET Rechtswert = 1e308 WHERE ID = 1001",
+         plot("Rechtswert „1E+308“ ist nicht möglich (mindestens -100000000, höchstens 100000000 m)")},
+        {"UPDATE dbo_Stichproben SET Hochwert = -9e999 WHERE ID = 1001",
+         plot("Hochwert „-inf“ ist nicht möglich (mindestens -100000000, höchstens 100000000 m)")},
+        {"UPDATE dbo_Bäume SET Azimut = 1e308 WHERE ID = 1",
+         head + "Azimut „1E+308“ ist nicht möglich (mindestens 0, höchstens 400)"},
+        {"UPDATE dbo_Bäume SET Azimut = 9e999 WHERE ID = 1",
+         head + "Azimut „inf“ ist nicht möglich (mindestens 0, höchstens 400)"},
+        {"UPDATE dbo_Bäume SET Entfernung = -5 WHERE ID = 1",
+         head + "Entfernung „-5“ ist nicht möglich (mindestens 0, höchstens 10000)"},
+        {"UPDATE dbo_Bäume_B SET Standfläche_R = 0 WHERE ID = 1",
+         head + "Standfläche_R „0“ ist nicht möglich (größer als 0, höchstens 10000)"},
+        {"UPDATE dbo_Bäume_B SET Standfläche_R = -1 WHERE ID = 1",
+         head + "Standfläche_R „-1“ ist nicht möglich (größer als 0, höchstens 10000)"},
+        {"UPDATE dbo_Bäume_B SET Standfläche_R = 1e308 WHERE ID = 1",
+         head + "Standfläche_R „1E+308“ ist nicht möglich (größer als 0, höchstens 10000)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
@@ -169,9 +204,11 @@ TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
             expected.removeAll(QStringLiteral("1001|2"));
         EXPECT_EQ(trees(inventory, QStringLiteral("BI_DataBase")), expected);
         // The next case starts from the sound inventory.
-        for (const char *undo : {"UPDATE dbo_Bäume SET Durchmesser = 30, Höhe = 25 WHERE ID = 1",
-                                 "UPDATE dbo_Bäume_B SET Volumen = 0.95, Gewicht = 100 WHERE ID = 1",
-                                 "UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-05-03' WHERE ID = 1001"})
+        for (const char *undo :
+             {"UPDATE dbo_Bäume SET Durchmesser = 30, Höhe = 25, Azimut = 10, Entfernung = 5 WHERE ID = 1",
+              "UPDATE dbo_Bäume_B SET Volumen = 0.95, Gewicht = 100, Standfläche_R = 12.5 WHERE ID = 1",
+              "UPDATE dbo_Stichproben SET Aufnahmedatum = '1995-05-03', Rechtswert = 3500100, "
+              "Hochwert = 5300100 WHERE ID = 1001"})
             inventory.execute(QString::fromUtf8(undo));
     }
 }

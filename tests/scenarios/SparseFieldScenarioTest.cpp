@@ -1,7 +1,7 @@
 // A harvest plan on a sparse field: ten species with a few trees between them, most without heights or
 // with too few points for a fit. The computations meet the same lack again and again (for every class,
-// survey and forecast period, and in the curve as in the plan); the run tells each message once per
-// species.
+// survey, species and forecast period, and in the curve as in the plan); the run tells each message
+// once.
 #include "ScenarioSupport.h"
 
 #include <QSet>
@@ -10,7 +10,7 @@ namespace {
 
 using SparseFieldScenario = Scenario;
 
-TEST_F(SparseFieldScenario, APlanTellsEachMessageOncePerSpecies)
+TEST_F(SparseFieldScenario, APlanTellsEachMessageOnce)
 {
     for (const int trees : {3, 20}) {
         SCOPED_TRACE(trees);
@@ -39,15 +39,12 @@ TEST_F(SparseFieldScenario, APlanTellsEachMessageOncePerSpecies)
         const QStringList shown = scriptedDialogs().prompts().mid(before);
         scriptedDialogs().setLenientMsgBoxes(false);
 
-        // Each message once per species: one that names its species once, one that names none at most
-        // once for every species of the field. Before, each species without heights enough was named
-        // twice (the volumes for the curve, again for the plan), and a fit's lack of data was told for
-        // every survey of every species.
+        // Each message once: one that names its species once for that species, one that names none
+        // (" zu wenige Daten vorhanden !") once, not again for every species that lacks the data.
         ASSERT_FALSE(shown.filter(QStringLiteral(" keine Daten ! (Baumart")).isEmpty());
-        for (const QString &message : QSet<QString>(shown.begin(), shown.end())) {
-            const int limit = message.contains(QStringLiteral("(Baumart ")) ? 1 : gBestand.nBArt;
-            EXPECT_LE(shown.count(message), limit) << message.toStdString();
-        }
+        ASSERT_FALSE(shown.filter(QStringLiteral("Daten vorhanden !")).isEmpty());
+        EXPECT_EQ(shown.size(), QSet<QString>(shown.begin(), shown.end()).size())
+            << shown.join(u'|').toStdString();
     }
 }
 

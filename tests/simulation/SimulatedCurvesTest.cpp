@@ -130,7 +130,8 @@ TEST(SimulatedCurveInputs, EachSpeciesGetsItsOwnFunctions)
     f.growTrees({1});
     scriptedDialogs().setLenientMsgBoxes(true);
     wm_PlwFunctionSet(f.trees, f.tables, f.copy, f.curves);
-    EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {tooFewPoints, tooFewPoints}));
+    // Ta and Bu both lack points: the run tells it once.
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {tooFewPoints});
     ASSERT_EQ(f.curves.UBound(), 3);
 
     // Fi: the fitted growth function at the class diameters and one class above them.

@@ -436,6 +436,21 @@ TEST_F(TextImport, MillimetresAndHectares)
     EXPECT_EQ(dialog->nFGDivisor, 1);
 }
 
+// Empty lines that end a file (an editor's blank line after the last row) are no lines; an empty line
+// between rows still is one, and refuses the run.
+TEST_F(TextImport, EmptyLinesAtTheEndOfAFileAreNoLines)
+{
+    importFiles({"F1\t2500", "", ""}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t", ""});
+    EXPECT_EQ(dialog->sdgFeldCaption(), QStringLiteral("Felddatei :   1 Quelldatensätze erfasst."));
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Baumdatei :   1 Quelldatensätze erfasst."));
+    run();
+    EXPECT_EQ(rows(QStringLiteral("Klupp")), 1);
+
+    importFiles({"F1\t2500", "", "F2\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t"});
+    run({QStringLiteral("felder.txt, Zeile 2: hat 1 Feld statt 2 (Trennzeichen prüfen)\nDer Import ist "
+                        "abgebrochen; es wurde nichts gespeichert.")});
+}
+
 // A refused line refuses the whole run: the message names file, line, column and value, and the database
 // keeps what it held before (here the field F3 with its 2004 survey).
 TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
@@ -459,12 +474,20 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
         {{"F1\t2500", "F2\t0"},
          {good},
          " Flächengröße prüfen !\nfelder.txt, Zeile 2, Spalte Feldgrösse [m2]: „0“ ist keine mögliche "
-         "Flächengröße "
-         "(mehr als 0)"},
+         "Flächengröße (mindestens 1 m²)"},
         {{"F1\t-2500"},
          {good},
          " Flächengröße prüfen !\nfelder.txt, Zeile 1, Spalte Feldgrösse [m2]: „-2500“ ist keine mögliche "
-         "Flächengröße (mehr als 0)"},
+         "Flächengröße (mindestens 1 m²)"},
+        {{"F1\t0,00001"},
+         {good},
+         " Flächengröße prüfen !\nfelder.txt, Zeile 1, Spalte Feldgrösse [m2]: „0,00001“ ist keine mögliche "
+         "Flächengröße (mindestens 1 m²)"},
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2999\t2\t\tFi\t30\t30\t\t\t"},
+         QStringLiteral("baeume.txt, Zeile 2, Spalte Aufnahme: „15.09.2999“ ist kein mögliches Aufnahmedatum "
+                        "(1800 bis %1)")
+             .arg(latestSurveyYear())},
         {{"F1\t2500"},
          {good, "F1\t15.09.2004\t2\t\tFi\t-50\t30\t\t\t"},
          "baeume.txt, Zeile 2, Spalte D1 [cm]: „-50“ ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)"},
@@ -487,7 +510,8 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
          "gemessen)"},
         {{tenMillion + "\t2500"},
          {good},
-         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40) + "…“ ist länger als 255 Zeichen"},
+         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40)
+             + "…“ ist zu lang (10000000 Zeichen, höchstens 255)"},
         {{"F1\t2500"},
          {good, "F\x01\x1b\t15.09.2004\t2\t\tFi\t30\t30\t\t\t"},
          "baeume.txt, Zeile 2, Spalte Vfl./Feld: „F\uFFFD\uFFFD“ enthält Steuerzeichen"},

@@ -371,6 +371,32 @@ TEST_F(InventoryImportDialog, RefusesAPseudoFieldWithoutTreesOrSurveys)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+// A plot dated outside the possible surveys, or on no day at all, keeps its trees out of the load: it
+// adds no survey of its own year, and no query of the import stops on it.
+TEST_F(InventoryImportDialog, APlotOfAnImpossibleSurveyDateAddsNoSurveyAndStopsNothing)
+{
+    const QString key = QStringLiteral("WET12ab3");
+    for (const char *date : {"2999-07-01", "9999-07-01", "0001-01-01", "2004-02-31", "2004-13-01"}) {
+        SCOPED_TRACE(date);
+        inventory.execute(QStringLiteral("UPDATE dbo_Stichproben SET Aufnahmedatum = ? WHERE ID = 40000"),
+                          {QString::fromLatin1(date)});
+        for (const QString &table : fieldTables)
+            project.execute(QStringLiteral("DELETE FROM %1").arg(table));
+        gBIDat.nWETAuswahl = 0; // all strata again
+        FrmdbBIEinlesen dialog;
+        prepareImport(dialog);
+        dialog.CmdBIdatImportieren_Click();
+        EXPECT_TRUE(dialog.unloaded());
+        // The plot's two trees stand in the 2004 inventory C; 2004 is still surveyed on plot 2002.
+        EXPECT_EQ(tableRows(project, QStringLiteral("Aufnahme"), {"KeyAufnahme"},
+                            QStringLiteral("WHERE KeyFeld = ?"), {key}),
+                  QStringList({"'1995-09-20'", "'1999-08-15'", "'2004-09-30'"}));
+        EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE FK_STP = 40000")),
+                  0);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 TEST_F(InventoryImportDialog, OpensBesideTheMainWindow)
 {
     MDIFormZEF w;

@@ -1,0 +1,40 @@
+#pragma once
+
+// What a measured value can be. Every importer (text files, volume tables, company inventories, the
+// department's plots) refuses what lies beyond these bounds, so that a value no forest holds never
+// reaches the computations, which would fail on it far from its cause (a plot of 1e-9 ha overflows the
+// per-hectare values of curve and plan).
+#include "platform/VbDate.h"
+
+#include <QString>
+#include <optional>
+
+// A measured tree: the importers refuse values beyond, and values of 0 or below.
+constexpr double largestTreeDiameterCm = 500.0;
+constexpr double largestTreeHeightM = 100.0;
+// No tree within those bounds holds more than a cylinder of 5 m by 100 m, 1963 m³.
+constexpr double largestTreeVolumeM3 = 2000.0;
+// The longest text a key column holds: Jet's text columns, as the department database has them,
+// hold 255 characters.
+constexpr int longestKeyText = 255;
+
+// The smallest plot a survey covers: 1 m².
+constexpr double smallestPlotAreaHa = 0.0001;
+// True for an area of at least smallestPlotAreaHa, compared as the single it is stored as.
+bool isPossiblePlotArea(double hectares);
+
+// Survey dates lie from the year 1800 to the year after today (a survey entered ahead of its day).
+constexpr int earliestSurveyYear = 1800;
+int latestSurveyYear();
+bool isPossibleSurveyDate(const Date &date);
+// "ist kein mögliches Aufnahmedatum (1800 bis 2027)", the problem as a message states it after the value.
+QString impossibleSurveyDateProblem();
+// An SQL condition that is true exactly when the column holds a stored date (ISO text, a real calendar
+// day, with or without a valid time) of a possible survey; false or Null otherwise.
+QString possibleSurveyDateSql(const QString &column);
+
+// Why a text cannot be a key (field, species, table name, leaving reason), or nothing when it can be:
+// empty ("fehlt"), only blanks (no-break spaces count), longer than longestKeyText characters, or holding
+// characters that do not show (control and format characters, line and paragraph separators): such a
+// key looks like another and cannot be told apart in a list.
+std::optional<QString> keyTextProblem(const QString &key);
