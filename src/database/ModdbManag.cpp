@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
@@ -1137,9 +1138,12 @@ void dbZEFdatOpen(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
             zPeriod.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
         }))
         return;
+    // A read the user left stops the loading (the caller's watch tells it that the tables are read in part).
+    const PassedErrorWatch watch;
     for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
-        if (!trap.run({[&] { AufnahmeInit(i, zAufnahme); }, [&] { dbAufnahmeDatOpen(i, zAufnahme); },
-                       [&] { PeriodInit(i, zPeriod); }, [&] { dbPeriodDatOpen(i, zPeriod); }}))
+        if (!runUntilLeft(trap, watch,
+                          {[&] { AufnahmeInit(i, zAufnahme); }, [&] { dbAufnahmeDatOpen(i, zAufnahme); },
+                           [&] { PeriodInit(i, zPeriod); }, [&] { dbPeriodDatOpen(i, zPeriod); }}))
             return;
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QFrame>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -124,6 +125,14 @@ void MDIFormZEF::ZEFBerechnen()
     if (ErrIn == 1)
         return;
     // From here on the working copies and the shared records agree.
+
+    // What a run could not complete is told as the result the user asked for: the curve of the curve view
+    // (also when its base data are incomplete), the plan of a harvest planning.
+    std::optional<RunResult> asked;
+    if (gProgSet.KeyiModell == 2)
+        asked.emplace(ComputedResult::Plan);
+    else if (gProgSet.bPlwKurve)
+        asked.emplace(ComputedResult::Curve);
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
