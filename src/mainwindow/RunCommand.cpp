@@ -133,6 +133,8 @@ void MDIFormZEF::ZEFBerechnen()
         asked.emplace(ComputedResult::Plan);
     else if (gProgSet.bPlwKurve)
         asked.emplace(ComputedResult::Curve);
+    // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
+    const PassedErrorWatch computing;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -186,7 +188,7 @@ void MDIFormZEF::ZEFBerechnen()
             return;
         }
     }
-    if (ErrIn > 0)
+    if (ErrIn > 0 || computing.left())
         return;
 
     if (!trap.step([&] { FrameBArt->setEnabled(true); }))

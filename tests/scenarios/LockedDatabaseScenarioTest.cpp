@@ -9,24 +9,38 @@
 
 #include <sqlite3.h>
 
-TEST_F(Scenario, APlanRunUnderALockStopsAtTheLeftReadAndNamesThePlan)
+TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
 {
-    // The harvest plan builds on the curve, which reads the stored base data or derives them anew.
+    // The harvest plan builds on the curve, and the curve on the base data, which are read as stored or
+    // derived anew.
     struct Case
     {
         const char *name;
+        bool plan;
         bool baseDataStored;
         const char *procedure;
+        const char *message;
     };
-    const Case cases[]
-        = {{"base data stored", true, "dbAufnahmeDatOpen"}, {"base data derived", false, "xAufnBArtGet"}};
+    const char *const noPlan = "Der Nutzungsplan ist unvollständig, weil ein Rechenschritt abgebrochen oder "
+                               "übersprungen wurde. Er wurde nicht gespeichert.";
+    const Case cases[] = {
+        {"plan, base data stored", true, true, "dbAufnahmeDatOpen", noPlan},
+        {"plan, base data derived", true, false, "xAufnBArtGet", noPlan},
+        {"curve, base data derived", false, false, "xAufnBArtGet",
+         "Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt abgebrochen oder übersprungen "
+         "wurde. Sie wurde nicht gespeichert."},
+    };
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     menuBSA(1);
     run();
-    w->mnuNTZPlanung->trigger();
-    QCoreApplication::processEvents();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.plan) {
+            w->mnuNTZPlanung->trigger();
+            QCoreApplication::processEvents();
+        } else {
+            menuBSA(5);
+        }
         gStatusFlags.bBasDatOK = vbBool(c.baseDataStored);
         w->xStatusFlags.bBasDatOK = gStatusFlags.bBasDatOK;
         // (The working connection is open from the run before; its wait for the lock is cut short.)
@@ -48,11 +62,8 @@ TEST_F(Scenario, APlanRunUnderALockStopsAtTheLeftReadAndNamesThePlan)
         EXPECT_EQ(e.procedure, QString::fromLatin1(c.procedure));
         EXPECT_TRUE(e.description.contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
             << e.description.toStdString();
-        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
-                  QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
-                                              "abgebrochen oder übersprungen wurde. Er wurde nicht "
-                                              "gespeichert.")});
-        EXPECT_FALSE(gStatusFlags.bNTZOK);
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList {QString::fromUtf8(c.message)});
+        EXPECT_FALSE(c.plan ? gStatusFlags.bNTZOK : gStatusFlags.bPlwOK);
         scriptedDialogs().clearErrors();
     }
 }
