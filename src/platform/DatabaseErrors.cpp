@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
@@ -116,15 +117,32 @@ void raiseSqliteError(sqlite3 *db, int code, const QString &statement)
     throw sqliteError(db, code, statement);
 }
 
+namespace {
+
+// A folder in the place of the engine's journal beside the database file keeps every connection from
+// reading or writing it: its name, as the reason of the failure; empty when there is none.
+QString journalInTheWay(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo(journal).isDir())
+        return {};
+    return QStringLiteral("der Ordner '%1' ist im Weg").arg(QDir::toNativeSeparators(journal));
+}
+
+} // namespace
+
 RuntimeError openingError(const RuntimeError &error, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (error.description().contains(path) || error.description().contains(shown))
         return error;
-    return RuntimeError(
-        error.number(),
-        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2").arg(shown, error.description()),
-        error.source());
+    QString reason = journalInTheWay(path);
+    if (!reason.isEmpty())
+        reason = QStringLiteral(" (%1)").arg(reason);
+    return RuntimeError(error.number(),
+                        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden%2: %3")
+                            .arg(shown, reason, error.description()),
+                        error.source());
 }
 
 void raiseMissingDatabase(const QString &path)
@@ -251,22 +269,26 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
         named << mainPath;
     if (named.isEmpty())
         return error;
+    // One file, and not for a lock: what in the file system keeps it from being read or written.
+    const bool oneFile = named.size() == 1 && primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+    QString reason = oneFile ? journalInTheWay(named[0]) : QString();
     QString text;
     if (!saves) {
-        text = named.size() == 1 ? QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden. ")
-                                 : QStringLiteral("Auf die Datenbanken '%1' kann nicht zugegriffen werden. ");
+        text = named.size() == 1 ? QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden")
+                                 : QStringLiteral("Auf die Datenbanken '%1' kann nicht zugegriffen werden");
     } else {
         text = named.size() == 1
             ? QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden")
             : QStringLiteral("Die Daten konnten nicht in den Datenbanken '%1' gespeichert werden");
-        // Why the file cannot be written, where the system tells more than the engine (a folder without
-        // the right to write into it cannot take the engine's journal).
-        const QString reason = named.size() == 1 && primary != SQLITE_BUSY && primary != SQLITE_LOCKED
-            ? fileWriteFailureReason(named[0])
-            : QString();
-        text += reason.isEmpty() || reason == QLatin1String("Schreibfehler")
-            ? QStringLiteral(". ")
-            : QStringLiteral(" (%1). ").arg(reason);
+        // (A folder without the right to write into it cannot take the engine's journal.)
+        if (oneFile && reason.isEmpty()) {
+            reason = fileWriteFailureReason(named[0]);
+            if (reason == QLatin1String("Schreibfehler"))
+                reason.clear();
+        }
     }
-    return RuntimeError(error.number(), text.arg(quotedPaths(named)) + error.description(), error.source());
+    text = text.arg(quotedPaths(named));
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(reason);
+    return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(), error.source());
 }

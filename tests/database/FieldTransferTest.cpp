@@ -364,6 +364,27 @@ TEST_F(FieldTransfer, VolumeTablesAreFoundAndDeletedBySpeciesAndName)
               (QStringList {QStringLiteral("'Fi'|'Schober'"), QStringLiteral("'Ta'|'Grundner'")}));
 }
 
+TEST_F(FieldTransfer, AFolderInTheWayIsNamed)
+{
+    // A folder left by an opening of an earlier version is in nobody's way; one in the place of the
+    // engine's journal is named, and the previous field stays.
+    const QString path = folder.file(dbtZEFFileName);
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".neu")));
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-journal")));
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    // (It keeps the file from being opened already.)
+    EXPECT_TRUE(scriptedDialogs().errors()[0].description.startsWith(
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (der Ordner '%1-journal' ist im Weg): ")
+            .arg(path)))
+        << scriptedDialogs().errors()[0].description.toStdString();
+    ASSERT_TRUE(QDir().rmdir(path + QStringLiteral("-journal")));
+    expectWorkingHolds(quoteKey);
+}
+
 TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
 {
     gProgSet.AufnahmeStatus = 2;
