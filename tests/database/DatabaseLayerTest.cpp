@@ -209,9 +209,7 @@ TEST_F(DatabaseLayer, AReadMeetingALockNamesTheDatabaseFile)
     // The connection is open already, so the lock meets the query, not the opening.
     const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
     EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld")), 0);
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ExclusiveLock other(path);
     sqlite3_busy_timeout(work.handle(), 20);
     for (const char *query : {"SELECT * FROM Feld", "SELECT * FROM Klupp"}) {
         try {
@@ -224,8 +222,6 @@ TEST_F(DatabaseLayer, AReadMeetingALockNamesTheDatabaseFile)
                 << e.description().toStdString();
         }
     }
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
 }
 
 TEST_F(DatabaseLayer, SnapshotNavigationAndFields)

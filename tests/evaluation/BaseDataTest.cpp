@@ -1,4 +1,5 @@
 #include "evaluation/BaseData.h"
+#include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
 #include "common/FreshProcess.h"
 #include "common/TestSupport.h"
@@ -443,13 +444,11 @@ TEST_P(BaseDataUnderALock, aReadMeetsTheLockNamingTheFile)
     TempProgramFolder folder;
     openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     ASSERT_EQ(DataEnv1.ConndbtZEF.state(), 0);
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     scriptedDialogs().answerError(Trap::Leave);
-    GetParam().read();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        const ExclusiveLock other(programFile(dbtZEFFileName));
+        GetParam().read();
+    }
 
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     const ErrorReport &e = scriptedDialogs().errors()[0];
@@ -489,15 +488,13 @@ TEST(BaseData, aLockTheUserLeavesStopsTheRunAtOnce)
     FnConnOpenDM(DataEnv1.ConndbtZEF);
     sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
     const QString before = tablesText();
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     gStatusFlags.bBasDatOK = vbFalse;
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
-    runBaseData();
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        const ExclusiveLock other(programFile(dbtZEFFileName));
+        runBaseData();
+    }
 
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);

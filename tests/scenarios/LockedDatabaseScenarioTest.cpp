@@ -46,15 +46,13 @@ TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
         // (The working connection is open from the run before; its wait for the lock is cut short.)
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         const qsizetype prompts = scriptedDialogs().prompts().size();
         scriptedDialogs().answerError(Trap::Leave);
         scriptedDialogs().answerMsgBox(vbOK);
-        run();
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        {
+            const ExclusiveLock other(programFile(dbtZEFFileName));
+            run();
+        }
 
         ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
         const ErrorReport &e = scriptedDialogs().errors()[0];
