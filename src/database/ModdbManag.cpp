@@ -152,7 +152,8 @@ void dropPlotIndexes(Connection &cnn, std::vector<PlannedStatement> &rebuild)
                 again.push_back(
                     {QStringLiteral("INSERT INTO main.sqlite_stat1 (rowid, tbl, idx, stat) VALUES "
                                     "(?, ?, ?, ?)"),
-                     {stats.cells.begin() + std::ptrdiff_t(j), stats.cells.begin() + std::ptrdiff_t(j + 4)}});
+                     SqlParams(stats.cells.begin() + std::ptrdiff_t(j),
+                               stats.cells.begin() + std::ptrdiff_t(j + 4))});
         }
         cnn.execute(QStringLiteral("DROP INDEX main.%1").arg(quotedName(name)));
         rebuild.insert(rebuild.end(), again.begin(), again.end());

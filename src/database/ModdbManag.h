@@ -33,11 +33,11 @@ std::int16_t classIndexOnGrid(double classDiameter);
 // Field transfer, table helpers and field deletion
 
 // Replaces the plot tables of the working database by the field's rows from the project database, in
-// one unit of the working database that takes its write lock at once (another program that writes it is
-// waited for, then the user is asked to repeat or leave). True when the whole field was copied. On
-// failure (an error the user did not repair by repeating) nothing is changed, the user is told, and the
-// caller must not mark the field as loaded. Leaves the working and the project connection closed; a
-// unit open on the working connection refuses the transfer.
+// one unit of the working database that takes its write lock at once: another program that writes the
+// file is waited for, and when it takes longer the error window shows the lock (repeating waits again).
+// True when the whole field was copied. On failure (an error the user did not repair by repeating)
+// nothing is changed, the user is told, and the caller must not mark the field as loaded. Leaves the
+// working and the project connection closed; a unit open on the working connection refuses the transfer.
 bool TransferdbZEFToTZEF(const QString &szfFeld);
 // The connections of a transfer: the project database as source, the working database as target.
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);

@@ -164,6 +164,9 @@ bool statementSaves(sqlite3_stmt *stmt)
         || sql.startsWith("BEGIN IMMEDIATE") || sql.startsWith("BEGIN EXCLUSIVE");
 }
 
+namespace {
+
+// True when another program holds one of the engine's locks on the database file.
 bool lockedByAnotherProgram(const QString &path)
 {
     // The engine's locks lie on these bytes of the file (its lock page at 1 GiB): the pending and the
@@ -194,8 +197,6 @@ bool lockedByAnotherProgram(const QString &path)
     }
     return false;
 }
-
-namespace {
 
 struct DatabaseFile
 {

@@ -48,8 +48,5 @@ bool statementSaves(sqlite3_stmt *stmt);
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves);
 
-// True when another program holds one of the engine's locks on the database file.
-bool lockedByAnotherProgram(const QString &path);
-
 // Raises the error for a database file that cannot be opened.
 [[noreturn]] void raiseMissingDatabase(const QString &path);
