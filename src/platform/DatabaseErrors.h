@@ -42,9 +42,10 @@ RuntimeError openingError(const RuntimeError &error, const QString &path);
 bool statementSaves(sqlite3_stmt *stmt);
 // The error of a failed statement. Where the failure lies with a file rather than with the data or the
 // statement (locked, read only, full disk, unreadable), the description names the database files of the
-// connection that it concerns: for a lock those another program holds locked, else those the statement
-// may have read or (a save) written, not files attached read only (`mainPath` when the engine knows no
-// file name, as for a copy in memory).
+// connection that it concerns, and for one file what keeps it from being written where the file system
+// tells: for a lock the files another program holds locked; else those the statement may have read, or
+// for a save those it may have written (not the files attached read only); `mainPath` when the engine
+// knows no file name, as for a copy in memory.
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves);
 
