@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
@@ -114,6 +115,51 @@ const QStringList &workingPlotTables()
     return tables;
 }
 
+// Settings of the connection for a unit that replaces the rows of large tables (it is closed afterwards):
+// freed pages are not overwritten first (the rows are the project database's anyway), and the new pages
+// stay in memory until the commit writes them in one pass instead of spilling them, which syncs the
+// journal each time.
+void prepareBulkWrite(Connection &cnn)
+{
+    cnn.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+    cnn.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+}
+
+struct PlannedStatement
+{
+    QString sql;
+    SqlParams params;
+};
+
+// Drops the indexes of the plot tables and adds the statements that build them again to `rebuild`, with
+// the engine's statistics of each (which go with the index): built once the rows are in, each in one
+// pass, the indexes cost less than kept up row by row.
+void dropPlotIndexes(Connection &cnn, std::vector<PlannedStatement> &rebuild)
+{
+    const bool statistics = cnn.tableExists(QStringLiteral("sqlite_stat1"));
+    const Connection::Rows indexes = cnn.fetchAll(QStringLiteral(
+        "SELECT name, tbl_name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+        "ORDER BY rowid"));
+    for (std::size_t i = 0; i < indexes.cells.size(); i += 3) {
+        if (!workingPlotTables().contains(indexes.cells[i + 1].text(), Qt::CaseInsensitive))
+            continue;
+        const QString name = indexes.cells[i].text();
+        std::vector<PlannedStatement> again = {{indexes.cells[i + 2].text(), {}}};
+        if (statistics) {
+            const Connection::Rows stats = cnn.fetchAll(
+                QStringLiteral("SELECT rowid, tbl, idx, stat FROM main.sqlite_stat1 WHERE idx = ?"), {name});
+            for (std::size_t j = 0; j < stats.cells.size(); j += 4)
+                again.push_back(
+                    {QStringLiteral("INSERT INTO main.sqlite_stat1 (rowid, tbl, idx, stat) VALUES "
+                                    "(?, ?, ?, ?)"),
+                     SqlParams(stats.cells.begin() + std::ptrdiff_t(j),
+                               stats.cells.begin() + std::ptrdiff_t(j + 4))});
+        }
+        cnn.execute(QStringLiteral("DROP INDEX main.%1").arg(quotedName(name)));
+        rebuild.insert(rebuild.end(), again.begin(), again.end());
+    }
+}
+
 struct ExistenceQuery
 {
     QString table;
@@ -159,127 +205,6 @@ bool openStoredRows(Trap &trap, Recordset &rs, const QString &sql, const SqlPara
             rs.close();
     }) && any;
 }
-
-// The working database of the next field, written as a new file beside the old one: the old file's
-// schema, its tables besides the plot tables (the results of the last runs, the settings row) and the
-// engine's statistics; the caller adds the field's rows. Put in place, it replaces the old file in one
-// step; destroyed before, it is removed and the old file stays as it was.
-class FreshWorkingFile
-{
-public:
-    explicit FreshWorkingFile(const QString &workingPath)
-        : m_target(workingPath)
-        , m_path(workingPath + QStringLiteral(".neu"))
-        , m_connection(QStringLiteral("ConndbtZEF (neu)"))
-    {
-        removeDatabaseFile(m_path);
-        createDatabaseFile(m_path, QString());
-        try {
-            copyOldFile();
-        } catch (...) {
-            m_connection.close();
-            removeDatabaseFile(m_path);
-            throw;
-        }
-    }
-    ~FreshWorkingFile()
-    {
-        if (m_placed)
-            return;
-        m_connection.close();
-        removeDatabaseFile(m_path);
-    }
-    FreshWorkingFile(const FreshWorkingFile &) = delete;
-    FreshWorkingFile &operator=(const FreshWorkingFile &) = delete;
-
-    Connection &connection() { return m_connection; }
-
-    // Adds the indexes and triggers and puts the file in the place of the old one, whose connection is
-    // closed first (a connection that a unit keeps open cannot be closed: the file is not replaced then).
-    void putInPlace(Connection &old)
-    {
-        // (Repeated after a failure, it goes on where it stopped.)
-        if (!m_later.isEmpty()) {
-            open();
-            Transaction unit(m_connection);
-            for (const QString &sql : std::as_const(m_later))
-                m_connection.execute(sql);
-            unit.commit();
-            m_later.clear();
-        }
-        m_connection.close();
-        CloseConnDb(old);
-        if (old.handle())
-            raiseError(
-                dbErr::ObjectOpen,
-                QStringLiteral("Die Arbeitsdatenbank ist noch in Gebrauch und kann nicht ersetzt werden."));
-        replaceDatabaseFile(m_path, m_target);
-        m_placed = true;
-    }
-
-private:
-    static inline const QString oldAlias = QStringLiteral("alt");
-
-    void copyOldFile()
-    {
-        m_connection.setDatabasePath(m_path);
-        open();
-        m_connection.attach(m_target, oldAlias, true);
-        const Connection::Rows schema = m_connection.fetchAll(
-            QStringLiteral(
-                "SELECT type, name, sql FROM %1.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")
-                .arg(oldAlias));
-        QStringList tables;
-        bool statistics = false;
-        Transaction unit(m_connection);
-        for (std::size_t row = 0; row < schema.cells.size(); row += 3) {
-            const QString type = schema.cells[row].text();
-            const QString name = schema.cells[row + 1].text();
-            const QString sql = schema.cells[row + 2].text();
-            if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-                statistics
-                    = statistics || name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) == 0;
-            } else if (type == QLatin1String("table")) {
-                m_connection.execute(sql);
-                tables << name;
-            } else {
-                // Indexes are built once the rows are in, in one pass each; triggers must not act on
-                // the copy.
-                m_later << sql;
-            }
-        }
-        if (statistics) {
-            // The engine makes its statistics table itself.
-            m_connection.execute(QStringLiteral("ANALYZE sqlite_master"));
-            m_connection.execute(
-                QStringLiteral("INSERT INTO main.sqlite_stat1 SELECT * FROM %1.sqlite_stat1").arg(oldAlias));
-        }
-        for (const QString &table : std::as_const(tables)) {
-            if (workingPlotTables().contains(table, Qt::CaseInsensitive))
-                continue;
-            const QString columns = quotedList(m_connection.tableColumns(oldAlias + u'.' + table));
-            m_connection.execute(QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM %3.%1")
-                                     .arg(quotedName(table), columns, oldAlias));
-        }
-        unit.commit();
-        m_connection.detach(oldAlias);
-    }
-
-    // The file is new and is thrown away when anything fails: the engine keeps its journal in memory
-    // and leaves the writing to the disk to the replacement.
-    void open()
-    {
-        FnConnOpenDM(m_connection);
-        m_connection.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        m_connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    }
-
-    QString m_target;
-    QString m_path;
-    Connection m_connection;
-    QStringList m_later;
-    bool m_placed = false;
-};
 
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
 [[noreturn]] void raisePerHectareOverflow(std::int16_t iBArt, std::int16_t j, std::int16_t k)
@@ -333,25 +258,43 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
               QStringLiteral("[moddbManag] Sub TransferdbZEFToTZEF(szfFeld As String)"));
     Connection *source = nullptr;
     Connection *target = nullptr;
+    bool attached = false;
     bool done = false;
     {
-        // Filling a new file costs less than emptying the old one's large tables and filling them again,
-        // and until the new file takes its place the old one stays whole.
-        // (The project file stays attached to the new file's connection until that closes.)
-        std::optional<FreshWorkingFile> fresh;
+        // The emptying and the copy are one unit of the working database, which holds its write lock from
+        // the start: another program's writing is waited for (or refuses the transfer) before anything is
+        // read, and what it wrote stays; a failure or a kill leaves the previous field whole (the engine
+        // rolls its journal back). The project database is read through the working connection, attached
+        // before the unit begins (the engine attaches no file inside one).
+        std::optional<Transaction> unit;
+        std::vector<PlannedStatement> indexes;
         done = runWhole(trap,
                         [&] {
                             TransferConnGet(source, target);
-                            fresh.reset();
-                            fresh.emplace(target->databasePath());
-                            fresh->connection().attach(source->databasePath(), sourceAlias, true);
+                            if (target->unitDepth() > 0)
+                                raiseError(dbErr::ObjectOpen,
+                                           QStringLiteral("Die Arbeitsdatenbank ist noch in Gebrauch; das "
+                                                          "Feld kann jetzt nicht übernommen werden."));
+                            FnConnOpenDM(*target);
+                            if (!attached) {
+                                target->attach(source->databasePath(), sourceAlias, true);
+                                attached = true;
+                            }
+                            prepareBulkWrite(*target);
                         })
-            && dbLocalImportieren(*source, fresh->connection(), szfFeld)
-            && runWhole(trap, [&] { fresh->putInPlace(*target); });
+            && runWhole(trap, [&] { unit.emplace(*target, Transaction::Begin::Immediate); })
+            && runWhole(trap, [&] { dropPlotIndexes(*target, indexes); }) && dbTDatLoeschen(*target)
+            && dbLocalImportieren(*source, *target, szfFeld) && runWhole(trap, [&] {
+                   // (Repeated after a failure, it goes on with the index that failed.)
+                   for (; !indexes.empty(); indexes.erase(indexes.begin()))
+                       target->execute(indexes.front().sql, indexes.front().params);
+                   unit->commit();
+               });
     }
     // Whatever happened, the working and the project connection are left closed (with a trap of its own:
     // the procedure's trap takes no further steps once the user left it).
     Trap cleanup(moduleName, QStringLiteral("TransferdbZEFToTZEF"));
+    // (Closing the working connection detaches the project database.)
     cleanup.step([&] {
         if (target)
             CloseConnDb(*target);
@@ -370,6 +313,16 @@ void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel)
 {
     cnnQuelle = &DataEnv1.ConndbZEF;
     cnnZiel = &DataEnv1.ConndbtZEF;
+}
+
+bool dbTDatLoeschen(Connection &cnnZiel)
+{
+    Trap trap(moduleName, QStringLiteral("dbTDatLoeschen"),
+              QStringLiteral("[moddbManag] Sub dbTDatLoeschen(cnnZiel As ADODB.Connection)"));
+    for (const QString &table : workingPlotTables())
+        if (!TabDatLoeschen(table, cnnZiel))
+            return false;
+    return true;
 }
 
 bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QString &szfFeld)
@@ -1186,9 +1139,12 @@ void dbZEFdatOpen(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
             zPeriod.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
         }))
         return;
+    // A read the user left stops the loading (the caller's watch tells it that the tables are read in part).
+    const PassedErrorWatch watch;
     for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
-        if (!trap.run({[&] { AufnahmeInit(i, zAufnahme); }, [&] { dbAufnahmeDatOpen(i, zAufnahme); },
-                       [&] { PeriodInit(i, zPeriod); }, [&] { dbPeriodDatOpen(i, zPeriod); }}))
+        if (!runUntilLeft(trap, watch,
+                          {[&] { AufnahmeInit(i, zAufnahme); }, [&] { dbAufnahmeDatOpen(i, zAufnahme); },
+                           [&] { PeriodInit(i, zPeriod); }, [&] { dbPeriodDatOpen(i, zPeriod); }}))
             return;
     }
 }

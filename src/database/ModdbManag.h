@@ -5,10 +5,9 @@
 // run, the per-hectare conversion and the small lookups. The index helpers FnBHDStufGet,
 // FnPrognoseJahrIndexGet and FnBArtIndexGet of the same module are in foundation/RecordIndexes.h.
 //
-// Every save that empties a table and writes it anew and a field's deletion run in one transaction, and
-// the field transfer writes a new working database that replaces the old one only when complete: when a
-// statement fails and the user leaves (or a helper could not finish), the previous content stays whole.
-// Inside a save, "continue" in the error window skips the failing row.
+// Every save that empties a table and writes it anew, the field transfer and a field's deletion run in
+// one transaction: when a statement fails and the user leaves (or a helper could not finish), the
+// previous content stays whole. Inside a save, "continue" in the error window skips the failing row.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Connection.h"
 
@@ -33,15 +32,18 @@ std::int16_t classIndexOnGrid(double classDiameter);
 // ---------------------------------------------------------------------------------------------
 // Field transfer, table helpers and field deletion
 
-// Replaces the plot tables of the working database by the field's rows from the project database:
-// a new file is written beside the working database (its schema, its other tables, the field's rows)
-// and then put in its place in one step. True when the whole field was copied. On failure (an error
-// the user did not repair by repeating) nothing is changed, the user is told, and the caller must not
-// mark the field as loaded. Leaves the working and the project connection closed; any other connection
-// open on the working database must be closed before and reopened after.
+// Replaces the plot tables of the working database by the field's rows from the project database, in
+// one unit of the working database that takes its write lock at once: another program that writes the
+// file is waited for, and when it takes longer the error window shows the lock (repeating waits again).
+// True when the whole field was copied. On failure (an error the user did not repair by repeating)
+// nothing is changed, the user is told, and the caller must not mark the field as loaded. Leaves the
+// working and the project connection closed; a unit open on the working connection refuses the transfer.
 bool TransferdbZEFToTZEF(const QString &szfFeld);
 // The connections of a transfer: the project database as source, the working database as target.
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
+// Empties the 13 plot tables of the database (inside the caller's unit when one is open). True when every
+// table was emptied.
+bool dbTDatLoeschen(Connection &cnnZiel);
 // Copies the field's rows of the plot tables (and of BI_Inventur for a company-inventory field,
 // gProgSet.AufnahmeStatus 2) from the source into the target, table by table; a table that already
 // holds rows of the field is skipped. The appends run on the target connection with the source's

@@ -82,29 +82,30 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
         }))
         return reportIncompleteResult(ComputedResult::BaseData);
     reportPeriodsWithoutLength(trap);
-    if (trap.left())
+    if (trap.left() || watch.left())
         return reportIncompleteResult(ComputedResult::BaseData);
 
     for (std::int16_t s = 1; s <= nBArt; ++s) {
-        if (!trap.run({
-                [&] { FnAufnPeriodStufSet(s, xAufnahme, xPeriod); },
-                [&] { xAufnBArtGet(s, xAufnahme, xPeriod); },
-                [&] {
-                    sXKluppBerchnen(s, xAufnahme, xPeriod, smMatCoef);
-                    if (gProgSet.bPeriodOK != vbFalse)
-                        anyPeriod = true;
-                },
-                [&] { sXStrichlisteBerechnen(s, xAufnahme, prodan); },
-                [&] { SumAnnualKluppStrichliste(s, xAufnahme, prodan, xPeriod); },
-                [&] {
-                    if (nAufn > 1)
-                        iPeriodAdd(2, s, xAufnahme, xPeriod);
-                },
-                [&] {
-                    if (nAufn > 1)
-                        FnidFunktion(s, xPeriod, rzMat);
-                },
-            }))
+        if (!runUntilLeft(trap, watch,
+                          {
+                              [&] { FnAufnPeriodStufSet(s, xAufnahme, xPeriod); },
+                              [&] { xAufnBArtGet(s, xAufnahme, xPeriod); },
+                              [&] {
+                                  sXKluppBerchnen(s, xAufnahme, xPeriod, smMatCoef);
+                                  if (gProgSet.bPeriodOK != vbFalse)
+                                      anyPeriod = true;
+                              },
+                              [&] { sXStrichlisteBerechnen(s, xAufnahme, prodan); },
+                              [&] { SumAnnualKluppStrichliste(s, xAufnahme, prodan, xPeriod); },
+                              [&] {
+                                  if (nAufn > 1)
+                                      iPeriodAdd(2, s, xAufnahme, xPeriod);
+                              },
+                              [&] {
+                                  if (nAufn > 1)
+                                      FnidFunktion(s, xPeriod, rzMat);
+                              },
+                          }))
             return reportIncompleteResult(ComputedResult::BaseData);
     }
 
@@ -114,7 +115,8 @@ void FnBasDatBerechnen(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
         if (!trap.step([&] {
                 for (std::int16_t s = 1; s <= nBArt; ++s)
                     FNcmGFl(i, s, xAufnahme);
-            }))
+            })
+            || watch.left())
             return reportIncompleteResult(ComputedResult::BaseData);
     }
     if (!watch.complete())

@@ -88,12 +88,18 @@ void setErrorWindowFunctions(ErrorWindowFunctions functions)
 namespace {
 
 std::uint64_t passedErrors = 0;
+std::uint64_t leftErrors = 0;
 
 } // namespace
 
 std::uint64_t passedErrorCount()
 {
     return passedErrors;
+}
+
+std::uint64_t leftErrorCount()
+{
+    return leftErrors;
 }
 
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line)
@@ -113,6 +119,8 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
     }
     if (choice != Trap::Repeat)
         ++passedErrors;
+    if (choice != Trap::Repeat && choice != Trap::Next)
+        ++leftErrors;
     return choice;
 }
 

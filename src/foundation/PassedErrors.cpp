@@ -1,7 +1,10 @@
 #include "foundation/PassedErrors.h"
 
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/RunMessages.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,18 +31,48 @@ const ResultWords &wordsOf(ComputedResult result)
     return words[static_cast<int>(result)];
 }
 
+std::optional<ComputedResult> &markedRunResult()
+{
+    static std::optional<ComputedResult> result;
+    return result;
+}
+
 } // namespace
+
+bool runUntilLeft(Trap &trap, const PassedErrorWatch &watch,
+                  std::initializer_list<std::function<void()>> steps)
+{
+    for (const auto &step : steps)
+        if (!trap.step(step) || watch.left())
+            return false;
+    return true;
+}
 
 void reportIncompleteResult(ComputedResult result, bool stored)
 {
-    const ResultWords &w = wordsOf(result);
-    gStatusFlags.*w.flag = vbFalse;
+    gStatusFlags.*wordsOf(result).flag = vbFalse;
+    const ComputedResult told = markedRunResult().value_or(result);
+    const ResultWords &w = wordsOf(told);
     // A result built on another incomplete one (the curve on the base data, the plan on the curve) is
-    // incomplete for the same reason: the user hears it once.
+    // incomplete for the same reason: the user hears it once, of the result the run computes, which was
+    // not stored when one it builds on is incomplete.
     showOncePerRun(
         QString::fromUtf16(w.subject)
             + QStringLiteral(" unvollständig, weil ein Rechenschritt abgebrochen oder übersprungen "
                              "wurde. ")
-            + QString::fromUtf16(stored ? w.stored : w.notStored),
+            + QString::fromUtf16(stored && told == result ? w.stored : w.notStored),
         vbOKOnly | vbExclamation, QStringLiteral("incompleteResult"));
+}
+
+RunResult::RunResult(ComputedResult result)
+    : m_outermost(!markedRunResult())
+{
+    if (m_outermost)
+        markedRunResult() = result;
+}
+
+RunResult::~RunResult()
+{
+    if (m_outermost)
+        markedRunResult().reset();
 }

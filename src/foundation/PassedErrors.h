@@ -10,10 +10,16 @@
 //         return reportIncompleteResult(ComputedResult::Curve);   // nothing stored
 //     save(...);
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class Trap;
 
 // How many errors the error window has let pass without their step completing (the user went on with
 // the next step or left the procedure).
 std::uint64_t passedErrorCount();
+// How many of them the user answered by leaving the procedure (or ending the program).
+std::uint64_t leftErrorCount();
 
 // Watches a computation from its construction on.
 class PassedErrorWatch
@@ -21,13 +27,24 @@ class PassedErrorWatch
 public:
     PassedErrorWatch()
         : m_before(passedErrorCount())
+        , m_leftBefore(leftErrorCount())
     { }
     // True while the error window let no step pass.
     bool complete() const { return passedErrorCount() == m_before; }
+    // True once the user left a procedure: the computation stops instead of going on without what that
+    // procedure would have read or computed.
+    bool left() const { return leftErrorCount() != m_leftBefore; }
 
 private:
     std::uint64_t m_before;
+    std::uint64_t m_leftBefore;
 };
+
+// Runs the steps through the trap in order, as Trap::run does, and stops after a step that the user left,
+// in it or in a procedure it called: the steps after it would meet the same cause again, or work on what
+// the left step did not read. False when the computation must stop.
+bool runUntilLeft(Trap &trap, const PassedErrorWatch &watch,
+                  std::initializer_list<std::function<void()>> steps);
 
 // The results that the runs store and mark with a status flag.
 enum class ComputedResult {
@@ -38,5 +55,20 @@ enum class ComputedResult {
 
 // An incomplete result: clears its status flag, so that the next run computes it again, and tells the
 // user, once per run whichever result it concerns, that it is incomplete and was not stored (or, when
-// `stored`, that it was stored all the same and is computed again next time).
+// `stored`, that it was stored all the same and is computed again next time). Within a run marked with
+// RunResult the message names the run's result: a plan run that could not complete the curve it builds
+// on has no plan to store.
 void reportIncompleteResult(ComputedResult result, bool stored = false);
+
+// Marks the result that the user's run computes while the mark lives (nested marks: the outermost).
+class RunResult
+{
+public:
+    explicit RunResult(ComputedResult result);
+    ~RunResult();
+    RunResult(const RunResult &) = delete;
+    RunResult &operator=(const RunResult &) = delete;
+
+private:
+    bool m_outermost;
+};

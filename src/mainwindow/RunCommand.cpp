@@ -16,6 +16,7 @@
 
 #include <QFrame>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -151,6 +152,16 @@ void MDIFormZEF::ZEFBerechnen()
     // From here on the working copies and the shared records agree.
     const UserValueTargets userTargets;
 
+    // What a run could not complete is told as the result the user asked for: the curve of the curve view
+    // (also when its base data are incomplete), the plan of a harvest planning.
+    std::optional<RunResult> asked;
+    if (gProgSet.KeyiModell == 2)
+        asked.emplace(ComputedResult::Plan);
+    else if (gProgSet.bPlwKurve)
+        asked.emplace(ComputedResult::Curve);
+    // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
+    const PassedErrorWatch computing;
+
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
     if (gProgSet.KeyiModell == 1) {
@@ -204,7 +215,7 @@ void MDIFormZEF::ZEFBerechnen()
         }
     }
     userTargets.putBack();
-    if (ErrIn > 0)
+    if (ErrIn > 0 || computing.left())
         return;
 
     if (!trap.step([&] { FrameBArt->setEnabled(true); }))

@@ -8,11 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -336,7 +333,8 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                       &stmt, &tail);
     if (rc != SQLITE_OK) {
-        RuntimeError error = sqliteError(m_db, rc, sql);
+        // (A lock can meet the statement already here, when the engine reads the schema.)
+        RuntimeError error = statementError(m_db, rc, sql, m_path, false);
         sqlite3_finalize(stmt);
         throw error;
     }
@@ -361,8 +359,7 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
 void Connection::failed(int code, const QString &sql, const SqlParams &params)
 {
     const QString shown = displayStatement(sql, params);
-    RuntimeError error = statementSaves(m_statements.value(sql)) ? saveError(m_db, code, shown, m_path)
-                                                                 : sqliteError(m_db, code, shown);
+    RuntimeError error = statementError(m_db, code, shown, m_path, statementSaves(m_statements.value(sql)));
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
     // the unit must not go on as if its earlier statements were still pending.
     if (m_unitDepth > 0 && sqlite3_get_autocommit(m_db))
@@ -550,7 +547,7 @@ void Connection::unitEnded()
         closeHandle();
 }
 
-Transaction::Transaction(Connection &connection)
+Transaction::Transaction(Connection &connection, Begin begin)
     : m_connection(connection)
 {
     if (!connection.isOpen())
@@ -558,7 +555,8 @@ Transaction::Transaction(Connection &connection)
     connection.requireOpen();
     const int level = connection.m_unitDepth + 1;
     if (level == 1)
-        connection.execute(QStringLiteral("BEGIN"));
+        connection.execute(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                                     : QStringLiteral("BEGIN"));
     else
         connection.execute(QStringLiteral("SAVEPOINT unit%1").arg(level));
     connection.m_unitDepth = level;
@@ -655,44 +653,4 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::DiskError,
                    QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
     }
-}
-
-namespace {
-
-// Writes what the system holds of the file (or folder) to the disk.
-bool syncToDisk(const QString &path, bool folder)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-} // namespace
-
-void replaceDatabaseFile(const QString &from, const QString &to)
-{
-    const auto fail = [&] {
-        raiseError(
-            dbErr::DiskError,
-            QStringLiteral("Die Datei '%1' kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(to)),
-            to);
-    };
-    if (!syncToDisk(from, false))
-        fail();
-    // The old file's access rights go to the new one.
-    if (QFileInfo::exists(to))
-        QFile::setPermissions(from, QFile::permissions(to));
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        fail();
-    // The rename itself reaches the disk with the folder.
-    syncToDisk(QFileInfo(to).absolutePath(), true);
-}
-
-void removeDatabaseFile(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QLatin1String("-journal"));
 }

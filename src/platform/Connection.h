@@ -200,7 +200,11 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Connection &connection);
+    // Deferred: the write lock is taken by the first change. Immediate: at once, so that a unit that reads
+    // before it writes waits for (or is refused by) another program's writing before it reads anything.
+    enum class Begin { Deferred, Immediate };
+
+    explicit Transaction(Connection &connection, Begin begin = Begin::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -220,11 +224,3 @@ private:
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
 void createDatabaseFile(const QString &path, const QString &script);
-
-// Puts the database file `from` (complete and closed) in the place of `to` in one step: written to the
-// disk first, then renamed over it, so that `to` is at every moment either the old file or the new one.
-// Connections still open on the old file keep reading the old one: close them before and reopen them
-// after. Raises a German error when the file cannot be replaced; `to` is then unchanged.
-void replaceDatabaseFile(const QString &from, const QString &to);
-// Removes a database file and the engine's journal beside it.
-void removeDatabaseFile(const QString &path);

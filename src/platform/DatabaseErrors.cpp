@@ -1,9 +1,19 @@
 #include "platform/DatabaseErrors.h"
 
+#include "platform/FileErrors.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cstring>
+#include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,15 +117,32 @@ void raiseSqliteError(sqlite3 *db, int code, const QString &statement)
     throw sqliteError(db, code, statement);
 }
 
+namespace {
+
+// A folder in the place of the engine's journal beside the database file keeps every connection from
+// reading or writing it: its name, as the reason of the failure; empty when there is none.
+QString journalInTheWay(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo(journal).isDir())
+        return {};
+    return QStringLiteral("der Ordner '%1' ist im Weg").arg(QDir::toNativeSeparators(journal));
+}
+
+} // namespace
+
 RuntimeError openingError(const RuntimeError &error, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (error.description().contains(path) || error.description().contains(shown))
         return error;
-    return RuntimeError(
-        error.number(),
-        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2").arg(shown, error.description()),
-        error.source());
+    QString reason = journalInTheWay(path);
+    if (!reason.isEmpty())
+        reason = QStringLiteral(" (%1)").arg(reason);
+    return RuntimeError(error.number(),
+                        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden%2: %3")
+                            .arg(shown, reason, error.description()),
+                        error.source());
 }
 
 void raiseMissingDatabase(const QString &path)
@@ -130,12 +157,82 @@ bool statementSaves(sqlite3_stmt *stmt)
         return false;
     if (!sqlite3_stmt_readonly(stmt))
         return true;
-    // The engine counts the end of a transaction as read only; it is where a unit's changes are written.
-    const QByteArray sql = QByteArray(sqlite3_sql(stmt)).trimmed().toUpper();
-    return sql.startsWith("COMMIT") || sql.startsWith("END") || sql.startsWith("RELEASE");
+    // The engine counts the control of a transaction as read only; the end of one is where a unit's
+    // changes are written, and a unit begun for writing takes the write lock.
+    const QByteArray sql = QByteArray(sqlite3_sql(stmt)).simplified().toUpper();
+    return sql.startsWith("COMMIT") || sql.startsWith("END") || sql.startsWith("RELEASE")
+        || sql.startsWith("BEGIN IMMEDIATE") || sql.startsWith("BEGIN EXCLUSIVE");
 }
 
-RuntimeError saveError(sqlite3 *db, int code, const QString &statement, const QString &mainPath)
+namespace {
+
+// True when another program holds one of the engine's locks on the database file.
+bool lockedByAnotherProgram(const QString &path)
+{
+    // The engine's locks lie on these bytes of the file (its lock page at 1 GiB): the pending and the
+    // reserved byte and the shared range. The system's lock table is read rather than asked through a
+    // descriptor of the file: closing one would drop the locks this program holds on it.
+    constexpr qint64 firstByte = 0x40000000;
+    constexpr qint64 lastByte = firstByte + 2 + 510 - 1;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    const QByteArray file = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(quint64(info.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray own = QByteArray::number(qint64(::getpid()));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        QList<QByteArray> fields = line.simplified().split(' ');
+        fields.removeAll("->"); // a lock that waits
+        // "1: POSIX ADVISORY WRITE pid maj:min:inode start end"
+        if (fields.size() < 8 || fields[5] != file || fields[4] == own)
+            continue;
+        const qint64 start = fields[6].toLongLong();
+        const qint64 end = fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong();
+        if (start <= lastByte && end >= firstByte)
+            return true;
+    }
+    return false;
+}
+
+struct DatabaseFile
+{
+    QString path;
+    bool readOnly = false;
+    // Attached read only by the program: never written.
+    bool onlyRead = false;
+};
+
+std::vector<DatabaseFile> connectionFiles(sqlite3 *db)
+{
+    std::vector<DatabaseFile> files;
+    for (int i = 0; db && sqlite3_db_name(db, i); ++i) {
+        const char *name = sqlite3_db_name(db, i);
+        const char *file = sqlite3_db_filename(db, name);
+        if (!file || !*file)
+            continue;
+        const char *mode = sqlite3_uri_parameter(file, "mode");
+        files.push_back({QString::fromUtf8(file), sqlite3_db_readonly(db, name) == 1,
+                         i > 0 && mode && std::strcmp(mode, "ro") == 0});
+    }
+    return files;
+}
+
+QString quotedPaths(const QStringList &paths)
+{
+    QStringList shown;
+    for (const QString &path : paths)
+        shown << QDir::toNativeSeparators(path);
+    return shown.join(QStringLiteral("', '"));
+}
+
+} // namespace
+
+RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
+                            bool saves)
 {
     RuntimeError error = sqliteError(db, code, statement);
     const int primary = (db ? sqlite3_extended_errcode(db) : code) & 0xff;
@@ -153,22 +250,46 @@ RuntimeError saveError(sqlite3 *db, int code, const QString &statement, const QS
     default:
         return error; // the data or the statement, not the file
     }
-    // A read-only file refuses the save alone; any other failure may lie with each file of the unit.
-    QStringList files;
-    for (int i = 0; db && sqlite3_db_name(db, i); ++i) {
-        const char *name = sqlite3_db_name(db, i);
-        const char *file = sqlite3_db_filename(db, name);
-        if (!file || !*file || (primary == SQLITE_READONLY && sqlite3_db_readonly(db, name) != 1))
-            continue;
-        files << QDir::toNativeSeparators(QString::fromUtf8(file));
+    const std::vector<DatabaseFile> files = connectionFiles(db);
+    QStringList named;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        for (const DatabaseFile &f : files)
+            if (lockedByAnotherProgram(f.path))
+                named << f.path;
     }
-    if (files.isEmpty() && !mainPath.isEmpty())
-        files << QDir::toNativeSeparators(mainPath);
-    if (files.isEmpty())
+    // Without a lock of another program found (it may be this program's own, or gone already): the files
+    // the statement may concern. A read-only file refuses a save alone.
+    if (named.isEmpty()) {
+        for (const DatabaseFile &f : files) {
+            if (saves && (f.onlyRead || (primary == SQLITE_READONLY && !f.readOnly)))
+                continue;
+            named << f.path;
+        }
+    }
+    if (named.isEmpty() && !mainPath.isEmpty())
+        named << mainPath;
+    if (named.isEmpty())
         return error;
-    const QString named = files.size() == 1
-        ? QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden. ").arg(files[0])
-        : QStringLiteral("Die Daten konnten nicht in den Datenbanken '%1' gespeichert werden. ")
-              .arg(files.join(QStringLiteral("', '")));
-    return RuntimeError(error.number(), named + error.description(), error.source());
+    // One file, and not for a lock: what in the file system keeps it from being read or written.
+    const bool oneFile = named.size() == 1 && primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+    QString reason = oneFile ? journalInTheWay(named[0]) : QString();
+    QString text;
+    if (!saves) {
+        text = named.size() == 1 ? QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden")
+                                 : QStringLiteral("Auf die Datenbanken '%1' kann nicht zugegriffen werden");
+    } else {
+        text = named.size() == 1
+            ? QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden")
+            : QStringLiteral("Die Daten konnten nicht in den Datenbanken '%1' gespeichert werden");
+        // (A folder without the right to write into it cannot take the engine's journal.)
+        if (oneFile && reason.isEmpty()) {
+            reason = fileWriteFailureReason(named[0]);
+            if (reason == QLatin1String("Schreibfehler"))
+                reason.clear();
+        }
+    }
+    text = text.arg(quotedPaths(named));
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(reason);
+    return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(), error.source());
 }

@@ -37,12 +37,17 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 // hold several); an error that names it already comes back unchanged.
 RuntimeError openingError(const RuntimeError &error, const QString &path);
 
-// True for a statement that saves: one that changes data, or the end of a unit (COMMIT, RELEASE).
+// True for a statement that saves: one that changes data, takes the write lock (BEGIN IMMEDIATE or
+// EXCLUSIVE) or ends a unit (COMMIT, RELEASE).
 bool statementSaves(sqlite3_stmt *stmt);
-// The error of a failed save. Where the failure lies with the file rather than with the data (read only,
-// full disk, locked, unreadable), the description names the database files of the connection that it
-// may concern (`mainPath` when the engine knows no file name, as for a copy in memory).
-RuntimeError saveError(sqlite3 *db, int code, const QString &statement, const QString &mainPath);
+// The error of a failed statement. Where the failure lies with a file rather than with the data or the
+// statement (locked, read only, full disk, unreadable), the description names the database files of the
+// connection that it concerns, and for one file what keeps it from being written where the file system
+// tells: for a lock the files another program holds locked; else those the statement may have read, or
+// for a save those it may have written (not the files attached read only); `mainPath` when the engine
+// knows no file name, as for a copy in memory.
+RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
+                            bool saves);
 
 // Raises the error for a database file that cannot be opened.
 [[noreturn]] void raiseMissingDatabase(const QString &path);

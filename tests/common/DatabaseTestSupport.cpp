@@ -77,6 +77,19 @@ void lockWorkingDatabaseForOneOpening()
     });
 }
 
+ExclusiveLock::ExclusiveLock(const QString &path)
+{
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+        << path.toStdString();
+}
+
+ExclusiveLock::~ExclusiveLock()
+{
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+}
+
 void useDepartmentDatabase(const QString &path)
 {
     CloseConnDb(DataEnv1.conndbjq2k);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // The whole text of a UTF-8 file (a failure to open it fails the test).
 QString readFile(const QString &path);
 
@@ -25,6 +27,21 @@ QStringList tableRows(Connection &c, const QString &table, const QStringList &co
 // after: that opening fails as a lock makes it fail (error 3218 naming the file), at once instead of after
 // the engine's wait. The working connection is closed first, so that the next read opens it.
 void lockWorkingDatabaseForOneOpening();
+
+// A connection of the test's own that holds the database file locked (BEGIN EXCLUSIVE) while it lives, as
+// another program would; the program's connections meet the lock as that program's (the engine keeps the
+// locks of one process apart).
+class ExclusiveLock
+{
+public:
+    explicit ExclusiveLock(const QString &path);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
 
 // Points the settings file at the department database and reads it, as the program does at start; a
 // department connection left open is closed first.

@@ -134,8 +134,9 @@ TEST_F(DatabaseLayer, FailuresCarryTheirNumbers)
     EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 0);
 }
 
-// A save that fails at the file (read only, full disk, locked, also at the commit) names the database;
-// one refused for its data does not. Each case fails before anything is stored.
+// A save that fails at the file (read only, full disk, locked, also at the commit) names the database,
+// and not the file attached for reading only; one refused for its data does not. Each case fails before
+// anything is stored.
 TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
 {
     const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
@@ -183,6 +184,7 @@ TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
         save.setAlwaysReadOnly(QLatin1String(c.what) == QLatin1String("a read-only file"));
         save.setDatabasePath(path);
         save.open();
+        save.attach(folder.file(QStringLiteral("dbZEF.sqlite")), QStringLiteral("projekt"), true);
         sqlite3_busy_timeout(save.handle(), 20);
         if (c.otherHolds)
             ASSERT_EQ(sqlite3_exec(other, c.otherHolds, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -200,6 +202,26 @@ TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
         EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 0);
     }
     sqlite3_close(other);
+}
+
+TEST_F(DatabaseLayer, AReadMeetingALockNamesTheDatabaseFile)
+{
+    // The connection is open already, so the lock meets the query, not the opening.
+    const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
+    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Feld")), 0);
+    const ExclusiveLock other(path);
+    sqlite3_busy_timeout(work.handle(), 20);
+    for (const char *query : {"SELECT * FROM Feld", "SELECT * FROM Klupp"}) {
+        try {
+            countRows(work, QString::fromLatin1(query));
+            ADD_FAILURE() << "read under the lock";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), dbErr::Locked);
+            EXPECT_TRUE(e.description().startsWith(
+                QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden. ").arg(path)))
+                << e.description().toStdString();
+        }
+    }
 }
 
 TEST_F(DatabaseLayer, SnapshotNavigationAndFields)

@@ -9,15 +9,23 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/InventoryAttachment.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
 const QString departmentKey = QStringLiteral("Hohe Buche/  12");
 const QString quoteKey = QStringLiteral("O'Briens Wald");
+// What the engine's check says of a sound database file.
+const QStringList wholeDatabase = {QStringLiteral("'ok'")};
 
 const QStringList plotTables = {QStringLiteral("Feld"),
                                 QStringLiteral("Kollektiv"),
@@ -56,16 +64,6 @@ protected:
     }
     void TearDown() override { resetDataEnvironment(); }
 
-    // A transfer puts a new file in the place of the working database: a connection open on the old
-    // one is opened again.
-    bool transfer(const QString &key)
-    {
-        const bool done = TransferdbZEFToTZEF(key);
-        working.close();
-        working.open();
-        return done;
-    }
-
     // The copied columns of each plot table, as the working database names them.
     QStringList copiedColumns(const QString &table)
     {
@@ -101,7 +99,7 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
 {
     // Each transfer replaces the previous field; the key is compared without regard to case.
     for (const QString &key : {quoteKey, departmentKey, QStringLiteral("hohe buche/  12"), quoteKey}) {
-        EXPECT_TRUE(transfer(key)) << key.toStdString();
+        EXPECT_TRUE(TransferdbZEFToTZEF(key)) << key.toStdString();
         expectWorkingHolds(key);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
@@ -117,7 +115,7 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
 TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 {
     gProgSet.AufnahmeStatus = 2;
-    ASSERT_TRUE(transfer(departmentKey));
+    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
     const QStringList columns = working.tableColumns(QStringLiteral("BI_Inventur"));
     EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns),
               tableRows(project, QStringLiteral("BI_Inventur"), columns, QStringLiteral("WHERE KeyFeld = ?"),
@@ -126,13 +124,13 @@ TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 
     // A field of plot surveys after it: the inventory trees of the previous field are gone.
     gProgSet.AufnahmeStatus = 1;
-    ASSERT_TRUE(transfer(quoteKey));
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
 }
 
 TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
 {
-    ASSERT_TRUE(transfer(quoteKey));
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     // An old working database without a column that the copy needs.
     // (its calipering index does not hold the diameters yet)
     working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
@@ -140,7 +138,7 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
     for (int choice : {Trap::Next, Trap::Leave}) {
         scriptedDialogs().answerError(choice);
         scriptedDialogs().answerMsgBox(vbOK);
-        EXPECT_FALSE(transfer(departmentKey)) << choice;
+        EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey)) << choice;
         ASSERT_FALSE(scriptedDialogs().errors().empty());
         EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("TabDatAnfuegen"));
         EXPECT_TRUE(
@@ -150,28 +148,24 @@ TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum")), 2);
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 0);
-        EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
     }
 
     // Ending the program in the middle leaves the working database as it was, too.
     scriptedDialogs().answerError(Trap::End);
     EXPECT_THROW(TransferdbZEFToTZEF(departmentKey), ProgramEnded);
-    working.close();
-    working.open();
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Baum WHERE KeyFeld = ?"), {quoteKey}),
               2);
-    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
 }
 
-TEST_F(FieldTransfer, AWorkingDatabaseInUseIsNotReplaced)
+TEST_F(FieldTransfer, AUnitOpenOnTheWorkingConnectionRefusesTheTransfer)
 {
-    ASSERT_TRUE(transfer(quoteKey));
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     {
-        // A unit open on the working connection keeps its file: the new one is not put in its place.
+        // The transfer would become part of that unit, which another procedure commits or rolls back.
         Transaction unit(DataEnv1.ConndbtZEF);
         scriptedDialogs().answerError(Trap::Leave);
         scriptedDialogs().answerMsgBox(vbOK);
-        EXPECT_FALSE(transfer(departmentKey));
+        EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
         ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
         EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("TransferdbZEFToTZEF"));
         EXPECT_TRUE(scriptedDialogs().errors().front().description.contains(QStringLiteral("in Gebrauch")));
@@ -179,21 +173,20 @@ TEST_F(FieldTransfer, AWorkingDatabaseInUseIsNotReplaced)
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}),
               1);
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
-    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
 }
 
-TEST_F(FieldTransfer, TheNewWorkingDatabaseKeepsTheOldOnesSchemaResultsAndSettings)
+TEST_F(FieldTransfer, KeepsTheWorkingDatabasesSchemaResultsAndSettings)
 {
-    // The results of the last runs, the settings row, an index, a trigger and the engine's statistics
-    // of the old file, and what a connection open across the transfer sees.
-    ASSERT_TRUE(transfer(quoteKey));
+    // The results of the last runs, the settings row, an index of the user's and the engine's statistics
+    // of the working database, and what a connection open across the transfer sees.
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     working.execute(QStringLiteral("INSERT INTO Bestand (KeyFeld, KeyBArt, mBHD, cmGfl) VALUES "
                                    "('Alt', 'Fi', 6, 0.25), ('Alt', 'Ta', 10, NULL)"));
     working.execute(QStringLiteral("DELETE FROM Bestand WHERE KeyBArt = 'Fi'"));
     working.execute(QStringLiteral("UPDATE gEinstellen SET BHDk = 2"));
     working.execute(QStringLiteral("CREATE INDEX Klupp_D1 ON Klupp (D1)"));
-    working.execute(QStringLiteral("CREATE TRIGGER keinEinwuchs AFTER INSERT ON Klupp "
-                                   "BEGIN UPDATE gEinstellen SET BHDk = BHDk + 1; END"));
+    working.execute(
+        QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Klupp', 'Klupp_D1', '9 3')"));
     const auto schema = [&] {
         return tableRows(working, QStringLiteral("sqlite_master"),
                          {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("sql")},
@@ -209,25 +202,18 @@ TEST_F(FieldTransfer, TheNewWorkingDatabaseKeepsTheOldOnesSchemaResultsAndSettin
     for (const QString &table : kept)
         rowsBefore.push_back(everyRow(table));
 
-    Connection open(QStringLiteral("across"));
-    open.setDatabasePath(folder.file(dbtZEFFileName));
-    open.open();
-    ASSERT_TRUE(transfer(departmentKey));
+    // (`working` stays open across the transfer.)
+    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
 
     expectWorkingHolds(departmentKey);
     EXPECT_EQ(schema(), schemaBefore);
     for (qsizetype i = 0; i < kept.size(); ++i)
         EXPECT_EQ(everyRow(kept[i]), rowsBefore[std::size_t(i)]) << kept[i].toStdString();
-    // The trigger did not act on the copy; the rows are the old ones with their own numbers.
+    // The rows are the old ones with their own numbers.
     EXPECT_EQ(everyRow(QStringLiteral("Bestand")),
               QStringList {QStringLiteral("2|'Alt'|'Ta'|Null|Null|Null|Null|Null|Null|Null|10|Null|Null|Null|"
                                           "Null|Null|Null|Null|Null|Null")});
-    // A connection open on the old file goes on reading it until it is opened again.
-    EXPECT_EQ(intScalar(open, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 1);
-    open.close();
-    open.open();
-    EXPECT_EQ(intScalar(open, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 0);
-    EXPECT_FALSE(QFile::exists(folder.file(dbtZEFFileName) + QStringLiteral(".neu")));
+    EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
 }
 
 TEST_F(FieldTransfer, MissingProjectDatabaseIsAFailedTransfer)
@@ -272,7 +258,7 @@ TEST_P(FieldDeletion, RemovesTheFieldFromEveryTableAndNothingElse)
         + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
                        QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")};
     const QStringList inventoryTables = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
-    ASSERT_TRUE(transfer(deleted));
+    ASSERT_TRUE(TransferdbZEFToTZEF(deleted));
     const int workingRows = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
     auto keptRows = [&, keptKey = kept](Connection &c, const QString &table) {
         return tableRows(c, table, c.tableColumns(table), QStringLiteral("WHERE KeyFeld = ?"), {keptKey});
@@ -377,3 +363,329 @@ TEST_F(FieldTransfer, VolumeTablesAreFoundAndDeletedBySpeciesAndName)
                         {QStringLiteral("KeyBaumart"), QStringLiteral("KeyMataName")}),
               (QStringList {QStringLiteral("'Fi'|'Schober'"), QStringLiteral("'Ta'|'Grundner'")}));
 }
+
+TEST_F(FieldTransfer, AFolderInTheWayIsNamed)
+{
+    // A folder left by an opening of an earlier version is in nobody's way; one in the place of the
+    // engine's journal is named, and the previous field stays.
+    const QString path = folder.file(dbtZEFFileName);
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".neu")));
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-journal")));
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    // (It keeps the file from being opened already.)
+    EXPECT_TRUE(scriptedDialogs().errors()[0].description.startsWith(
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (der Ordner '%1-journal' ist im Weg): ")
+            .arg(path)))
+        << scriptedDialogs().errors()[0].description.toStdString();
+    ASSERT_TRUE(QDir().rmdir(path + QStringLiteral("-journal")));
+    expectWorkingHolds(quoteKey);
+}
+
+TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
+{
+    gProgSet.AufnahmeStatus = 2;
+    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    working.execute(QStringLiteral("INSERT INTO Bestand (KeyFeld, KeyBArt, mBHD) VALUES ('Alt', 'Fi', 6)"));
+    EXPECT_TRUE(dbTDatLoeschen(working));
+    for (const QString &table : plotTables + QStringList {QStringLiteral("BI_Inventur")})
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
+            << table.toStdString();
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Bestand")), 1);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM gEinstellen")), 1);
+}
+
+namespace {
+
+// Another program on a database: the sqlite3 program, handed one piece of SQL after the other. It stops
+// at the first statement that fails, and tells why on its error channel.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &database)
+    {
+        // It waits for a lock up to 10 s, as programs do.
+        m_process.start(QStringLiteral("sqlite3"),
+                        {QStringLiteral("-bail"), QStringLiteral("-cmd"),
+                         QStringLiteral(".load %1").arg(QStringLiteral(ZEF_SQL_EXTENSION)),
+                         QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), database});
+        EXPECT_TRUE(m_process.waitForStarted()) << "the sqlite3 program (package sqlite3)";
+    }
+    ~OtherProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+    // Hands the SQL over (at once: this program may block next) without waiting for it to run.
+    void send(const QString &sql)
+    {
+        m_process.write((sql + QStringLiteral("\nSELECT 'fertig';\n")).toUtf8());
+        m_process.waitForBytesWritten();
+    }
+    // Waits until the SQL handed over last has run: true when it ran through, false when a statement
+    // failed.
+    bool finished()
+    {
+        for (;;) {
+            m_output += m_process.readAllStandardOutput();
+            if (const qsizetype at = m_output.indexOf("fertig\n"); at >= 0) {
+                m_output.remove(0, at + 7);
+                return true;
+            }
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(30000)) {
+                m_output += m_process.readAllStandardOutput();
+                if (m_output.contains("fertig\n"))
+                    continue;
+                ADD_FAILURE() << "the other program: " << m_process.readAllStandardError().toStdString();
+                return false;
+            }
+        }
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// A writer that holds the working database while a field is opened, and how it ends.
+struct Writer
+{
+    const char *name;
+    // Its changes no longer fit its cache: it has written them into the file (and its journal holds what
+    // they replaced) and holds the file exclusively.
+    bool spills;
+    // It goes on longer than the transfer waits: the error window shows the lock.
+    bool outlastsTheWait;
+    const char *ending;
+    // The user's choice in the error window (after the writer has ended).
+    int choice;
+};
+
+class AnotherProgramWrites : public FieldTransfer, public ::testing::WithParamInterface<Writer>
+{
+};
+
+} // namespace
+
+TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
+{
+    const Writer &w = GetParam();
+    const bool commits = QLatin1String(w.ending) == QLatin1String("COMMIT");
+    const bool refused = w.choice == Trap::Leave;
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    // (Opened again after each transfer: the file that the working database's path leads to is looked at.)
+    working.close();
+    working.open();
+    // Results of an earlier run, enough of them to fill the writer's cache many times over.
+    working.execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Bestand "
+        "(KeyFeld, KeyBArt, mBHD, nBHDvDf) SELECT 'O''Briens Wald', 'Fi', 6 + 4 * (i % 30), i FROM n"));
+    working.execute(QStringLiteral("INSERT INTO Period (KeyFeld, KeyBArt, mBHD) VALUES ('O''Briens Wald', "
+                                   "'Fi', 10), ('O''Briens Wald', 'Ta', 14)"));
+    const QStringList stands = sortedRows(working, QStringLiteral("SELECT * FROM Bestand"));
+    const int trees = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
+
+    OtherProgram other(folder.file(dbtZEFFileName));
+    other.send(QStringLiteral("PRAGMA cache_size = %1; BEGIN IMMEDIATE; DELETE FROM Klupp; DELETE FROM "
+                              "Period; UPDATE Bestand SET rowid = rowid;")
+                   .arg(w.spills ? 2 : 2000));
+    ASSERT_TRUE(other.finished());
+    {
+        // Whether the writer holds the file exclusively shows to a reader that does not wait.
+        sqlite3_busy_timeout(working.handle(), 0);
+        EXPECT_EQ(errorNumberOf([&] { intScalar(working, QStringLiteral("SELECT count(*) FROM Bestand")); }),
+                  w.spills ? dbErr::Locked : 0);
+        sqlite3_busy_timeout(working.handle(), 5000);
+    }
+
+    if (w.outlastsTheWait) {
+        scriptedDialogs().answerError([&](const ErrorReport &e) {
+            EXPECT_EQ(e.number, dbErr::Locked);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("'%1'").arg(folder.file(dbtZEFFileName))))
+                << e.description.toStdString();
+            EXPECT_FALSE(e.description.contains(dbZEFFileName + u'\'')) << "the project database is free";
+            other.send(QString::fromLatin1(w.ending) + u';');
+            EXPECT_TRUE(other.finished());
+            return w.choice;
+        });
+        if (refused)
+            scriptedDialogs().answerMsgBox(vbOK);
+    } else {
+        // It ends a moment after the transfer began to wait for it.
+        other.send(QStringLiteral(".shell sleep 1\n") + QString::fromLatin1(w.ending) + u';');
+    }
+    EXPECT_EQ(TransferdbZEFToTZEF(departmentKey), !refused);
+    if (!w.outlastsTheWait) {
+        EXPECT_TRUE(other.finished());
+    }
+    working.close();
+    working.open();
+
+    EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Period")), commits ? 0 : 2);
+    EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Bestand")), stands);
+    if (refused) {
+        EXPECT_EQ(
+            intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 1);
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), commits ? 0 : trees);
+    } else {
+        expectWorkingHolds(departmentKey);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothEndings, AnotherProgramWrites,
+    ::testing::Values(Writer {"CommitsWhileTheTransferWaits", false, false, "COMMIT", Trap::Repeat},
+                      Writer {"SpilledRollsBackWhileTheTransferWaits", true, false, "ROLLBACK", Trap::Repeat},
+                      Writer {"SpilledCommitsWhileTheLockIsShown", true, true, "COMMIT", Trap::Repeat},
+                      Writer {"RollsBackWhileTheLockIsShownAndTheUserLeaves", false, true, "ROLLBACK",
+                              Trap::Leave}),
+    [](const ::testing::TestParamInfo<Writer> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The changed rows after which a process that watches its connections dies (see dieMidway).
+sqlite3_int64 rowsBeforeDeath = 0;
+
+int dieMidway(void *db)
+{
+    auto *connection = static_cast<sqlite3 *>(db);
+    if (!sqlite3_get_autocommit(connection) && sqlite3_total_changes64(connection) > rowsBeforeDeath)
+        std::_Exit(0);
+    return 0;
+}
+
+// Every connection opened from now on is watched by dieMidway.
+void dieInAUnitAfter(sqlite3_int64 rows)
+{
+    rowsBeforeDeath = rows;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3 *db, char **, const void *) {
+        sqlite3_progress_handler(db, 50, dieMidway, db);
+        return SQLITE_OK;
+    }));
+}
+
+} // namespace
+
+TEST_F(FieldTransfer, AKillInTheMiddleLeavesThePreviousFieldWhole)
+{
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    const QString journal = folder.file(dbtZEFFileName) + QStringLiteral("-journal");
+    int rows = 0;
+    for (const QString &table : plotTables)
+        rows += intScalar(working, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+    // The program dies when the plot tables have been emptied and a few rows of the next field copied.
+    EXPECT_EXIT(
+        {
+            CloseConnDb(DataEnv1.ConndbtZEF);
+            dieInAUnitAfter(rows + 5);
+            TransferdbZEFToTZEF(departmentKey);
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(QFileInfo(journal).size() > 0) << "died inside the unit";
+
+    // The next program that opens the working database finds the previous field, whole.
+    Connection next;
+    next.setDatabasePath(folder.file(dbtZEFFileName));
+    next.open();
+    EXPECT_EQ(sortedRows(next, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+    working.close();
+    working.open();
+    expectWorkingHolds(quoteKey);
+    EXPECT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    expectWorkingHolds(departmentKey);
+}
+
+TEST_F(FieldTransfer, AWorkingDatabaseThatIsALinkIsWrittenWhereItLeads)
+{
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    working.close();
+    const QString link = folder.file(dbtZEFFileName);
+    const QString target = folder.file(QStringLiteral("daten/arbeit.sqlite"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("daten")));
+    ASSERT_TRUE(QFile::rename(link, target));
+    ASSERT_TRUE(QFile::link(QStringLiteral("daten/arbeit.sqlite"), link));
+
+    ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    working.setDatabasePath(target);
+    working.open();
+    expectWorkingHolds(departmentKey);
+}
+
+namespace {
+
+// What keeps an unprivileged user from writing the working database.
+struct Unwritable
+{
+    const char *name;
+    QFile::Permissions folder;
+    QFile::Permissions file;
+    // How the error window names the file and the reason.
+    const char *reason;
+};
+
+class UnwritableWorkingDatabase : public FieldTransfer, public ::testing::WithParamInterface<Unwritable>
+{
+};
+
+constexpr QFile::Permissions ownerAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+
+} // namespace
+
+TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
+{
+    const Unwritable &u = GetParam();
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    const QString path = folder.file(dbtZEFFileName);
+    // Permissions do not bind root: the transfer runs in a child process as an unprivileged user, who
+    // owns the folder and the working database.
+    constexpr uid_t nobody = 65534;
+    for (const QString &file : {folder.path(), path})
+        ASSERT_EQ(chown(QFile::encodeName(file).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(path, u.file));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), u.folder));
+    EXPECT_EXIT(
+        {
+            if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                std::_Exit(2);
+            // Opened again by the user, as at a start.
+            CloseConnDb(DataEnv1.ConndbtZEF);
+            CloseConnDb(DataEnv1.ConndbZEF);
+            scriptedDialogs().answerError(Trap::Leave);
+            scriptedDialogs().answerMsgBox(vbOK);
+            EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+            EXPECT_EQ(scriptedDialogs().errors().size(), 1u);
+            for (const ErrorReport &e : scriptedDialogs().errors()) {
+                EXPECT_TRUE(e.description.startsWith(
+                    QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (%2). ")
+                        .arg(path, QString::fromUtf8(u.reason))))
+                    << e.description.toStdString();
+            }
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile::setPermissions(folder.path(), ownerAll);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    constexpr QFile::Permissions everyone = ownerAll | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & everyone, u.file) << "the same file";
+    working.close();
+    working.open();
+    expectWorkingHolds(quoteKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadOnly, UnwritableWorkingDatabase,
+    ::testing::Values(Unwritable {"File", ownerAll, readOnly, "die Datei ist schreibgeschützt"},
+                      Unwritable {"Folder", QFile::ReadOwner | QFile::ExeOwner, readOnly | QFile::WriteOwner,
+                                  "keine Schreibberechtigung im Ordner"}),
+    [](const ::testing::TestParamInfo<Unwritable> &info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "evaluation/BaseData.h"
+#include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
 #include "common/FreshProcess.h"
 #include "common/TestSupport.h"
@@ -7,6 +8,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/RunMessages.h"
+#include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
@@ -442,13 +444,11 @@ TEST_P(BaseDataUnderALock, aReadMeetsTheLockNamingTheFile)
     TempProgramFolder folder;
     openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     ASSERT_EQ(DataEnv1.ConndbtZEF.state(), 0);
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     scriptedDialogs().answerError(Trap::Leave);
-    GetParam().read();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        const ExclusiveLock other(programFile(dbtZEFFileName));
+        GetParam().read();
+    }
 
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     const ErrorReport &e = scriptedDialogs().errors()[0];
@@ -478,3 +478,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LockedRead> &info) { return std::string(info.param.procedure); });
 
 } // namespace
+
+TEST(BaseData, aLockTheUserLeavesStopsTheRunAtOnce)
+{
+    // The working connection is open from an earlier read, so the lock meets a query of the run; the
+    // user leaves the first read it stops, and the run shows no window more than its message.
+    TempProgramFolder folder;
+    openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
+    FnConnOpenDM(DataEnv1.ConndbtZEF);
+    sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
+    const QString before = tablesText();
+    gStatusFlags.bBasDatOK = vbFalse;
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    {
+        const ExclusiveLock other(programFile(dbtZEFFileName));
+        runBaseData();
+    }
+
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(
+        QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << scriptedDialogs().errors()[0].description.toStdString();
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList {QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt "
+                                    "abgebrochen oder übersprungen wurde. Sie wurden nicht gespeichert.")});
+    EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
+    EXPECT_EQ(tablesText(), before);
+}
