@@ -161,7 +161,12 @@ void NR_FITl(const VbArray<double> &xdat, const VbArray<double> &ydat, Regressio
     if (n == 0)
         return;
 
-    const double xm = sx / n;
+    // Equal x have no spread, but sx / n can miss their value in the last bit, and a slope over that
+    // rounding alone would have any size.
+    bool equalX = true;
+    for (int i = 2; i <= n && equalX; ++i)
+        equalX = xdat(i) == xdat(1);
+    const double xm = equalX ? xdat(1) : sx / n;
     double st = 0.0;
     double sb = 0.0;
     for (int i = 1; i <= n; ++i) {

@@ -305,6 +305,45 @@ TEST_F(HeightCurves, AFailedFitLeavesAnExponentialCurveEvaluatedAsSuch)
     EXPECT_GT(rec.coef(2), 0.0);
 }
 
+TEST(HeightCurveFits, HeightsOfOneDiameterGiveAFlatCurveAtTheirMeanHeight)
+{
+    // A sparse field measures the heights of a species on one or two trees: every pair has the same
+    // diameter, followed by the (0, 0) points of repeated pairs. Neither fit can find a slope there; the
+    // least-squares constant is the mean height (by hand from the heights below).
+    struct Case
+    {
+        double d;
+        std::vector<double> h;
+        int padding;
+        double mean;
+    };
+    const std::vector<Case> cases = {
+        // Ten pairs: the exponential-hyperbolic fit cannot start, the exponential one takes them.
+        {11.3, {9.9, 10.3, 10.4, 10.8, 11.0, 11.1, 11.4, 11.5, 11.6, 11.9}, 0, 10.99},
+        // Too few for the exponential-hyperbolic fit.
+        {10.9, {6.9, 7.5, 7.6, 7.7, 7.8, 7.9, 8.2, 8.5}, 2, 7.7625},
+        {46.9, {23.6, 24.5, 25.0, 26.2, 26.4, 27.9, 28.3, 28.7, 29.0}, 1, 239.6 / 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.d);
+        const int n = int(c.h.size()) + c.padding;
+        VbArray<double> x(0, n), y(0, n);
+        for (int i = 1; i <= int(c.h.size()); ++i) {
+            x(i) = c.d;
+            y(i) = c.h[std::size_t(i - 1)];
+        }
+        Regression rec = curve(heightCurveHyperbolic, 0.0, 0.0, 0.0);
+        rec.ndat = n;
+        rec.np = 3;
+        EXPECT_TRUE(fitHeightCurve(x, y, rec, true));
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(rec.imod, heightCurveExponential);
+        EXPECT_EQ(rec.coef(2), 0.0);
+        EXPECT_NEAR(FnHWertGet(c.d, rec), c.mean, 1e-4);
+        EXPECT_NEAR(FnHWertGet(2.0 * c.d, rec), c.mean, 1e-4);
+    }
+}
+
 TEST_F(HeightCurves, AnInventoryFieldFitsItsInventoryTrees)
 {
     gProgSet.AufnahmeStatus = 2;

@@ -254,6 +254,10 @@ TEST(NR_FITl, StraightLines)
     const std::vector<Case> cases = {
         {{1, 2, 3, 4, 5}, {5, 8, 11, 14, 17}, 2, 3, 1},
         {{3, 3, 3, 3, 3}, {1, 2, 3, 4, 5}, 3, 0, 0}, // equal x: slope 0, the mean of y
+        // Equal x whose sum divided by n is not x again in binary (0.1 * 3 / 3, 11.3 * 10 / 10): the
+        // rounding of the mean is no spread of x.
+        {{0.1, 0.1, 0.1}, {1, 2, 6}, 3, 0, 0},
+        {std::vector<double>(10, 11.3), {1, 1, 1, 1, 1, 2, 2, 2, 2, 3}, 1.6, 0, 0},
     };
     for (const Case &c : cases) {
         Regression r;

@@ -8,19 +8,14 @@
 
 namespace {
 
-using SparseFieldScenario = Scenario;
-
-TEST_F(SparseFieldScenario, APlanTellsEachMessageOnce)
+class SparseFieldScenario : public Scenario
 {
-    for (const int trees : {3, 20}) {
-        SCOPED_TRACE(trees);
-        InventedFieldOptions options;
-        options.trees = trees;
-        options.species = 10;
-        options.surveys = 3;
-        options.area = 0.5;
+protected:
+    // Adds the invented field and opens it with every species ticked; its messages are answered with
+    // OK, and the test turns that off again.
+    void openInventedField(const InventedFieldOptions &options)
+    {
         addInventedField(folder.file(dbZEFFileName), options);
-
         w->mnuDatei->member(1)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         dialog.Form_Load(); // the list of fields anew, with the one just added
@@ -31,6 +26,19 @@ TEST_F(SparseFieldScenario, APlanTellsEachMessageOnce)
         QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_EQ(gBestand.KeyFeld, inventedFieldKey(options));
+    }
+};
+
+TEST_F(SparseFieldScenario, APlanTellsEachMessageOnce)
+{
+    for (const int trees : {3, 20}) {
+        SCOPED_TRACE(trees);
+        InventedFieldOptions options;
+        options.trees = trees;
+        options.species = 10;
+        options.surveys = 3;
+        options.area = 0.5;
+        ASSERT_NO_FATAL_FAILURE(openInventedField(options));
 
         const qsizetype before = scriptedDialogs().prompts().size();
         w->mnuNTZPlanung->trigger();
@@ -46,6 +54,29 @@ TEST_F(SparseFieldScenario, APlanTellsEachMessageOnce)
         EXPECT_EQ(shown.size(), QSet<QString>(shown.begin(), shown.end()).size())
             << shown.join(u'|').toStdString();
     }
+}
+
+// One survey of 20 trees in ten species, heights measured on unnumbered sample trees: a species' heights
+// often come from one or two trees, so all its pairs share their diameter. The height curves of the
+// volumes are fitted to them on the way to the structure view and the plan, without an error window.
+TEST_F(SparseFieldScenario, HeightsMeasuredOnOneTreeGiveACurveWithoutErrorWindow)
+{
+    InventedFieldOptions options;
+    options.trees = 20;
+    options.species = 10;
+    options.surveys = 1;
+    options.heights = HeightKind::Unnumbered;
+    ASSERT_NO_FATAL_FAILURE(openInventedField(options));
+
+    menuBSA(2);
+    run();
+    EXPECT_NE(gStatusFlags.bMassenOK, vbFalse);
+    EXPECT_NE(chartWindow(), nullptr);
+    w->mnuNTZPlanung->trigger();
+    QCoreApplication::processEvents();
+    run();
+    scriptedDialogs().setLenientMsgBoxes(false);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 } // namespace
