@@ -14,14 +14,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEF_WATCHES_ALLOCATIONS
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define ZEF_WATCHES_ALLOCATIONS
-#endif
-#ifdef ZEF_WATCHES_ALLOCATIONS
+#ifdef ZEF_SANITIZERS
 #include <sanitizer/allocator_interface.h>
 #endif
 
@@ -162,7 +155,7 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
     EXPECT_TRUE(error.contains(QStringLiteral("fehlt.txt"))) << error.toStdString();
 }
 
-#ifdef ZEF_WATCHES_ALLOCATIONS
+#ifdef ZEF_SANITIZERS
 namespace {
 
 std::atomic<bool> watching {false};
@@ -186,7 +179,7 @@ void noteRelease(const volatile void *)
 // sanitizers each large allocation costs much, and the fuzzer reads thousands of small files.
 TEST(TextImportFiles, ASmallFileIsReadWithoutALargeBuffer)
 {
-#ifndef ZEF_WATCHES_ALLOCATIONS
+#ifndef ZEF_SANITIZERS
     GTEST_SKIP() << "allocations are watched in the sanitizer build";
 #else
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
