@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing (apt-get update once).
+# Installs the Debian packages the build and the tests need, when missing (apt-get update once), and
+# those named as arguments (the sanitizer build's compiler, for instance).
 set -euo pipefail
 
 packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales)
+          libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales "$@")
 
 missing=()
 for p in "${packages[@]}"; do

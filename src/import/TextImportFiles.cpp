@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -168,23 +169,47 @@ private:
     qint64 m_emptyLines = 0; // empty lines held back
 };
 
+// Reads a file in pieces into one buffer, sized to the file up to a limit: one allocation per file, not
+// one per piece (a large one each time costs much under the sanitizers).
+class PieceReader
+{
+public:
+    explicit PieceReader(QFile &file)
+        : m_file(file)
+        // Even, so that UTF-16 comes in whole units; some room for a file whose size is not known.
+        , m_buffer(qsizetype((std::clamp<qint64>(file.size(), 4096, chunkBytes) + 1) & ~qint64(1)),
+                   Qt::Uninitialized)
+    { }
+
+    // The next piece, valid until the next call; empty at the file's end or on a read error.
+    QByteArrayView next()
+    {
+        const qint64 n = m_file.read(m_buffer.data(), m_buffer.size());
+        return n > 0 ? QByteArrayView(m_buffer.constData(), qsizetype(n)) : QByteArrayView();
+    }
+
+private:
+    QFile &m_file;
+    QByteArray m_buffer;
+};
+
 // UTF-16 saved without a byte-order mark, told by the NUL bytes of the whole file as decodeText tells it.
 // Reads the file to its end (or to the first NULs in both byte positions).
-std::optional<QStringDecoder::Encoding> utf16WithoutMark(QFile &file)
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(QFile &file, PieceReader &reader)
 {
     const qint64 size = file.size();
     if (size < 2 || size % 2 != 0)
         return std::nullopt;
     qint64 nul[2] = {0, 0};
     qint64 offset = 0;
-    QByteArray chunk;
-    while (!(chunk = file.read(chunkBytes)).isEmpty()) {
-        const char *const begin = chunk.constData();
-        const char *const end = begin + chunk.size();
+    QByteArrayView piece;
+    while (!(piece = reader.next()).isEmpty()) {
+        const char *const begin = piece.data();
+        const char *const end = begin + piece.size();
         for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, 0, std::size_t(end - p))));
              ++p)
             ++nul[(offset + (p - begin)) % 2];
-        offset += chunk.size();
+        offset += piece.size();
         if (nul[0] > 0 && nul[1] > 0)
             break;
     }
@@ -373,14 +398,15 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
     const QByteArray head = file.peek(3);
     const bool marked = head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff");
     std::optional<QStringDecoder::Encoding> encoding;
+    PieceReader reader(file);
     if (marked) {
         encoding = head.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
     } else {
-        encoding = utf16WithoutMark(file);
+        encoding = utf16WithoutMark(file, reader);
         if (file.error() != QFileDevice::NoError || !file.seek(0))
             return failed(fileReadFailureReason(path));
     }
-    QByteArray chunk;
+    QByteArrayView piece;
     try {
         if (encoding) {
             // UTF-16 in even pieces; a high surrogate at the end of a piece waits for its partner.
@@ -394,18 +420,23 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
             if (marked)
                 file.skip(2);
             QByteArray carry;
-            while (!(chunk = file.read(chunkBytes)).isEmpty()) {
-                chunk.prepend(carry);
-                carry.clear();
-                if (chunk.size() % 2 == 0 && chunk.size() >= 2) {
-                    const auto high = static_cast<unsigned char>(little ? chunk[chunk.size() - 1]
-                                                                        : chunk[chunk.size() - 2]);
+            QByteArray joined;
+            while (!(piece = reader.next()).isEmpty()) {
+                if (!carry.isEmpty()) {
+                    joined = carry;
+                    joined.append(piece);
+                    piece = joined;
+                    carry.clear();
+                }
+                if (piece.size() % 2 == 0 && piece.size() >= 2) {
+                    const auto high = static_cast<unsigned char>(little ? piece[piece.size() - 1]
+                                                                        : piece[piece.size() - 2]);
                     if (high >= 0xD8 && high <= 0xDB) {
-                        carry = chunk.right(2);
-                        chunk.chop(2);
+                        carry = piece.last(2).toByteArray();
+                        piece.chop(2);
                     }
                 }
-                cutter.feed(QString(utf16->decode(chunk)).toUtf8());
+                cutter.feed(QString(utf16->decode(piece)).toUtf8());
                 utf16 = &later;
             }
             if (!carry.isEmpty())
@@ -417,12 +448,12 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
             // Text files are read without the byte-order marks that start them (one or two).
             if (const QByteArray start = file.peek(6); start.startsWith("\xef\xbb\xbf"))
                 file.skip(start.mid(3).startsWith("\xef\xbb\xbf") ? 6 : 3);
-            while (!(chunk = file.read(chunkBytes)).isEmpty()) {
-                if (!check.feed(chunk)) {
+            while (!(piece = reader.next()).isEmpty()) {
+                if (!check.feed(piece)) {
                     utf8 = false;
                     break;
                 }
-                cutter.feed(chunk);
+                cutter.feed(piece);
             }
             if (utf8 && !check.complete())
                 utf8 = false;
@@ -432,8 +463,8 @@ bool TextFileTable::read(const QString &path, const QString &separator, QString 
                 cutter = LineCutter([&](QByteArrayView line) { addLine(line, sep); });
                 if (!file.seek(0))
                     return failed(fileReadFailureReason(path));
-                while (!(chunk = file.read(chunkBytes)).isEmpty())
-                    cutter.feed(decodeCp1252(chunk).toUtf8());
+                while (!(piece = reader.next()).isEmpty())
+                    cutter.feed(decodeCp1252(QByteArray::fromRawData(piece.data(), piece.size())).toUtf8());
             }
         }
     } catch (const TableTooLarge &) {

@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+
+#ifdef ZEF_SANITIZERS
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -167,6 +172,65 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
     QString error;
     EXPECT_FALSE(table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("fehlt.txt"))) << error.toStdString();
+}
+
+#ifdef ZEF_SANITIZERS
+namespace {
+
+std::atomic<bool> watching {false};
+std::atomic<std::size_t> largestAllocation {0};
+
+void noteAllocation(const volatile void *, std::size_t size)
+{
+    if (!watching)
+        return;
+    std::size_t largest = largestAllocation;
+    while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) { }
+}
+
+void noteRelease(const volatile void *)
+{ }
+
+} // namespace
+#endif
+
+// A small file takes no buffer of the size of the largest piece, in none of the ways it is read: under the
+// sanitizers each large allocation costs much, and the fuzzer reads thousands of small files.
+TEST(TextImportFiles, ASmallFileIsReadWithoutALargeBuffer)
+{
+#ifndef ZEF_SANITIZERS
+    GTEST_SKIP() << "allocations are watched in the sanitizer build";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
+    ASSERT_TRUE(hooked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("felder.txt"));
+    const QByteArray cases[] = {
+        QByteArray("F1;2500\r\n"),
+        QByteArray("M\xfchle;2500\r\n"), // Windows-1252: read a second time
+        QByteArray("F\0;\0"
+                   "1\0\n\0",
+                   8), // UTF-16 without a byte-order mark: looked through first
+        QByteArray("\xff\xfe"
+                   "F\0;\0"
+                   "1\0",
+                   8),
+    };
+    for (const QByteArray &bytes : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        TextFileTable table(fieldFileFields);
+        largestAllocation = 0;
+        watching = true;
+        const bool read = table.read(path, QStringLiteral(";"));
+        watching = false;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(table.lineCount(), 1) << bytes.toHex().data();
+        EXPECT_LT(largestAllocation, std::size_t(64) << 10) << bytes.toHex().data();
+    }
+#endif
 }
 
 TEST(TextImportFiles, CollectiveZMeansTheFutureTreeEverythingElseTheFiller)

@@ -446,7 +446,12 @@ TEST_F(VolumeTableImport, LargeFilesAndTablesWrittenFromTheDemoVolumeFunction)
     QElapsedTimer timer;
     timer.start();
     checkAndImport({vbOK});
+#ifdef ZEF_SANITIZERS
+    // Everything runs several times slower under the sanitizers.
+    EXPECT_LT(timer.elapsed(), 60000);
+#else
     EXPECT_LT(timer.elapsed(), 10000);
+#endif
     EXPECT_EQ(
         intScalar(project, QStringLiteral("SELECT count(*) FROM Massentafel WHERE KeyMataName = 'Groß'")),
         40000);

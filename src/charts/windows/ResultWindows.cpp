@@ -40,24 +40,28 @@ class ResultWindowFitter final : public QObject
 public:
     explicit ResultWindowFitter(QMdiArea *area)
         : QObject(area)
-        , m_area(area)
+        , m_viewport(area->viewport())
     {
         setObjectName(QStringLiteral("resultWindowFitter"));
-        area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
+    // The viewport still has events while its area is destroyed (its children go last): the area is
+    // asked for only while it is one.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
-            for (QMdiSubWindow *frame : m_area->subWindowList())
+        if (watched != m_viewport || event->type() != QEvent::Resize)
+            return false;
+        if (auto *area = qobject_cast<QMdiArea *>(m_viewport->parent()))
+            for (QMdiSubWindow *frame : area->subWindowList())
                 if (frame->property(designContentProperty).isValid())
                     fitToArea(*frame);
         return false;
     }
 
 private:
-    QMdiArea *m_area;
+    QWidget *m_viewport;
 };
 
 } // namespace

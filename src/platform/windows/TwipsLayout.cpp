@@ -223,11 +223,13 @@ QSize TwipsLayout::sizeHint() const
 void TwipsLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    const Arrangement &placed = arrangement();
-    for (int i = 0; i < m_entries.size(); ++i) {
+    // A copy: a child's new geometry may invalidate this layout (its size hint changes), which drops the
+    // arrangement; the next pass places them again.
+    const QVector<QRect> rects = arrangement().rects;
+    for (int i = 0; i < m_entries.size() && i < rects.size(); ++i) {
         QWidget *child = m_entries[i].item->widget();
         if (child && !child->isHidden())
-            child->setGeometry(placed.rects[i].translated(rect.topLeft()));
+            child->setGeometry(rects[i].translated(rect.topLeft()));
     }
 }
 

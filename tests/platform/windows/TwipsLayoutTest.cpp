@@ -113,4 +113,40 @@ TEST(TwipsLayout, FramesGrowAroundTheirChildren)
     EXPECT_EQ(shown->pos(), QPoint(8, frame->geometry().bottom() + 1 + 12));
 }
 
+// A control whose size hint follows its size (a grid, a wrapped text) tells its layout so whenever it is
+// resized, which drops the arrangement in the middle of placing the controls; all are placed all the same.
+// The controls come after the window is shown, so that the layout resizes a visible control.
+class SizeFollowing : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { updateGeometry(); }
+};
+
+TEST(TwipsLayout, AControlThatChangesItsHintWhilePlacedLeavesTheRestPlaced)
+{
+    QDialog window;
+    setTwipsSize(&window, 3000, 900, true);
+    settle(window);
+    // Designed lower than a text box can be: the row grows, the box beside it with it.
+    auto *grid = new SizeFollowing(&window);
+    placeTwips(grid, 120, 120, 1200, 90);
+    auto *box = new QLineEdit(&window);
+    placeTwips(box, 1500, 120, 1200, 90);
+    auto *label = new QLabel(QStringLiteral("Bezugsfläche"), &window);
+    placeTwips(label, 120, 600, 2000, 255);
+    grid->show();
+    box->show();
+    label->show();
+    settle(window);
+
+    ASSERT_GT(box->height(), twipsToPixels(90));
+    EXPECT_EQ(grid->geometry(), QRect(8, 8, 80, box->height()));
+    EXPECT_EQ(box->geometry(), QRect(100, 8, 80, box->height()));
+    EXPECT_EQ(label->x(), 8);
+    EXPECT_GT(label->y(), box->geometry().bottom());
+}
+
 } // namespace
