@@ -16,9 +16,10 @@ const char *__ubsan_default_options()
 }
 
 // Leaks reported only where a library keeps memory it never frees; none of our code is listed.
+// glibc's setlocale keeps the locale path list (LOCPATH) it builds with argz_add_sep.
 const char *__lsan_default_suppressions()
 {
-    return "";
+    return "leak:argz_add_sep\n";
 }
 
 } // extern "C"

@@ -352,8 +352,10 @@ void TextFileTable::addLine(QByteArrayView utf8, QByteArrayView separator)
         const char *start = utf8.data();
         const char *const end = start + utf8.size();
         for (;;) {
-            const auto *at
-                = static_cast<const char *>(std::memchr(start, separator[0], std::size_t(end - start)));
+            // An empty line may come without any bytes behind it, and memchr takes no null pointer.
+            const auto *at = start == end ? nullptr
+                                          : static_cast<const char *>(
+                                              std::memchr(start, separator[0], std::size_t(end - start)));
             take(QByteArrayView(start, at ? at : end));
             if (!at)
                 break;

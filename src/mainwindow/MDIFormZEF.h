@@ -386,9 +386,9 @@ public:
     OptionArray *OptNZT;
 
     // ---- Settings panel ------------------------------------------------------------------------
-    QScrollArea *PicEinstellen;
+    QScrollArea *PicEinstellen = nullptr;
     QGroupBox *FrmeGdEinstellung;
-    QGroupBox *FrmBP;
+    QGroupBox *FrmBP = nullptr; // read by the event filter while the panel is still being built
     QGroupBox *FrmXY;
     QGroupBox *FrmHomo;
     QGroupBox *FramePLWEinstellen;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -407,6 +408,13 @@ class OtherProgram
 public:
     explicit OtherProgram(const QString &database)
     {
+#ifdef ZEF_SANITIZER_RUNTIME
+        // The extension is built with the sanitizers, whose runtime the sqlite3 program lacks.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZEF_SANITIZER_RUNTIME));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_process.setProcessEnvironment(environment);
+#endif
         // It waits for a lock up to 10 s, as programs do.
         m_process.start(QStringLiteral("sqlite3"),
                         {QStringLiteral("-bail"), QStringLiteral("-cmd"),

@@ -156,8 +156,9 @@ void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
         const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(1);
         const double T = gPlanParameter.ZielGV(i);
         const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
+        const std::string species = key.first.toStdString();
         const auto where = [&] {
-            return key.first.toStdString() + " period " + std::to_string(p) + ": S0 " + std::to_string(S0)
+            return species + " period " + std::to_string(p) + ": S0 " + std::to_string(S0)
                 + ", S1 " + std::to_string(S1) + ", T " + std::to_string(T);
         };
         EXPECT_LE(std::fabs(reached - T), best + 0.01 * T) << where();
