@@ -4,7 +4,6 @@
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/MainWindowControls.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
@@ -983,7 +982,7 @@ void dbFeldGet(FieldListDialog &FrmFenster, Connection &cnn)
               }});
 }
 
-void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
+std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
 {
     Trap trap(moduleName, QStringLiteral("dbFeldEinstellenGet"),
               QStringLiteral("[moddbManag] Sub dbFeldEinstellenGet(xFeldVorgabe As GenProgamControlSet)"));
@@ -995,7 +994,7 @@ void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
                                "gEinstellen"));
             rs.moveFirst();
         }))
-        return;
+        return std::nullopt;
     while (!rs.isNothing() && rs.state() == 1 && !rs.eof()) {
         if (!trap.step([&] {
                 const float dMin = rs[u"DMin"].toFloat();
@@ -1009,24 +1008,24 @@ void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
                 xFeldVorgabe.bxInHektar = vbBool(bxInHektar);
                 xFeldVorgabe.bBArtGruppen = vbBool(bBArtGruppen);
             }))
-            return;
+            return std::nullopt;
         rs.moveNext();
     }
-    trap.run({[&] {
-                  if (!rs.isNothing() && rs.state() == 1)
-                      rs.close();
-              },
-              [&] {
-                  MainWindowControls &window = mainWindowControls();
-                  if (xFeldVorgabe.DMin == 4.0f)
-                      window.selectOptDMin(2);
-                  if (xFeldVorgabe.BHDk == 2)
-                      window.selectOptBHDk(2);
-                  if (xFeldVorgabe.bBArtGruppen)
-                      window.selectOptBArtGruppen(1);
-                  window.selectOptnBHDvDf(xFeldVorgabe.bnBHDvDf ? 1 : 2);
-                  window.selectOptInHektar(xFeldVorgabe.bxInHektar ? 1 : 2);
-              }});
+    if (!trap.step([&] {
+            if (!rs.isNothing() && rs.state() == 1)
+                rs.close();
+        }))
+        return std::nullopt;
+    GenOptionChoice choice;
+    if (xFeldVorgabe.DMin == 4.0f)
+        choice.OptDMin = 2;
+    if (xFeldVorgabe.BHDk == 2)
+        choice.OptBHDk = 2;
+    if (xFeldVorgabe.bBArtGruppen)
+        choice.OptBArtGruppen = 1;
+    choice.OptnBHDvDf = xFeldVorgabe.bnBHDvDf ? 1 : 2;
+    choice.OptInHektar = xFeldVorgabe.bxInHektar ? 1 : 2;
+    return choice;
 }
 
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)

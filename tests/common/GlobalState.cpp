@@ -1,6 +1,6 @@
 #include "common/GlobalState.h"
 #include "charts/ChartFiles.h"
-#include "charts/ResultWindowHost.h"
+#include "charts/windows/ResultWindowHost.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
 #include "foundation/DataEnv1.h"
