@@ -9,6 +9,7 @@
 #include "foundation/RecordIndexes.h"
 #include "foundation/modAdoFM.h"
 #include "foundation/modGrafOlect.h"
+#include "numerics/CurveFits.h"
 #include "platform/Conversions.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
@@ -194,10 +195,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                         const xyDat &d = gGraphDat(s, p);
                         if (s >= nSeries || !(d.x > 0))
                             continue;
-                        const double fitted = gWBFunktion.coef(1) * std::pow(d.x, gWBFunktion.coef(2))
-                            * std::exp(gWBFunktion.coef(3) * d.x);
-                        if (!std::isfinite(fitted))
-                            raiseError(vbErr::Overflow);
+                        const double fitted = hugershoffValue(gWBFunktion, d.x, HugershoffError::Overflow);
                         lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
                                 + fmt(fitted, "###0.0000");
                     } else if (view == 4) {
