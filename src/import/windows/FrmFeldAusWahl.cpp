@@ -17,6 +17,7 @@
 #include "platform/Recordset.h"
 #include "platform/TextCodec.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -95,15 +96,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
-                  int height)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
 
 int tickedEntries(const CheckedListBox &list)
 {
