@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -335,6 +336,46 @@ double fixedTargetFactor(int a, int s)
         return double(target) / double(stock);
     return 1.0;
 }
+
+// Merges the species' records of each survey or forecast period 1..n into one record each (merged, 0 to
+// n): per class the largest diameter; the series summed when the species are grouped, else those of the
+// chosen species; the largest class count, which raises the field's when raiseFieldClasses. Each
+// species is merged into a copy, so that repeating a failed pass does not add twice. alsoMerge(out, in,
+// i, k) merges what a kind of record holds beyond the series, in the classes whose series are merged.
+template<class Record, class AlsoMerge>
+void mergeSpecies(Trap &trap, const VbArray2<Record> &records, VbArray<Record> &merged, int n,
+                  Date Record::*year, std::initializer_list<FixedArray<double, maxClasses> Record::*> series,
+                  const std::function<bool(int s)> &chosen, bool raiseFieldClasses, AlsoMerge alsoMerge)
+{
+    if (!trap.step([&] { merged.ReDim(0, n); }))
+        return;
+    for (int i = 1; i <= n; ++i)
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            if (!trap.step([&] {
+                    const Record &in = records(i, s);
+                    Record out = merged(i);
+                    if (s == 1)
+                        out.*year = in.*year;
+                    const bool selected = chosen(s);
+                    for (int k = 1; k <= in.nStuf; ++k) {
+                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
+                        if (!gProgSet.bBArtGruppen && !selected)
+                            continue;
+                        for (auto field : series) {
+                            if (gProgSet.bBArtGruppen)
+                                (out.*field)(k) += (in.*field)(k);
+                            else
+                                (out.*field)(k) = (in.*field)(k);
+                        }
+                        alsoMerge(out, in, i, k);
+                    }
+                    out.nStuf = std::max(out.nStuf, in.nStuf);
+                    if (raiseFieldClasses && out.nStuf > gBestand.nStuf)
+                        gBestand.nStuf = out.nStuf;
+                    merged(i) = std::move(out);
+                }))
+                return;
+}
 } // namespace
 
 bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
@@ -434,40 +475,19 @@ void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut)
 {
     Trap trap(moduleName, QStringLiteral("PlwSort"),
               QStringLiteral("[moddbManag] Sub PlwSort(PlwkIn() As ldbPlw, PlwkOut() As ldbPlw)"));
-    if (!trap.step([&] { PlwkOut.ReDim(0, gBestand.nAufn); }))
-        return;
-    for (int a = 1; a <= gBestand.nAufn; ++a)
-        for (int s = 1; s <= gBestand.nBArt; ++s)
-            // Merged into a copy, so that repeating a failed pass does not add twice.
-            if (!trap.step([&] {
-                    const ldbPlw &in = PlwkIn(a, s);
-                    ldbPlw out = PlwkOut(a);
-                    if (s == 1)
-                        out.AufnahmeJahr = in.AufnahmeJahr;
-                    for (int k = 1; k <= in.nStuf; ++k) {
-                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
-                        if (gProgSet.bBArtGruppen) {
-                            out.nRBHD(k) += in.nRBHD(k);
-                            out.nPlwk(k) += in.nPlwk(k);
-                            out.vRBHD(k) += in.vRBHD(k);
-                            out.vPlwk(k) += in.vPlwk(k);
-                            out.nNb(k) += in.nNb(k);
-                        } else if (s == giBArtAktuell) {
-                            out.nRBHD(k) = in.nRBHD(k);
-                            out.nPlwk(k) = in.nPlwk(k);
-                            out.vRBHD(k) = in.vRBHD(k);
-                            out.vPlwk(k) = in.vPlwk(k);
-                            // The second species list's series is kept in the first species' records.
-                            if (gPlanParameter.iPlwVergleich == 1)
-                                out.nNb(k) = PlwkIn(a, 1).nNb(k);
-                            else if (gPlanParameter.iPlwVergleich == 2)
-                                out.nNb(k) = in.nNb(k);
-                        }
-                    }
-                    out.nStuf = std::max(out.nStuf, in.nStuf);
-                    PlwkOut(a) = std::move(out);
-                }))
-                return;
+    mergeSpecies(
+        trap, PlwkIn, PlwkOut, gBestand.nAufn, &ldbPlw::AufnahmeJahr,
+        {&ldbPlw::nRBHD, &ldbPlw::nPlwk, &ldbPlw::vRBHD, &ldbPlw::vPlwk},
+        [](int s) { return s == giBArtAktuell; }, false,
+        [&](ldbPlw &out, const ldbPlw &in, int a, int k) {
+            if (gProgSet.bBArtGruppen)
+                out.nNb(k) += in.nNb(k);
+            // The second species list's series is kept in the first species' records.
+            else if (gPlanParameter.iPlwVergleich == 1)
+                out.nNb(k) = PlwkIn(a, 1).nNb(k);
+            else if (gPlanParameter.iPlwVergleich == 2)
+                out.nNb(k) = in.nNb(k);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -578,35 +598,12 @@ void NTZSort(const VbArray2<ldbNTZ> &NTZDatIn, VbArray<ldbNTZ> &NTZDatOut)
 {
     Trap trap(moduleName, QStringLiteral("NTZSort"),
               QStringLiteral("[moddbManag] Sub NTZSort(NTZDatIn() As ldbNTZ, NTZDatOut() As ldbNTZ)"));
-    if (!trap.step([&] { NTZDatOut.ReDim(0, gPlanParameter.nPrognose); }))
-        return;
-    for (int p = 1; p <= gPlanParameter.nPrognose; ++p)
-        for (int s = 1; s <= gBestand.nBArt; ++s)
-            if (!trap.step([&] {
-                    const ldbNTZ &in = NTZDatIn(p, s);
-                    ldbNTZ out = NTZDatOut(p);
-                    if (s == 1)
-                        out.PrognoseJahr = in.PrognoseJahr;
-                    const bool selected = gBestand.KeyBArt(s) == gProgSet.sBArt;
-                    for (int k = 1; k <= in.nStuf; ++k) {
-                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
-                        if (!gProgSet.bBArtGruppen && !selected)
-                            continue;
-                        for (auto field : {&ldbNTZ::nRBHD, &ldbNTZ::nPBHD, &ldbNTZ::nPlwk, &ldbNTZ::nSNTZ,
-                                           &ldbNTZ::nMort, &ldbNTZ::nEinw, &ldbNTZ::vRBHD, &ldbNTZ::vPBHD,
-                                           &ldbNTZ::vPlwk, &ldbNTZ::vSNTZ, &ldbNTZ::vMort, &ldbNTZ::vEinw}) {
-                            if (gProgSet.bBArtGruppen)
-                                (out.*field)(k) += (in.*field)(k);
-                            else
-                                (out.*field)(k) = (in.*field)(k);
-                        }
-                    }
-                    out.nStuf = std::max(out.nStuf, in.nStuf);
-                    if (out.nStuf > gBestand.nStuf)
-                        gBestand.nStuf = out.nStuf;
-                    NTZDatOut(p) = std::move(out);
-                }))
-                return;
+    mergeSpecies(
+        trap, NTZDatIn, NTZDatOut, gPlanParameter.nPrognose, &ldbNTZ::PrognoseJahr,
+        {&ldbNTZ::nRBHD, &ldbNTZ::nPBHD, &ldbNTZ::nPlwk, &ldbNTZ::nSNTZ, &ldbNTZ::nMort, &ldbNTZ::nEinw,
+         &ldbNTZ::vRBHD, &ldbNTZ::vPBHD, &ldbNTZ::vPlwk, &ldbNTZ::vSNTZ, &ldbNTZ::vMort, &ldbNTZ::vEinw},
+        [](int s) { return gBestand.KeyBArt(s) == gProgSet.sBArt; }, true,
+        [](ldbNTZ &, const ldbNTZ &, int, int) {});
 }
 
 // ---------------------------------------------------------------------------------------------
