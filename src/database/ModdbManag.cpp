@@ -206,6 +206,31 @@ bool openStoredRows(Trap &trap, Recordset &rs, const QString &sql, const SqlPara
     }) && any;
 }
 
+// Adds a row per class of each species' record of each survey, each row as one step of `trap`;
+// setRow(r, j, k) gives the values of class k of record r of survey j. False when the procedure must
+// leave.
+template<class Record, class SetRow>
+bool addClassRows(Trap &trap, Recordset &table, const VbArray2<Record> &records, SetRow setRow)
+{
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        for (int j = 1; j <= gBestand.nAufn; ++j) {
+            int nStuf = 0;
+            if (!trap.step([&] { nStuf = records(j, i).nStuf; }))
+                return false;
+            for (int k = 1; k <= nStuf; ++k) {
+                if (!trap.step([&] {
+                        const Record &r = records(j, i);
+                        table.addNew();
+                        setRow(r, j, k);
+                        table.update();
+                    }))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
 [[noreturn]] void raisePerHectareOverflow(std::int16_t iBArt, std::int16_t j, std::int16_t k)
 {
@@ -583,39 +608,25 @@ bool dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme)
     return replaceTableContent(
         trap, QStringLiteral("Bestand"),
         [&](Recordset &table) {
-            for (int i = 1; i <= gBestand.nBArt; ++i) {
-                for (int j = 1; j <= gBestand.nAufn; ++j) {
-                    int nStuf = 0;
-                    if (!trap.step([&] { nStuf = yAufnahme(j, i).nStuf; }))
-                        return false;
-                    for (int k = 1; k <= nStuf; ++k) {
-                        if (!trap.step([&] {
-                                const Aufnahme &r = yAufnahme(j, i);
-                                table.addNew();
-                                table.setValue(u"KeyFeld", r.KeyFeld);
-                                table.setValue(u"KeyBArt", r.KeyBArt);
-                                table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
-                                table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
-                                table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
-                                table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
-                                table.setValue(u"DMin", r.DMin);
-                                table.setValue(u"DMax", r.DMax);
-                                table.setValue(u"nStuf", r.nStuf);
-                                table.setValue(u"mBHD", r.mBHD(k));
-                                table.setValue(u"nBHDvDf", r.nBHDvDf(k));
-                                table.setValue(u"nBHDnDf", r.nBHDnDf(k));
-                                table.setValue(u"nNTZ", r.nNTZ(k));
-                                table.setValue(u"cmGfl", r.cmGfl(k));
-                                table.setValue(u"hdWert", r.hdWert(k));
-                                table.setValue(u"nStrichlBB", r.nStrichlBB(k));
-                                table.setValue(u"nStrichlAB", r.nStrichlAB(k));
-                                table.update();
-                            }))
-                            return false;
-                    }
-                }
-            }
-            return true;
+            return addClassRows(trap, table, yAufnahme, [&](const Aufnahme &r, int j, int k) {
+                table.setValue(u"KeyFeld", r.KeyFeld);
+                table.setValue(u"KeyBArt", r.KeyBArt);
+                table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
+                table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
+                table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
+                table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
+                table.setValue(u"DMin", r.DMin);
+                table.setValue(u"DMax", r.DMax);
+                table.setValue(u"nStuf", r.nStuf);
+                table.setValue(u"mBHD", r.mBHD(k));
+                table.setValue(u"nBHDvDf", r.nBHDvDf(k));
+                table.setValue(u"nBHDnDf", r.nBHDnDf(k));
+                table.setValue(u"nNTZ", r.nNTZ(k));
+                table.setValue(u"cmGfl", r.cmGfl(k));
+                table.setValue(u"hdWert", r.hdWert(k));
+                table.setValue(u"nStrichlBB", r.nStrichlBB(k));
+                table.setValue(u"nStrichlAB", r.nStrichlAB(k));
+            });
         },
         false);
 }
@@ -799,39 +810,25 @@ bool dbPeriodDatSave(const VbArray2<Period> &yPeriod)
     return replaceTableContent(
         trap, QStringLiteral("Period"),
         [&](Recordset &table) {
-            for (int i = 1; i <= gBestand.nBArt; ++i) {
-                for (int j = 1; j <= gBestand.nAufn; ++j) {
-                    int nStuf = 0;
-                    if (!trap.step([&] { nStuf = yPeriod(j, i).nStuf; }))
-                        return false;
-                    for (int k = 1; k <= nStuf; ++k) {
-                        if (!trap.step([&] {
-                                const Period &r = yPeriod(j, i);
-                                table.addNew();
-                                table.setValue(u"KeyFeld", gBestand.KeyFeld);
-                                table.setValue(u"KeyBArt", r.KeyBArt);
-                                table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
-                                table.setValue(u"mBHD", r.mBHD(k));
-                                table.setValue(u"lPeriod", r.lPeriod);
-                                table.setValue(u"BVTL", r.BVTL(k));
-                                table.setValue(u"nEinw0", r.nEinw0(k));
-                                table.setValue(u"nEinw1", r.nEinw1(k));
-                                table.setValue(u"nEinwh", r.nEinwh(k));
-                                table.setValue(u"nAus", r.nAus(k));
-                                table.setValue(u"nNutz", r.nNutz(k));
-                                table.setValue(u"nMort", r.nMort(k));
-                                table.setValue(u"nVerbl", r.nVerbl(k));
-                                table.setValue(u"iR", r.iR(k));
-                                table.setValue(u"iNTZ", r.iNTZ(k));
-                                table.setValue(u"rEW", r.rEW(k));
-                                table.setValue(u"rNTZ", r.rNTZ(k));
-                                table.update();
-                            }))
-                            return false;
-                    }
-                }
-            }
-            return true;
+            return addClassRows(trap, table, yPeriod, [&](const Period &r, int, int k) {
+                table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                table.setValue(u"KeyBArt", r.KeyBArt);
+                table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
+                table.setValue(u"mBHD", r.mBHD(k));
+                table.setValue(u"lPeriod", r.lPeriod);
+                table.setValue(u"BVTL", r.BVTL(k));
+                table.setValue(u"nEinw0", r.nEinw0(k));
+                table.setValue(u"nEinw1", r.nEinw1(k));
+                table.setValue(u"nEinwh", r.nEinwh(k));
+                table.setValue(u"nAus", r.nAus(k));
+                table.setValue(u"nNutz", r.nNutz(k));
+                table.setValue(u"nMort", r.nMort(k));
+                table.setValue(u"nVerbl", r.nVerbl(k));
+                table.setValue(u"iR", r.iR(k));
+                table.setValue(u"iNTZ", r.iNTZ(k));
+                table.setValue(u"rEW", r.rEW(k));
+                table.setValue(u"rNTZ", r.rNTZ(k));
+            });
         },
         false);
 }
