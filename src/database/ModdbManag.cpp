@@ -18,6 +18,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -193,17 +194,25 @@ const std::vector<ExistenceQuery> &existenceQueries()
     return queries;
 }
 
-// Opens the stored rows of a working table as one step; false when there are none or the
-// procedure must leave.
-bool openStoredRows(Trap &trap, Recordset &rs, const QString &sql, const SqlParams &params)
+// Reads the stored rows of a working table in the steps of `trap`: the opening, readRow for each row,
+// the closing. Nothing is read when there are no rows.
+void readStoredRows(Trap &trap, const QString &sql, const SqlParams &params,
+                    const std::function<void(const Recordset &)> &readRow)
 {
+    Recordset rs;
     bool any = false;
-    return trap.step([&] {
-        rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, params);
-        any = rs.recordCount() >= 1;
-        if (!any)
-            rs.close();
-    }) && any;
+    if (!trap.step([&] {
+            rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, params);
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext())
+        if (!trap.step([&] { readRow(rs); }))
+            return;
+    trap.step([&] { rs.close(); });
 }
 
 // Adds a row per class of each species' record of each survey, each row as one step of `trap`;
@@ -639,53 +648,45 @@ void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
     static const QString columns = QStringLiteral("Aufnahmejahr, mBHD, nStuf, DMin, DMax, nBaum, "
                                                   "nBaumKuppliste, nBaumStrichliste, nStrichklass, nBHDvDf, "
                                                   "nBHDnDf, nNTZ, nStrichlBB, nStrichlAB, cmGfl, hdWert");
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+    const QString sql = QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
                                        "ORDER BY Aufnahmejahr, mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                // The survey of the row's date and the class of its diameter on the field's grid.
-                const Date date = rs[u"Aufnahmejahr"].toDate();
-                const std::int16_t j = surveyIndexOfDate(date);
-                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (j < 1 || c < 1)
-                    return;
-                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
-                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
-                const float dMin = rs[u"DMin"].toFloat();
-                const float dMax = rs[u"DMax"].toFloat();
-                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
-                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
-                const double hdWert = rs[u"hdWert"].toDouble();
-                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
-                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
-                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
-                const double cmGfl = rs[u"cmGfl"].toDouble();
-                const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
-                const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
-                Aufnahme &r = xAufnahme(j, iBArt);
-                r.Aufnahmejahr = date;
-                r.nBaumKuppliste = nBaumKuppliste;
-                r.nBaumStrichliste = nBaumStrichliste;
-                r.DMin = dMin;
-                r.DMax = dMax;
-                r.nStuf = nStuf;
-                r.mBHD(c) = mBHD;
-                r.hdWert(c) = hdWert;
-                r.nBHDvDf(c) = nBHDvDf;
-                r.nBHDnDf(c) = nBHDnDf;
-                r.nNTZ(c) = nNTZ;
-                r.cmGfl(c) = cmGfl;
-                r.nStrichlBB(c) = nStrichlBB;
-                r.nStrichlAB(c) = nStrichlAB;
-            }))
+                            .arg(columns);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        // The survey of the row's date and the class of its diameter on the field's grid.
+        const Date date = rs[u"Aufnahmejahr"].toDate();
+        const std::int16_t j = surveyIndexOfDate(date);
+        const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (j < 1 || c < 1)
             return;
-    }
-    trap.step([&] { rs.close(); });
+        const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+        const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+        const float dMin = rs[u"DMin"].toFloat();
+        const float dMax = rs[u"DMax"].toFloat();
+        const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+        const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+        const double hdWert = rs[u"hdWert"].toDouble();
+        const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+        const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+        const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+        const double cmGfl = rs[u"cmGfl"].toDouble();
+        const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
+        const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
+        Aufnahme &r = xAufnahme(j, iBArt);
+        r.Aufnahmejahr = date;
+        r.nBaumKuppliste = nBaumKuppliste;
+        r.nBaumStrichliste = nBaumStrichliste;
+        r.DMin = dMin;
+        r.DMax = dMax;
+        r.nStuf = nStuf;
+        r.mBHD(c) = mBHD;
+        r.hdWert(c) = hdWert;
+        r.nBHDvDf(c) = nBHDvDf;
+        r.nBHDnDf(c) = nBHDnDf;
+        r.nNTZ(c) = nNTZ;
+        r.cmGfl(c) = cmGfl;
+        r.nStrichlBB(c) = nStrichlBB;
+        r.nStrichlAB(c) = nStrichlAB;
+    });
 }
 
 void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
@@ -697,39 +698,32 @@ void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
     static const QString columns
         = QStringLiteral("mBHD, nStuf, nBaumKuppliste, nBaumStrichliste, nBHDvDf, nBHDnDf, nNTZ");
     // Only the rows of the selected survey: the record stands for that survey alone.
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
+    const QString sql = QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
                                        "DateValue(Aufnahmejahr) = DateValue(?) GROUP BY %1 ORDER BY mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (c < 1)
-                    return;
-                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
-                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
-                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
-                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
-                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
-                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
-                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
-                Aufnahme &r = xAufnahme(giAufnAktuell, iBArt);
-                r.KeyFeld = gBestand.KeyFeld;
-                r.KeyBArt = gBestand.KeyBArt(iBArt);
-                r.nBaumKuppliste = nBaumKuppliste;
-                r.nBaumStrichliste = nBaumStrichliste;
-                r.nStuf = nStuf;
-                r.mBHD(c) = mBHD;
-                r.nBHDvDf(c) = nBHDvDf;
-                r.nBHDnDf(c) = nBHDnDf;
-                r.nNTZ(c) = nNTZ;
-            }))
-            return;
-    }
-    trap.step([&] { rs.close(); });
+                            .arg(columns);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)},
+                   [&](const Recordset &rs) {
+                       const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                       if (c < 1)
+                           return;
+                       const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                       const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                       const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                       const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                       const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                       const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                       const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                       Aufnahme &r = xAufnahme(giAufnAktuell, iBArt);
+                       r.KeyFeld = gBestand.KeyFeld;
+                       r.KeyBArt = gBestand.KeyBArt(iBArt);
+                       r.nBaumKuppliste = nBaumKuppliste;
+                       r.nBaumStrichliste = nBaumStrichliste;
+                       r.nStuf = nStuf;
+                       r.mBHD(c) = mBHD;
+                       r.nBHDvDf(c) = nBHDvDf;
+                       r.nBHDnDf(c) = nBHDnDf;
+                       r.nNTZ(c) = nNTZ;
+                   });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -840,57 +834,49 @@ void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
     static const QString columns = QStringLiteral("AufnahmeJahr, mBHD, lPeriod, BVTL, nAus, nNutz, nMort, "
                                                   "nVerbl, nEinw0, nEinw1, nEinwh, iR, iNTZ, rEW, "
                                                   "rNTZ");
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
+    const QString sql = QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
                                        "ORDER BY AufnahmeJahr, mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                // The period ending with the survey of the row's date, the class on the field's grid.
-                const Date date = rs[u"AufnahmeJahr"].toDate();
-                const std::int16_t p = surveyIndexOfDate(date);
-                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (p < 1 || k < 1)
-                    return;
-                const double lPeriod = rs[u"lPeriod"].toDouble();
-                const float mBHD = rs[u"mBHD"].toFloat();
-                const std::int16_t BVTL = rs[u"BVTL"].toInt16();
-                const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
-                const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
-                const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
-                const float iR = rs[u"iR"].toFloat();
-                const float iNTZ = rs[u"iNTZ"].toFloat();
-                const double rEW = rs[u"rEW"].toDouble();
-                const double rNTZ = rs[u"rNTZ"].toDouble();
-                const std::int16_t nAus = rs[u"nAus"].toInt16();
-                const std::int16_t nMort = rs[u"nMort"].toInt16();
-                const std::int16_t nNutz = rs[u"nNutz"].toInt16();
-                const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
-                Period &r = xPeriod(p, iBArt);
-                r.KeyFeld = gBestand.KeyFeld;
-                r.KeyBArt = gBestand.KeyBArt(iBArt);
-                r.AufnahmeJahr = date;
-                r.lPeriod = lPeriod;
-                r.mBHD(k) = mBHD;
-                r.BVTL(k) = BVTL;
-                r.nEinw0(k) = nEinw0;
-                r.nEinw1(k) = nEinw1;
-                r.nEinwh(k) = nEinwh;
-                r.iR(k) = iR;
-                r.iNTZ(k) = iNTZ;
-                r.rEW(k) = rEW;
-                r.rNTZ(k) = rNTZ;
-                r.nAus(k) = nAus;
-                r.nMort(k) = nMort;
-                r.nNutz(k) = nNutz;
-                r.nVerbl(k) = nVerbl;
-            }))
+                            .arg(columns);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        // The period ending with the survey of the row's date, the class on the field's grid.
+        const Date date = rs[u"AufnahmeJahr"].toDate();
+        const std::int16_t p = surveyIndexOfDate(date);
+        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (p < 1 || k < 1)
             return;
-    }
-    trap.step([&] { rs.close(); });
+        const double lPeriod = rs[u"lPeriod"].toDouble();
+        const float mBHD = rs[u"mBHD"].toFloat();
+        const std::int16_t BVTL = rs[u"BVTL"].toInt16();
+        const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
+        const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
+        const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
+        const float iR = rs[u"iR"].toFloat();
+        const float iNTZ = rs[u"iNTZ"].toFloat();
+        const double rEW = rs[u"rEW"].toDouble();
+        const double rNTZ = rs[u"rNTZ"].toDouble();
+        const std::int16_t nAus = rs[u"nAus"].toInt16();
+        const std::int16_t nMort = rs[u"nMort"].toInt16();
+        const std::int16_t nNutz = rs[u"nNutz"].toInt16();
+        const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
+        Period &r = xPeriod(p, iBArt);
+        r.KeyFeld = gBestand.KeyFeld;
+        r.KeyBArt = gBestand.KeyBArt(iBArt);
+        r.AufnahmeJahr = date;
+        r.lPeriod = lPeriod;
+        r.mBHD(k) = mBHD;
+        r.BVTL(k) = BVTL;
+        r.nEinw0(k) = nEinw0;
+        r.nEinw1(k) = nEinw1;
+        r.nEinwh(k) = nEinwh;
+        r.iR(k) = iR;
+        r.iNTZ(k) = iNTZ;
+        r.rEW(k) = rEW;
+        r.rNTZ(k) = rNTZ;
+        r.nAus(k) = nAus;
+        r.nMort(k) = nMort;
+        r.nNutz(k) = nNutz;
+        r.nVerbl(k) = nVerbl;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -931,28 +917,19 @@ void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef)
               QStringLiteral("[moddbManag] Sub dbMXCoefOpen(iBArt As Integer, xMXCoef() As mxParameter)"));
     static const char16_t *const coefficientColumns[]
         = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
-    Recordset rs;
-    if (!openStoredRows(
-            trap, rs,
-            QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, eW7, "
-                           "eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?"),
-            {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (k < 1)
-                    return;
-                double coefficients[10];
-                for (int n = 0; n <= 9; ++n)
-                    coefficients[n] = rs[coefficientColumns[n]].toDouble();
-                mxParameter &m = xMXCoef(iBArt);
-                for (int n = 0; n <= 9; ++n)
-                    m.coef(k, n + 1) = coefficients[n];
-            }))
+    const QString sql = QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, "
+                                       "eW7, eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?");
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (k < 1)
             return;
-    }
-    trap.step([&] { rs.close(); });
+        double coefficients[10];
+        for (int n = 0; n <= 9; ++n)
+            coefficients[n] = rs[coefficientColumns[n]].toDouble();
+        mxParameter &m = xMXCoef(iBArt);
+        for (int n = 0; n <= 9; ++n)
+            m.coef(k, n + 1) = coefficients[n];
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
