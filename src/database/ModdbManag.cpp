@@ -240,6 +240,26 @@ bool addClassRows(Trap &trap, Recordset &table, const VbArray2<Record> &records,
     return true;
 }
 
+// Reads the stored rows of species iBArt from `table` (the columns given, GROUP BY them, by date and
+// diameter): readRow(rs, date, j, k) for each row of a survey j of the field, by the date in dateColumn,
+// and of a class k on the field's grid.
+void readSurveyRows(
+    Trap &trap, const QString &table, const QString &columns, const QString &dateColumn, std::int16_t iBArt,
+    const std::function<void(const Recordset &, const Date &, std::int16_t, std::int16_t)> &readRow)
+{
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM %2 WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 ORDER BY %3, mBHD")
+              .arg(columns, table, dateColumn);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        const Date date = rs[dateColumn].toDate();
+        const std::int16_t j = surveyIndexOfDate(date);
+        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (j < 1 || k < 1)
+            return;
+        readRow(rs, date, j, k);
+    });
+}
+
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
 [[noreturn]] void raisePerHectareOverflow(std::int16_t iBArt, std::int16_t j, std::int16_t k)
 {
@@ -648,45 +668,37 @@ void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
     static const QString columns = QStringLiteral("Aufnahmejahr, mBHD, nStuf, DMin, DMax, nBaum, "
                                                   "nBaumKuppliste, nBaumStrichliste, nStrichklass, nBHDvDf, "
                                                   "nBHDnDf, nNTZ, nStrichlBB, nStrichlAB, cmGfl, hdWert");
-    const QString sql = QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                                       "ORDER BY Aufnahmejahr, mBHD")
-                            .arg(columns);
-    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
-        // The survey of the row's date and the class of its diameter on the field's grid.
-        const Date date = rs[u"Aufnahmejahr"].toDate();
-        const std::int16_t j = surveyIndexOfDate(date);
-        const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
-        if (j < 1 || c < 1)
-            return;
-        const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
-        const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
-        const float dMin = rs[u"DMin"].toFloat();
-        const float dMax = rs[u"DMax"].toFloat();
-        const std::int16_t nStuf = rs[u"nStuf"].toInt16();
-        const std::int16_t mBHD = rs[u"mBHD"].toInt16();
-        const double hdWert = rs[u"hdWert"].toDouble();
-        const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
-        const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
-        const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
-        const double cmGfl = rs[u"cmGfl"].toDouble();
-        const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
-        const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
-        Aufnahme &r = xAufnahme(j, iBArt);
-        r.Aufnahmejahr = date;
-        r.nBaumKuppliste = nBaumKuppliste;
-        r.nBaumStrichliste = nBaumStrichliste;
-        r.DMin = dMin;
-        r.DMax = dMax;
-        r.nStuf = nStuf;
-        r.mBHD(c) = mBHD;
-        r.hdWert(c) = hdWert;
-        r.nBHDvDf(c) = nBHDvDf;
-        r.nBHDnDf(c) = nBHDnDf;
-        r.nNTZ(c) = nNTZ;
-        r.cmGfl(c) = cmGfl;
-        r.nStrichlBB(c) = nStrichlBB;
-        r.nStrichlAB(c) = nStrichlAB;
-    });
+    readSurveyRows(trap, QStringLiteral("Bestand"), columns, QStringLiteral("Aufnahmejahr"), iBArt,
+                   [&](const Recordset &rs, const Date &date, std::int16_t j, std::int16_t c) {
+                       const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                       const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                       const float dMin = rs[u"DMin"].toFloat();
+                       const float dMax = rs[u"DMax"].toFloat();
+                       const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                       const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                       const double hdWert = rs[u"hdWert"].toDouble();
+                       const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                       const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                       const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                       const double cmGfl = rs[u"cmGfl"].toDouble();
+                       const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
+                       const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
+                       Aufnahme &r = xAufnahme(j, iBArt);
+                       r.Aufnahmejahr = date;
+                       r.nBaumKuppliste = nBaumKuppliste;
+                       r.nBaumStrichliste = nBaumStrichliste;
+                       r.DMin = dMin;
+                       r.DMax = dMax;
+                       r.nStuf = nStuf;
+                       r.mBHD(c) = mBHD;
+                       r.hdWert(c) = hdWert;
+                       r.nBHDvDf(c) = nBHDvDf;
+                       r.nBHDnDf(c) = nBHDnDf;
+                       r.nNTZ(c) = nNTZ;
+                       r.cmGfl(c) = cmGfl;
+                       r.nStrichlBB(c) = nStrichlBB;
+                       r.nStrichlAB(c) = nStrichlAB;
+                   });
 }
 
 void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
@@ -834,49 +846,42 @@ void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
     static const QString columns = QStringLiteral("AufnahmeJahr, mBHD, lPeriod, BVTL, nAus, nNutz, nMort, "
                                                   "nVerbl, nEinw0, nEinw1, nEinwh, iR, iNTZ, rEW, "
                                                   "rNTZ");
-    const QString sql = QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                                       "ORDER BY AufnahmeJahr, mBHD")
-                            .arg(columns);
-    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
-        // The period ending with the survey of the row's date, the class on the field's grid.
-        const Date date = rs[u"AufnahmeJahr"].toDate();
-        const std::int16_t p = surveyIndexOfDate(date);
-        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
-        if (p < 1 || k < 1)
-            return;
-        const double lPeriod = rs[u"lPeriod"].toDouble();
-        const float mBHD = rs[u"mBHD"].toFloat();
-        const std::int16_t BVTL = rs[u"BVTL"].toInt16();
-        const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
-        const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
-        const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
-        const float iR = rs[u"iR"].toFloat();
-        const float iNTZ = rs[u"iNTZ"].toFloat();
-        const double rEW = rs[u"rEW"].toDouble();
-        const double rNTZ = rs[u"rNTZ"].toDouble();
-        const std::int16_t nAus = rs[u"nAus"].toInt16();
-        const std::int16_t nMort = rs[u"nMort"].toInt16();
-        const std::int16_t nNutz = rs[u"nNutz"].toInt16();
-        const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
-        Period &r = xPeriod(p, iBArt);
-        r.KeyFeld = gBestand.KeyFeld;
-        r.KeyBArt = gBestand.KeyBArt(iBArt);
-        r.AufnahmeJahr = date;
-        r.lPeriod = lPeriod;
-        r.mBHD(k) = mBHD;
-        r.BVTL(k) = BVTL;
-        r.nEinw0(k) = nEinw0;
-        r.nEinw1(k) = nEinw1;
-        r.nEinwh(k) = nEinwh;
-        r.iR(k) = iR;
-        r.iNTZ(k) = iNTZ;
-        r.rEW(k) = rEW;
-        r.rNTZ(k) = rNTZ;
-        r.nAus(k) = nAus;
-        r.nMort(k) = nMort;
-        r.nNutz(k) = nNutz;
-        r.nVerbl(k) = nVerbl;
-    });
+    // The period ending with the survey of the row's date.
+    readSurveyRows(trap, QStringLiteral("Period"), columns, QStringLiteral("AufnahmeJahr"), iBArt,
+                   [&](const Recordset &rs, const Date &date, std::int16_t p, std::int16_t k) {
+                       const double lPeriod = rs[u"lPeriod"].toDouble();
+                       const float mBHD = rs[u"mBHD"].toFloat();
+                       const std::int16_t BVTL = rs[u"BVTL"].toInt16();
+                       const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
+                       const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
+                       const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
+                       const float iR = rs[u"iR"].toFloat();
+                       const float iNTZ = rs[u"iNTZ"].toFloat();
+                       const double rEW = rs[u"rEW"].toDouble();
+                       const double rNTZ = rs[u"rNTZ"].toDouble();
+                       const std::int16_t nAus = rs[u"nAus"].toInt16();
+                       const std::int16_t nMort = rs[u"nMort"].toInt16();
+                       const std::int16_t nNutz = rs[u"nNutz"].toInt16();
+                       const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
+                       Period &r = xPeriod(p, iBArt);
+                       r.KeyFeld = gBestand.KeyFeld;
+                       r.KeyBArt = gBestand.KeyBArt(iBArt);
+                       r.AufnahmeJahr = date;
+                       r.lPeriod = lPeriod;
+                       r.mBHD(k) = mBHD;
+                       r.BVTL(k) = BVTL;
+                       r.nEinw0(k) = nEinw0;
+                       r.nEinw1(k) = nEinw1;
+                       r.nEinwh(k) = nEinwh;
+                       r.iR(k) = iR;
+                       r.iNTZ(k) = iNTZ;
+                       r.rEW(k) = rEW;
+                       r.rNTZ(k) = rNTZ;
+                       r.nAus(k) = nAus;
+                       r.nMort(k) = nMort;
+                       r.nNutz(k) = nNutz;
+                       r.nVerbl(k) = nVerbl;
+                   });
 }
 
 // ---------------------------------------------------------------------------------------------
