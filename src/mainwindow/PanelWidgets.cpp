@@ -60,11 +60,3 @@ ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, 
     placeTwips(combo, left, top, width, height);
     return combo;
 }
-
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
-{
-    auto *box = new TextBox(parent);
-    box->setObjectName(name);
-    placeTwips(box, left, top, width, height);
-    return box;
-}

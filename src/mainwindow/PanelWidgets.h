@@ -34,4 +34,3 @@ QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &
                             int width, int height);
 // An editable combo box.
 ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height);

@@ -27,14 +27,6 @@ constexpr int wetColumn = 1;
 constexpr int wetNameColumn = 2;
 constexpr qsizetype longestWetName = 50;
 
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width)
-{
-    auto *box = new TextBox(parent);
-    box->setObjectName(name);
-    placeTwips(box, left, top, width, 315);
-    return box;
-}
-
 DataGrid *makeGrid(QWidget *parent, const QString &name, const QStringList &captions, int top, int height)
 {
     auto *grid = new DataGrid(parent);
@@ -74,11 +66,11 @@ FrmdbBIWET::FrmdbBIWET(FrmdbBIEinlesen &importDialog)
 
     LblWETString
         = makeLabel(Frame4, QStringLiteral("LblWETString"), QStringLiteral("WET-Name"), 240, 4950, 1080, 255);
-    TxtWETString = makeTextBox(Frame4, QStringLiteral("TxtWETString"), 1320, 4920, 4440);
+    TxtWETString = makeTextBox(Frame4, QStringLiteral("TxtWETString"), 1320, 4920, 4440, 315);
     TxtWETString->onChange([this] { TxtWETString_Change(); });
     LblWETNR
         = makeLabel(Frame4, QStringLiteral("LblWETNR"), QStringLiteral("WET-Nr.:"), 6000, 4950, 960, 255);
-    TXTWETNR = makeTextBox(Frame4, QStringLiteral("TXTWETNR"), 6960, 4920, 1200);
+    TXTWETNR = makeTextBox(Frame4, QStringLiteral("TXTWETNR"), 6960, 4920, 1200, 315);
     TXTWETNR->onChange([this] { TXTWETNR_Change(); });
     // Digits only (and Backspace): the number is a whole number.
     TXTWETNR->onKeyPress([](std::int16_t &KeyAscii) {
@@ -86,12 +78,12 @@ FrmdbBIWET::FrmdbBIWET(FrmdbBIEinlesen &importDialog)
             KeyAscii = 0;
     });
 
-    TxtSerieNr = makeTextBox(Frame4, QStringLiteral("TxtSerieNr"), 240, 5520, 1080);
+    TxtSerieNr = makeTextBox(Frame4, QStringLiteral("TxtSerieNr"), 240, 5520, 1080, 315);
     TxtSerieNr->setText(serialPlaceholder);
     TxtSerieNr->onClick([this] { TxtSerieNr_Click(); });
     LblStratName = makeLabel(Frame4, QStringLiteral("LblStratName"), QStringLiteral("ZEF-Codierung"), 1440,
                              5550, 1320, 255);
-    txtStratName = makeTextBox(Frame4, QStringLiteral("txtStratName"), 2760, 5520, 3000);
+    txtStratName = makeTextBox(Frame4, QStringLiteral("txtStratName"), 2760, 5520, 3000, 315);
     txtStratName->setText(QStringLiteral("ZEF - Codierung"));
     txtStratName->onClick([this] { txtStratName_Click(); });
     CmdOK = makeButton(Frame4, QStringLiteral("CmdOK"), QStringLiteral("ID-Vergabe"), 6000, 5460, 1560, 435);

@@ -20,3 +20,11 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     placeTwips(button, left, top, width, height);
     return button;
 }
+
+TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *box = new TextBox(parent);
+    box->setObjectName(name);
+    placeTwips(box, left, top, width, height);
+    return box;
+}

@@ -20,6 +20,9 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                         int width, int height);
 
+// A text box named `name`, placed by twips.
+TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
 // Runs the window's handler `method` when the button is clicked, as the user event `handler`: an error it
 // lets through goes to the event-error reporter.
 template<class Window>
