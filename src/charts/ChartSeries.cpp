@@ -105,10 +105,10 @@ void OlPlwNTZDefination()
     trap.run({
         [] { gbBalken = vbTrue; },
         [] {
-            if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve != vbFalse) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve != vbFalse) {
                 gnBalkenReihen1 = 2;
                 gnBalkenReihen2 = gPlanParameter.PlwDarstellung == 1 ? 1 : 0;
-            } else if (gProgSet.KeyiModell == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 gnBalkenReihen1 = 3;
                 gnBalkenReihen2 = 1;
             }

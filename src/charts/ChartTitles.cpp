@@ -10,7 +10,7 @@ const QString moduleName = QStringLiteral("ChartTitles");
 
 QString viewCaption()
 {
-    if (gProgSet.KeyiModell == 1) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
         switch (gAnalyseWahl.BSAIndex) {
         case 1:
             return QStringLiteral("Bestandesparameterentwicklung - ");
@@ -28,7 +28,8 @@ QString viewCaption()
         default:
             break;
         }
-    } else if (gProgSet.KeyiModell == 2 && (gPlanParameter.iAnsicht == 1 || gPlanParameter.iAnsicht == 2)) {
+    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+               && (gPlanParameter.iAnsicht == 1 || gPlanParameter.iAnsicht == 2)) {
         return QStringLiteral("Nutzungsplan -");
     }
     return {};
@@ -70,7 +71,7 @@ void GraphikTitel()
         [&] { caption = viewCaption(); },
         [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
         [] {
-            if (gProgSet.KeyiModell != 1)
+            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                 return;
             const QString year
                 = QStringLiteral(" -- ") + QString::number(Year(gBestand.AufnDatum(giAufnAktuell)));
@@ -128,7 +129,7 @@ void OlPlwNTZTitelSet()
         gsXTitel = QStringLiteral("BHD (cm)");
         gsYTitel.clear();
         const bool perHectare = gProgSet.bxInHektar != vbFalse;
-        if (gProgSet.KeyiModell == 1) {
+        if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
             if (gProgSet.bPlwKurve != vbFalse) {
                 if (gPlanParameter.PlwGroesse == 1)
                     gsYTitel = QStringLiteral("Baumzahl");
@@ -139,7 +140,7 @@ void OlPlwNTZTitelSet()
                 gsYTitel += QStringLiteral(" (N/ha)");
             else if (perHectare && gPlanParameter.PlwGroesse == 2)
                 gsYTitel += QStringLiteral(" (V/ha)");
-        } else if (gProgSet.KeyiModell == 2) {
+        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
             gsYTitel = QStringLiteral("Baumzahl");
             if (perHectare)
                 gsYTitel += QStringLiteral(" (N/ha)");

@@ -624,11 +624,11 @@ bool TextExport(const QString &txtPath, std::int16_t slAufn)
         return false;
 
     bool written = true;
-    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve)
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
         written = writeStructureData(file, step);
-    else if (gProgSet.KeyiModell == 1)
+    else if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
         written = writeCurveTable(file, step, slAufn);
-    else if (gProgSet.KeyiModell == 2)
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         written = writeHarvestTable(file, step, slAufn);
 
     // Closing writes what is still buffered: a failure there is a failure of the report.

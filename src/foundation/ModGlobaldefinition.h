@@ -102,10 +102,19 @@ struct Bestand
     bool operator==(const Bestand &) const = default;
 };
 
+// The planning mode of a run (GenProgamControlSet::KeyiModell).
+namespace planningMode {
+enum Mode : std::int16_t {
+    None = 0, // the field's data have been cleared
+    StructureAnalysis = 1, // the equilibrium curve included
+    HarvestPlanning = 2,
+};
+} // namespace planningMode
+
 // The settings of a run.
 struct GenProgamControlSet
 {
-    std::int16_t KeyiModell = 0; // 1 structure analysis (curve included), 2 harvest planning
+    std::int16_t KeyiModell = 0; // planningMode
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
     std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2

@@ -146,10 +146,10 @@ void MDIFormZEF::NTZDefination()
     firstUseLoad();
     CheckBHD->setValue(CheckBox::Unchecked);
     CheckGV->setValue(CheckBox::Unchecked);
-    xProgSet.KeyiModell = 2;
+    xProgSet.KeyiModell = planningMode::HarvestPlanning;
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
-    if (gProgSet.KeyiModell != 2)
+    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
         for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
     if (kBArt == 0)

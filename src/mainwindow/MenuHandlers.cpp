@@ -128,12 +128,12 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
                 mnuDatei->setEnabled(menuPrint, false);
             },
             [&] {
-                if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+                if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == 1) {
+                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                     PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == 2) {
+                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                     NTZTabDarstellen();
                 }
             },
@@ -215,11 +215,11 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(1, true);
             },
             [&] {
-                xProgSet.KeyiModell = 1;
+                xProgSet.KeyiModell = planningMode::StructureAnalysis;
                 xProgSet.bPlwAktiv = vbTrue;
             },
             [&] {
-                if (gProgSet.KeyiModell != 1)
+                if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                     resultKeysOff();
             },
             [&] { GraphikTablAusblenden(); },
@@ -231,7 +231,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     } else if (Key == QLatin1String("UbFg")) {
         trap.run({
             [&] {
-                xProgSet.KeyiModell = 2;
+                xProgSet.KeyiModell = planningMode::HarvestPlanning;
                 xProgSet.bPlwAktiv = vbTrue;
                 xPlanParameter.iAnsicht = 2;
             },
@@ -242,7 +242,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(1, true);
             },
             [&] {
-                if (gProgSet.KeyiModell != 2)
+                if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
                     resultKeysOff();
             },
             [&] { showHarvestUnitLabel(); },
@@ -270,12 +270,12 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 gProgSet.Darstellung = 2;
             },
             [&] {
-                if (gProgSet.KeyiModell == 1 && gAnalyseWahl.BSAIndex < 5) {
+                if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gAnalyseWahl.BSAIndex < 5) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve) {
+                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {
                     PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == 2) {
+                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                     NTZTabDarstellen();
                 }
             },

@@ -264,7 +264,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             takeWholeNumber(CombAufnJahr[3], a.AufnJahr);
             break;
         case 5:
-            xProgSet.KeyiModell = 1;
+            xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwKurve = vbTrue;
             xProgSet.bPlwAktiv = vbTrue;
             takeSelected(Opthmo, a.LorenzBasis);

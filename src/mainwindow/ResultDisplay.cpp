@@ -37,7 +37,7 @@ constexpr int modeBarRoom = 1000;
 
 bool curveShown()
 {
-    return gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve;
+    return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
 }
 
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
@@ -68,11 +68,11 @@ void MDIFormZEF::GraphikShow()
     trap.run({
         [&] { ::GraphikTitel(); },
         [&] {
-            if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 GTBSADatGet();
                 if (gProgSet.bPlwKurve)
                     curveChartData(xPlwDat);
-            } else if (gProgSet.KeyiModell == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 planChartData(xNTZDat);
             }
         },
@@ -85,7 +85,7 @@ void MDIFormZEF::DatDarstellen()
 {
     if (curveShown())
         curveChartData(xPlwDat);
-    else if (gProgSet.KeyiModell == 2)
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         planChartData(xNTZDat);
 }
 
@@ -146,9 +146,9 @@ void MDIFormZEF::FniAufnBack()
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
         [&] {
             std::int16_t *position = nullptr;
-            if (gProgSet.KeyiModell == 1)
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
                 position = &giAufnAktuell;
-            else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2)
+            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 2)
                 position = &giPrognAktuell;
             if (!position)
                 return;
@@ -178,10 +178,10 @@ void MDIFormZEF::FniAufnNext()
         [&] {
             std::int16_t *position = nullptr;
             std::int16_t last = 0;
-            if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
-            } else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 2) {
                 position = &giPrognAktuell;
                 last = gPlanParameter.nPrognose;
             }
@@ -210,13 +210,13 @@ void MDIFormZEF::showSteppedResult()
         GraphikShow();
     } else if (gProgSet.Darstellung == 2) {
         DatDarstellen();
-        if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+        if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
             ::GraphikTitel();
             GTBSADatGet();
             BSATabDatGet(*frmTabelle::load(*this));
-        } else if (gProgSet.KeyiModell == 1) {
+        } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
             PlwTabDarstellen();
-        } else if (gProgSet.KeyiModell == 2) {
+        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
             NTZTabDarstellen();
         }
     }

@@ -330,13 +330,13 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] { firstUseLoad(); },
         [&] { GraphikTablAusblenden(); },
         [&] {
-            xProgSet.KeyiModell = 1;
+            xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwAktiv = vbTrue;
             xPlanParameter.iAnsicht = 0;
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
-            if (gProgSet.KeyiModell != 1)
+            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                 for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
         },
@@ -911,6 +911,7 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
-    if (settings.KeyiModell == 1 && !settings.bPlwKurve && view >= 2 && view <= 4)
+    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve && view >= 2
+        && view <= 4)
         CombAufnJahr[view - 1]->setText(surveyYearText(giAufnAktuell));
 }

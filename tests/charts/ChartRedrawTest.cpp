@@ -132,7 +132,7 @@ protected:
 
 TEST_F(ChartRedraw, BothWindowsCloseBeforeTheNewChartOpens)
 {
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gPlanParameter.iAnsicht = 1;
     ShowFensterUnload(); // neither open: nothing happens
     QPointer<frmOlectra> chart = frmOlectra::load();
@@ -152,7 +152,7 @@ TEST_F(ChartRedraw, PlanningBeforeAPlanOpensTheChartWithTitlesAndNoSeries)
 {
     barModel(3, 1, 5);
     ASSERT_NE(frmOlectra::load(), nullptr);
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gPlanParameter.iAnsicht = 1;
     GraphikAktualisieren(points, curveRecords, planRecords);
     EXPECT_FALSE(gbBalken);
@@ -169,7 +169,7 @@ TEST_F(ChartRedraw, PlanningBeforeAPlanOpensTheChartWithTitlesAndNoSeries)
 TEST_F(ChartRedraw, CurveChartFromTheStoredCurves)
 {
     storeCurves();
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbTrue;
     GraphikAktualisieren(points, curveRecords, planRecords);
     ASSERT_EQ(curveRecords.UBound(1), 2);
@@ -193,7 +193,7 @@ TEST_F(ChartRedraw, CurveChartFromTheStoredCurves)
 TEST_F(ChartRedraw, PlanChartFromTheStoredPlan)
 {
     storePlan();
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gPlanParameter.iAnsicht = 2;
     giPrognAktuell = 2;
     GraphikAktualisieren(points, curveRecords, planRecords);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.BHDk = 4;
         gAnalyseWahl.BSAIndex = 2;
         gXMin = 10;

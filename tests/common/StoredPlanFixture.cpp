@@ -39,7 +39,7 @@ VbArray2<Nutzung> storeEvaluationPlan(const TempProgramFolder &folder)
     gProgSet.lPrognose = 5;
     gProgSet.bBArtGruppen = vbTrue;
     gProgSet.AufnahmeStatus = 1;
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gBestand.StufBreite = 4;
     gBestand.nStuf = 16;
     for (int k = 1; k <= maxClasses; ++k)

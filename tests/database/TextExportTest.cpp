@@ -32,7 +32,7 @@ QByteArray headingOf(const QString &golden)
 
 void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series, std::int16_t points)
 {
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbFalse;
     gAnalyseWahl.BSAIndex = view;
     gAnalyseWahl.BPID = bpid;
@@ -69,7 +69,7 @@ void setField()
 void setCurveTable()
 {
     setField();
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbTrue;
     gPlwTabDat.ReDim(0, 2, 0, 2);
     struct Row
@@ -101,7 +101,7 @@ void setCurveTable()
 void setHarvestTable()
 {
     setField();
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gPlanParameter.nPrognose = 3;
     gNTZTabDat.ReDim(0, 3, 0, 2);
     struct Row
@@ -290,7 +290,7 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
         {"no model",
          [] {
              setHarvestTable();
-             gProgSet.KeyiModell = 0;
+             gProgSet.KeyiModell = planningMode::None;
          },
          QByteArray()},
         {"unknown view", [] { setStructureView(5, 1, 2, 2); }, QByteArray()},

@@ -133,7 +133,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     EXPECT_EQ(gBestand.KeyBArt2(1), QStringLiteral("Bu"));
     EXPECT_EQ(gProgSet.AufnahmeStatus, 1);
     EXPECT_EQ(gProgSet.AuswertModus, 3);
-    EXPECT_EQ(gProgSet.KeyiModell, 1);
+    EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     expectWorkingHoldsOnly(db, QStringLiteral("Mischwald"));
     // The menus are those of a loaded field.
     EXPECT_TRUE(w.mnuBSAAnalyse->menuAction()->isEnabled());

@@ -74,7 +74,7 @@ TEST_F(HarvestPanel, MenuSetsUpThePanelForANewField)
         EXPECT_EQ(w.CombzRaum->text(), QStringLiteral("5"));
     }
     EXPECT_EQ(p.iAnsicht, 2);
-    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
+    EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::HarvestPlanning);
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
     EXPECT_EQ(w.kBArt, 1);
@@ -382,7 +382,7 @@ TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
 
     ASSERT_EQ(computations.plans, 1);
     const int lastYear = gBestand.AufnDatum(gBestand.nAufn).year();
-    EXPECT_EQ(gProgSet.KeyiModell, 2);
+    EXPECT_EQ(gProgSet.KeyiModell, planningMode::HarvestPlanning);
     EXPECT_EQ(gPlanParameter.Zeitraum, 10);
     EXPECT_EQ(gPlanParameter.nPrognose, 2);
     EXPECT_EQ(gPlanParameter.PrognoseJahr(1), lastYear + 5);

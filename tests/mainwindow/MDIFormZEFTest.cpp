@@ -321,14 +321,14 @@ TEST(MDIFormZEF, CancelHidesThePanelsAndKeepsTheWorkingCopies)
     openChildWindow(w, QStringLiteral("frmOlectra"));
     w.oflNewOpen();
     w.PicMainComponent->show();
-    w.xProgSet.KeyiModell = 2;
+    w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     w.xAnalyseWahl.BSAIndex = 3;
     w.xBSADat.ReDim(0, 1, 0, 2);
     QTest::mouseClick(w.CommAbbrechen, Qt::LeftButton);
     EXPECT_TRUE(w.PicEinstellen->isHidden());
     EXPECT_TRUE(w.PicMainComponent->isHidden());
     EXPECT_EQ(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
-    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
+    EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::HarvestPlanning);
     EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 3);
     EXPECT_EQ(w.xBSADat.UBound(2), 2);
 }

@@ -61,7 +61,7 @@ protected:
     // The structure analysis of stems over diameter for one survey, shown as after a run.
     void structureRun(std::int16_t survey)
     {
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbFalse;
         gProgSet.Darstellung = 1;
         gAnalyseWahl.BSAIndex = 2;
@@ -77,7 +77,7 @@ protected:
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
     void planRun(std::int16_t iAnsicht)
     {
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.Darstellung = 1;
         gPlanParameter.iAnsicht = iAnsicht;
         gPlanParameter.nPrognose = 2;
@@ -266,8 +266,10 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         std::int16_t committedMode;
         bool disabled;
     };
-    for (const Case c :
-         {Case {"BSA", 2, true}, Case {"BSA", 1, false}, Case {"UbFg", 1, true}, Case {"UbFg", 2, false}}) {
+    for (const Case c : {Case {"BSA", planningMode::HarvestPlanning, true},
+                         Case {"BSA", planningMode::StructureAnalysis, false},
+                         Case {"UbFg", planningMode::StructureAnalysis, true},
+                         Case {"UbFg", planningMode::HarvestPlanning, false}}) {
         SCOPED_TRACE(testing::Message() << c.key << " after mode " << c.committedMode);
         gProgSet.KeyiModell = c.committedMode;
         for (int position : {keyBack, keyForward, keyChart, keyTable})
@@ -276,7 +278,8 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         for (int position : {keyBack, keyForward, keyChart, keyTable})
             EXPECT_EQ(key(position), !c.disabled) << position;
         const bool structure = QString::fromLatin1(c.key) == QLatin1String("BSA");
-        EXPECT_EQ(w.xProgSet.KeyiModell, structure ? 1 : 2);
+        EXPECT_EQ(w.xProgSet.KeyiModell,
+                  structure ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
         EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
         EXPECT_EQ(w.LbMod->text(),

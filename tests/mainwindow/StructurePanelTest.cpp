@@ -51,7 +51,7 @@ protected:
     {
         openFixtureField(fixture, key, species);
         gStatusFlags.bFeldGeladen = vbTrue;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
     }
 
     TempProgramFolder folder;
@@ -88,7 +88,8 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         gStatusFlags = StatusFlags {};
         gStatusFlags.bFeldGeladen = vbTrue;
         gProgSet.bHoehenDat = vbBool(c.heights);
-        gProgSet.KeyiModell = 2; // the copy follows the committed record until a menu entry sets it
+        // The copy follows the committed record until a menu entry sets it.
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         MDIFormZEF v;
         v.PicEinstellen->hide();
         v.OptGVBezug->setValue(2, true); // "Volumen" from an earlier field with heights
@@ -107,7 +108,8 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         EXPECT_EQ(v.OptBSA->selectedIndex(), c.view);
         EXPECT_EQ(v.xAnalyseWahl.BSAIndex, c.view);
         EXPECT_EQ(v.xPlanParameter.iAnsicht, c.view == 5 ? 1 : 0);
-        EXPECT_EQ(v.xProgSet.KeyiModell, c.menu ? 1 : 2);
+        EXPECT_EQ(v.xProgSet.KeyiModell,
+                  c.menu ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(v.xProgSet.bPlwAktiv, c.menu ? vbTrue : 0);
         EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
         EXPECT_EQ(v.xStatusFlags.bParameterGeladen, 0);
@@ -202,13 +204,14 @@ TEST_F(StructurePanel, MenuEntryClosesResultWindowsAndTheBackgroundWindow)
 
 TEST_F(StructurePanel, MenuEntryAfterAHarvestRunDisablesTheResultKeys)
 {
-    for (int lastMode : {2, 1}) {
-        gProgSet.KeyiModell = std::int16_t(lastMode);
+    for (planningMode::Mode lastMode : {planningMode::HarvestPlanning, planningMode::StructureAnalysis}) {
+        gProgSet.KeyiModell = lastMode;
         for (int position : {9, 10, 12, 13})
             w.Toolbar1->setButtonEnabled(position, true);
         w.mnuBSA->member(2)->trigger();
         for (int position : {9, 10, 12, 13})
-            EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == 1) << lastMode << " " << position;
+            EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == planningMode::StructureAnalysis)
+                << lastMode << " " << position;
     }
 }
 

@@ -108,7 +108,7 @@ struct DreiField
         useFixtureVolumeTables();
         gBestand.nStuf = 31; // the class grid a field selection derives
         gFniR.ReDim(0, gBestand.nBArt);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
         gPlanParameter.gwBezug = 1;
@@ -306,7 +306,7 @@ TEST(EquilibriumCurveDemo, TheMixedForestGetsSoundCurves)
     TempProgramFolder folder;
     ASSERT_TRUE(openDemoField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
     ASSERT_EQ(gBestand.nAufn, 5);
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     useDemoRunSettings();
 
     zPlwModellEstimation();

@@ -32,7 +32,7 @@ protected:
         gBestand.nAufn = 1;
         gBestand.nBArt = 1;
         gBestand.StufBreite = 4;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gPlanParameter.gwBezug = 1;
         gPlanParameter.ZielBHD(1) = 100.0f;
         copy = gBestand;

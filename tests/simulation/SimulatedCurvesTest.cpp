@@ -43,7 +43,7 @@ struct ChainField
         for (int s = 1; s <= keys.size(); ++s)
             gBestand.KeyBArt(s) = keys[s - 1];
         gBestand.StufBreite = 4;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gPlanParameter.gwBezug = 1;
         tables.ReDim(0, surveys, 0, gBestand.nBArt);
     }

@@ -199,7 +199,7 @@ void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
     layOutParts();
-    if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 1)
+    if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 1)
         return;
     QString species;
     if (!gProgSet.bBArtGruppen) {
@@ -241,7 +241,7 @@ void frmOlectra::GraphVorbereiten()
 
 void frmOlectra::CreateChartGroup1()
 {
-    const bool structure = gProgSet.KeyiModell == 1;
+    const bool structure = gProgSet.KeyiModell == planningMode::StructureAnalysis;
     const bool lorenz = structure && gAnalyseWahl.BSAIndex == 4;
     const bool positiveOnly = structure
         && (gAnalyseWahl.BSAIndex == 3
@@ -270,7 +270,8 @@ void frmOlectra::CreateBarGroup1(ChartData &data)
 {
     // Negative bars only in the difference view of harvest planning; the curve difference view of the
     // structure analysis keeps to bars above 0.
-    fillBarGroup(data, gProgSet.KeyiModell == 2 && gPlanParameter.PlwDarstellung == 2);
+    fillBarGroup(data,
+                 gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.PlwDarstellung == 2);
 }
 
 void frmOlectra::CreateLinGroup2(ChartData &data)

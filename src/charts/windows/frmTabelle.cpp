@@ -192,10 +192,11 @@ void frmTabelle::MSFlexGridSet(std::int16_t Cols, std::int16_t Rows)
 
     int first = 0;
     int other = 0;
-    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
         first = 850;
         other = 2100;
-    } else if (gProgSet.KeyiModell == 1 || gProgSet.KeyiModell == 2) {
+    } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis
+               || gProgSet.KeyiModell == planningMode::HarvestPlanning) {
         first = 900;
         other = 930;
     }

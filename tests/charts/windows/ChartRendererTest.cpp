@@ -217,7 +217,7 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.BHDk = 4;
         gAnalyseWahl.BSAIndex = 2;
         gBestand.KeyFeld = QStringLiteral("Demo");
@@ -226,7 +226,7 @@ protected:
 
 TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
 {
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     barModel(3, 1,
              {{120, 90, 70, 52, 40, 30, 22, 15, 10, 6},
               {110, 84, 66, 50, 38, 28, 20, 14, 9, 5},

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gGraphikTitel = QStringLiteral("Bestandesparameter über Durchmesser - Drei -- 1990");
         gXMin = 10;
         gXMax = 30;

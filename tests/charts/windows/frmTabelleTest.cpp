@@ -45,7 +45,7 @@ protected:
         gPlanParameter.PlwGroesse = 1;
         gPlanParameter.gwBezug = 1;
         gPlanParameter.iPlwVergleich = 1;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbTrue;
         giAufnAktuell = 2;
         giPrognAktuell = 1;
