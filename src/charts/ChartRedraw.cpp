@@ -31,7 +31,7 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         OlPlwGraphDatSet(p);
         OlPlwNTZTitelSet();
     } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
-        if (gPlanParameter.iAnsicht == 2) {
+        if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
             dbNTZOpen(sNTZDat);
             VbArray<ldbNTZ> q;
             NTZSort(sNTZDat, q);

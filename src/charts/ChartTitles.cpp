@@ -29,7 +29,8 @@ QString viewCaption()
             break;
         }
     } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-               && (gPlanParameter.iAnsicht == 1 || gPlanParameter.iAnsicht == 2)) {
+               && (gPlanParameter.iAnsicht == resultView::SurveyEvaluation
+                   || gPlanParameter.iAnsicht == resultView::HarvestPlan)) {
         return QStringLiteral("Nutzungsplan -");
     }
     return {};

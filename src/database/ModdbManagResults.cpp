@@ -227,7 +227,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 // Layout B: the equilibrium-curve table.
 bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 {
-    const bool volumes = gPlanParameter.gwBezug != 1;
+    const bool volumes = gPlanParameter.gwBezug != stockReference::BasalArea;
     if (!step([&] {
             const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
             const QString label

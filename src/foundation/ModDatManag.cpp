@@ -66,7 +66,7 @@ void ProgSetDefault()
 void PlanParameterDefault()
 {
     gPlanParameter.bZielAnteil = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gPlanParameter.Zeitraum = 5;
 }
 

@@ -33,8 +33,8 @@ constexpr int menuPrint = 7;
 QString MDIFormZEF::shownTableForSave()
 {
     // The curve records while the survey evaluation is the view shown, else the plan: a harvest run
-    // always leaves the plan view (iAnsicht 2), so the plan is what the user sees after it.
-    if (gPlanParameter.iAnsicht == 1) {
+    // always leaves the plan view (resultView::HarvestPlan), so the plan is what the user sees after it.
+    if (gPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
         gPlwTabDat = xPlwDat;
         return QStringLiteral("Aufnahme");
     }
@@ -181,7 +181,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     } else {
         if (!trap.run({
                 [&] { oflNewOpen(); },
-                [&] { xPlanParameter.iAnsicht = 0; },
+                [&] { xPlanParameter.iAnsicht = resultView::None; },
             }))
             return;
     }
@@ -233,7 +233,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             [&] {
                 xProgSet.KeyiModell = planningMode::HarvestPlanning;
                 xProgSet.bPlwAktiv = vbTrue;
-                xPlanParameter.iAnsicht = 2;
+                xPlanParameter.iAnsicht = resultView::HarvestPlan;
             },
             [&] {
                 FrameBArt->setEnabled(true);

@@ -361,9 +361,9 @@ struct ValueLimits
 
 std::optional<ValueLimits> valueLimits(std::int16_t reference, bool stand)
 {
-    if (reference == 1)
+    if (reference == stockReference::BasalArea)
         return stand ? ValueLimits {10.0, 60.0} : ValueLimits {5.0, 50.0};
-    if (reference == 2)
+    if (reference == stockReference::Volume)
         return stand ? ValueLimits {100.0, 800.0} : ValueLimits {10.0, 500.0};
     return std::nullopt;
 }
@@ -421,7 +421,7 @@ QString standValueFault(float v, std::int16_t reference)
     const std::optional<ValueLimits> limits = valueLimits(reference, true);
     if (!limits)
         return QString();
-    const bool area = reference == 1;
+    const bool area = reference == stockReference::BasalArea;
     if (v < limits->lower)
         return outOfRange(area ? QStringLiteral("Zielgrundfläche zu klein !")
                                : QStringLiteral("Zielvorrat zu klein !"),
@@ -441,7 +441,7 @@ QString speciesValueFault(float v, std::int16_t reference, const QString &key)
     if (!limits || v == 0.0f)
         return QString();
     const QString species = QStringLiteral("Baumart") + key;
-    if (reference == 1) {
+    if (reference == stockReference::BasalArea) {
         if (v < limits->lower)
             return outOfRange(
                 QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !"), *limits);
@@ -556,7 +556,7 @@ void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
     const std::initializer_list<std::function<void()>> steps = {
         [&] {
             takeSelected(OptGV, p.gwBezug);
-            p.iAnsicht = 2;
+            p.iAnsicht = resultView::HarvestPlan;
             p.WmModell = 1;
             takeSelected(OptNTZXYScale, p.NTZPeriodenArt);
         },

@@ -53,7 +53,7 @@ void curveChartData(const VbArray2<ldbPlw> &curves)
 void planChartData(const VbArray2<ldbNTZ> &plans)
 {
     OlPlwNTZDefination();
-    if (gPlanParameter.iAnsicht == 2) {
+    if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
         VbArray<ldbNTZ> q;
         NTZSort(plans, q);
         OlNTZGraphDatSet(giPrognAktuell, q);
@@ -148,7 +148,8 @@ void MDIFormZEF::FniAufnBack()
             std::int16_t *position = nullptr;
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
                 position = &giAufnAktuell;
-            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 2)
+            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+                     && gPlanParameter.iAnsicht == resultView::HarvestPlan)
                 position = &giPrognAktuell;
             if (!position)
                 return;
@@ -181,7 +182,8 @@ void MDIFormZEF::FniAufnNext()
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+                       && gPlanParameter.iAnsicht == resultView::HarvestPlan) {
                 position = &giPrognAktuell;
                 last = gPlanParameter.nPrognose;
             }

@@ -332,7 +332,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] {
             xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwAktiv = vbTrue;
-            xPlanParameter.iAnsicht = 0;
+            xPlanParameter.iAnsicht = resultView::None;
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
@@ -378,7 +378,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
                 break;
             case 5:
                 xAnalyseWahl.BSAIndex = 5;
-                xPlanParameter.iAnsicht = 1;
+                xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 FramePLWEinstellen->show();
                 offerVolumeOnlyWithHeights(OptGVBezug);
@@ -421,7 +421,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         return;
     trap.run({
         [&] { oflNewOpen(); },
-        [&] { xPlanParameter.iAnsicht = 0; },
+        [&] { xPlanParameter.iAnsicht = resultView::None; },
         [&] { FrameBArt->setEnabled(true); },
         [&] {
             OptBSA1dStuf->setValue(1, true);
@@ -495,7 +495,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 break;
             case 5:
                 xAnalyseWahl.BSAIndex = 5;
-                xPlanParameter.iAnsicht = 1;
+                xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 offerVolumeOnlyWithHeights(OptGVBezug);
                 FrameGenEinstellen->hide();

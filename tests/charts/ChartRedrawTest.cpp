@@ -48,7 +48,7 @@ protected:
         gPlanParameter.PlwGroesse = 1;
         gPlanParameter.iPlwVergleich = 1;
         gPlanParameter.NTZPeriodenArt = 1;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 2;
         gPlanParameter.PrognoseJahr(1) = 2009;
         gPlanParameter.PrognoseJahr(2) = 2014;
@@ -133,7 +133,7 @@ protected:
 TEST_F(ChartRedraw, BothWindowsCloseBeforeTheNewChartOpens)
 {
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    gPlanParameter.iAnsicht = 1;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     ShowFensterUnload(); // neither open: nothing happens
     QPointer<frmOlectra> chart = frmOlectra::load();
     QPointer<frmTabelle> table = frmTabelle::load();
@@ -153,7 +153,7 @@ TEST_F(ChartRedraw, PlanningBeforeAPlanOpensTheChartWithTitlesAndNoSeries)
     barModel(3, 1, 5);
     ASSERT_NE(frmOlectra::load(), nullptr);
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    gPlanParameter.iAnsicht = 1;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     GraphikAktualisieren(points, curveRecords, planRecords);
     EXPECT_FALSE(gbBalken);
     EXPECT_EQ(gnBalkenReihen1, 0);
@@ -194,7 +194,7 @@ TEST_F(ChartRedraw, PlanChartFromTheStoredPlan)
 {
     storePlan();
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    gPlanParameter.iAnsicht = 2;
+    gPlanParameter.iAnsicht = resultView::HarvestPlan;
     giPrognAktuell = 2;
     GraphikAktualisieren(points, curveRecords, planRecords);
     frmOlectra *window = shownChart();

@@ -238,13 +238,13 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"curve_table.txt",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 1;
+             gPlanParameter.gwBezug = stockReference::BasalArea;
              gPlanParameter.iPlwVergleich = 1;
          }},
         {"curve_table_volume_current.txt",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 2;
+             gPlanParameter.gwBezug = stockReference::Volume;
              gPlanParameter.iPlwVergleich = 2;
              giAufnAktuell = 2;
          },
@@ -297,7 +297,7 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
         {"no curve records",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 1;
+             gPlanParameter.gwBezug = stockReference::BasalArea;
              gPlanParameter.iPlwVergleich = 1;
              gPlwTabDat.Erase();
          },

@@ -29,7 +29,7 @@ protected:
         gBestand.nAufn = 2;
         gBestand.nBArt = 1;
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
         gPlanParameter.PlwZielVorrat(1, 1) = 5.0f;
         gPlanParameter.PlwZielVorrat(2, 1) = 8.0f;

@@ -192,7 +192,7 @@ TEST(PlanParameterDefault, SetsTheThreeDefaultsOnly)
     gPlanParameter.ZielBHD(2) = 55.0f;
     PlwNTZParameter expected = gPlanParameter;
     expected.bZielAnteil = vbTrue;
-    expected.gwBezug = 1;
+    expected.gwBezug = stockReference::BasalArea;
     expected.Zeitraum = 5;
     PlanParameterDefault();
     EXPECT_EQ(gPlanParameter, expected);

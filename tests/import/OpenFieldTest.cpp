@@ -146,7 +146,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
     MDIFormZEF w;
     w.show();
     MenuControl();
-    w.xPlanParameter.iAnsicht = 2;
+    w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
 
     struct Case
     {
@@ -163,7 +163,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
         EXPECT_EQ(gBestand.KeyFeld, QString::fromUtf8(c.field));
         EXPECT_EQ(gProgSet.AufnahmeStatus, c.aufnahmeStatus);
         EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
-        EXPECT_EQ(w.xPlanParameter.iAnsicht, 0);
+        EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::None);
         EXPECT_FALSE(w.fieldSelectionDialog()->isVisible());
         expectWorkingHoldsOnly(db, QString::fromUtf8(c.field));
     }

@@ -210,7 +210,7 @@ TEST_F(InventoryConversion, GrowthSimulationConvertsFirstThenStoresTheCurveOfThe
 {
     openField({"Fi", "Ta", "Bu", "Dgl"});
     gBArtVolDat.ReDim(0, gBestand.nBArt); // basal-area reference: the volumes stay empty
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gProgSet.KeyiModell = planningMode::StructureAnalysis;
     scriptedDialogs().setLenientMsgBoxes(true);
     std::int16_t err = 0;

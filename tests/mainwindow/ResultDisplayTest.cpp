@@ -285,7 +285,7 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         EXPECT_EQ(w.LbMod->text(),
                   structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
         if (!structure)
-            EXPECT_EQ(w.xPlanParameter.iAnsicht, 2);
+            EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::HarvestPlan);
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
     EXPECT_EQ(chartWindow(), nullptr);
     EXPECT_FALSE(gNTZTabDat.isAllocated());
 
-    w.xPlanParameter.iAnsicht = 2;
+    w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     // No project database in this window's test: the field list cannot be read.
     scriptedDialogs().answerError(Trap::Next);
     scriptedDialogs().answerModal([](QWidget &dialog) {
@@ -324,7 +324,7 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
         return 0;
     });
     press("DaOf");
-    EXPECT_EQ(w.xPlanParameter.iAnsicht, 0);
+    EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::None);
 }
 
 TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)
@@ -438,7 +438,7 @@ TEST_F(ResultDisplay, SaveCopiesTheTableShown)
     EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Nutzungsplannung"));
 
     gNTZTabDat.Erase();
-    gPlanParameter.iAnsicht = 1;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     w.xPlwDat.ReDim(0, 3, 0, 3);
     w.xPlwDat(2, 1).nRBHD(1) = 42;
     scriptedDialogs().answerModal(saveDialog);

@@ -471,7 +471,7 @@ TEST(RunCommand, DefaultComputationsRunTheEquilibriumCurve)
     gFniR.ReDim(0, 3);
     gBArtVolDat.ReDim(0, 3);
     gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     scriptedDialogs().setLenientMsgBoxes(true);
     runComputations().zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -586,7 +586,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
         gPlanParameter.bNTZBerechnet = vbTrue;
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
-    run.window.xPlanParameter.iAnsicht = 2;
+    run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     run.window.xPlanParameter.Zeitraum = 10;
     run.window.ZEFBerechnen();
     EXPECT_EQ(run.window.xPlanParameter, gPlanParameter);
@@ -827,7 +827,7 @@ protected:
     void planHarvestWithTarget(float target)
     {
         run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
-        run.window.xPlanParameter.iAnsicht = 2;
+        run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
         run.window.xPlanParameter.bZielBHDFest = vbTrue;
         run.window.xPlanParameter.ZielBHD(1) = target;
     }

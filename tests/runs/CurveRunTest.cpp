@@ -111,7 +111,7 @@ struct DreiField
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
         scriptedDialogs().setLenientMsgBoxes(true);
@@ -211,7 +211,7 @@ TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)
 TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgainNextTime)
 {
     // Volume reference, but no species has volumes: computed and stored, yet not kept as done.
-    gPlanParameter.gwBezug = 2;
+    gPlanParameter.gwBezug = stockReference::Volume;
     zPlwModellEstimation();
     EXPECT_GT(curveRows(), 0);
     EXPECT_FALSE(gStatusFlags.bPlwOK);
@@ -223,7 +223,7 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
     EXPECT_FALSE(gStatusFlags.bPlwOK);
 
     // Basal-area reference, but the save fails and the user leaves it.
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     working.execute(QStringLiteral("DROP TABLE Gleichgewichtskurve"));
     scriptedDialogs().answerError(Trap::Leave);
     zPlwModellEstimation();
@@ -331,7 +331,7 @@ TEST(EquilibriumCurveOneSurvey, TheSimulatedStandTakesTheSurveysPlotArea)
     gFniR.ReDim(0, 2);
     gBestand.nStuf = 31;
     gProgSet.bxInHektar = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     scriptedDialogs().setLenientMsgBoxes(true);
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());

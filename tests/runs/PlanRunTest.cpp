@@ -266,10 +266,10 @@ struct DreiPlan
         gProgSet.AuswertModus = 1;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 4;
         gPlanParameter.WmModell = 1;
-        gPlanParameter.iAnsicht = 2;
+        gPlanParameter.iAnsicht = resultView::HarvestPlan;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
         scriptedDialogs().setLenientMsgBoxes(true);
@@ -616,7 +616,7 @@ TEST(HarvestPlanningFields, FiveSurveysPlanFivePeriodsWithSimulatedCoefficients)
     gProgSet.AuswertModus = 1;
     gProgSet.bnBHDvDf = vbTrue;
     gProgSet.bxInHektar = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gPlanParameter.nPrognose = 5;
     gPlanParameter.WmModell = 1;
     scriptedDialogs().setLenientMsgBoxes(true);
@@ -750,7 +750,7 @@ TEST(HarvestPlanningFields, LongPlansOnTheVolumeReferenceKeepEveryStemWithItsVol
           DemoCase {selectionForestKey, selectionForestSpecies, 10}}) {
         SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
         DemoField field(c.key, c.species);
-        gPlanParameter.gwBezug = 2;
+        gPlanParameter.gwBezug = stockReference::Volume;
         gStatusFlags.bMassenOK = vbFalse;
         for (int s = 1; s <= gBestand.nBArt; ++s)
             gBestand.MSTArt(s) = volumeTableName;

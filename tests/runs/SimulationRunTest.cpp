@@ -61,7 +61,7 @@ struct InventoryField
         gBArtVolDat.ReDim(0, gBestand.nBArt); // the inventory's volume step would fill them
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bnBHDvDf = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         scriptedDialogs().setLenientMsgBoxes(true);
         VbArray2<Aufnahme> tables;
         VbArray2<Period> periods;

@@ -44,7 +44,7 @@ struct ChainField
             gBestand.KeyBArt(s) = keys[s - 1];
         gBestand.StufBreite = 4;
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         tables.ReDim(0, surveys, 0, gBestand.nBArt);
     }
     Aufnahme &last(int s) { return tables(gBestand.nAufn, s); }

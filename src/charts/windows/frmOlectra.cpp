@@ -199,7 +199,8 @@ void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
     layOutParts();
-    if (gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.iAnsicht == 1)
+    if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+        && gPlanParameter.iAnsicht == resultView::SurveyEvaluation)
         return;
     QString species;
     if (!gProgSet.bBArtGruppen) {
