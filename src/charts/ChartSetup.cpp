@@ -132,9 +132,10 @@ void SetupChart(ChartRecord &chart)
         [&] {
             double xMin = gXMin - gProgSet.BHDk;
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
-                if (gAnalyseWahl.BSAIndex == 1 || gAnalyseWahl.BSAIndex == 3)
+                if (gAnalyseWahl.BSAIndex == structureView::CalendarYear
+                    || gAnalyseWahl.BSAIndex == structureView::Interrelation)
                     xMin = gXMin;
-                else if (gAnalyseWahl.BSAIndex == 4)
+                else if (gAnalyseWahl.BSAIndex == structureView::Homogeneity)
                     xMin = 0.0;
             }
             chart.axisX.dataMin = xMin;

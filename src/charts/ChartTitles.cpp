@@ -12,15 +12,15 @@ QString viewCaption()
 {
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
         switch (gAnalyseWahl.BSAIndex) {
-        case 1:
+        case structureView::CalendarYear:
             return QStringLiteral("Bestandesparameterentwicklung - ");
-        case 2:
+        case structureView::Diameter:
             return QStringLiteral("Bestandesparameter über Durchmesser - ");
-        case 3:
+        case structureView::Interrelation:
             return QStringLiteral("Wechselbeziehung - ");
-        case 4:
+        case structureView::Homogeneity:
             return QStringLiteral("Bestandeshomogenität - Lorenzkurve - ");
-        case 5:
+        case structureView::Curve:
             if (gProgSet.bPlwKurve == vbFalse)
                 break;
             return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
@@ -42,8 +42,9 @@ bool showsOneSurvey()
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
     const bool heights = gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5;
-    return (view == 2 && (!heights || gAnalyseWahl.HWert == 1)) || view == 4
-        || (view == 3 && gAnalyseWahl.bAufnEinzeln != vbFalse);
+    return (view == structureView::Diameter && (!heights || gAnalyseWahl.HWert == 1))
+        || view == structureView::Homogeneity
+        || (view == structureView::Interrelation && gAnalyseWahl.bAufnEinzeln != vbFalse);
 }
 
 // Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)
@@ -90,7 +91,7 @@ void OlBSATitelSet()
               QStringLiteral("[ChartTitles] Public Sub OlBSATitelSet()"));
     trap.step([] {
         switch (gAnalyseWahl.BSAIndex) {
-        case 1: {
+        case structureView::CalendarYear: {
             const QString &caption = gBPText1(gAnalyseWahl.BPID);
             gsXTitel = QStringLiteral("Kalenderjahr");
             if (gAnalyseWahl.dStufScale == 1)
@@ -101,15 +102,15 @@ void OlBSATitelSet()
                 gsYTitel = caption;
             break;
         }
-        case 2:
+        case structureView::Diameter:
             gsXTitel = QStringLiteral("BHD (cm)");
             gsYTitel = closedCaption(gBPText1(gAnalyseWahl.BPID));
             break;
-        case 3:
+        case structureView::Interrelation:
             gsXTitel = gBPText2(gAnalyseWahl.xWert);
             gsYTitel = gBPText3(gAnalyseWahl.yWert);
             break;
-        case 4:
+        case structureView::Homogeneity:
             gsXTitel = QStringLiteral("Kum. Baumzahl/BHD-St.(%)");
             if (gAnalyseWahl.LorenzBasis == 1)
                 gsYTitel = QStringLiteral("Kum. Gfl/BHD-St.(%)");

@@ -351,16 +351,16 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     if (!trap.step([] { XYMinMaxReset(); }))
         return;
     switch (gAnalyseWahl.BSAIndex) {
-    case 1:
+    case structureView::CalendarYear:
         overCalendarYears(trap, xGraphDat);
         break;
-    case 2:
+    case structureView::Diameter:
         overDiameter(trap, xGraphDat);
         break;
-    case 3:
+    case structureView::Interrelation:
         interrelation(trap, xGraphDat);
         break;
-    case 4:
+    case structureView::Homogeneity:
         homogeneity(trap, xGraphDat);
         break;
     default:

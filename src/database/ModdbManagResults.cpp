@@ -99,13 +99,13 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
             QString heading;
             bool hasHeading = true;
             switch (view) {
-            case 1:
+            case structureView::CalendarYear:
                 if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3)
                     heading = QStringLiteral("Aufnahmedatum Schwachholz Mittelholz Starkholz");
                 else
                     heading = joinItems({QStringLiteral("Aufnahmedatum"), TrimStringExport(gsLegende(1))});
                 break;
-            case 2: {
+            case structureView::Diameter: {
                 const QString bars = joinItems(
                     {QStringLiteral(" BHD "), QStringLiteral("  BB  "), QStringLiteral("  AB  ")});
                 if (bpid == 1)
@@ -116,11 +116,11 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                     heading = joinItems({QStringLiteral(" BHD "), TrimStringExport(gBPText1(bpid))});
                 break;
             }
-            case 3:
+            case structureView::Interrelation:
                 heading
                     = joinItems({StrichString(gsXTitel), StrichString(gsYTitel), QStringLiteral("Fitted")});
                 break;
-            case 4:
+            case structureView::Homogeneity:
                 heading = joinItems(
                     {QStringLiteral("Maximale_Homogenität"), QStringLiteral("Kum.V_N/BHD-Klass(%)")});
                 break;
@@ -132,13 +132,13 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
         }))
         return false;
 
-    if (view < 1 || view > 4)
+    if (view < structureView::CalendarYear || view > structureView::Homogeneity)
         return true;
     const int nSeries = gnGraphReihen;
     const int nPoints = gnGraphPunkte;
 
     // Heights and h/d: every point with a value, series after series.
-    if (view == 2 && (bpid == 4 || bpid == 5)) {
+    if (view == structureView::Diameter && (bpid == 4 || bpid == 5)) {
         for (int s = 1; s <= nSeries; ++s)
             for (int p = 1; p <= nPoints; ++p)
                 if (!step([&] {
@@ -152,7 +152,8 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 
     // Every other view: point after point, the series of a point side by side. The current line
     // carries over from one point to the next where no line end follows.
-    const bool endAfterPoint = view == 1 || (view == 2 && bpid != 3 && !(bpid >= 7 && bpid <= 10));
+    const bool endAfterPoint = view == structureView::CalendarYear
+        || (view == structureView::Diameter && bpid != 3 && !(bpid >= 7 && bpid <= 10));
     QStringList pending;
     for (int p = 1; p <= nPoints; ++p) {
         if (!step([&] {
@@ -163,13 +164,13 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                     items.clear();
                 };
                 for (int s = 1; s <= nSeries; ++s) {
-                    if (view == 1) {
+                    if (view == structureView::CalendarYear) {
                         const char *pattern = bpid == 1 ? "###0" : "###0.00";
                         if (s == 1)
                             items << fmt(gGraphDat(1, p).x, "###0") << fmt(gGraphDat(1, p).y, pattern);
                         else
                             items << fmt(gGraphDat(s, p).y, pattern);
-                    } else if (view == 2 && (bpid == 1 || bpid == 6)) {
+                    } else if (view == structureView::Diameter && (bpid == 1 || bpid == 6)) {
                         const double x = gGraphDat2(1, p).x;
                         if (!(x > 0))
                             continue;
@@ -181,7 +182,8 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                             items << fmt(gGraphDat2(s, p).y, "###0");
                         else
                             items << fmt(gGraphDat3(1, p).y, "###0");
-                    } else if (view == 2 && (bpid == 2 || bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+                    } else if (view == structureView::Diameter
+                               && (bpid == 2 || bpid == 3 || (bpid >= 7 && bpid <= 10))) {
                         // Basal area is a bar view: its series are the bars.
                         const xyDat &d = bpid == 2 ? gGraphDat2(s, p) : gGraphDat(s, p);
                         if (!(d.x > 0))
@@ -190,7 +192,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                             items << fmt(d.x, "###0");
                         items << fmt(d.y, "###0.00");
                         endLine();
-                    } else if (view == 3) {
+                    } else if (view == structureView::Interrelation) {
                         const xyDat &d = gGraphDat(s, p);
                         if (s >= nSeries || !(d.x > 0))
                             continue;
@@ -200,7 +202,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                             raiseError(vbErr::Overflow);
                         lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
                                 + fmt(fitted, "###0.0000");
-                    } else if (view == 4) {
+                    } else if (view == structureView::Homogeneity) {
                         if (!(gGraphDat(1, p).x > 0))
                             continue;
                         if (s == 1) {

@@ -286,7 +286,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;
-            if (gBestand.nAufn < 2 && (kind == 1 || kind == 3)) {
+            if (gBestand.nAufn < 2
+                && (kind == structureView::CalendarYear || kind == structureView::Interrelation)) {
                 MsgBox(
                     QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
                     vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
@@ -343,10 +344,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         [&] { AufnStufenZielBHDSet(zAufnahme); },
         [&] {
             switch (kind) {
-            case 1:
+            case structureView::CalendarYear:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nSTK);
                 break;
-            case 3:
+            case structureView::Interrelation:
                 yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
                                 CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
                 break;
@@ -354,7 +355,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
                 break;
             }
-            if (kind == 2)
+            if (kind == structureView::Diameter)
                 gBSAWerte.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
         },
         [&] {
@@ -368,13 +369,13 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         return;
 
     switch (kind) {
-    case 1:
+    case structureView::CalendarYear:
         overCalendarYears(trap, zAufnahme, zPeriod, yGraphDat);
         break;
-    case 2:
+    case structureView::Diameter:
         overDiameter(trap, zAufnahme, zPeriod, yGraphDat);
         break;
-    case 3:
+    case structureView::Interrelation:
         if (!trap.step([&] {
                 if (gAnalyseWahl.XYScale == 2)
                     FnXYMaxDatGet(zAufnahme, zPeriod);
@@ -382,7 +383,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
             }))
             return;
         break;
-    case 4:
+    case structureView::Homogeneity:
         if (!trap.step([&] {
                 const std::int16_t points = FnHomogenIndex(zAufnahme, yGraphDat, ErrIn);
                 gBSAXMin = 0.0;

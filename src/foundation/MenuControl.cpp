@@ -25,8 +25,9 @@ bool viewShowsSeveralSurveys()
 {
     if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
         return false;
-    return gAnalyseWahl.BSAIndex == 1 || (gAnalyseWahl.BSAIndex == 3 && !gAnalyseWahl.bAufnEinzeln)
-        || (gAnalyseWahl.BSAIndex == 2 && gAnalyseWahl.HWert == 2
+    return gAnalyseWahl.BSAIndex == structureView::CalendarYear
+        || (gAnalyseWahl.BSAIndex == structureView::Interrelation && !gAnalyseWahl.bAufnEinzeln)
+        || (gAnalyseWahl.BSAIndex == structureView::Diameter && gAnalyseWahl.HWert == 2
             && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5));
 }
 

@@ -150,13 +150,10 @@ enum View : std::int16_t {
     Homogeneity = 4, // Lorenz curve and homogeneity index
     Curve = 5, // the equilibrium curve; the others show the structure result
 };
+// Every view once, in order: menus, options and loops over the views take their number from here.
 inline constexpr View all[] = {CalendarYear, Diameter, Interrelation, Homogeneity, Curve};
 inline constexpr std::int16_t count = std::int16_t(std::size(all));
-// The views that show the structure result: all but the equilibrium curve, which comes last.
-constexpr bool showsStructureResult(std::int16_t view)
-{
-    return view < Curve;
-}
+// The views before the curve show the structure result; the curve is the last view.
 static_assert(all[count - 1] == Curve && count == Curve, "views are numbered 1..count, the curve last");
 } // namespace structureView
 

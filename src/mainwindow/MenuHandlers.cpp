@@ -207,8 +207,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 FrmBP->show();
             },
             [&] {
-                xAnalyseWahl.BSAIndex = 1;
-                OptBSA->setValue(1, true);
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
+                OptBSA->setValue(structureView::CalendarYear, true);
             },
             [&] {
                 FrameBArt->setEnabled(true);
@@ -270,7 +270,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 gProgSet.Darstellung = 2;
             },
             [&] {
-                if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gAnalyseWahl.BSAIndex < 5) {
+                if (gProgSet.KeyiModell == planningMode::StructureAnalysis
+                    && gAnalyseWahl.BSAIndex < structureView::Curve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
                 } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {

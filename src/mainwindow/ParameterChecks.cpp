@@ -189,7 +189,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
         return;
     trap.step([&] {
         switch (a.BSAIndex) {
-        case 1:
+        case structureView::CalendarYear:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptBSA1dStuf, a.dStufArt);
             takeSelected(optdStufScale, a.dStufScale);
@@ -214,7 +214,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
                 }
             }
             break;
-        case 2:
+        case structureView::Diameter:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptXYScale, a.XYScale);
             if (OptHWert->value(1))
@@ -225,7 +225,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             a.aktBArt = CombBArt->text();
             takeWholeNumber(CombAufnJahr[1], a.AufnJahr);
             break;
-        case 3: {
+        case structureView::Interrelation: {
             takeSelected(OptXAchse, a.xWert);
             takeSelected(OptYAchse, a.yWert);
             takeSelected(OptStuf, a.dStufArt);
@@ -258,12 +258,12 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             }
             break;
         }
-        case 4:
+        case structureView::Homogeneity:
             takeSelected(OptHomoID, a.LorenzModus);
             takeSelected(Opthmo, a.LorenzBasis);
             takeWholeNumber(CombAufnJahr[3], a.AufnJahr);
             break;
-        case 5:
+        case structureView::Curve:
             xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwKurve = vbTrue;
             xProgSet.bPlwAktiv = vbTrue;

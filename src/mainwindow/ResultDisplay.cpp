@@ -92,7 +92,7 @@ void MDIFormZEF::DatDarstellen()
 void MDIFormZEF::GTBSADatGet()
 {
     OlBSADefination(gnGraphPunkte);
-    if (gAnalyseWahl.BSAIndex == 3)
+    if (gAnalyseWahl.BSAIndex == structureView::Interrelation)
         BSAXYDatGet(xBSADat);
     OlBSADatSet(xBSADat);
     OlBSATitelSet();

@@ -355,29 +355,29 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] {
             // The frames of the view; they matter only when the view's own set-up stops early.
             switch (Index) {
-            case 1:
-                xAnalyseWahl.BSAIndex = 1;
+            case structureView::CalendarYear:
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
-                xAnalyseWahl.BSAIndex = 2;
+            case structureView::Diameter:
+                xAnalyseWahl.BSAIndex = structureView::Diameter;
                 FrmBP->show();
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
-                xAnalyseWahl.BSAIndex = 3;
+            case structureView::Interrelation:
+                xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 break;
-            case 4:
-                xAnalyseWahl.BSAIndex = 4;
+            case structureView::Homogeneity:
+                xAnalyseWahl.BSAIndex = structureView::Homogeneity;
                 FrmHomo->show();
                 FrameBSA4Einstellen->show();
                 offerVolumeOnlyWithHeights(Opthmo);
                 break;
-            case 5:
-                xAnalyseWahl.BSAIndex = 5;
+            case structureView::Curve:
+                xAnalyseWahl.BSAIndex = structureView::Curve;
                 xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 FramePLWEinstellen->show();
@@ -429,9 +429,9 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         },
         [&] {
             switch (Index) {
-            case 1:
+            case structureView::CalendarYear:
                 OptBP->setValue(1, true);
-                xAnalyseWahl.BSAIndex = 1;
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
                 OptBP->setEnabled(4, false);
                 OptBP->setEnabled(5, false);
@@ -446,9 +446,9 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 TxtoGrenz->setEnabled(false);
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
+            case structureView::Diameter:
                 OptBP->setValue(1, true);
-                xAnalyseWahl.BSAIndex = 2;
+                xAnalyseWahl.BSAIndex = structureView::Diameter;
                 FrmBP->show();
                 OptBP->setEnabled(4, true);
                 OptBP->setEnabled(5, true);
@@ -457,8 +457,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombAufnJahr[1]->setText(surveyYearText(gBestand.nAufn));
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
-                xAnalyseWahl.BSAIndex = 3;
+            case structureView::Interrelation:
+                xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 OptStuf->setValue(1, true);
@@ -477,8 +477,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombStufAnfang[2]->setEnabled(false);
                 CombStufEnd[2]->setEnabled(false);
                 break;
-            case 4:
-                xAnalyseWahl.BSAIndex = 4;
+            case structureView::Homogeneity:
+                xAnalyseWahl.BSAIndex = structureView::Homogeneity;
                 FrmHomo->show();
                 CombAufnJahr[3]->clearList();
                 fillSurveyYears(CombAufnJahr[3]);
@@ -493,8 +493,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 }
                 FrameBSA4Einstellen->show();
                 break;
-            case 5:
-                xAnalyseWahl.BSAIndex = 5;
+            case structureView::Curve:
+                xAnalyseWahl.BSAIndex = structureView::Curve;
                 xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 offerVolumeOnlyWithHeights(OptGVBezug);
@@ -617,23 +617,23 @@ void MDIFormZEF::CommBSA_Click(std::int16_t Index)
         },
         [&] {
             switch (Index) {
-            case 1:
+            case structureView::CalendarYear:
                 FrmBP->show();
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
+            case structureView::Diameter:
                 FrmBP->show();
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
+            case structureView::Interrelation:
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 break;
-            case 4:
+            case structureView::Homogeneity:
                 FrmHomo->show();
                 FrameBSA4Einstellen->show();
                 break;
-            case 5:
+            case structureView::Curve:
                 PicEinstellen->hide();
                 break;
             default:
@@ -911,7 +911,7 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
-    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve && view >= 2
-        && view <= 4)
+    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve
+        && view >= structureView::Diameter && view <= structureView::Homogeneity)
         CombAufnJahr[view - 1]->setText(surveyYearText(giAufnAktuell));
 }

@@ -379,7 +379,7 @@ TEST(StructureDefinition, modeCountsAndDimensionsByView)
 TEST(StructureDefinition, lorenzViewHasTwoColouredLines)
 {
     ModOCcolorSet(gOCFarbe);
-    gAnalyseWahl.BSAIndex = 4;
+    gAnalyseWahl.BSAIndex = structureView::Homogeneity;
     gnGraphPunkte = 12;
     gbBalken = vbTrue;
     OlBSADefination(9);

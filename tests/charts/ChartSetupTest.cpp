@@ -20,7 +20,7 @@ protected:
         ModOCcolorSet(gOCFarbe);
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.BHDk = 4;
-        gAnalyseWahl.BSAIndex = 2;
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
         gXMin = 10;
         gXMax = 90;
         gYMin = 0;

@@ -542,7 +542,7 @@ TEST_F(StructureFromPlotData, ComputesTheStandTablesOnceThenLoadsThem)
 {
     // All calipered trees of 1985 by class (fields/three_surveys.sql).
     gProgSet.bnBHDvDf = vbTrue;
-    gAnalyseWahl.BSAIndex = 2;
+    gAnalyseWahl.BSAIndex = structureView::Diameter;
     gAnalyseWahl.BPID = 1;
     const std::map<int, double> trees
         = {{2, 2}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {7, 1}, {8, 1}, {10, 1}, {12, 1}};

@@ -393,7 +393,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gPlanParameter.bZielGVFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 60.0f;
     gPlanParameter.nPrognose = 4;
-    gAnalyseWahl.BSAIndex = 3;
+    gAnalyseWahl.BSAIndex = structureView::Interrelation;
     gBAGDat.ReDim(0, 30);
     gPlwTabDat.ReDim(0, 2, 0, 1);
     gNTZTabDat.ReDim(0, 2, 0, 1);

@@ -64,7 +64,7 @@ protected:
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbFalse;
         gProgSet.Darstellung = 1;
-        gAnalyseWahl.BSAIndex = 2;
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
         gAnalyseWahl.BPID = 1;
         giAufnAktuell = survey;
         w.xProgSet = gProgSet;
@@ -298,7 +298,7 @@ TEST_F(ResultDisplay, AnalysisKeysCloseTheResultWindows)
     frmTabelle::load(w);
     press("BSA");
     EXPECT_EQ(tableWindow(), nullptr);
-    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::CalendarYear);
     EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
 }
 

@@ -526,7 +526,7 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
         };
         run.window.xProgSet.KeyiModell = c.KeyiModell;
         run.window.xProgSet.bPlwKurve = c.bPlwKurve;
-        run.window.xAnalyseWahl.BSAIndex = 2;
+        run.window.xAnalyseWahl.BSAIndex = structureView::Diameter;
         run.window.xPlanParameter.Zeitraum = 10;
         const GenProgamControlSet progSet = gProgSet;
         const StatusFlags flags = gStatusFlags;
@@ -611,7 +611,7 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     w.xProgSet.AufnahmeStatus = 1;
     w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
     w.xProgSet.sBArt = QStringLiteral("Ta");
-    w.xAnalyseWahl.BSAIndex = 2;
+    w.xAnalyseWahl.BSAIndex = structureView::Diameter;
     w.xAnalyseWahl.AufnJahr = 1990;
     w.xPlanParameter.Zeitraum = 15;
     w.cParamatertake();

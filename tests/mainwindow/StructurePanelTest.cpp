@@ -107,7 +107,8 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         EXPECT_FALSE(v.PicEinstellen->isHidden());
         EXPECT_EQ(v.OptBSA->selectedIndex(), c.view);
         EXPECT_EQ(v.xAnalyseWahl.BSAIndex, c.view);
-        EXPECT_EQ(v.xPlanParameter.iAnsicht, c.view == 5 ? 1 : 0);
+        EXPECT_EQ(v.xPlanParameter.iAnsicht,
+                  c.view == structureView::Curve ? resultView::SurveyEvaluation : resultView::None);
         EXPECT_EQ(v.xProgSet.KeyiModell,
                   c.menu ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(v.xProgSet.bPlwAktiv, c.menu ? vbTrue : 0);
@@ -219,7 +220,7 @@ TEST_F(StructurePanel, WithoutAFieldNothingChanges)
 {
     gStatusFlags.bFeldGeladen = 0;
     w.PicEinstellen->hide();
-    for (int view = 1; view <= 5; ++view) {
+    for (const int view : structureView::all) {
         w.mnuBSA->member(view)->trigger();
         w.OptBSA->member(view)->click();
     }
@@ -246,7 +247,7 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
         EXPECT_EQ(boxes[before + 1].buttons, vbExclamation | vbOKOnly);
         EXPECT_EQ(visibleFrames(w), frames);
         EXPECT_EQ(w.OptBSA->selectedIndex(), view);
-        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::CalendarYear);
         EXPECT_EQ(gStatusFlags.bStufFest, 0);
         EXPECT_EQ(gBestand.nStuf, 0);
     }

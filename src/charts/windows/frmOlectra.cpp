@@ -243,10 +243,11 @@ void frmOlectra::GraphVorbereiten()
 void frmOlectra::CreateChartGroup1()
 {
     const bool structure = gProgSet.KeyiModell == planningMode::StructureAnalysis;
-    const bool lorenz = structure && gAnalyseWahl.BSAIndex == 4;
+    const bool lorenz = structure && gAnalyseWahl.BSAIndex == structureView::Homogeneity;
     const bool positiveOnly = structure
-        && (gAnalyseWahl.BSAIndex == 3
-            || (gAnalyseWahl.BSAIndex == 2 && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5)));
+        && (gAnalyseWahl.BSAIndex == structureView::Interrelation
+            || (gAnalyseWahl.BSAIndex == structureView::Diameter
+                && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5)));
     for (int s = 1; s <= gnKurven; ++s)
         for (int p = 1; p <= giPunkte(s); ++p) {
             const xyDat &point = gGraphDat(s, p);
