@@ -271,7 +271,7 @@ void OlBSADefination(std::int16_t ndat)
     trap.step([&] {
         const std::int16_t view = gAnalyseWahl.BSAIndex;
         const std::int16_t bpid = gAnalyseWahl.BPID;
-        if (view == structureView::Diameter && bpid == 1) {
+        if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;
             gnBalkenReihen2 = 1;
@@ -281,7 +281,8 @@ void OlBSADefination(std::int16_t ndat)
             giBalkenPunkte1(1) = ndat;
             giBalkenPunkte1(2) = ndat;
             giBalkenPunkte2(1) = ndat;
-        } else if (view == structureView::Diameter && (bpid == 2 || bpid == 6)) {
+        } else if (view == structureView::Diameter
+                   && (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume)) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;
             gnBalkenReihen2 = 0;
@@ -290,13 +291,15 @@ void OlBSADefination(std::int16_t ndat)
             dimensionBars(ndat);
             giBalkenPunkte1(1) = ndat;
             giBalkenPunkte1(2) = ndat;
-        } else if (view == structureView::Diameter && (bpid == 4 || bpid == 5)) {
+        } else if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
             gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
             gnGraphPunkte = ndat;
             gnGraphReihen = gnKurven;
             dimensionLines(ndat);
             gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
-        } else if (view == structureView::Diameter && (bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+        } else if (view == structureView::Diameter
+                   && (bpid == structureParameter::CumulativeBasalArea
+                       || structureParameter::isPeriodParameter(bpid))) {
             gnKurven = 1;
             gnGraphPunkte = ndat;
             gnGraphReihen = 1;

@@ -41,7 +41,7 @@ QString viewCaption()
 bool showsOneSurvey()
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
-    const bool heights = gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5;
+    const bool heights = structureParameter::isHeight(gAnalyseWahl.BPID);
     return (view == structureView::Diameter && (!heights || gAnalyseWahl.HWert == 1))
         || view == structureView::Homogeneity
         || (view == structureView::Interrelation && gAnalyseWahl.bAufnEinzeln != vbFalse);
@@ -51,7 +51,8 @@ bool showsOneSurvey()
 // and so are shown per hectare.
 bool perHectareParameter(std::int16_t bpid)
 {
-    return (bpid >= 1 && bpid <= 3) || bpid == 6;
+    return bpid == structureParameter::TreeCount || bpid == structureParameter::BasalArea
+        || bpid == structureParameter::CumulativeBasalArea || bpid == structureParameter::Volume;
 }
 
 QString closedCaption(const QString &caption)

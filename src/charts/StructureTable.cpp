@@ -16,12 +16,12 @@ const QString moduleName = QStringLiteral("StructureTable");
 
 bool barView(std::int16_t bpid)
 {
-    return bpid == 1 || bpid == 2 || bpid == 6;
+    return structureParameter::isStock(bpid);
 }
 
 bool heightView(std::int16_t bpid)
 {
-    return bpid == 4 || bpid == 5;
+    return structureParameter::isHeight(bpid);
 }
 
 QString title(std::int16_t view)
@@ -105,12 +105,12 @@ std::vector<std::optional<QString>> valueCells(std::int16_t view, int j)
         return std::nullopt;
     };
     if (view == structureView::CalendarYear) {
-        const char *format = bpid == 1 ? "###0" : "###0.00";
+        const char *format = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
         cells[1] = generalNumber(gGraphDat(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = pattern(gGraphDat(i - 1, j).y, format);
         cells[size_t(last)] = positiveOr(gGraphDat(last - 1, j).y, format, std::nullopt);
-    } else if (view == structureView::Diameter && bpid == 1) {
+    } else if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
         cells[1] = diameter(gGraphDat2(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = pattern(gGraphDat2(i - 1, j).y, "###0");

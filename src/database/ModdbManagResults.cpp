@@ -108,9 +108,9 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
             case structureView::Diameter: {
                 const QString bars = joinItems(
                     {QStringLiteral(" BHD "), QStringLiteral("  BB  "), QStringLiteral("  AB  ")});
-                if (bpid == 1)
+                if (bpid == structureParameter::TreeCount)
                     heading = joinItems({bars, QStringLiteral("Berechnet(Weibull)")});
-                else if (bpid == 2 || bpid == 6)
+                else if (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume)
                     heading = bars;
                 else
                     heading = joinItems({QStringLiteral(" BHD "), TrimStringExport(gBPText1(bpid))});
@@ -138,7 +138,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
     const int nPoints = gnGraphPunkte;
 
     // Heights and h/d: every point with a value, series after series.
-    if (view == structureView::Diameter && (bpid == 4 || bpid == 5)) {
+    if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
         for (int s = 1; s <= nSeries; ++s)
             for (int p = 1; p <= nPoints; ++p)
                 if (!step([&] {
@@ -153,7 +153,8 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
     // Every other view: point after point, the series of a point side by side. The current line
     // carries over from one point to the next where no line end follows.
     const bool endAfterPoint = view == structureView::CalendarYear
-        || (view == structureView::Diameter && bpid != 3 && !(bpid >= 7 && bpid <= 10));
+        || (view == structureView::Diameter && bpid != structureParameter::CumulativeBasalArea
+            && !structureParameter::isPeriodParameter(bpid));
     QStringList pending;
     for (int p = 1; p <= nPoints; ++p) {
         if (!step([&] {
@@ -165,27 +166,32 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                 };
                 for (int s = 1; s <= nSeries; ++s) {
                     if (view == structureView::CalendarYear) {
-                        const char *pattern = bpid == 1 ? "###0" : "###0.00";
+                        const char *pattern = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
                         if (s == 1)
                             items << fmt(gGraphDat(1, p).x, "###0") << fmt(gGraphDat(1, p).y, pattern);
                         else
                             items << fmt(gGraphDat(s, p).y, pattern);
-                    } else if (view == structureView::Diameter && (bpid == 1 || bpid == 6)) {
+                    } else if (view == structureView::Diameter
+                               && (bpid == structureParameter::TreeCount
+                                   || bpid == structureParameter::Volume)) {
                         const double x = gGraphDat2(1, p).x;
                         if (!(x > 0))
                             continue;
                         if (s == 1)
                             items << fmt(x, "###0");
-                        if (bpid == 6)
+                        if (bpid == structureParameter::Volume)
                             items << fmt(gGraphDat2(s, p).y, "###0.00");
                         else if (s < nSeries)
                             items << fmt(gGraphDat2(s, p).y, "###0");
                         else
                             items << fmt(gGraphDat3(1, p).y, "###0");
                     } else if (view == structureView::Diameter
-                               && (bpid == 2 || bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+                               && (bpid == structureParameter::BasalArea
+                                   || bpid == structureParameter::CumulativeBasalArea
+                                   || structureParameter::isPeriodParameter(bpid))) {
                         // Basal area is a bar view: its series are the bars.
-                        const xyDat &d = bpid == 2 ? gGraphDat2(s, p) : gGraphDat(s, p);
+                        const xyDat &d
+                            = bpid == structureParameter::BasalArea ? gGraphDat2(s, p) : gGraphDat(s, p);
                         if (!(d.x > 0))
                             continue;
                         if (s == 1)

@@ -28,7 +28,7 @@ bool viewShowsSeveralSurveys()
     return gAnalyseWahl.BSAIndex == structureView::CalendarYear
         || (gAnalyseWahl.BSAIndex == structureView::Interrelation && !gAnalyseWahl.bAufnEinzeln)
         || (gAnalyseWahl.BSAIndex == structureView::Diameter && gAnalyseWahl.HWert == 2
-            && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5));
+            && structureParameter::isHeight(gAnalyseWahl.BPID));
 }
 
 } // namespace

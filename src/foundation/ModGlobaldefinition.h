@@ -171,14 +171,20 @@ enum Parameter : std::int16_t {
     AnnualHarvest = 8, // "Jährliche Nutzung"
     IngrowthRate = 9, // "Einwuchsraten (%/Jahr)"
     HarvestRate = 10, // "Nutzungsraten (%/Jahr)"
+    LeavingTrees = 11, // no option: the trees leaving a class in a period
 };
+// Stems, basal area and volume: the stand's stock of a class.
+constexpr bool isStock(std::int16_t p)
+{
+    return p == TreeCount || p == BasalArea || p == Volume;
+}
 // Heights and h/d need height data.
 constexpr bool isHeight(std::int16_t p)
 {
     return p == Height || p == HeightDiameterRatio;
 }
-// The parameters computed from two surveys: increment, harvest and the two rates.
-constexpr bool isChange(std::int16_t p)
+// The parameters of the periods between surveys: increment, harvest and the two rates.
+constexpr bool isPeriodParameter(std::int16_t p)
 {
     return p >= DiameterIncrement && p <= HarvestRate;
 }

@@ -73,7 +73,8 @@ void MDIFormZEF::buildStructureViews()
                                 "Jährliche Nutzung",
                                 "Einwuchsraten (%/Jahr)",
                                 "Nutzungsraten (%/Jahr)"};
-    for (int i = 0; i < 10; ++i)
+    static_assert(std::size(parameters) == structureParameter::HarvestRate);
+    for (int i = 0; i < structureParameter::HarvestRate; ++i)
         makeOption(FrmBP, OptBP, QString::fromUtf8(parameters[i]), 240, 240 + i * 270, 3600, 255);
 
     // The interrelation: x on the left, y on the right.
@@ -430,11 +431,11 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         [&] {
             switch (Index) {
             case structureView::CalendarYear:
-                OptBP->setValue(1, true);
+                OptBP->setValue(structureParameter::TreeCount, true);
                 xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
-                OptBP->setEnabled(4, false);
-                OptBP->setEnabled(5, false);
+                OptBP->setEnabled(structureParameter::Height, false);
+                OptBP->setEnabled(structureParameter::HeightDiameterRatio, false);
                 CombStufKlass->clearList();
                 for (const char *k : {"1", "2", "3"})
                     CombStufKlass->addItem(QString::fromLatin1(k));
@@ -447,11 +448,11 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 FrameBSA1Einstellen->show();
                 break;
             case structureView::Diameter:
-                OptBP->setValue(1, true);
+                OptBP->setValue(structureParameter::TreeCount, true);
                 xAnalyseWahl.BSAIndex = structureView::Diameter;
                 FrmBP->show();
-                OptBP->setEnabled(4, true);
-                OptBP->setEnabled(5, true);
+                OptBP->setEnabled(structureParameter::Height, true);
+                OptBP->setEnabled(structureParameter::HeightDiameterRatio, true);
                 CombAufnJahr[1]->clearList();
                 fillSurveyYears(CombAufnJahr[1]);
                 CombAufnJahr[1]->setText(surveyYearText(gBestand.nAufn));
@@ -525,7 +526,7 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
         [&] { xAnalyseWahl.BPID = Index; },
         [&] {
             // Heights and h/d belong to one species.
-            if (Index != 4 && Index != 5)
+            if (!structureParameter::isHeight(Index))
                 return;
             CombBArt->setEnabled(true);
             FramHWert->setEnabled(true);

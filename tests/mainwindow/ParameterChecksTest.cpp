@@ -291,7 +291,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.xAnalyseWahl.StufEnd = 50;
     gBestand.nSTK = 7;
     EXPECT_EQ(check(1), 0);
-    EXPECT_EQ(w.xAnalyseWahl.BPID, 6);
+    EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Volume);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, 2);
     EXPECT_EQ(w.xAnalyseWahl.dStufScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 14);

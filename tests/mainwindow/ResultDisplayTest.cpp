@@ -65,7 +65,7 @@ protected:
         gProgSet.bPlwKurve = vbFalse;
         gProgSet.Darstellung = 1;
         gAnalyseWahl.BSAIndex = structureView::Diameter;
-        gAnalyseWahl.BPID = 1;
+        gAnalyseWahl.BPID = structureParameter::TreeCount;
         giAufnAktuell = survey;
         w.xProgSet = gProgSet;
         std::int16_t err = 0;

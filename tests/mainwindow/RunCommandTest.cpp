@@ -936,7 +936,7 @@ protected:
         w.xProgSet = gProgSet;
         w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         w.xAnalyseWahl.BSAIndex = view;
-        w.xAnalyseWahl.BPID = 1;
+        w.xAnalyseWahl.BPID = structureParameter::TreeCount;
         w.xAnalyseWahl.dStufArt = 1;
         w.xAnalyseWahl.XYScale = 1;
         w.xAnalyseWahl.dStufScale = 1;

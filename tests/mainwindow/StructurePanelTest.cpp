@@ -260,7 +260,7 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
 
     // Heights belong to one species, shown for all surveys by default.
     w.OptBP->member(4)->click();
-    EXPECT_EQ(w.xAnalyseWahl.BPID, 4);
+    EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Height);
     EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 2);
     EXPECT_FALSE(w.OptBArtGruppen->isEnabled(1));
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));

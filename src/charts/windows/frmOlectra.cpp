@@ -247,7 +247,7 @@ void frmOlectra::CreateChartGroup1()
     const bool positiveOnly = structure
         && (gAnalyseWahl.BSAIndex == structureView::Interrelation
             || (gAnalyseWahl.BSAIndex == structureView::Diameter
-                && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5)));
+                && structureParameter::isHeight(gAnalyseWahl.BPID)));
     for (int s = 1; s <= gnKurven; ++s)
         for (int p = 1; p <= giPunkte(s); ++p) {
             const xyDat &point = gGraphDat(s, p);
