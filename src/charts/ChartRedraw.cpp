@@ -15,11 +15,11 @@ void ShowFensterUnload()
 void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, VbArray2<ldbNTZ> &sNTZDat)
 {
     ShowFensterUnload();
-    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
         OlBSADefination(gnGraphPunkte);
         OlBSADatSet(xGraphDat);
         OlBSATitelSet();
-    } else if (gProgSet.KeyiModell == 1) {
+    } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
         dbPlwOpen(sPlwk);
         OlPlwNTZDefination();
         FnNbBArtDatGet(sPlwk);
@@ -27,8 +27,8 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         PlwSort(sPlwk, p);
         OlPlwGraphDatSet(p);
         OlPlwNTZTitelSet();
-    } else if (gProgSet.KeyiModell == 2) {
-        if (gPlanParameter.iAnsicht == 2) {
+    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
             dbNTZOpen(sNTZDat);
             VbArray<ldbNTZ> q;
             NTZSort(sNTZDat, q);

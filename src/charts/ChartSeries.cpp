@@ -105,10 +105,10 @@ void OlPlwNTZDefination()
     trap.run({
         [] { gbBalken = vbTrue; },
         [] {
-            if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve != vbFalse) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve != vbFalse) {
                 gnBalkenReihen1 = 2;
                 gnBalkenReihen2 = gPlanParameter.PlwDarstellung == 1 ? 1 : 0;
-            } else if (gProgSet.KeyiModell == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 gnBalkenReihen1 = 3;
                 gnBalkenReihen2 = 1;
             }
@@ -271,7 +271,7 @@ void OlBSADefination(std::int16_t ndat)
     trap.step([&] {
         const std::int16_t view = gAnalyseWahl.BSAIndex;
         const std::int16_t bpid = gAnalyseWahl.BPID;
-        if (view == 2 && bpid == 1) {
+        if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;
             gnBalkenReihen2 = 1;
@@ -281,7 +281,8 @@ void OlBSADefination(std::int16_t ndat)
             giBalkenPunkte1(1) = ndat;
             giBalkenPunkte1(2) = ndat;
             giBalkenPunkte2(1) = ndat;
-        } else if (view == 2 && (bpid == 2 || bpid == 6)) {
+        } else if (view == structureView::Diameter
+                   && (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume)) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;
             gnBalkenReihen2 = 0;
@@ -290,20 +291,22 @@ void OlBSADefination(std::int16_t ndat)
             dimensionBars(ndat);
             giBalkenPunkte1(1) = ndat;
             giBalkenPunkte1(2) = ndat;
-        } else if (view == 2 && (bpid == 4 || bpid == 5)) {
+        } else if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
             gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
             gnGraphPunkte = ndat;
             gnGraphReihen = gnKurven;
             dimensionLines(ndat);
             gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
-        } else if (view == 2 && (bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+        } else if (view == structureView::Diameter
+                   && (bpid == structureParameter::CumulativeBasalArea
+                       || structureParameter::isPeriodParameter(bpid))) {
             gnKurven = 1;
             gnGraphPunkte = ndat;
             gnGraphReihen = 1;
             dimensionLines(ndat);
             gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
             giBalkenPunkte1.ReDim(0, gnKurven);
-        } else if (view == 4) {
+        } else if (view == structureView::Homogeneity) {
             gnKurven = 2;
             gnGraphReihen = 2;
             dimensionLines(ndat);
@@ -312,9 +315,9 @@ void OlBSADefination(std::int16_t ndat)
                 giPunkte(s) = ndat;
                 gbReiheLinie(s) = vbTrue;
             }
-        } else if (view == 1 || view == 3) {
+        } else if (view == structureView::CalendarYear || view == structureView::Interrelation) {
             gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
-            if (view == 3)
+            if (view == structureView::Interrelation)
                 gnKurven = CInt(gnKurven + 1.0);
             gnGraphPunkte = ndat;
             gnGraphReihen = gnKurven;

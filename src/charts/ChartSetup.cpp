@@ -131,10 +131,11 @@ void SetupChart(ChartRecord &chart)
         },
         [&] {
             double xMin = gXMin - gProgSet.BHDk;
-            if (gProgSet.KeyiModell == 1) {
-                if (gAnalyseWahl.BSAIndex == 1 || gAnalyseWahl.BSAIndex == 3)
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+                if (gAnalyseWahl.BSAIndex == structureView::CalendarYear
+                    || gAnalyseWahl.BSAIndex == structureView::Interrelation)
                     xMin = gXMin;
-                else if (gAnalyseWahl.BSAIndex == 4)
+                else if (gAnalyseWahl.BSAIndex == structureView::Homogeneity)
                     xMin = 0.0;
             }
             chart.axisX.dataMin = xMin;
@@ -248,8 +249,8 @@ void SetupBarChart(ChartRecord &chart)
             chart.axisY.lineColor = black;
         },
         [&] {
-            const bool logarithmic
-                = gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve && gPlanParameter.YAchsenSkala == 2;
+            const bool logarithmic = gProgSet.KeyiModell == planningMode::StructureAnalysis
+                && gProgSet.bPlwKurve && gPlanParameter.YAchsenSkala == 2;
             chart.axisY.logarithmic = logarithmic;
             chart.axisY2.logarithmic = logarithmic;
         },
@@ -308,8 +309,8 @@ void LegendeFormatieren(ChartRecord &chart)
             legend.font.bold = false;
             legend.placementCode = 32;
             // White on the harvest plan's dark legend when the plan evaluation shows a computed plan.
-            const bool planShown
-                = gProgSet.KeyiModell == 2 && gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+            const bool planShown = gProgSet.KeyiModell == planningMode::HarvestPlanning
+                && gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
             legend.color = planShown ? white : black;
             legend.layoutCode = 2;
         },

@@ -10,17 +10,17 @@ const QString moduleName = QStringLiteral("ChartTitles");
 
 QString viewCaption()
 {
-    if (gProgSet.KeyiModell == 1) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
         switch (gAnalyseWahl.BSAIndex) {
-        case 1:
+        case structureView::CalendarYear:
             return QStringLiteral("Bestandesparameterentwicklung - ");
-        case 2:
+        case structureView::Diameter:
             return QStringLiteral("Bestandesparameter über Durchmesser - ");
-        case 3:
+        case structureView::Interrelation:
             return QStringLiteral("Wechselbeziehung - ");
-        case 4:
+        case structureView::Homogeneity:
             return QStringLiteral("Bestandeshomogenität - Lorenzkurve - ");
-        case 5:
+        case structureView::Curve:
             if (gProgSet.bPlwKurve == vbFalse)
                 break;
             return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
@@ -28,7 +28,9 @@ QString viewCaption()
         default:
             break;
         }
-    } else if (gProgSet.KeyiModell == 2 && (gPlanParameter.iAnsicht == 1 || gPlanParameter.iAnsicht == 2)) {
+    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+               && (gPlanParameter.iAnsicht == resultView::SurveyEvaluation
+                   || gPlanParameter.iAnsicht == resultView::HarvestPlan)) {
         return QStringLiteral("Nutzungsplan -");
     }
     return {};
@@ -39,16 +41,18 @@ QString viewCaption()
 bool showsOneSurvey()
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
-    const bool heights = gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5;
-    return (view == 2 && (!heights || gAnalyseWahl.HWert == 1)) || view == 4
-        || (view == 3 && gAnalyseWahl.bAufnEinzeln != vbFalse);
+    const bool heights = structureParameter::isHeight(gAnalyseWahl.BPID);
+    return (view == structureView::Diameter && (!heights || gAnalyseWahl.HWert == 1))
+        || view == structureView::Homogeneity
+        || (view == structureView::Interrelation && gAnalyseWahl.bAufnEinzeln != vbFalse);
 }
 
 // Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)
 // and so are shown per hectare.
 bool perHectareParameter(std::int16_t bpid)
 {
-    return (bpid >= 1 && bpid <= 3) || bpid == 6;
+    return bpid == structureParameter::TreeCount || bpid == structureParameter::BasalArea
+        || bpid == structureParameter::CumulativeBasalArea || bpid == structureParameter::Volume;
 }
 
 QString closedCaption(const QString &caption)
@@ -70,7 +74,7 @@ void GraphikTitel()
         [&] { caption = viewCaption(); },
         [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
         [] {
-            if (gProgSet.KeyiModell != 1)
+            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                 return;
             const QString year
                 = QStringLiteral(" -- ") + QString::number(Year(gBestand.AufnDatum(giAufnAktuell)));
@@ -88,7 +92,7 @@ void OlBSATitelSet()
               QStringLiteral("[ChartTitles] Public Sub OlBSATitelSet()"));
     trap.step([] {
         switch (gAnalyseWahl.BSAIndex) {
-        case 1: {
+        case structureView::CalendarYear: {
             const QString &caption = gBPText1(gAnalyseWahl.BPID);
             gsXTitel = QStringLiteral("Kalenderjahr");
             if (gAnalyseWahl.dStufScale == 1)
@@ -99,15 +103,15 @@ void OlBSATitelSet()
                 gsYTitel = caption;
             break;
         }
-        case 2:
+        case structureView::Diameter:
             gsXTitel = QStringLiteral("BHD (cm)");
             gsYTitel = closedCaption(gBPText1(gAnalyseWahl.BPID));
             break;
-        case 3:
+        case structureView::Interrelation:
             gsXTitel = gBPText2(gAnalyseWahl.xWert);
             gsYTitel = gBPText3(gAnalyseWahl.yWert);
             break;
-        case 4:
+        case structureView::Homogeneity:
             gsXTitel = QStringLiteral("Kum. Baumzahl/BHD-St.(%)");
             if (gAnalyseWahl.LorenzBasis == 1)
                 gsYTitel = QStringLiteral("Kum. Gfl/BHD-St.(%)");
@@ -128,7 +132,7 @@ void OlPlwNTZTitelSet()
         gsXTitel = QStringLiteral("BHD (cm)");
         gsYTitel.clear();
         const bool perHectare = gProgSet.bxInHektar != vbFalse;
-        if (gProgSet.KeyiModell == 1) {
+        if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
             if (gProgSet.bPlwKurve != vbFalse) {
                 if (gPlanParameter.PlwGroesse == 1)
                     gsYTitel = QStringLiteral("Baumzahl");
@@ -139,7 +143,7 @@ void OlPlwNTZTitelSet()
                 gsYTitel += QStringLiteral(" (N/ha)");
             else if (perHectare && gPlanParameter.PlwGroesse == 2)
                 gsYTitel += QStringLiteral(" (V/ha)");
-        } else if (gProgSet.KeyiModell == 2) {
+        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
             gsYTitel = QStringLiteral("Baumzahl");
             if (perHectare)
                 gsYTitel += QStringLiteral(" (N/ha)");

@@ -177,15 +177,18 @@ void overDiameter(Trap &trap, const VbArray2<xyDat> &xGraphDat)
     const int aufn = giAufnAktuell;
     const std::int16_t bpid = gAnalyseWahl.BPID;
     bool ok = true;
-    if (bpid == 1 || bpid == 2 || bpid == 6) {
+    if (structureParameter::isStock(bpid)) {
         ok = trap.run({
             [] { gsBalkenLegende1(1) = QStringLiteral("Verbleibender Bestand"); },
             [] { gsBalkenLegende1(2) = QStringLiteral("Ausscheidender Bestand"); },
         });
         if (ok)
-            ok = bpid == 1 ? treeNumberBars(trap, xGraphDat, aufn) : stockBars(trap, xGraphDat, aufn);
-    } else if (bpid == 3 || bpid == 7 || bpid == 8 || bpid == 9 || bpid == 10) {
-        const bool everyPoint = bpid == 8 || bpid == 10;
+            ok = bpid == structureParameter::TreeCount ? treeNumberBars(trap, xGraphDat, aufn)
+                                                       : stockBars(trap, xGraphDat, aufn);
+    } else if (bpid == structureParameter::CumulativeBasalArea
+               || structureParameter::isPeriodParameter(bpid)) {
+        const bool everyPoint
+            = bpid == structureParameter::AnnualHarvest || bpid == structureParameter::HarvestRate;
         ok = trap.step([&] {
             gbReiheLinie(1) = vbTrue;
             gbReiheSymbol(1) = vbTrue;
@@ -200,7 +203,7 @@ void overDiameter(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gGraphDat(1, j) = p;
                 widen(p);
             });
-    } else if (bpid == 4 || bpid == 5) {
+    } else if (structureParameter::isHeight(bpid)) {
         const bool selectedOnly = gAnalyseWahl.HWert == 1;
         for (int s = 1; ok && s <= gnGraphReihen; ++s)
             ok = trap.step([&] {
@@ -343,16 +346,16 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     if (!trap.step([] { XYMinMaxReset(); }))
         return;
     switch (gAnalyseWahl.BSAIndex) {
-    case 1:
+    case structureView::CalendarYear:
         overCalendarYears(trap, xGraphDat);
         break;
-    case 2:
+    case structureView::Diameter:
         overDiameter(trap, xGraphDat);
         break;
-    case 3:
+    case structureView::Interrelation:
         interrelation(trap, xGraphDat);
         break;
-    case 4:
+    case structureView::Homogeneity:
         homogeneity(trap, xGraphDat);
         break;
     default:

@@ -17,20 +17,20 @@ const QString moduleName = QStringLiteral("StructureTable");
 
 bool barView(std::int16_t bpid)
 {
-    return bpid == 1 || bpid == 2 || bpid == 6;
+    return structureParameter::isStock(bpid);
 }
 
 bool heightView(std::int16_t bpid)
 {
-    return bpid == 4 || bpid == 5;
+    return structureParameter::isHeight(bpid);
 }
 
 QString title(std::int16_t view)
 {
     switch (view) {
-    case 3:
+    case structureView::Interrelation:
         return gGraphikTitel + u'-' + gBestand.KeyFeld;
-    case 4:
+    case structureView::Homogeneity:
         return gGraphikTitel + QStringLiteral(" - ") + gBestand.KeyFeld;
     default:
         return gGraphikTitel + QStringLiteral(" (") + gBPText1(gAnalyseWahl.BPID) + QStringLiteral(") -")
@@ -45,18 +45,18 @@ std::optional<QString> header(std::int16_t view, int i)
         return QStringLiteral("Nr.");
     if (i == 1) {
         switch (view) {
-        case 1:
+        case structureView::CalendarYear:
             return QStringLiteral("Aufnahmedatum");
-        case 2:
+        case structureView::Diameter:
             return QStringLiteral("  BHD  ");
-        case 3:
+        case structureView::Interrelation:
             return gsXTitel;
         default:
             return QStringLiteral("Kum. N/BHD-Klass(%)");
         }
     }
     switch (view) {
-    case 2:
+    case structureView::Diameter:
         if (barView(bpid)) {
             if (i == 2 || i == 3)
                 return gsBalkenLegende1(i - 1);
@@ -70,7 +70,7 @@ std::optional<QString> header(std::int16_t view, int i)
                 + u')';
         }
         return gBPText1(bpid);
-    case 3:
+    case structureView::Interrelation:
         if (i == 2)
             return gsYTitel;
         if (i == 3)
@@ -105,27 +105,27 @@ std::vector<std::optional<QString>> valueCells(std::int16_t view, int j)
             return generalNumber(x);
         return std::nullopt;
     };
-    if (view == 1) {
-        const char *format = bpid == 1 ? "###0" : "###0.00";
+    if (view == structureView::CalendarYear) {
+        const char *format = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
         cells[1] = generalNumber(gGraphDat(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = pattern(gGraphDat(i - 1, j).y, format);
         cells[size_t(last)] = positiveOr(gGraphDat(last - 1, j).y, format, std::nullopt);
-    } else if (view == 2 && bpid == 1) {
+    } else if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
         cells[1] = diameter(gGraphDat2(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = pattern(gGraphDat2(i - 1, j).y, "###0");
         cells[size_t(last)] = pattern(gGraphDat3(1, j).y, "###0");
-    } else if (view == 2 && barView(bpid)) {
+    } else if (view == structureView::Diameter && barView(bpid)) {
         cells[1] = diameter(gGraphDat2(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = positiveOr(gGraphDat2(i - 1, j).y, "###0.00", QStringLiteral("0"));
         cells[size_t(last)] = positiveOr(gGraphDat2(2, j).y, "###0.00", QStringLiteral("0"));
-    } else if (view == 2 && heightView(bpid)) {
+    } else if (view == structureView::Diameter && heightView(bpid)) {
         cells[1] = diameter(gGraphDat(1, j).x);
         for (int i = 2; i <= last; ++i)
             cells[size_t(i)] = positiveOr(gGraphDat(i - 1, j).y, "###0.00", std::nullopt);
-    } else if (view == 2) {
+    } else if (view == structureView::Diameter) {
         cells[1] = diameter(gGraphDat(1, j).x);
         cells[size_t(last)] = positiveOr(gGraphDat(1, j).y, "###0.00", QStringLiteral("0"));
     } else {
@@ -155,7 +155,8 @@ void BSATabDatGet(ResultTable &table)
               QStringLiteral("[StructureTable] Public Sub BSATabDatGet()"));
     const std::int16_t view = gAnalyseWahl.BSAIndex;
     const std::int16_t bpid = gAnalyseWahl.BPID;
-    if (!trap.step([&] { table.clear(); }) || view < 1 || view > 4)
+    if (!trap.step([&] { table.clear(); }) || view < structureView::CalendarYear
+        || view > structureView::Homogeneity)
         return;
 
     std::vector<xyDat> pairs;
@@ -164,7 +165,7 @@ void BSATabDatGet(ResultTable &table)
         [&] { table.setTitle(title(view)); },
         [&] {
             int rows = 0;
-            if (view == 3) {
+            if (view == structureView::Interrelation) {
                 pairs = pooledPairs();
                 cols = gnGraphReihen < 4 ? 4 : gnGraphReihen;
                 rows = int(pairs.size()) + 10;
@@ -185,7 +186,7 @@ void BSATabDatGet(ResultTable &table)
             return;
     }
 
-    if (view == 3) {
+    if (view == structureView::Interrelation) {
         const bool diameterX = gAnalyseWahl.xWert == 1;
         for (int k = 1; k <= int(pairs.size()); ++k) {
             if (!trap.step([&] {
@@ -204,7 +205,7 @@ void BSATabDatGet(ResultTable &table)
 
     // One row per numbered point. A point that gets no number (no diameter or year; in the Lorenz view
     // a share beyond the first 100 %) writes no cell.
-    const bool rowPerClass = view == 2 && heightView(bpid);
+    const bool rowPerClass = view == structureView::Diameter && heightView(bpid);
     int r = 1;
     bool complete = false;
     for (int j = 1; j <= gnGraphPunkte; ++j) {
@@ -212,7 +213,7 @@ void BSATabDatGet(ResultTable &table)
                 int number = 0;
                 if (rowPerClass) {
                     number = j;
-                } else if (view == 4) {
+                } else if (view == structureView::Homogeneity) {
                     const double share = gGraphDat(1, j).y;
                     if (share == 0.0)
                         return;
@@ -220,7 +221,8 @@ void BSATabDatGet(ResultTable &table)
                         return;
                     number = r;
                 } else {
-                    const double x = view == 2 && barView(bpid) ? gGraphDat2(1, j).x : gGraphDat(1, j).x;
+                    const double x = view == structureView::Diameter && barView(bpid) ? gGraphDat2(1, j).x
+                                                                                      : gGraphDat(1, j).x;
                     if (!(x > 0.0))
                         return;
                     number = r;
@@ -230,7 +232,7 @@ void BSATabDatGet(ResultTable &table)
                 for (size_t i = 1; i < cells.size(); ++i)
                     if (cells[i])
                         table.setCellText(number, int(i), *cells[i]);
-                if (view == 4 && gGraphDat(1, j).y == 100.0)
+                if (view == structureView::Homogeneity && gGraphDat(1, j).y == 100.0)
                     complete = true;
                 if (!rowPerClass)
                     ++r;

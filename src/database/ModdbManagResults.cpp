@@ -144,28 +144,28 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
             QString heading;
             bool hasHeading = true;
             switch (view) {
-            case 1:
+            case structureView::CalendarYear:
                 if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3)
                     heading = QStringLiteral("Aufnahmedatum Schwachholz Mittelholz Starkholz");
                 else
                     heading = joinItems({QStringLiteral("Aufnahmedatum"), TrimStringExport(gsLegende(1))});
                 break;
-            case 2: {
+            case structureView::Diameter: {
                 const QString bars = joinItems(
                     {QStringLiteral(" BHD "), QStringLiteral("  BB  "), QStringLiteral("  AB  ")});
-                if (bpid == 1)
+                if (bpid == structureParameter::TreeCount)
                     heading = joinItems({bars, QStringLiteral("Berechnet(Weibull)")});
-                else if (bpid == 2 || bpid == 6)
+                else if (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume)
                     heading = bars;
                 else
                     heading = joinItems({QStringLiteral(" BHD "), TrimStringExport(gBPText1(bpid))});
                 break;
             }
-            case 3:
+            case structureView::Interrelation:
                 heading
                     = joinItems({StrichString(gsXTitel), StrichString(gsYTitel), QStringLiteral("Fitted")});
                 break;
-            case 4:
+            case structureView::Homogeneity:
                 heading = joinItems(
                     {QStringLiteral("Maximale_Homogenität"), QStringLiteral("Kum.V_N/BHD-Klass(%)")});
                 break;
@@ -177,13 +177,13 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
         }))
         return false;
 
-    if (view < 1 || view > 4)
+    if (view < structureView::CalendarYear || view > structureView::Homogeneity)
         return true;
     const int nSeries = gnGraphReihen;
     const int nPoints = gnGraphPunkte;
 
     // Heights and h/d: every point with a value, series after series.
-    if (view == 2 && (bpid == 4 || bpid == 5)) {
+    if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
         for (int s = 1; s <= nSeries; ++s)
             for (int p = 1; p <= nPoints; ++p)
                 if (!step([&] {
@@ -197,7 +197,9 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 
     // Every other view: point after point, the series of a point side by side. The current line
     // carries over from one point to the next where no line end follows.
-    const bool endAfterPoint = view == 1 || (view == 2 && bpid != 3 && !(bpid >= 7 && bpid <= 10));
+    const bool endAfterPoint = view == structureView::CalendarYear
+        || (view == structureView::Diameter && bpid != structureParameter::CumulativeBasalArea
+            && !structureParameter::isPeriodParameter(bpid));
     QStringList pending;
     for (int p = 1; p <= nPoints; ++p) {
         if (!step([&] {
@@ -208,41 +210,47 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                     items.clear();
                 };
                 for (int s = 1; s <= nSeries; ++s) {
-                    if (view == 1) {
-                        const char *pattern = bpid == 1 ? "###0" : "###0.00";
+                    if (view == structureView::CalendarYear) {
+                        const char *pattern = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
                         if (s == 1)
                             items << fmt(gGraphDat(1, p).x, "###0") << fmt(gGraphDat(1, p).y, pattern);
                         else
                             items << fmt(gGraphDat(s, p).y, pattern);
-                    } else if (view == 2 && (bpid == 1 || bpid == 6)) {
+                    } else if (view == structureView::Diameter
+                               && (bpid == structureParameter::TreeCount
+                                   || bpid == structureParameter::Volume)) {
                         const double x = gGraphDat2(1, p).x;
                         if (!(x > 0))
                             continue;
                         if (s == 1)
                             items << fmt(x, "###0");
-                        if (bpid == 6)
+                        if (bpid == structureParameter::Volume)
                             items << fmt(gGraphDat2(s, p).y, "###0.00");
                         else if (s < nSeries)
                             items << fmt(gGraphDat2(s, p).y, "###0");
                         else
                             items << fmt(gGraphDat3(1, p).y, "###0");
-                    } else if (view == 2 && (bpid == 2 || bpid == 3 || (bpid >= 7 && bpid <= 10))) {
+                    } else if (view == structureView::Diameter
+                               && (bpid == structureParameter::BasalArea
+                                   || bpid == structureParameter::CumulativeBasalArea
+                                   || structureParameter::isPeriodParameter(bpid))) {
                         // Basal area is a bar view: its series are the bars.
-                        const xyDat &d = bpid == 2 ? gGraphDat2(s, p) : gGraphDat(s, p);
+                        const xyDat &d
+                            = bpid == structureParameter::BasalArea ? gGraphDat2(s, p) : gGraphDat(s, p);
                         if (!(d.x > 0))
                             continue;
                         if (s == 1)
                             items << fmt(d.x, "###0");
                         items << fmt(d.y, "###0.00");
                         endLine();
-                    } else if (view == 3) {
+                    } else if (view == structureView::Interrelation) {
                         const xyDat &d = gGraphDat(s, p);
                         if (s >= nSeries || !(d.x > 0))
                             continue;
                         const double fitted = hugershoffValue(gWBFunktion, d.x, HugershoffError::Overflow);
                         lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
                                 + fmt(fitted, "###0.0000");
-                    } else if (view == 4) {
+                    } else if (view == structureView::Homogeneity) {
                         if (!(gGraphDat(1, p).x > 0))
                             continue;
                         if (s == 1) {
@@ -269,7 +277,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 // Layout B: the equilibrium-curve table.
 bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 {
-    const bool volumes = gPlanParameter.gwBezug != 1;
+    const bool volumes = gPlanParameter.gwBezug != stockReference::BasalArea;
     if (!step([&] {
             const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
             const QString label
@@ -614,11 +622,11 @@ bool TextExport(const QString &txtPath, std::int16_t slAufn)
         return false;
 
     bool written = true;
-    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve)
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
         written = writeStructureData(file, step);
-    else if (gProgSet.KeyiModell == 1)
+    else if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
         written = writeCurveTable(file, step, slAufn);
-    else if (gProgSet.KeyiModell == 2)
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         written = writeHarvestTable(file, step, slAufn);
 
     // Closing writes what is still buffered: a failure there is a failure of the report.

@@ -21,10 +21,10 @@ double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<dou
         const Aufnahme &a = xAufnahme(iAufn, iBArt);
         for (int k = 1; k <= a.nStuf; ++k) {
             double w = 0.0;
-            if (gPlanParameter.gwBezug == 1) {
+            if (gPlanParameter.gwBezug == stockReference::BasalArea) {
                 const double D = a.mBHD(k);
                 w = basalAreaFactor * D * D;
-            } else if (gPlanParameter.gwBezug == 2) {
+            } else if (gPlanParameter.gwBezug == stockReference::Volume) {
                 w = gBArtVolDat(iBArt).vStuf(k);
             }
             sum += w * xPlwk(k);

@@ -63,9 +63,9 @@ void FnProdanSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme
         [&] {
             const Aufnahme &a = xAufnahme(iAufn, iBArt);
             for (int i = 1; i <= n; ++i) {
-                if (gPlanParameter.gwBezug == 1)
+                if (gPlanParameter.gwBezug == stockReference::BasalArea)
                     S += basalAreaFactor * double(a.mBHD(i)) * a.mBHD(i) * a.nBHDvDf(i);
-                else if (gPlanParameter.gwBezug == 2)
+                else if (gPlanParameter.gwBezug == stockReference::Volume)
                     S += a.nBHDvDf(i) * gBArtVolDat(iBArt).vStuf(i);
             }
         },

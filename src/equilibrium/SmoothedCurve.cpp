@@ -62,7 +62,8 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
                 curve.nPlwk(i) = T > 0.0 && float(a.mBHD(i)) <= Z ? factor * Y(i) : 0.0;
         },
         [&] {
-            if ((iAufn == gBestand.nAufn && gProgSet.KeyiModell == 1) || gProgSet.KeyiModell == 2) {
+            if ((iAufn == gBestand.nAufn && gProgSet.KeyiModell == planningMode::StructureAnalysis)
+                || gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 FnPlwKoeffSet(iBArt, T, record);
                 gStatusFlags.bPlwKoeffOK = vbTrue;
             }

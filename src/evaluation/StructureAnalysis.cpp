@@ -26,9 +26,6 @@ const QString moduleName = QStringLiteral("StructureAnalysis");
 constexpr double rangeStart = 99999.0;
 constexpr double basalAreaFactor = 7.853975e-5;
 
-// Parameter of FnBPDatGet that gives the trees leaving a class.
-constexpr std::int16_t leavingTrees = 11;
-
 void widenRanges(const xyDat &p)
 {
     if (p.x > 0.0) {
@@ -114,9 +111,11 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
                                 continue;
                             if (speciesCounts(b)) {
                                 const double v = FnBPDatGet(std::int16_t(a), b, s, bpid, z, p);
-                                const bool mean
-                                    = bpid == 7 || bpid == 9 || bpid == 10 || (bpid == 8 && !pooled);
-                                if (bpid == 3) {
+                                const bool mean = bpid == structureParameter::DiameterIncrement
+                                    || bpid == structureParameter::IngrowthRate
+                                    || bpid == structureParameter::HarvestRate
+                                    || (bpid == structureParameter::AnnualHarvest && !pooled);
+                                if (bpid == structureParameter::CumulativeBasalArea) {
                                     point.y = FnMaxSng(float(point.y), float(v));
                                 } else if (mean) {
                                     if (v > 0.0) {
@@ -142,8 +141,8 @@ void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period
                   VbArray2<xyDat> &yGraphDat)
 {
     const std::int16_t bpid = gAnalyseWahl.BPID;
-    const bool heights = bpid == 4 || bpid == 5;
-    const bool leavingStock = bpid == 1 || bpid == 2 || bpid == 6;
+    const bool heights = structureParameter::isHeight(bpid);
+    const bool leavingStock = structureParameter::isStock(bpid);
     std::int16_t classesMax = 0;
     for (std::int16_t a = 1; a <= gBestand.nAufn; ++a) {
         for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
@@ -158,10 +157,10 @@ void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period
                         point.x = r.mBHD(s);
                         double leaving = 0.0;
                         if (leavingStock && counts) {
-                            const double trees = FnBPDatGet(a, b, s, leavingTrees, z, p);
-                            if (bpid == 1)
+                            const double trees = FnBPDatGet(a, b, s, structureParameter::LeavingTrees, z, p);
+                            if (bpid == structureParameter::TreeCount)
                                 leaving = trees;
-                            else if (bpid == 2)
+                            else if (bpid == structureParameter::BasalArea)
                                 leaving = basalAreaFactor * trees * (double(r.mBHD(s)) * r.mBHD(s));
                             else
                                 leaving = trees * gBArtVolDat(b).vStuf(s);
@@ -172,7 +171,7 @@ void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period
                                 double h = heightCurveValue(gHkFunktion(a, b), d);
                                 if (h < 0.0 || h > 100.0)
                                     h = 0.0;
-                                point.y = bpid == 4 ? h : Divide(h, d) * 100.0;
+                                point.y = bpid == structureParameter::Height ? h : Divide(h, d) * 100.0;
                             }
                         } else if (counts) {
                             point.y += FnBPDatGet(a, b, s, bpid, z, p);
@@ -286,7 +285,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;
-            if (gBestand.nAufn < 2 && (kind == 1 || kind == 3)) {
+            if (gBestand.nAufn < 2
+                && (kind == structureView::CalendarYear || kind == structureView::Interrelation)) {
                 MsgBox(
                     QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
                     vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
@@ -315,7 +315,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
         [&] {
             // Curves of another field, or none at all, do not count as present.
-            if (!(bpid == 4 || bpid == 5) || (gStatusFlags.bHkurveOK != vbFalse && heightCurvesCoverField()))
+            if (!structureParameter::isHeight(bpid)
+                || (gStatusFlags.bHkurveOK != vbFalse && heightCurvesCoverField()))
                 return;
             gHkFunktion.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
             if (gProgSet.AufnahmeStatus == 1) {
@@ -343,10 +344,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         [&] { AufnStufenZielBHDSet(zAufnahme); },
         [&] {
             switch (kind) {
-            case 1:
+            case structureView::CalendarYear:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nSTK);
                 break;
-            case 3:
+            case structureView::Interrelation:
                 yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
                                 CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
                 break;
@@ -354,7 +355,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
                 break;
             }
-            if (kind == 2)
+            if (kind == structureView::Diameter)
                 gBSAWerte.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
         },
         [&] {
@@ -368,13 +369,13 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         return;
 
     switch (kind) {
-    case 1:
+    case structureView::CalendarYear:
         overCalendarYears(trap, zAufnahme, zPeriod, yGraphDat);
         break;
-    case 2:
+    case structureView::Diameter:
         overDiameter(trap, zAufnahme, zPeriod, yGraphDat);
         break;
-    case 3:
+    case structureView::Interrelation:
         if (!trap.step([&] {
                 if (gAnalyseWahl.XYScale == 2)
                     FnXYMaxDatGet(zAufnahme, zPeriod);
@@ -382,7 +383,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
             }))
             return;
         break;
-    case 4:
+    case structureView::Homogeneity:
         if (!trap.step([&] {
                 const std::int16_t points = FnHomogenIndex(zAufnahme, yGraphDat, ErrIn);
                 gBSAXMin = 0.0;

@@ -115,24 +115,24 @@ double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std:
         [&]() -> double {
             const bool oneSurvey = gBestand.nAufn == 1;
             switch (BPID) {
-            case 1:
+            case structureParameter::TreeCount:
                 return FnBaumzahlGet(iAufn, iBArt, iSt, zAufnahme);
-            case 2:
+            case structureParameter::BasalArea:
                 return FnGflGet(iAufn, iBArt, iSt, zAufnahme);
-            case 3:
+            case structureParameter::CumulativeBasalArea:
                 return zAufnahme(iAufn, iBArt).cmGfl(iSt);
-            case 6:
+            case structureParameter::Volume:
                 return FnVGet(iAufn, iBArt, iSt, zAufnahme);
-            case 7:
+            case structureParameter::DiameterIncrement:
                 return zPeriod(iAufn, iBArt).iR(iSt);
-            case 8:
+            case structureParameter::AnnualHarvest:
                 return zPeriod(iAufn, iBArt).iNTZ(iSt);
-            case 9:
+            case structureParameter::IngrowthRate:
                 return zPeriod(iAufn, iBArt).rEW(iSt);
-            case 10:
+            case structureParameter::HarvestRate:
                 return oneSurvey ? double(zAufnahme(iAufn, iBArt).nNTZ(iSt))
                                  : zPeriod(iAufn, iBArt).rNTZ(iSt);
-            case 11: {
+            case structureParameter::LeavingTrees: {
                 if (oneSurvey)
                     return zAufnahme(iAufn, iBArt).nNTZ(iSt);
                 const Period &p = zPeriod(iAufn, iBArt);
@@ -212,6 +212,7 @@ void BSABPTextSet()
                                              "Jährliche Nutzung (N",
                                              "Einwuchsraten (%/Jahr",
                                              "Nutzungsraten (%/Jahr"};
+    static_assert(std::size(parameters) == structureParameter::HarvestRate);
     static const char *const xParameters[]
         = {"Durchmesser (cm)", "Grundfläche (m²)", "Volumen (m³)", "Kumulierte Grundfläche (m²/ha)"};
     static const char *const yParameters[]

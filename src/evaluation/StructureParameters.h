@@ -4,9 +4,8 @@
 // captions the chart puts on its axes. The getters read the records as they are passed (per plot, or
 // per hectare after a converted run) and change nothing.
 //
-// Structure parameters (FnBPDatGet): 1 stem number, 2 basal area, 3 cumulative basal area, 4 heights
-// and 5 h/d (0 here: they come from the height curves), 6 volume, 7 annual diameter increment, 8 annual
-// harvest, 9 ingrowth rate, 10 harvest rate (with one survey: the harvested trees), 11 the leaving trees.
+// Structure parameters (FnBPDatGet, structureParameter): heights and h/d are 0 here (they come from the
+// height curves); the harvest rate with one survey is the harvested trees.
 // Interrelation: x (FnXDatGet, by gAnalyseWahl.xWert) 1 class diameter, 2 basal area, 3 volume,
 // 4 cumulative basal area; y (FnYDatGet, by gAnalyseWahl.yWert) 1 basal area, 2 volume, 3 diameter
 // increment, 4 basal-area increment, 5 volume increment, 6 ingrowth rate. Other numbers give 0.

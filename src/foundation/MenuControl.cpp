@@ -23,11 +23,12 @@ MenuControls *current = &noMenus;
 // True when the current view shows several surveys at once, so stepping through them means nothing.
 bool viewShowsSeveralSurveys()
 {
-    if (gProgSet.KeyiModell != 1)
+    if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
         return false;
-    return gAnalyseWahl.BSAIndex == 1 || (gAnalyseWahl.BSAIndex == 3 && !gAnalyseWahl.bAufnEinzeln)
-        || (gAnalyseWahl.BSAIndex == 2 && gAnalyseWahl.HWert == 2
-            && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5));
+    return gAnalyseWahl.BSAIndex == structureView::CalendarYear
+        || (gAnalyseWahl.BSAIndex == structureView::Interrelation && !gAnalyseWahl.bAufnEinzeln)
+        || (gAnalyseWahl.BSAIndex == structureView::Diameter && gAnalyseWahl.HWert == 2
+            && structureParameter::isHeight(gAnalyseWahl.BPID));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void ProgSetDefault()
     gProgSet.DMin = 6.0f;
     gProgSet.BHDk = 4;
     gProgSet.DMax = 120.0f;
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bAufnAktuell = vbFalse;
     gProgSet.bPlwMittelAufn = vbFalse;
 
@@ -66,7 +66,7 @@ void ProgSetDefault()
 void PlanParameterDefault()
 {
     gPlanParameter.bZielAnteil = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gPlanParameter.Zeitraum = 5;
 }
 
@@ -192,7 +192,7 @@ void GlobDatLoeschen()
     gBAGZuordnungKeyFeld.clear();
 
     gProgSet.AufnahmeStatus = 0;
-    gProgSet.KeyiModell = 0;
+    gProgSet.KeyiModell = planningMode::None;
     gProgSet.bBArtGruppen = vbTrue;
 
     gStatusFlags.bFeldGeladen = vbFalse;

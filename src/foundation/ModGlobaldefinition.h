@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <iterator>
 
 constexpr int maxSpecies = 10;
 constexpr int maxSurveys = 30;
@@ -102,10 +103,19 @@ struct Bestand
     bool operator==(const Bestand &) const = default;
 };
 
+// The planning mode of a run (GenProgamControlSet::KeyiModell).
+namespace planningMode {
+enum Mode : std::int16_t {
+    None = 0, // the field's data have been cleared
+    StructureAnalysis = 1, // the equilibrium curve included
+    HarvestPlanning = 2,
+};
+} // namespace planningMode
+
 // The settings of a run.
 struct GenProgamControlSet
 {
-    std::int16_t KeyiModell = 0; // 1 structure analysis (curve included), 2 harvest planning
+    std::int16_t KeyiModell = 0; // planningMode
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
     std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
@@ -130,15 +140,65 @@ struct GenProgamControlSet
     bool operator==(const GenProgamControlSet &) const = default;
 };
 
+// The views of the structure analysis (BestandStruktur::BSAIndex), numbered from 1 in the order of
+// their menu entries and option buttons. 0: none chosen yet.
+namespace structureView {
+enum View : std::int16_t {
+    CalendarYear = 1, // a structure parameter over the survey years
+    Diameter = 2, // a structure parameter over the diameter classes
+    Interrelation = 3, // one stand parameter over another
+    Homogeneity = 4, // Lorenz curve and homogeneity index
+    Curve = 5, // the equilibrium curve; the others show the structure result
+};
+// Every view once, in order: menus, options and loops over the views take their number from here.
+inline constexpr View all[] = {CalendarYear, Diameter, Interrelation, Homogeneity, Curve};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+// The views before the curve show the structure result; the curve is the last view.
+static_assert(all[count - 1] == Curve && count == Curve, "views are numbered 1..count, the curve last");
+} // namespace structureView
+
+// The structure parameters (BestandStruktur::BPID), numbered as the parameter options of the views
+// over calendar year and diameter.
+namespace structureParameter {
+enum Parameter : std::int16_t {
+    TreeCount = 1, // "Baumzahl"
+    BasalArea = 2, // "Grundfläche"
+    CumulativeBasalArea = 3, // "Kum. Grundfläche"
+    Height = 4, // "Höhen"
+    HeightDiameterRatio = 5, // "h/d"
+    Volume = 6, // "Volumen"
+    DiameterIncrement = 7, // "Jährlicher Durchmesserzuwachs"
+    AnnualHarvest = 8, // "Jährliche Nutzung"
+    IngrowthRate = 9, // "Einwuchsraten (%/Jahr)"
+    HarvestRate = 10, // "Nutzungsraten (%/Jahr)"
+    LeavingTrees = 11, // no option: the trees leaving a class in a period
+};
+// Stems, basal area and volume: the stand's stock of a class.
+constexpr bool isStock(std::int16_t p)
+{
+    return p == TreeCount || p == BasalArea || p == Volume;
+}
+// Heights and h/d need height data.
+constexpr bool isHeight(std::int16_t p)
+{
+    return p == Height || p == HeightDiameterRatio;
+}
+// The parameters of the periods between surveys: increment, harvest and the two rates.
+constexpr bool isPeriodParameter(std::int16_t p)
+{
+    return p >= DiameterIncrement && p <= HarvestRate;
+}
+} // namespace structureParameter
+
 // The choices of the structure analysis.
 struct BestandStruktur
 {
-    std::int16_t BSAIndex = 0; // 1 calendar year, 2 diameter, 3 interrelation, 4 homogeneity, 5 curve
+    std::int16_t BSAIndex = 0; // structureView
     std::int16_t AufnJahr = 0;
     std::int16_t AufnJahrAnf = 0;
     std::int16_t AufnJahrEnd = 0;
     std::int16_t bAufnEinzeln = 0; // flag: one survey rather than a range
-    std::int16_t BPID = 0; // structure parameter 1 to 10
+    std::int16_t BPID = 0; // structureParameter
     std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
     std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
     std::int16_t dStufArt = 0; // 1 strength classes, 2 class groups, 3 own limits
@@ -174,12 +234,29 @@ struct StatusFlags
     bool operator==(const StatusFlags &) const = default;
 };
 
+// The result shown (PlwNTZParameter::iAnsicht).
+namespace resultView {
+enum View : std::int16_t {
+    None = 0,
+    SurveyEvaluation = 1, // the surveys against the equilibrium curve
+    HarvestPlan = 2,
+};
+} // namespace resultView
+
+// The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
+namespace stockReference {
+enum Reference : std::int16_t {
+    BasalArea = 1, // m²
+    Volume = 2, // m³
+};
+} // namespace stockReference
+
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
-    std::int16_t iAnsicht = 0; // 0 none, 1 survey evaluation / curve, 2 harvest plan
+    std::int16_t iAnsicht = 0; // resultView
     std::int16_t bZielAnteil = 0;
-    std::int16_t gwBezug = 0; // 1 basal area, 2 volume
+    std::int16_t gwBezug = 0; // stockReference
     std::int16_t WmModell = 0;
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20

@@ -58,9 +58,9 @@ double targetCurveValue(std::int16_t iBArt, float D)
 double stockPerStem(std::int16_t iBArt, std::int16_t k, float D)
 {
     switch (gPlanParameter.gwBezug) {
-    case 1:
+    case stockReference::BasalArea:
         return double(D) * double(D) * basalAreaFactor;
-    case 2:
+    case stockReference::Volume:
         return gBArtVolDat(iBArt).vStuf(k);
     default:
         return 0.0;

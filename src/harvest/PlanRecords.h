@@ -51,8 +51,8 @@ void FnNTZSmBADatGet(std::int16_t iProg, const VbArray2<Aufnahme> &xAufnahme, co
 // defined raises its run-time error.
 double targetCurveValue(std::int16_t iBArt, float D);
 
-// The stock of one stem of species iBArt in class k with the midpoint D: its basal area (gwBezug 1) or
-// the single-tree volume of the class (gwBezug 2); 0 for any other reference.
+// The stock of one stem of species iBArt in class k with the midpoint D: its basal area (gwBezug
+// BasalArea) or the single-tree volume of the class (Volume); 0 for any other reference.
 double stockPerStem(std::int16_t iBArt, std::int16_t k, float D);
 
 // The stems after the harvest of the record xNutzung(iProg, iBArt): nNBHD = nRBHD - nSNTZ over its

@@ -89,7 +89,7 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
     PlwNTZParameter &p = xPlanParameter;
     const bool single = OptBArtGruppen->value(2);
     const bool together = OptBArtGruppen->value(1);
-    if (p.iAnsicht == 1) {
+    if (p.iAnsicht == resultView::SurveyEvaluation) {
         if (ticked(CheckBHD)) {
             if (single) {
                 if (takeTarget(TxtZielBHD, p.ZielBHD(kBArt)))
@@ -114,7 +114,7 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
                     Code = 2;
             }
         }
-    } else if (p.iAnsicht == 2) {
+    } else if (p.iAnsicht == resultView::HarvestPlan) {
         if (ticked(CheckNTZBHD)) {
             if (single) {
                 if (takeTarget(TxtNTZZBHD, p.ZielBHD(kBArt)))
@@ -156,7 +156,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
     }
     const bool single = OptBArtGruppen->value(2);
     const bool together = OptBArtGruppen->value(1);
-    if (p.iAnsicht == 2) {
+    if (p.iAnsicht == resultView::HarvestPlan) {
         if (!ticked(CheckNTZBHD)) {
             p.bZielBHDFest = vbFalse;
         } else if (together) {
@@ -193,7 +193,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         if (*typed != *stored)
             *stored = *typed;
         p.bZielGVFest = vbTrue;
-    } else if (p.iAnsicht == 1) {
+    } else if (p.iAnsicht == resultView::SurveyEvaluation) {
         // A stored target diameter is kept; a stored target value is replaced.
         if (ticked(CheckBHD) && p.ZielBHD(kBArt) == 0.0f)
             if (const auto typed = boxTarget(TxtZielBHD); typed && *typed != 0.0f)

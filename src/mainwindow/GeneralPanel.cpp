@@ -25,9 +25,10 @@ void hideUnitLabels(FixedArray<QLabel *, 4> &labels)
 // either choice is missing.
 int unitLabelIndex(int reference, int area)
 {
-    if ((reference != 1 && reference != 2) || (area != 1 && area != 2))
+    if ((reference != stockReference::BasalArea && reference != stockReference::Volume)
+        || (area != 1 && area != 2))
         return 0;
-    return (reference - 1) * 2 + area;
+    return (reference == stockReference::Volume ? 2 : 0) + area;
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
         }))
         return;
     if (!trap.step([&] {
-            if (xPlanParameter.iAnsicht != 2)
+            if (xPlanParameter.iAnsicht != resultView::HarvestPlan)
                 return;
             TxtNTZZBHD->setText(QString());
             TxtNTZZV->setText(QString());
@@ -114,7 +115,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
             return;
     }
     trap.step([&] {
-        if (xPlanParameter.iAnsicht == 2)
+        if (xPlanParameter.iAnsicht == resultView::HarvestPlan)
             NTZVorgabeUpdate();
     });
 }
@@ -137,7 +138,7 @@ void MDIFormZEF::CombBArt_Click()
     Trap trap(moduleName, QStringLiteral("CombBArt_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub CombBArt_Click()"));
     trap.step([&] {
-        if (xPlanParameter.iAnsicht == 2)
+        if (xPlanParameter.iAnsicht == resultView::HarvestPlan)
             NTZVorgabeUpdate();
     });
 }
@@ -153,10 +154,10 @@ void MDIFormZEF::OptInHektar_Click(std::int16_t Index)
         return;
     trap.step([&] {
         // The labels of the target panel in view: the curve's (1) or the harvest's (2).
-        if (xPlanParameter.iAnsicht == 1) {
+        if (xPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
             if (const int label = unitLabelIndex(OptGVBezug->selectedIndex(), Index))
                 LblEinheit[label]->show();
-        } else if (xPlanParameter.iAnsicht == 2) {
+        } else if (xPlanParameter.iAnsicht == resultView::HarvestPlan) {
             if (const int label = unitLabelIndex(OptGV->selectedIndex(), Index))
                 LblNTZ[label]->show();
         }

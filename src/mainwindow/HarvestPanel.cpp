@@ -119,7 +119,7 @@ void MDIFormZEF::mnuNTZPlanung_Click()
 {
     if (!gStatusFlags.bFeldGeladen)
         return;
-    xPlanParameter.iAnsicht = 2;
+    xPlanParameter.iAnsicht = resultView::HarvestPlan;
     FrameBArt->setEnabled(true);
     if (!OptBArtGruppen->isEnabled(1))
         OptBArtGruppen->setEnabled(1, true);
@@ -146,10 +146,10 @@ void MDIFormZEF::NTZDefination()
     firstUseLoad();
     CheckBHD->setValue(CheckBox::Unchecked);
     CheckGV->setValue(CheckBox::Unchecked);
-    xProgSet.KeyiModell = 2;
+    xProgSet.KeyiModell = planningMode::HarvestPlanning;
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
-    if (gProgSet.KeyiModell != 2)
+    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
         for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
     if (kBArt == 0)
@@ -201,7 +201,7 @@ void MDIFormZEF::NTZModelParameterFill()
     TxtPrognose->setText(g.nPrognose > 0 && g.nPrognose <= maxForecastPeriods
                              ? QString::number(g.PrognoseJahr(g.nPrognose))
                              : QString());
-    if (g.gwBezug == 1 || g.gwBezug == 2)
+    if (g.gwBezug == stockReference::BasalArea || g.gwBezug == stockReference::Volume)
         OptGV->setValue(g.gwBezug, true);
     if (ticked(CheckNTZBHD))
         for (int i = 1; i <= gBestand.nBArt; ++i)

@@ -136,8 +136,11 @@ void MDIFormZEF::buildMenus()
     mnuBSAAnalyse->setObjectName(QStringLiteral("mnuBSAAnalyse"));
     mnuBSA = new MenuArray(this);
     mnuBSA->setObjectName(QStringLiteral("mnuBSA"));
-    for (const char *caption : {"Über Kalenderjahr", "Über Durchmesser", "Wechselbeziehung",
-                                "Bestandeshomogenität", "Gleichgewichtskurve"})
+    // One entry per structure view, in the order of their numbers.
+    const char *viewEntries[] = {"Über Kalenderjahr", "Über Durchmesser", "Wechselbeziehung",
+                                 "Bestandeshomogenität", "Gleichgewichtskurve"};
+    static_assert(std::size(viewEntries) == structureView::count);
+    for (const char *caption : viewEntries)
         mnuBSA->add(mnuBSAAnalyse, QString::fromUtf8(caption));
 
     mnuNTZPlanung = bar->addAction(QStringLiteral("&Nutzungsplanung"));
@@ -224,11 +227,14 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
     FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120, 9135, 975);
     OptBSA = new OptionArray(this);
     OptBSA->setObjectName(QStringLiteral("OptBSA"));
+    // One option per structure view, in the order of their numbers.
     const char *views[] = {"Darstellung über &Kalenderjahr", "Darstellung über D&urchmesser",
                            "&Wechsel- beziehung", "&Bestandes- homogenität", "&Geichgewichts- kurve"};
-    for (int i = 0; i < 5; ++i) {
+    static_assert(std::size(views) == structureView::count);
+    for (const structureView::View view : structureView::all) {
+        const int i = view - 1;
         auto *button = new PushOptionButton(QString::fromUtf8(views[i]), FrameBSA);
-        button->setObjectName(QStringLiteral("OptBSA_%1").arg(i + 1));
+        button->setObjectName(QStringLiteral("OptBSA_%1").arg(view));
         button->setFont(sansFont(8.25, true));
         placeTwips(button, i * 1800, 0, 1740, 810);
         OptBSA->add(button);
@@ -684,7 +690,7 @@ void MDIFormZEF::CommAbbrechen_Click()
 
 void MDIFormZEF::FrmBP_Event5()
 {
-    if (gAnalyseWahl.BSAIndex > 1) {
+    if (gAnalyseWahl.BSAIndex > structureView::CalendarYear) {
         Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
         Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
     }

@@ -33,8 +33,8 @@ constexpr int menuPrint = 7;
 QString MDIFormZEF::shownTableForSave()
 {
     // The curve records while the survey evaluation is the view shown, else the plan: a harvest run
-    // always leaves the plan view (iAnsicht 2), so the plan is what the user sees after it.
-    if (gPlanParameter.iAnsicht == 1) {
+    // always leaves the plan view (resultView::HarvestPlan), so the plan is what the user sees after it.
+    if (gPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
         gPlwTabDat = xPlwDat;
         return QStringLiteral("Aufnahme");
     }
@@ -128,12 +128,12 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
                 mnuDatei->setEnabled(menuPrint, false);
             },
             [&] {
-                if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+                if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == 1) {
+                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                     PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == 2) {
+                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                     NTZTabDarstellen();
                 }
             },
@@ -181,7 +181,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     } else {
         if (!trap.run({
                 [&] { oflNewOpen(); },
-                [&] { xPlanParameter.iAnsicht = 0; },
+                [&] { xPlanParameter.iAnsicht = resultView::None; },
             }))
             return;
     }
@@ -207,19 +207,19 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 FrmBP->show();
             },
             [&] {
-                xAnalyseWahl.BSAIndex = 1;
-                OptBSA->setValue(1, true);
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
+                OptBSA->setValue(structureView::CalendarYear, true);
             },
             [&] {
                 FrameBArt->setEnabled(true);
                 OptBArtGruppen->setValue(1, true);
             },
             [&] {
-                xProgSet.KeyiModell = 1;
+                xProgSet.KeyiModell = planningMode::StructureAnalysis;
                 xProgSet.bPlwAktiv = vbTrue;
             },
             [&] {
-                if (gProgSet.KeyiModell != 1)
+                if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                     resultKeysOff();
             },
             [&] { GraphikTablAusblenden(); },
@@ -231,9 +231,9 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     } else if (Key == QLatin1String("UbFg")) {
         trap.run({
             [&] {
-                xProgSet.KeyiModell = 2;
+                xProgSet.KeyiModell = planningMode::HarvestPlanning;
                 xProgSet.bPlwAktiv = vbTrue;
-                xPlanParameter.iAnsicht = 2;
+                xPlanParameter.iAnsicht = resultView::HarvestPlan;
             },
             [&] {
                 FrameBArt->setEnabled(true);
@@ -242,7 +242,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(1, true);
             },
             [&] {
-                if (gProgSet.KeyiModell != 2)
+                if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
                     resultKeysOff();
             },
             [&] { showHarvestUnitLabel(); },
@@ -270,12 +270,13 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 gProgSet.Darstellung = 2;
             },
             [&] {
-                if (gProgSet.KeyiModell == 1 && gAnalyseWahl.BSAIndex < 5) {
+                if (gProgSet.KeyiModell == planningMode::StructureAnalysis
+                    && gAnalyseWahl.BSAIndex < structureView::Curve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve) {
+                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {
                     PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == 2) {
+                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                     NTZTabDarstellen();
                 }
             },

@@ -189,7 +189,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
         return;
     trap.step([&] {
         switch (a.BSAIndex) {
-        case 1:
+        case structureView::CalendarYear:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptBSA1dStuf, a.dStufArt);
             takeSelected(optdStufScale, a.dStufScale);
@@ -214,7 +214,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
                 }
             }
             break;
-        case 2:
+        case structureView::Diameter:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptXYScale, a.XYScale);
             if (OptHWert->value(1))
@@ -225,7 +225,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             a.aktBArt = CombBArt->text();
             takeWholeNumber(CombAufnJahr[1], a.AufnJahr);
             break;
-        case 3: {
+        case structureView::Interrelation: {
             takeSelected(OptXAchse, a.xWert);
             takeSelected(OptYAchse, a.yWert);
             takeSelected(OptStuf, a.dStufArt);
@@ -258,13 +258,13 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             }
             break;
         }
-        case 4:
+        case structureView::Homogeneity:
             takeSelected(OptHomoID, a.LorenzModus);
             takeSelected(Opthmo, a.LorenzBasis);
             takeWholeNumber(CombAufnJahr[3], a.AufnJahr);
             break;
-        case 5:
-            xProgSet.KeyiModell = 1;
+        case structureView::Curve:
+            xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwKurve = vbTrue;
             xProgSet.bPlwAktiv = vbTrue;
             takeSelected(Opthmo, a.LorenzBasis);
@@ -361,9 +361,9 @@ struct ValueLimits
 
 std::optional<ValueLimits> valueLimits(std::int16_t reference, bool stand)
 {
-    if (reference == 1)
+    if (reference == stockReference::BasalArea)
         return stand ? ValueLimits {10.0, 60.0} : ValueLimits {5.0, 50.0};
-    if (reference == 2)
+    if (reference == stockReference::Volume)
         return stand ? ValueLimits {100.0, 800.0} : ValueLimits {10.0, 500.0};
     return std::nullopt;
 }
@@ -421,7 +421,7 @@ QString standValueFault(float v, std::int16_t reference)
     const std::optional<ValueLimits> limits = valueLimits(reference, true);
     if (!limits)
         return QString();
-    const bool area = reference == 1;
+    const bool area = reference == stockReference::BasalArea;
     if (v < limits->lower)
         return outOfRange(area ? QStringLiteral("Zielgrundfläche zu klein !")
                                : QStringLiteral("Zielvorrat zu klein !"),
@@ -441,7 +441,7 @@ QString speciesValueFault(float v, std::int16_t reference, const QString &key)
     if (!limits || v == 0.0f)
         return QString();
     const QString species = QStringLiteral("Baumart") + key;
-    if (reference == 1) {
+    if (reference == stockReference::BasalArea) {
         if (v < limits->lower)
             return outOfRange(
                 QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !"), *limits);
@@ -556,7 +556,7 @@ void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
     const std::initializer_list<std::function<void()>> steps = {
         [&] {
             takeSelected(OptGV, p.gwBezug);
-            p.iAnsicht = 2;
+            p.iAnsicht = resultView::HarvestPlan;
             p.WmModell = 1;
             takeSelected(OptNTZXYScale, p.NTZPeriodenArt);
         },

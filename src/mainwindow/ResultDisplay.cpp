@@ -37,7 +37,7 @@ constexpr int modeBarRoom = 1000;
 
 bool curveShown()
 {
-    return gProgSet.KeyiModell == 1 && gProgSet.bPlwKurve;
+    return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
 }
 
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
@@ -53,7 +53,7 @@ void curveChartData(const VbArray2<ldbPlw> &curves)
 void planChartData(const VbArray2<ldbNTZ> &plans)
 {
     OlPlwNTZDefination();
-    if (gPlanParameter.iAnsicht == 2) {
+    if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
         VbArray<ldbNTZ> q;
         NTZSort(plans, q);
         OlNTZGraphDatSet(giPrognAktuell, q);
@@ -68,11 +68,11 @@ void MDIFormZEF::GraphikShow()
     trap.run({
         [&] { ::GraphikTitel(); },
         [&] {
-            if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 GTBSADatGet();
                 if (gProgSet.bPlwKurve)
                     curveChartData(xPlwDat);
-            } else if (gProgSet.KeyiModell == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 planChartData(xNTZDat);
             }
         },
@@ -85,14 +85,14 @@ void MDIFormZEF::DatDarstellen()
 {
     if (curveShown())
         curveChartData(xPlwDat);
-    else if (gProgSet.KeyiModell == 2)
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         planChartData(xNTZDat);
 }
 
 void MDIFormZEF::GTBSADatGet()
 {
     OlBSADefination(gnGraphPunkte);
-    if (gAnalyseWahl.BSAIndex == 3)
+    if (gAnalyseWahl.BSAIndex == structureView::Interrelation)
         BSAXYDatGet(xBSADat);
     OlBSADatSet(xBSADat);
     OlBSATitelSet();
@@ -146,9 +146,10 @@ void MDIFormZEF::FniAufnBack()
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
         [&] {
             std::int16_t *position = nullptr;
-            if (gProgSet.KeyiModell == 1)
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
                 position = &giAufnAktuell;
-            else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2)
+            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+                     && gPlanParameter.iAnsicht == resultView::HarvestPlan)
                 position = &giPrognAktuell;
             if (!position)
                 return;
@@ -178,10 +179,11 @@ void MDIFormZEF::FniAufnNext()
         [&] {
             std::int16_t *position = nullptr;
             std::int16_t last = 0;
-            if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
-            } else if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+                       && gPlanParameter.iAnsicht == resultView::HarvestPlan) {
                 position = &giPrognAktuell;
                 last = gPlanParameter.nPrognose;
             }
@@ -210,13 +212,13 @@ void MDIFormZEF::showSteppedResult()
         GraphikShow();
     } else if (gProgSet.Darstellung == 2) {
         DatDarstellen();
-        if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+        if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
             ::GraphikTitel();
             GTBSADatGet();
             BSATabDatGet(*frmTabelle::load(*this));
-        } else if (gProgSet.KeyiModell == 1) {
+        } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
             PlwTabDarstellen();
-        } else if (gProgSet.KeyiModell == 2) {
+        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
             NTZTabDarstellen();
         }
     }

@@ -100,7 +100,7 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] { pointer.SetMaus(hourglass); }))
         return;
     if (!trap.step([&] {
-            if (xProgSet.KeyiModell == 2)
+            if (xProgSet.KeyiModell == planningMode::HarvestPlanning)
                 PlwkZielvorgabeUpdate();
         }))
         return;
@@ -115,7 +115,7 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     if (ErrIn > 0)
         return;
-    if (xProgSet.KeyiModell == 1) {
+    if (xProgSet.KeyiModell == planningMode::StructureAnalysis) {
         if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
             return;
         // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
@@ -128,7 +128,7 @@ void MDIFormZEF::ZEFBerechnen()
                 }
             }))
             return;
-    } else if (xProgSet.KeyiModell == 2) {
+    } else if (xProgSet.KeyiModell == planningMode::HarvestPlanning) {
         if (!trap.step([&] {
                 PlwParameterCheck(ErrIn);
                 if (ErrIn == 0)
@@ -155,7 +155,7 @@ void MDIFormZEF::ZEFBerechnen()
     // What a run could not complete is told as the result the user asked for: the curve of the curve view
     // (also when its base data are incomplete), the plan of a harvest planning.
     std::optional<RunResult> asked;
-    if (gProgSet.KeyiModell == 2)
+    if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         asked.emplace(ComputedResult::Plan);
     else if (gProgSet.bPlwKurve)
         asked.emplace(ComputedResult::Curve);
@@ -164,7 +164,7 @@ void MDIFormZEF::ZEFBerechnen()
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
-    if (gProgSet.KeyiModell == 1) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
         if (gProgSet.AufnahmeStatus == 1) {
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
@@ -233,7 +233,7 @@ void MDIFormZEF::ZEFBerechnen()
         }))
         return;
     if (!trap.step([&] {
-            if (gProgSet.KeyiModell == 2)
+            if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
                 giPrognAktuell = 1;
         }))
         return;
@@ -253,7 +253,8 @@ void MDIFormZEF::ZEFBerechnen()
         }))
         return;
     trap.step([&] {
-        if (gProgSet.KeyiModell == 2 && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK)) {
+        if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+            && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK)) {
             // The target diameters stay the user's: the curve's own, for species without one, are kept
             // in the shared record (commitPlanParameter).
             const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
@@ -314,7 +315,7 @@ void MDIFormZEF::cParamatertake()
         },
         [&] { gStatusFlags = xStatusFlags; },
         [&] {
-            if (gProgSet.KeyiModell == 1) {
+            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
                 gAnalyseWahl = xAnalyseWahl;
                 if (gProgSet.bPlwKurve) {
                     // A curve run that finds its curve computed does not compute the functions again:
@@ -324,7 +325,7 @@ void MDIFormZEF::cParamatertake()
                     commitPlanParameter();
                 } else if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
-            } else if (gProgSet.KeyiModell == 2) {
+            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
                 NTZPlwkFunktionBehalten();
             }
         },
@@ -410,7 +411,7 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
 
 bool MDIFormZEF::FnzDMaxSet()
 {
-    if (gProgSet.KeyiModell != 2)
+    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
         return false;
     if (gPlanParameter.bZielBHDFest) {
         // The upper limits raised to the targets count only with an accepted grid.

@@ -73,7 +73,8 @@ void MDIFormZEF::buildStructureViews()
                                 "Jährliche Nutzung",
                                 "Einwuchsraten (%/Jahr)",
                                 "Nutzungsraten (%/Jahr)"};
-    for (int i = 0; i < 10; ++i)
+    static_assert(std::size(parameters) == structureParameter::HarvestRate);
+    for (int i = 0; i < structureParameter::HarvestRate; ++i)
         makeOption(FrmBP, OptBP, QString::fromUtf8(parameters[i]), 240, 240 + i * 270, 3600, 255);
 
     // The interrelation: x on the left, y on the right.
@@ -330,13 +331,13 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] { firstUseLoad(); },
         [&] { GraphikTablAusblenden(); },
         [&] {
-            xProgSet.KeyiModell = 1;
+            xProgSet.KeyiModell = planningMode::StructureAnalysis;
             xProgSet.bPlwAktiv = vbTrue;
-            xPlanParameter.iAnsicht = 0;
+            xPlanParameter.iAnsicht = resultView::None;
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
-            if (gProgSet.KeyiModell != 1)
+            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                 for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
         },
@@ -358,30 +359,30 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] {
             // The frames of the view; they matter only when the view's own set-up stops early.
             switch (Index) {
-            case 1:
-                xAnalyseWahl.BSAIndex = 1;
+            case structureView::CalendarYear:
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
-                xAnalyseWahl.BSAIndex = 2;
+            case structureView::Diameter:
+                xAnalyseWahl.BSAIndex = structureView::Diameter;
                 FrmBP->show();
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
-                xAnalyseWahl.BSAIndex = 3;
+            case structureView::Interrelation:
+                xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 break;
-            case 4:
-                xAnalyseWahl.BSAIndex = 4;
+            case structureView::Homogeneity:
+                xAnalyseWahl.BSAIndex = structureView::Homogeneity;
                 FrmHomo->show();
                 FrameBSA4Einstellen->show();
                 offerVolumeOnlyWithHeights(Opthmo);
                 break;
-            case 5:
-                xAnalyseWahl.BSAIndex = 5;
-                xPlanParameter.iAnsicht = 1;
+            case structureView::Curve:
+                xAnalyseWahl.BSAIndex = structureView::Curve;
+                xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 FramePLWEinstellen->show();
                 offerVolumeOnlyWithHeights(OptGVBezug);
@@ -424,7 +425,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         return;
     trap.run({
         [&] { oflNewOpen(); },
-        [&] { xPlanParameter.iAnsicht = 0; },
+        [&] { xPlanParameter.iAnsicht = resultView::None; },
         [&] { FrameBArt->setEnabled(true); },
         [&] {
             OptBSA1dStuf->setValue(1, true);
@@ -432,12 +433,12 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         },
         [&] {
             switch (Index) {
-            case 1:
-                OptBP->setValue(1, true);
-                xAnalyseWahl.BSAIndex = 1;
+            case structureView::CalendarYear:
+                OptBP->setValue(structureParameter::TreeCount, true);
+                xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
-                OptBP->setEnabled(4, false);
-                OptBP->setEnabled(5, false);
+                OptBP->setEnabled(structureParameter::Height, false);
+                OptBP->setEnabled(structureParameter::HeightDiameterRatio, false);
                 CombStufKlass->clearList();
                 for (const char *k : {"1", "2", "3"})
                     CombStufKlass->addItem(QString::fromLatin1(k));
@@ -449,19 +450,19 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 TxtoGrenz->setEnabled(false);
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
-                OptBP->setValue(1, true);
-                xAnalyseWahl.BSAIndex = 2;
+            case structureView::Diameter:
+                OptBP->setValue(structureParameter::TreeCount, true);
+                xAnalyseWahl.BSAIndex = structureView::Diameter;
                 FrmBP->show();
-                OptBP->setEnabled(4, true);
-                OptBP->setEnabled(5, true);
+                OptBP->setEnabled(structureParameter::Height, true);
+                OptBP->setEnabled(structureParameter::HeightDiameterRatio, true);
                 CombAufnJahr[1]->clearList();
                 fillSurveyYears(CombAufnJahr[1]);
                 CombAufnJahr[1]->setText(surveyYearText(gBestand.nAufn));
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
-                xAnalyseWahl.BSAIndex = 3;
+            case structureView::Interrelation:
+                xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 OptStuf->setValue(1, true);
@@ -480,8 +481,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombStufAnfang[2]->setEnabled(false);
                 CombStufEnd[2]->setEnabled(false);
                 break;
-            case 4:
-                xAnalyseWahl.BSAIndex = 4;
+            case structureView::Homogeneity:
+                xAnalyseWahl.BSAIndex = structureView::Homogeneity;
                 FrmHomo->show();
                 CombAufnJahr[3]->clearList();
                 fillSurveyYears(CombAufnJahr[3]);
@@ -496,9 +497,9 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 }
                 FrameBSA4Einstellen->show();
                 break;
-            case 5:
-                xAnalyseWahl.BSAIndex = 5;
-                xPlanParameter.iAnsicht = 1;
+            case structureView::Curve:
+                xAnalyseWahl.BSAIndex = structureView::Curve;
+                xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
                 FrameBArt->setEnabled(true);
                 offerVolumeOnlyWithHeights(OptGVBezug);
                 FrameGenEinstellen->hide();
@@ -528,7 +529,7 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
         [&] { xAnalyseWahl.BPID = Index; },
         [&] {
             // Heights and h/d belong to one species.
-            if (Index != 4 && Index != 5)
+            if (!structureParameter::isHeight(Index))
                 return;
             CombBArt->setEnabled(true);
             FramHWert->setEnabled(true);
@@ -620,23 +621,23 @@ void MDIFormZEF::CommBSA_Click(std::int16_t Index)
         },
         [&] {
             switch (Index) {
-            case 1:
+            case structureView::CalendarYear:
                 FrmBP->show();
                 FrameBSA1Einstellen->show();
                 break;
-            case 2:
+            case structureView::Diameter:
                 FrmBP->show();
                 FrameBSA2Einstellen->show();
                 break;
-            case 3:
+            case structureView::Interrelation:
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
                 break;
-            case 4:
+            case structureView::Homogeneity:
                 FrmHomo->show();
                 FrameBSA4Einstellen->show();
                 break;
-            case 5:
+            case structureView::Curve:
                 PicEinstellen->hide();
                 break;
             default:
@@ -914,6 +915,7 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
     const std::int16_t view = gAnalyseWahl.BSAIndex;
-    if (settings.KeyiModell == 1 && !settings.bPlwKurve && view >= 2 && view <= 4)
+    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve
+        && view >= structureView::Diameter && view <= structureView::Homogeneity)
         CombAufnJahr[view - 1]->setText(surveyYearText(giAufnAktuell));
 }

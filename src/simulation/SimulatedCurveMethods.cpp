@@ -23,9 +23,9 @@ template<class T> double nextClass(const FixedArray<T, maxClasses> &values, int 
 
 double simulatedClassWeight(std::int16_t iBArt, double D, int k)
 {
-    if (gPlanParameter.gwBezug == 1)
+    if (gPlanParameter.gwBezug == stockReference::BasalArea)
         return basalAreaFactor * D * D;
-    if (gPlanParameter.gwBezug == 2)
+    if (gPlanParameter.gwBezug == stockReference::Volume)
         return gBArtVolDat(iBArt).vStuf(k);
     return 0.0;
 }

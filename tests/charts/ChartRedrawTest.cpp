@@ -49,7 +49,7 @@ protected:
         gPlanParameter.PlwGroesse = 1;
         gPlanParameter.iPlwVergleich = 1;
         gPlanParameter.NTZPeriodenArt = 1;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 2;
         gPlanParameter.PrognoseJahr(1) = 2009;
         gPlanParameter.PrognoseJahr(2) = 2014;
@@ -166,8 +166,8 @@ TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
 
 TEST_F(ChartRedraw, BothWindowsCloseBeforeTheNewChartOpens)
 {
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.iAnsicht = 1;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     ShowFensterUnload(); // neither open: nothing happens
     QPointer<frmOlectra> chart = frmOlectra::load();
     QPointer<frmTabelle> table = frmTabelle::load();
@@ -186,8 +186,8 @@ TEST_F(ChartRedraw, PlanningBeforeAPlanOpensTheChartWithTitlesAndNoSeries)
 {
     barModel(3, 1, 5);
     ASSERT_NE(frmOlectra::load(), nullptr);
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.iAnsicht = 1;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     GraphikAktualisieren(points, curveRecords, planRecords);
     EXPECT_FALSE(gbBalken);
     EXPECT_EQ(gnBalkenReihen1, 0);
@@ -203,7 +203,7 @@ TEST_F(ChartRedraw, PlanningBeforeAPlanOpensTheChartWithTitlesAndNoSeries)
 TEST_F(ChartRedraw, CurveChartFromTheStoredCurves)
 {
     storeCurves();
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbTrue;
     GraphikAktualisieren(points, curveRecords, planRecords);
     ASSERT_EQ(curveRecords.UBound(1), 2);
@@ -227,8 +227,8 @@ TEST_F(ChartRedraw, CurveChartFromTheStoredCurves)
 TEST_F(ChartRedraw, PlanChartFromTheStoredPlan)
 {
     storePlan();
-    gProgSet.KeyiModell = 2;
-    gPlanParameter.iAnsicht = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
+    gPlanParameter.iAnsicht = resultView::HarvestPlan;
     giPrognAktuell = 2;
     GraphikAktualisieren(points, curveRecords, planRecords);
     frmOlectra *window = shownChart();

@@ -48,7 +48,7 @@ protected:
         gBestand.KeyBArt(2) = QStringLiteral("Ta");
         gBestand.KeyBArt(3) = QStringLiteral("Bu");
         gBestand.nStuf = 6;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbTrue;
         gProgSet.bBArtGruppen = vbTrue;
         gProgSet.DMin = 6.0f;
@@ -221,7 +221,7 @@ protected:
         gBestand.AufnDatum(1) = Date::fromYmd(1998, 10, 1);
         gBestand.AufnDatum(2) = Date::fromYmd(2003, 10, 1);
         gBestand.nStuf = 5;
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.DMin = 6.0f;
         gPlanParameter.nPrognose = 3;
         gPlanParameter.PrognoseJahr(1) = 2008;
@@ -379,7 +379,7 @@ TEST(StructureDefinition, modeCountsAndDimensionsByView)
 TEST(StructureDefinition, lorenzViewHasTwoColouredLines)
 {
     ModOCcolorSet(gOCFarbe);
-    gAnalyseWahl.BSAIndex = 4;
+    gAnalyseWahl.BSAIndex = structureView::Homogeneity;
     gnGraphPunkte = 12;
     gbBalken = vbTrue;
     OlBSADefination(9);

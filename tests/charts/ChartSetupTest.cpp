@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.BHDk = 4;
-        gAnalyseWahl.BSAIndex = 2;
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
         gXMin = 10;
         gXMax = 90;
         gYMin = 0;
@@ -187,17 +187,20 @@ TEST_F(ChartSetupTest, SymbolShapeAndSizeFollowTheSeriesNumber)
 
 TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
 {
+    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const int diameter = structureView::Diameter, lorenz = structureView::Homogeneity;
     const struct
     {
         int mode, kind;
         double yMin;
         double expXMin, expYMin;
     } cases[] = {
-        {1, 2, 3.5, 6, 0}, // positive minimum raised to 0, in the global too
-        {1, 2, -2, 6, -2}, {1, 1, 0, 10, 0}, // over calendar years: from gXMin
-        {1, 3, 0, 10, 0}, // interrelation
-        {1, 4, 0, 0, 0}, // Lorenz curve: from 0
-        {2, 4, 0, 6, 0}, // harvest planning ignores the structure kind
+        {analysis, diameter, 3.5, 6, 0}, // positive minimum raised to 0, in the global too
+        {analysis, diameter, -2, 6, -2},
+        {analysis, structureView::CalendarYear, 0, 10, 0}, // over calendar years: from gXMin
+        {analysis, structureView::Interrelation, 0, 10, 0},
+        {analysis, lorenz, 0, 0, 0}, // Lorenz curve: from 0
+        {harvest, lorenz, 0, 6, 0}, // harvest planning ignores the structure kind
     };
     for (const auto &c : cases) {
         lineModel(1, 2);
@@ -315,13 +318,17 @@ TEST_F(ChartSetupTest, BarSetUpLabelsTheClassMidpoints)
 
 TEST_F(ChartSetupTest, LogarithmicOnlyForTheCurveViewOnRequest)
 {
+    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
     const struct
     {
         int mode;
         bool curve;
         int scale;
         bool logarithmic;
-    } cases[] = {{1, true, 2, true}, {2, true, 2, false}, {1, false, 2, false}, {1, true, 1, false}};
+    } cases[] = {{analysis, true, 2, true},
+                 {harvest, true, 2, false},
+                 {analysis, false, 2, false},
+                 {analysis, true, 1, false}};
     for (const auto &c : cases) {
         barModel(2, 1, 3);
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
@@ -382,12 +389,16 @@ TEST_F(ChartSetupTest, BarLegendClearsGroupOneOnly)
 
 TEST_F(ChartSetupTest, LegendFormatAndColour)
 {
+    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
     const struct
     {
         int mode;
         bool computed, shown;
         std::uint32_t colour;
-    } cases[] = {{2, true, true, 0xFFFFFF}, {2, false, true, 0}, {2, true, false, 0}, {1, true, true, 0}};
+    } cases[] = {{harvest, true, true, 0xFFFFFF},
+                 {harvest, false, true, 0},
+                 {harvest, true, false, 0},
+                 {analysis, true, true, 0}};
     for (const auto &c : cases) {
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
         gPlanParameter.bNTZBerechnet = c.computed ? -1 : 0;

@@ -303,7 +303,7 @@ TEST(StructureSeriesOnField, interrelationOfTheSelectedSurveyPerHectareAsTheRunG
     gStatusFlags.bBasDatOK = vbTrue;
     gStatusFlags.bMassenOK = vbTrue;
     gBArtVolDat.ReDim(0, 3);
-    gAnalyseWahl.BSAIndex = 3;
+    gAnalyseWahl.BSAIndex = structureView::Interrelation;
     gAnalyseWahl.xWert = 2; // basal area of the class
     gAnalyseWahl.yWert = 1; // basal area
     gAnalyseWahl.AufnJahrAnf = 1990;

@@ -100,7 +100,7 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
         EXPECT_EQ(table.filledRows(), c.rows);
     }
     EXPECT_EQ(table.title(), QStringLiteral("Bestandesparameterentwicklung - Drei (Grundfläche (m²) -Drei"));
-    gAnalyseWahl.BPID = 1;
+    gAnalyseWahl.BPID = structureParameter::TreeCount;
     BSATabDatGet(table);
     EXPECT_TRUE(table.title().endsWith(QStringLiteral(" (Baumzahl (N) -Drei")));
 }

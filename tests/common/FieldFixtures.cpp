@@ -135,7 +135,7 @@ void useDemoRunSettings()
     gProgSet.bxInHektar = vbTrue;
     gBArtVolDat.ReDim(0, gBestand.nBArt);
     gStatusFlags.bMassenOK = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     scriptedDialogs().setLenientMsgBoxes(true);
 }
 

@@ -39,13 +39,13 @@ VbArray2<Nutzung> storeEvaluationPlan(const TempProgramFolder &folder)
     gProgSet.lPrognose = 5;
     gProgSet.bBArtGruppen = vbTrue;
     gProgSet.AufnahmeStatus = 1;
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gBestand.StufBreite = 4;
     gBestand.nStuf = 16;
     for (int k = 1; k <= maxClasses; ++k)
         gBestand.mBHD(k) = 6.0 + 4.0 * (k - 1);
     gPlanParameter.nPrognose = 4;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     for (int p = 1; p <= 4; ++p)
         gPlanParameter.PrognoseJahr(p) = static_cast<std::int16_t>(2003 + 5 * p);
     giPrognAktuell = 1;

@@ -48,7 +48,7 @@ protected:
         gBestand.AufnDatum(2) = Date::fromYmd(2003, 4, 1);
         gBestand.AufnDatum(3) = Date::fromYmd(2003, 10, 12);
         setGrid(6, 4, 5);
-        gPlanParameter.gwBezug = 2;
+        gPlanParameter.gwBezug = stockReference::Volume;
 
         gBArtVolDat.ReDim(0, 2);
         for (int s = 1; s <= 2; ++s)

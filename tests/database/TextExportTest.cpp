@@ -32,7 +32,7 @@ QByteArray headingOf(const QString &golden)
 
 void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series, std::int16_t points)
 {
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbFalse;
     gAnalyseWahl.BSAIndex = view;
     gAnalyseWahl.BPID = bpid;
@@ -69,7 +69,7 @@ void setField()
 void setCurveTable()
 {
     setField();
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbTrue;
     gPlwTabDat.ReDim(0, 2, 0, 2);
     struct Row
@@ -101,7 +101,7 @@ void setCurveTable()
 void setHarvestTable()
 {
     setField();
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gPlanParameter.nPrognose = 3;
     gNTZTabDat.ReDim(0, 3, 0, 2);
     struct Row
@@ -238,13 +238,13 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"curve_table.txt",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 1;
+             gPlanParameter.gwBezug = stockReference::BasalArea;
              gPlanParameter.iPlwVergleich = 1;
          }},
         {"curve_table_volume_current.txt",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 2;
+             gPlanParameter.gwBezug = stockReference::Volume;
              gPlanParameter.iPlwVergleich = 2;
              giAufnAktuell = 2;
          },
@@ -290,14 +290,14 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
         {"no model",
          [] {
              setHarvestTable();
-             gProgSet.KeyiModell = 0;
+             gProgSet.KeyiModell = planningMode::None;
          },
          QByteArray()},
         {"unknown view", [] { setStructureView(5, 1, 2, 2); }, QByteArray()},
         {"no curve records",
          [] {
              setCurveTable();
-             gPlanParameter.gwBezug = 1;
+             gPlanParameter.gwBezug = stockReference::BasalArea;
              gPlanParameter.iPlwVergleich = 1;
              gPlwTabDat.Erase();
          },

@@ -89,7 +89,7 @@ TEST_F(DemoStructure, StrengthClassesAddUpToTheStandsTotals)
                 for (int a = 1; a <= gBestand.nAufn; ++a)
                     EXPECT_NEAR(strengthClasses[std::size_t(a - 1)], stand[std::size_t(a - 1)], 1e-9)
                         << "survey " << a;
-                if (bpid != 1 || perHectare)
+                if (bpid != structureParameter::TreeCount || perHectare)
                     continue;
                 for (int a = 1; a <= gBestand.nAufn; ++a) {
                     // Every demo tree is 5.8 cm or more, inside the grid from 4 cm.

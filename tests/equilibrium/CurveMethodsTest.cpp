@@ -30,7 +30,7 @@ protected:
         gBestand.nBArt = 1;
         gBestand.StufBreite = 10;
         gBestand.PeriodMittel = 5;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
         gPlanParameter.PlwZielVorrat(1, 1) = float(V);
         stands.ReDim(0, 1, 0, 1);

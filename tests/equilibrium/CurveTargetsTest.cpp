@@ -24,7 +24,7 @@ protected:
         gBestand.nBArt = 2;
         gBestand.nAufn = 1;
         gBestand.StufBreite = 4;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         stands.ReDim(0, 1, 0, 2);
         curves.ReDim(0, 1, 0, 2);
         for (int s = 1; s <= 2; ++s)
@@ -74,7 +74,7 @@ TEST_F(CurveTargets, StockIsBasalAreaOrVolumeByReference)
         EXPECT_NEAR(FnPlwSumVolumen(1, 1, stems, stands), c.stock, 1e-12) << c.reference;
     }
     // A species without volume data has no volume.
-    gPlanParameter.gwBezug = 2;
+    gPlanParameter.gwBezug = stockReference::Volume;
     gBArtVolDat(1).vStuf(7) = 0.0;
     EXPECT_EQ(FnPlwSumVolumen(1, 1, stems, stands), 0.0);
 }

@@ -28,8 +28,8 @@ protected:
     {
         gBestand.nAufn = 2;
         gBestand.nBArt = 1;
-        gProgSet.KeyiModell = 1;
-        gPlanParameter.gwBezug = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
         gPlanParameter.PlwZielVorrat(1, 1) = 5.0f;
         gPlanParameter.PlwZielVorrat(2, 1) = 8.0f;
@@ -144,7 +144,8 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
         std::int16_t mode;
         bool storedAfterFirst;
     };
-    for (const Case c : {Case {1, false}, Case {2, true}}) {
+    for (const Case c :
+         {Case {planningMode::StructureAnalysis, false}, Case {planningMode::HarvestPlanning, true}}) {
         SCOPED_TRACE(c.mode);
         gProgSet.KeyiModell = c.mode;
         gPlanParameter.PlwKoeff(1) = before;

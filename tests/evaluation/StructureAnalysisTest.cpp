@@ -542,8 +542,8 @@ TEST_F(StructureFromPlotData, ComputesTheStandTablesOnceThenLoadsThem)
 {
     // All calipered trees of 1985 by class (fields/three_surveys.sql).
     gProgSet.bnBHDvDf = vbTrue;
-    gAnalyseWahl.BSAIndex = 2;
-    gAnalyseWahl.BPID = 1;
+    gAnalyseWahl.BSAIndex = structureView::Diameter;
+    gAnalyseWahl.BPID = structureParameter::TreeCount;
     const std::map<int, double> trees
         = {{2, 2}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {7, 1}, {8, 1}, {10, 1}, {12, 1}};
     for (int pass = 1; pass <= 2; ++pass) {

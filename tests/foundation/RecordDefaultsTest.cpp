@@ -129,7 +129,7 @@ TEST(ProgSetDefault, SetsDefaultsKeepsDataSourceAndModeAndDisablesEntryControls)
     EXPECT_EQ(gProgSet.DMin, 6.0f);
     EXPECT_EQ(gProgSet.BHDk, 4);
     EXPECT_EQ(gProgSet.DMax, 120.0f);
-    EXPECT_EQ(gProgSet.KeyiModell, 1);
+    EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     EXPECT_EQ(gProgSet.bAufnAktuell, vbFalse);
     EXPECT_EQ(gProgSet.bPlwMittelAufn, vbFalse);
     EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
@@ -192,7 +192,7 @@ TEST(PlanParameterDefault, SetsTheThreeDefaultsOnly)
     gPlanParameter.ZielBHD(2) = 55.0f;
     PlwNTZParameter expected = gPlanParameter;
     expected.bZielAnteil = vbTrue;
-    expected.gwBezug = 1;
+    expected.gwBezug = stockReference::BasalArea;
     expected.Zeitraum = 5;
     PlanParameterDefault();
     EXPECT_EQ(gPlanParameter, expected);
@@ -383,7 +383,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gBIDat.BHTAuswahl(1) = 17;
     gBIDat.BAGName(1) = QStringLiteral("Fi");
     gProgSet.AufnahmeStatus = 2;
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.bBArtGruppen = vbFalse;
     gProgSet.AuswertModus = 3;
     gProgSet.DMin = 8.0f;
@@ -393,7 +393,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gPlanParameter.bZielGVFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 60.0f;
     gPlanParameter.nPrognose = 4;
-    gAnalyseWahl.BSAIndex = 3;
+    gAnalyseWahl.BSAIndex = structureView::Interrelation;
     gBAGDat.ReDim(0, 30);
     gPlwTabDat.ReDim(0, 2, 0, 1);
     gNTZTabDat.ReDim(0, 2, 0, 1);
@@ -408,7 +408,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     inventory.nBAG = 0;
     GenProgamControlSet settings = gProgSet;
     settings.AufnahmeStatus = 0;
-    settings.KeyiModell = 0;
+    settings.KeyiModell = planningMode::None;
     settings.bBArtGruppen = vbTrue;
     StatusFlags flags = gStatusFlags;
     flags.bFeldGeladen = flags.bBasDatOK = flags.bMassenOK = flags.bPlwKoeffOK = flags.bPlwOK = flags.bNTZOK

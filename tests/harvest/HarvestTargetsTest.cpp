@@ -198,7 +198,7 @@ TEST_F(Objective, AHarvestAboveTheStemsLeavesNegativeStemsAndAFlooredProjection)
 
 TEST_F(Objective, VolumeReferenceTakesTheSingleTreeVolumes)
 {
-    gPlanParameter.gwBezug = 2;
+    gPlanParameter.gwBezug = stockReference::Volume;
     gBArtVolDat.ReDim(0, 2);
     gBArtVolDat(2).vStuf(7) = 0.75;
     EXPECT_DOUBLE_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 7.5);

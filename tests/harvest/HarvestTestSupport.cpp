@@ -15,7 +15,7 @@ void setPlanField(const QStringList &species, std::int16_t nStuf)
     for (int k = 1; k <= maxClasses; ++k)
         gBestand.mBHD(k) = 6.0 + 4.0 * (k - 1);
     giAufnAktuell = 1;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
 }
 
 VbArray2<Aufnahme> emptySurveys()

@@ -133,7 +133,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     EXPECT_EQ(gBestand.KeyBArt2(1), QStringLiteral("Bu"));
     EXPECT_EQ(gProgSet.AufnahmeStatus, 1);
     EXPECT_EQ(gProgSet.AuswertModus, 3);
-    EXPECT_EQ(gProgSet.KeyiModell, 1);
+    EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     expectWorkingHoldsOnly(db, QStringLiteral("Mischwald"));
     // The menus are those of a loaded field.
     EXPECT_TRUE(w.mnuBSAAnalyse->menuAction()->isEnabled());
@@ -146,7 +146,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
     MDIFormZEF w;
     w.show();
     MenuControl();
-    w.xPlanParameter.iAnsicht = 2;
+    w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
 
     struct Case
     {
@@ -163,7 +163,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
         EXPECT_EQ(gBestand.KeyFeld, QString::fromUtf8(c.field));
         EXPECT_EQ(gProgSet.AufnahmeStatus, c.aufnahmeStatus);
         EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
-        EXPECT_EQ(w.xPlanParameter.iAnsicht, 0);
+        EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::None);
         EXPECT_FALSE(w.fieldSelectionDialog()->isVisible());
         expectWorkingHoldsOnly(db, QString::fromUtf8(c.field));
     }

@@ -210,8 +210,8 @@ TEST_F(InventoryConversion, GrowthSimulationConvertsFirstThenStoresTheCurveOfThe
 {
     openField({"Fi", "Ta", "Bu", "Dgl"});
     gBArtVolDat.ReDim(0, gBestand.nBArt); // basal-area reference: the volumes stay empty
-    gPlanParameter.gwBezug = 1;
-    gProgSet.KeyiModell = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     scriptedDialogs().setLenientMsgBoxes(true);
     std::int16_t err = 0;
     wm_PlwkSimulation(err);

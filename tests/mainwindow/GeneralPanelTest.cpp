@@ -193,7 +193,7 @@ TEST(GeneralPanel, SpeciesSingleOrTogether)
 {
     PanelWindow w;
     setFieldSpecies({"Fi", "Ta", "Bu"});
-    w.xPlanParameter.iAnsicht = 2;
+    w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     w.TxtNTZZBHD->setText(QStringLiteral("45"));
     w.TxtNTZZV->setText(QStringLiteral("30"));
     w.CheckNTZBHD->setEnabled(false);
@@ -214,7 +214,7 @@ TEST(GeneralPanel, SpeciesSingleOrTogether)
     // Another species from the list shows its targets; only the harvest panel has them.
     w.CombBArt->setListIndex(1);
     EXPECT_EQ(w.targetUpdates, 2);
-    w.xPlanParameter.iAnsicht = 1;
+    w.xPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     w.CombBArt->setListIndex(2);
     EXPECT_EQ(w.targetUpdates, 2);
 
@@ -271,7 +271,7 @@ TEST(GeneralPanel, UnitLabelsFollowTheReferenceAreaInTheShownTargetPanel)
         SCOPED_TRACE(c.name);
         MDIFormZEF w;
         w.xPlanParameter.iAnsicht = c.iAnsicht;
-        (c.iAnsicht == 1 ? w.OptGVBezug : w.OptGV)->setValue(c.reference, true);
+        (c.iAnsicht == resultView::SurveyEvaluation ? w.OptGVBezug : w.OptGV)->setValue(c.reference, true);
         w.OptInHektar->setValue(3 - c.area, true);
         w.OptInHektar->setValue(c.area, true);
         EXPECT_EQ(visibleUnits(w), c.shown);

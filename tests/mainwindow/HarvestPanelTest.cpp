@@ -50,7 +50,7 @@ TEST_F(HarvestPanel, NoFieldNothingHappens)
 {
     gStatusFlags.bFeldGeladen = vbFalse;
     w.mnuNTZPlanung->trigger();
-    EXPECT_EQ(p.iAnsicht, 0);
+    EXPECT_EQ(p.iAnsicht, resultView::None);
     EXPECT_EQ(w.LbMod->text(), QStringLiteral("Strukturanalyse"));
     EXPECT_EQ(w.CombzRaum->listCount(), 0);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbFalse);
@@ -73,8 +73,8 @@ TEST_F(HarvestPanel, MenuSetsUpThePanelForANewField)
         EXPECT_EQ(entries(w.CombzRaum), expected);
         EXPECT_EQ(w.CombzRaum->text(), QStringLiteral("5"));
     }
-    EXPECT_EQ(p.iAnsicht, 2);
-    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
+    EXPECT_EQ(p.iAnsicht, resultView::HarvestPlan);
+    EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::HarvestPlanning);
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
     EXPECT_EQ(w.kBArt, 1);
@@ -151,7 +151,7 @@ TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
 
     // One species at a time: Fi, Ta, Fi again, each keeping its own targets.
     p = PlwNTZParameter();
-    p.iAnsicht = 2;
+    p.iAnsicht = resultView::HarvestPlan;
     w.OptBArtGruppen->member(2)->click();
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
     EXPECT_EQ(w.kBArt, 1);
@@ -300,7 +300,7 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.PrognoseJahr(1) = 2003;
     gPlanParameter.PrognoseJahr(2) = 2008;
     gPlanParameter.PrognoseBasisDatum = Date::fromYmd(1998, 5, 15);
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gPlanParameter.ZielBHD(1) = 45.0f;
     gPlanParameter.ZielBHD(2) = 55.0f;
     gPlanParameter.ZielGVSumme = 30.0f;
@@ -382,7 +382,7 @@ TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
 
     ASSERT_EQ(computations.plans, 1);
     const int lastYear = gBestand.AufnDatum(gBestand.nAufn).year();
-    EXPECT_EQ(gProgSet.KeyiModell, 2);
+    EXPECT_EQ(gProgSet.KeyiModell, planningMode::HarvestPlanning);
     EXPECT_EQ(gPlanParameter.Zeitraum, 10);
     EXPECT_EQ(gPlanParameter.nPrognose, 2);
     EXPECT_EQ(gPlanParameter.PrognoseJahr(1), lastYear + 5);

@@ -321,27 +321,27 @@ TEST(MDIFormZEF, CancelHidesThePanelsAndKeepsTheWorkingCopies)
     openChildWindow(w, QStringLiteral("frmOlectra"));
     w.oflNewOpen();
     w.PicMainComponent->show();
-    w.xProgSet.KeyiModell = 2;
-    w.xAnalyseWahl.BSAIndex = 3;
+    w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+    w.xAnalyseWahl.BSAIndex = structureView::Interrelation;
     w.xBSADat.ReDim(0, 1, 0, 2);
     QTest::mouseClick(w.CommAbbrechen, Qt::LeftButton);
     EXPECT_TRUE(w.PicEinstellen->isHidden());
     EXPECT_TRUE(w.PicMainComponent->isHidden());
     EXPECT_EQ(w.loadedWindow(QStringLiteral("frmOlectra")), nullptr);
-    EXPECT_EQ(w.xProgSet.KeyiModell, 2);
-    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 3);
+    EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::HarvestPlanning);
+    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::Interrelation);
     EXPECT_EQ(w.xBSADat.UBound(2), 2);
 }
 
 TEST(MDIFormZEF, ClickOnTheParameterFrameDisablesSurveySteppingBeyondView1)
 {
-    for (std::int16_t view : {1, 2}) {
+    for (std::int16_t view : {structureView::CalendarYear, structureView::Diameter}) {
         MDIFormZEF w;
         w.show();
         gAnalyseWahl.BSAIndex = view;
         QTest::mouseClick(w.FrmBP, Qt::LeftButton);
-        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), view == 1);
-        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), view == 1);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), view == structureView::CalendarYear);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), view == structureView::CalendarYear);
         EXPECT_TRUE(w.Toolbar1->buttonEnabled(12));
     }
 }

@@ -204,7 +204,7 @@ TEST(GenParameterFolge, ARunWithAnotherWidthDerivesItsStandTablesOnTheNewGrid)
     openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     ZEFModusSet();
     gStatusFlags.bFeldGeladen = vbTrue;
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     AnalysisOnly computations;
     MDIFormZEF w;
     w.mnuBSA->member(2)->trigger();
@@ -291,7 +291,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.xAnalyseWahl.StufEnd = 50;
     gBestand.nSTK = 7;
     EXPECT_EQ(check(1), 0);
-    EXPECT_EQ(w.xAnalyseWahl.BPID, 6);
+    EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Volume);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, 2);
     EXPECT_EQ(w.xAnalyseWahl.dStufScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 14);
@@ -341,9 +341,9 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 2);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1985);
     w.Opthmo->setValue(1, true);
-    w.xProgSet.KeyiModell = 2;
+    w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     EXPECT_EQ(check(5), 0);
-    EXPECT_EQ(w.xProgSet.KeyiModell, 1);
+    EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::StructureAnalysis);
     EXPECT_EQ(w.xProgSet.bPlwKurve, vbTrue);
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
     EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 1);

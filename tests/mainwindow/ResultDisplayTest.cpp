@@ -61,11 +61,11 @@ protected:
     // The structure analysis of stems over diameter for one survey, shown as after a run.
     void structureRun(std::int16_t survey)
     {
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbFalse;
         gProgSet.Darstellung = 1;
-        gAnalyseWahl.BSAIndex = 2;
-        gAnalyseWahl.BPID = 1;
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
+        gAnalyseWahl.BPID = structureParameter::TreeCount;
         giAufnAktuell = survey;
         w.xProgSet = gProgSet;
         std::int16_t err = 0;
@@ -77,7 +77,7 @@ protected:
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
     void planRun(std::int16_t iAnsicht)
     {
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.Darstellung = 1;
         gPlanParameter.iAnsicht = iAnsicht;
         gPlanParameter.nPrognose = 2;
@@ -266,8 +266,10 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         std::int16_t committedMode;
         bool disabled;
     };
-    for (const Case c :
-         {Case {"BSA", 2, true}, Case {"BSA", 1, false}, Case {"UbFg", 1, true}, Case {"UbFg", 2, false}}) {
+    for (const Case c : {Case {"BSA", planningMode::HarvestPlanning, true},
+                         Case {"BSA", planningMode::StructureAnalysis, false},
+                         Case {"UbFg", planningMode::StructureAnalysis, true},
+                         Case {"UbFg", planningMode::HarvestPlanning, false}}) {
         SCOPED_TRACE(testing::Message() << c.key << " after mode " << c.committedMode);
         gProgSet.KeyiModell = c.committedMode;
         for (int position : {keyBack, keyForward, keyChart, keyTable})
@@ -276,13 +278,14 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         for (int position : {keyBack, keyForward, keyChart, keyTable})
             EXPECT_EQ(key(position), !c.disabled) << position;
         const bool structure = QString::fromLatin1(c.key) == QLatin1String("BSA");
-        EXPECT_EQ(w.xProgSet.KeyiModell, structure ? 1 : 2);
+        EXPECT_EQ(w.xProgSet.KeyiModell,
+                  structure ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
         EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
         EXPECT_EQ(w.LbMod->text(),
                   structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
         if (!structure)
-            EXPECT_EQ(w.xPlanParameter.iAnsicht, 2);
+            EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::HarvestPlan);
     }
 }
 
@@ -295,7 +298,7 @@ TEST_F(ResultDisplay, AnalysisKeysCloseTheResultWindows)
     frmTabelle::load(w);
     press("BSA");
     EXPECT_EQ(tableWindow(), nullptr);
-    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+    EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::CalendarYear);
     EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
 }
 
@@ -313,7 +316,7 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
     EXPECT_EQ(chartWindow(), nullptr);
     EXPECT_FALSE(gNTZTabDat.isAllocated());
 
-    w.xPlanParameter.iAnsicht = 2;
+    w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     // No project database in this window's test: the field list cannot be read.
     scriptedDialogs().answerError(Trap::Next);
     scriptedDialogs().answerModal([](QWidget &dialog) {
@@ -321,7 +324,7 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
         return 0;
     });
     press("DaOf");
-    EXPECT_EQ(w.xPlanParameter.iAnsicht, 0);
+    EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::None);
 }
 
 TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)
@@ -435,7 +438,7 @@ TEST_F(ResultDisplay, SaveCopiesTheTableShown)
     EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Nutzungsplannung"));
 
     gNTZTabDat.Erase();
-    gPlanParameter.iAnsicht = 1;
+    gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
     w.xPlwDat.ReDim(0, 3, 0, 3);
     w.xPlwDat(2, 1).nRBHD(1) = 42;
     scriptedDialogs().answerModal(saveDialog);

@@ -235,7 +235,7 @@ struct RecordedRun
         window.xStatusFlags = gStatusFlags;
         // The class grid stays as it is: no working database is needed.
         window.xStatusFlags.bStufFest = vbTrue;
-        window.xProgSet.KeyiModell = 1;
+        window.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         window.xProgSet.AufnahmeStatus = 1;
         window.xProgSet.AuswertModus = 1;
     }
@@ -253,7 +253,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
     struct Case
     {
         const char *name;
-        std::int16_t KeyiModell;
+        planningMode::Mode KeyiModell;
         std::int16_t AufnahmeStatus;
         std::int16_t bPlwKurve;
         std::int16_t AuswertModus;
@@ -268,9 +268,17 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
     const QStringList harvestChecks
         = {"PlwParameterCheck", "PLWParameterFolge", "NTZParameterCheck", "NTZParameterFolge"};
     const Case cases[] = {
-        {"structure analysis", 1, 1, 0, 1, 0, 0, {}, structureChecks + QStringList {"FnBSAnalyse"} + redraw},
-        {"analysis error",
+        {"structure analysis",
+         planningMode::StructureAnalysis,
          1,
+         0,
+         1,
+         0,
+         0,
+         {},
+         structureChecks + QStringList {"FnBSAnalyse"} + redraw},
+        {"analysis error",
+         planningMode::StructureAnalysis,
          1,
          0,
          1,
@@ -278,10 +286,26 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          0,
          {{"FnBSAnalyse", setsCounter(1)}},
          structureChecks + QStringList {"FnBSAnalyse"}},
-        {"curve", 1, 1, vbTrue, 2, 0, 0, {}, curveChecks + QStringList {"zPlwModellEstimation"} + redraw},
-        {"curve, too little data", 1, 1, vbTrue, 4, 0, 0, {}, curveChecks + QStringList {noData} + redraw},
-        {"inventory",
+        {"curve",
+         planningMode::StructureAnalysis,
          1,
+         vbTrue,
+         2,
+         0,
+         0,
+         {},
+         curveChecks + QStringList {"zPlwModellEstimation"} + redraw},
+        {"curve, too little data",
+         planningMode::StructureAnalysis,
+         1,
+         vbTrue,
+         4,
+         0,
+         0,
+         {},
+         curveChecks + QStringList {noData} + redraw},
+        {"inventory",
+         planningMode::StructureAnalysis,
          2,
          0,
          1,
@@ -290,7 +314,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {},
          structureChecks + QStringList {"BIDatBerechnen", "FnBSAnalyse"} + redraw},
         {"inventory, base data fail",
-         1,
+         planningMode::StructureAnalysis,
          2,
          0,
          1,
@@ -299,7 +323,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {{"BIDatBerechnen", setsCounter(1)}},
          structureChecks + QStringList {"BIDatBerechnen"}},
         {"inventory curve",
-         1,
+         planningMode::StructureAnalysis,
          2,
          vbTrue,
          1,
@@ -308,7 +332,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {},
          curveChecks + QStringList {"BIDatBerechnen", "wm_PlwkSimulation"} + redraw},
         {"inventory curve, base data there",
-         1,
+         planningMode::StructureAnalysis,
          2,
          vbTrue,
          1,
@@ -317,7 +341,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {},
          curveChecks + QStringList {"wm_PlwkSimulation"} + redraw},
         {"inventory curve, too little data",
-         1,
+         planningMode::StructureAnalysis,
          2,
          vbTrue,
          4,
@@ -326,7 +350,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {},
          curveChecks + QStringList {noData} + redraw},
         {"harvest plan",
-         2,
+         planningMode::HarvestPlanning,
          1,
          0,
          1,
@@ -334,9 +358,17 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          0,
          {},
          harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"} + redraw},
-        {"harvest plan computed", 2, 1, 0, 1, 0, vbTrue, {}, harvestChecks + redraw},
+        {"harvest plan computed",
+         planningMode::HarvestPlanning,
+         1,
+         0,
+         1,
+         0,
+         vbTrue,
+         {},
+         harvestChecks + redraw},
         {"harvest plan stopped",
-         2,
+         planningMode::HarvestPlanning,
          1,
          0,
          1,
@@ -345,7 +377,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {{"SubNTZBerechnen", setsCounter(1)}},
          harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"}},
         {"inventory harvest plan, simulation fails",
-         2,
+         planningMode::HarvestPlanning,
          2,
          0,
          1,
@@ -354,7 +386,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          {{"wm_PlwkSimulation", setsCounter(1)}},
          harvestChecks + QStringList {"wm_PlwkSimulation"}},
         {"harvest plan, too little data",
-         2,
+         planningMode::HarvestPlanning,
          1,
          0,
          4,
@@ -384,7 +416,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         run.window.CommBerechnen_Click();
 
         QStringList expected {"GenParameterCheck", "GenParameterFolge"};
-        if (c.KeyiModell == 2)
+        if (c.KeyiModell == planningMode::HarvestPlanning)
             expected.prepend(QStringLiteral("PlwkZielvorgabeUpdate"));
         EXPECT_EQ(joined(run.log.calls), joined(expected + c.calls));
         if (c.calls.contains(noData)) {
@@ -395,7 +427,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         for (MousePointerShape shape : run.log.pointers)
             EXPECT_EQ(shape, MousePointerShape::Hourglass);
         EXPECT_EQ(run.window.FrameBArt->isEnabled(), completes);
-        EXPECT_EQ(giPrognAktuell, completes && c.KeyiModell == 2 ? 1 : 3);
+        EXPECT_EQ(giPrognAktuell, completes && c.KeyiModell == planningMode::HarvestPlanning ? 1 : 3);
     }
 }
 
@@ -439,7 +471,7 @@ TEST(RunCommand, DefaultComputationsRunTheEquilibriumCurve)
     gFniR.ReDim(0, 3);
     gBArtVolDat.ReDim(0, 3);
     gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     scriptedDialogs().setLenientMsgBoxes(true);
     runComputations().zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -453,32 +485,32 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
     struct Case
     {
         const char *name;
-        std::int16_t KeyiModell;
+        planningMode::Mode KeyiModell;
         std::int16_t bPlwKurve;
         QString failing;
         QStringList calls;
     };
     const Case cases[] = {
-        {"general", 1, 0, "GenParameterCheck", {"GenParameterCheck"}},
+        {"general", planningMode::StructureAnalysis, 0, "GenParameterCheck", {"GenParameterCheck"}},
         {"structure",
-         1,
+         planningMode::StructureAnalysis,
          0,
          "BSAParameterCheck",
          {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck"}},
         // The curve targets are checked whatever the structure check found.
         {"structure with curve",
-         1,
+         planningMode::StructureAnalysis,
          vbTrue,
          "BSAParameterCheck",
          {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck", "PlwParameterCheck"}},
         {"curve targets",
-         2,
+         planningMode::HarvestPlanning,
          0,
          "PlwParameterCheck",
          {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
           "NTZParameterCheck"}},
         {"harvest targets",
-         2,
+         planningMode::HarvestPlanning,
          0,
          "NTZParameterCheck",
          {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
@@ -494,7 +526,7 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
         };
         run.window.xProgSet.KeyiModell = c.KeyiModell;
         run.window.xProgSet.bPlwKurve = c.bPlwKurve;
-        run.window.xAnalyseWahl.BSAIndex = 2;
+        run.window.xAnalyseWahl.BSAIndex = structureView::Diameter;
         run.window.xPlanParameter.Zeitraum = 10;
         const GenProgamControlSet progSet = gProgSet;
         const StatusFlags flags = gStatusFlags;
@@ -553,8 +585,8 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
         gPlanParameter.nPrognose = 2;
         gPlanParameter.bNTZBerechnet = vbTrue;
     };
-    run.window.xProgSet.KeyiModell = 2;
-    run.window.xPlanParameter.iAnsicht = 2;
+    run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+    run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     run.window.xPlanParameter.Zeitraum = 10;
     run.window.ZEFBerechnen();
     EXPECT_EQ(run.window.xPlanParameter, gPlanParameter);
@@ -577,9 +609,9 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     gProgSet.bHoehenDat = vbTrue;
     gStatusFlags.bFeldGeladen = vbTrue;
     w.xProgSet.AufnahmeStatus = 1;
-    w.xProgSet.KeyiModell = 1;
+    w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
     w.xProgSet.sBArt = QStringLiteral("Ta");
-    w.xAnalyseWahl.BSAIndex = 2;
+    w.xAnalyseWahl.BSAIndex = structureView::Diameter;
     w.xAnalyseWahl.AufnJahr = 1990;
     w.xPlanParameter.Zeitraum = 15;
     w.cParamatertake();
@@ -748,7 +780,7 @@ protected:
         gStatusFlags.bFeldGeladen = vbTrue;
         run.window.xStatusFlags = gStatusFlags;
         run.window.xProgSet = gProgSet;
-        run.window.xProgSet.KeyiModell = 1;
+        run.window.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         run.window.xProgSet.AuswertModus = 1;
     }
     void TearDown() override { resetDataEnvironment(); }
@@ -794,8 +826,8 @@ protected:
 
     void planHarvestWithTarget(float target)
     {
-        run.window.xProgSet.KeyiModell = 2;
-        run.window.xPlanParameter.iAnsicht = 2;
+        run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+        run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
         run.window.xPlanParameter.bZielBHDFest = vbTrue;
         run.window.xPlanParameter.ZielBHD(1) = target;
     }
@@ -902,9 +934,9 @@ protected:
         gStatusFlags.bMassenOK = vbTrue;
         w.xStatusFlags = gStatusFlags;
         w.xProgSet = gProgSet;
-        w.xProgSet.KeyiModell = 1;
+        w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         w.xAnalyseWahl.BSAIndex = view;
-        w.xAnalyseWahl.BPID = 1;
+        w.xAnalyseWahl.BPID = structureParameter::TreeCount;
         w.xAnalyseWahl.dStufArt = 1;
         w.xAnalyseWahl.XYScale = 1;
         w.xAnalyseWahl.dStufScale = 1;

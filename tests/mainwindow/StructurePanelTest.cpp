@@ -51,7 +51,7 @@ protected:
     {
         openFixtureField(fixture, key, species);
         gStatusFlags.bFeldGeladen = vbTrue;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
     }
 
     TempProgramFolder folder;
@@ -88,7 +88,8 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         gStatusFlags = StatusFlags {};
         gStatusFlags.bFeldGeladen = vbTrue;
         gProgSet.bHoehenDat = vbBool(c.heights);
-        gProgSet.KeyiModell = 2; // the copy follows the committed record until a menu entry sets it
+        // The copy follows the committed record until a menu entry sets it.
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         MDIFormZEF v;
         v.PicEinstellen->hide();
         v.OptGVBezug->setValue(2, true); // "Volumen" from an earlier field with heights
@@ -106,8 +107,10 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         EXPECT_FALSE(v.PicEinstellen->isHidden());
         EXPECT_EQ(v.OptBSA->selectedIndex(), c.view);
         EXPECT_EQ(v.xAnalyseWahl.BSAIndex, c.view);
-        EXPECT_EQ(v.xPlanParameter.iAnsicht, c.view == 5 ? 1 : 0);
-        EXPECT_EQ(v.xProgSet.KeyiModell, c.menu ? 1 : 2);
+        EXPECT_EQ(v.xPlanParameter.iAnsicht,
+                  c.view == structureView::Curve ? resultView::SurveyEvaluation : resultView::None);
+        EXPECT_EQ(v.xProgSet.KeyiModell,
+                  c.menu ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(v.xProgSet.bPlwAktiv, c.menu ? vbTrue : 0);
         EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
         EXPECT_EQ(v.xStatusFlags.bParameterGeladen, 0);
@@ -202,13 +205,14 @@ TEST_F(StructurePanel, MenuEntryClosesResultWindowsAndTheBackgroundWindow)
 
 TEST_F(StructurePanel, MenuEntryAfterAHarvestRunDisablesTheResultKeys)
 {
-    for (int lastMode : {2, 1}) {
-        gProgSet.KeyiModell = std::int16_t(lastMode);
+    for (planningMode::Mode lastMode : {planningMode::HarvestPlanning, planningMode::StructureAnalysis}) {
+        gProgSet.KeyiModell = lastMode;
         for (int position : {9, 10, 12, 13})
             w.Toolbar1->setButtonEnabled(position, true);
         w.mnuBSA->member(2)->trigger();
         for (int position : {9, 10, 12, 13})
-            EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == 1) << lastMode << " " << position;
+            EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == planningMode::StructureAnalysis)
+                << lastMode << " " << position;
     }
 }
 
@@ -256,7 +260,7 @@ TEST_F(StructurePanel, WithoutAFieldNothingChanges)
 {
     gStatusFlags.bFeldGeladen = 0;
     w.PicEinstellen->hide();
-    for (int view = 1; view <= 5; ++view) {
+    for (const int view : structureView::all) {
         w.mnuBSA->member(view)->trigger();
         w.OptBSA->member(view)->click();
     }
@@ -283,7 +287,7 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
         EXPECT_EQ(boxes[before + 1].buttons, vbExclamation | vbOKOnly);
         EXPECT_EQ(visibleFrames(w), frames);
         EXPECT_EQ(w.OptBSA->selectedIndex(), view);
-        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, 1);
+        EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::CalendarYear);
         EXPECT_EQ(gStatusFlags.bStufFest, 0);
         EXPECT_EQ(gBestand.nStuf, 0);
     }
@@ -296,7 +300,7 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
 
     // Heights belong to one species, shown for all surveys by default.
     w.OptBP->member(4)->click();
-    EXPECT_EQ(w.xAnalyseWahl.BPID, 4);
+    EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Height);
     EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 2);
     EXPECT_FALSE(w.OptBArtGruppen->isEnabled(1));
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));

@@ -193,7 +193,7 @@ TEST_F(TargetChecks, SpeciesTargetsBeforeAPlan)
         // The flags as the curve steps leave them: any species with a target.
         w.PLWParameterFolge();
         EXPECT_EQ(harvestCheck(), *c.message ? 1 : 0);
-        EXPECT_EQ(p.iAnsicht, 2);
+        EXPECT_EQ(p.iAnsicht, resultView::HarvestPlan);
         EXPECT_EQ(p.WmModell, 1);
         EXPECT_EQ(p.gwBezug, c.reference);
         if (*c.message)
@@ -287,7 +287,7 @@ TEST_F(TargetChecks, StaleCurveAndPlan)
     // The committed state of a computed plan: target diameters for every species, ten years, volume.
     const auto committed = [] {
         PlwNTZParameter g;
-        g.gwBezug = 2;
+        g.gwBezug = stockReference::Volume;
         g.Zeitraum = 10;
         g.nPrognose = 2;
         g.bNTZBerechnet = vbTrue;

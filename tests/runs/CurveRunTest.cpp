@@ -108,10 +108,10 @@ struct DreiField
         useFixtureVolumeTables();
         gBestand.nStuf = 31; // the class grid a field selection derives
         gFniR.ReDim(0, gBestand.nBArt);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
         scriptedDialogs().setLenientMsgBoxes(true);
@@ -211,7 +211,7 @@ TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)
 TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgainNextTime)
 {
     // Volume reference, but no species has volumes: computed and stored, yet not kept as done.
-    gPlanParameter.gwBezug = 2;
+    gPlanParameter.gwBezug = stockReference::Volume;
     zPlwModellEstimation();
     EXPECT_GT(curveRows(), 0);
     EXPECT_FALSE(gStatusFlags.bPlwOK);
@@ -223,7 +223,7 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
     EXPECT_FALSE(gStatusFlags.bPlwOK);
 
     // Basal-area reference, but the save fails and the user leaves it.
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     working.execute(QStringLiteral("DROP TABLE Gleichgewichtskurve"));
     scriptedDialogs().answerError(Trap::Leave);
     zPlwModellEstimation();
@@ -306,7 +306,7 @@ TEST(EquilibriumCurveDemo, TheMixedForestGetsSoundCurves)
     TempProgramFolder folder;
     ASSERT_TRUE(openDemoField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
     ASSERT_EQ(gBestand.nAufn, 5);
-    gProgSet.KeyiModell = 1;
+    gProgSet.KeyiModell = planningMode::StructureAnalysis;
     useDemoRunSettings();
 
     zPlwModellEstimation();
@@ -331,7 +331,7 @@ TEST(EquilibriumCurveOneSurvey, TheSimulatedStandTakesTheSurveysPlotArea)
     gFniR.ReDim(0, 2);
     gBestand.nStuf = 31;
     gProgSet.bxInHektar = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     scriptedDialogs().setLenientMsgBoxes(true);
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());

@@ -262,14 +262,14 @@ struct DreiPlan
         useFixtureVolumeTables();
         gBestand.nStuf = 31;
         gFniR.ReDim(0, gBestand.nBArt);
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.AuswertModus = 1;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 4;
         gPlanParameter.WmModell = 1;
-        gPlanParameter.iAnsicht = 2;
+        gPlanParameter.iAnsicht = resultView::HarvestPlan;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
         scriptedDialogs().setLenientMsgBoxes(true);
@@ -464,10 +464,10 @@ TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
         SCOPED_TRACE(c.name);
         DreiPlan field;
         if (c.curveRunFirst) {
-            gProgSet.KeyiModell = 1;
+            gProgSet.KeyiModell = planningMode::StructureAnalysis;
             zPlwModellEstimation();
             ASSERT_TRUE(gStatusFlags.bPlwOK);
-            gProgSet.KeyiModell = 2;
+            gProgSet.KeyiModell = planningMode::HarvestPlanning;
         }
         // No target ticked: the commit leaves the targets at 0.
         for (int i = 1; i <= 3; ++i)
@@ -507,9 +507,9 @@ TEST(HarvestPlanningDriver, SpeciesTargetsGivenForAllOrSomeSpecies)
                           Case {"spruce only", {0.5f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(c.name);
         DreiPlan field;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         zPlwModellEstimation();
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gPlanParameter.bZielGVFest = vbTrue;
         for (int i = 1; i <= 3; ++i)
             gPlanParameter.ZielGV(i) = c.targets[size_t(i - 1)];
@@ -612,11 +612,11 @@ TEST(HarvestPlanningFields, FiveSurveysPlanFivePeriodsWithSimulatedCoefficients)
     gFniR.ReDim(0, gBestand.nBArt);
     gBArtVolDat.ReDim(0, gBestand.nBArt);
     gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.AuswertModus = 1;
     gProgSet.bnBHDvDf = vbTrue;
     gProgSet.bxInHektar = vbTrue;
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     gPlanParameter.nPrognose = 5;
     gPlanParameter.WmModell = 1;
     scriptedDialogs().setLenientMsgBoxes(true);
@@ -644,7 +644,7 @@ struct DemoField
     {
         resetGlobalState();
         openDemoField(key, species);
-        gProgSet.KeyiModell = 2;
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
         useDemoRunSettings();
         gPlanParameter.WmModell = 1;
@@ -750,7 +750,7 @@ TEST(HarvestPlanningFields, LongPlansOnTheVolumeReferenceKeepEveryStemWithItsVol
           DemoCase {selectionForestKey, selectionForestSpecies, 10}}) {
         SCOPED_TRACE(testing::Message() << c.key.toStdString() << ", " << c.periods << " periods");
         DemoField field(c.key, c.species);
-        gPlanParameter.gwBezug = 2;
+        gPlanParameter.gwBezug = stockReference::Volume;
         gStatusFlags.bMassenOK = vbFalse;
         for (int s = 1; s <= gBestand.nBArt; ++s)
             gBestand.MSTArt(s) = volumeTableName;

@@ -59,9 +59,9 @@ struct InventoryField
         gBestand.nStuf = 31;
         gFniR.ReDim(0, gBestand.nBArt);
         gBArtVolDat.ReDim(0, gBestand.nBArt); // the inventory's volume step would fill them
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bnBHDvDf = vbTrue;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         scriptedDialogs().setLenientMsgBoxes(true);
         VbArray2<Aufnahme> tables;
         VbArray2<Period> periods;
@@ -83,7 +83,7 @@ struct SelectionForest
     {
         openDemoField(selectionForestKey, {"Fi", "Ta", "Bu", "sLb"});
         EXPECT_EQ(gBestand.nAufn, 1);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         useDemoRunSettings();
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();

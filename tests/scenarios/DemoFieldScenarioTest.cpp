@@ -56,7 +56,7 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     EXPECT_TRUE(w->mnuBSAAnalyse->menuAction()->isEnabled());
 
     // The four structure views, each with its chart.
-    for (int view = 1; view <= 4; ++view) {
+    for (int view = structureView::CalendarYear; view < structureView::Curve; ++view) {
         SCOPED_TRACE(view);
         menuBSA(view);
         run();
@@ -67,9 +67,9 @@ TEST_F(DemoFieldScenario, FiveSurveys)
         EXPECT_EQ(seriesPerGroup(), series[view - 1]);
         expectChartKeys(*w);
         // Stepping through surveys is offered unless the view shows all surveys at once.
-        if (view != 3) {
-            EXPECT_EQ(w->Toolbar1->buttonEnabled(9), view != 1);
-            EXPECT_EQ(w->Toolbar1->buttonEnabled(10), view != 1);
+        if (view != structureView::Interrelation) {
+            EXPECT_EQ(w->Toolbar1->buttonEnabled(9), view != structureView::CalendarYear);
+            EXPECT_EQ(w->Toolbar1->buttonEnabled(10), view != structureView::CalendarYear);
         }
         EXPECT_FALSE(w->mnuHolzernte->isEnabled());
     }
@@ -210,7 +210,7 @@ TEST_F(DemoFieldScenario, VolumeTablesCoverEveryRun)
     for (const auto &[key, mainSpecies] : runs) {
         SCOPED_TRACE((key + u' ' + mainSpecies.join(u',')).toStdString());
         ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
-        for (int view = 1; view <= 5; ++view) {
+        for (const int view : structureView::all) {
             ASSERT_NO_FATAL_FAILURE(menuBSA(view));
             ASSERT_NO_FATAL_FAILURE(run());
         }

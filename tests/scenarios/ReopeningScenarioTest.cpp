@@ -203,7 +203,7 @@ TEST_F(Scenario, ARefusedOpeningLeavesNoFieldToRunOn)
         expectNoField();
 
         // Each run command, reached all the same (a click the menus no longer offer, the run button).
-        for (int view = 1; view <= 5; ++view) {
+        for (const int view : structureView::all) {
             SCOPED_TRACE(view);
             w->mnuBSA_Click(std::int16_t(view));
             expectNoField();

@@ -58,7 +58,7 @@ bool insideArea(const QMdiSubWindow &frame, const QMdiArea &area)
 TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
 {
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
-    for (int view = 1; view <= 5; ++view) {
+    for (const int view : structureView::all) {
         menuBSA(view);
         expectNoFaults(w.get(), QStringLiteral("structure view %1").arg(view));
     }

@@ -32,8 +32,8 @@ protected:
         gBestand.nAufn = 1;
         gBestand.nBArt = 1;
         gBestand.StufBreite = 4;
-        gProgSet.KeyiModell = 1;
-        gPlanParameter.gwBezug = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
         copy = gBestand;
         curves.ReDim(0, 1);
@@ -260,7 +260,7 @@ TEST_F(SimulatedSmoothing, RisingClassesAreLiftedThenRefittedCutAndScaled)
 TEST_F(SimulatedSmoothing, WithoutAStockTheCurveIsZeroAndTheFactorZero)
 {
     // Volume reference without volumes: T = 0.
-    gPlanParameter.gwBezug = 2;
+    gPlanParameter.gwBezug = stockReference::Volume;
     gBArtVolDat.ReDim(0, 1);
     gPlanParameter.PlwFaktor(1) = 7.0f;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
@@ -270,7 +270,7 @@ TEST_F(SimulatedSmoothing, WithoutAStockTheCurveIsZeroAndTheFactorZero)
     EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
 
     // Nothing to fit: the refit's message, zero coefficients.
-    gPlanParameter.gwBezug = 1;
+    gPlanParameter.gwBezug = stockReference::BasalArea;
     combination({0, 0, 0});
     scriptedDialogs().answerMsgBox();
     gPlanParameter.PlwKoeff(1).coef(1) = 3.0;

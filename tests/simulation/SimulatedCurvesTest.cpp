@@ -43,8 +43,8 @@ struct ChainField
         for (int s = 1; s <= keys.size(); ++s)
             gBestand.KeyBArt(s) = keys[s - 1];
         gBestand.StufBreite = 4;
-        gProgSet.KeyiModell = 1;
-        gPlanParameter.gwBezug = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         tables.ReDim(0, surveys, 0, gBestand.nBArt);
     }
     Aufnahme &last(int s) { return tables(gBestand.nAufn, s); }

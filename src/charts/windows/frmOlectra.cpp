@@ -192,7 +192,8 @@ void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
     layOutParts();
-    if (gProgSet.KeyiModell == 2 && gPlanParameter.iAnsicht == 1)
+    if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+        && gPlanParameter.iAnsicht == resultView::SurveyEvaluation)
         return;
     QString species;
     if (!gProgSet.bBArtGruppen) {
@@ -234,11 +235,12 @@ void frmOlectra::GraphVorbereiten()
 
 void frmOlectra::CreateChartGroup1()
 {
-    const bool structure = gProgSet.KeyiModell == 1;
-    const bool lorenz = structure && gAnalyseWahl.BSAIndex == 4;
+    const bool structure = gProgSet.KeyiModell == planningMode::StructureAnalysis;
+    const bool lorenz = structure && gAnalyseWahl.BSAIndex == structureView::Homogeneity;
     const bool positiveOnly = structure
-        && (gAnalyseWahl.BSAIndex == 3
-            || (gAnalyseWahl.BSAIndex == 2 && (gAnalyseWahl.BPID == 4 || gAnalyseWahl.BPID == 5)));
+        && (gAnalyseWahl.BSAIndex == structureView::Interrelation
+            || (gAnalyseWahl.BSAIndex == structureView::Diameter
+                && structureParameter::isHeight(gAnalyseWahl.BPID)));
     for (int s = 1; s <= gnKurven; ++s)
         for (int p = 1; p <= giPunkte(s); ++p) {
             const xyDat &point = gGraphDat(s, p);
@@ -263,7 +265,8 @@ void frmOlectra::CreateBarGroup1(ChartData &data)
 {
     // Negative bars only in the difference view of harvest planning; the curve difference view of the
     // structure analysis keeps to bars above 0.
-    fillBarGroup(data, gProgSet.KeyiModell == 2 && gPlanParameter.PlwDarstellung == 2);
+    fillBarGroup(data,
+                 gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.PlwDarstellung == 2);
 }
 
 void frmOlectra::CreateLinGroup2(ChartData &data)

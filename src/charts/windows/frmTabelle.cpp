@@ -192,10 +192,11 @@ void frmTabelle::MSFlexGridSet(std::int16_t Cols, std::int16_t Rows)
 
     int first = 0;
     int other = 0;
-    if (gProgSet.KeyiModell == 1 && !gProgSet.bPlwKurve) {
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
         first = 850;
         other = 2100;
-    } else if (gProgSet.KeyiModell == 1 || gProgSet.KeyiModell == 2) {
+    } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis
+               || gProgSet.KeyiModell == planningMode::HarvestPlanning) {
         first = 900;
         other = 930;
     }
@@ -275,7 +276,7 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
     const bool volumes = gPlanParameter.PlwGroesse == 2;
     // Columns 6 and 7 follow the reference alone, in header, cells and sums, so each sum adds up the
     // cells above it whatever quantity columns 3 and 4 show.
-    const bool volumeReference = gPlanParameter.gwBezug == 2;
+    const bool volumeReference = gPlanParameter.gwBezug == stockReference::Volume;
 
     TableLayout layout;
     layout.cols = 10;
@@ -323,7 +324,7 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
 
 void frmTabelle::NTZTabDatGet(const VbArray2<ldbNTZ> &xNTZDat)
 {
-    const bool basal = gPlanParameter.gwBezug == 1;
+    const bool basal = gPlanParameter.gwBezug == stockReference::BasalArea;
     const QString g = basal ? QStringLiteral("G") : QStringLiteral("V");
 
     TableLayout layout;

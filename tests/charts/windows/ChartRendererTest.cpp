@@ -54,7 +54,7 @@ ChartRecord buildChart()
         SetupChart(chart);
         for (int s = 1; s <= gnKurven; ++s)
             for (int p = 1; p <= giPunkte(s); ++p)
-                if (gGraphDat(s, p).x > 0 || gAnalyseWahl.BSAIndex == 4) {
+                if (gGraphDat(s, p).x > 0 || gAnalyseWahl.BSAIndex == structureView::Homogeneity) {
                     chart.group(1).data.setX(s, p, gGraphDat(s, p).x);
                     chart.group(1).data.setY(s, p, gGraphDat(s, p).y);
                 }
@@ -217,16 +217,16 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.BHDk = 4;
-        gAnalyseWahl.BSAIndex = 2;
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
         gBestand.KeyFeld = QStringLiteral("Demo");
     }
 };
 
 TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
 {
-    gProgSet.KeyiModell = 2;
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
     barModel(3, 1,
              {{120, 90, 70, 52, 40, 30, 22, 15, 10, 6},
               {110, 84, 66, 50, 38, 28, 20, 14, 9, 5},
@@ -310,7 +310,7 @@ TEST_F(ChartRendererTest, LogarithmicBarAxisStartsAtAPowerOfTen)
 
 TEST_F(ChartRendererTest, InterrelationShowsSymbolsWithoutLinesAndTheFittedLine)
 {
-    gAnalyseWahl.BSAIndex = 3;
+    gAnalyseWahl.BSAIndex = structureView::Interrelation;
     std::vector<xyDat> pairs, fitted;
     for (int i = 1; i <= 12; ++i) {
         pairs.push_back({10.0 + 3 * i, 8 + 1.4 * i + (i % 3) * 2.0});
@@ -342,7 +342,7 @@ TEST_F(ChartRendererTest, InterrelationShowsSymbolsWithoutLinesAndTheFittedLine)
 
 TEST_F(ChartRendererTest, LorenzCurveTwoLinesFromTheOrigin)
 {
-    gAnalyseWahl.BSAIndex = 4;
+    gAnalyseWahl.BSAIndex = structureView::Homogeneity;
     lineModel({{{0, 0}, {20, 5}, {40, 14}, {60, 28}, {80, 50}, {100, 100}},
                {{0, 0}, {20, 20}, {40, 40}, {60, 60}, {80, 80}, {100, 100}}});
     for (int s = 1; s <= 2; ++s) {
@@ -553,7 +553,7 @@ TEST(RoundStep, IsTheSmallestRoundStepWithAtMostEightSteps)
 // locale's decimal comma, and no value falls outside the axis.
 TEST_F(ChartRendererTest, TimeAxisShowsYearsWithoutSeparatorAndEveryValue)
 {
-    gAnalyseWahl.BSAIndex = 1;
+    gAnalyseWahl.BSAIndex = structureView::CalendarYear;
     lineModel({{{1975, 2.5}, {1985, 3.25}, {1995, 4.0}, {2005, 4.75}, {2015, 5.5}}});
     gbReiheLinie(1) = -1;
     gsLegende(1) = QStringLiteral("H = 3,33");

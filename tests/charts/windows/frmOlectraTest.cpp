@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ModOCcolorSet(gOCFarbe);
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gGraphikTitel = QStringLiteral("Bestandesparameter über Durchmesser - Drei -- 1990");
         gXMin = 10;
         gXMax = 30;
@@ -123,7 +123,9 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
         std::int16_t keyiModell, plwDarstellung;
         bool negative;
     };
-    for (const Case c : {Case {1, 1, false}, Case {1, 2, false}, Case {2, 1, false}, Case {2, 2, true}}) {
+    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    for (const Case c : {Case {analysis, 1, false}, Case {analysis, 2, false}, Case {harvest, 1, false},
+                         Case {harvest, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.keyiModell << ", view " << c.plwDarstellung);
         gProgSet.KeyiModell = c.keyiModell;
         gPlanParameter.PlwDarstellung = c.plwDarstellung;
@@ -182,10 +184,13 @@ TEST_F(ChartWindow, SpeciesCaptionNamesTheSpeciesShown)
         std::int16_t keyiModell, iAnsicht;
         const char *caption;
     };
-    for (const Case c :
-         {Case {true, "", 1, 0, " Hauptbaumart: Fi, Ta, Bu"}, Case {false, "ta", 1, 0, " Hauptbaumart: Ta"},
-          Case {false, "Ki", 1, 0, " Hauptbaumart: "}, Case {false, "Fi", 2, 2, " Hauptbaumart: Fi"},
-          Case {true, "", 2, 1, ""}}) {
+    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const std::int16_t none = resultView::None, plan = resultView::HarvestPlan;
+    for (const Case c : {Case {true, "", analysis, none, " Hauptbaumart: Fi, Ta, Bu"},
+                         Case {false, "ta", analysis, none, " Hauptbaumart: Ta"},
+                         Case {false, "Ki", analysis, none, " Hauptbaumart: "},
+                         Case {false, "Fi", harvest, plan, " Hauptbaumart: Fi"},
+                         Case {true, "", harvest, resultView::SurveyEvaluation, ""}}) {
         gProgSet.bBArtGruppen = c.grouped ? vbTrue : vbFalse;
         gProgSet.sBArt = QString::fromLatin1(c.sBArt);
         gProgSet.KeyiModell = c.keyiModell;

@@ -43,9 +43,9 @@ protected:
         for (int k = 1; k <= 12; ++k)
             gBestand.mBHD(k) = 4.0 + 4.0 * k;
         gPlanParameter.PlwGroesse = 1;
-        gPlanParameter.gwBezug = 1;
+        gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.iPlwVergleich = 1;
-        gProgSet.KeyiModell = 1;
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbTrue;
         giAufnAktuell = 2;
         giPrognAktuell = 1;
@@ -190,7 +190,8 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
             EXPECT_NEAR(cellNumber(*table, 13, col), total, 0.011) << "column " << col;
         }
         // Basal area of 11 trees of 8 cm, or their volume.
-        EXPECT_EQ(table->cellText(1, 6), c.gwBezug == 1 ? QStringLiteral(" 0,06") : QStringLiteral(" 1,25"));
+        EXPECT_EQ(table->cellText(1, 6),
+                  c.gwBezug == stockReference::BasalArea ? QStringLiteral(" 0,06") : QStringLiteral(" 1,25"));
     }
     EXPECT_EQ(table->cellText(0, 5), QStringLiteral("N(Nb)"));
     gPlanParameter.iPlwVergleich = 2;
@@ -201,10 +202,10 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
 TEST_F(TableWindow, HarvestTableHeadersAndSumsFollowTheReference)
 {
     species({4});
-    for (const std::int16_t gwBezug : {1, 2}) {
+    for (const std::int16_t gwBezug : {stockReference::BasalArea, stockReference::Volume}) {
         gPlanParameter.gwBezug = gwBezug;
         table->NTZTabDatGet(plans);
-        const QString g = gwBezug == 1 ? QStringLiteral("G") : QStringLiteral("V");
+        const QString g = gwBezug == stockReference::BasalArea ? QStringLiteral("G") : QStringLiteral("V");
         EXPECT_EQ(
             rowText(*table, 0),
             QStringLiteral("Nr.|Baumart|BHD|N|N(Prog.)|N(GGK)|N(Nutz.)|%1|%1(Prog.)|%1(GGK)|%1(Nutz.)|||")
@@ -218,7 +219,8 @@ TEST_F(TableWindow, HarvestTableHeadersAndSumsFollowTheReference)
                 sum += cellNumber(*table, row, col);
             EXPECT_NEAR(cellNumber(*table, 5, col), sum, 0.011) << col;
         }
-        EXPECT_EQ(table->cellText(1, 10), gwBezug == 1 ? QStringLiteral(" 0,01") : QStringLiteral(" 0,75"));
+        EXPECT_EQ(table->cellText(1, 10),
+                  gwBezug == stockReference::BasalArea ? QStringLiteral(" 0,01") : QStringLiteral(" 0,75"));
     }
 }
 
