@@ -77,10 +77,9 @@ bool FnInitDB()
     Trap trap(QStringLiteral("frmZefImport"), QStringLiteral("FnInitDB"),
               QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
     bool allUsable = true;
-    for (const auto &entry :
-         {std::tuple {&DataEnv1.ConndbZEF, dbZEFFileName, DatabaseKind::Project},
-          std::tuple {&DataEnv1.ConndbtZEF, dbtZEFFileName, DatabaseKind::Working},
-          std::tuple {&DataEnv1.ConndbBI, dbBIFileName, DatabaseKind::Inventory}}) {
+    for (const auto &entry : {std::tuple {&DataEnv1.ConndbZEF, dbZEFFileName, DatabaseKind::Project},
+                              std::tuple {&DataEnv1.ConndbtZEF, dbtZEFFileName, DatabaseKind::Working},
+                              std::tuple {&DataEnv1.ConndbBI, dbBIFileName, DatabaseKind::Inventory}}) {
         // Named members, not a structured binding: clang 14 cannot capture those in the lambda below.
         Connection *const connection = std::get<0>(entry);
         const auto &file = std::get<1>(entry);

@@ -1,7 +1,7 @@
 #include "import/ImportMessages.h"
 
-QString importPlaceMessage(const QString &fileName, long long line, const QString &column, const QString &value,
-                           const QString &problem)
+QString importPlaceMessage(const QString &fileName, long long line, const QString &column,
+                           const QString &value, const QString &problem)
 {
     QString text = QStringLiteral("%1, Zeile %2").arg(fileName).arg(line);
     if (!column.isEmpty())
@@ -9,8 +9,8 @@ QString importPlaceMessage(const QString &fileName, long long line, const QStrin
     text += QStringLiteral(": ");
     if (!value.isEmpty()) {
         QString shown = value.size() > importMessageValueLength
-                            ? value.left(importMessageValueLength) + QStringLiteral("…")
-                            : value;
+            ? value.left(importMessageValueLength) + QStringLiteral("…")
+            : value;
         // Control and format characters of a broken file would garble the message box (U+202E turns
         // the rest of the line around).
         for (QChar &c : shown)

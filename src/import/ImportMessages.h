@@ -11,5 +11,5 @@ constexpr int importMessageValueLength = 40;
 
 // "<file>, Zeile <line>, Spalte <column>: „<value>“ <problem>". Without a column the column part is left
 // out; without a value ("") the quoted value is left out, so the problem stands right after the colon.
-QString importPlaceMessage(const QString &fileName, long long line, const QString &column, const QString &value,
-                           const QString &problem);
+QString importPlaceMessage(const QString &fileName, long long line, const QString &column,
+                           const QString &value, const QString &problem);

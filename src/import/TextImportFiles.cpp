@@ -353,9 +353,9 @@ void TextFileTable::addLine(QByteArrayView utf8, QByteArrayView separator)
         const char *const end = start + utf8.size();
         for (;;) {
             // An empty line may come without any bytes behind it, and memchr takes no null pointer.
-            const auto *at = start == end ? nullptr
-                                          : static_cast<const char *>(
-                                              std::memchr(start, separator[0], std::size_t(end - start)));
+            const auto *at = start == end
+                ? nullptr
+                : static_cast<const char *>(std::memchr(start, separator[0], std::size_t(end - start)));
             take(QByteArrayView(start, at ? at : end));
             if (!at)
                 break;

@@ -266,8 +266,7 @@ QString dbBIDataBaseImportieren()
                 "dbo_Stichproben.Hochwert, dbo_Bäume.Baumnummer, dbo_Bäume.FK_Baumart, dbo_Baumarten.Kürzel, "
                 "dbo_Bäume.FK_Status, dbo_Bäume.Azimut, dbo_Bäume.Entfernung, dbo_Bäume.Durchmesser, "
                 "dbo_Bäume.Höhe, dbo_Bäume_B.Volumen, dbo_Bäume_B.Gewicht, dbo_Bäume_B.Standfläche_R ")
-                + sourceRows(strata)
-                + QStringLiteral(" AND dbo_Bäume.Durchmesser >= ?")
+                + sourceRows(strata) + QStringLiteral(" AND dbo_Bäume.Durchmesser >= ?")
                 + (broken ? QStringLiteral(" AND ") + allRulesHold() : QString())
                 + QStringLiteral(" ORDER BY dbo_Bäume.FK_STP, dbo_Bäume.Baumnummer"),
             {gBIDat.KeyFeld, gFKInventurbetrieb, inventoryLoadLimit});

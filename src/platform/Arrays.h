@@ -10,12 +10,14 @@
 #include <vector>
 
 namespace detail {
-[[noreturn]] inline void subscriptOutOfRange() { raiseError(vbErr::SubscriptOutOfRange); }
+[[noreturn]] inline void subscriptOutOfRange()
+{
+    raiseError(vbErr::SubscriptOutOfRange);
+}
 } // namespace detail
 
 // A fixed array with indices 1 to N.
-template<class T, int N>
-class FixedArray
+template<class T, int N> class FixedArray
 {
 public:
     static constexpr int lbound = 1;
@@ -45,8 +47,7 @@ private:
 };
 
 // A fixed array with indices (1 to N1, 1 to N2).
-template<class T, int N1, int N2>
-class FixedArray2
+template<class T, int N1, int N2> class FixedArray2
 {
 public:
     T &operator()(int i, int j)
@@ -69,8 +70,7 @@ private:
 };
 
 // A fixed array with indices Lo to Hi (for the few record arrays that start at 0).
-template<class T, int Lo, int Hi>
-class FixedRangeArray
+template<class T, int Lo, int Hi> class FixedRangeArray
 {
 public:
     static constexpr int lbound = Lo;
@@ -99,8 +99,7 @@ private:
 };
 
 // A fixed array with indices (Lo1 to Hi1, Lo2 to Hi2).
-template<class T, int Lo1, int Hi1, int Lo2, int Hi2>
-class FixedRangeArray2
+template<class T, int Lo1, int Hi1, int Lo2, int Hi2> class FixedRangeArray2
 {
 public:
     T &operator()(int i, int j) { return m_data[index(i, j)]; }
@@ -120,8 +119,7 @@ private:
 };
 
 // A dynamic array with bounds lo..hi. Unallocated arrays reject every index (error 9).
-template<class T>
-class VbArray
+template<class T> class VbArray
 {
 public:
     VbArray() = default;
@@ -197,8 +195,7 @@ private:
 };
 
 // A dynamic two-dimensional array (lo1..hi1, lo2..hi2), e.g. records by (survey, species).
-template<class T>
-class VbArray2
+template<class T> class VbArray2
 {
 public:
     VbArray2() = default;
@@ -268,8 +265,7 @@ private:
 };
 
 // A dynamic three-dimensional array, e.g. transition coefficients by (coefficient, class, species).
-template<class T>
-class VbArray3
+template<class T> class VbArray3
 {
 public:
     VbArray3() = default;

@@ -9,12 +9,16 @@ inline constexpr int twipsToPixels(double twips)
 {
     return static_cast<int>(twips / twipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
 }
-inline constexpr int pixelsToTwips(int pixels) { return pixels * twipsPerPixel; }
+inline constexpr int pixelsToTwips(int pixels)
+{
+    return pixels * twipsPerPixel;
+}
 
 // A colour written as &HBBGGRR: blue in the high byte, red in the low byte.
 inline QColor colorFromBgr(std::uint32_t bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 inline std::uint32_t bgrFromColor(const QColor &c)
 {

@@ -12,7 +12,8 @@ float Rnd()
 {
     if (scripted)
         return scripted();
-    state = static_cast<std::uint32_t>((static_cast<std::uint64_t>(state) * 1140671485u + 12820163u) & 0xFFFFFFu);
+    state = static_cast<std::uint32_t>((static_cast<std::uint64_t>(state) * 1140671485u + 12820163u)
+                                       & 0xFFFFFFu);
     return static_cast<float>(state) / 16777216.0f;
 }
 

@@ -39,4 +39,5 @@ private:
 QString standardErrorDescription(std::int32_t number);
 
 // Raises the run-time error; the description defaults to the standard text of the number.
-[[noreturn]] void raiseError(std::int32_t number, const QString &description = {}, const QString &source = {});
+[[noreturn]] void raiseError(std::int32_t number, const QString &description = {},
+                             const QString &source = {});

@@ -107,7 +107,8 @@ QString significantText(double value, int precision, bool leadingZero)
         out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
         out += QString::number(std::abs(exponent)).rightJustified(2, u'0');
     } else if (exponent < 0) {
-        out = (leadingZero ? QStringLiteral("0.") : QStringLiteral(".")) + QString(-exponent - 1, u'0') + mant;
+        out = (leadingZero ? QStringLiteral("0.") : QStringLiteral(".")) + QString(-exponent - 1, u'0')
+            + mant;
     } else {
         if (mant.size() <= exponent + 1) {
             out = mant + QString(exponent + 1 - mant.size(), u'0');
@@ -201,7 +202,8 @@ QString Format(double value, const QString &patternIn, const QLocale &locale)
         decDigits.chop(1);
     if (intDigits.size() < intZeros)
         intDigits = QString(intZeros - intDigits.size(), u'0') + intDigits;
-    const bool isZero = !std::any_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
+    const bool isZero
+        = !std::any_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
     if (grouping && intDigits.size() > 3) {
         const QString sep = locale.groupSeparator();
         QString grouped;
@@ -243,7 +245,8 @@ QString Format(double value, const QString &patternIn, const QLocale &locale)
 
 QString Format(const Date &value, const QString &pattern, const QLocale &locale)
 {
-    if (pattern.isEmpty() || pattern == QLatin1String("ddddd") || pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
+    if (pattern.isEmpty() || pattern == QLatin1String("ddddd")
+        || pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
         return shortDateText(value, locale);
     return locale.toString(value.toQDate(), pattern);
 }

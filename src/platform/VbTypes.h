@@ -8,4 +8,7 @@
 constexpr std::int16_t vbTrue = -1;
 constexpr std::int16_t vbFalse = 0;
 
-inline constexpr std::int16_t vbBool(bool b) { return b ? vbTrue : vbFalse; }
+inline constexpr std::int16_t vbBool(bool b)
+{
+    return b ? vbTrue : vbFalse;
+}
