@@ -1,6 +1,6 @@
 // Volume tables: the check of a volume-table file, its import into Massentafel, and the volume-table
 // view of the field selection dialog.
-#include "import/FieldSelectionSupport.h"
+#include "import/windows/FieldSelectionSupport.h"
 #include "common/DatabaseTestSupport.h"
 
 #include "database/DemoData.h"

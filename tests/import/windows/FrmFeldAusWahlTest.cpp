@@ -1,6 +1,6 @@
 // The field selection dialog on the fields of tests/fixtures/fields_to_open.sql: species lists,
 // surveys, volume-table binding, height checks, refusals and the opening itself.
-#include "import/FieldSelectionSupport.h"
+#include "import/windows/FieldSelectionSupport.h"
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"

@@ -5,7 +5,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "import/FieldSelectionSupport.h"
+#include "import/windows/FieldSelectionSupport.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
