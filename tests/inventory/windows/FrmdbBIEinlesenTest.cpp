@@ -1,6 +1,6 @@
 // The inventory import dialog on the fixture's company inventory: the order of its steps, the enterprise
 // and inventory lists, the group list, the import of a pseudo-field and its openers.
-#include "inventory/InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
