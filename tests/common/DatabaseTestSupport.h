@@ -23,6 +23,10 @@ QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &param
 QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
                       const QString &where = {}, const SqlParams &params = {});
 
+// The program's empty databases in the folder, as it makes them at its first start: tables to work on
+// for the tests of the database layer, which lies below the code that makes them.
+void createProgramDatabases(const QString &folder);
+
 // Another program holds the working database locked when the program next opens it, and lets go right
 // after: that opening fails as a lock makes it fail (error 3218 naming the file), at once instead of after
 // the engine's wait. The working connection is closed first, so that the next read opens it.
