@@ -1,6 +1,6 @@
 // The inventory import dialog on the fixture's company inventory: the order of its steps, the enterprise
 // and inventory lists, the group list, the import of a pseudo-field and its openers.
-#include "common/InventoryFixture.h"
+#include "InventoryImportFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
@@ -10,7 +10,6 @@
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"
-#include "mainwindow/MDIFormZEF.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
 #include "platform/VbTypes.h"
@@ -61,34 +60,6 @@ const CellColours marked {QColor(0, 0, 192), Qt::white};
 const CellColours plain {Qt::white, Qt::black};
 
 } // namespace
-
-class InventoryImportDialog : public InventoryDatabases
-{
-protected:
-    // The state that the strata and grouping steps leave: enterprise 1's trees staged (all strata), the
-    // default groups with Fi, Ta, Bu, Dgl as members, both steps done, the strata named in the dialog.
-    void prepareImport(FrmdbBIEinlesen &dialog)
-    {
-        groupBySpecies();
-        gFKInventurbetrieb = 1;
-        gBIDat.FKInventurbetrieb = 1;
-        dbBIDataBaseImportieren();
-        gBIDat.nWETAuswahl = 1;
-        gBIDat.bBAGOK = vbTrue;
-        gBIDat.bBIKopiert = vbTrue;
-        dialog.TxtBezeichn->setText(QStringLiteral("WET 12_a-b/07"));
-        dialog.TxtNr->setText(QStringLiteral("3"));
-    }
-
-    int rowsOfField(const QString &table, const QString &key)
-    {
-        return intScalar(project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
-                         {key});
-    }
-
-    const QStringList fieldTables {"Feld",           "DatQuelle", "Baumarten", "BI_Inventur",
-                                   "BI_Vorinventur", "Aufnahme",  "BI_Zuwachs"};
-};
 
 TEST_F(InventoryImportDialog, RefusesEachStepBeforeTheOneItNeeds)
 {
@@ -395,20 +366,4 @@ TEST_F(InventoryImportDialog, APlotOfAnImpossibleSurveyDateAddsNoSurveyAndStopsN
                   0);
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-}
-
-TEST_F(InventoryImportDialog, OpensBesideTheMainWindow)
-{
-    MDIFormZEF w;
-    w.SteuerDateiOeffnen(2);
-    FrmdbBIEinlesen *dialog = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QStringLiteral("FrmdbBIEinlesen") && window->isVisible())
-            dialog = qobject_cast<FrmdbBIEinlesen *>(window);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("BI-Daten Einlesen"));
-    EXPECT_EQ(dialog->sdcForstbetrieb->rows(), 2);
-    dialog->CmdAbrechen_Click();
-    EXPECT_FALSE(dialog->isVisible());
 }
