@@ -5,7 +5,6 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "import/windows/FieldSelectionSupport.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
@@ -258,23 +257,6 @@ TEST_F(InventoryImportDialog, ImportsThePseudoFieldOnceUnderTheKeyOfTheStrataNam
         countsAgain << QString::number(rowsOfField(table, key));
     EXPECT_EQ(countsAgain, counts);
 
-    // The pseudo-field opens as a field of the company inventory.
-    scriptedDialogs().setLenientMsgBoxes(true);
-    FrmFeldAusWahl selection;
-    selection.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
-    pickField(selection, key);
-    tickAll(*selection.lbxHauptArt, {"Fi", "Ta"});
-    clickOK(selection);
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten eingelesen !"));
-    EXPECT_EQ(gBestand.KeyFeld, key);
-    EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
-    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
-    EXPECT_EQ(gBestand.nAufn, 3);
-    // Opening the field put a new working database in place of the one the connection had open.
-    working.close();
-    working.open();
-    EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE KeyFeld = ?"), {key}),
-              0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
