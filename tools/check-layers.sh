@@ -93,7 +93,7 @@ sources=(-name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.h' -o -name 
          -o -name '*.hxx' -o -name '*.inc' -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp')
 
 roots=()
-for root in src; do
+for root in src tests tools bench; do
   [[ -d $root ]] && roots+=("$root")
 done
 

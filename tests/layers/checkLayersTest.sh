@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check on small trees: each case is a file with its lines and the report expected of the
-# check ("" when the file keeps its layers); then the program's own tree passes.
+# check ("" when the file keeps its layers); then the program's own tree passes (sources, tests, tools,
+# benchmarks).
 set -uo pipefail
 script="$(dirname "$0")/../../tools/check-layers.sh"
 tree=$(mktemp -d)
@@ -89,6 +90,41 @@ src/charts/Angle.cpp:3: #include <../src/harvest/PlanRecords.h> nennt einen Head
 check src/charts/Elsewhere.cpp '#include "Same.h"
 #include "PlanRecords.h"' \
   'src/charts/Elsewhere.cpp:2: #include "PlanRecords.h" liegt nicht im Ordner der Datei'
+
+# The tests keep the layers of the code they test; their support, the fuzz targets, tools/ and the
+# benchmarks' support stand above the computations without windows; the scenarios and benchmarks above all.
+check tests/harvest/PlanTest.cpp '#include "common/TestSupport.h"
+#include "harvest/PlanRecords.h"
+#include "evaluation/Other.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "harvest/windows/FrmPlan.h"
+#include "common/windows/ScriptedWindowDialogs.h"' \
+  'tests/harvest/PlanTest.cpp:4: #include "mainwindow/MDIFormZEF.h" zeigt nach oben (harvest < mainwindow)
+tests/harvest/PlanTest.cpp:5: #include "harvest/windows/FrmPlan.h" holt ein Fenster in eine Berechnung
+tests/harvest/PlanTest.cpp:6: #include "common/windows/ScriptedWindowDialogs.h" holt ein Fenster in eine Berechnung'
+check tests/harvest/windows/FrmPlanTest.cpp '#include "common/windows/ScriptedWindowDialogs.h"
+#include "charts/windows/frmOlectra.h"
+#include "runs/PlanRun.h"' \
+  'tests/harvest/windows/FrmPlanTest.cpp:3: #include "runs/PlanRun.h" zeigt nach oben (harvest < runs)'
+check tests/common/GlobalState.cpp '#include "runs/PlanRun.h"
+#include "mainwindow/ProgramWindows.h"' \
+  'tests/common/GlobalState.cpp:2: #include "mainwindow/ProgramWindows.h" holt ein Fenster in eine Berechnung'
+check tests/common/windows/WindowTestMain.cpp '#include "mainwindow/ProgramWindows.h"' ''
+check tests/scenarios/Scenario.cpp '#include "mainwindow/MDIFormZEF.h"
+#include "support/BenchSupport.h"' \
+  'tests/scenarios/Scenario.cpp:2: #include "support/BenchSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
+check tests/fuzz/Fuzz.cpp '#include "platform/windows/Controls.h"' \
+  'tests/fuzz/Fuzz.cpp:1: #include "platform/windows/Controls.h" holt ein Fenster in eine Berechnung'
+check tests/demo/DemoTest.cpp '' 'tests/demo/DemoTest.cpp: Ordner demo steht in keiner Schicht'
+check tools/makeDemo.cpp '#include "runs/PlanRun.h"
+#include <QtWidgets/QWidget>' \
+  'tools/makeDemo.cpp:2: #include <QtWidgets/QWidget> holt ein Fenster in eine Berechnung'
+check bench/support/BenchSupport.h '#include "charts/windows/frmOlectra.h"' \
+  'bench/support/BenchSupport.h:1: #include "charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung'
+check bench/steps.cpp '#include "support/BenchSupport.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "common/TestSupport.h"' \
+  'bench/steps.cpp:3: #include "common/TestSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
 
 out=$("$script") || {
   echo "FAILED: the program's sources break their layers:
