@@ -34,27 +34,21 @@ place() {
   local file=$1 rel
   place_window=0
   case $file in
-    src/*/*)
-      rel=${file#src/}
-      place_folder=${rel%%/*}
-      [[ -n ${rank[$place_folder]+x} ]] || return 1
-      place_rank=${rank[$place_folder]}
-      is_window "$rel" && place_window=1
-      ;;
-    src/*) place_rank=$top place_window=1 ;;
     tests/common/*)
       place_rank=$top
       is_window "${file#tests/}" && place_window=1
       ;;
     tests/scenarios/*) place_rank=$top place_window=1 ;;
     tests/fuzz/*) place_rank=$top ;;
-    tests/*/*)
-      rel=${file#tests/}
+    src/*/* | tests/*/*)
+      # tests/<folder>/ stands where src/<folder>/ does.
+      rel=${file#*/}
       place_folder=${rel%%/*}
       [[ -n ${rank[$place_folder]+x} ]] || return 1
       place_rank=${rank[$place_folder]}
       is_window "$rel" && place_window=1
       ;;
+    src/*) place_rank=$top place_window=1 ;;
     tools/*) place_rank=$top ;;
     bench/support/*) place_rank=$top ;;
     bench/*) place_rank=$top place_window=1 ;;
