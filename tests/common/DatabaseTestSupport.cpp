@@ -91,9 +91,11 @@ ExclusiveLock::~ExclusiveLock()
     sqlite3_close(m_db);
 }
 
-void createProgramDatabases(const QString &folder)
+void ProgramDatabasesTest::SetUp()
 {
-    createMissingDatabases(folder);
+    createMissingDatabases(folder.path());
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    work.open();
 }
 
 void useDepartmentDatabase(const QString &path)

@@ -3,7 +3,6 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
@@ -13,19 +12,8 @@
 
 namespace {
 
-// A temporary program folder with the empty databases; the working one is open.
-class DatabaseTraps : public ::testing::Test
+class DatabaseTraps : public ProgramDatabasesTest
 {
-protected:
-    void SetUp() override
-    {
-        createMissingDatabases(folder.path());
-        work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
-        work.open();
-    }
-
-    TempProgramFolder folder;
-    Connection work {QStringLiteral("work")};
 };
 
 } // namespace

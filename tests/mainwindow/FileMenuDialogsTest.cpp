@@ -12,18 +12,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList comboEntries(const ComboBox &combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.listCount(); ++i)
-        texts << combo.list(i);
-    return texts;
-}
-
-} // namespace
-
 TEST_F(FieldDeletionDialog, TheFileMenuShowsTheDialogModal)
 {
     MDIFormZEF main;

@@ -29,19 +29,8 @@ template<class F> std::int32_t errorOf(F &&f)
     return 0;
 }
 
-// A temporary program folder with the empty working and project databases.
-class DatabaseLayer : public ::testing::Test
+class DatabaseLayer : public ProgramDatabasesTest
 {
-protected:
-    void SetUp() override
-    {
-        createProgramDatabases(folder.path());
-        work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
-        work.open();
-    }
-
-    TempProgramFolder folder;
-    Connection work {QStringLiteral("work")};
 };
 
 } // namespace

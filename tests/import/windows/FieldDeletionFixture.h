@@ -4,6 +4,7 @@
 // tests/fixtures/field_spruce_fir.sql and their company-inventory rows (field_spruce_fir_inventory.sql).
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
+#include "common/windows/ControlTexts.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"

@@ -46,14 +46,6 @@ QStringList entries(const CheckedListBox &list)
     return texts;
 }
 
-QStringList comboEntries(const ComboBox &combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.listCount(); ++i)
-        texts << combo.list(i);
-    return texts;
-}
-
 } // namespace
 
 TEST_F(FieldDeletionDialog, LoadCentresTheDialogListsTheFieldsAndDisablesDeleting)
