@@ -7,8 +7,8 @@
 # point, the scenarios and the benchmarks stand above everything.
 # Every include of the program's headers names the path from the top of its tree ("harvest/Plan.h") or
 # a file beside the including one ("Plan.h"); a path is normalised before it is ranked, and a path
-# relative to the including file ("../harvest/…", "windows/…") or in angle brackets is refused, since
-# either can reach past the check.
+# relative to the including file ("../harvest/…", "windows/…"), one in angle brackets or one named by a
+# macro is refused, since each can reach past the check.
 # Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
 # there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -144,7 +144,12 @@ while IFS= read -r hit; do
       fi
       continue
       ;;
-    *) continue ;;
+    *)
+      # A header named by a macro escapes every rule above.
+      echo "$file:$line: #include $directive nennt den Header nicht in Anführungszeichen oder spitzen Klammern"
+      status=1
+      continue
+      ;;
   esac
   if ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
      ! is_project_folder "${normalised%%/*}" "$file"; then

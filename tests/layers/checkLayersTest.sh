@@ -86,6 +86,9 @@ check src/charts/Angle.cpp '#include <harvest/PlanRecords.h>
   'src/charts/Angle.cpp:1: #include <harvest/PlanRecords.h> nennt einen Header des Programms in spitzen Klammern
 src/charts/Angle.cpp:2: #include <charts/Same.h> nennt einen Header des Programms in spitzen Klammern
 src/charts/Angle.cpp:3: #include <../src/harvest/PlanRecords.h> nennt einen Header des Programms in spitzen Klammern'
+check src/charts/Macro.cpp '#define WINDOW "charts/windows/frmOlectra.h"
+#include WINDOW' \
+  'src/charts/Macro.cpp:2: #include WINDOW nennt den Header nicht in Anführungszeichen oder spitzen Klammern'
 # A name without a folder that is not beside the file is found elsewhere on the include path.
 check src/charts/Elsewhere.cpp '#include "Same.h"
 #include "PlanRecords.h"' \
