@@ -3,16 +3,13 @@
 #include "charts/ChartSeries.h"
 #include "charts/ChartTitles.h"
 #include "charts/ComparisonSeries.h"
-#include "charts/ResultWindowHost.h"
+#include "charts/ResultWindowRequests.h"
 #include "charts/StructureSeries.h"
 #include "database/ModdbManagResults.h"
 
 void ShowFensterUnload()
 {
-    // One chart window and one table window exist at most; unloading the chart window closes the
-    // table window too, and the second look then finds none.
-    unloadResultWindow(QStringLiteral("frmOlectra"));
-    unloadResultWindow(QStringLiteral("frmTabelle"));
+    resultWindowRequests().closeResultWindows();
 }
 
 void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, VbArray2<ldbNTZ> &sNTZDat)
@@ -40,5 +37,5 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         }
         OlPlwNTZTitelSet();
     }
-    loadChartWindow();
+    resultWindowRequests().showChartWindow();
 }

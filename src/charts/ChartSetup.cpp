@@ -273,35 +273,28 @@ void LegendeFormatieren(ChartRecord &chart)
     QStringList &labels1 = chart.group(1).labels;
     QStringList &labels2 = chart.group(2).labels;
 
+    // The labels of series 1..n that have points, one step each; the first group's need a text too.
+    const auto append = [&](QStringList &labels, int n, const VbArray<QString> &legend,
+                            const VbArray<std::int16_t> &points, bool needsText) {
+        for (int i = 1; i <= n; ++i)
+            if (!trap.step([&] {
+                    if ((!needsText || !legend(i).isEmpty()) && points(i) > 0)
+                        labels.append(legend(i));
+                }))
+                return false;
+        return true;
+    };
     if (!gbBalken) {
         // Line mode appends to what the lists hold.
-        for (int i = 1; i <= gnKurven; ++i)
-            if (!trap.step([&] {
-                    if (!gsLegende(i).isEmpty() && giPunkte(i) > 0)
-                        labels1.append(gsLegende(i));
-                }))
-                return;
-        for (int i = 1; i <= gnKurven2; ++i)
-            if (!trap.step([&] {
-                    if (giPunkte2(i) > 0)
-                        labels2.append(gsLegende2(i));
-                }))
-                return;
+        if (!append(labels1, gnKurven, gsLegende, giPunkte, true)
+            || !append(labels2, gnKurven2, gsLegende2, giPunkte2, false))
+            return;
     } else {
         if (!trap.step([&] { labels1.clear(); }))
             return;
-        for (int i = 1; i <= gnBalkenReihen1; ++i)
-            if (!trap.step([&] {
-                    if (!gsBalkenLegende1(i).isEmpty() && giBalkenPunkte1(i) > 0)
-                        labels1.append(gsBalkenLegende1(i));
-                }))
-                return;
-        for (int i = 1; i <= gnBalkenReihen2; ++i)
-            if (!trap.step([&] {
-                    if (giBalkenPunkte2(i) > 0)
-                        labels2.append(gsBalkenLegende2(i));
-                }))
-                return;
+        if (!append(labels1, gnBalkenReihen1, gsBalkenLegende1, giBalkenPunkte1, true)
+            || !append(labels2, gnBalkenReihen2, gsBalkenLegende2, giBalkenPunkte2, false))
+            return;
     }
 
     trap.run({

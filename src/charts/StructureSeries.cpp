@@ -62,14 +62,6 @@ QString strRounded(double value, int decimals)
     return shownStr(QLocale::c().toDouble(Format(value, pattern, QLocale::c())));
 }
 
-double hugershoff(const Regression &f, double x)
-{
-    const double y = f.coef(1) * std::pow(x, f.coef(2)) * std::exp(f.coef(3) * x);
-    if (!std::isfinite(y))
-        raiseError(vbErr::Overflow);
-    return y;
-}
-
 // The ranges of every survey shown (constant axes); the smaller x minimum of the two.
 void takeCommonRanges()
 {
@@ -299,7 +291,7 @@ void interrelation(Trap &trap, const VbArray2<xyDat> &xGraphDat)
             const double step = gXMax / points;
             for (int j = 1; j <= points; ++j) {
                 const double x = step * j;
-                gGraphDat(last, j) = {x, hugershoff(fit, x)};
+                gGraphDat(last, j) = {x, hugershoffValue(fit, x, HugershoffError::Overflow)};
             }
         },
         [&] { gWBFunktion = fit; },

@@ -3,6 +3,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modGrafOlect.h"
+#include "numerics/CurveFits.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
 
@@ -146,15 +147,6 @@ std::vector<xyDat> pooledPairs()
     return pairs;
 }
 
-double fittedValue(double x)
-{
-    const double y
-        = gWBFunktion.coef(1) * std::pow(x, gWBFunktion.coef(2)) * std::exp(gWBFunktion.coef(3) * x);
-    if (!std::isfinite(y))
-        raiseError(vbErr::Overflow);
-    return y;
-}
-
 } // namespace
 
 void BSATabDatGet(ResultTable &table)
@@ -198,7 +190,8 @@ void BSATabDatGet(ResultTable &table)
         for (int k = 1; k <= int(pairs.size()); ++k) {
             if (!trap.step([&] {
                     const xyDat &p = pairs[size_t(k - 1)];
-                    const QString fitted = pattern(fittedValue(p.x), "###0.0000");
+                    const QString fitted
+                        = pattern(hugershoffValue(gWBFunktion, p.x, HugershoffError::Overflow), "###0.0000");
                     table.setCellText(k, 0, shownStr(double(k)));
                     table.setCellText(k, 1, pattern(p.x, diameterX ? "###0" : "###0.0000"));
                     table.setCellText(k, 2, pattern(p.y, "###0.0000"));

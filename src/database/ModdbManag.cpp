@@ -4,7 +4,6 @@
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/MainWindowControls.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
@@ -18,6 +17,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -193,17 +193,70 @@ const std::vector<ExistenceQuery> &existenceQueries()
     return queries;
 }
 
-// Opens the stored rows of a working table as one step; false when there are none or the
-// procedure must leave.
-bool openStoredRows(Trap &trap, Recordset &rs, const QString &sql, const SqlParams &params)
+// Reads the stored rows of a working table in the steps of `trap`: the opening, readRow for each row,
+// the closing. Nothing is read when there are no rows.
+void readStoredRows(Trap &trap, const QString &sql, const SqlParams &params,
+                    const std::function<void(const Recordset &)> &readRow)
 {
+    Recordset rs;
     bool any = false;
-    return trap.step([&] {
-        rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, params);
-        any = rs.recordCount() >= 1;
-        if (!any)
-            rs.close();
-    }) && any;
+    if (!trap.step([&] {
+            rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, params);
+            any = rs.recordCount() >= 1;
+            if (!any)
+                rs.close();
+        })
+        || !any)
+        return;
+    for (; !rs.eof(); rs.moveNext())
+        if (!trap.step([&] { readRow(rs); }))
+            return;
+    trap.step([&] { rs.close(); });
+}
+
+// Adds a row per class of each species' record of each survey, each row as one step of `trap`;
+// setRow(r, j, k) gives the values of class k of record r of survey j. False when the procedure must
+// leave.
+template<class Record, class SetRow>
+bool addClassRows(Trap &trap, Recordset &table, const VbArray2<Record> &records, SetRow setRow)
+{
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        for (int j = 1; j <= gBestand.nAufn; ++j) {
+            int nStuf = 0;
+            if (!trap.step([&] { nStuf = records(j, i).nStuf; }))
+                return false;
+            for (int k = 1; k <= nStuf; ++k) {
+                if (!trap.step([&] {
+                        const Record &r = records(j, i);
+                        table.addNew();
+                        setRow(r, j, k);
+                        table.update();
+                    }))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the stored rows of species iBArt from `table` (the columns given, GROUP BY them, by date and
+// diameter): readRow(rs, date, j, k) for each row of a survey j of the field, by the date in dateColumn,
+// and of a class k on the field's grid.
+void readSurveyRows(
+    Trap &trap, const QString &table, const QString &columns, const QString &dateColumn, std::int16_t iBArt,
+    const std::function<void(const Recordset &, const Date &, std::int16_t, std::int16_t)> &readRow)
+{
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM %2 WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 ORDER BY %3, mBHD")
+              .arg(columns, table, dateColumn);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        const Date date = rs[dateColumn].toDate();
+        const std::int16_t j = surveyIndexOfDate(date);
+        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (j < 1 || k < 1)
+            return;
+        readRow(rs, date, j, k);
+    });
 }
 
 // The error of a value that does not fit a 16-bit count once it is taken per hectare.
@@ -583,39 +636,25 @@ bool dbAufnahmeDatSave(const VbArray2<Aufnahme> &yAufnahme)
     return replaceTableContent(
         trap, QStringLiteral("Bestand"),
         [&](Recordset &table) {
-            for (int i = 1; i <= gBestand.nBArt; ++i) {
-                for (int j = 1; j <= gBestand.nAufn; ++j) {
-                    int nStuf = 0;
-                    if (!trap.step([&] { nStuf = yAufnahme(j, i).nStuf; }))
-                        return false;
-                    for (int k = 1; k <= nStuf; ++k) {
-                        if (!trap.step([&] {
-                                const Aufnahme &r = yAufnahme(j, i);
-                                table.addNew();
-                                table.setValue(u"KeyFeld", r.KeyFeld);
-                                table.setValue(u"KeyBArt", r.KeyBArt);
-                                table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
-                                table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
-                                table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
-                                table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
-                                table.setValue(u"DMin", r.DMin);
-                                table.setValue(u"DMax", r.DMax);
-                                table.setValue(u"nStuf", r.nStuf);
-                                table.setValue(u"mBHD", r.mBHD(k));
-                                table.setValue(u"nBHDvDf", r.nBHDvDf(k));
-                                table.setValue(u"nBHDnDf", r.nBHDnDf(k));
-                                table.setValue(u"nNTZ", r.nNTZ(k));
-                                table.setValue(u"cmGfl", r.cmGfl(k));
-                                table.setValue(u"hdWert", r.hdWert(k));
-                                table.setValue(u"nStrichlBB", r.nStrichlBB(k));
-                                table.setValue(u"nStrichlAB", r.nStrichlAB(k));
-                                table.update();
-                            }))
-                            return false;
-                    }
-                }
-            }
-            return true;
+            return addClassRows(trap, table, yAufnahme, [&](const Aufnahme &r, int j, int k) {
+                table.setValue(u"KeyFeld", r.KeyFeld);
+                table.setValue(u"KeyBArt", r.KeyBArt);
+                table.setValue(u"Aufnahmejahr", r.Aufnahmejahr);
+                table.setValue(u"FeldGroesse", gBestand.Feldgroesse(j));
+                table.setValue(u"nBaumKuppliste", r.nBaumKuppliste);
+                table.setValue(u"nBaumStrichliste", r.nBaumStrichliste);
+                table.setValue(u"DMin", r.DMin);
+                table.setValue(u"DMax", r.DMax);
+                table.setValue(u"nStuf", r.nStuf);
+                table.setValue(u"mBHD", r.mBHD(k));
+                table.setValue(u"nBHDvDf", r.nBHDvDf(k));
+                table.setValue(u"nBHDnDf", r.nBHDnDf(k));
+                table.setValue(u"nNTZ", r.nNTZ(k));
+                table.setValue(u"cmGfl", r.cmGfl(k));
+                table.setValue(u"hdWert", r.hdWert(k));
+                table.setValue(u"nStrichlBB", r.nStrichlBB(k));
+                table.setValue(u"nStrichlAB", r.nStrichlAB(k));
+            });
         },
         false);
 }
@@ -628,53 +667,37 @@ void dbAufnahmeDatOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
     static const QString columns = QStringLiteral("Aufnahmejahr, mBHD, nStuf, DMin, DMax, nBaum, "
                                                   "nBaumKuppliste, nBaumStrichliste, nStrichklass, nBHDvDf, "
                                                   "nBHDnDf, nNTZ, nStrichlBB, nStrichlAB, cmGfl, hdWert");
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                                       "ORDER BY Aufnahmejahr, mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                // The survey of the row's date and the class of its diameter on the field's grid.
-                const Date date = rs[u"Aufnahmejahr"].toDate();
-                const std::int16_t j = surveyIndexOfDate(date);
-                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (j < 1 || c < 1)
-                    return;
-                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
-                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
-                const float dMin = rs[u"DMin"].toFloat();
-                const float dMax = rs[u"DMax"].toFloat();
-                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
-                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
-                const double hdWert = rs[u"hdWert"].toDouble();
-                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
-                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
-                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
-                const double cmGfl = rs[u"cmGfl"].toDouble();
-                const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
-                const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
-                Aufnahme &r = xAufnahme(j, iBArt);
-                r.Aufnahmejahr = date;
-                r.nBaumKuppliste = nBaumKuppliste;
-                r.nBaumStrichliste = nBaumStrichliste;
-                r.DMin = dMin;
-                r.DMax = dMax;
-                r.nStuf = nStuf;
-                r.mBHD(c) = mBHD;
-                r.hdWert(c) = hdWert;
-                r.nBHDvDf(c) = nBHDvDf;
-                r.nBHDnDf(c) = nBHDnDf;
-                r.nNTZ(c) = nNTZ;
-                r.cmGfl(c) = cmGfl;
-                r.nStrichlBB(c) = nStrichlBB;
-                r.nStrichlAB(c) = nStrichlAB;
-            }))
-            return;
-    }
-    trap.step([&] { rs.close(); });
+    readSurveyRows(trap, QStringLiteral("Bestand"), columns, QStringLiteral("Aufnahmejahr"), iBArt,
+                   [&](const Recordset &rs, const Date &date, std::int16_t j, std::int16_t c) {
+                       const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                       const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                       const float dMin = rs[u"DMin"].toFloat();
+                       const float dMax = rs[u"DMax"].toFloat();
+                       const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                       const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                       const double hdWert = rs[u"hdWert"].toDouble();
+                       const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                       const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                       const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                       const double cmGfl = rs[u"cmGfl"].toDouble();
+                       const std::int16_t nStrichlBB = rs[u"nStrichlBB"].toInt16();
+                       const std::int16_t nStrichlAB = rs[u"nStrichlAB"].toInt16();
+                       Aufnahme &r = xAufnahme(j, iBArt);
+                       r.Aufnahmejahr = date;
+                       r.nBaumKuppliste = nBaumKuppliste;
+                       r.nBaumStrichliste = nBaumStrichliste;
+                       r.DMin = dMin;
+                       r.DMax = dMax;
+                       r.nStuf = nStuf;
+                       r.mBHD(c) = mBHD;
+                       r.hdWert(c) = hdWert;
+                       r.nBHDvDf(c) = nBHDvDf;
+                       r.nBHDnDf(c) = nBHDnDf;
+                       r.nNTZ(c) = nNTZ;
+                       r.cmGfl(c) = cmGfl;
+                       r.nStrichlBB(c) = nStrichlBB;
+                       r.nStrichlAB(c) = nStrichlAB;
+                   });
 }
 
 void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
@@ -686,39 +709,32 @@ void dbAufnahmeStufOpen(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
     static const QString columns
         = QStringLiteral("mBHD, nStuf, nBaumKuppliste, nBaumStrichliste, nBHDvDf, nBHDnDf, nNTZ");
     // Only the rows of the selected survey: the record stands for that survey alone.
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
+    const QString sql = QStringLiteral("SELECT %1 FROM Bestand WHERE KeyFeld = ? AND KeyBArt = ? AND "
                                        "DateValue(Aufnahmejahr) = DateValue(?) GROUP BY %1 ORDER BY mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (c < 1)
-                    return;
-                const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
-                const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
-                const std::int16_t nStuf = rs[u"nStuf"].toInt16();
-                const std::int16_t mBHD = rs[u"mBHD"].toInt16();
-                const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
-                const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
-                const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
-                Aufnahme &r = xAufnahme(giAufnAktuell, iBArt);
-                r.KeyFeld = gBestand.KeyFeld;
-                r.KeyBArt = gBestand.KeyBArt(iBArt);
-                r.nBaumKuppliste = nBaumKuppliste;
-                r.nBaumStrichliste = nBaumStrichliste;
-                r.nStuf = nStuf;
-                r.mBHD(c) = mBHD;
-                r.nBHDvDf(c) = nBHDvDf;
-                r.nBHDnDf(c) = nBHDnDf;
-                r.nNTZ(c) = nNTZ;
-            }))
-            return;
-    }
-    trap.step([&] { rs.close(); });
+                            .arg(columns);
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt), gBestand.AufnDatum(giAufnAktuell)},
+                   [&](const Recordset &rs) {
+                       const std::int16_t c = classIndexOnGrid(rs[u"mBHD"].toDouble());
+                       if (c < 1)
+                           return;
+                       const std::int16_t nBaumKuppliste = rs[u"nBaumKuppliste"].toInt16();
+                       const std::int16_t nBaumStrichliste = rs[u"nBaumStrichliste"].toInt16();
+                       const std::int16_t nStuf = rs[u"nStuf"].toInt16();
+                       const std::int16_t mBHD = rs[u"mBHD"].toInt16();
+                       const std::int16_t nBHDvDf = rs[u"nBHDvDf"].toInt16();
+                       const std::int16_t nBHDnDf = rs[u"nBHDnDf"].toInt16();
+                       const std::int16_t nNTZ = rs[u"nNTZ"].toInt16();
+                       Aufnahme &r = xAufnahme(giAufnAktuell, iBArt);
+                       r.KeyFeld = gBestand.KeyFeld;
+                       r.KeyBArt = gBestand.KeyBArt(iBArt);
+                       r.nBaumKuppliste = nBaumKuppliste;
+                       r.nBaumStrichliste = nBaumStrichliste;
+                       r.nStuf = nStuf;
+                       r.mBHD(c) = mBHD;
+                       r.nBHDvDf(c) = nBHDvDf;
+                       r.nBHDnDf(c) = nBHDnDf;
+                       r.nNTZ(c) = nNTZ;
+                   });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -799,39 +815,25 @@ bool dbPeriodDatSave(const VbArray2<Period> &yPeriod)
     return replaceTableContent(
         trap, QStringLiteral("Period"),
         [&](Recordset &table) {
-            for (int i = 1; i <= gBestand.nBArt; ++i) {
-                for (int j = 1; j <= gBestand.nAufn; ++j) {
-                    int nStuf = 0;
-                    if (!trap.step([&] { nStuf = yPeriod(j, i).nStuf; }))
-                        return false;
-                    for (int k = 1; k <= nStuf; ++k) {
-                        if (!trap.step([&] {
-                                const Period &r = yPeriod(j, i);
-                                table.addNew();
-                                table.setValue(u"KeyFeld", gBestand.KeyFeld);
-                                table.setValue(u"KeyBArt", r.KeyBArt);
-                                table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
-                                table.setValue(u"mBHD", r.mBHD(k));
-                                table.setValue(u"lPeriod", r.lPeriod);
-                                table.setValue(u"BVTL", r.BVTL(k));
-                                table.setValue(u"nEinw0", r.nEinw0(k));
-                                table.setValue(u"nEinw1", r.nEinw1(k));
-                                table.setValue(u"nEinwh", r.nEinwh(k));
-                                table.setValue(u"nAus", r.nAus(k));
-                                table.setValue(u"nNutz", r.nNutz(k));
-                                table.setValue(u"nMort", r.nMort(k));
-                                table.setValue(u"nVerbl", r.nVerbl(k));
-                                table.setValue(u"iR", r.iR(k));
-                                table.setValue(u"iNTZ", r.iNTZ(k));
-                                table.setValue(u"rEW", r.rEW(k));
-                                table.setValue(u"rNTZ", r.rNTZ(k));
-                                table.update();
-                            }))
-                            return false;
-                    }
-                }
-            }
-            return true;
+            return addClassRows(trap, table, yPeriod, [&](const Period &r, int, int k) {
+                table.setValue(u"KeyFeld", gBestand.KeyFeld);
+                table.setValue(u"KeyBArt", r.KeyBArt);
+                table.setValue(u"AufnahmeJahr", r.AufnahmeJahr);
+                table.setValue(u"mBHD", r.mBHD(k));
+                table.setValue(u"lPeriod", r.lPeriod);
+                table.setValue(u"BVTL", r.BVTL(k));
+                table.setValue(u"nEinw0", r.nEinw0(k));
+                table.setValue(u"nEinw1", r.nEinw1(k));
+                table.setValue(u"nEinwh", r.nEinwh(k));
+                table.setValue(u"nAus", r.nAus(k));
+                table.setValue(u"nNutz", r.nNutz(k));
+                table.setValue(u"nMort", r.nMort(k));
+                table.setValue(u"nVerbl", r.nVerbl(k));
+                table.setValue(u"iR", r.iR(k));
+                table.setValue(u"iNTZ", r.iNTZ(k));
+                table.setValue(u"rEW", r.rEW(k));
+                table.setValue(u"rNTZ", r.rNTZ(k));
+            });
         },
         false);
 }
@@ -843,57 +845,42 @@ void dbPeriodDatOpen(std::int16_t iBArt, VbArray2<Period> &xPeriod)
     static const QString columns = QStringLiteral("AufnahmeJahr, mBHD, lPeriod, BVTL, nAus, nNutz, nMort, "
                                                   "nVerbl, nEinw0, nEinw1, nEinwh, iR, iNTZ, rEW, "
                                                   "rNTZ");
-    Recordset rs;
-    if (!openStoredRows(trap, rs,
-                        QStringLiteral("SELECT %1 FROM Period WHERE KeyFeld = ? AND KeyBArt = ? GROUP BY %1 "
-                                       "ORDER BY AufnahmeJahr, mBHD")
-                            .arg(columns),
-                        {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                // The period ending with the survey of the row's date, the class on the field's grid.
-                const Date date = rs[u"AufnahmeJahr"].toDate();
-                const std::int16_t p = surveyIndexOfDate(date);
-                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (p < 1 || k < 1)
-                    return;
-                const double lPeriod = rs[u"lPeriod"].toDouble();
-                const float mBHD = rs[u"mBHD"].toFloat();
-                const std::int16_t BVTL = rs[u"BVTL"].toInt16();
-                const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
-                const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
-                const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
-                const float iR = rs[u"iR"].toFloat();
-                const float iNTZ = rs[u"iNTZ"].toFloat();
-                const double rEW = rs[u"rEW"].toDouble();
-                const double rNTZ = rs[u"rNTZ"].toDouble();
-                const std::int16_t nAus = rs[u"nAus"].toInt16();
-                const std::int16_t nMort = rs[u"nMort"].toInt16();
-                const std::int16_t nNutz = rs[u"nNutz"].toInt16();
-                const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
-                Period &r = xPeriod(p, iBArt);
-                r.KeyFeld = gBestand.KeyFeld;
-                r.KeyBArt = gBestand.KeyBArt(iBArt);
-                r.AufnahmeJahr = date;
-                r.lPeriod = lPeriod;
-                r.mBHD(k) = mBHD;
-                r.BVTL(k) = BVTL;
-                r.nEinw0(k) = nEinw0;
-                r.nEinw1(k) = nEinw1;
-                r.nEinwh(k) = nEinwh;
-                r.iR(k) = iR;
-                r.iNTZ(k) = iNTZ;
-                r.rEW(k) = rEW;
-                r.rNTZ(k) = rNTZ;
-                r.nAus(k) = nAus;
-                r.nMort(k) = nMort;
-                r.nNutz(k) = nNutz;
-                r.nVerbl(k) = nVerbl;
-            }))
-            return;
-    }
-    trap.step([&] { rs.close(); });
+    // The period ending with the survey of the row's date.
+    readSurveyRows(trap, QStringLiteral("Period"), columns, QStringLiteral("AufnahmeJahr"), iBArt,
+                   [&](const Recordset &rs, const Date &date, std::int16_t p, std::int16_t k) {
+                       const double lPeriod = rs[u"lPeriod"].toDouble();
+                       const float mBHD = rs[u"mBHD"].toFloat();
+                       const std::int16_t BVTL = rs[u"BVTL"].toInt16();
+                       const std::int16_t nEinw0 = rs[u"nEinw0"].toInt16();
+                       const std::int16_t nEinw1 = rs[u"nEinw1"].toInt16();
+                       const std::int16_t nEinwh = rs[u"nEinwh"].toInt16();
+                       const float iR = rs[u"iR"].toFloat();
+                       const float iNTZ = rs[u"iNTZ"].toFloat();
+                       const double rEW = rs[u"rEW"].toDouble();
+                       const double rNTZ = rs[u"rNTZ"].toDouble();
+                       const std::int16_t nAus = rs[u"nAus"].toInt16();
+                       const std::int16_t nMort = rs[u"nMort"].toInt16();
+                       const std::int16_t nNutz = rs[u"nNutz"].toInt16();
+                       const std::int16_t nVerbl = rs[u"nVerbl"].toInt16();
+                       Period &r = xPeriod(p, iBArt);
+                       r.KeyFeld = gBestand.KeyFeld;
+                       r.KeyBArt = gBestand.KeyBArt(iBArt);
+                       r.AufnahmeJahr = date;
+                       r.lPeriod = lPeriod;
+                       r.mBHD(k) = mBHD;
+                       r.BVTL(k) = BVTL;
+                       r.nEinw0(k) = nEinw0;
+                       r.nEinw1(k) = nEinw1;
+                       r.nEinwh(k) = nEinwh;
+                       r.iR(k) = iR;
+                       r.iNTZ(k) = iNTZ;
+                       r.rEW(k) = rEW;
+                       r.rNTZ(k) = rNTZ;
+                       r.nAus(k) = nAus;
+                       r.nMort(k) = nMort;
+                       r.nNutz(k) = nNutz;
+                       r.nVerbl(k) = nVerbl;
+                   });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -934,28 +921,19 @@ void dbMXCoefOpen(std::int16_t iBArt, VbArray<mxParameter> &xMXCoef)
               QStringLiteral("[moddbManag] Sub dbMXCoefOpen(iBArt As Integer, xMXCoef() As mxParameter)"));
     static const char16_t *const coefficientColumns[]
         = {u"eW0", u"eW1", u"eW2", u"eW3", u"eW4", u"eW5", u"eW6", u"eW7", u"eW8", u"eW9"};
-    Recordset rs;
-    if (!openStoredRows(
-            trap, rs,
-            QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, eW7, "
-                           "eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?"),
-            {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}))
-        return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
-                if (k < 1)
-                    return;
-                double coefficients[10];
-                for (int n = 0; n <= 9; ++n)
-                    coefficients[n] = rs[coefficientColumns[n]].toDouble();
-                mxParameter &m = xMXCoef(iBArt);
-                for (int n = 0; n <= 9; ++n)
-                    m.coef(k, n + 1) = coefficients[n];
-            }))
+    const QString sql = QStringLiteral("SELECT KeyFeld, KeyBArt, mBHD, eW0, eW1, eW2, eW3, eW4, eW5, eW6, "
+                                       "eW7, eW8, eW9, eW10 FROM Matrix WHERE KeyFeld = ? AND KeyBArt = ?");
+    readStoredRows(trap, sql, {gBestand.KeyFeld, gBestand.KeyBArt(iBArt)}, [&](const Recordset &rs) {
+        const std::int16_t k = classIndexOnGrid(rs[u"mBHD"].toDouble());
+        if (k < 1)
             return;
-    }
-    trap.step([&] { rs.close(); });
+        double coefficients[10];
+        for (int n = 0; n <= 9; ++n)
+            coefficients[n] = rs[coefficientColumns[n]].toDouble();
+        mxParameter &m = xMXCoef(iBArt);
+        for (int n = 0; n <= 9; ++n)
+            m.coef(k, n + 1) = coefficients[n];
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -983,7 +961,7 @@ void dbFeldGet(FieldListDialog &FrmFenster, Connection &cnn)
               }});
 }
 
-void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
+std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
 {
     Trap trap(moduleName, QStringLiteral("dbFeldEinstellenGet"),
               QStringLiteral("[moddbManag] Sub dbFeldEinstellenGet(xFeldVorgabe As GenProgamControlSet)"));
@@ -995,7 +973,7 @@ void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
                                "gEinstellen"));
             rs.moveFirst();
         }))
-        return;
+        return std::nullopt;
     while (!rs.isNothing() && rs.state() == 1 && !rs.eof()) {
         if (!trap.step([&] {
                 const float dMin = rs[u"DMin"].toFloat();
@@ -1009,24 +987,24 @@ void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe)
                 xFeldVorgabe.bxInHektar = vbBool(bxInHektar);
                 xFeldVorgabe.bBArtGruppen = vbBool(bBArtGruppen);
             }))
-            return;
+            return std::nullopt;
         rs.moveNext();
     }
-    trap.run({[&] {
-                  if (!rs.isNothing() && rs.state() == 1)
-                      rs.close();
-              },
-              [&] {
-                  MainWindowControls &window = mainWindowControls();
-                  if (xFeldVorgabe.DMin == 4.0f)
-                      window.selectOptDMin(2);
-                  if (xFeldVorgabe.BHDk == 2)
-                      window.selectOptBHDk(2);
-                  if (xFeldVorgabe.bBArtGruppen)
-                      window.selectOptBArtGruppen(1);
-                  window.selectOptnBHDvDf(xFeldVorgabe.bnBHDvDf ? 1 : 2);
-                  window.selectOptInHektar(xFeldVorgabe.bxInHektar ? 1 : 2);
-              }});
+    if (!trap.step([&] {
+            if (!rs.isNothing() && rs.state() == 1)
+                rs.close();
+        }))
+        return std::nullopt;
+    GenOptionChoice choice;
+    if (xFeldVorgabe.DMin == 4.0f)
+        choice.OptDMin = 2;
+    if (xFeldVorgabe.BHDk == 2)
+        choice.OptBHDk = 2;
+    if (xFeldVorgabe.bBArtGruppen)
+        choice.OptBArtGruppen = 1;
+    choice.OptnBHDvDf = xFeldVorgabe.bnBHDvDf ? 1 : 2;
+    choice.OptInHektar = xFeldVorgabe.bxInHektar ? 1 : 2;
+    return choice;
 }
 
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)

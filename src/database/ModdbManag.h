@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------
 // Placing stored rows into the records (shared by every loader of the working database)
@@ -127,9 +128,20 @@ public:
 
 // Fills the dialog's field list with the field keys of the database, in ascending order.
 void dbFeldGet(FieldListDialog &FrmFenster, Connection &cnn);
-// Reads the settings row of the working database into the record and selects the matching options
-// of the main window's general panel.
-void dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe);
+// The elements of the general panel's option arrays that the settings select (0: the array keeps its
+// selection). The panel selects them in this order, each running its click handler.
+struct GenOptionChoice
+{
+    int OptDMin = 0;
+    int OptBHDk = 0;
+    int OptBArtGruppen = 0;
+    int OptnBHDvDf = 0;
+    int OptInHektar = 0;
+};
+// Reads the settings row of the working database into the record and returns the options of the main
+// window's general panel that it selects; none when the procedure was left (the record keeps what it
+// had read until then).
+std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe);
 // Per species (1..nBArt) the smallest and largest diameter of the open field, cm; 0 without data.
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax);
 // The volume tables of the project database into gMTListe and gProgSet.nMTListe.

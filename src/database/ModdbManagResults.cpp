@@ -9,6 +9,7 @@
 #include "foundation/RecordIndexes.h"
 #include "foundation/modAdoFM.h"
 #include "foundation/modGrafOlect.h"
+#include "numerics/CurveFits.h"
 #include "platform/Conversions.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
@@ -20,7 +21,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -38,6 +43,46 @@ Recordset queryWorkingTable(const QString &sql, const QString &key)
         rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {key});
     }
     return rs;
+}
+
+// A series of class values that a stored record holds, and its column.
+template<class Record>
+using StoredSeries = std::pair<FixedArray<double, maxClasses> Record::*, const char16_t *>;
+// The series of the stored curves and of the stored harvest plan, in the order they are read.
+const StoredSeries<ldbPlw> curveSeries[] = {{&ldbPlw::nRBHD, u"nRBHD"},
+                                            {&ldbPlw::nPlwk, u"nPlwk"},
+                                            {&ldbPlw::vRBHD, u"vRBHD"},
+                                            {&ldbPlw::vPlwk, u"vPlwk"}};
+const StoredSeries<ldbNTZ> plannedSeries[]
+    = {{&ldbNTZ::nRBHD, u"nRBHD"}, {&ldbNTZ::nPBHD, u"nPBHD"}, {&ldbNTZ::nPlwk, u"nPlwk"},
+       {&ldbNTZ::nSNTZ, u"nSNTZ"}, {&ldbNTZ::nMort, u"nMort"}, {&ldbNTZ::nEinw, u"nEinw"},
+       {&ldbNTZ::vRBHD, u"vRBHD"}, {&ldbNTZ::vPBHD, u"vPBHD"}, {&ldbNTZ::vPlwk, u"vPlwk"},
+       {&ldbNTZ::vSNTZ, u"vSNTZ"}, {&ldbNTZ::vMort, u"vMort"}, {&ldbNTZ::vEinw, u"vEinw"}};
+
+// Reads the stored rows of each species (sql takes the species' key) in the steps of `trap`:
+// readRow(rs, s, last) stores one row of species s and sets `last` to the survey or period it read.
+// After a species' rows only the record of that last one raises the field's class count.
+template<class Record>
+void loadSpeciesRows(Trap &trap, const QString &sql, const VbArray2<Record> &records,
+                     const std::function<void(const Recordset &, int, int &)> &readRow)
+{
+    for (int s = 1; s <= gBestand.nBArt; ++s) {
+        Recordset rs;
+        if (!trap.step([&] { rs = queryWorkingTable(sql, gBestand.KeyBArt(s)); }))
+            return;
+        if (rs.isNothing() || rs.state() != 1)
+            continue;
+        int last = 0;
+        for (; !rs.eof(); rs.moveNext())
+            if (!trap.step([&] { readRow(rs, s, last); }))
+                return;
+        if (!trap.step([&] {
+                rs.close();
+                if (records(last, s).nStuf > gBestand.nStuf)
+                    gBestand.nStuf = records(last, s).nStuf;
+            }))
+            return;
+    }
 }
 
 // Items of a data line (and of the structure headings) stand one blank apart.
@@ -194,10 +239,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                         const xyDat &d = gGraphDat(s, p);
                         if (s >= nSeries || !(d.x > 0))
                             continue;
-                        const double fitted = gWBFunktion.coef(1) * std::pow(d.x, gWBFunktion.coef(2))
-                            * std::exp(gWBFunktion.coef(3) * d.x);
-                        if (!std::isfinite(fitted))
-                            raiseError(vbErr::Overflow);
+                        const double fitted = hugershoffValue(gWBFunktion, d.x, HugershoffError::Overflow);
                         lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
                                 + fmt(fitted, "###0.0000");
                     } else if (view == 4) {
@@ -337,6 +379,46 @@ double fixedTargetFactor(int a, int s)
         return double(target) / double(stock);
     return 1.0;
 }
+
+// Merges the species' records of each survey or forecast period 1..n into one record each (merged, 0 to
+// n): per class the largest diameter; the series summed when the species are grouped, else those of the
+// chosen species; the largest class count, which raises the field's when raiseFieldClasses. Each
+// species is merged into a copy, so that repeating a failed pass does not add twice. alsoMerge(out, in,
+// i, k) merges what a kind of record holds beyond the series, in the classes whose series are merged.
+template<class Record, class AlsoMerge>
+void mergeSpecies(Trap &trap, const VbArray2<Record> &records, VbArray<Record> &merged, int n,
+                  Date Record::*year, std::type_identity_t<std::span<const StoredSeries<Record>>> series,
+                  const std::function<bool(int s)> &chosen, bool raiseFieldClasses, AlsoMerge alsoMerge)
+{
+    if (!trap.step([&] { merged.ReDim(0, n); }))
+        return;
+    for (int i = 1; i <= n; ++i)
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            if (!trap.step([&] {
+                    const Record &in = records(i, s);
+                    Record out = merged(i);
+                    if (s == 1)
+                        out.*year = in.*year;
+                    const bool selected = chosen(s);
+                    for (int k = 1; k <= in.nStuf; ++k) {
+                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
+                        if (!gProgSet.bBArtGruppen && !selected)
+                            continue;
+                        for (const auto &[field, column] : series) {
+                            if (gProgSet.bBArtGruppen)
+                                (out.*field)(k) += (in.*field)(k);
+                            else
+                                (out.*field)(k) = (in.*field)(k);
+                        }
+                        alsoMerge(out, in, i, k);
+                    }
+                    out.nStuf = std::max(out.nStuf, in.nStuf);
+                    if (raiseFieldClasses && out.nStuf > gBestand.nStuf)
+                        gBestand.nStuf = out.nStuf;
+                    merged(i) = std::move(out);
+                }))
+                return;
+}
 } // namespace
 
 bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve)
@@ -394,82 +476,42 @@ void dbPlwOpen(VbArray2<ldbPlw> &sPlwk)
     const QString sql
         = QStringLiteral("SELECT KeyBArt, AufnahmeJahr, mBHD, nRBHD, vRBHD, nPlwk, vPlwk "
                          "FROM Gleichgewichtskurve WHERE KeyBArt = ? ORDER BY AufnahmeJahr, mBHD");
-    for (int s = 1; s <= gBestand.nBArt; ++s) {
-        Recordset rs;
-        if (!trap.step([&] { rs = queryWorkingTable(sql, gBestand.KeyBArt(s)); }))
+    loadSpeciesRows(trap, sql, sPlwk, [&](const Recordset &rs, int s, int &lastSurvey) {
+        const int a = surveyIndexOfDate(rs[u"AufnahmeJahr"].toDate());
+        if (a == 0)
             return;
-        if (rs.isNothing() || rs.state() != 1)
-            continue;
-        int lastSurvey = 0;
-        for (; !rs.eof(); rs.moveNext())
-            if (!trap.step([&] {
-                    const int a = surveyIndexOfDate(rs[u"AufnahmeJahr"].toDate());
-                    if (a == 0)
-                        return;
-                    lastSurvey = a;
-                    const double diameter = rs[u"mBHD"].toDouble();
-                    const int k = classIndexOnGrid(diameter);
-                    if (diameter == 0.0 || k == 0)
-                        return;
-                    ldbPlw &r = sPlwk(a, s);
-                    r.KeyBArt = rs[u"KeyBArt"].toText();
-                    r.AufnahmeJahr = rs[u"AufnahmeJahr"].toDate();
-                    r.mBHD(k) = diameter;
-                    r.nRBHD(k) = rs[u"nRBHD"].toDouble();
-                    r.nPlwk(k) = rs[u"nPlwk"].toDouble();
-                    r.vRBHD(k) = rs[u"vRBHD"].toDouble();
-                    r.vPlwk(k) = rs[u"vPlwk"].toDouble();
-                    if (k > r.nStuf)
-                        r.nStuf = static_cast<std::int16_t>(k);
-                }))
-                return;
-        if (!trap.step([&] {
-                rs.close();
-                if (sPlwk(lastSurvey, s).nStuf > gBestand.nStuf)
-                    gBestand.nStuf = sPlwk(lastSurvey, s).nStuf;
-            }))
+        lastSurvey = a;
+        const double diameter = rs[u"mBHD"].toDouble();
+        const int k = classIndexOnGrid(diameter);
+        if (diameter == 0.0 || k == 0)
             return;
-    }
+        ldbPlw &r = sPlwk(a, s);
+        r.KeyBArt = rs[u"KeyBArt"].toText();
+        r.AufnahmeJahr = rs[u"AufnahmeJahr"].toDate();
+        r.mBHD(k) = diameter;
+        for (const auto &[series, column] : curveSeries)
+            (r.*series)(k) = rs[column].toDouble();
+        if (k > r.nStuf)
+            r.nStuf = static_cast<std::int16_t>(k);
+    });
 }
 
 void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut)
 {
     Trap trap(moduleName, QStringLiteral("PlwSort"),
               QStringLiteral("[moddbManag] Sub PlwSort(PlwkIn() As ldbPlw, PlwkOut() As ldbPlw)"));
-    if (!trap.step([&] { PlwkOut.ReDim(0, gBestand.nAufn); }))
-        return;
-    for (int a = 1; a <= gBestand.nAufn; ++a)
-        for (int s = 1; s <= gBestand.nBArt; ++s)
-            // Merged into a copy, so that repeating a failed pass does not add twice.
-            if (!trap.step([&] {
-                    const ldbPlw &in = PlwkIn(a, s);
-                    ldbPlw out = PlwkOut(a);
-                    if (s == 1)
-                        out.AufnahmeJahr = in.AufnahmeJahr;
-                    for (int k = 1; k <= in.nStuf; ++k) {
-                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
-                        if (gProgSet.bBArtGruppen) {
-                            out.nRBHD(k) += in.nRBHD(k);
-                            out.nPlwk(k) += in.nPlwk(k);
-                            out.vRBHD(k) += in.vRBHD(k);
-                            out.vPlwk(k) += in.vPlwk(k);
-                            out.nNb(k) += in.nNb(k);
-                        } else if (s == giBArtAktuell) {
-                            out.nRBHD(k) = in.nRBHD(k);
-                            out.nPlwk(k) = in.nPlwk(k);
-                            out.vRBHD(k) = in.vRBHD(k);
-                            out.vPlwk(k) = in.vPlwk(k);
-                            // The second species list's series is kept in the first species' records.
-                            if (gPlanParameter.iPlwVergleich == 1)
-                                out.nNb(k) = PlwkIn(a, 1).nNb(k);
-                            else if (gPlanParameter.iPlwVergleich == 2)
-                                out.nNb(k) = in.nNb(k);
-                        }
-                    }
-                    out.nStuf = std::max(out.nStuf, in.nStuf);
-                    PlwkOut(a) = std::move(out);
-                }))
-                return;
+    mergeSpecies(
+        trap, PlwkIn, PlwkOut, gBestand.nAufn, &ldbPlw::AufnahmeJahr, curveSeries,
+        [](int s) { return s == giBArtAktuell; }, false,
+        [&](ldbPlw &out, const ldbPlw &in, int a, int k) {
+            if (gProgSet.bBArtGruppen)
+                out.nNb(k) += in.nNb(k);
+            // The second species list's series is kept in the first species' records.
+            else if (gPlanParameter.iPlwVergleich == 1)
+                out.nNb(k) = PlwkIn(a, 1).nNb(k);
+            else if (gPlanParameter.iPlwVergleich == 2)
+                out.nNb(k) = in.nNb(k);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,90 +567,38 @@ void dbNTZOpen(VbArray2<ldbNTZ> &sNTZDat)
     const QString sql = QStringLiteral(
         "SELECT KeyBArt, PrognoseJahr, nStuf, nEinw, mBHD, nRBHD, nPBHD, nPlwk, nSNTZ, nMort, vEinw, vRBHD, "
         "vPBHD, vPlwk, vSNTZ, vMort FROM Nutzung WHERE KeyBArt = ? ORDER BY PrognoseJahr, mBHD");
-    for (int s = 1; s <= gBestand.nBArt; ++s) {
-        Recordset rs;
-        if (!trap.step([&] { rs = queryWorkingTable(sql, gBestand.KeyBArt(s)); }))
+    loadSpeciesRows(trap, sql, sNTZDat, [&](const Recordset &rs, int, int &lastPeriod) {
+        const double diameter = rs[u"mBHD"].toDouble();
+        if (diameter == 0.0)
             return;
-        if (rs.isNothing() || rs.state() != 1)
-            continue;
-        int lastPeriod = 0;
-        for (; !rs.eof(); rs.moveNext())
-            if (!trap.step([&] {
-                    const double diameter = rs[u"mBHD"].toDouble();
-                    if (diameter == 0.0)
-                        return;
-                    const int k = classIndexOnGrid(diameter);
-                    const QString key = rs[u"KeyBArt"].toText();
-                    const int species = FnBArtIndexGet(key);
-                    const std::int16_t year = rs[u"PrognoseJahr"].toInt16();
-                    const int j = FnPrognoseJahrIndexGet(year);
-                    lastPeriod = j;
-                    if (k <= 0 || species <= 0 || j <= 0)
-                        return;
-                    ldbNTZ &r = sNTZDat(j, species);
-                    r.KeyBArt = key;
-                    r.PrognoseJahr = Date(year);
-                    r.nStuf = rs[u"nStuf"].toInt16();
-                    r.mBHD(k) = diameter;
-                    r.nRBHD(k) = rs[u"nRBHD"].toDouble();
-                    r.nPBHD(k) = rs[u"nPBHD"].toDouble();
-                    r.nPlwk(k) = rs[u"nPlwk"].toDouble();
-                    r.nSNTZ(k) = rs[u"nSNTZ"].toDouble();
-                    r.nMort(k) = rs[u"nMort"].toDouble();
-                    r.nEinw(k) = rs[u"nEinw"].toDouble();
-                    r.vRBHD(k) = rs[u"vRBHD"].toDouble();
-                    r.vPBHD(k) = rs[u"vPBHD"].toDouble();
-                    r.vPlwk(k) = rs[u"vPlwk"].toDouble();
-                    r.vSNTZ(k) = rs[u"vSNTZ"].toDouble();
-                    r.vMort(k) = rs[u"vMort"].toDouble();
-                    r.vEinw(k) = rs[u"vEinw"].toDouble();
-                    if (k > r.nStuf)
-                        r.nStuf = static_cast<std::int16_t>(k);
-                }))
-                return;
-        // Only the species' latest forecast period raises the field's class count.
-        if (!trap.step([&] {
-                rs.close();
-                if (sNTZDat(lastPeriod, s).nStuf > gBestand.nStuf)
-                    gBestand.nStuf = sNTZDat(lastPeriod, s).nStuf;
-            }))
+        const int k = classIndexOnGrid(diameter);
+        const QString key = rs[u"KeyBArt"].toText();
+        const int species = FnBArtIndexGet(key);
+        const std::int16_t year = rs[u"PrognoseJahr"].toInt16();
+        const int j = FnPrognoseJahrIndexGet(year);
+        lastPeriod = j;
+        if (k <= 0 || species <= 0 || j <= 0)
             return;
-    }
+        ldbNTZ &r = sNTZDat(j, species);
+        r.KeyBArt = key;
+        r.PrognoseJahr = Date(year);
+        r.nStuf = rs[u"nStuf"].toInt16();
+        r.mBHD(k) = diameter;
+        for (const auto &[series, column] : plannedSeries)
+            (r.*series)(k) = rs[column].toDouble();
+        if (k > r.nStuf)
+            r.nStuf = static_cast<std::int16_t>(k);
+    });
 }
 
 void NTZSort(const VbArray2<ldbNTZ> &NTZDatIn, VbArray<ldbNTZ> &NTZDatOut)
 {
     Trap trap(moduleName, QStringLiteral("NTZSort"),
               QStringLiteral("[moddbManag] Sub NTZSort(NTZDatIn() As ldbNTZ, NTZDatOut() As ldbNTZ)"));
-    if (!trap.step([&] { NTZDatOut.ReDim(0, gPlanParameter.nPrognose); }))
-        return;
-    for (int p = 1; p <= gPlanParameter.nPrognose; ++p)
-        for (int s = 1; s <= gBestand.nBArt; ++s)
-            if (!trap.step([&] {
-                    const ldbNTZ &in = NTZDatIn(p, s);
-                    ldbNTZ out = NTZDatOut(p);
-                    if (s == 1)
-                        out.PrognoseJahr = in.PrognoseJahr;
-                    const bool selected = gBestand.KeyBArt(s) == gProgSet.sBArt;
-                    for (int k = 1; k <= in.nStuf; ++k) {
-                        out.mBHD(k) = std::max(out.mBHD(k), in.mBHD(k));
-                        if (!gProgSet.bBArtGruppen && !selected)
-                            continue;
-                        for (auto field : {&ldbNTZ::nRBHD, &ldbNTZ::nPBHD, &ldbNTZ::nPlwk, &ldbNTZ::nSNTZ,
-                                           &ldbNTZ::nMort, &ldbNTZ::nEinw, &ldbNTZ::vRBHD, &ldbNTZ::vPBHD,
-                                           &ldbNTZ::vPlwk, &ldbNTZ::vSNTZ, &ldbNTZ::vMort, &ldbNTZ::vEinw}) {
-                            if (gProgSet.bBArtGruppen)
-                                (out.*field)(k) += (in.*field)(k);
-                            else
-                                (out.*field)(k) = (in.*field)(k);
-                        }
-                    }
-                    out.nStuf = std::max(out.nStuf, in.nStuf);
-                    if (out.nStuf > gBestand.nStuf)
-                        gBestand.nStuf = out.nStuf;
-                    NTZDatOut(p) = std::move(out);
-                }))
-                return;
+    mergeSpecies(
+        trap, NTZDatIn, NTZDatOut, gPlanParameter.nPrognose, &ldbNTZ::PrognoseJahr, plannedSeries,
+        [](int s) { return gBestand.KeyBArt(s) == gProgSet.sBArt; }, true,
+        [](ldbNTZ &, const ldbNTZ &, int, int) {});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,17 @@ QString tallyQuery(bool mainCollectives)
         + QStringLiteral("AND KeyBaumart = ? AND DateValue(KeyAufnahme) = DateValue(?) ORDER BY KeyDuStufe");
 }
 
+// From here on nStrichlBB counts every tree before the intervention: those that stayed and those taken.
+// Every sum is formed before the first is stored, so a sum out of range leaves every class as it was.
+void countEveryTreeBeforeIntervention(Aufnahme &a)
+{
+    FixedArray<std::int16_t, maxClasses> all;
+    for (int k = 1; k <= a.iStrichMax; ++k)
+        all(k) = CInt(double(a.nStrichlBB(k)) + a.nStrichlAB(k));
+    for (int k = 1; k <= a.iStrichMax; ++k)
+        a.nStrichlBB(k) = all(k);
+}
+
 } // namespace
 
 void addTallyRow(const Recordset &rs, std::int16_t iBArt, Aufnahme &a)
@@ -94,15 +105,7 @@ void nStrichlistGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &
             if (a.iStrichMax > tallySurveyClasses)
                 a.iDatenQuelle = 2;
         },
-        [&] {
-            // From here on nStrichlBB counts every tree before the intervention.
-            Aufnahme &a = xAufnahme(iAufn, iBArt);
-            FixedArray<std::int16_t, maxClasses> all;
-            for (int k = 1; k <= a.iStrichMax; ++k)
-                all(k) = CInt(double(a.nStrichlBB(k)) + a.nStrichlAB(k));
-            for (int k = 1; k <= a.iStrichMax; ++k)
-                a.nStrichlBB(k) = all(k);
-        },
+        [&] { countEveryTreeBeforeIntervention(xAufnahme(iAufn, iBArt)); },
     });
 }
 
@@ -165,14 +168,7 @@ void nKluppStrichGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> 
     trap.run({
         [&] { rs.close(); },
         [&] { xAufnahme(iAufn, iBArt).iDatenQuelle = 1; },
-        [&] {
-            Aufnahme &a = xAufnahme(iAufn, iBArt);
-            FixedArray<std::int16_t, maxClasses> all;
-            for (int k = 1; k <= a.iStrichMax; ++k)
-                all(k) = CInt(double(a.nStrichlBB(k)) + a.nStrichlAB(k));
-            for (int k = 1; k <= a.iStrichMax; ++k)
-                a.nStrichlBB(k) = all(k);
-        },
+        [&] { countEveryTreeBeforeIntervention(xAufnahme(iAufn, iBArt)); },
     });
 }
 

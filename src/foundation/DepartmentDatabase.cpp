@@ -1,75 +1,48 @@
 #include "foundation/DepartmentDatabase.h"
 
-#include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/JetReader.h"
-#include "platform/SqlFunctions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <memory>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
 
-struct SqliteCloser
+// The tables that carry the column IDFeld (the plot tables; the project's tables of the same names
+// lack it).
+QStringList tablesWithPlotId(Connection &db)
 {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using SqlitePtr = std::unique_ptr<sqlite3, SqliteCloser>;
-
-void execOrRaise(sqlite3 *db, const QByteArray &sql, const QString &path)
-{
-    if (const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        raiseSqliteError(db, rc, path);
+    const Connection::Rows rows = db.fetchAll(
+        QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 FROM "
+                       "pragma_table_info(m.name) p WHERE p.name = 'IDFeld' COLLATE NOCASE)"));
+    QStringList tables;
+    for (const SqlValue &name : rows.cells)
+        tables.append(name.text());
+    return tables;
 }
 
 // Every query of the import selects one plot by IDFeld; the Jet file's own indexes are not copied.
-void indexPlotIdentifiers(sqlite3 *db, const QString &path)
+void indexPlotIdentifiers(Connection &db)
 {
-    sqlite3_stmt *raw = nullptr;
-    const char *tablesWithId = "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS "
-                               "(SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'IDFeld' "
-                               "COLLATE NOCASE)";
-    if (const int rc = sqlite3_prepare_v2(db, tablesWithId, -1, &raw, nullptr); rc != SQLITE_OK)
-        raiseSqliteError(db, rc, path);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
-    QList<QByteArray> tables;
-    while (sqlite3_step(raw) == SQLITE_ROW)
-        tables.append(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
-    stmt.reset();
+    const QStringList tables = tablesWithPlotId(db);
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        QByteArray table = tables[i];
-        table.replace('"', "\"\"");
-        execOrRaise(db,
-                    "CREATE INDEX \"jq_IDFeld_" + QByteArray::number(i) + "\" ON \"" + table + "\" (IDFeld)",
-                    path);
+        QString table = tables[i];
+        table.replace(u'"', QStringLiteral("\"\""));
+        db.execute(QStringLiteral("CREATE INDEX \"jq_IDFeld_%1\" ON \"%2\" (IDFeld)").arg(i).arg(table));
     }
 }
 
 // An empty file, another program's database or a Jet file of other tables opens like the department's;
-// without the plot tables (each with its column IDFeld, which the project's tables of the same names
-// lack) it is refused at once, naming the file, instead of failing at the first query.
-void requirePlotTables(sqlite3 *db, const QString &path)
+// without the plot tables it is refused at once, naming the file, instead of failing at the first query.
+void requirePlotTables(Connection &db, const QString &path)
 {
-    sqlite3_stmt *raw = nullptr;
-    const char *sql = "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 FROM "
-                      "pragma_table_info(m.name) p WHERE p.name = 'IDFeld' COLLATE NOCASE)";
-    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK)
-        raiseSqliteError(db, rc, path);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
-    QStringList present;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        present.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0))));
-    if (rc != SQLITE_DONE)
-        raiseSqliteError(db, rc, path);
+    const QStringList present = tablesWithPlotId(db);
     QStringList missing;
     for (const QString &table : departmentPlotTables())
         if (!present.contains(table, Qt::CaseInsensitive))
@@ -120,9 +93,11 @@ const QStringList &departmentPlotTables()
 
 sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly)
 {
-    SqlitePtr db(readDepartmentFile(path, readOnly));
-    requirePlotTables(db.get(), path);
-    return db.release();
+    Connection file;
+    file.setDatabasePath(path);
+    file.adoptHandle(readDepartmentFile(path, readOnly));
+    requirePlotTables(file, path);
+    return file.releaseHandle();
 }
 
 sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
@@ -160,25 +135,20 @@ sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
         }
     }
 
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    SqlitePtr db(raw);
-    if (rc != SQLITE_OK)
-        raiseError(7, QStringLiteral("Nicht genügend Speicher"));
-    sqlite3_extended_result_codes(raw, 1);
-    // The collation must exist before the copy's tables declare it.
-    registerSqlExtensions(raw);
-    copyJetDatabase(path, raw, JetTexts::TextKey);
-    indexPlotIdentifiers(raw, path);
+    Connection copy;
+    // The layer's collation, registered on opening, must exist before the copy's tables declare it.
+    copy.openInMemory();
+    copyJetDatabase(path, copy.handle(), JetTexts::TextKey);
+    indexPlotIdentifiers(copy);
     // The copy stands for a file the program never writes.
-    execOrRaise(raw, "PRAGMA query_only = ON", path);
-    return db.release();
+    copy.execute(QStringLiteral("PRAGMA query_only = ON"));
+    return copy.releaseHandle();
 }
 
-QString departmentDatabaseProblem()
+QString departmentDatabaseProblem(Connection &conndbjq2k)
 {
     try {
-        FnConnOpenDM(DataEnv1.conndbjq2k);
+        FnConnOpenDM(conndbjq2k);
         return {};
     } catch (const RuntimeError &error) {
         return error.description() + u' '

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class Connection;
 struct sqlite3;
 
 // The tables a plot of the department is imported from; each holds the plot's rows under IDFeld.
@@ -21,6 +22,7 @@ sqlite3 *openDepartmentDatabase(const QString &path, bool readOnly);
 // what it is (a pipe is never opened, so nothing waits on it). Whatever tables the file holds.
 sqlite3 *readDepartmentFile(const QString &path, bool readOnly);
 
-// Opens the department connection (conndbjq2k) when it is closed. Empty when it is open; otherwise the
-// German text of what keeps the file from being read, naming it, and where the settings name it.
-QString departmentDatabaseProblem();
+// Opens the department connection (conndbjq2k of the data environment) when it is closed. Empty when
+// it is open; otherwise the German text of what keeps the file from being read, naming it, and where
+// the settings name it.
+QString departmentDatabaseProblem(Connection &conndbjq2k);

@@ -3,6 +3,7 @@
 // the values are read and checked at the next run.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/windows/Controls.h"
 
@@ -116,6 +117,19 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
         if (xPlanParameter.iAnsicht == 2)
             NTZVorgabeUpdate();
     });
+}
+
+void MDIFormZEF::selectGeneralOptions(const GenOptionChoice &choice)
+{
+    // Each selection runs its click handler; they run in the order the settings are read.
+    const std::pair<OptionArray *, int> selections[] = {{OptDMin, choice.OptDMin},
+                                                        {OptBHDk, choice.OptBHDk},
+                                                        {OptBArtGruppen, choice.OptBArtGruppen},
+                                                        {OptnBHDvDf, choice.OptnBHDvDf},
+                                                        {OptInHektar, choice.OptInHektar}};
+    for (const auto &[options, element] : selections)
+        if (element != 0)
+            options->setValue(element, true);
 }
 
 void MDIFormZEF::CombBArt_Click()

@@ -18,6 +18,7 @@
 class CheckBox;
 class ComboBox;
 class FrmFeldAusWahl;
+struct GenOptionChoice;
 #include "mainwindow/FrmHtgrund.h"
 class MenuArray;
 class OptionArray;
@@ -527,6 +528,8 @@ private:
     void applyStartGeometry();
     // Refills CombBArt with the species of the open field.
     void fillSpeciesBox();
+    // Selects the general panel's options the stored settings choose (dbFeldEinstellenGet).
+    void selectGeneralOptions(const GenOptionChoice &choice);
     // The result of the current view after a step: the chart, or the table with its chart data.
     void showSteppedResult();
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.

@@ -53,27 +53,10 @@ QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &
     return button;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
-                  int height)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
 ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
     auto *combo = new ComboBox(parent);
     combo->setObjectName(name);
     placeTwips(combo, left, top, width, height);
     return combo;
-}
-
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
-{
-    auto *box = new TextBox(parent);
-    box->setObjectName(name);
-    placeTwips(box, left, top, width, height);
-    return box;
 }

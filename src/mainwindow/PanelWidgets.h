@@ -3,6 +3,8 @@
 // Builders for the controls of the main window's panels: each creates the control inside its
 // container, names it (the object name is the control's name, array members get "_<index>") and
 // places it by twips.
+#include "platform/windows/WidgetBuilders.h"
+
 #include <QString>
 
 class ComboBox;
@@ -30,8 +32,5 @@ OptionArray *makeOptionArray(QObject *owner, const QString &name);
 // Adds an option button to the array as its next member.
 QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
                             int width, int height);
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
-                  int height);
 // An editable combo box.
 ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width, int height);

@@ -1,7 +1,6 @@
 #include "mainwindow/ProgramWindows.h"
 
-#include "charts/ResultWindowHost.h"
-#include "charts/windows/frmOlectra.h"
+#include "charts/windows/ResultWindowHost.h"
 #include "foundation/windows/ErrPtnr.h"
 #include "platform/windows/QtDialogService.h"
 
@@ -9,5 +8,5 @@ void installProgramWindows()
 {
     installQtDialogService();
     installErrorWindow();
-    setChartWindowLoader([] { frmOlectra::load(); });
+    installResultWindows();
 }

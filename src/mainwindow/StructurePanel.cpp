@@ -340,7 +340,10 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
                 for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
         },
-        [&] { dbFeldEinstellenGet(xProgSet); },
+        [&] {
+            if (const std::optional<GenOptionChoice> options = dbFeldEinstellenGet(xProgSet))
+                selectGeneralOptions(*options);
+        },
         [&] {
             for (int i = 1; i <= OptBSA->count(); ++i)
                 OptBSA->setValue(i, false);

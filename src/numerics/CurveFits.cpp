@@ -138,11 +138,11 @@ void LinHughoff(const VbArray<double> &xdatIn, const VbArray<double> &ydatIn, Vb
     }
 }
 
-double hugershoffValue(const Regression &f, double D)
+double hugershoffValue(const Regression &f, double D, HugershoffError raised)
 {
     const ModelValue v = regressionModelValue(1, f.coef(1), f.coef(2), f.coef(3), D);
     if (!v.ok())
-        raiseError(v.error);
+        raiseError(raised == HugershoffError::Overflow ? vbErr::Overflow : v.error);
     return v.value;
 }
 

@@ -20,9 +20,13 @@ extern double gYMaxFit;
 // point: the message " zu wenige Daten vorhanden !" and the record unchanged. With fewer than three
 // distinct x: Status 1 and coef(1..np) = 0.
 void FnHugershoffFit(const VbArray<double> &dfXin, const VbArray<double> &dfYin, Regression &yFunction);
+// Which run-time error a point where the Hugershoff function is not defined raises: the model's own
+// (see RegressionModels.h: 5 for a power without a real value, 6 beyond the double range), or 6 for
+// every such point, as the structure analysis's charts, tables and files report it.
+enum class HugershoffError { Model, Overflow };
 // The fitted Hugershoff function c1 * D^c2 * e^(c3 * D) of the record at D; a point where it is not
-// defined raises its run-time error (see RegressionModels.h).
-double hugershoffValue(const Regression &f, double D);
+// defined raises the error `raised` chooses.
+double hugershoffValue(const Regression &f, double D, HugershoffError raised = HugershoffError::Model);
 // Normal equations of ln y on (1, ln x, x) over points 1..yFunction.ndat: xdatOut = X'X (np x np),
 // ydatOut = X' ln y; both dimensioned anew.
 void LinHughoff(const VbArray<double> &xdatIn, const VbArray<double> &ydatIn, VbArray2<double> &xdatOut,

@@ -280,6 +280,18 @@ void Connection::adoptHandle(sqlite3 *db)
     takeHandle(db, false);
 }
 
+sqlite3 *Connection::releaseHandle()
+{
+    if (m_unitDepth > 0)
+        raiseError(dbErr::ObjectOpen,
+                   QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    sqlite3 *db = m_db;
+    // Without the handle, closing finalizes the statements and forgets the state, nothing more.
+    m_db = nullptr;
+    closeHandle();
+    return db;
+}
+
 void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
 {
     m_db = db;

@@ -104,6 +104,9 @@ public:
     void openInMemory();
     // Takes over an open handle (the connection closes it).
     void adoptHandle(sqlite3 *db);
+    // Hands the open handle on without closing it (to an opener, for another connection to adopt) and
+    // is closed itself; nullptr when closed. Not inside a unit.
+    sqlite3 *releaseHandle();
     void close();
 
     // Runs one statement and returns the number of rows it inserted, changed or deleted.

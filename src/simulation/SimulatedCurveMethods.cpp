@@ -1,5 +1,6 @@
 #include "simulation/SimulatedCurveMethods.h"
 
+#include "equilibrium/Combination.h"
 #include "equilibrium/CurveTargets.h"
 #include "equilibrium/Prodan.h"
 #include "foundation/ErrorTrap.h"
@@ -137,37 +138,16 @@ void wm_mt(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Plw_GK)
     Trap trap(QStringLiteral("SimulatedCurveMethods"), QStringLiteral("wm_mt"),
               QStringLiteral("[SimulatedCurveMethods] Public Sub wm_mt(iBArt As Integer, MXBe As Bestand, "
                              "Plw_GK() As PLWkurve)"));
-    int n = 0;
-    VbArray2<double> X;
-    VbArray<double> C;
-    double T = 0.0;
     const float Z = gPlanParameter.ZielBHD(iBArt);
-    trap.run({
-        [&] {
-            n = MXBe.nStufBArt(iBArt);
-            X.ReDim(0, n, 0, 3);
-            const PLWkurve &curve = Plw_GK(iBArt);
-            for (int k = 1; k <= n; ++k) {
-                X(k, 1) = curve.nMitscherlich(k);
-                X(k, 2) = curve.nProdan(k);
-                X(k, 3) = curve.nRegression(k);
-            }
-        },
-        [&] { bMeanValue(MXBe.nStufBArt(iBArt), 3, X, C); },
-        // The cut and the stock in one pass.
-        [&] {
-            const PLWkurve &curve = Plw_GK(iBArt);
-            for (int k = 1; k <= n; ++k) {
-                if (curve.mBHD(k) > Z)
-                    C(k) = 0.0;
-                T += simulatedClassWeight(iBArt, curve.mBHD(k), k) * C(k);
-            }
-        },
-        [&] {
-            const double V = gPlanParameter.PlwZielVorrat(1, iBArt);
-            PLWkurve &curve = Plw_GK(iBArt);
+    PLWkurve &curve = Plw_GK(iBArt);
+    const std::int16_t n = MXBe.nStufBArt(iBArt);
+    combineMethodCurves(
+        trap, curve, n, Z, gPlanParameter.PlwZielVorrat(1, iBArt),
+        [&](int k) { return double(curve.mBHD(k)); },
+        [&](const VbArray<double> &C) {
+            double T = 0.0;
             for (int k = 1; k <= n; ++k)
-                curve.nKombination(k) = T > 0.0 && curve.mBHD(k) <= Z ? V * C(k) / T : 0.0;
-        },
-    });
+                T += simulatedClassWeight(iBArt, curve.mBHD(k), k) * C(k);
+            return T;
+        });
 }

@@ -17,6 +17,7 @@ namespace {
 
 std::unique_ptr<ScriptedDialogs> currentDialogs;
 std::function<std::unique_ptr<ScriptedDialogs>()> newDialogs;
+std::function<void()> resetWindowGlobals;
 
 class ResetListener : public ::testing::EmptyTestEventListener
 {
@@ -31,6 +32,8 @@ class ResetListener : public ::testing::EmptyTestEventListener
         setMousePointer(MousePointerShape::Default);
         setProgramFolderOverride({});
         resetGlobalState();
+        if (resetWindowGlobals)
+            resetWindowGlobals();
     }
 
     void OnTestEnd(const ::testing::TestInfo &info) override
@@ -48,7 +51,8 @@ ScriptedDialogs &scriptedDialogs()
     return *currentDialogs;
 }
 
-int runTests(int &argc, char **argv, std::function<std::unique_ptr<ScriptedDialogs>()> makeDialogs)
+int runTests(int &argc, char **argv, std::function<std::unique_ptr<ScriptedDialogs>()> makeDialogs,
+             std::function<void()> resetWindows)
 {
     // Run under a C-library locale of its own (underLocale.sh): the tests prove nothing unless the
     // Qt application took it up.
@@ -59,6 +63,7 @@ int runTests(int &argc, char **argv, std::function<std::unique_ptr<ScriptedDialo
         return 1;
     }
     newDialogs = std::move(makeDialogs);
+    resetWindowGlobals = std::move(resetWindows);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
     return RUN_ALL_TESTS();

@@ -8,4 +8,6 @@
 #include <functional>
 #include <memory>
 
-int runTests(int &argc, char **argv, std::function<std::unique_ptr<ScriptedDialogs>()> makeDialogs);
+// resetWindows resets the windows' globals too, in the programs that have them.
+int runTests(int &argc, char **argv, std::function<std::unique_ptr<ScriptedDialogs>()> makeDialogs,
+             std::function<void()> resetWindows = {});

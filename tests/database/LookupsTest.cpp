@@ -7,7 +7,6 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/MainWindowControls.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
@@ -25,23 +24,6 @@ public:
     QStringList items {QStringLiteral("alter Eintrag")};
 };
 
-// Records the options chosen, as "OptDMin(2)".
-class FakeOptions : public MainWindowControls
-{
-public:
-    void setTxtDMinEnabled(bool) override { }
-    void setTxtbStufEnabled(bool) override { }
-    void setCombBArtEnabled(bool) override { }
-    void selectOptDMin(int e) override { chosen.append(QStringLiteral("OptDMin(%1)").arg(e)); }
-    void selectOptBHDk(int e) override { chosen.append(QStringLiteral("OptBHDk(%1)").arg(e)); }
-    void selectOptBArtGruppen(int e) override { chosen.append(QStringLiteral("OptBArtGruppen(%1)").arg(e)); }
-    void selectOptInHektar(int e) override { chosen.append(QStringLiteral("OptInHektar(%1)").arg(e)); }
-    void selectOptnBHDvDf(int e) override { chosen.append(QStringLiteral("OptnBHDvDf(%1)").arg(e)); }
-    void setPicEinstellenVisible(bool) override { }
-    void setPicMainComponentVisible(bool) override { }
-    QStringList chosen;
-};
-
 class Lookups : public ::testing::Test
 {
 protected:
@@ -53,17 +35,26 @@ protected:
                                + readFile(testFixture("field_spruce_fir.sql")));
         createMissingDatabases(folder.path());
         ASSERT_TRUE(FnInitDB());
-        setMainWindowControls(&options);
     }
-    void TearDown() override
-    {
-        setMainWindowControls(nullptr);
-        resetDataEnvironment();
-    }
+    void TearDown() override { resetDataEnvironment(); }
 
     TempProgramFolder folder;
-    FakeOptions options;
 };
+
+// The options a choice selects, in their order, as "OptDMin(2)".
+QStringList selected(const GenOptionChoice &choice)
+{
+    QStringList list;
+    const std::pair<const char *, int> options[] = {{"OptDMin", choice.OptDMin},
+                                                    {"OptBHDk", choice.OptBHDk},
+                                                    {"OptBArtGruppen", choice.OptBArtGruppen},
+                                                    {"OptnBHDvDf", choice.OptnBHDvDf},
+                                                    {"OptInHektar", choice.OptInHektar}};
+    for (const auto &[name, element] : options)
+        if (element != 0)
+            list.append(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(element));
+    return list;
+}
 
 } // namespace
 
@@ -88,7 +79,7 @@ TEST_F(Lookups, FieldListInAscendingKeyOrderWithoutNulls)
     EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(QStringLiteral("fehlt.sqlite")));
 }
 
-TEST_F(Lookups, SettingsRowFillsTheRecordAndSelectsOptions)
+TEST_F(Lookups, SettingsRowFillsTheRecordAndChoosesOptions)
 {
     struct Case
     {
@@ -112,14 +103,14 @@ TEST_F(Lookups, SettingsRowFillsTheRecordAndSelectsOptions)
     for (const Case &c : cases) {
         DataEnv1.ConndbtZEF.execute(QStringLiteral("DELETE FROM gEinstellen"));
         DataEnv1.ConndbtZEF.execute(QStringLiteral("INSERT INTO gEinstellen VALUES ") + c.rows);
-        options.chosen.clear();
         GenProgamControlSet record;
         record.KeyiModell = 7;
-        dbFeldEinstellenGet(record);
+        const std::optional<GenOptionChoice> choice = dbFeldEinstellenGet(record);
         EXPECT_EQ(record.DMin, c.dMin);
         EXPECT_EQ(record.BHDk, c.bhdk);
         EXPECT_EQ(record.KeyiModell, 7);
-        EXPECT_EQ(options.chosen, c.chosen) << c.rows.toStdString();
+        ASSERT_TRUE(choice.has_value()) << c.rows.toStdString();
+        EXPECT_EQ(selected(*choice), c.chosen) << c.rows.toStdString();
     }
 }
 
@@ -129,10 +120,17 @@ TEST_F(Lookups, EmptySettingsTableIsReportedAndChangesNothing)
     GenProgamControlSet record;
     record.DMin = 6.0f;
     scriptedDialogs().answerError(Trap::Leave);
-    dbFeldEinstellenGet(record);
+    EXPECT_FALSE(dbFeldEinstellenGet(record).has_value());
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldEinstellenGet"));
     EXPECT_EQ(record.DMin, 6.0f);
-    EXPECT_TRUE(options.chosen.isEmpty());
+
+    // Going on past the error, the record's own values choose the options.
+    scriptedDialogs().answerError(Trap::Next);
+    record.BHDk = 2;
+    record.bnBHDvDf = vbTrue;
+    const std::optional<GenOptionChoice> choice = dbFeldEinstellenGet(record);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(selected(*choice), QStringList({"OptBHDk(2)", "OptnBHDvDf(1)", "OptInHektar(2)"}));
 }
 
 TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)

@@ -212,6 +212,46 @@ TEST_F(StructurePanel, MenuEntryAfterAHarvestRunDisablesTheResultKeys)
     }
 }
 
+// The menu entry reads the stored settings into the working copy and selects the general options they
+// choose, each running its click handler; the others keep their selection.
+TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
+{
+    struct Case
+    {
+        const char *row; // DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf
+        int dMin, bhdk, beforeAfter, perHectare;
+        bool entriesEnabled;
+    };
+    const Case cases[] = {
+        {"4.0, 2, -1, 0, 0", 2, 2, 2, 2, false},
+        {"6.0, 4, -1, -1, -1", 1, 1, 1, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        DataEnv1.ConndbtZEF.open();
+        DataEnv1.ConndbtZEF.execute(QStringLiteral("DELETE FROM gEinstellen"));
+        DataEnv1.ConndbtZEF.execute(
+            QStringLiteral("INSERT INTO gEinstellen (KeyiModell, DMin, BHDk, bBArtGruppen, bxInHektar, "
+                           "bnBHDvDf) VALUES (1, %1)")
+                .arg(QLatin1String(c.row)));
+        DataEnv1.ConndbtZEF.close();
+        MDIFormZEF v;
+        for (OptionArray *options : {v.OptDMin, v.OptBHDk, v.OptnBHDvDf, v.OptInHektar})
+            options->setValue(1, true);
+        v.TxtDMin->setText(QStringLiteral("7"));
+        v.mnuBSA->member(2)->trigger();
+        EXPECT_EQ(v.OptDMin->selectedIndex(), c.dMin);
+        EXPECT_EQ(v.OptBHDk->selectedIndex(), c.bhdk);
+        EXPECT_EQ(v.OptnBHDvDf->selectedIndex(), c.beforeAfter);
+        EXPECT_EQ(v.OptInHektar->selectedIndex(), c.perHectare);
+        // "6 cm" and "4 cm" empty and lock their boxes.
+        EXPECT_EQ(v.TxtDMin->isEnabled(), c.entriesEnabled);
+        EXPECT_EQ(v.TxtbStuf->isEnabled(), c.entriesEnabled);
+        EXPECT_EQ(v.TxtDMin->text().isEmpty(), !c.entriesEnabled);
+        EXPECT_EQ(v.xProgSet.BHDk, c.bhdk == 2 ? 2 : 4);
+    }
+}
+
 TEST_F(StructurePanel, WithoutAFieldNothingChanges)
 {
     gStatusFlags.bFeldGeladen = 0;

@@ -167,6 +167,46 @@ TEST(FnHugershoffFit, UsablePointsAndTooFewData)
     EXPECT_EQ(none.Status, 0);
 }
 
+TEST(hugershoffValue, ValueAndTheErrorTheCallerChooses)
+{
+    // 2 * 4^0.5 * e^(-0.1 * 4) = 4 e^-0.4 by hand.
+    Regression f = record(1, 0, 3);
+    f.coef(1) = 2.0;
+    f.coef(2) = 0.5;
+    f.coef(3) = -0.1;
+    EXPECT_NEAR(hugershoffValue(f, 4.0), 4.0 * std::exp(-0.4), 1e-15);
+    EXPECT_EQ(hugershoffValue(f, 4.0, HugershoffError::Overflow), hugershoffValue(f, 4.0));
+
+    const auto raised = [](const Regression &r, double D, HugershoffError choice) {
+        try {
+            hugershoffValue(r, D, choice);
+        } catch (const RuntimeError &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    struct Case
+    {
+        const char *what;
+        double a, b, c, D;
+        std::int32_t model, overflow;
+    };
+    const Case cases[] = {
+        {"a fractional power of a negative diameter", 2, 0.5, -0.1, -4, vbErr::InvalidCall, vbErr::Overflow},
+        {"a negative power of 0", 2, -1, 0, 0, vbErr::InvalidCall, vbErr::Overflow},
+        {"e^1000 beyond the double range", 1, 0, 1, 1000, vbErr::Overflow, vbErr::Overflow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Regression r = record(1, 0, 3);
+        r.coef(1) = c.a;
+        r.coef(2) = c.b;
+        r.coef(3) = c.c;
+        EXPECT_EQ(raised(r, c.D, HugershoffError::Model), c.model);
+        EXPECT_EQ(raised(r, c.D, HugershoffError::Overflow), c.overflow);
+    }
+}
+
 TEST(CurveFits, SingularNormalEquationsGiveStatusOneAndZeroCoefficients)
 {
     // Fewer than three distinct x: the normal equations have no unique solution.

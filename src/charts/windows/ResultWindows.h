@@ -1,8 +1,8 @@
 #pragma once
 
 // The placing of the result windows (the chart window "frmOlectra" and the table window "frmTabelle") in
-// the main window's child-window area; their host is in charts/ResultWindowHost.h.
-#include "charts/ResultWindowHost.h"
+// the main window's child-window area; their host is in charts/windows/ResultWindowHost.h.
+#include "charts/windows/ResultWindowHost.h"
 
 class QMdiSubWindow;
 class QPoint;

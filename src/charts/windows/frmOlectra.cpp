@@ -10,6 +10,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbFormat.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QChart>
 #include <QChartView>
@@ -56,14 +57,6 @@ std::int16_t shiftState(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         code |= 4;
     return code;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int width)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, 90, width, 255);
-    return label;
 }
 
 } // namespace
@@ -144,10 +137,10 @@ frmOlectra::frmOlectra(QMdiArea *area)
     picPanel->setFrameShadow(QFrame::Sunken);
     // The read-out's captions and values are laid out by twips inside the panel, which grows with them.
     setTwipsSize(picPanel, picPanelWidth, panelHeight);
-    lbl1[0] = makeLabel(picPanel, QStringLiteral("lbl1_0"), QStringLiteral("x  ="), 60, 420);
-    lblXD = makeLabel(picPanel, QStringLiteral("lblXD"), QString(), 500, 1200);
-    lbl1[1] = makeLabel(picPanel, QStringLiteral("lbl1_1"), QStringLiteral("y  = "), 1800, 420);
-    lblYH = makeLabel(picPanel, QStringLiteral("lblYH"), QString(), 2240, 1200);
+    lbl1[0] = makeLabel(picPanel, QStringLiteral("lbl1_0"), QStringLiteral("x  ="), 60, 90, 420, 255);
+    lblXD = makeLabel(picPanel, QStringLiteral("lblXD"), QString(), 500, 90, 1200, 255);
+    lbl1[1] = makeLabel(picPanel, QStringLiteral("lbl1_1"), QStringLiteral("y  = "), 1800, 90, 420, 255);
+    lblYH = makeLabel(picPanel, QStringLiteral("lblYH"), QString(), 2240, 90, 1200, 255);
 
     m_subWindow = area->addSubWindow(this);
     m_subWindow->setObjectName(QStringLiteral("frmOlectraFrame"));

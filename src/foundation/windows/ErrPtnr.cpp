@@ -11,6 +11,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/QtDialogService.h"
 #include "platform/windows/TwipsLayout.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,18 +87,16 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
     return frame;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
-                  int height)
+QLabel *makePlainLabel(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                       int width, int height)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel *label = makeLabel(parent, name, text, left, top, width, height);
     label->setTextFormat(Qt::PlainText); // error texts may hold anything, markup included
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(label, left, top, width, height);
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left)
+QPushButton *makeChoiceButton(QWidget *parent, const QString &name, const QString &caption, int left)
 {
     auto *button = new WrappingPushButton(caption, parent);
     button->setObjectName(name);
@@ -156,25 +155,25 @@ ErrPtnr::ErrPtnr(QWidget *parent)
     setFont(dialogFont());
 
     framComment = makeFrame(this, QStringLiteral("framComment"), QStringLiteral("Hinweise:"), 975);
-    lblComment = makeLabel(framComment, QStringLiteral("lblComment"), QString(), 120, 240, 6855, 615);
+    lblComment = makePlainLabel(framComment, QStringLiteral("lblComment"), QString(), 120, 240, 6855, 615);
     lblComment->setWordWrap(true);
 
     framFehler = makeFrame(this, QStringLiteral("framFehler"), QStringLiteral("Fehlerbeschreibung:"), 1695);
-    Label1 = makeLabel(framFehler, QStringLiteral("Label1"), QStringLiteral(" ! "), 90, 240, 705, 900);
+    Label1 = makePlainLabel(framFehler, QStringLiteral("Label1"), QStringLiteral(" ! "), 90, 240, 705, 900);
     Label1->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
     const QString titles[4] = {QStringLiteral("Fehler-Nr:"), QStringLiteral("Modul:"),
                                QStringLiteral("Prozedur:"), QStringLiteral("Zeilen-Nr.:")};
     const int titleTops[4] = {240, 960, 1200, 1440};
     for (int i = 0; i < 4; ++i) {
-        lblErrTitel[i]
-            = makeLabel(framFehler, indexedName("lblErrTitel", i), titles[i], 960, titleTops[i], 975, 255);
-        lblError[i] = makeLabel(framFehler, indexedName("lblError", i), QString(), 1920, titleTops[i],
-                                i == 0 ? 5205 : 660, i == 0 ? 675 : 195);
+        lblErrTitel[i] = makePlainLabel(framFehler, indexedName("lblErrTitel", i), titles[i], 960,
+                                        titleTops[i], 975, 255);
+        lblError[i] = makePlainLabel(framFehler, indexedName("lblError", i), QString(), 1920, titleTops[i],
+                                     i == 0 ? 5205 : 660, i == 0 ? 675 : 195);
     }
     lblError[0]->setWordWrap(true);
 
     framProgInfo = makeFrame(this, QStringLiteral("framProgInfo"), QStringLiteral("Programm-Infos:"), 615);
-    lblProgInfo = makeLabel(framProgInfo, QStringLiteral("lblProgInfo"), QString(), 30, 240, 7110, 195);
+    lblProgInfo = makePlainLabel(framProgInfo, QStringLiteral("lblProgInfo"), QString(), 30, 240, 7110, 195);
     lblProgInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     framProtocol
@@ -183,8 +182,8 @@ ErrPtnr::ErrPtnr(QWidget *parent)
                                          QStringLiteral("&EMail"), QStringLiteral("&WWW")};
     const int buttonLefts[4] = {240, 2040, 3840, 5640};
     for (int i = 0; i < 4; ++i) {
-        cmdProtocol[i]
-            = makeButton(framProtocol, indexedName("cmdProtocol", i), protocolCaptions[i], buttonLefts[i]);
+        cmdProtocol[i] = makeChoiceButton(framProtocol, indexedName("cmdProtocol", i), protocolCaptions[i],
+                                          buttonLefts[i]);
         connect(cmdProtocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
     }
 
@@ -199,8 +198,8 @@ ErrPtnr::ErrPtnr(QWidget *parent)
         = {QStringLiteral("Befehl wieder&holen"), QStringLiteral("Fortsetzen mit &nächsten Befehl"),
            QStringLiteral("&Prozedur verlassen"), QStringLiteral("Programm &beenden")};
     for (int i = 0; i < 4; ++i) {
-        cmdContinue[i]
-            = makeButton(framContinue, indexedName("cmdContinue", i), continueCaptions[i], buttonLefts[i]);
+        cmdContinue[i] = makeChoiceButton(framContinue, indexedName("cmdContinue", i), continueCaptions[i],
+                                          buttonLefts[i]);
         connect(cmdContinue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
     }
 

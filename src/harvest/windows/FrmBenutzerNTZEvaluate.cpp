@@ -233,20 +233,17 @@ void FrmBenutzerNTZEvaluate::ComEvaluate_Click()
         return;
     if (ErrIn >= 1)
         return;
-    trap.run({
-        [&] { NTZDatChange(); },
-        [&] { NTZEvaluate(); },
-        [&] { NTZDatReChange(); },
-        [&] { TblEingabe(); },
-        [&] { dbGridFill(); },
-        [&] { NTZEvalDatGet(); },
-        [&] { GraphikCall(); },
-    });
+    evaluateAndShow(trap);
 }
 
 void FrmBenutzerNTZEvaluate::ReEvaluate()
 {
     Trap trap(moduleName, QStringLiteral("ReEvaluate"), traceText("Private Sub ReEvaluate()"));
+    evaluateAndShow(trap);
+}
+
+void FrmBenutzerNTZEvaluate::evaluateAndShow(Trap &trap)
+{
     trap.run({
         [&] { NTZDatChange(); },
         [&] { NTZEvaluate(); },

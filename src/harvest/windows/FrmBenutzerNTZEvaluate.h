@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class TextBox;
+class Trap;
 
 class FrmBenutzerNTZEvaluate : public QDialog, public PlanEvaluation
 {
@@ -99,6 +100,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Re-projection, table, grid and chart as steps of the caller's trap.
+    void evaluateAndShow(Trap &trap);
     // Draws Chart2D2 into its view.
     void redrawChart();
 

@@ -17,6 +17,7 @@
 #include "platform/Recordset.h"
 #include "platform/TextCodec.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -95,15 +96,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
-                  int height)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
 
 int tickedEntries(const CheckedListBox &list)
 {
@@ -930,10 +922,30 @@ void FrmFeldAusWahl::listDepartmentTables(
     Trap &trap, const std::function<void(int)> &counted,
     const std::function<QString(int, const QString &, const QString &)> &markOf)
 {
+    listVolumeTables(trap, DataEnv1.conndbjq2k, volumeTableRanges, SSOldbGridMAT, counted,
+                     [&](int k, const QString &key, const QString &table, const Recordset &rs) {
+                         // The mark comes first: a row whose entry cannot be read or set is not shown.
+                         const QString mark = markOf(k, key, table);
+                         return QStringList {QString::number(k + 1),
+                                             mark,
+                                             key,
+                                             table,
+                                             rs[u"Dmin"].textOrEmpty(),
+                                             rs[u"Dmax"].textOrEmpty(),
+                                             rs[u"Hmin"].textOrEmpty(),
+                                             rs[u"Hmax"].textOrEmpty()};
+                     });
+}
+
+void FrmFeldAusWahl::listVolumeTables(
+    Trap &trap, Connection &connection, const QString &sql, DataGrid *grid,
+    const std::function<void(int)> &counted,
+    const std::function<QStringList(int, const QString &, const QString &, const Recordset &)> &row)
+{
     Recordset rs;
     trap.run({
-        [&] { rs = FnRsOpen(DataEnv1.conndbjq2k, volumeTableRanges); },
-        [&] { SSOldbGridMAT->removeAll(); },
+        [&] { rs = FnRsOpen(connection, sql); },
+        [&] { grid->removeAll(); },
         [&] {
             if (rs.isNothing() || rs.recordCount() < 1)
                 return;
@@ -943,11 +955,7 @@ void FrmFeldAusWahl::listDepartmentTables(
             for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
                 const QString key = rs[u"KeyBaumart"].textOrEmpty();
                 const QString table = rs[u"KeyMataName"].textOrEmpty();
-                // The mark comes first: a row whose entry cannot be read or set is not shown.
-                const QString mark = markOf(k, key, table);
-                SSOldbGridMAT->addItem(tabbed({QString::number(k + 1), mark, key, table,
-                                               rs[u"Dmin"].textOrEmpty(), rs[u"Dmax"].textOrEmpty(),
-                                               rs[u"Hmin"].textOrEmpty(), rs[u"Hmax"].textOrEmpty()}));
+                grid->addItem(tabbed(row(k, key, table, rs)));
             }
         },
     });
@@ -956,55 +964,34 @@ void FrmFeldAusWahl::listDepartmentTables(
 void FrmFeldAusWahl::MSTBArtIndbZEF()
 {
     Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEF"), traceText("Private Sub MSTBArtIndbZEF()"));
-    Recordset rs;
     std::array<bool, maxSpecies + 1> taken {};
-    trap.run({
-        [&] { rs = FnRsOpen(DataEnv1.ConndbZEF, volumeTablePairs); },
-        [&] { SSOleDBMTBArtIn->removeAll(); },
-        [&] {
-            if (rs.isNothing() || rs.recordCount() < 1)
-                return;
-            int k = 0;
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
-                const QString key = rs[u"KeyBaumart"].textOrEmpty();
-                const QString table = rs[u"KeyMataName"].textOrEmpty();
-                QString mark = QStringLiteral("0");
-                for (int i = 1; i <= xBestand.nBArt; ++i) {
-                    if (!taken[static_cast<size_t>(i)] && xBestand.KeyBArt(i).toLower() == key.toLower()) {
-                        taken[static_cast<size_t>(i)] = true;
-                        xBestand.MSTArt(i) = table;
-                        mark = QStringLiteral("-1");
-                        break;
-                    }
-                }
-                SSOleDBMTBArtIn->addItem(tabbed({QString::number(k + 1), key, table, mark}));
-            }
-        },
-    });
+    listVolumeTables(trap, DataEnv1.ConndbZEF, volumeTablePairs, SSOleDBMTBArtIn, nullptr,
+                     [&](int k, const QString &key, const QString &table, const Recordset &) {
+                         QString mark = QStringLiteral("0");
+                         for (int i = 1; i <= xBestand.nBArt; ++i) {
+                             if (!taken[static_cast<size_t>(i)]
+                                 && xBestand.KeyBArt(i).toLower() == key.toLower()) {
+                                 taken[static_cast<size_t>(i)] = true;
+                                 xBestand.MSTArt(i) = table;
+                                 mark = QStringLiteral("-1");
+                                 break;
+                             }
+                         }
+                         return QStringList {QString::number(k + 1), key, table, mark};
+                     });
 }
 
 void FrmFeldAusWahl::MSTBArtChange()
 {
     Trap trap(moduleName, QStringLiteral("MSTBArtChange"), traceText("Private Sub MSTBArtChange()"));
-    Recordset rs;
-    trap.run({
-        [&] { rs = FnRsOpen(DataEnv1.ConndbZEF, volumeTablePairs); },
-        [&] { SSOleDBMTBArtIn->removeAll(); },
-        [&] {
-            if (rs.isNothing() || rs.recordCount() < 1)
-                return;
-            int k = 0;
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++k) {
-                const QString key = rs[u"KeyBaumart"].textOrEmpty();
-                const QString table = rs[u"KeyMataName"].textOrEmpty();
-                bool bound = false;
-                for (int i = 1; i <= xBestand.nBArt && !bound; ++i)
-                    bound = xBestand.MSTArt(i).toLower() == table.toLower();
-                SSOleDBMTBArtIn->addItem(tabbed({QString::number(k + 1), key, table,
-                                                 bound ? QStringLiteral("-1") : QStringLiteral("0")}));
-            }
-        },
-    });
+    listVolumeTables(trap, DataEnv1.ConndbZEF, volumeTablePairs, SSOleDBMTBArtIn, nullptr,
+                     [&](int k, const QString &key, const QString &table, const Recordset &) {
+                         bool bound = false;
+                         for (int i = 1; i <= xBestand.nBArt && !bound; ++i)
+                             bound = xBestand.MSTArt(i).toLower() == table.toLower();
+                         return QStringList {QString::number(k + 1), key, table,
+                                             bound ? QStringLiteral("-1") : QStringLiteral("0")};
+                     });
 }
 
 void FrmFeldAusWahl::kMSTBArt(std::int16_t)

@@ -11,11 +11,13 @@
 #include "foundation/ModGlobaldefinition.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
 
 class CheckedListBox;
+class Connection;
 class ComboBox;
 class DataGrid;
 class FileList;
@@ -26,6 +28,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class Recordset;
 class Trap;
 
 class FrmFeldAusWahl : public QDialog, public FieldListDialog
@@ -178,6 +181,13 @@ private:
     // gives the "Auswahl" text of table k (0-based).
     void listDepartmentTables(Trap &trap, const std::function<void(int)> &counted,
                               const std::function<QString(int, const QString &, const QString &)> &markOf);
+    // The volume tables that `sql` lists (KeyBaumart, KeyMataName) into `grid`, in the steps of `trap`:
+    // `counted` (when given) learns their number before the first row, `row` gives the cells of table k
+    // (0-based) from its key, its name and its record.
+    void listVolumeTables(
+        Trap &trap, Connection &connection, const QString &sql, DataGrid *grid,
+        const std::function<void(int)> &counted,
+        const std::function<QStringList(int, const QString &, const QString &, const Recordset &)> &row);
     // The import is offered only for the file that the check accepted.
     void updateImportButton();
     // The path of the file chosen in the file list (empty when none).

@@ -161,7 +161,8 @@ void FrmdbAuswahl::Form_Load()
               [&] {
                   // Without the department's database (a new installation has none) there is
                   // nothing to list: no program fault, so the frame says so instead of the error window.
-                  if (const QString problem = departmentDatabaseProblem(); !problem.isEmpty()) {
+                  if (const QString problem = departmentDatabaseProblem(DataEnv1.conndbjq2k);
+                      !problem.isEmpty()) {
                       departmentNote->setText(problem);
                       lblFeld->hide();
                       lbxFeld->hide();

@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -33,15 +34,6 @@ FlexGrid *makeGrid(QWidget *parent, const QString &name, int left, int width)
     grid->setCols(1);
     placeTwips(grid, left, 600, width, 3000);
     return grid;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    placeTwips(button, left, 3780, 1320, 435);
-    return button;
 }
 
 // The first group (1 to gBIDat.nBAG) of that code; 0 when none.
@@ -88,18 +80,17 @@ FrmBAGMain::FrmBAGMain(FrmdbBIEinlesen &importDialog)
     MSFlGridNZB->onDblClick([this] { MSFlGridNZB_DblClick(); });
     MSFlGridBIG->onDblClick([this] { MSFlGridBIG_DblClick(); });
 
-    CommNeu = makeButton(Frame1, QStringLiteral("CommNeu"), QStringLiteral("Auswahl"), 240);
-    CommDelete = makeButton(Frame1, QStringLiteral("CommDelete"), QStringLiteral("Löschen"), 1680);
-    CmdBAGMain = makeButton(Frame1, QStringLiteral("CmdBAGMain"), QStringLiteral("OK"), 3600);
-    CommCancel = makeButton(Frame1, QStringLiteral("CommCancel"), QStringLiteral("Abbrechen"), 5040);
-    const auto wire = [this](QPushButton *button, const QString &handler, void (FrmBAGMain::*method)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler, method] { runUserEvent(handler, [this, method] { (this->*method)(); }); });
-    };
-    wire(CommNeu, QStringLiteral("CommNeu_Click"), &FrmBAGMain::CommNeu_Click);
-    wire(CommDelete, QStringLiteral("CommDelete_Click"), &FrmBAGMain::CommDelete_Click);
-    wire(CmdBAGMain, QStringLiteral("CmdBAGMain_Click"), &FrmBAGMain::CmdBAGMain_Click);
-    wire(CommCancel, QStringLiteral("CommCancel_Click"), &FrmBAGMain::CommCancel_Click);
+    CommNeu = makeButton(Frame1, QStringLiteral("CommNeu"), QStringLiteral("Auswahl"), 240, 3780, 1320, 435);
+    CommDelete
+        = makeButton(Frame1, QStringLiteral("CommDelete"), QStringLiteral("Löschen"), 1680, 3780, 1320, 435);
+    CmdBAGMain
+        = makeButton(Frame1, QStringLiteral("CmdBAGMain"), QStringLiteral("OK"), 3600, 3780, 1320, 435);
+    CommCancel = makeButton(Frame1, QStringLiteral("CommCancel"), QStringLiteral("Abbrechen"), 5040, 3780,
+                            1320, 435);
+    wireClick(this, CommNeu, QStringLiteral("CommNeu_Click"), &FrmBAGMain::CommNeu_Click);
+    wireClick(this, CommDelete, QStringLiteral("CommDelete_Click"), &FrmBAGMain::CommDelete_Click);
+    wireClick(this, CmdBAGMain, QStringLiteral("CmdBAGMain_Click"), &FrmBAGMain::CmdBAGMain_Click);
+    wireClick(this, CommCancel, QStringLiteral("CommCancel_Click"), &FrmBAGMain::CommCancel_Click);
 
     Form_Load();
 }

@@ -16,6 +16,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -31,24 +32,6 @@ constexpr std::uint32_t chosenBack = 0xC00000;
 constexpr std::uint32_t chosenFore = 0xFFFFFF;
 constexpr std::uint32_t plainBack = 0xFFFFFF;
 constexpr std::uint32_t plainFore = 0x000000;
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, 255);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                        int width)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    placeTwips(button, left, top, width, 435);
-    return button;
-}
 
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width)
 {
@@ -70,15 +53,16 @@ FrmdbBIEinlesen::FrmdbBIEinlesen(QWidget *parent)
     FrameBetrieb = new QGroupBox(this);
     FrameBetrieb->setObjectName(QStringLiteral("FrameBetrieb"));
     placeTwips(FrameBetrieb, 120, 60, 7200, 1140);
-    Label8 = makeLabel(FrameBetrieb, QStringLiteral("Label8"), QStringLiteral("Betrieb"), 240, 300, 1000);
+    Label8
+        = makeLabel(FrameBetrieb, QStringLiteral("Label8"), QStringLiteral("Betrieb"), 240, 300, 1000, 255);
     sdcForstbetrieb = new DataCombo(FrameBetrieb);
     sdcForstbetrieb->setObjectName(QStringLiteral("sdcForstbetrieb"));
     sdcForstbetrieb->setColumnCaptions(
         {QStringLiteral("Betriebname"), QStringLiteral("Betriebnummer"), QStringLiteral("N_Aufnahmen")});
     placeTwips(sdcForstbetrieb, 1320, 270, 5640, 315);
     sdcForstbetrieb->onCloseUp([this] { sdcForstbetrieb_CloseUp(); });
-    LblAufnahme
-        = makeLabel(FrameBetrieb, QStringLiteral("LblAufnahme"), QStringLiteral("Aufnahme"), 240, 720, 1000);
+    LblAufnahme = makeLabel(FrameBetrieb, QStringLiteral("LblAufnahme"), QStringLiteral("Aufnahme"), 240, 720,
+                            1000, 255);
     SdcBetrieb = new DataCombo(FrameBetrieb);
     SdcBetrieb->setObjectName(QStringLiteral("SdcBetrieb"));
     SdcBetrieb->setColumnCaptions(
@@ -90,33 +74,33 @@ FrmdbBIEinlesen::FrmdbBIEinlesen(QWidget *parent)
     FrameWETGruppierung->setObjectName(QStringLiteral("FrameWETGruppierung"));
     placeTwips(FrameWETGruppierung, 120, 1260, 7200, 1200);
     LblBezeichn = makeLabel(FrameWETGruppierung, QStringLiteral("LblBezeichn"), QStringLiteral("WET"), 240,
-                            300, 1000);
+                            300, 1000, 255);
     TxtBezeichn = makeTextBox(FrameWETGruppierung, QStringLiteral("TxtBezeichn"), 1320, 270, 3480);
-    LblNr
-        = makeLabel(FrameWETGruppierung, QStringLiteral("LblNr"), QStringLiteral("WET_Nr."), 240, 750, 1000);
+    LblNr = makeLabel(FrameWETGruppierung, QStringLiteral("LblNr"), QStringLiteral("WET_Nr."), 240, 750, 1000,
+                      255);
     TxtNr = makeTextBox(FrameWETGruppierung, QStringLiteral("TxtNr"), 1320, 720, 1200);
     CmdWET_BHT = makeButton(FrameWETGruppierung, QStringLiteral("CmdWET_BHT"),
-                            QStringLiteral("WET_BHT-Gruppierung"), 4920, 660, 2040);
+                            QStringLiteral("WET_BHT-Gruppierung"), 4920, 660, 2040, 435);
 
     FrameBAG = new QGroupBox(this);
     FrameBAG->setObjectName(QStringLiteral("FrameBAG"));
     placeTwips(FrameBAG, 120, 2520, 7200, 3060);
     LblCombBArt = makeLabel(FrameBAG, QStringLiteral("LblCombBArt"), QStringLiteral("Baumartengruppe:"), 240,
-                            300, 1800);
+                            300, 1800, 255);
     CombBArt = new ComboBox(FrameBAG, false);
     CombBArt->setObjectName(QStringLiteral("CombBArt"));
     placeTwips(CombBArt, 240, 570, 1800, 315);
     CombBArt->onClick([this] { CombBArt_Click(); });
     CmdBAG = makeButton(FrameBAG, QStringLiteral("CmdBAG"), QStringLiteral("Baumartengruppierung ..."), 4920,
-                        240, 2040);
+                        240, 2040, 435);
     LblBArtGrupp = makeLabel(FrameBAG, QStringLiteral("LblBArtGrupp"), QStringLiteral("Baumartengruppen:"),
-                             240, 1020, 1800);
+                             240, 1020, 1800, 255);
     MSFlxGridBArtGrp = new FlexGrid(FrameBAG);
     MSFlxGridBArtGrp->setObjectName(QStringLiteral("MSFlxGridBArtGrp"));
     placeTwips(MSFlxGridBArtGrp, 240, 1290, 1800, 1560);
     MSFlxGridBArtGrp->onClick([this] { MSFlxGridBArtGrp_Click(); });
     LblEinz = makeLabel(FrameBAG, QStringLiteral("LblEinz"), QStringLiteral("zugeordnete Baumarten"), 2280,
-                        300, 2400);
+                        300, 2400, 255);
     MSFlGridEinz = new FlexGrid(FrameBAG);
     MSFlGridEinz->setObjectName(QStringLiteral("MSFlGridEinz"));
     MSFlGridEinz->setCols(1);
@@ -124,19 +108,15 @@ FrmdbBIEinlesen::FrmdbBIEinlesen(QWidget *parent)
     placeTwips(MSFlGridEinz, 2280, 570, 2400, 2280);
 
     CmdBIdatImportieren = makeButton(this, QStringLiteral("CmdBIdatImportieren"),
-                                     QStringLiteral("Daten importieren"), 3360, 5700, 1920);
+                                     QStringLiteral("Daten importieren"), 3360, 5700, 1920, 435);
     CmdAbrechen
-        = makeButton(this, QStringLiteral("CmdAbrechen"), QStringLiteral("Abbrechen"), 5400, 5700, 1920);
+        = makeButton(this, QStringLiteral("CmdAbrechen"), QStringLiteral("Abbrechen"), 5400, 5700, 1920, 435);
 
-    const auto wire = [this](QPushButton *button, const QString &handler, void (FrmdbBIEinlesen::*method)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler, method] { runUserEvent(handler, [this, method] { (this->*method)(); }); });
-    };
-    wire(CmdWET_BHT, QStringLiteral("CmdWET_BHT_Click"), &FrmdbBIEinlesen::CmdWET_BHT_Click);
-    wire(CmdBAG, QStringLiteral("CmdBAG_Click"), &FrmdbBIEinlesen::CmdBAG_Click);
-    wire(CmdBIdatImportieren, QStringLiteral("CmdBIdatImportieren_Click"),
-         &FrmdbBIEinlesen::CmdBIdatImportieren_Click);
-    wire(CmdAbrechen, QStringLiteral("CmdAbrechen_Click"), &FrmdbBIEinlesen::CmdAbrechen_Click);
+    wireClick(this, CmdWET_BHT, QStringLiteral("CmdWET_BHT_Click"), &FrmdbBIEinlesen::CmdWET_BHT_Click);
+    wireClick(this, CmdBAG, QStringLiteral("CmdBAG_Click"), &FrmdbBIEinlesen::CmdBAG_Click);
+    wireClick(this, CmdBIdatImportieren, QStringLiteral("CmdBIdatImportieren_Click"),
+              &FrmdbBIEinlesen::CmdBIdatImportieren_Click);
+    wireClick(this, CmdAbrechen, QStringLiteral("CmdAbrechen_Click"), &FrmdbBIEinlesen::CmdAbrechen_Click);
 
     Form_Load();
 }

@@ -11,6 +11,7 @@
 #include "platform/Geometry.h"
 #include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/WidgetBuilders.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,32 +26,6 @@ constexpr int markColumn = 0;
 constexpr int wetColumn = 1;
 constexpr int wetNameColumn = 2;
 constexpr qsizetype longestWetName = 50;
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    placeTwips(label, left, top, width, 255);
-    return label;
-}
-
-TextBox *makeTextBox(QWidget *parent, const QString &name, int left, int top, int width)
-{
-    auto *box = new TextBox(parent);
-    box->setObjectName(name);
-    placeTwips(box, left, top, width, 315);
-    return box;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                        int width)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    placeTwips(button, left, top, width, 435);
-    return button;
-}
 
 DataGrid *makeGrid(QWidget *parent, const QString &name, const QStringList &captions, int top, int height)
 {
@@ -90,11 +65,12 @@ FrmdbBIWET::FrmdbBIWET(FrmdbBIEinlesen &importDialog)
                       2940, 1800);
 
     LblWETString
-        = makeLabel(Frame4, QStringLiteral("LblWETString"), QStringLiteral("WET-Name"), 240, 4950, 1080);
-    TxtWETString = makeTextBox(Frame4, QStringLiteral("TxtWETString"), 1320, 4920, 4440);
+        = makeLabel(Frame4, QStringLiteral("LblWETString"), QStringLiteral("WET-Name"), 240, 4950, 1080, 255);
+    TxtWETString = makeTextBox(Frame4, QStringLiteral("TxtWETString"), 1320, 4920, 4440, 315);
     TxtWETString->onChange([this] { TxtWETString_Change(); });
-    LblWETNR = makeLabel(Frame4, QStringLiteral("LblWETNR"), QStringLiteral("WET-Nr.:"), 6000, 4950, 960);
-    TXTWETNR = makeTextBox(Frame4, QStringLiteral("TXTWETNR"), 6960, 4920, 1200);
+    LblWETNR
+        = makeLabel(Frame4, QStringLiteral("LblWETNR"), QStringLiteral("WET-Nr.:"), 6000, 4950, 960, 255);
+    TXTWETNR = makeTextBox(Frame4, QStringLiteral("TXTWETNR"), 6960, 4920, 1200, 315);
     TXTWETNR->onChange([this] { TXTWETNR_Change(); });
     // Digits only (and Backspace): the number is a whole number.
     TXTWETNR->onKeyPress([](std::int16_t &KeyAscii) {
@@ -102,31 +78,27 @@ FrmdbBIWET::FrmdbBIWET(FrmdbBIEinlesen &importDialog)
             KeyAscii = 0;
     });
 
-    TxtSerieNr = makeTextBox(Frame4, QStringLiteral("TxtSerieNr"), 240, 5520, 1080);
+    TxtSerieNr = makeTextBox(Frame4, QStringLiteral("TxtSerieNr"), 240, 5520, 1080, 315);
     TxtSerieNr->setText(serialPlaceholder);
     TxtSerieNr->onClick([this] { TxtSerieNr_Click(); });
     LblStratName = makeLabel(Frame4, QStringLiteral("LblStratName"), QStringLiteral("ZEF-Codierung"), 1440,
-                             5550, 1320);
-    txtStratName = makeTextBox(Frame4, QStringLiteral("txtStratName"), 2760, 5520, 3000);
+                             5550, 1320, 255);
+    txtStratName = makeTextBox(Frame4, QStringLiteral("txtStratName"), 2760, 5520, 3000, 315);
     txtStratName->setText(QStringLiteral("ZEF - Codierung"));
     txtStratName->onClick([this] { txtStratName_Click(); });
-    CmdOK = makeButton(Frame4, QStringLiteral("CmdOK"), QStringLiteral("ID-Vergabe"), 6000, 5460, 1560);
+    CmdOK = makeButton(Frame4, QStringLiteral("CmdOK"), QStringLiteral("ID-Vergabe"), 6000, 5460, 1560, 435);
 
     Frame1 = new QGroupBox(Frame4);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(Frame1, 240, 6060, 9120, 60);
-    CmdFertig
-        = makeButton(Frame4, QStringLiteral("CmdFertig"), QStringLiteral("Fertig stellen"), 240, 6420, 1800);
-    CmdAbbrechen
-        = makeButton(Frame4, QStringLiteral("CmdAbbrechen"), QStringLiteral("Abbrechen"), 7560, 6420, 1800);
+    CmdFertig = makeButton(Frame4, QStringLiteral("CmdFertig"), QStringLiteral("Fertig stellen"), 240, 6420,
+                           1800, 435);
+    CmdAbbrechen = makeButton(Frame4, QStringLiteral("CmdAbbrechen"), QStringLiteral("Abbrechen"), 7560, 6420,
+                              1800, 435);
 
-    const auto wire = [this](QPushButton *button, const QString &handler, void (FrmdbBIWET::*method)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler, method] { runUserEvent(handler, [this, method] { (this->*method)(); }); });
-    };
-    wire(CmdOK, QStringLiteral("CmdOK_Click"), &FrmdbBIWET::CmdOK_Click);
-    wire(CmdFertig, QStringLiteral("CmdFertig_Click"), &FrmdbBIWET::CmdFertig_Click);
-    wire(CmdAbbrechen, QStringLiteral("CmdAbbrechen_Click"), &FrmdbBIWET::CmdAbbrechen_Click);
+    wireClick(this, CmdOK, QStringLiteral("CmdOK_Click"), &FrmdbBIWET::CmdOK_Click);
+    wireClick(this, CmdFertig, QStringLiteral("CmdFertig_Click"), &FrmdbBIWET::CmdFertig_Click);
+    wireClick(this, CmdAbbrechen, QStringLiteral("CmdAbbrechen_Click"), &FrmdbBIWET::CmdAbbrechen_Click);
 
     Form_Load();
 }

@@ -1512,11 +1512,16 @@ void FlexGrid::setColWidth(int col, int twips)
             fitColumnToText(*this, col, found->text());
 }
 
-QColor FlexGrid::cellBackColor() const
+QColor FlexGrid::currentCellColor(QBrush (QTableWidgetItem::*brush)() const, const QColor &plain) const
 {
     const QTableWidgetItem *found = rowCount() && columnCount() ? cell(m_row, m_col) : nullptr;
-    const QBrush brush = found ? found->background() : QBrush();
-    return brush.style() == Qt::NoBrush ? flexBackColor : brush.color();
+    const QBrush shown = found ? (found->*brush)() : QBrush();
+    return shown.style() == Qt::NoBrush ? plain : shown.color();
+}
+
+QColor FlexGrid::cellBackColor() const
+{
+    return currentCellColor(&QTableWidgetItem::background, flexBackColor);
 }
 
 void FlexGrid::setCellBackColor(const QColor &color)
@@ -1526,9 +1531,7 @@ void FlexGrid::setCellBackColor(const QColor &color)
 
 QColor FlexGrid::cellForeColor() const
 {
-    const QTableWidgetItem *found = rowCount() && columnCount() ? cell(m_row, m_col) : nullptr;
-    const QBrush brush = found ? found->foreground() : QBrush();
-    return brush.style() == Qt::NoBrush ? flexForeColor : brush.color();
+    return currentCellColor(&QTableWidgetItem::foreground, flexForeColor);
 }
 
 void FlexGrid::setCellForeColor(const QColor &color)

@@ -617,6 +617,8 @@ protected:
 private:
     QTableWidgetItem *cell(int row, int col);
     const QTableWidgetItem *cell(int row, int col) const;
+    // The colour of the current cell's brush (background or foreground); `plain` where it has none.
+    QColor currentCellColor(QBrush (QTableWidgetItem::*brush)() const, const QColor &plain) const;
     void requireCell(int row, int col) const;
     void moveCurrent(int row, int col);
     void keepCurrentInside();

@@ -4,6 +4,7 @@
 #include "charts/windows/ResultWindowTestHost.h"
 
 #include "charts/ChartRedraw.h"
+#include "charts/ResultWindowRequests.h"
 #include "charts/windows/ChartRenderer.h"
 #include "charts/windows/frmOlectra.h"
 #include "charts/windows/frmTabelle.h"
@@ -129,6 +130,39 @@ protected:
 };
 
 } // namespace
+
+// What the redraw asks of the windows, and when: the old windows close before the series are built,
+// the chart window opens on them afterwards, whatever the mode.
+TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
+{
+    class Requests final : public ResultWindowRequests
+    {
+    public:
+        void closeResultWindows() override { log.append(QStringLiteral("close:") + gsXTitel); }
+        void showChartWindow() override { log.append(QStringLiteral("show:") + gsXTitel); }
+        QStringList log;
+    };
+    struct Case
+    {
+        std::int16_t mode;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {2, {"close:alt", "show:BHD (cm)"}},
+        {3, {"close:alt", "show:alt"}}, // no view of its own: nothing is set up
+    };
+    ResultWindowRequests *windows = &resultWindowRequests();
+    for (const Case &c : cases) {
+        Requests requests;
+        setResultWindowRequests(&requests);
+        gsXTitel = QStringLiteral("alt");
+        gProgSet.KeyiModell = c.mode;
+        gPlanParameter.iAnsicht = 1;
+        GraphikAktualisieren(points, curveRecords, planRecords);
+        EXPECT_EQ(requests.log, c.log) << c.mode;
+        setResultWindowRequests(windows);
+    }
+}
 
 TEST_F(ChartRedraw, BothWindowsCloseBeforeTheNewChartOpens)
 {

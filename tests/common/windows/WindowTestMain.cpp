@@ -2,6 +2,7 @@
 // program's windows where the computations ask for one.
 #include "ScriptedWindowDialogs.h"
 
+#include "charts/windows/ResultWindowHost.h"
 #include "common/TestRunner.h"
 #include "mainwindow/ProgramWindows.h"
 
@@ -12,5 +13,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installProgramWindows();
-    return runTests(argc, argv, [] { return std::make_unique<ScriptedWindowDialogs>(); });
+    return runTests(
+        argc, argv, [] { return std::make_unique<ScriptedWindowDialogs>(); },
+        [] { setResultWindowHost(nullptr); });
 }

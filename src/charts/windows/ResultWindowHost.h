@@ -1,10 +1,9 @@
 #pragma once
 
 // The windows that show a result (the chart window "frmOlectra" and the table window "frmTabelle") live
-// in the main window's child-window area. The main window registers itself as their host; the chart
-// routines find, load and unload the result windows through it, so they need not know the main window.
+// in the main window's child-window area. The main window registers itself as their host; the result
+// windows find, load and unload each other through it, so they need not know the main window.
 #include <QString>
-#include <functional>
 
 class QMdiArea;
 class QWidget;
@@ -30,7 +29,6 @@ QWidget *loadedResultWindow(const QString &name);
 // Unloads the result window of that name when it is loaded.
 void unloadResultWindow(const QString &name);
 
-// Opens the chart window on the series built last, or shows it when it is loaded. The chart window
-// installs how (the computations do not know it); nothing opens before.
-void loadChartWindow();
-void setChartWindowLoader(std::function<void()> loader);
+// Answers the chart routines' requests (charts/ResultWindowRequests.h) with the result windows of the
+// registered host: from now on a redraw closes them and opens the chart window.
+void installResultWindows();
