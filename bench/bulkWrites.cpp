@@ -9,7 +9,7 @@
 // most 1.2 times that.
 //
 //     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
-#include "BenchSupport.h"
+#include "support/BenchSupport.h"
 
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"

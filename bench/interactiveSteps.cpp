@@ -16,7 +16,7 @@
 // after the first rounds.
 //
 //     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg|speicher]
-#include "BenchSupport.h"
+#include "support/BenchSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
 #include "database/DemoData.h"

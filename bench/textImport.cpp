@@ -11,7 +11,7 @@
 //                                          1.5 times that).
 //
 //     ./build/bench/bench_textImport
-#include "BenchSupport.h"
+#include "support/BenchSupport.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Checks that the code's folders keep their layers: a file includes only its own folder and folders
 # below it, and only windows (a */windows/ folder or mainwindow/) include windows or Qt's widget
-# modules. Prints one line per include that breaks this and per file in a folder of no layer, and
-# exits 1 if there is any. The README's section on the code's layout names the same order.
+# modules. The tests keep the layers of the code they test (tests/<folder>/ stands where src/<folder>/
+# does); the tests' support (tests/common/, its windows in tests/common/windows/), the fuzz targets,
+# tools/ and bench/support/ stand above every computation and include no window; the program's entry
+# point, the scenarios and the benchmarks stand above everything.
+# Every include of the program's headers names the path from the top of its tree ("harvest/Plan.h") or
+# a file beside the including one ("Plan.h"); a path is normalised before it is ranked, and a path
+# relative to the including file ("../harvest/…", "windows/…"), one in angle brackets or one named by a
+# macro is refused, since each can reach past the check.
+# Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
+# there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}" || exit 1
@@ -15,53 +23,147 @@ declare -A rank
 for i in "${!layers[@]}"; do
   rank[${layers[$i]}]=$i
 done
+top=${#layers[@]}
 
-is_window() { [[ $1 == mainwindow/* || $1 == */windows/* ]]; }
+# As CMakeLists.txt sorts the sources into zefwindows.
+is_window() { [[ $1 == mainwindow/* || $1 =~ ^[^/]+/windows/ ]]; }
+
+# The place of a file: place_rank (its layer, or $top above them all) and place_window (1 when it may
+# include windows). Fails for a file in a folder of no layer, naming the folder in place_folder.
+place() {
+  local file=$1 rel
+  place_window=0
+  case $file in
+    tests/common/*)
+      place_rank=$top
+      is_window "${file#tests/}" && place_window=1
+      ;;
+    tests/scenarios/*) place_rank=$top place_window=1 ;;
+    tests/fuzz/*) place_rank=$top ;;
+    src/*/* | tests/*/*)
+      # tests/<folder>/ stands where src/<folder>/ does.
+      rel=${file#*/}
+      place_folder=${rel%%/*}
+      [[ -n ${rank[$place_folder]+x} ]] || return 1
+      place_rank=${rank[$place_folder]}
+      is_window "$rel" && place_window=1
+      ;;
+    src/*) place_rank=$top place_window=1 ;;
+    tools/*) place_rank=$top ;;
+    bench/support/*) place_rank=$top ;;
+    bench/*) place_rank=$top place_window=1 ;;
+    *)
+      place_folder=${file%%/*}
+      return 1
+      ;;
+  esac
+  return 0
+}
+
+# The path with "." and "x/.." taken out; fails when it climbs above its start.
+normalise() {
+  local part parts=() IFS=/
+  for part in $1; do
+    case $part in
+      '' | .) ;;
+      ..)
+        ((${#parts[@]})) || return 1
+        unset 'parts[-1]'
+        ;;
+      *) parts+=("$part") ;;
+    esac
+  done
+  normalised="${parts[*]}"
+}
+
+# A folder at the top of the trees the program's headers are included from: a layer, and for the
+# tests and benchmarks their support.
+is_project_folder() {
+  [[ -n ${rank[$1]+x} || ($1 == common && $2 == tests/*) || ($1 == support && $2 == bench/*) ]]
+}
+
+# C++ sources and headers by every usual name: a file of another ending could still be included.
+sources=(-name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.h' -o -name '*.hh' -o -name '*.hpp'
+         -o -name '*.hxx' -o -name '*.inc' -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp')
+
+roots=()
+for root in src tests tools bench; do
+  [[ -d $root ]] && roots+=("$root")
+done
+
+# The test data (fixtures, the fuzz targets' inputs) holds no sources.
+mapfile -t files < <(find "${roots[@]}" \( -path tests/fixtures -o -path tests/fuzz/corpus \) -prune -o \
+                       -type f \( "${sources[@]}" \) -print | sort)
 
 status=0
-while IFS= read -r file; do
-  rel=${file#src/}
-  folder=${rel%%/*}
-  if [[ $rel == */* && -z ${rank[$folder]+x} ]]; then
-    echo "$file: Ordner $folder steht in keiner Schicht"
+declare -A unplaced
+for file in "${files[@]}"; do
+  if ! place "$file"; then
+    unplaced[$file]=1
+    echo "$file: Ordner $place_folder steht in keiner Schicht"
     status=1
   fi
-done < <(find src -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+done
 
-# One grep over the tree: "file:line:#include "folder/...""; the program's entry point (src/main.cpp)
-# stands above every layer.
+# One grep over the trees: "file:line:#include ...".
 while IFS= read -r hit; do
   file=${hit%%:*}
   rest=${hit#*:}
   line=${rest%%:*}
-  target=${rest#*\"}
-  target=${target%%\"*}
-  rel=${file#src/}
-  folder=${rel%%/*}
-  target_folder=${target%%/*}
-  [[ $rel != */* || -z ${rank[$folder]+x} || -z ${rank[$target_folder]+x} ]] && continue
-  if ((rank[$target_folder] > rank[$folder])); then
-    echo "$file:$line: #include \"$target\" zeigt nach oben ($folder < $target_folder)"
+  directive=${rest#*:}
+  [[ -n ${unplaced[$file]+x} ]] && continue
+  place "$file"
+  directive=${directive#*include}
+  directive=${directive#"${directive%%[!$' \t']*}"}
+  case $directive in
+    \"*)
+      target=${directive#\"}
+      target=${target%%\"*}
+      written="\"$target\""
+      # A file of the same folder; one found elsewhere on the include path would escape the check.
+      if [[ $target != */* ]]; then
+        if [[ ! -f ${file%/*}/$target ]]; then
+          echo "$file:$line: #include $written liegt nicht im Ordner der Datei"
+          status=1
+        fi
+        continue
+      fi
+      ;;
+    \<*)
+      target=${directive#<}
+      target=${target%%>*}
+      written="<$target>"
+      # A module-qualified include (<QtWidgets/QWidget>) would still find its header in a computation,
+      # which builds without Qt Widgets, Charts and PrintSupport.
+      if ((!place_window)) && [[ $target =~ ^(QtWidgets|QtCharts|QtPrintSupport)(/|$) ]]; then
+        echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
+        status=1
+      elif ! normalise "$target" || is_project_folder "${normalised%%/*}" "$file"; then
+        echo "$file:$line: #include $written nennt einen Header des Programms in spitzen Klammern"
+        status=1
+      fi
+      continue
+      ;;
+    *)
+      # A header named by a macro escapes every rule above.
+      echo "$file:$line: #include $directive nennt den Header nicht in Anführungszeichen oder spitzen Klammern"
+      status=1
+      continue
+      ;;
+  esac
+  if ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
+     ! is_project_folder "${normalised%%/*}" "$file"; then
+    echo "$file:$line: #include $written nennt den Pfad nicht ab dem Anfang des Baums"
     status=1
-  elif is_window "$target" && ! is_window "$rel"; then
-    echo "$file:$line: #include \"$target\" holt ein Fenster in eine Berechnung"
+    continue
+  fi
+  folder=${normalised%%/*}
+  if [[ -n ${rank[$folder]+x} ]] && ((rank[$folder] > place_rank)); then
+    echo "$file:$line: #include $written zeigt nach oben ($place_folder < $folder)"
+    status=1
+  elif is_window "$normalised" && ((!place_window)); then
+    echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
     status=1
   fi
-done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' src |
-         sort -t: -k1,1 -k2,2n)
-
-# The computations build without Qt Widgets, Charts and PrintSupport; a module-qualified include
-# (<QtWidgets/QWidget>) would still find its header, so it is refused here.
-while IFS= read -r hit; do
-  file=${hit%%:*}
-  rest=${hit#*:}
-  line=${rest%%:*}
-  rel=${file#src/}
-  [[ $rel != */* ]] || is_window "$rel" && continue
-  header=${rest#*<}
-  echo "$file:$line: #include <${header%%>*}> holt ein Fenster in eine Berechnung"
-  status=1
-done < <(grep -rnE --include='*.cpp' --include='*.h' \
-           '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QtWidgets|QtCharts|QtPrintSupport)[/>]' src |
-         sort -t: -k1,1 -k2,2n)
+done < <(((${#files[@]})) && grep -HnE '^[[:space:]]*#[[:space:]]*include' "${files[@]}" | sort -t: -k1,1 -k2,2n)
 exit $status

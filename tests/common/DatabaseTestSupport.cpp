@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
@@ -88,6 +89,13 @@ ExclusiveLock::~ExclusiveLock()
 {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(m_db);
+}
+
+void ProgramDatabasesTest::SetUp()
+{
+    createMissingDatabases(folder.path());
+    work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
+    work.open();
 }
 
 void useDepartmentDatabase(const QString &path)

@@ -1,10 +1,13 @@
 #pragma once
 
 // Reading databases and fixture files in tests.
+#include "TestSupport.h"
+
 #include "platform/Recordset.h"
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 struct sqlite3;
 
@@ -22,6 +25,18 @@ QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &param
 // The same for the columns of a table, with an optional "WHERE ..." clause.
 QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
                       const QString &where = {}, const SqlParams &params = {});
+
+// A temporary program folder with the program's empty databases, as it makes them at its first start,
+// and a connection of the test's own open on the working one: tables to work on for the tests of the
+// database layer, which lies below the code that makes them.
+class ProgramDatabasesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TempProgramFolder folder;
+    Connection work {QStringLiteral("work")};
+};
 
 // Another program holds the working database locked when the program next opens it, and lets go right
 // after: that opening fails as a lock makes it fail (error 3218 naming the file), at once instead of after

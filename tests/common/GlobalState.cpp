@@ -1,6 +1,5 @@
 #include "common/GlobalState.h"
 #include "charts/ChartFiles.h"
-#include "charts/windows/ResultWindowHost.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/VolumeTables.h"
 #include "foundation/DataEnv1.h"
@@ -26,7 +25,6 @@ void resetGlobalState()
     gOCFarbe.Erase();
     setMainWindowControls(nullptr);
     setMenuControls(nullptr);
-    setResultWindowHost(nullptr);
     resetDataEnvironment();
     clearSimulatedCoefficients();
     gYMaxFit = 0.0;

@@ -1,7 +1,5 @@
 #include "ScriptedDialogs.h"
 
-#include <QPrinter>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 QStringList ScriptedDialogs::prompts() const
@@ -70,8 +68,7 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, c
 int ScriptedDialogs::showModal(QWidget &window)
 {
     if (m_modalHandlers.empty()) {
-        ADD_FAILURE() << "unexpected modal window: " << window.objectName().toStdString() << " \""
-                      << window.windowTitle().toStdString() << "\"";
+        ADD_FAILURE() << "unexpected modal window: " << windowName(window);
         return 0;
     }
     auto handler = std::move(m_modalHandlers.front());
@@ -119,21 +116,4 @@ QString ScriptedDialogs::openFileName(const FileDialogRequest &request)
 {
     m_fileDialogs.push_back({false, request});
     return nextFileName(m_openAnswers, "open", request);
-}
-
-bool ScriptedDialogs::printDialog(QPrinter &printer)
-{
-    ++m_printRequests;
-    m_printOrientation = printer.pageLayout().orientation();
-    if (m_printAnswers.empty()) {
-        ADD_FAILURE() << "unexpected print dialog";
-        return false;
-    }
-    const QString pdfPath = m_printAnswers.front();
-    m_printAnswers.pop_front();
-    if (pdfPath.isEmpty())
-        return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath);
-    return true;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 // The dialog service of the tests: records every prompt, answers from queues and fails the test on
-// a dialog nobody expected (or on expectations left unused at the end of the test).
+// a dialog nobody expected (or on expectations left unused at the end of the test). The windows' part
+// of the test support (common/windows/ScriptedWindowDialogs.h) adds what needs Qt Widgets: a window's
+// name in a failure and the print dialog.
 #include "platform/DialogService.h"
 
 #include <QPageLayout>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
-class ScriptedDialogs final : public DialogService
+class ScriptedDialogs : public DialogService
 {
 public:
     struct MsgBoxCall
@@ -75,7 +78,14 @@ public:
     void beep() override { ++m_beeps; }
     QString saveFileName(const FileDialogRequest &request) override;
     QString openFileName(const FileDialogRequest &request) override;
-    bool printDialog(QPrinter &printer) override;
+
+protected:
+    // How a failure names a window nobody expected.
+    virtual std::string windowName(QWidget &) const { return "a window"; }
+
+    std::deque<QString> m_printAnswers;
+    int m_printRequests = 0;
+    QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
 
 private:
     std::deque<int> m_msgAnswers;
@@ -84,9 +94,6 @@ private:
     std::deque<std::function<int(const ErrorReport &)>> m_errorChoices;
     std::deque<QString> m_saveAnswers;
     std::deque<QString> m_openAnswers;
-    std::deque<QString> m_printAnswers;
-    int m_printRequests = 0;
-    QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
     std::vector<FileDialogCall> m_fileDialogs;
     std::vector<MsgBoxCall> m_msgBoxes;
     QStringList m_inputPrompts;

@@ -1,69 +1,13 @@
-// The main of every test program: a QApplication on the offscreen platform, a German locale, and
-// before each test reset globals, a reset random generator and a fresh scripted dialog service.
-#include "ScriptedDialogs.h"
+// The main of the test programs without windows: a QGuiApplication on the offscreen platform, which
+// gives the computations Qt's event loop and fonts and hands the locale to the C library as the
+// program's QApplication does.
+#include "TestRunner.h"
 
-#include "common/GlobalState.h"
-#include "foundation/ErrorTrap.h"
-#include "mainwindow/ProgramWindows.h"
-#include "platform/DialogService.h"
-#include "platform/MousePointer.h"
-#include "platform/ProgramInfo.h"
-#include "platform/Random.h"
-
-#include <QApplication>
-#include <QLocale>
-#include <clocale>
-#include <cstdio>
-#include <gtest/gtest.h>
-#include <memory>
-
-namespace {
-
-std::unique_ptr<ScriptedDialogs> currentDialogs;
-
-class ResetListener : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo &) override
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        resetRnd();
-        setRndSource({});
-        currentDialogs = std::make_unique<ScriptedDialogs>();
-        setDialogService(currentDialogs.get());
-        setEndProgramAction([] { throw ProgramEnded {}; });
-        setMousePointer(MousePointerShape::Default);
-        setProgramFolderOverride({});
-        resetGlobalState();
-    }
-
-    void OnTestEnd(const ::testing::TestInfo &info) override
-    {
-        if (currentDialogs && !info.result()->Failed() && !currentDialogs->allAnswersUsed())
-            ADD_FAILURE() << "queued dialog answers left unused: " << currentDialogs->unusedAnswers().toStdString();
-    }
-};
-
-} // namespace
-
-ScriptedDialogs &scriptedDialogs()
-{
-    return *currentDialogs;
-}
+#include <QGuiApplication>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Run under a C-library locale of its own (underLocale.sh): the tests prove nothing unless
-    // QApplication took it up.
-    if (const QByteArray locale = qgetenv("ZEF_TEST_LC_NUMERIC");
-        !locale.isEmpty() && locale != std::setlocale(LC_NUMERIC, nullptr)) {
-        std::fprintf(stderr, "The C library's LC_NUMERIC is %s, not %s.\n",
-                     std::setlocale(LC_NUMERIC, nullptr), locale.constData());
-        return 1;
-    }
-    installProgramWindows();
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
-    return RUN_ALL_TESTS();
+    QGuiApplication app(argc, argv);
+    return runTests(argc, argv, [] { return std::make_unique<ScriptedDialogs>(); });
 }

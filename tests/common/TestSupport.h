@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the tests. Every test starts from reset globals, a reset random generator,
-// a German locale and a fresh scripted dialog service (see TestMain.cpp).
+// a German locale and a fresh scripted dialog service (see TestRunner.cpp).
 #include "ScriptedDialogs.h"
 
 #include "platform/Arrays.h"

@@ -8,7 +8,6 @@
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
-#include "inventory/InventoryAttachment.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 
@@ -321,9 +320,10 @@ TEST_F(FieldTransfer, DeletionJoinsTheCallersUnitWithTheInventoryAttached)
         return intScalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
                          {departmentKey});
     };
+    // The inventory is attached before each unit begins and detached after it ends.
+    attachInventoryDatabase(zef);
     {
         // Undone with the caller's unit.
-        InventoryAttachment attached(zef);
         Transaction unit(zef);
         EXPECT_TRUE(LoeschenFelddbZOF(departmentKey, zef));
         EXPECT_EQ(zef.unitDepth(), 1);
@@ -331,14 +331,16 @@ TEST_F(FieldTransfer, DeletionJoinsTheCallersUnitWithTheInventoryAttached)
                             {departmentKey}),
                   0);
     }
+    detachInventoryDatabase(zef);
     EXPECT_EQ(count(project, "Klupp"), 9);
     EXPECT_EQ(count(inventory, "BI_DataBase"), 1);
+    attachInventoryDatabase(zef);
     {
-        InventoryAttachment attached(zef);
         Transaction unit(zef);
         EXPECT_TRUE(LoeschenFelddbZOF(departmentKey, zef));
         unit.commit();
     }
+    detachInventoryDatabase(zef);
     EXPECT_EQ(count(project, "Klupp"), 0);
     EXPECT_EQ(count(project, "Feld"), 0);
     EXPECT_EQ(count(inventory, "BI_DataBase"), 0);

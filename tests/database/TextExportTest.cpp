@@ -4,8 +4,8 @@
 
 #include "common/GlobalState.h"
 #include "database/ModdbManagResults.h"
-#include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
 #include "foundation/modGrafOlect.h"
 
 #include <QDir>
@@ -30,6 +30,21 @@ QByteArray headingOf(const QString &golden)
     return bytes.left(bytes.indexOf("\r\n") + 2);
 }
 
+// The captions of the structure parameters the views below show, as the structure analysis leaves them:
+// the unit's parenthesis open, for the chart to close.
+void setParameterCaptions()
+{
+    const QStringList captions = {QStringLiteral("Baumzahl (N"),
+                                  QStringLiteral("Grundfläche (m²"),
+                                  QStringLiteral("Kum. Grundfläche (m²"),
+                                  QStringLiteral("Höhen (m"),
+                                  QStringLiteral("h/d"),
+                                  QStringLiteral("Volumen (m³")};
+    gBPText1.ReDim(0, std::int16_t(captions.size()));
+    for (int i = 0; i < captions.size(); ++i)
+        gBPText1(i + 1) = captions[i];
+}
+
 void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series, std::int16_t points)
 {
     gProgSet.KeyiModell = planningMode::StructureAnalysis;
@@ -41,7 +56,7 @@ void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series,
     gGraphDat.ReDim(0, series, 0, points);
     gGraphDat2.ReDim(0, series, 0, points);
     gGraphDat3.ReDim(0, 1, 0, points);
-    BSABPTextSet();
+    setParameterCaptions();
 }
 
 // A stale line chart that the bar views must not write.

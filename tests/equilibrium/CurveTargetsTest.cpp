@@ -161,4 +161,51 @@ TEST_F(CurveTargets, TargetClassBeyondFortyIsHeldOncePerRun)
     EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {classLimitMessage, classLimitMessage}));
 }
 
+// The species targets of the plan by its target settings: taken from the curves, the stand's target split
+// by the curves' stocks of the last survey (by hand: 40 * 20 / 50, 40 * 30 / 50), or the species' own.
+TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
+{
+    struct Case
+    {
+        const char *name;
+        std::int16_t fixed;
+        std::int16_t split;
+        float standTargetBefore;
+        std::vector<float> targetsBefore;
+        std::vector<float> lastStocks; // curve target stocks of the last survey
+        float standTarget;
+        std::vector<float> speciesTargets;
+    };
+    const std::vector<Case> cases {
+        {"from the curves", vbFalse, vbFalse, 0.0f, {3.0f, 4.0f}, {20.0f, 30.0f}, 50.0f, {3.0f, 4.0f}},
+        {"stand target split", vbTrue, vbTrue, 40.0f, {3.0f, 4.0f}, {20.0f, 30.0f}, 40.0f, {16.0f, 24.0f}},
+        {"split without curve stock", vbTrue, vbTrue, 40.0f, {3.0f, 4.0f}, {0.0f, 0.0f}, 40.0f, {3.0f, 4.0f}},
+        {"species targets given", vbTrue, vbFalse, 0.0f, {5.0f, 7.0f}, {20.0f, 30.0f}, 12.0f, {5.0f, 7.0f}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gBestand.nBArt = 2;
+        gBestand.nAufn = 2;
+        gPlanParameter.PlwZielVorrat(1, 1) = 1.0f;
+        gPlanParameter.PlwZielVorrat(1, 2) = 2.5f;
+        gPlanParameter.PlwZielSumme(1) = 0.0f;
+        gPlanParameter.PlwZielSumme(2) = 0.0f;
+        gPlanParameter.PlwZielVorrat(2, 1) = c.lastStocks[0];
+        gPlanParameter.PlwZielVorrat(2, 2) = c.lastStocks[1];
+        gPlanParameter.bZielGVFest = c.fixed;
+        gPlanParameter.bZielAnteil = c.split;
+        gPlanParameter.ZielGVSumme = c.standTargetBefore;
+        gPlanParameter.ZielGV(1) = c.targetsBefore[0];
+        gPlanParameter.ZielGV(2) = c.targetsBefore[1];
+        FnZielAnteilSet();
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
+        EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
+        EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
+        if (!c.fixed) {
+            EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 3.5f);
+            EXPECT_EQ(gPlanParameter.PlwZielSumme(2), 50.0f);
+        }
+    }
+}
+
 } // namespace

@@ -1,9 +1,8 @@
-// The species targets and the objective of the harvest optimiser.
+// The species targets derived from the curves and the objective of the harvest optimiser.
 #include "harvest/HarvestTargets.h"
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"
-#include "equilibrium/CurveTargets.h"
 #include "platform/VbTypes.h"
 
 #include <array>
@@ -26,60 +25,6 @@ void setTargets(const Targets &t)
     gPlanParameter.ZielGVSumme = t.standTarget;
     for (size_t i = 0; i < t.speciesTargets.size(); ++i)
         gPlanParameter.ZielGV(int(i) + 1) = t.speciesTargets[i];
-}
-
-TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
-{
-    struct Case
-    {
-        const char *name;
-        Targets before;
-        std::vector<float> lastStocks; // curve target stocks of the last survey
-        float standTarget;
-        std::vector<float> speciesTargets;
-    };
-    const std::vector<Case> cases {
-        {"targets from the curves",
-         {vbFalse, vbFalse, 0.0f, {3.0f, 4.0f, 0.0f}},
-         {20.0f, 30.0f},
-         50.0f,
-         {3.0f, 4.0f}},
-        {"stand target split",
-         {vbTrue, vbTrue, 40.0f, {3.0f, 4.0f, 0.0f}},
-         {20.0f, 30.0f},
-         40.0f,
-         {16.0f, 24.0f}},
-        {"split without curve stock",
-         {vbTrue, vbTrue, 40.0f, {3.0f, 4.0f, 0.0f}},
-         {0.0f, 0.0f},
-         40.0f,
-         {3.0f, 4.0f}},
-        {"species targets given",
-         {vbTrue, vbFalse, 0.0f, {5.0f, 7.0f, 0.0f}},
-         {20.0f, 30.0f},
-         12.0f,
-         {5.0f, 7.0f}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        setPlanField({"Fi", "Ta"});
-        gBestand.nAufn = 2;
-        gPlanParameter.PlwZielVorrat(1, 1) = 1.0f;
-        gPlanParameter.PlwZielVorrat(1, 2) = 2.5f;
-        gPlanParameter.PlwZielSumme(1) = 0.0f;
-        gPlanParameter.PlwZielSumme(2) = 0.0f;
-        gPlanParameter.PlwZielVorrat(2, 1) = c.lastStocks[0];
-        gPlanParameter.PlwZielVorrat(2, 2) = c.lastStocks[1];
-        setTargets(c.before);
-        FnZielAnteilSet();
-        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
-        EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
-        EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
-        if (!c.before.fixed) {
-            EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 3.5f);
-            EXPECT_EQ(gPlanParameter.PlwZielSumme(2), 50.0f);
-        }
-    }
 }
 
 TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)

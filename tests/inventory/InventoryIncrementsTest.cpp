@@ -1,6 +1,6 @@
 // The increments of a pseudo-field from its tree pairs: class increments, periods, and the transition
 // coefficients per species group.
-#include "InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"

@@ -1,6 +1,6 @@
 // Loading a company inventory into the staging table and copying it into the inventory tables of a
 // pseudo-field, on tests/fixtures/inventory/company.sql; and the texts of the filters and of the key.
-#include "InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ImportLimits.h"

@@ -1,6 +1,6 @@
 // The stand tables of a pseudo-field: sample-circle factors, the per-hectare class values of a group, the
 // groups from the stored grouping, and the class grid.
-#include "InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"

@@ -1,5 +1,5 @@
 // The survey rows and tree pairs of a pseudo-field.
-#include "InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "inventory/InventorySurveys.h"

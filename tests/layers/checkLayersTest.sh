@@ -1,37 +1,138 @@
 #!/usr/bin/env bash
-# The layer check on a small tree: an include down or within a folder passes, one up the order or into
-# a window from a computation is reported with its file and line; and the program's own tree passes.
+# The layer check on small trees: each case is a file with its lines and the report expected of the
+# check ("" when the file keeps its layers); then the program's own tree passes (sources, tests, tools,
+# benchmarks).
 set -uo pipefail
 script="$(dirname "$0")/../../tools/check-layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-fail() { echo "FAILED: $*"; exit 1; }
+failures=0
 
-mkdir -p "$tree"/src/{platform/windows,foundation,charts/windows,harvest,runs,mainwindow}
-printf '#include "platform/Arrays.h"\n#include "foundation/Other.h"\n' >"$tree/src/foundation/Fine.cpp"
-printf '#include "platform/windows/Controls.h"\n#include "charts/windows/frmOlectra.h"\n' \
-  >"$tree/src/charts/windows/Window.cpp"
-printf '#include "runs/CurveRun.h"\n#include "foundation/windows/ErrPtnr.h"\n' >"$tree/src/mainwindow/Top.cpp"
-printf '#include <QString>\n#include "harvest/Targets.h"\n' >"$tree/src/main.cpp"
-out=$("$script" "$tree") || fail "a tree that keeps its layers is refused: $out"
-
-printf '// a note\n#include "harvest/PlanRecords.h"\n' >"$tree/src/charts/Up.cpp"
-printf '#include "charts/ChartSeries.h"\n#include "charts/windows/frmOlectra.h"\n' >"$tree/src/harvest/Window.h"
-printf '#include "mainwindow/MDIFormZEF.h"\n' >"$tree/src/runs/Top.cpp"
-printf '#include <QString>\n#include <QtCharts/QChart>\n' >"$tree/src/harvest/Chart.cpp"
-printf '#include <QtWidgets/QWidget>\n' >"$tree/src/charts/windows/Fine.cpp"
-mkdir -p "$tree/src/extra" && printf '\n' >"$tree/src/extra/New.cpp"
-out=$("$script" "$tree") && fail "violations pass"
-expected='src/extra/New.cpp: Ordner extra steht in keiner Schicht
-src/charts/Up.cpp:2: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
-src/harvest/Window.h:2: #include "charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung
-src/runs/Top.cpp:1: #include "mainwindow/MDIFormZEF.h" zeigt nach oben (runs < mainwindow)
-src/harvest/Chart.cpp:2: #include <QtCharts/QChart> holt ein Fenster in eine Berechnung'
-[ "$out" == "$expected" ] || fail "reported:
+# check FILE CONTENT EXPECTED: FILE alone in a fresh tree beside a few headers it may name.
+check() {
+  local file=$1 content=$2 expected=$3 out
+  rm -rf "${tree:?}"/*
+  mkdir -p "$tree"/src/{platform/windows,foundation,evaluation,charts/windows,harvest,runs,mainwindow}
+  touch "$tree"/src/foundation/Other.h "$tree"/src/charts/Same.h
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '%s\n' "$content" >"$tree/$file"
+  out=$("$script" "$tree")
+  local status=$?
+  if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
+    echo "FAILED: $file with
+$content
+reported (exit $status):
 $out
 expected:
 $expected"
+    failures=1
+  fi
+}
 
-out=$("$script") || fail "the program's sources break their layers:
+# Includes that keep the layers.
+check src/foundation/Fine.cpp '#include "platform/Arrays.h"
+#include "foundation/Other.h"
+#include "Other.h"
+#include <QString>
+#include <gtest/gtest.h>' ''
+check src/charts/windows/Window.cpp '#include "platform/windows/Controls.h"
+#include "charts/windows/frmOlectra.h"
+#include <QtWidgets/QWidget>' ''
+check src/mainwindow/Top.cpp '#include "runs/CurveRun.h"
+#include "foundation/windows/ErrPtnr.h"' ''
+check src/main.cpp '#include <QString>
+#include "mainwindow/MDIFormZEF.h"' ''
+# A path that leaves its folder and comes back is ranked where it ends.
+check src/charts/Back.cpp '#include "harvest/../charts/Same.h"
+#include "charts//./Same.h"' ''
+
+# Up the order, into a window, into no layer.
+check src/charts/Up.cpp '// a note
+#  include "harvest/PlanRecords.h"' \
+  'src/charts/Up.cpp:2: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)'
+check src/runs/Top.cpp '#include "mainwindow/MDIFormZEF.h"' \
+  'src/runs/Top.cpp:1: #include "mainwindow/MDIFormZEF.h" zeigt nach oben (runs < mainwindow)'
+check src/harvest/Window.h '#include "charts/ChartSeries.h"
+#include "charts/windows/frmOlectra.h"' \
+  'src/harvest/Window.h:2: #include "charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung'
+check src/harvest/Chart.cpp '#include <QString>
+#include <QtCharts/QChart>
+#include <QtWidgets>' \
+  'src/harvest/Chart.cpp:2: #include <QtCharts/QChart> holt ein Fenster in eine Berechnung
+src/harvest/Chart.cpp:3: #include <QtWidgets> holt ein Fenster in eine Berechnung'
+check src/extra/New.cpp '' 'src/extra/New.cpp: Ordner extra steht in keiner Schicht'
+# A header of another ending is checked as well.
+check src/charts/Sneaky.inl '#include "harvest/PlanRecords.h"' \
+  'src/charts/Sneaky.inl:1: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)'
+
+# Forms that would pass a check of the path's first folder: each is normalised or refused.
+check src/charts/Relative.cpp '#include "../harvest/PlanRecords.h"
+#include "windows/frmOlectra.h"
+#include "./Same.h"
+#include "../../src/harvest/PlanRecords.h"' \
+  'src/charts/Relative.cpp:1: #include "../harvest/PlanRecords.h" nennt den Pfad nicht ab dem Anfang des Baums
+src/charts/Relative.cpp:2: #include "windows/frmOlectra.h" nennt den Pfad nicht ab dem Anfang des Baums
+src/charts/Relative.cpp:3: #include "./Same.h" nennt den Pfad nicht ab dem Anfang des Baums
+src/charts/Relative.cpp:4: #include "../../src/harvest/PlanRecords.h" nennt den Pfad nicht ab dem Anfang des Baums'
+check src/charts/Detour.cpp '#include "evaluation/../harvest/PlanRecords.h"
+#include "charts/../charts/windows/frmOlectra.h"
+#include "charts/../../harvest/PlanRecords.h"' \
+  'src/charts/Detour.cpp:1: #include "evaluation/../harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Detour.cpp:2: #include "charts/../charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung
+src/charts/Detour.cpp:3: #include "charts/../../harvest/PlanRecords.h" nennt den Pfad nicht ab dem Anfang des Baums'
+check src/charts/Angle.cpp '#include <harvest/PlanRecords.h>
+#include <charts/Same.h>
+#include <../src/harvest/PlanRecords.h>' \
+  'src/charts/Angle.cpp:1: #include <harvest/PlanRecords.h> nennt einen Header des Programms in spitzen Klammern
+src/charts/Angle.cpp:2: #include <charts/Same.h> nennt einen Header des Programms in spitzen Klammern
+src/charts/Angle.cpp:3: #include <../src/harvest/PlanRecords.h> nennt einen Header des Programms in spitzen Klammern'
+check src/charts/Macro.cpp '#define WINDOW "charts/windows/frmOlectra.h"
+#include WINDOW' \
+  'src/charts/Macro.cpp:2: #include WINDOW nennt den Header nicht in Anführungszeichen oder spitzen Klammern'
+# A name without a folder that is not beside the file is found elsewhere on the include path.
+check src/charts/Elsewhere.cpp '#include "Same.h"
+#include "PlanRecords.h"' \
+  'src/charts/Elsewhere.cpp:2: #include "PlanRecords.h" liegt nicht im Ordner der Datei'
+
+# The tests keep the layers of the code they test; their support, the fuzz targets, tools/ and the
+# benchmarks' support stand above the computations without windows; the scenarios and benchmarks above all.
+check tests/harvest/PlanTest.cpp '#include "common/TestSupport.h"
+#include "harvest/PlanRecords.h"
+#include "evaluation/Other.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "harvest/windows/FrmPlan.h"
+#include "common/windows/ScriptedWindowDialogs.h"' \
+  'tests/harvest/PlanTest.cpp:4: #include "mainwindow/MDIFormZEF.h" zeigt nach oben (harvest < mainwindow)
+tests/harvest/PlanTest.cpp:5: #include "harvest/windows/FrmPlan.h" holt ein Fenster in eine Berechnung
+tests/harvest/PlanTest.cpp:6: #include "common/windows/ScriptedWindowDialogs.h" holt ein Fenster in eine Berechnung'
+check tests/harvest/windows/FrmPlanTest.cpp '#include "common/windows/ScriptedWindowDialogs.h"
+#include "charts/windows/frmOlectra.h"
+#include "runs/PlanRun.h"' \
+  'tests/harvest/windows/FrmPlanTest.cpp:3: #include "runs/PlanRun.h" zeigt nach oben (harvest < runs)'
+check tests/common/GlobalState.cpp '#include "runs/PlanRun.h"
+#include "mainwindow/ProgramWindows.h"' \
+  'tests/common/GlobalState.cpp:2: #include "mainwindow/ProgramWindows.h" holt ein Fenster in eine Berechnung'
+check tests/common/windows/WindowTestMain.cpp '#include "mainwindow/ProgramWindows.h"' ''
+check tests/scenarios/Scenario.cpp '#include "mainwindow/MDIFormZEF.h"
+#include "support/BenchSupport.h"' \
+  'tests/scenarios/Scenario.cpp:2: #include "support/BenchSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
+check tests/fuzz/Fuzz.cpp '#include "platform/windows/Controls.h"' \
+  'tests/fuzz/Fuzz.cpp:1: #include "platform/windows/Controls.h" holt ein Fenster in eine Berechnung'
+check tests/demo/DemoTest.cpp '' 'tests/demo/DemoTest.cpp: Ordner demo steht in keiner Schicht'
+check tools/makeDemo.cpp '#include "runs/PlanRun.h"
+#include <QtWidgets/QWidget>' \
+  'tools/makeDemo.cpp:2: #include <QtWidgets/QWidget> holt ein Fenster in eine Berechnung'
+check bench/support/BenchSupport.h '#include "charts/windows/frmOlectra.h"' \
+  'bench/support/BenchSupport.h:1: #include "charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung'
+check bench/steps.cpp '#include "support/BenchSupport.h"
+#include "mainwindow/MDIFormZEF.h"
+#include "common/TestSupport.h"' \
+  'bench/steps.cpp:3: #include "common/TestSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
+
+out=$("$script") || {
+  echo "FAILED: the program's sources break their layers:
 $out"
+  failures=1
+}
+((failures)) && exit 1
 echo "passed"

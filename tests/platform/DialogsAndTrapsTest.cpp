@@ -1,4 +1,3 @@
-#include "foundation/ErrorTrap.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"

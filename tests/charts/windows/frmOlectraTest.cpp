@@ -1,7 +1,7 @@
 // The chart window: which points of the series model it draws, its species caption, the read-out of the
 // data coordinates under the pointer, its tree-number labels and its unload.
-#include "charts/ResultWindowTestHost.h"
 #include "charts/SeriesModels.h"
+#include "charts/windows/ResultWindowTestHost.h"
 
 #include "charts/ChartFiles.h"
 #include "charts/windows/frmOlectra.h"

@@ -1,6 +1,6 @@
 // The table window: the block layout of the curve and harvest tables, their headers, sums and number
 // cells, and the one window that the first use loads.
-#include "charts/ResultWindowTestHost.h"
+#include "charts/windows/ResultWindowTestHost.h"
 
 #include "charts/windows/frmTabelle.h"
 #include "foundation/ModGlobaldefinition.h"

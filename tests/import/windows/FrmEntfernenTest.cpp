@@ -1,14 +1,12 @@
 // The field deletion dialog on the two fields of tests/fixtures/field_spruce_fir.sql and their
 // company-inventory rows (field_spruce_fir_inventory.sql).
-#include "common/DatabaseTestSupport.h"
-#include "common/TestSupport.h"
+#include "FieldDeletionFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmEntfernen.h"
-#include "mainwindow/MDIFormZEF.h"
 #include "platform/MousePointer.h"
 #include "platform/windows/Controls.h"
 
@@ -21,9 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString departmentKey = QStringLiteral("Hohe Buche/  12");
-const QString quoteKey = QStringLiteral("O'Briens Wald");
 
 const QStringList projectTables = {"Feld",
                                    "Kollektiv",
@@ -50,52 +45,6 @@ QStringList entries(const CheckedListBox &list)
         texts << list.list(i) + (list.selected(i) ? QStringLiteral(" [x]") : QString());
     return texts;
 }
-
-QStringList comboEntries(const ComboBox &combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.listCount(); ++i)
-        texts << combo.list(i);
-    return texts;
-}
-
-class FieldDeletionDialog : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_spruce_fir.sql")));
-        createDatabaseFile(folder.file(dbBIFileName),
-                           databaseSchema(DatabaseKind::Inventory) + u'\n'
-                               + readFile(testFixture("field_spruce_fir_inventory.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
-        project.setDatabasePath(folder.file(dbZEFFileName));
-        project.open();
-        inventory.setDatabasePath(folder.file(dbBIFileName));
-        inventory.open();
-    }
-    void TearDown() override { resetDataEnvironment(); }
-
-    static void choose(FrmEntfernen &w, const QStringList &fields)
-    {
-        for (const QString &field : fields) {
-            w.sdcVFL->setText(field);
-            w.sdcVFL_CloseUp();
-        }
-    }
-
-    int rowsOf(Connection &c, const QString &table, const QString &key)
-    {
-        return intScalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {key});
-    }
-
-    TempProgramFolder folder;
-    Connection project;
-    Connection inventory;
-};
 
 } // namespace
 
@@ -241,22 +190,4 @@ TEST_F(FieldDeletionDialog, KeysTypedIntoTheComboOrTheListsChangeNothing)
         QTest::keyClicks(list, QStringLiteral("x"));
         EXPECT_EQ(entries(*list), QStringList {quoteKey + " [x]"}) << list->objectName().toStdString();
     }
-}
-
-TEST_F(FieldDeletionDialog, TheFileMenuShowsTheDialogModal)
-{
-    MDIFormZEF main;
-    bool shown = false;
-    scriptedDialogs().answerModal([&](QWidget &dialog) {
-        shown = true;
-        auto *w = qobject_cast<FrmEntfernen *>(&dialog);
-        EXPECT_NE(w, nullptr);
-        if (w) {
-            EXPECT_EQ(comboEntries(*w->sdcVFL), (QStringList {departmentKey, quoteKey}));
-        }
-        return 0;
-    });
-    main.mnuDatei->member(4)->trigger();
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(main.PicEinstellen->isHidden());
 }

@@ -1,9 +1,11 @@
 // The field selection dialog on the fields of tests/fixtures/fields_to_open.sql: species lists,
-// surveys, volume-table binding, height checks, refusals and the opening itself.
-#include "import/FieldSelectionSupport.h"
+// surveys, volume-table binding, height checks, refusals and the opening itself; and the opening of a
+// pseudo-field that the inventory import stored.
+#include "import/windows/FieldSelectionSupport.h"
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "inventory/windows/InventoryImportFixture.h"
 
 #include <QLineEdit>
 
@@ -334,3 +336,35 @@ TEST_F(FieldSelection, CancelResetsTheRecordAndChangesNothingElse)
 }
 
 } // namespace
+
+// A pseudo-field of the company inventory, as its import dialog stores it, opens as a field.
+class ImportedPseudoField : public InventoryImportDialog
+{
+};
+
+TEST_F(ImportedPseudoField, OpensAsAFieldOfTheCompanyInventory)
+{
+    FrmdbBIEinlesen dialog;
+    prepareImport(dialog);
+    dialog.CmdBIdatImportieren_Click();
+    ASSERT_TRUE(dialog.unloaded());
+    const QString key = QStringLiteral("WET12ab3");
+
+    scriptedDialogs().setLenientMsgBoxes(true);
+    FrmFeldAusWahl selection;
+    selection.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
+    pickField(selection, key);
+    tickAll(*selection.lbxHauptArt, {"Fi", "Ta"});
+    clickOK(selection);
+    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten eingelesen !"));
+    EXPECT_EQ(gBestand.KeyFeld, key);
+    EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
+    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
+    EXPECT_EQ(gBestand.nAufn, 3);
+    // Opening the field put a new working database in place of the one the connection had open.
+    working.close();
+    working.open();
+    EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE KeyFeld = ?"), {key}),
+              0);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}

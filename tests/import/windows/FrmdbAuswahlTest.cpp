@@ -1,7 +1,6 @@
 // The department import dialog on the stand-in department of tests/fixtures/department/ (plots.sql and
 // plots_extra.sql) and the project of project.sql and project_extra.sql.
-#include "common/DatabaseTestSupport.h"
-#include "common/TestSupport.h"
+#include "DepartmentImportFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
@@ -10,7 +9,6 @@
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmdbAuswahl.h"
 #include "import/windows/frmZefImport.h"
-#include "mainwindow/MDIFormZEF.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
@@ -48,52 +46,6 @@ QStringList entries(const CheckedListBox &list)
         texts << list.list(i) + (list.selected(i) ? QStringLiteral(" [x]") : QString());
     return texts;
 }
-
-class DepartmentImportDialog : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("department/project.sql")) + u'\n'
-                               + readFile(testFixture("department/project_extra.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
-        createDatabaseFile(departmentPath,
-                           databaseSchema(DatabaseKind::Department) + u'\n'
-                               + readFile(testFixture("department/plots.sql")) + u'\n'
-                               + readFile(testFixture("department/plots_extra.sql")));
-        useDepartmentDatabase(departmentPath);
-    }
-    void TearDown() override { resetDataEnvironment(); }
-
-    // The window as loaded: the plot "Lindenhof" without FeldNr brings one error window, answered with
-    // "continue".
-    std::unique_ptr<FrmdbAuswahl> loadWindow()
-    {
-        scriptedDialogs().answerError(Trap::Next);
-        return std::make_unique<FrmdbAuswahl>();
-    }
-
-    // Chooses the plots in the combo box as the user does (the list closes on each pick).
-    static void choose(FrmdbAuswahl &w, const QStringList &plots)
-    {
-        for (const QString &plot : plots) {
-            w.sdcVFL->setText(plot);
-            w.sdcVFL_CloseUp();
-        }
-    }
-
-    int rowsOf(const QString &table, const QString &key)
-    {
-        return intScalar(DataEnv1.ConndbZEF,
-                         QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {key});
-    }
-
-    TempProgramFolder folder;
-    const QString departmentPath = folder.file(QStringLiteral("jqVFL.sqlite"));
-};
 
 } // namespace
 
@@ -416,25 +368,6 @@ TEST_F(DepartmentImportDialog, EndForgetsTheEnterpriseAndClosesKeysTypedChangeNo
     QTest::mouseClick(w->CommEnde, Qt::LeftButton);
     EXPECT_TRUE(gsForstbetrieb.isEmpty());
     EXPECT_FALSE(w->isVisible());
-}
-
-TEST_F(DepartmentImportDialog, TheFileMenuOpensTheWindowModelessAndShowsTheSameOneAgain)
-{
-    MDIFormZEF main;
-    scriptedDialogs().answerError(Trap::Next);
-    main.mnuDatei->member(3)->trigger();
-    auto *window = qobject_cast<FrmdbAuswahl *>(main.loadedWindow(QStringLiteral("FrmdbAuswahl")));
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->isModal());
-    EXPECT_TRUE(main.PicEinstellen->isHidden());
-    EXPECT_EQ(window->sdcVFL->listCount(), 3);
-
-    main.mnuDatei->member(3)->trigger(); // loaded: shown again, not read again
-    EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), window);
-    QTest::mouseClick(window->CommEnde, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), nullptr);
 }
 
 TEST_F(DepartmentImportDialog, TxtDataOpensTheTextImportEndKeepsTheOptionAbbrechenClearsIt)

@@ -1,7 +1,7 @@
 // The species-group dialog, opened by "Baumartengruppierung ..." of the inventory import dialog, on the
 // fixture's enterprise 1 loaded into the staging table: the species list, the default groups, putting
 // species in and out, deleting a group, accepting and cancelling, and the import dialog's group list.
-#include "inventory/InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/ModGlobaldefinition.h"
 #include "inventory/InventoryLoad.h"

@@ -1,16 +1,14 @@
 // The inventory import dialog on the fixture's company inventory: the order of its steps, the enterprise
 // and inventory lists, the group list, the import of a pseudo-field and its openers.
-#include "inventory/InventoryFixture.h"
+#include "InventoryImportFixture.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
-#include "import/FieldSelectionSupport.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/InventoryQueries.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"
-#include "mainwindow/MDIFormZEF.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
 #include "platform/VbTypes.h"
@@ -61,34 +59,6 @@ const CellColours marked {QColor(0, 0, 192), Qt::white};
 const CellColours plain {Qt::white, Qt::black};
 
 } // namespace
-
-class InventoryImportDialog : public InventoryDatabases
-{
-protected:
-    // The state that the strata and grouping steps leave: enterprise 1's trees staged (all strata), the
-    // default groups with Fi, Ta, Bu, Dgl as members, both steps done, the strata named in the dialog.
-    void prepareImport(FrmdbBIEinlesen &dialog)
-    {
-        groupBySpecies();
-        gFKInventurbetrieb = 1;
-        gBIDat.FKInventurbetrieb = 1;
-        dbBIDataBaseImportieren();
-        gBIDat.nWETAuswahl = 1;
-        gBIDat.bBAGOK = vbTrue;
-        gBIDat.bBIKopiert = vbTrue;
-        dialog.TxtBezeichn->setText(QStringLiteral("WET 12_a-b/07"));
-        dialog.TxtNr->setText(QStringLiteral("3"));
-    }
-
-    int rowsOfField(const QString &table, const QString &key)
-    {
-        return intScalar(project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
-                         {key});
-    }
-
-    const QStringList fieldTables {"Feld",           "DatQuelle", "Baumarten", "BI_Inventur",
-                                   "BI_Vorinventur", "Aufnahme",  "BI_Zuwachs"};
-};
 
 TEST_F(InventoryImportDialog, RefusesEachStepBeforeTheOneItNeeds)
 {
@@ -287,23 +257,6 @@ TEST_F(InventoryImportDialog, ImportsThePseudoFieldOnceUnderTheKeyOfTheStrataNam
         countsAgain << QString::number(rowsOfField(table, key));
     EXPECT_EQ(countsAgain, counts);
 
-    // The pseudo-field opens as a field of the company inventory.
-    scriptedDialogs().setLenientMsgBoxes(true);
-    FrmFeldAusWahl selection;
-    selection.showDialog(FrmFeldAusWahl::ShowMode::Modeless);
-    pickField(selection, key);
-    tickAll(*selection.lbxHauptArt, {"Fi", "Ta"});
-    clickOK(selection);
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten eingelesen !"));
-    EXPECT_EQ(gBestand.KeyFeld, key);
-    EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
-    EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
-    EXPECT_EQ(gBestand.nAufn, 3);
-    // Opening the field put a new working database in place of the one the connection had open.
-    working.close();
-    working.open();
-    EXPECT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur WHERE KeyFeld = ?"), {key}),
-              0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
@@ -395,20 +348,4 @@ TEST_F(InventoryImportDialog, APlotOfAnImpossibleSurveyDateAddsNoSurveyAndStopsN
                   0);
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-}
-
-TEST_F(InventoryImportDialog, OpensBesideTheMainWindow)
-{
-    MDIFormZEF w;
-    w.SteuerDateiOeffnen(2);
-    FrmdbBIEinlesen *dialog = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QStringLiteral("FrmdbBIEinlesen") && window->isVisible())
-            dialog = qobject_cast<FrmdbBIEinlesen *>(window);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("BI-Daten Einlesen"));
-    EXPECT_EQ(dialog->sdcForstbetrieb->rows(), 2);
-    dialog->CmdAbrechen_Click();
-    EXPECT_FALSE(dialog->isVisible());
 }

@@ -1,7 +1,7 @@
 // The strata dialog, opened by "WET_BHT-Gruppierung" of the inventory import dialog, on the fixture's
 // company inventory with the strata of tests/fixtures/inventory/strata.sql: the list, the marks and their
 // take-over, the key, the load of the staging table and the hand-over to the import dialog.
-#include "inventory/InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "foundation/ModGlobaldefinition.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"

@@ -4,6 +4,7 @@
 // tests/fixtures/fields_to_open.sql, and the user's picks and ticks.
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
+#include "common/windows/ControlTexts.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
@@ -48,14 +49,6 @@ inline QStringList entries(const QListWidget &list)
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
         texts << list.item(i)->text();
-    return texts;
-}
-
-inline QStringList comboEntries(const ComboBox &combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.listCount(); ++i)
-        texts << combo.list(i);
     return texts;
 }
 

@@ -1,7 +1,7 @@
 // The redraw after a run: both result windows close, the series model is built for the view and the
 // chart window opens on it; curve and plan charts from rows the saves stored.
-#include "ResultWindowTestHost.h"
-#include "SeriesModels.h"
+#include "charts/SeriesModels.h"
+#include "charts/windows/ResultWindowTestHost.h"
 
 #include "charts/ChartRedraw.h"
 #include "charts/ResultWindowRequests.h"

@@ -1,6 +1,6 @@
 // A run's conversion of a pseudo-field built from tests/fixtures/inventory/company.sql: the stand tables of
 // its current inventory, its periods and transition coefficients, and the base-data flag.
-#include "InventoryFixture.h"
+#include "common/InventoryFixture.h"
 
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"

@@ -3,8 +3,6 @@
 #include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
-#include "foundation/DatabaseFiles.h"
-#include "foundation/ErrorTrap.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/SqlFunctions.h"
@@ -31,19 +29,8 @@ template<class F> std::int32_t errorOf(F &&f)
     return 0;
 }
 
-// A temporary program folder with the empty working and project databases.
-class DatabaseLayer : public ::testing::Test
+class DatabaseLayer : public ProgramDatabasesTest
 {
-protected:
-    void SetUp() override
-    {
-        createMissingDatabases(folder.path());
-        work.setDatabasePath(folder.file(QStringLiteral("dbtZEF.sqlite")));
-        work.open();
-    }
-
-    TempProgramFolder folder;
-    Connection work {QStringLiteral("work")};
 };
 
 } // namespace
@@ -281,27 +268,6 @@ TEST_F(DatabaseLayer, RowsReadWholeKeepEveryTextOfAColumnThatRepeats)
     }
 }
 
-TEST_F(DatabaseLayer, NullReadAsANumberRaisesError94ThroughTheTrap)
-{
-    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld) VALUES (?)"), {"A"});
-    Recordset rs;
-    rs.open(QStringLiteral("SELECT Feldgroesse, KeyAufnahme FROM Aufnahme"), work);
-
-    const std::function<void()> reads[]
-        = {[&] { rs[u"Feldgroesse"].toDouble(); }, [&] { rs[u"Feldgroesse"].toInt16(); },
-           [&] { rs[u"Feldgroesse"].toBool(); }, [&] { rs[u"KeyAufnahme"].toDate(); }};
-    for (const auto &read : reads) {
-        scriptedDialogs().answerError(Trap::Leave);
-        Trap trap(QStringLiteral("moddbManag"), QStringLiteral("dbAufnahmeDatOpen"));
-        EXPECT_FALSE(trap.step(read));
-    }
-    ASSERT_EQ(scriptedDialogs().errors().size(), 4u);
-    for (const ErrorReport &report : scriptedDialogs().errors()) {
-        EXPECT_EQ(report.number, vbErr::InvalidUseOfNull);
-        EXPECT_EQ(report.procedure, QStringLiteral("dbAufnahmeDatOpen"));
-    }
-}
-
 TEST_F(DatabaseLayer, FieldConversionsFollowTheOriginalRules)
 {
     work.execute(
@@ -470,42 +436,6 @@ TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
     EXPECT_EQ(work.state(), 0);
     work.open();
     EXPECT_EQ(feldCount(), 4);
-}
-
-TEST_F(DatabaseLayer, AFailingStatementInsideAUnitFollowsTheErrorWindowChoice)
-{
-    // A save that empties the table and adds three rows, each statement a step of the trap; the
-    // second row is refused by the table.
-    auto save = [&](int choice) {
-        scriptedDialogs().answerError(choice);
-        Trap trap(QStringLiteral("moddbManag"), QStringLiteral("dbSave"));
-        Transaction unit(work);
-        if (!trap.step([&] { work.execute(QStringLiteral("DELETE FROM Aufnahme")); }))
-            return;
-        for (const char *area : {"1", "gross", "3"})
-            if (!trap.step([&] {
-                    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)"),
-                                 {"A", area});
-                }))
-                return;
-        unit.commit();
-    };
-    work.execute(QStringLiteral("INSERT INTO Aufnahme (KeyFeld, Feldgroesse) VALUES (?, ?)"), {"Alt", 9});
-    save(Trap::Leave);
-    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 1)
-        << "leaving keeps the old content";
-    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme WHERE KeyFeld = 'Alt'")), 1);
-
-    EXPECT_THROW(save(Trap::End), ProgramEnded);
-    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme WHERE KeyFeld = 'Alt'")), 1)
-        << "ending rolls back";
-
-    save(Trap::Next); // the user skips the refused row; the others are written
-    EXPECT_EQ(countRows(work, QStringLiteral("SELECT Feldgroesse FROM Aufnahme WHERE KeyFeld = 'A'")), 2);
-    EXPECT_EQ(countRows(work, QStringLiteral("SELECT * FROM Aufnahme")), 2);
-    for (const ErrorReport &report : scriptedDialogs().errors())
-        EXPECT_EQ(report.number, dbErr::DataAction);
-    EXPECT_EQ(work.unitDepth(), 0);
 }
 
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
