@@ -447,7 +447,7 @@ TEST_F(ResultDisplay, SaveCopiesTheTableShown)
     ASSERT_TRUE(gPlwTabDat.isAllocated());
     EXPECT_EQ(gPlwTabDat(2, 1).nRBHD(1), 42);
     EXPECT_EQ(w.shownTableForSave(), QStringLiteral("Aufnahme"));
-    EXPECT_EQ(captions, (QStringList{"Nutzungsplannung", "Aufnahme"}));
+    EXPECT_EQ(captions, (QStringList {"Nutzungsplannung", "Aufnahme"}));
 }
 
 TEST_F(ResultDisplay, HarvestHandOffOpensModelessFromTheMenuAndItsKey)

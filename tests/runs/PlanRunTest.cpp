@@ -158,8 +158,8 @@ void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
         const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
         const std::string species = key.first.toStdString();
         const auto where = [&] {
-            return species + " period " + std::to_string(p) + ": S0 " + std::to_string(S0)
-                + ", S1 " + std::to_string(S1) + ", T " + std::to_string(T);
+            return species + " period " + std::to_string(p) + ": S0 " + std::to_string(S0) + ", S1 "
+                + std::to_string(S1) + ", T " + std::to_string(T);
         };
         EXPECT_LE(std::fabs(reached - T), best + 0.01 * T) << where();
         // Below the target even without a harvest, any stem taken could only lower the stock: nothing

@@ -26,8 +26,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 class Scenario : public ::testing::Test

@@ -294,9 +294,11 @@ TEST_F(ChartWindow, ExportHandlersWriteTheChartDataAndTheChartFile)
     window.pbtTextdatei_Click();
     QFile written(text);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), (gGraphikTitel + QStringLiteral("\r\n \r\nx: y: \r\n\r\n\r\nx-Werte\tReihe 1\r\n0\t0\r\n"
-                                                                 "12\t0\r\n16\t5\r\n"))
-                                     .toLatin1());
+    EXPECT_EQ(written.readAll(),
+              (gGraphikTitel
+               + QStringLiteral("\r\n \r\nx: y: \r\n\r\n\r\nx-Werte\tReihe 1\r\n0\t0\r\n"
+                                "12\t0\r\n16\t5\r\n"))
+                  .toLatin1());
 
     const QString chart = dir.filePath(QStringLiteral("grafik.oc2"));
     scriptedDialogs().answerSaveFile(chart);
