@@ -91,6 +91,20 @@ ExclusiveLock::~ExclusiveLock()
     sqlite3_close(m_db);
 }
 
+void makeProgramDatabases(const TempProgramFolder &folder, const QString &projectFixture,
+                          const QString &inventoryFixture)
+{
+    const auto fill = [&](const QString &name, DatabaseKind kind, const QString &fixture) {
+        if (!fixture.isEmpty())
+            createDatabaseFile(folder.file(name),
+                               databaseSchema(kind) + u'\n' + readFile(testFixture(fixture)));
+    };
+    fill(dbZEFFileName, DatabaseKind::Project, projectFixture);
+    fill(dbBIFileName, DatabaseKind::Inventory, inventoryFixture);
+    createMissingDatabases(folder.path());
+    ASSERT_TRUE(FnInitDB());
+}
+
 void ProgramDatabasesTest::SetUp()
 {
     createMissingDatabases(folder.path());

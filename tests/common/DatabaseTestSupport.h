@@ -26,6 +26,12 @@ QStringList sortedRows(Connection &c, const QString &sql, const SqlParams &param
 QStringList tableRows(Connection &c, const QString &table, const QStringList &columns,
                       const QString &where = {}, const SqlParams &params = {});
 
+// The program's databases in `folder` as the program makes them at its first start, with the project and
+// inventory databases filled from the named test fixtures (an empty name leaves that one empty), and
+// prepared as at start (FnInitDB); a failure fails the test.
+void makeProgramDatabases(const TempProgramFolder &folder, const QString &projectFixture,
+                          const QString &inventoryFixture);
+
 // A temporary program folder with the program's empty databases, as it makes them at its first start,
 // and a connection of the test's own open on the working one: tables to work on for the tests of the
 // database layer, which lies below the code that makes them.

@@ -10,11 +10,9 @@
 void InventoryDatabases::SetUp()
 {
     resetDataEnvironment();
-    createDatabaseFile(folder.file(dbBIFileName),
-                       databaseSchema(DatabaseKind::Inventory) + u'\n'
-                           + readFile(testFixture("inventory/company.sql")));
-    createMissingDatabases(folder.path());
-    ASSERT_TRUE(FnInitDB());
+    makeProgramDatabases(folder, {}, QStringLiteral("inventory/company.sql"));
+    if (HasFatalFailure())
+        return;
     project.setDatabasePath(folder.file(dbZEFFileName));
     project.open();
     working.setDatabasePath(folder.file(dbtZEFFileName));

@@ -104,3 +104,35 @@ private:
 
 // The service installed for the running test.
 ScriptedDialogs &scriptedDialogs();
+
+// A dialog service that a test puts in front of the scripted one while it lives, to watch some dialogs:
+// every call it does not override goes on to the scripted service, which answers it.
+class ForwardedDialogs : public DialogService
+{
+public:
+    ForwardedDialogs() { setDialogService(this); }
+    ~ForwardedDialogs() override { setDialogService(&scriptedDialogs()); }
+    ForwardedDialogs(const ForwardedDialogs &) = delete;
+    ForwardedDialogs &operator=(const ForwardedDialogs &) = delete;
+
+    int msgBox(const QString &prompt, int buttons, const QString &title) override
+    {
+        return scriptedDialogs().msgBox(prompt, buttons, title);
+    }
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return scriptedDialogs().inputBox(prompt, title, defaultText);
+    }
+    int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
+    int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
+    void beep() override { scriptedDialogs().beep(); }
+    QString saveFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().saveFileName(request);
+    }
+    QString openFileName(const FileDialogRequest &request) override
+    {
+        return scriptedDialogs().openFileName(request);
+    }
+    bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
+};

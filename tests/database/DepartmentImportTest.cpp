@@ -58,11 +58,9 @@ class DepartmentImport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("department/project.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
+        makeProgramDatabases(folder, QStringLiteral("department/project.sql"), {});
+        if (HasFatalFailure())
+            return;
         createDatabaseFile(departmentPath,
                            databaseSchema(DatabaseKind::Department) + u'\n'
                                + readFile(testFixture("department/plots.sql")));

@@ -46,14 +46,10 @@ protected:
     void SetUp() override
     {
         resetDataEnvironment();
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_spruce_fir.sql")));
-        createDatabaseFile(folder.file(dbBIFileName),
-                           databaseSchema(DatabaseKind::Inventory) + u'\n'
-                               + readFile(testFixture("field_spruce_fir_inventory.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
+        makeProgramDatabases(folder, QStringLiteral("field_spruce_fir.sql"),
+                             QStringLiteral("field_spruce_fir_inventory.sql"));
+        if (HasFatalFailure())
+            return;
         project.setDatabasePath(folder.file(dbZEFFileName));
         project.open();
         working.setDatabasePath(folder.file(dbtZEFFileName));

@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         resetDataEnvironment();
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_spruce_fir.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
+        makeProgramDatabases(folder, QStringLiteral("field_spruce_fir.sql"), {});
     }
     void TearDown() override { resetDataEnvironment(); }
 

@@ -17,37 +17,18 @@ namespace {
 
 // Forwards to the test's scripted dialogs and notes whether the field selection was shown at each
 // message.
-class WatchingDialogs final : public DialogService
+class WatchingDialogs final : public ForwardedDialogs
 {
 public:
     explicit WatchingDialogs(const QWidget *watched)
         : m_watched(watched)
-    {
-        setDialogService(this);
-    }
-    ~WatchingDialogs() override { setDialogService(&scriptedDialogs()); }
+    { }
 
     int msgBox(const QString &prompt, int buttons, const QString &title) override
     {
         shownAtMessage.push_back(m_watched->isVisible());
-        return scriptedDialogs().msgBox(prompt, buttons, title);
+        return ForwardedDialogs::msgBox(prompt, buttons, title);
     }
-    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
-    {
-        return scriptedDialogs().inputBox(prompt, title, defaultText);
-    }
-    int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
-    int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
-    void beep() override { scriptedDialogs().beep(); }
-    QString saveFileName(const FileDialogRequest &request) override
-    {
-        return scriptedDialogs().saveFileName(request);
-    }
-    QString openFileName(const FileDialogRequest &request) override
-    {
-        return scriptedDialogs().openFileName(request);
-    }
-    bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
 
     std::vector<bool> shownAtMessage;
 

@@ -173,37 +173,18 @@ private:
 };
 
 // Message boxes in the same log, answered by the scripted service.
-class RecordedDialogs final : public DialogService
+class RecordedDialogs final : public ForwardedDialogs
 {
 public:
     explicit RecordedDialogs(RunLog &log)
         : m_log(log)
-    {
-        setDialogService(this);
-    }
-    ~RecordedDialogs() override { setDialogService(&scriptedDialogs()); }
+    { }
 
     int msgBox(const QString &prompt, int buttons, const QString &title) override
     {
         m_log.calls << QStringLiteral("MsgBox ") + prompt;
-        return scriptedDialogs().msgBox(prompt, buttons, title);
+        return ForwardedDialogs::msgBox(prompt, buttons, title);
     }
-    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
-    {
-        return scriptedDialogs().inputBox(prompt, title, defaultText);
-    }
-    int showModal(QWidget &window) override { return scriptedDialogs().showModal(window); }
-    int errorWindow(const ErrorReport &report) override { return scriptedDialogs().errorWindow(report); }
-    void beep() override { scriptedDialogs().beep(); }
-    QString saveFileName(const FileDialogRequest &request) override
-    {
-        return scriptedDialogs().saveFileName(request);
-    }
-    QString openFileName(const FileDialogRequest &request) override
-    {
-        return scriptedDialogs().openFileName(request);
-    }
-    bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
 
 private:
     RunLog &m_log;

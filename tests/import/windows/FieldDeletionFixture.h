@@ -22,14 +22,10 @@ class FieldDeletionDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        createDatabaseFile(folder.file(dbZEFFileName),
-                           databaseSchema(DatabaseKind::Project) + u'\n'
-                               + readFile(testFixture("field_spruce_fir.sql")));
-        createDatabaseFile(folder.file(dbBIFileName),
-                           databaseSchema(DatabaseKind::Inventory) + u'\n'
-                               + readFile(testFixture("field_spruce_fir_inventory.sql")));
-        createMissingDatabases(folder.path());
-        ASSERT_TRUE(FnInitDB());
+        makeProgramDatabases(folder, QStringLiteral("field_spruce_fir.sql"),
+                             QStringLiteral("field_spruce_fir_inventory.sql"));
+        if (HasFatalFailure())
+            return;
         project.setDatabasePath(folder.file(dbZEFFileName));
         project.open();
         inventory.setDatabasePath(folder.file(dbBIFileName));
