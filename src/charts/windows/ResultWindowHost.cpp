@@ -36,12 +36,6 @@ void setResultWindowHost(ResultWindowHost *host)
     registered() = host;
 }
 
-QWidget *loadedResultWindow(const QString &name)
-{
-    ResultWindowHost *host = resultWindowHost();
-    return host ? host->loadedWindow(name) : nullptr;
-}
-
 void unloadResultWindow(const QString &name)
 {
     if (ResultWindowHost *host = resultWindowHost())

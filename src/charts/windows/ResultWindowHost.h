@@ -24,8 +24,6 @@ public:
 ResultWindowHost *resultWindowHost();
 void setResultWindowHost(ResultWindowHost *host);
 
-// The loaded result window of that name, nullptr when none (or no host).
-QWidget *loadedResultWindow(const QString &name);
 // Unloads the result window of that name when it is loaded.
 void unloadResultWindow(const QString &name);
 
