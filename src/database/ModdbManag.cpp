@@ -1044,6 +1044,23 @@ void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
     }
 }
 
+std::optional<double> lastSurveyArea()
+{
+    if (gBestand.nAufn >= 1 && gBestand.Feldgroesse(gBestand.nAufn) > 0.0f)
+        return double(gBestand.Feldgroesse(gBestand.nAufn));
+    Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF,
+                            QStringLiteral("SELECT Feldgroesse FROM Aufnahme WHERE KeyFeld = ? "
+                                           "ORDER BY KeyAufnahme DESC LIMIT 1"),
+                            {gBestand.KeyFeld});
+    if (rs.isNothing() || rs.state() != 1)
+        return std::nullopt;
+    std::optional<double> area;
+    if (!rs.eof() && !rs[u"Feldgroesse"].isNull() && rs[u"Feldgroesse"].toDouble() > 0.0)
+        area = rs[u"Feldgroesse"].toDouble();
+    rs.close();
+    return area;
+}
+
 void MTBArtNameGet()
 {
     Trap trap(moduleName, QStringLiteral("MTBArtNameGet"),

@@ -144,6 +144,9 @@ struct GenOptionChoice
 std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVorgabe);
 // Per species (1..nBArt) the smallest and largest diameter of the open field, cm; 0 without data.
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax);
+// The plot area (ha) of the open field's last survey: the one the base data read, else the one the working
+// database holds; nothing when neither is above 0.
+std::optional<double> lastSurveyArea();
 // The volume tables of the project database into gMTListe and gProgSet.nMTListe.
 void MTBArtNameGet();
 // The smallest diameter and height of the species' volume tables into gBArtVolDat(iBArt).

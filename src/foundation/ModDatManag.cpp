@@ -204,6 +204,12 @@ void GlobDatLoeschen()
 
     gPlanParameter.bZielBHDFest = vbFalse;
     gPlanParameter.bZielGVFest = vbFalse;
+    // The targets themselves go too: they belong to the species of the field before.
+    for (int i = 1; i <= maxSpecies; ++i) {
+        gPlanParameter.ZielBHD(i) = 0.0f;
+        gPlanParameter.ZielGV(i) = 0.0f;
+    }
+    gPlanParameter.ZielGVSumme = 0.0f;
 
     gBAGDat.Erase();
     gPlwTabDat.Erase();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <tuple>
 
 namespace {
 
@@ -115,10 +116,23 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
             }
         }
     } else if (p.iAnsicht == resultView::HarvestPlan) {
+        // A number outside its range is stored nowhere: its message, and the species stays with its box.
+        for (const auto &[check, box, code] :
+             {std::tuple {CheckNTZBHD, TxtNTZZBHD, 3}, {CheckNTZGV, TxtNTZZV, 4}}) {
+            if (!ticked(check))
+                continue;
+            if (const QString refused = refusedHarvestTarget(box); !refused.isEmpty()) {
+                MsgBox(refused, vbOKOnly);
+                Code = static_cast<std::int16_t>(code);
+                return Code;
+            }
+        }
+        // An empty box gives the species no target of its own (the run asks for a missing one), so the
+        // value typed next goes to the species shown then.
+        keepValueTargetsOfUnit(harvestValueUnit());
         if (ticked(CheckNTZBHD)) {
             if (single) {
-                if (takeTarget(TxtNTZZBHD, p.ZielBHD(kBArt)))
-                    Code = 3;
+                takeTarget(TxtNTZZBHD, p.ZielBHD(kBArt));
             } else if (together) {
                 // An empty box takes the first stored diameter; species without one take the box's.
                 for (int i = 1; i <= gBestand.nBArt; ++i) {
@@ -127,19 +141,13 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
                     if (const auto typed = boxTarget(TxtNTZZBHD); typed && p.ZielBHD(i) == 0.0f)
                         p.ZielBHD(i) = *typed;
                 }
-                for (int i = 1; i <= gBestand.nBArt; ++i)
-                    if (p.ZielBHD(i) == 0.0f && !boxTarget(TxtNTZZBHD))
-                        Code = 3;
             }
         }
         if (ticked(CheckNTZGV)) {
-            if (single) {
-                if (takeTarget(TxtNTZZV, p.ZielGV(kBArt)))
-                    Code = 4;
-            } else if (together) {
-                if (takeTarget(TxtNTZZV, p.ZielGVSumme))
-                    Code = 4;
-            }
+            if (single)
+                takeTarget(TxtNTZZV, p.ZielGV(kBArt));
+            else if (together)
+                takeTarget(TxtNTZZV, p.ZielGVSumme);
         }
     }
     return Code;
@@ -157,20 +165,16 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
     const bool single = OptBArtGruppen->value(2);
     const bool together = OptBArtGruppen->value(1);
     if (p.iAnsicht == resultView::HarvestPlan) {
+        keepValueTargetsOfUnit(harvestValueUnit());
+        // A number the run's check refuses is not stored: the check names it, and the targets stay as
+        // they were.
         if (!ticked(CheckNTZBHD)) {
             p.bZielBHDFest = vbFalse;
-        } else if (together) {
+        } else if (refusedHarvestTarget(TxtNTZZBHD).isEmpty() && (together || single)) {
             if (const auto typed = boxTarget(TxtNTZZBHD)) {
                 for (int i = 1; i <= gBestand.nBArt; ++i)
-                    p.ZielBHD(i) = *typed;
-                p.bZielBHDFest = vbTrue;
-            } else {
-                TxtNTZZBHD->setFocus();
-            }
-        } else if (single) {
-            if (const auto typed = boxTarget(TxtNTZZBHD)) {
-                if (*typed != p.ZielBHD(kBArt))
-                    p.ZielBHD(kBArt) = *typed;
+                    if ((together || i == kBArt) && *typed != p.ZielBHD(i))
+                        p.ZielBHD(i) = *typed;
                 p.bZielBHDFest = vbTrue;
             } else {
                 TxtNTZZBHD->setFocus();
@@ -182,7 +186,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
             return;
         }
         float *stored = together ? &p.ZielGVSumme : single ? &p.ZielGV(kBArt) : nullptr;
-        if (!stored)
+        if (!stored || !refusedHarvestTarget(TxtNTZZV).isEmpty())
             return;
         const auto typed = boxTarget(TxtNTZZV);
         if (!typed) {

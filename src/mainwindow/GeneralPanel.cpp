@@ -152,16 +152,40 @@ void MDIFormZEF::OptInHektar_Click(std::int16_t Index)
             hideUnitLabels(LblEinheit);
         }))
         return;
+    if (!trap.step([&] {
+            // The labels of the target panel in view: the curve's (1) or the harvest's (2).
+            if (xPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
+                if (const int label = unitLabelIndex(OptGVBezug->selectedIndex(), Index))
+                    LblEinheit[label]->show();
+            } else if (xPlanParameter.iAnsicht == resultView::HarvestPlan) {
+                if (const int label = unitLabelIndex(OptGV->selectedIndex(), Index))
+                    LblNTZ[label]->show();
+            }
+        }))
+        return;
     trap.step([&] {
-        // The labels of the target panel in view: the curve's (1) or the harvest's (2).
-        if (xPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
-            if (const int label = unitLabelIndex(OptGVBezug->selectedIndex(), Index))
-                LblEinheit[label]->show();
-        } else if (xPlanParameter.iAnsicht == resultView::HarvestPlan) {
-            if (const int label = unitLabelIndex(OptGV->selectedIndex(), Index))
-                LblNTZ[label]->show();
-        }
+        // A value target typed per hectare is no value per stand, nor the other way round: the harvest
+        // panel's box and the values typed in the other unit go, as with another reference.
+        TxtNTZZV->setText(QString());
+        keepValueTargetsOfUnit(harvestValueUnit());
     });
+}
+
+int MDIFormZEF::harvestValueUnit() const
+{
+    return unitLabelIndex(OptGV->selectedIndex(), OptInHektar->selectedIndex());
+}
+
+void MDIFormZEF::keepValueTargetsOfUnit(int unit)
+{
+    // Values not yet tied to a unit (none has been taken since the window or the field was opened)
+    // take this one.
+    if (valueTargetsUnit != 0 && unit != valueTargetsUnit) {
+        for (int i = 1; i <= maxSpecies; ++i)
+            xPlanParameter.ZielGV(i) = 0.0f;
+        xPlanParameter.ZielGVSumme = 0.0f;
+    }
+    valueTargetsUnit = unit;
 }
 
 void MDIFormZEF::showHarvestUnitLabel()

@@ -50,12 +50,6 @@ QString valueText(float value)
     return value > 0.0f ? shownFormat(value, QStringLiteral("####.0")) : QString();
 }
 
-// The stand's target value: with the same pattern, 0 shown too.
-QString standValueText(float value)
-{
-    return shownFormat(value, QStringLiteral("####.0"));
-}
-
 } // namespace
 
 void MDIFormZEF::buildHarvestPanel()
@@ -211,7 +205,7 @@ void MDIFormZEF::NTZModelParameterFill()
     // the target species' own.
     if (ticked(CheckNTZGV)) {
         if (OptBArtGruppen->value(1))
-            showTarget(TxtNTZZV, g.ZielGVSumme, standValueText(g.ZielGVSumme));
+            showTarget(TxtNTZZV, g.ZielGVSumme, valueText(g.ZielGVSumme));
         else if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
             showTarget(TxtNTZZV, g.ZielGV(kBArt), valueText(g.ZielGV(kBArt)));
     }
@@ -229,10 +223,11 @@ void MDIFormZEF::NTZVorgabeUpdate()
         TxtZielGV->setFocus();
         return;
     case 3:
-        TxtNTZZBHD->setFocus();
-        return;
     case 4:
-        TxtNTZZV->setFocus();
+        // A refused number stays with its species: the species box shows that one again.
+        if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
+            CombBArt->setText(gBestand.KeyBArt(kBArt));
+        (code == 3 ? TxtNTZZBHD : TxtNTZZV)->setFocus();
         return;
     default:
         break;
@@ -241,7 +236,9 @@ void MDIFormZEF::NTZVorgabeUpdate()
     if (OptBArtGruppen->value(1)) {
         for (int i = 1; i <= gBestand.nBArt; ++i)
             showTarget(TxtNTZZBHD, p.ZielBHD(i), Format(p.ZielBHD(i), QStringLiteral("###")));
-        showTarget(TxtNTZZV, p.ZielGVSumme, standValueText(p.ZielGVSumme));
+        // No stand target shows as an empty box, as a species without one does: "0,0" would read as a
+        // value typed.
+        showTarget(TxtNTZZV, p.ZielGVSumme, valueText(p.ZielGVSumme));
     } else if (OptBArtGruppen->value(2)) {
         // The chosen species always becomes the target species, so the boxes and kBArt agree.
         if (const std::int16_t chosen = sBArtGet(CombBArt->text())) {
@@ -268,6 +265,8 @@ void MDIFormZEF::OptGV_Click(std::int16_t Index)
             for (int i = 1; i <= 4; ++i)
                 LblNTZ[i]->hide();
             TxtNTZZV->setText(QString());
+            // A value typed as basal area is no volume: the values of the other reference go with it.
+            keepValueTargetsOfUnit(harvestValueUnit());
         },
         [&] {
             const bool perHectare = OptInHektar->value(1);
@@ -298,8 +297,20 @@ void MDIFormZEF::CheckNTZGV_Click()
 
 void MDIFormZEF::CommNTZVG_Click()
 {
-    if (kBArt < 1 || kBArt > gBestand.nBArt)
+    const bool together = OptBArtGruppen->value(1);
+    // The species whose targets the boxes show; with the species together, every species.
+    const std::int16_t shown = together ? std::int16_t(0) : sBArtGet(CombBArt->text());
+    if (!together && (shown < 1 || shown > gBestand.nBArt))
         return;
+    for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
+        if (const QString refused = refusedHarvestTarget(box); !refused.isEmpty()) {
+            MsgBox(refused, vbOKOnly);
+            box->setFocus();
+            return;
+        }
+    }
+    keepValueTargetsOfUnit(harvestValueUnit());
+    kBArt = together ? kBArt : shown;
     PlwNTZParameter &p = xPlanParameter;
     // A box that holds no number is left alone; a typed diameter is taken as a whole number, one that
     // the box still shows as stored as it is.
@@ -307,10 +318,16 @@ void MDIFormZEF::CommNTZVG_Click()
     if (!diameter)
         if (const auto typed = wholeNumberFromText(TxtNTZZBHD->text()))
             diameter = float(*typed);
-    if (diameter && *diameter != p.ZielBHD(kBArt))
-        p.ZielBHD(kBArt) = *diameter;
-    if (const auto value = boxTarget(TxtNTZZV); value && *value != p.ZielGV(kBArt))
-        p.ZielGV(kBArt) = *value;
+    if (diameter) {
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            if ((together || i == shown) && *diameter != p.ZielBHD(i))
+                p.ZielBHD(i) = *diameter;
+    }
+    if (const auto value = boxTarget(TxtNTZZV)) {
+        float &stored = together ? p.ZielGVSumme : p.ZielGV(shown);
+        if (*value != stored)
+            stored = *value;
+    }
 }
 
 void MDIFormZEF::OptzInfo_Click(std::int16_t Index)

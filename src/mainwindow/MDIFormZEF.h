@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CheckBox;
 class ComboBox;
@@ -32,6 +33,7 @@ class QPushButton;
 class QScrollArea;
 class TextBox;
 class ToolBar;
+struct TargetLimits;
 #include "mainwindow/frmAbout.h"
 
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
@@ -156,8 +158,10 @@ public:
     std::int16_t sBArtGet(const QString &sBArt) const;
     // Takes the typed targets of the shown target panel (curve or harvest, by the working copy's
     // iAnsicht) into the working copy for the target species kBArt or for all species. Returns, and
-    // leaves in Code, 0 when all is right, else the box of a ticked target without a value: 1
-    // TxtZielBHD, 2 TxtZielGV, 3 TxtNTZZBHD, 4 TxtNTZZV (a later one wins).
+    // leaves in Code, 0 when all is right, else the box to correct: of the curve a ticked target without
+    // a value, 1 TxtZielBHD, 2 TxtZielGV; of the harvest a number outside its range, refused with its
+    // message and stored nowhere, 3 TxtNTZZBHD, 4 TxtNTZZV (a later one wins). An empty harvest box is no
+    // fault: the species has no target of its own.
     std::int16_t PLWNTZZielvorgabeAdd(std::int16_t &Code);
     // "Speichern": the curve target boxes into the working copy for the target species.
     void CommPlwkVG_Click();
@@ -196,8 +200,16 @@ public:
     void OptGV_Click(std::int16_t Index);
     void CheckNTZBHD_Click();
     void CheckNTZGV_Click();
-    // "Übernehmen": the harvest target boxes into the working copy for the target species.
+    // "Übernehmen": the harvest target boxes into the working copy for the species shown, or with the
+    // species together the diameter for every species and the value for the stand. A number outside its
+    // range is refused with its message and stored nowhere.
     void CommNTZVG_Click();
+    // The unit the harvest panel shows its value target in (the index of its label LblNTZ: 1 "(m²/ha)",
+    // 2 "(m²)", 3 "(m³/ha)", 4 "(m³)"), 0 when a choice is missing.
+    int harvestValueUnit() const;
+    // The value targets of the working copy (every species' and the stand's) belong to the unit they were
+    // typed in: asked for another unit, they are dropped, and the working copy's belong to that one.
+    void keepValueTargetsOfUnit(int unit);
     // The second series of the curve: the kind of harvest matters only with "Nutzung" (2).
     void OptzInfo_Click(std::int16_t Index);
     // The planning kind (its frame is never shown).
@@ -228,6 +240,13 @@ public:
     // In harvest planning with fixed target diameters, widens the grid to the targets. True (after a
     // message) when the widened grid would need more than 40 classes; the grid is then kept.
     bool FnzDMaxSet();
+    // With the grid fixed (bStufFest): the grid FnDminMaxSet derived last, its class count and the species'
+    // limits, in place of what earlier runs widened it to for themselves (target diameters, a plan's
+    // records, results read back). Nothing before FnDminMaxSet has derived one.
+    void restoreFieldGrid();
+    // After the grid of a run: stand tables derived on another class count than this run's are marked for
+    // deriving anew, with the volumes, curves and plan built on them.
+    void renewWhatAnotherGridGave();
     // Commits the plan parameters while keeping the computed curve functions and derived targets.
     void NTZPlwkFunktionBehalten();
     // With computed curve functions: their coefficients and factors into the working copy.
@@ -260,6 +279,12 @@ public:
     void PLWNTZGrenzeAbfrage();
     // The message for the harvest panel's value box, empty when its number passes.
     QString harvestValueBoxFault() const;
+    // The range of a value target of the harvest panel, a species' or the stand's, in the unit the panel
+    // shows: per stand ("Je Bestand") the per-hectare range times the area of the field's last survey.
+    std::optional<TargetLimits> harvestValueLimits(std::int16_t reference, bool stand) const;
+    // The message that refuses the number typed into a harvest target box (TxtNTZZBHD or TxtNTZZV): empty
+    // when the box holds no number above 0 or one within its range.
+    QString refusedHarvestTarget(const TextBox *box) const;
     // No caller: reads the general panel into the working copy like GenParameterCheck, without range
     // checks, questions or counter.
     void FnParameterGet();
@@ -353,6 +378,14 @@ public:
     VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
     VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
     std::int16_t kBArt = 0; // target species: position in gBestand.KeyBArt
+    int valueTargetsUnit
+        = 0; // the unit of the working copy's value targets (harvestValueUnit), 0 not yet tied
+    // The field's class grid as FnDminMaxSet last derived it from the recorded diameters (class count 0:
+    // none yet), and the class count of the last run's grid.
+    std::int16_t fieldClassCount = 0;
+    FixedArray<float, maxSpecies> fieldLowerLimits;
+    FixedArray<float, maxSpecies> fieldUpperLimits;
+    std::int16_t runClassCount = 0;
     std::int16_t iOGrenze = 0; // strength-class editor
     std::int16_t iOGrenzeKlasse = 0;
 

@@ -2,6 +2,7 @@
 // flags of results that a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/TargetBoxes.h"
 #include "platform/Conversions.h"
@@ -350,29 +351,26 @@ std::optional<double> boxNumber(const TextBox *box)
     return numberFromText(box->text());
 }
 
-// The values a target of basal area (reference 1) or volume (2) may take: one species' target, or the
-// stand's when the species go together. The harvest panel's box and the plan's check share them, so that
-// what the one takes the other does not refuse. Another reference has none.
-struct ValueLimits
+// A refused number's message: the words of the refusal, then the range that is taken.
+QString outOfRange(const QString &message, const TargetLimits &limits)
 {
-    double lower;
-    double upper;
-};
-
-std::optional<ValueLimits> valueLimits(std::int16_t reference, bool stand)
-{
-    if (reference == stockReference::BasalArea)
-        return stand ? ValueLimits {10.0, 60.0} : ValueLimits {5.0, 50.0};
-    if (reference == stockReference::Volume)
-        return stand ? ValueLimits {100.0, 800.0} : ValueLimits {10.0, 500.0};
-    return std::nullopt;
+    return message + allowedRange(limits);
 }
 
-// A refused value's message, with the values that are taken.
-QString outOfRange(const QString &message, const ValueLimits &limits)
+// The test of a number typed for a target: the message when it lies outside the limits, empty when not.
+QString rangeFault(double value, const TargetLimits &limits, const QString &tooSmall, const QString &tooLarge)
 {
-    return message + QStringLiteral(" Erlaubt sind Werte von %1 bis %2.").arg(limits.lower).arg(limits.upper);
+    if (limits.below(value))
+        return outOfRange(tooSmall, limits);
+    if (limits.above(value))
+        return outOfRange(tooLarge, limits);
+    return QString();
 }
+
+const QString diameterTooSmall = QStringLiteral("Zieldurchmesser zu kein !");
+const QString diameterTooLarge = QStringLiteral("Zieldurchmesser zu groß !");
+const QString valueTooSmall = QStringLiteral("Zielvorgabe zu klein !");
+const QString valueTooLarge = QStringLiteral("Zielvorgabe zu groß !");
 
 // The harvest target boxes' tests: the message for the number in a box, empty when it passes.
 QString targetDiameterFault(const TextBox *box)
@@ -380,90 +378,85 @@ QString targetDiameterFault(const TextBox *box)
     const std::optional<double> d = boxNumber(box);
     if (!d || *d <= 0.0)
         return QStringLiteral("Zieldurchmesser bitte angeben");
-    if (*d < 30.0)
-        return QStringLiteral("Zieldurchmesser zu kein !");
-    if (*d > 120.0)
-        return QStringLiteral("Zieldurchmesser zu groß !");
-    return QString();
+    return rangeFault(*d, diameterLimits(), diameterTooSmall, diameterTooLarge);
 }
 
-QString targetValueFault(const TextBox *box, std::int16_t reference, bool stand)
+QString targetValueFault(const TextBox *box, const std::optional<TargetLimits> &limits)
 {
     const std::optional<double> v = boxNumber(box);
     if (!v || *v <= 0.0)
         return QStringLiteral("Zielvorgabe bitte angeben !");
-    const std::optional<ValueLimits> limits = valueLimits(reference, stand);
-    if (!limits)
-        return QString();
-    if (*v < limits->lower)
-        return outOfRange(QStringLiteral("Zielvorgabe zu klein !"), *limits);
-    if (*v > limits->upper)
-        return outOfRange(QStringLiteral("Zielvorgabe zu groß !"), *limits);
-    return QString();
+    return limits ? rangeFault(*v, *limits, valueTooSmall, valueTooLarge) : QString();
 }
 
-// The message of a species target diameter in a harvest plan, empty when it passes.
+// The species in a message: "Baumart Fi", with one blank in every message.
+QString speciesName(const QString &key)
+{
+    return QStringLiteral("Baumart ") + key;
+}
+
+// The message of a species target diameter in a harvest plan, empty when it passes. The bounds are those
+// the panel's box takes, 30 cm among them.
 QString speciesDiameterFault(float d, const QString &key)
 {
     if (d == 0.0f)
-        return QStringLiteral("Baumart") + key + QStringLiteral(" kein Zieldurchmesser !");
-    if (d > 0.0f && d <= 30.0f)
-        return QStringLiteral("Baumart") + key + QStringLiteral(" Zieldurchmesser zu klein ! !");
-    if (d > 120.0f)
-        return QStringLiteral("Baumart") + key + QStringLiteral(" Zieldurchmesser zu groß ! !");
-    return QString();
+        return speciesName(key) + QStringLiteral(" kein Zieldurchmesser !");
+    if (d < 0.0f)
+        return QString();
+    return rangeFault(d, diameterLimits(), speciesName(key) + QStringLiteral(" Zieldurchmesser zu klein ! !"),
+                      speciesName(key) + QStringLiteral(" Zieldurchmesser zu groß ! !"));
 }
 
-QString standValueFault(float v, std::int16_t reference)
+QString standValueFault(float v, std::int16_t reference, const std::optional<TargetLimits> &limits)
 {
     if (v == 0.0f)
         return QStringLiteral("keine Zielgrundfläche oder Zielvorrat angegeben !");
-    const std::optional<ValueLimits> limits = valueLimits(reference, true);
     if (!limits)
         return QString();
     const bool area = reference == stockReference::BasalArea;
-    if (v < limits->lower)
-        return outOfRange(area ? QStringLiteral("Zielgrundfläche zu klein !")
-                               : QStringLiteral("Zielvorrat zu klein !"),
-                          *limits);
-    if (v > limits->upper)
-        return outOfRange(area ? QStringLiteral("Zielgrundfläche zu groß !")
-                               : QStringLiteral("Zielvorrat zu groß !"),
-                          *limits);
-    return QString();
+    return rangeFault(
+        v, *limits,
+        area ? QStringLiteral("Zielgrundfläche zu klein !") : QStringLiteral("Zielvorrat zu klein !"),
+        area ? QStringLiteral("Zielgrundfläche zu groß !") : QStringLiteral("Zielvorrat zu groß !"));
 }
 
 // A species without a value target of its own (0) plans towards its curve's target stock, so only a
 // target given is tested.
-QString speciesValueFault(float v, std::int16_t reference, const QString &key)
+QString speciesValueFault(float v, std::int16_t reference, const std::optional<TargetLimits> &limits,
+                          const QString &key)
 {
-    const std::optional<ValueLimits> limits = valueLimits(reference, false);
     if (!limits || v == 0.0f)
         return QString();
-    const QString species = QStringLiteral("Baumart") + key;
-    if (reference == stockReference::BasalArea) {
-        if (v < limits->lower)
-            return outOfRange(
-                QStringLiteral("Baumart ") + key + QStringLiteral(" Zielgrundfläche zu klein !"), *limits);
-        if (v > limits->upper)
-            return outOfRange(species + QStringLiteral(" Zielgrundfläche zu groß !"), *limits);
-    } else {
-        if (v < limits->lower)
-            return outOfRange(species + QStringLiteral(" Zielvorrat zu klein !"), *limits);
-        if (v > limits->upper)
-            return outOfRange(species + QStringLiteral(" Zielvorrat zu groß !"), *limits);
-    }
-    return QString();
+    const QString what = reference == stockReference::BasalArea ? QStringLiteral(" Zielgrundfläche")
+                                                                : QStringLiteral(" Zielvorrat");
+    return rangeFault(v, *limits, speciesName(key) + what + QStringLiteral(" zu klein !"),
+                      speciesName(key) + what + QStringLiteral(" zu groß !"));
 }
 
 } // namespace
+
+std::optional<TargetLimits> MDIFormZEF::harvestValueLimits(std::int16_t reference, bool stand) const
+{
+    const std::int16_t area = OptInHektar->selectedIndex();
+    const bool perStand = area ? area == 2 : !xProgSet.bxInHektar;
+    return valueLimits(reference, stand, perStand ? lastSurveyArea() : std::nullopt);
+}
 
 QString MDIFormZEF::harvestValueBoxFault() const
 {
     // The box holds the target of the species shown or, with the species together, the stand's, in the
     // reference of its own panel; the curve's reference, hidden behind it, has other limits.
     const std::int16_t reference = OptGV->selectedIndex() ? OptGV->selectedIndex() : xPlanParameter.gwBezug;
-    return targetValueFault(TxtNTZZV, reference, xPlanParameter.bZielAnteil != vbFalse);
+    return targetValueFault(TxtNTZZV, harvestValueLimits(reference, xPlanParameter.bZielAnteil != vbFalse));
+}
+
+QString MDIFormZEF::refusedHarvestTarget(const TextBox *box) const
+{
+    // An empty box, or one without a number above 0, gives no target and is refused by no one here.
+    const std::optional<double> number = boxNumber(box);
+    if (!number || *number <= 0.0)
+        return QString();
+    return box == TxtNTZZBHD ? targetDiameterFault(box) : harvestValueBoxFault();
 }
 
 void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
@@ -482,22 +475,29 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
     const std::initializer_list<std::function<void()>> steps = {
         [&] { takeSelected(OptGVBezug, p.gwBezug); },
         [&] {
-            // The boxes show the targets of one species, so the test decides on the first; unticked
-            // targets are cleared for every species.
+            if (gBestand.nBArt < 1)
+                return;
+            // The boxes show the targets of one species (or the stand), so they are tested once.
+            if (inUse(CheckNTZBHD))
+                if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())
+                    return stop(fault, TxtNTZZBHD);
+            // The value box holds a target in the harvest panel's reference: the curve of a structure
+            // analysis on another reference takes none of its values.
+            const bool values = inUse(CheckNTZGV)
+                && (xProgSet.KeyiModell != planningMode::StructureAnalysis
+                    || OptGV->selectedIndex() == p.gwBezug);
+            if (values)
+                if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
+                    return stop(fault, TxtNTZZV);
+            // Unticked targets are cleared for every species, an unticked value for the stand too.
             for (int i = 1; i <= gBestand.nBArt; ++i) {
-                if (inUse(CheckNTZBHD)) {
-                    if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())
-                        return stop(fault, TxtNTZZBHD);
-                } else {
+                if (!inUse(CheckNTZBHD))
                     p.ZielBHD(i) = 0.0f;
-                }
-                if (inUse(CheckNTZGV)) {
-                    if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
-                        return stop(fault, TxtNTZZV);
-                } else {
+                if (!values)
                     p.ZielGV(i) = 0.0f;
-                }
             }
+            if (!values)
+                p.ZielGVSumme = 0.0f;
         },
         [&] {
             takeSelected(OptzInfo, p.iPlwVergleich);
@@ -572,12 +572,16 @@ void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
             if (!p.bZielGVFest)
                 return;
             if (p.bZielAnteil) {
-                if (const QString fault = standValueFault(p.ZielGVSumme, p.gwBezug); !fault.isEmpty())
+                if (const QString fault
+                    = standValueFault(p.ZielGVSumme, p.gwBezug, harvestValueLimits(p.gwBezug, true));
+                    !fault.isEmpty())
                     stop(fault);
                 return;
             }
+            const std::optional<TargetLimits> limits = harvestValueLimits(p.gwBezug, false);
             for (int i = 1; i <= gBestand.nBArt; ++i)
-                if (const QString fault = speciesValueFault(p.ZielGV(i), p.gwBezug, gBestand.KeyBArt(i));
+                if (const QString fault
+                    = speciesValueFault(p.ZielGV(i), p.gwBezug, limits, gBestand.KeyBArt(i));
                     !fault.isEmpty())
                     return stop(fault);
         },

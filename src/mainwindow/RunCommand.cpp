@@ -12,6 +12,7 @@
 #include "foundation/clsMausZeiger.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/VbFormat.h"
 #include "runs/RunComputations.h"
 
 #include <QFrame>
@@ -42,7 +43,19 @@ void commitGrid(std::int16_t width, std::int16_t nStuf)
         gBestand.mBHD(i) = gBestand.mBHD(i - 1) + gBestand.StufBreite;
 }
 
-const QString classWidthTooSmall = QStringLiteral("BHD-Stufenbreite zu klein !");
+// The refusal of a grid of more than 40 classes names what needs them: the largest recorded diameter, or
+// a target diameter above it.
+QString classWidthTooSmall(bool target, float maxD, std::int16_t nStuf, std::int16_t width)
+{
+    return QStringLiteral("BHD-Stufenbreite zu klein ! Bis %1 von %2 cm wären es %3 BHD-Stufen von %4 cm "
+                          "Breite; höchstens %5 sind möglich.")
+        .arg(target ? QStringLiteral("zum Zieldurchmesser")
+                    : QStringLiteral("zum größten gemessenen Durchmesser"),
+             generalNumber(maxD))
+        .arg(nStuf)
+        .arg(width)
+        .arg(maxClasses);
+}
 
 // The value targets as the user set them, put back after the computations. The curve and the plan derive
 // targets of their own into the same fields (a species' curve stock, its share of the stand's target);
@@ -113,8 +126,12 @@ void MDIFormZEF::ZEFBerechnen()
                 GenParameterFolge();
         }))
         return;
-    if (ErrIn > 0)
+    // A refused run closes the chart and table on screen: they show the last run, not the settings just
+    // refused.
+    if (ErrIn > 0) {
+        GraphikTablAusblenden();
         return;
+    }
     if (xProgSet.KeyiModell == planningMode::StructureAnalysis) {
         if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
             return;
@@ -135,15 +152,20 @@ void MDIFormZEF::ZEFBerechnen()
                     PLWParameterFolge();
             }))
             return;
+        // One refusal, one message: the stored targets are tested once the boxes have passed.
         if (!trap.step([&] {
+                if (ErrIn > 0)
+                    return;
                 NTZParameterCheck(ErrIn);
                 if (ErrIn == 0)
                     NTZParameterFolge();
             }))
             return;
     }
-    if (ErrIn > 0)
+    if (ErrIn > 0) {
+        GraphikTablAusblenden();
         return;
+    }
 
     if (!trap.step([&] { ParameterChangeTake(ErrIn); }))
         return;
@@ -260,6 +282,8 @@ void MDIFormZEF::ZEFBerechnen()
             const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
             xPlanParameter = gPlanParameter;
             xPlanParameter.ZielBHD = typedDiameters;
+            // The committed value targets are those of the panel's unit, typed for this run.
+            valueTargetsUnit = harvestValueUnit();
         }
     });
 }
@@ -278,6 +302,8 @@ void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
     if (!trap.step([&] {
             if (!gStatusFlags.bStufFest)
                 FnDminMaxSet(gridRefused);
+            else
+                restoreFieldGrid();
         }))
         return;
     if (gridRefused > 0) {
@@ -285,10 +311,39 @@ void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
         ErrIn = 1;
         return;
     }
-    trap.step([&] {
-        if (FnzDMaxSet())
-            ErrIn = 1;
-    });
+    bool widenedRefused = false;
+    if (!trap.step([&] { widenedRefused = FnzDMaxSet(); }))
+        return;
+    if (widenedRefused) {
+        ErrIn = 1;
+        return;
+    }
+    trap.step([&] { renewWhatAnotherGridGave(); });
+}
+
+void MDIFormZEF::restoreFieldGrid()
+{
+    if (fieldClassCount < 1 || fieldClassCount > maxClasses)
+        return;
+    gBestand.BArtDMin = fieldLowerLimits;
+    gBestand.BArtDMax = fieldUpperLimits;
+    commitGrid(gBestand.StufBreite, fieldClassCount);
+}
+
+void MDIFormZEF::renewWhatAnotherGridGave()
+{
+    // The stand tables were derived on the grid of the last run; on another class count (target diameters
+    // given or dropped) they, and the volumes, curves and plan built on them, are derived anew, as a fresh
+    // start would derive them for this entry.
+    if (runClassCount > 0 && gBestand.nStuf != runClassCount && gStatusFlags.bBasDatOK) {
+        gStatusFlags.bBasDatOK = vbFalse;
+        gStatusFlags.bMassenOK = vbFalse;
+        gStatusFlags.bPlwOK = vbFalse;
+        gStatusFlags.bNTZOK = vbFalse;
+        gStatusFlags.bBerechnet = vbFalse;
+        gStatusFlags.bBenutzerNTZOK = vbFalse;
+    }
+    runClassCount = gBestand.nStuf;
 }
 
 void MDIFormZEF::cParamatertake()
@@ -383,14 +438,17 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
     float maxD = 0.0f;
     float minD = 100.0f;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
+    FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (!trap.step([&] {
                 lowerLimits(i) = CSng(double(gProgSet.DMin) - width / 2.0);
-                // The upper limit follows the recorded diameters: it only grows, from run to run.
+                // The upper limit is the largest recorded diameter: what a run raised it to for itself (the
+                // target diameters, the classes of a plan's records) is no limit of the field, and would
+                // widen the grid of every later run. A species without recorded diameters keeps its limit.
                 const float largest = CSng(xDMax.isAllocated() && xDMax.UBound() >= i ? xDMax(i) : 0.0);
-                if (largest > gBestand.BArtDMax(i))
-                    gBestand.BArtDMax(i) = largest;
-                maxD = std::max(maxD, gBestand.BArtDMax(i));
+                if (largest > 0.0f)
+                    upperLimits(i) = largest;
+                maxD = std::max(maxD, upperLimits(i));
                 minD = std::min(minD, lowerLimits(i));
             }))
             return;
@@ -401,9 +459,13 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
     trap.step([&] {
         if (nStuf <= maxClasses) {
             gBestand.BArtDMin = lowerLimits;
+            gBestand.BArtDMax = upperLimits;
             commitGrid(width, nStuf);
+            fieldClassCount = nStuf;
+            fieldLowerLimits = lowerLimits;
+            fieldUpperLimits = upperLimits;
         } else {
-            MsgBox(classWidthTooSmall, vbOKOnly);
+            MsgBox(classWidthTooSmall(false, maxD, nStuf, width), vbOKOnly);
             ErrIn = 1;
         }
     });
@@ -418,9 +480,13 @@ bool MDIFormZEF::FnzDMaxSet()
         FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
         float maxD = 0.0f;
         float minD = 100.0f;
+        bool targetOnTop = false;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            if (gPlanParameter.ZielBHD(i) > upperLimits(i))
+            const bool raised = gPlanParameter.ZielBHD(i) > upperLimits(i);
+            if (raised)
                 upperLimits(i) = gPlanParameter.ZielBHD(i);
+            if (upperLimits(i) > maxD)
+                targetOnTop = raised;
             maxD = std::max(maxD, upperLimits(i));
             minD = std::min(minD, gBestand.BArtDMin(i));
         }
@@ -430,7 +496,7 @@ bool MDIFormZEF::FnzDMaxSet()
         }
         const std::int16_t nStuf = classCount(minD, maxD, gBestand.StufBreite);
         if (nStuf > maxClasses) {
-            MsgBox(classWidthTooSmall, vbOKOnly);
+            MsgBox(classWidthTooSmall(targetOnTop, maxD, nStuf, gBestand.StufBreite), vbOKOnly);
             return true;
         }
         gBestand.BArtDMax = upperLimits;
@@ -460,9 +526,9 @@ void MDIFormZEF::NTZPlwkFunktionBehalten()
     keepComputedCurveFunctions();
     if (xPlanParameter.Zeitraum == 0)
         xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
-    for (int i = 1; i <= gBestand.nBArt; ++i)
-        if (xPlanParameter.ZielGV(i) == 0.0f && gPlanParameter.ZielGV(i) > 0.0f)
-            xPlanParameter.ZielGV(i) = gPlanParameter.ZielGV(i);
+    // A species without a value target in the working copy has none: a value committed by an earlier run
+    // (typed in another reference, or refused, or dropped since) must not come back here. The plan derives
+    // the species' own targets from their curves anew (deriveCurveTargets).
     commitPlanParameter();
 }
 

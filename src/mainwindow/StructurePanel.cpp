@@ -309,6 +309,19 @@ void MDIFormZEF::firstUseLoad()
     xStatusFlags = gStatusFlags;
     gStatusFlags.bParameterGeladen = vbTrue;
     xProgSet = gProgSet;
+    // A field opened starts from no typed targets, as the committed record does: those of the field
+    // before belong to its species and its surveys.
+    for (int i = 1; i <= maxSpecies; ++i) {
+        xPlanParameter.ZielBHD(i) = 0.0f;
+        xPlanParameter.ZielGV(i) = 0.0f;
+    }
+    xPlanParameter.ZielGVSumme = 0.0f;
+    xPlanParameter.bZielBHDFest = vbFalse;
+    xPlanParameter.bZielGVFest = vbFalse;
+    valueTargetsUnit = 0;
+    // Its class grid is derived from its own trees.
+    fieldClassCount = 0;
+    runClassCount = 0;
 }
 
 void MDIFormZEF::mnuBSA_Click(std::int16_t Index)

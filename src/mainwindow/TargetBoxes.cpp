@@ -1,5 +1,6 @@
 #include "mainwindow/TargetBoxes.h"
 
+#include "foundation/ModGlobaldefinition.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
 #include "platform/windows/Controls.h"
@@ -77,6 +78,42 @@ std::optional<float> boxTarget(const TextBox *box)
     if (const std::optional<float> shown = shownTarget(box))
         return shown;
     return targetNumber(box->text());
+}
+
+TargetLimits diameterLimits()
+{
+    return {30.0f, 120.0f, QStringLiteral("cm")};
+}
+
+std::optional<TargetLimits> valueLimits(std::int16_t reference, bool stand, std::optional<double> area)
+{
+    double lower = 0.0;
+    double upper = 0.0;
+    QString unit;
+    if (reference == stockReference::BasalArea) {
+        lower = stand ? 10.0 : 5.0;
+        upper = stand ? 60.0 : 50.0;
+        unit = QStringLiteral("m²");
+    } else if (reference == stockReference::Volume) {
+        lower = stand ? 100.0 : 10.0;
+        upper = stand ? 800.0 : 500.0;
+        unit = QStringLiteral("m³");
+    } else {
+        return std::nullopt;
+    }
+    if (!area)
+        return TargetLimits {float(lower), float(upper), unit + QStringLiteral("/ha")};
+    // In hundredths, first freed of the noise of a single's area, then rounded inwards: the bounds as the
+    // message shows them are themselves taken.
+    const auto hundredths = [&](double perHectare) { return std::nearbyint(perHectare * *area * 1e6) / 1e4; };
+    return TargetLimits {float(std::ceil(hundredths(lower)) / 100.0),
+                         float(std::floor(hundredths(upper)) / 100.0), unit};
+}
+
+QString allowedRange(const TargetLimits &limits)
+{
+    return QStringLiteral(" Erlaubt sind Werte von %1 bis %2 %3.")
+        .arg(generalNumber(limits.lower), generalNumber(limits.upper), limits.unit);
 }
 
 void switchTargetBox(const CheckBox *check, TextBox *box)

@@ -42,6 +42,22 @@ private:
     bool m_kept = false;
 };
 
+// The species' upper diameter limits as the run set them: a plan raises them to the top of its records
+// (up to 40 classes over ten periods), which the next run's class grid must not take for the field's.
+class UpperLimitsOfTheRun
+{
+public:
+    UpperLimitsOfTheRun()
+        : m_limits(gBestand.BArtDMax)
+    { }
+    ~UpperLimitsOfTheRun() { gBestand.BArtDMax = m_limits; }
+    UpperLimitsOfTheRun(const UpperLimitsOfTheRun &) = delete;
+    UpperLimitsOfTheRun &operator=(const UpperLimitsOfTheRun &) = delete;
+
+private:
+    FixedArray<float, maxSpecies> m_limits;
+};
+
 // The field's class count: the largest of the current survey's records.
 void classCountFromCurrentSurvey(const VbArray2<Aufnahme> &yAufnahme)
 {
@@ -62,6 +78,7 @@ bool volumesUnusable(std::int16_t count)
 
 void SubNTZBerechnen(std::int16_t &ErrIn)
 {
+    const UpperLimitsOfTheRun upperLimits;
     const std::int16_t nBArt = gBestand.nBArt;
     const std::int16_t nPrognose = gPlanParameter.nPrognose;
     VbArray<mxParameter> xMXCoef(0, nBArt);

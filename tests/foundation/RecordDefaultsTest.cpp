@@ -392,6 +392,8 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gPlanParameter.bZielBHDFest = vbTrue;
     gPlanParameter.bZielGVFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 60.0f;
+    gPlanParameter.ZielGV(2) = 45.0f;
+    gPlanParameter.ZielGVSumme = 250.0f;
     gPlanParameter.nPrognose = 4;
     gAnalyseWahl.BSAIndex = structureView::Interrelation;
     gBAGDat.ReDim(0, 30);
@@ -413,8 +415,12 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     StatusFlags flags = gStatusFlags;
     flags.bFeldGeladen = flags.bBasDatOK = flags.bMassenOK = flags.bPlwKoeffOK = flags.bPlwOK = flags.bNTZOK
         = vbFalse;
+    // The targets go with the field they were given for.
     PlwNTZParameter plan = gPlanParameter;
     plan.bZielBHDFest = plan.bZielGVFest = vbFalse;
+    plan.ZielBHD(1) = 0.0f;
+    plan.ZielGV(2) = 0.0f;
+    plan.ZielGVSumme = 0.0f;
     const BestandStruktur analysis = gAnalyseWahl;
 
     GlobDatLoeschen();

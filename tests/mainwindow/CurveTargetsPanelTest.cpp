@@ -57,21 +57,26 @@ TEST_F(CurveTargets, TargetRuleForOneSpecies)
         float storedAfter;
         std::int16_t code;
     };
-    const Case cases[]
-        = {
-            {1, "", 45.0f, "45", 45.0f, 0}, // an empty box shows the stored target
-            {1, "", 27.3f, "27,3", 27.3f, 0},
-            {1, "", 0.0f, "", 0.0f, 1}, // nothing anywhere
-            {1, "50", 45.0f, "50", 50.0f, 0}, // a typed value replaces the stored one
-            {1, "50", 0.0f, "50", 50.0f, 0},
-            {1, ".", 0.0f, ".", 0.0f, 1}, // no number counts as empty, no error window
-            {1, ".", 45.0f, "45", 45.0f, 0},
-            {2, "", 0.0f, "", 0.0f, 3},
-            {2, "", 38.0f, "38", 38.0f, 0},
-            {2, "41.5", 38.0f, "41.5", 41.5f, 0},
-        };
+    const Case cases[] = {
+        {1, "", 45.0f, "45", 45.0f, 0}, // an empty box shows the stored target
+        {1, "", 27.3f, "27,3", 27.3f, 0},
+        {1, "", 0.0f, "", 0.0f, 1}, // nothing anywhere
+        {1, "50", 45.0f, "50", 50.0f, 0}, // a typed value replaces the stored one
+        {1, "50", 0.0f, "50", 50.0f, 0},
+        {1, ".", 0.0f, ".", 0.0f, 1}, // no number counts as empty, no error window
+        {1, ".", 45.0f, "45", 45.0f, 0},
+        // The harvest's empty box is no fault: the species has no target diameter of its own.
+        {2, "", 0.0f, "", 0.0f, 0},
+        {2, "", 38.0f, "38", 38.0f, 0},
+        {2, "41.5", 38.0f, "41.5", 41.5f, 0},
+        // A diameter outside 30 to 120 cm is refused and stored nowhere.
+        {2, "25", 38.0f, "25", 38.0f, 3},
+        {2, "120,5", 0.0f, "120,5", 0.0f, 3},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.view << " '" << c.typed << "' " << c.stored);
+        if (c.code == 3)
+            scriptedDialogs().answerMsgBox();
         panel(c.view, 2);
         CheckBox *check = c.view == 1 ? w.CheckBHD : w.CheckNTZBHD;
         TextBox *box = c.view == 1 ? w.TxtZielBHD : w.TxtNTZZBHD;
@@ -85,6 +90,10 @@ TEST_F(CurveTargets, TargetRuleForOneSpecies)
         EXPECT_FLOAT_EQ(p.ZielBHD(1), 0.0f);
         check->setValue(CheckBox::Unchecked);
     }
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList({QStringLiteral("Zieldurchmesser zu kein ! Erlaubt sind Werte von 30 bis 120 cm."),
+                     QStringLiteral("Zieldurchmesser zu groß ! Erlaubt sind Werte von 30 bis 120 cm.")}));
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
@@ -114,21 +123,30 @@ TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
     w.TxtZielGV->setText(QString());
     EXPECT_EQ(add(), 2); // both missing: the later one
 
-    // Harvest: the stand target by the same rule.
+    // Harvest: the stand target by the same rule; nothing typed and nothing stored is no target (the run
+    // asks for a ticked one).
     panel(2, 1);
     w.CheckNTZGV->setValue(CheckBox::Checked);
     p.ZielGVSumme = 0.0f;
-    EXPECT_EQ(add(), 4);
+    EXPECT_EQ(add(), 0);
+    EXPECT_FLOAT_EQ(p.ZielGVSumme, 0.0f);
     w.TxtNTZZV->setText(QStringLiteral("300"));
     EXPECT_EQ(add(), 0);
     EXPECT_FLOAT_EQ(p.ZielGVSumme, 300.0f);
     panel(2, 2);
     w.TxtNTZZV->setText(QString());
     p.ZielGV(2) = 0.0f;
-    EXPECT_EQ(add(), 4);
+    EXPECT_EQ(add(), 0);
     p.ZielGV(2) = 25.5f;
     EXPECT_EQ(add(), 0);
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("25,5"));
+    // A volume beyond a species' 500 m³/ha is refused with its range and stored nowhere.
+    scriptedDialogs().answerMsgBox();
+    w.TxtNTZZV->setText(QStringLiteral("501"));
+    EXPECT_EQ(add(), 4);
+    EXPECT_FLOAT_EQ(p.ZielGV(2), 25.5f);
+    EXPECT_EQ(scriptedDialogs().prompts().last(),
+              QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500 m³/ha."));
 
     // No target panel shown: nothing.
     panel(0, 2);
@@ -157,11 +175,13 @@ TEST_F(CurveTargets, HarvestDiametersOfAllSpecies)
     EXPECT_FLOAT_EQ(p.ZielBHD(1), 40.0f);
     EXPECT_FLOAT_EQ(p.ZielBHD(2), 50.0f);
 
-    // Nothing typed, nothing stored.
+    // Nothing typed, nothing stored: no target, and no fault until the run.
     w.TxtNTZZBHD->setText(QString());
     for (int i = 1; i <= 3; ++i)
         p.ZielBHD(i) = 0.0f;
-    EXPECT_EQ(add(), 3);
+    EXPECT_EQ(add(), 0);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FLOAT_EQ(p.ZielBHD(i), 0.0f) << i;
 }
 
 TEST_F(CurveTargets, UpdateBeforeAHarvestRun)

@@ -106,9 +106,10 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
          {{"6,5", "6,5", 6.5f}, {"6.5", "6.5", 6.5f}, {"6,5,2", "6,52", 6.52f}, {"6.5,2", "6.52", 6.52f}}},
         // The class width, a whole number: halves go to the even one.
         {"TxtbStuf", {{"4,5", "4,5", 4.0f}, {"5,5", "5,5", 6.0f}, {"3,", "3,", 3.0f}}},
-        // The harvest targets of the first species: diameter (whole centimetres) and volume.
+        // The harvest targets of the first species: diameter (whole centimetres) and volume (within the
+        // 10 to 500 m³/ha a species' target may take).
         {"TxtNTZZBHD", {{"52,5", "52,5", 52.0f}, {"52.5", "52.5", 52.0f}, {"52,5,1", "52,51", 53.0f}}},
-        {"TxtNTZZV", {{"250,5", "250,5", 250.5f}, {",5", ",5", 0.5f}, {"1.5.", "1.5", 1.5f}}},
+        {"TxtNTZZV", {{"250,5", "250,5", 250.5f}, {"12,5,", "12,5", 12.5f}, {"41.5.", "41.5", 41.5f}}},
     };
     for (const Box &box : boxes)
         for (const Case &c : box.cases) {
@@ -133,7 +134,8 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
                 EXPECT_EQ(ErrIn, 0);
                 EXPECT_FLOAT_EQ(edit == w.TxtDMin ? w.xProgSet.DMin : float(w.xProgSet.BHDk), c.stored);
             } else {
-                w.kBArt = 1;
+                // The first species shown on its own.
+                w.OptBArtGruppen->setValue(2, true);
                 w.CommNTZVG_Click();
                 EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1)
                                                      : w.xPlanParameter.ZielGV(1),

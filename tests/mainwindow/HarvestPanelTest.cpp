@@ -182,15 +182,30 @@ TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
     EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("60"));
     EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
 
-    // A ticked value box left empty with nothing stored keeps the species and gets the focus.
+    // A ticked value box left empty gives that species no value target: the next species is shown.
+    choose("Ta", nullptr, nullptr);
+    EXPECT_EQ(w.kBArt, 2);
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("200,5"));
+    EXPECT_EQ(p.ZielGV(3), 0.0f);
+
+    // A value outside a species' range is refused with it: stored nowhere, the species and its box stay.
     w.show();
     w.FrmNutzung->show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    choose("Ta", nullptr, nullptr);
-    EXPECT_EQ(w.kBArt, 3);
+    w.TxtNTZZV->setText(QStringLiteral("501"));
+    scriptedDialogs().answerMsgBox();
+    w.CombBArt->setText(QStringLiteral("Bu"));
+    w.CombBArt_Click();
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList({QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500 m³/ha.")}));
+    EXPECT_EQ(w.kBArt, 2);
+    EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Ta"));
     EXPECT_EQ(QApplication::focusWidget(), w.TxtNTZZV);
-    EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("60"));
+    EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("501"));
+    EXPECT_EQ(p.ZielGV(2), 200.5f);
+    EXPECT_EQ(p.ZielGV(3), 0.0f);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 

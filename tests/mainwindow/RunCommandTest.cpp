@@ -484,12 +484,12 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
          vbTrue,
          "BSAParameterCheck",
          {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck", "PlwParameterCheck"}},
+        // A refused target box is told once: the stored targets are not checked after it.
         {"curve targets",
          planningMode::HarvestPlanning,
          0,
          "PlwParameterCheck",
-         {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
-          "NTZParameterCheck"}},
+         {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck"}},
         {"harvest targets",
          planningMode::HarvestPlanning,
          0,
@@ -665,7 +665,9 @@ TEST(RunCommand, HarvestCommitKeepsTheComputedCurveFunctions)
     EXPECT_DOUBLE_EQ(f.coef(4), 9.0);
     EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(1), 1.25f);
     EXPECT_EQ(gPlanParameter.Zeitraum, 10);
-    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(1), 20.0f);
+    // A species without a value target in the working copy has none: the committed one of an earlier
+    // run does not come back.
+    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(1), 0.0f);
     EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(2), 15.0f);
     EXPECT_FLOAT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
     EXPECT_EQ(gPlanParameter, w.xPlanParameter);
@@ -757,7 +759,7 @@ protected:
     void SetUp() override
     {
         openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-        setLargestDiameters(118.0, 100.0, 50.0);
+        setLargestDiameters(121.0, 100.0, 50.0);
         gStatusFlags.bFeldGeladen = vbTrue;
         run.window.xStatusFlags = gStatusFlags;
         run.window.xProgSet = gProgSet;
@@ -824,26 +826,31 @@ TEST_F(RunClassGrid, DerivedFromTheLowestDiameterTheWidthAndTheRecordedDiameters
     EXPECT_DOUBLE_EQ(gBestand.mBHD(31), 126.0);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 
-    // 3 cm classes would need 41: refused after the commit, the 31-class grid intact.
+    // 3 cm classes would need 41: refused after the commit, the 31-class grid intact. The message names
+    // what needs them.
     scriptedDialogs().answerMsgBox();
     EXPECT_FALSE(runWith(6.0f, 3));
     EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
-              QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein !")}));
+              QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein ! Bis zum größten gemessenen "
+                                          "Durchmesser von 121 cm wären es 41 BHD-Stufen von 3 cm Breite; "
+                                          "höchstens 40 sind möglich.")}));
     EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
     EXPECT_EQ(gProgSet.BHDk, 3);
     expectGrid(4, 31, 6.0, 4.0f);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
 
-    // A recorded 131.2 cm raises that species' upper limit, which stays with another width.
-    setLargestDiameters(118.0, 131.2, 50.0);
+    // A recorded 131.2 cm raises that species' upper limit and the grid with it.
+    setLargestDiameters(121.0, 131.2, 50.0);
     ASSERT_TRUE(runWith(6.0f, 4));
     EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 131.2f);
     expectGrid(4, 34, 6.0, 4.0f);
-    setLargestDiameters(118.0, 100.0, 50.0);
+    // A limit that a run raised for itself (a target diameter, the classes of a long plan's records) is no
+    // limit of the field: the next grid is that of the recorded diameters, 131.2 cm in 5 cm classes.
+    gBestand.BArtDMax(2) = 166.0f;
     ASSERT_TRUE(runWith(6.0f, 5));
     EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 131.2f);
     expectGrid(5, 28, 6.0, 3.5f);
-    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 121.0f);
 }
 
 TEST_F(RunClassGrid, DiametersReadInPartStopTheRunWithThePreviousGrid)
@@ -860,7 +867,7 @@ TEST_F(RunClassGrid, DiametersReadInPartStopTheRunWithThePreviousGrid)
     EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
     EXPECT_TRUE(run.log.calls.filter(QStringLiteral("FnBSAnalyse")).isEmpty()) << "nothing computed";
     expectGrid(4, 31, 6.0, 4.0f);
-    EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 120.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 100.0f);
 }
 
 TEST_F(RunClassGrid, FixedGridIsKeptButWidenedToTheTargetDiameters)
@@ -870,15 +877,18 @@ TEST_F(RunClassGrid, FixedGridIsKeptButWidenedToTheTargetDiameters)
     ASSERT_TRUE(runWith(6.0f, 5));
     expectGrid(4, 31, 6.0, 4.0f);
 
-    // A target of 170 cm would need 44 classes: refused, grid and upper limits kept, the run stops.
+    // A target of 170 cm would need 44 classes: refused, naming the target, grid and upper limits kept,
+    // the run stops.
     planHarvestWithTarget(170.0f);
     scriptedDialogs().answerMsgBox();
     EXPECT_FALSE(runWith(6.0f, 4));
-    EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
-              QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein !")}));
+    EXPECT_EQ(
+        run.log.calls.filter(QStringLiteral("MsgBox")),
+        QStringList({QStringLiteral("MsgBox BHD-Stufenbreite zu klein ! Bis zum Zieldurchmesser von 170 cm "
+                                    "wären es 44 BHD-Stufen von 4 cm Breite; höchstens 40 sind möglich.")}));
     EXPECT_FALSE(run.log.calls.contains(QStringLiteral("SubNTZBerechnen")));
     expectGrid(4, 31, 6.0, 4.0f);
-    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 121.0f);
 
     // 140 cm: 36 classes up to 146.
     planHarvestWithTarget(140.0f);
@@ -896,7 +906,7 @@ TEST_F(RunClassGrid, NoPositiveLowerLimitLeavesTheGridToTheTargetsAndTheRunGoesO
     EXPECT_EQ(run.log.calls.filter(QStringLiteral("MsgBox")),
               QStringList({QStringLiteral("MsgBox Dmax oder Dmin zu klein !")}));
     expectGrid(4, 32, 2.0, 0.0f); // the grid of the recorded diameters
-    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 120.0f);
+    EXPECT_FLOAT_EQ(gBestand.BArtDMax(1), 121.0f);
     EXPECT_TRUE(run.log.calls.contains(QStringLiteral("SubNTZBerechnen")));
 }
 

@@ -282,7 +282,10 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
         w.OptBSA->member(view)->click();
         const auto &boxes = scriptedDialogs().msgBoxes();
         ASSERT_EQ(boxes.size(), before + 2) << view;
-        EXPECT_EQ(boxes[before].prompt, QStringLiteral("BHD-Stufenbreite zu klein !"));
+        EXPECT_EQ(
+            boxes[before].prompt,
+            QStringLiteral("BHD-Stufenbreite zu klein ! Bis zum größten gemessenen Durchmesser von 120 cm "
+                           "wären es 41 BHD-Stufen von 3 cm Breite; höchstens 40 sind möglich."));
         EXPECT_EQ(boxes[before + 1].prompt, QStringLiteral(" Anzahl der BHD-Stufen isr zu hoch"));
         EXPECT_EQ(boxes[before + 1].buttons, vbExclamation | vbOKOnly);
         EXPECT_EQ(visibleFrames(w), frames);

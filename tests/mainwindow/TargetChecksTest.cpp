@@ -59,10 +59,15 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
     // those of a species' target or, with the species together, of the stand's; the hidden reference of
     // the curve (basal area here) plays no part.
     selectQuietly(w.OptGVBezug, 1);
-    const QString species5to50 = QStringLiteral(" Erlaubt sind Werte von 5 bis 50.");
-    const QString species10to500 = QStringLiteral(" Erlaubt sind Werte von 10 bis 500.");
-    const QString stand10to60 = QStringLiteral(" Erlaubt sind Werte von 10 bis 60.");
-    const QString stand100to800 = QStringLiteral(" Erlaubt sind Werte von 100 bis 800.");
+    const QString species5to50 = QStringLiteral(" Erlaubt sind Werte von 5 bis 50 m²/ha.");
+    const QString species10to500 = QStringLiteral(" Erlaubt sind Werte von 10 bis 500 m³/ha.");
+    const QString stand10to60 = QStringLiteral(" Erlaubt sind Werte von 10 bis 60 m²/ha.");
+    const QString stand100to800 = QStringLiteral(" Erlaubt sind Werte von 100 bis 800 m³/ha.");
+    const QString diameter30to120 = QStringLiteral(" Erlaubt sind Werte von 30 bis 120 cm.");
+    // Per stand on a plot of 0.16761 ha (the demo mixed forest): the per-hectare bounds times the area, in
+    // hundredths rounded inwards (16.761 to 16.77, 134.088 to 134.08, 0.83805 to 0.84, 8.3805 to 8.38).
+    const QString stand16to134 = QStringLiteral(" Erlaubt sind Werte von 16,77 bis 134,08 m³.");
+    const QString species084to838 = QStringLiteral(" Erlaubt sind Werte von 0,84 bis 8,38 m².");
     struct Case
     {
         const char *diameter; // nullptr: unticked
@@ -70,15 +75,16 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
         bool stand; // the species together
         const char *value;
         QString message; // empty: passes
+        int area = 1; // OptInHektar: 1 per hectare, 2 per stand
     };
     const Case cases[] = {
         {"", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
         {"0", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
         {".", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
-        {"29.9", 2, false, nullptr, "Zieldurchmesser zu kein !"},
+        {"29.9", 2, false, nullptr, QStringLiteral("Zieldurchmesser zu kein !") + diameter30to120},
         {"30", 2, false, nullptr, ""},
         {"120", 2, false, nullptr, ""},
-        {"120,5", 2, false, nullptr, "Zieldurchmesser zu groß !"},
+        {"120,5", 2, false, nullptr, QStringLiteral("Zieldurchmesser zu groß !") + diameter30to120},
         // Volume of one species: spruce's 45 and its curve's own 95 are taken.
         {nullptr, 2, false, "45", ""},
         {nullptr, 2, false, "95", ""},
@@ -101,15 +107,28 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
         {nullptr, 1, true, "250", QStringLiteral("Zielvorgabe zu groß !") + stand10to60},
         {nullptr, 1, false, "", "Zielvorgabe bitte angeben !"},
         {nullptr, 1, false, "1.2.3", "Zielvorgabe bitte angeben !"},
+        // Per stand: 38 m³ of the stand (227 m³/ha) is taken, 150 m³ (895 m³/ha) is not; the bounds as
+        // the message names them are taken.
+        {nullptr, 2, true, "38", "", 2},
+        {nullptr, 2, true, "16,77", "", 2},
+        {nullptr, 2, true, "134,08", "", 2},
+        {nullptr, 2, true, "16,76", QStringLiteral("Zielvorgabe zu klein !") + stand16to134, 2},
+        {nullptr, 2, true, "150", QStringLiteral("Zielvorgabe zu groß !") + stand16to134, 2},
+        {nullptr, 1, false, "0,84", "", 2},
+        {nullptr, 1, false, "8,39", QStringLiteral("Zielvorgabe zu groß !") + species084to838, 2},
+        {nullptr, 1, false, "20", QStringLiteral("Zielvorgabe zu groß !") + species084to838, 2},
     };
+    gBestand.Feldgroesse(gBestand.nAufn) = 0.16761f;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.diameter ? c.diameter : "-") + " / " + (c.value ? c.value : "-") + " / "
-                     + std::to_string(c.reference) + (c.stand ? " stand" : " species"));
+                     + std::to_string(c.reference) + (c.stand ? " stand" : " species")
+                     + (c.area == 2 ? " per stand" : ""));
         scriptedDialogs().setLenientMsgBoxes(true);
         const auto before = scriptedDialogs().msgBoxes().size();
         target(w.CheckNTZBHD, w.TxtNTZZBHD, c.diameter);
         target(w.CheckNTZGV, w.TxtNTZZV, c.value);
         selectQuietly(w.OptGV, c.reference);
+        selectQuietly(w.OptInHektar, c.area);
         p.bZielAnteil = vbBool(c.stand);
         w.TxtDMin->setFocus();
         const std::int16_t ErrIn = curveCheck();
@@ -165,19 +184,33 @@ TEST_F(TargetChecks, SpeciesTargetsBeforeAPlan)
         std::vector<float> values; // empty: no value targets
         const char *message;
     };
+    // Every species message names the species with one blank ("Baumart Ta"), and a refused value its range.
     const Case cases[] = {
-        {{30, 45, 50}, 2, {}, "BaumartFi Zieldurchmesser zu klein ! !"},
-        {{45, 121, 50}, 2, {}, "BaumartTa Zieldurchmesser zu groß ! !"},
-        {{45, 0, 0}, 2, {}, "BaumartTa kein Zieldurchmesser !"},
-        {{-5, 31, 120}, 2, {}, ""},
+        {{29.5f, 45, 50},
+         2,
+         {},
+         "Baumart Fi Zieldurchmesser zu klein ! ! Erlaubt sind Werte von 30 bis 120 cm."},
+        {{45, 121, 50},
+         2,
+         {},
+         "Baumart Ta Zieldurchmesser zu groß ! ! Erlaubt sind Werte von 30 bis 120 cm."},
+        {{45, 0, 0}, 2, {}, "Baumart Ta kein Zieldurchmesser !"},
+        // 30 cm, which the box takes, is taken here too.
+        {{-5, 30, 120}, 2, {}, ""},
         // A species without a value target of its own plans towards its curve's.
         {{}, 1, {20, 0, 20}, ""},
-        {{}, 1, {20, 4.9f, 20}, "Baumart Ta Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50."},
-        {{}, 1, {20, 50.1f, 20}, "BaumartTa Zielgrundfläche zu groß ! Erlaubt sind Werte von 5 bis 50."},
-        {{}, 1, {20, 0, -1}, "Baumart Bu Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50."},
+        {{},
+         1,
+         {20, 4.9f, 20},
+         "Baumart Ta Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50 m²/ha."},
+        {{},
+         1,
+         {20, 50.1f, 20},
+         "Baumart Ta Zielgrundfläche zu groß ! Erlaubt sind Werte von 5 bis 50 m²/ha."},
+        {{}, 1, {20, 0, -1}, "Baumart Bu Zielgrundfläche zu klein ! Erlaubt sind Werte von 5 bis 50 m²/ha."},
         {{}, 2, {0, 45, 0}, ""},
-        {{}, 2, {300, 9, 300}, "BaumartTa Zielvorrat zu klein ! Erlaubt sind Werte von 10 bis 500."},
-        {{}, 2, {300, 501, 300}, "BaumartTa Zielvorrat zu groß ! Erlaubt sind Werte von 10 bis 500."},
+        {{}, 2, {300, 9, 300}, "Baumart Ta Zielvorrat zu klein ! Erlaubt sind Werte von 10 bis 500 m³/ha."},
+        {{}, 2, {300, 501, 300}, "Baumart Ta Zielvorrat zu groß ! Erlaubt sind Werte von 10 bis 500 m³/ha."},
         {{}, 2, {10, 500, 300}, ""},
     };
     for (const Case &c : cases) {
@@ -213,13 +246,13 @@ TEST_F(TargetChecks, StandTargetOfTheSpeciesTogether)
     };
     const Case cases[] = {
         {2, 0, "keine Zielgrundfläche oder Zielvorrat angegeben !"},
-        {2, 99, "Zielvorrat zu klein ! Erlaubt sind Werte von 100 bis 800."},
+        {2, 99, "Zielvorrat zu klein ! Erlaubt sind Werte von 100 bis 800 m³/ha."},
         {2, 250, ""},
         {2, 800, ""},
-        {2, 801, "Zielvorrat zu groß ! Erlaubt sind Werte von 100 bis 800."},
-        {1, 9.9f, "Zielgrundfläche zu klein ! Erlaubt sind Werte von 10 bis 60."},
+        {2, 801, "Zielvorrat zu groß ! Erlaubt sind Werte von 100 bis 800 m³/ha."},
+        {1, 9.9f, "Zielgrundfläche zu klein ! Erlaubt sind Werte von 10 bis 60 m²/ha."},
         {1, 60, ""},
-        {1, 60.5f, "Zielgrundfläche zu groß ! Erlaubt sind Werte von 10 bis 60."},
+        {1, 60.5f, "Zielgrundfläche zu groß ! Erlaubt sind Werte von 10 bis 60 m²/ha."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.target);
@@ -347,14 +380,16 @@ TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)
     target(w.CheckNTZGV, w.TxtNTZZV, "2000");
     selectQuietly(w.OptGV, 2);
     w.PLWNTZGrenzeAbfrage();
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({QStringLiteral("Zieldurchmesser zu kein !")}));
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList({QStringLiteral("Zieldurchmesser zu kein ! Erlaubt sind Werte von 30 bis 120 cm.")}));
 
     // A greyed box does not count here.
     scriptedDialogs().answerMsgBox();
     w.CheckNTZBHD->setValue(CheckBox::Grayed);
     w.PLWNTZGrenzeAbfrage();
     EXPECT_EQ(scriptedDialogs().prompts().last(),
-              QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500."));
+              QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500 m³/ha."));
     EXPECT_EQ(p.ZielGV(1), 0.0f);
 }
 

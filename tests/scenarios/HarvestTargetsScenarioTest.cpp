@@ -1,6 +1,9 @@
-// Harvest targets as a user types them on the demo mixed forest (species Bu, Fi, Ta): a species' and the
-// stand's volume target are taken and planned, under the C locale and with the German decimal comma; and
-// the same entry stores the same plan whatever the program computed before.
+// Harvest targets as a user types them on the demo fields (the mixed forest with Bu, Fi and Ta unless
+// said otherwise): a species' and the stand's volume target are taken and planned, under the C locale and
+// with the German decimal comma; the same entry stores the same plan whatever the program computed before;
+// a value belongs to the reference and the species it was typed for, ends with its field and is stored
+// nowhere when refused; per stand the limits are the per-hectare ones times the area; and no run leaves a
+// class grid or stand tables that the next one would take for the field's.
 #include "ScenarioSupport.h"
 
 #include "common/GlobalState.h"
@@ -12,6 +15,7 @@
 #include <QLocale>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +65,15 @@ std::map<QString, double> bySpecies(const QString &sql)
     return sums;
 }
 
+// Every row of a table of the working database.
+QString storedRows(const QString &table)
+{
+    Connection c;
+    c.setDatabasePath(programFile(dbtZEFFileName));
+    c.open();
+    return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
+}
+
 // Per species, the sum of a volume column of the stored plan in its first forecast year.
 std::map<QString, double> planVolumes(const char *column)
 {
@@ -80,9 +93,10 @@ std::map<QString, double> curveVolumes()
 class HarvestTargetsScenario : public Scenario
 {
 protected:
-    // A new start of the program on the files it left, the mixed forest opened and harvest planning
-    // chosen.
-    void startAndOpen()
+    // A new start of the program on the files it left, a field opened (the mixed forest with Bu, Fi and
+    // Ta unless said otherwise) and harvest planning chosen.
+    void startAndOpen(const QString &key = mixedForestKey,
+                      const QStringList &mainSpecies = {"Fi", "Ta", "Bu"})
     {
         w.reset();
         resetDataEnvironment();
@@ -92,9 +106,37 @@ protected:
         w = std::make_unique<MDIFormZEF>();
         w->MDIForm_Load();
         QCoreApplication::processEvents();
-        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
-        ASSERT_EQ(gBestand.KeyBArt(2), QStringLiteral("Fi"));
+        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
+        ASSERT_EQ(gBestand.nBArt, mainSpecies.size());
+        if (mainSpecies.size() == 3) {
+            ASSERT_EQ(gBestand.KeyBArt(2), QStringLiteral("Fi"));
+        }
         planning();
+    }
+
+    // A species picked from the species box's list, as choose does, without asking which species the box
+    // shows afterwards: a refused value keeps the species before.
+    void pick(const QString &key)
+    {
+        const int index = w->CombBArt->findText(key, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << key.toStdString();
+        w->CombBArt->showPopup();
+        QAbstractItemView *view = w->CombBArt->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(index, 0)).center());
+        if (w->CombBArt->view()->isVisible())
+            w->CombBArt->hidePopup();
+        QCoreApplication::processEvents();
+    }
+
+    // The value targets of a record, "Bu 0|Fi 40|Ta 0|stand 0".
+    static QString valueTargets(const PlwNTZParameter &p)
+    {
+        QStringList targets;
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            targets << gBestand.KeyBArt(i) + u' ' + QString::number(p.ZielGV(i));
+        targets << QStringLiteral("stand ") + QString::number(p.ZielGVSumme);
+        return targets.join(u'|');
     }
 
     void planning()
@@ -245,6 +287,276 @@ TEST_F(HarvestTargetsScenario, TheSameEntryStoresTheSamePlanWhateverRanBefore)
         const QString difference = firstDifference(storedPlan(), c.entry.plan);
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
+}
+
+// A value target is typed in the panel's reference and belongs to it: another reference shows none of it
+// and plans with none of it, for a species as for the stand.
+TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+
+    // Spruce's 30 m²/ha of basal area, planned.
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 1));
+    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
+    w->TxtNTZZV->setText(QStringLiteral("30"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(gPlanParameter.gwBezug, stockReference::BasalArea);
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 30|Ta 0|stand 0"));
+
+    // Volume, the target unticked, beech and then spruce shown again: spruce's box is empty ticked or not.
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 2));
+    QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Bu")));
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
+    EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
+    EXPECT_EQ(w->TxtNTZZV->text(), QString());
+
+    // Fir's 60 m³/ha: spruce plans towards its curve's volume, not towards the 30 typed as basal area.
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Ta")));
+    w->TxtNTZZV->setText(QStringLiteral("60"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 60|stand 0"));
+    std::map<QString, double> planCurves = planVolumes("vPlwk");
+    const double spruceCurve = curveVolumes().at(QStringLiteral("Fi"));
+    EXPECT_NEAR(planCurves[QStringLiteral("Ta")], 60.0, 0.05);
+    EXPECT_NEAR(planCurves[QStringLiteral("Fi")], spruceCurve, 1e-3 * spruceCurve);
+    EXPECT_GT(spruceCurve, 80.0);
+
+    // The stand's 800 m³/ha, then basal area: the stand's box shows no 800 as a basal area.
+    ASSERT_NO_FATAL_FAILURE(typeStandTarget(QStringLiteral("800")));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 800.0f);
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 1));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
+    EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    // Its 60 m²/ha, then volume: no 60 as a volume.
+    w->TxtNTZZV->setText(QStringLiteral("60"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 60.0f);
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 2));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
+    EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
+}
+
+// With the species one at a time, a value goes to the species shown when it is typed: a ticked empty box
+// keeps no other species as the one the next value goes to.
+TEST_F(HarvestTargetsScenario, AValueGoesToTheSpeciesShownWhenItIsTyped)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_EQ(w->CombBArt->text(), QStringLiteral("Bu"));
+    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
+    w->TxtNTZZV->setText(QStringLiteral("40"));
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 40|Ta 0|stand 0"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 40|Ta 0|stand 0"));
+    // Beech plans towards its curve's volume, not towards the 40 typed for spruce.
+    const std::map<QString, double> planCurves = planVolumes("vPlwk");
+    const double beechCurve = curveVolumes().at(QStringLiteral("Bu"));
+    EXPECT_NEAR(planCurves.at(QStringLiteral("Fi")), 40.0, 0.05);
+    EXPECT_NEAR(planCurves.at(QStringLiteral("Bu")), beechCurve, 1e-3 * beechCurve);
+    EXPECT_GT(beechCurve, 42.0);
+}
+
+// The typed targets belong to the field they were typed on, and a refused value is stored nowhere: it
+// neither blocks a later valid entry nor comes back.
+TEST_F(HarvestTargetsScenario, TypedTargetsEndWithTheirFieldAndARefusedValueIsNeverStored)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(QStringLiteral("500")));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 500|Ta 0|stand 0"));
+
+    // The field opened again: fir's 20 m²/ha is planned alone, spruce's 500 m³/ha is gone.
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
+    planning();
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 1));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Ta")));
+    w->TxtNTZZV->setText(QStringLiteral("20"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 20|stand 0"));
+
+    // Spruce's 51 m²/ha is refused by the run, once, and again when another species is chosen: spruce stays
+    // shown, and the 51 is stored nowhere.
+    const QString above50 = QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 5 bis 50 m²/ha.");
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
+    w->TxtNTZZV->setText(QStringLiteral("51"));
+    scriptedDialogs().answerMsgBox();
+    EXPECT_EQ(runShowing(), QStringList({above50}));
+    scriptedDialogs().answerMsgBox();
+    const qsizetype before = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Ta")));
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList({above50}));
+    EXPECT_EQ(w->CombBArt->text(), QStringLiteral("Fi"));
+    EXPECT_EQ(w->TxtNTZZV->text(), QStringLiteral("51"));
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 20|stand 0"));
+
+    // Corrected, spruce's value is taken, and fir shows its own again.
+    w->TxtNTZZV->setText(QStringLiteral("25"));
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Ta")));
+    EXPECT_EQ(w->TxtNTZZV->text(), QStringLiteral("20,0"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 25|Ta 20|stand 0"));
+
+    // Fir's 51 refused by the run: its 20 stays, in the record the next run starts from as in the committed.
+    w->TxtNTZZV->setText(QStringLiteral("51"));
+    scriptedDialogs().answerMsgBox();
+    EXPECT_EQ(runShowing(), QStringList({above50}));
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 25|Ta 20|stand 0"));
+    w->TxtNTZZV->setText(QStringLiteral("40"));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 25|Ta 40|stand 0"));
+
+    // Opened again: nothing typed before is kept, target diameters neither.
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
+    planning();
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
+    for (int i = 1; i <= maxSpecies; ++i)
+        EXPECT_EQ(w->xPlanParameter.ZielBHD(i), 0.0f) << i;
+}
+
+// A target-diameter plan widens the class grid to its targets for itself: a structure view chosen after it
+// derives the grid of the field's trees, and the default plan that follows is the one a fresh start makes
+// with the same entry. The entry is all the panel shows: "Nach Eingriff" of the general settings, chosen in
+// the structure view, is part of it (it gives the equilibrium curve of the stands after the intervention).
+TEST_F(HarvestTargetsScenario, ADefaultPlanAfterATargetDiameterPlanIsTheOneOfAFreshStart)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const QStringList species = {"BAh", "Bu", "Es", "Fi", "Ta"};
+    struct Result
+    {
+        QString standTables;
+        QString plan;
+    };
+    // The volume over the diameter after the intervention, then the default plan.
+    const auto structureThenDefaultPlan = [&](Result &result) {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+        w->OptBP->setValue(structureParameter::Volume, true);
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptnBHDvDf, 2));
+        ASSERT_NO_FATAL_FAILURE(run());
+        result.standTables = storedRows(QStringLiteral("Bestand"));
+        planning();
+        if (w->CheckNTZBHD->value() == CheckBox::Checked)
+            QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(run());
+        result.plan = storedPlan();
+    };
+    Result fresh;
+    ASSERT_NO_FATAL_FAILURE(startAndOpen(mixedForestKey, species));
+    ASSERT_NO_FATAL_FAILURE(structureThenDefaultPlan(fresh));
+
+    Result after;
+    ASSERT_NO_FATAL_FAILURE(startAndOpen(mixedForestKey, species));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
+    const char *diameters[] = {"60", "60", "40", "80", "60"};
+    for (int i = 0; i < species.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, species[i]));
+        w->TxtNTZZBHD->setText(QString::fromLatin1(diameters[i]));
+    }
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(gPlanParameter.ZielBHD(4), 80.0f);
+    ASSERT_NO_FATAL_FAILURE(structureThenDefaultPlan(after));
+
+    for (const auto &[what, a, b] : {std::tuple {"stand tables", after.standTables, fresh.standTables},
+                                     std::tuple {"plan", after.plan, fresh.plan}}) {
+        const QString difference = firstDifference(a, b);
+        EXPECT_TRUE(difference.isEmpty()) << what << ": " << difference.toStdString();
+    }
+}
+
+// "Je Bestand": the value targets are per stand, and their limits the per-hectare ones times the field's
+// area, named in the panel's unit (the mixed forest: 0.16761 ha, 100 to 800 m³/ha give 16.77 to 134.08 m³).
+TEST_F(HarvestTargetsScenario, PerStandTargetsAreHeldToThePerHectareLimitsTimesTheArea)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptInHektar, 2));
+    // 38 m³ of the stand (227 m³/ha) is taken and split over the species' curves.
+    ASSERT_NO_FATAL_FAILURE(typeStandTarget(QStringLiteral("38,0")));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 38.0f);
+    double total = 0.0;
+    for (const auto &[key, volume] : planVolumes("vPlwk"))
+        total += volume;
+    EXPECT_NEAR(total, 38.0, 0.01);
+    // 150 m³ (895 m³/ha) is not.
+    w->TxtNTZZV->setText(QStringLiteral("150"));
+    EXPECT_EQ(
+        runShowing(),
+        QStringList({QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 16,77 bis 134,08 m³.")}));
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 38.0f);
+}
+
+// A plan of ten periods raises the species' upper diameter limits to the top of its 40 classes for its
+// records; the next run on the field derives its class grid from the trees again and is not refused.
+TEST_F(HarvestTargetsScenario, ALongPlanLeavesNoLimitThatRefusesTheNextRun)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const std::pair<QString, const char *> cases[] = {{mixedForestKey, "2"}, {selectionForestKey, "4"}};
+    for (const auto &[key, width] : cases) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_NO_FATAL_FAILURE(startAndOpen(key));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBHDk, 1));
+        w->TxtbStuf->setText(QString::fromLatin1(width));
+        w->CombzRaum->setText(QStringLiteral("50"));
+        for (const int reference : {1, 2}) {
+            SCOPED_TRACE(reference);
+            if (!w->OptGV->value(reference)) {
+                ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, reference));
+            }
+            const QStringList shown = runShowing();
+            EXPECT_TRUE(shown.filter(QStringLiteral("BHD-Stufenbreite")).isEmpty())
+                << shown.join(u'|').toStdString();
+            EXPECT_EQ(gStatusFlags.bNTZOK, vbTrue);
+            EXPECT_EQ(gPlanParameter.gwBezug, reference);
+            EXPECT_EQ(gPlanParameter.nPrognose, 10);
+        }
+    }
+}
+
+// A refused target is told in one box that names its range, and the chart and table of the last run
+// close: they show another entry than the one refused.
+TEST_F(HarvestTargetsScenario, ARefusedTargetIsToldOnceAndTheLastResultCloses)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    ASSERT_NE(chartWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(QStringLiteral("5")));
+    scriptedDialogs().answerMsgBox();
+    EXPECT_EQ(
+        runShowing(),
+        QStringList({QStringLiteral("Zielvorgabe zu klein ! Erlaubt sind Werte von 10 bis 500 m³/ha.")}));
+    QTRY_VERIFY(chartWindow() == nullptr && tableWindow() == nullptr);
+
+    // The target diameter names its range too.
+    w->TxtNTZZV->setText(QStringLiteral("45"));
+    QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
+    w->TxtNTZZBHD->setText(QStringLiteral("125"));
+    scriptedDialogs().answerMsgBox();
+    EXPECT_EQ(
+        runShowing(),
+        QStringList({QStringLiteral("Zieldurchmesser zu groß ! Erlaubt sind Werte von 30 bis 120 cm.")}));
 }
 
 } // namespace
