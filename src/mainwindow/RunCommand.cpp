@@ -13,6 +13,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "runs/RunComputations.h"
+#include "runs/RunResults.h"
 
 #include <QFrame>
 #include <algorithm>
@@ -161,6 +162,11 @@ void MDIFormZEF::ZEFBerechnen()
         asked.emplace(ComputedResult::Curve);
     // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
     const PassedErrorWatch computing;
+    // What the computations store is kept only when they come to their end: a run stopped on the way keeps
+    // the results of the run before.
+    RunResultsUnit results;
+    if (!results.begin(trap))
+        return;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -215,7 +221,7 @@ void MDIFormZEF::ZEFBerechnen()
         }
     }
     userTargets.putBack();
-    if (ErrIn > 0 || computing.left())
+    if (!results.store(trap) || ErrIn > 0 || computing.left())
         return;
 
     if (!trap.step([&] { FrameBArt->setEnabled(true); }))
