@@ -992,6 +992,26 @@ std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVor
     return choice;
 }
 
+namespace {
+
+// Reads the range of one species ("DMin", "DMax") into dMin and dMax; false when the query gives none.
+bool readDiameterRange(const QString &sql, const SqlParams &keys, double &dMin, double &dMax)
+{
+    Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, keys);
+    bool found = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!rs[u"DMin"].isNull()) {
+            dMin = rs[u"DMin"].toDouble();
+            dMax = rs[u"DMax"].toDouble();
+            found = true;
+        }
+    }
+    rs.close();
+    return found;
+}
+
+} // namespace
+
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
 {
     Trap trap(moduleName, QStringLiteral("dbDMaxMinGet"),
@@ -1012,18 +1032,21 @@ void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
                                          "BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ?");
                 else
                     return; // no field open from a known source: the limits stay 0
-                Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {gBestand.KeyFeld, gBestand.KeyBArt(i)});
-                if (rs.recordCount() < 1)
+                const SqlParams keys = {gBestand.KeyFeld, gBestand.KeyBArt(i)};
+                if (readDiameterRange(sql, keys, xDMin(i), xDMax(i)) || gProgSet.AufnahmeStatus != 1)
                     return;
-                for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                    if (!rs[u"DMin"].isNull()) {
-                        const double dMin = rs[u"DMin"].toDouble();
-                        const double dMax = rs[u"DMax"].toDouble();
-                        xDMin(i) = dMin;
-                        xDMax(i) = dMax;
-                    }
-                }
-                rs.close();
+                // A species without a stand summary (a plot imported with the summary of some species
+                // only) takes the range of its measured trees: calipered, tallied or measured for height.
+                readDiameterRange(
+                    QStringLiteral("SELECT Min(d) AS DMin, Max(d) AS DMax FROM ("
+                                   "SELECT (Klupp.D1 + Klupp.D2) / 20.0 AS d FROM Klupp INNER JOIN Baum "
+                                   "ON Baum.KeyFeld = Klupp.KeyFeld AND Baum.KeyBNr = Klupp.KeyBNr "
+                                   "WHERE Klupp.KeyFeld = ?1 AND Baum.Baumart = ?2 "
+                                   "UNION ALL SELECT KeyDuStufe FROM Strichliste WHERE KeyFeld = ?1 "
+                                   "AND KeyBaumart = ?2 "
+                                   "UNION ALL SELECT Durchmesser / 10.0 FROM HoehenUnnum WHERE KeyFeld = ?1 "
+                                   "AND Baumart = ?2)"),
+                    keys, xDMin(i), xDMax(i));
             }))
             return;
     }
