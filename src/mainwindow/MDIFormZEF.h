@@ -534,6 +534,10 @@ private:
     void showSteppedResult();
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
     void showResultAsChart();
+    // Whether the result of the current analysis is there to be shown: the structure view drawn by the
+    // last run, the computed curve, the computed plan. When it is not (the last run of that view
+    // computed nothing), the user is told so.
+    bool resultToShow();
     // "Graphik drucken..."/"Druck": prints when a chart window is open.
     void printShownChart();
 
@@ -541,4 +545,6 @@ private:
     QPointer<frmAbout> m_about;
     QPointer<FrmFeldAusWahl> m_feldAuswahl;
     bool m_startGeometryPending = false;
+    // The last run drew a structure view: its series are there to be shown again.
+    bool m_structureDrawn = false;
 };

@@ -167,6 +167,8 @@ void MDIFormZEF::ZEFBerechnen()
     RunResultsUnit results;
     if (!results.begin(trap))
         return;
+    // A structure view is there to be shown again only once this run has drawn it.
+    m_structureDrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -247,7 +249,10 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     if (!trap.step([&] { computations.GraphikTitel(); }))
         return;
-    if (!trap.step([&] { computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat); }))
+    if (!trap.step([&] {
+            computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
+            m_structureDrawn = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
+        }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
         return;
