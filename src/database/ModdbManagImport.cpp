@@ -306,7 +306,8 @@ void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Record
             const QString column = QString::fromLatin1(b.column);
             const Field value = rows[column];
             std::optional<QString> problem;
-            if (value.isNull()) {
+            // (An empty text is a missing key, as Jet keeps one.)
+            if (value.isNull() || (b.bound == Bound::Species && value.textOrEmpty().isEmpty())) {
                 if (b.required)
                     problem = QStringLiteral("fehlt");
             } else {

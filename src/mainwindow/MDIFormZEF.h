@@ -349,6 +349,8 @@ public:
     BestandStruktur xAnalyseWahl;
     PlwNTZParameter xPlanParameter;
     VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
+    // The last run drew a structure view: xBSADat and the series hold it, to be shown again.
+    bool structureViewDrawn = false;
     VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
     VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
     VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
@@ -545,6 +547,4 @@ private:
     QPointer<frmAbout> m_about;
     QPointer<FrmFeldAusWahl> m_feldAuswahl;
     bool m_startGeometryPending = false;
-    // The last run drew a structure view: its series are there to be shown again.
-    bool m_structureDrawn = false;
 };

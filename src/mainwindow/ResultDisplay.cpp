@@ -85,7 +85,7 @@ bool MDIFormZEF::resultToShow()
 {
     bool exists = true;
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
-        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : m_structureDrawn;
+        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewDrawn;
     else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         exists = gStatusFlags.bNTZOK != vbFalse;
     if (!exists)

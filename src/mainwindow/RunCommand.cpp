@@ -168,7 +168,7 @@ void MDIFormZEF::ZEFBerechnen()
     if (!results.begin(trap))
         return;
     // A structure view is there to be shown again only once this run has drawn it.
-    m_structureDrawn = false;
+    structureViewDrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -251,7 +251,8 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     if (!trap.step([&] {
             computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
-            m_structureDrawn = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
+            structureViewDrawn
+                = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
         }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))

@@ -434,6 +434,7 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          plot + "Baum, Baum 1: Baumart „\u202EFi“ enthält das unsichtbare Zeichen U+202E."},
         {"Baum", "Baumart = char(160)", "KeyBNr = 1",
          plot + "Baum, Baum 1: Baumart „\u00A0“ besteht nur aus Leerzeichen."},
+        {"Feld", "Hauptbaumart = ''", "1 = 1", {}}, // missing, as Jet keeps an empty text
         {"Baum", "AusscheideDatum = '0100-01-01'", "KeyBNr = 3",
          plot + "Baum, Baum 3: AusscheideDatum „0100-01-01“ ist kein mögliches Ausscheidedatum " + years},
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",

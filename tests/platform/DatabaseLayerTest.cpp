@@ -470,6 +470,11 @@ TEST_F(DatabaseLayer, ACommitThatFailsIsNeverTakenForStored)
             EXPECT_TRUE(unit.active());
             EXPECT_FALSE(unit.committed());
         }
+        // An opening that meets the lock names the reader too.
+        EXPECT_TRUE(
+            openingError(sqliteError(nullptr, SQLITE_BUSY), path)
+                .description()
+                .contains(QStringLiteral("gesperrt von „sqlite3“ (Prozess %1)").arg(reader.processId())));
         reader.release();
         unit.commit();
         EXPECT_TRUE(unit.committed());
