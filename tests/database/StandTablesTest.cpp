@@ -403,7 +403,8 @@ TEST_F(StandTables, ASaveMetByAReaderAtItsCommitIsStoredOnlyOnRepeat)
     ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
     static int refusals = 0;
     refusals = 1;
-    sqlite3_commit_hook(DataEnv1.ConndbtZEF.handle(), [](void *) { return refusals-- > 0 ? 1 : 0; }, nullptr);
+    sqlite3_commit_hook(
+        DataEnv1.ConndbtZEF.handle(), [](void *) { return refusals-- > 0 ? 1 : 0; }, nullptr);
     scriptedDialogs().answerError(Trap::Repeat);
     EXPECT_TRUE(dbAufnahmeDatSave(next));
     EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("dbAufnahmeDatSave"));

@@ -4,12 +4,12 @@
 #include "import/windows/FieldSelectionSupport.h"
 
 #include "database/DemoData.h"
-#include "foundation/ErrorTrap.h"
-#include "foundation/modAdoFM.h"
 #include "foundation/DataEnv1.h"
-#include "platform/DatabaseErrors.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
 #include "import/VolumeTableImport.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
