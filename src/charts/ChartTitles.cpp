@@ -76,12 +76,14 @@ void GraphikTitel()
         [] {
             if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
                 return;
+            const int times = (showsOneSurvey() ? 1 : 0) + (gProgSet.bPlwKurve != vbFalse ? 1 : 0);
+            // Without a survey chosen (a run that computed no view, as over calendar years) no year is
+            // named.
+            if (times == 0 || giAufnAktuell < 1 || giAufnAktuell > gBestand.nAufn)
+                return;
             const QString year
                 = QStringLiteral(" -- ") + QString::number(Year(gBestand.AufnDatum(giAufnAktuell)));
-            if (showsOneSurvey())
-                gGraphikTitel += year;
-            if (gProgSet.bPlwKurve != vbFalse)
-                gGraphikTitel += year;
+            gGraphikTitel += year.repeated(times);
         },
     });
 }

@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/TrappedUnit.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
@@ -38,17 +39,6 @@ QString quotedList(const QStringList &names)
     for (const QString &name : names)
         quoted.append(quotedName(name));
     return quoted.join(QStringLiteral(", "));
-}
-
-// Runs one step and tells whether it ran through: false when the user skipped it or left.
-template<class F> bool runWhole(Trap &trap, F &&f)
-{
-    bool ran = false;
-    trap.step([&] {
-        f();
-        ran = true;
-    });
-    return ran;
 }
 
 struct CopiedTable
@@ -319,7 +309,6 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         // read, and what it wrote stays; a failure or a kill leaves the previous field whole (the engine
         // rolls its journal back). The project database is read through the working connection, attached
         // before the unit begins (the engine attaches no file inside one).
-        std::optional<Transaction> unit;
         std::vector<PlannedStatement> indexes;
         done = runWhole(trap,
                         [&] {
@@ -335,14 +324,19 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
                             }
                             prepareBulkWrite(*target);
                         })
-            && runWhole(trap, [&] { unit.emplace(*target, Transaction::Begin::Immediate); })
-            && runWhole(trap, [&] { dropPlotIndexes(*target, indexes); }) && dbTDatLoeschen(*target)
-            && dbLocalImportieren(*source, *target, szfFeld) && runWhole(trap, [&] {
-                   // (Repeated after a failure, it goes on with the index that failed.)
-                   for (; !indexes.empty(); indexes.erase(indexes.begin()))
-                       target->execute(indexes.front().sql, indexes.front().params);
-                   unit->commit();
-               });
+            && runUnit(
+                   trap, *target,
+                   [&] {
+                       indexes.clear();
+                       return runWhole(trap, [&] { dropPlotIndexes(*target, indexes); })
+                           && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
+                           && runWhole(trap, [&] {
+                                  // (Repeated after a failure, it goes on with the index that failed.)
+                                  for (; !indexes.empty(); indexes.erase(indexes.begin()))
+                                      target->execute(indexes.front().sql, indexes.front().params);
+                              });
+                   },
+                   Transaction::Begin::Immediate);
     }
     // Whatever happened, the working and the project connection are left closed (with a trap of its own:
     // the procedure's trap takes no further steps once the user left it).
@@ -384,39 +378,32 @@ bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QStrin
               QStringLiteral("[moddbManag] Sub dbLocalImportieren(cnnQuelle As ADODB.Connection, cnnZiel As "
                              "ADODB.Connection, dbZiel As String, szfFeld As String)"));
     bool attached = false;
-    bool done = false;
-    {
-        std::optional<Transaction> unit;
-        if (runWhole(trap, [&] {
-                FnConnOpenDM(cnnZiel);
-                cnnZiel.attach(cnnQuelle.databasePath(), sourceAlias, true);
-                attached = true;
-                unit.emplace(cnnZiel);
-            })) {
-            done = true;
-            for (const CopiedTable &table : copiedTables()) {
-                if (table.name == QLatin1String("BI_Inventur") && gProgSet.AufnahmeStatus != 2)
-                    continue;
-                bool failed = false;
-                const bool exists = FeldExist(table.name, szfFeld, cnnZiel, &failed);
-                if (failed) {
-                    done = false;
-                    break;
-                }
-                if (exists)
-                    continue;
-                const QString columns = quotedList(table.columns);
-                const QString sql
-                    = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1 WHERE KeyFeld = ?")
-                          .arg(quotedName(table.name), columns, sourceAlias);
-                if (!TabDatAnfuegen(sql, cnnZiel, {szfFeld})) {
-                    done = false;
-                    break;
-                }
-            }
-            done = done && runWhole(trap, [&] { unit->commit(); });
-        }
-    }
+    const bool done
+        = runWhole(trap,
+                   [&] {
+                       FnConnOpenDM(cnnZiel);
+                       cnnZiel.attach(cnnQuelle.databasePath(), sourceAlias, true);
+                       attached = true;
+                   })
+        && runUnit(trap, cnnZiel, [&] {
+               for (const CopiedTable &table : copiedTables()) {
+                   if (table.name == QLatin1String("BI_Inventur") && gProgSet.AufnahmeStatus != 2)
+                       continue;
+                   bool failed = false;
+                   const bool exists = FeldExist(table.name, szfFeld, cnnZiel, &failed);
+                   if (failed)
+                       return false;
+                   if (exists)
+                       continue;
+                   const QString columns = quotedList(table.columns);
+                   const QString sql
+                       = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1 WHERE KeyFeld = ?")
+                             .arg(quotedName(table.name), columns, sourceAlias);
+                   if (!TabDatAnfuegen(sql, cnnZiel, {szfFeld}))
+                       return false;
+               }
+               return true;
+           });
     if (attached) {
         Trap cleanup(moduleName, QStringLiteral("dbLocalImportieren"));
         cleanup.step([&] { cnnZiel.detach(sourceAlias); });
@@ -541,14 +528,12 @@ bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
     static const QStringList inventoryTables
         = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
 
-    std::optional<Transaction> unit;
-    bool done = runWhole(trap, [&] { unit.emplace(cnnZEF); });
-    for (const QString &table : projectTables + inventoryTables) {
-        if (!done)
-            break;
-        done = dbFeldLoeschen(table, szfFeld, cnnZEF);
-    }
-    return done && runWhole(trap, [&] { unit->commit(); });
+    return runUnit(trap, cnnZEF, [&] {
+        for (const QString &table : projectTables + inventoryTables)
+            if (!dbFeldLoeschen(table, szfFeld, cnnZEF))
+                return false;
+        return true;
+    });
 }
 
 void reportDeletionFailed(const QString &szfFeld)
@@ -1007,6 +992,26 @@ std::optional<GenOptionChoice> dbFeldEinstellenGet(GenProgamControlSet &xFeldVor
     return choice;
 }
 
+namespace {
+
+// Reads the range of one species ("DMin", "DMax") into dMin and dMax; false when the query gives none.
+bool readDiameterRange(const QString &sql, const SqlParams &keys, double &dMin, double &dMax)
+{
+    Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, keys);
+    bool found = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!rs[u"DMin"].isNull()) {
+            dMin = rs[u"DMin"].toDouble();
+            dMax = rs[u"DMax"].toDouble();
+            found = true;
+        }
+    }
+    rs.close();
+    return found;
+}
+
+} // namespace
+
 void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
 {
     Trap trap(moduleName, QStringLiteral("dbDMaxMinGet"),
@@ -1027,18 +1032,21 @@ void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
                                          "BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ?");
                 else
                     return; // no field open from a known source: the limits stay 0
-                Recordset rs = FnRsOpen(DataEnv1.ConndbtZEF, sql, {gBestand.KeyFeld, gBestand.KeyBArt(i)});
-                if (rs.recordCount() < 1)
+                const SqlParams keys = {gBestand.KeyFeld, gBestand.KeyBArt(i)};
+                if (readDiameterRange(sql, keys, xDMin(i), xDMax(i)) || gProgSet.AufnahmeStatus != 1)
                     return;
-                for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                    if (!rs[u"DMin"].isNull()) {
-                        const double dMin = rs[u"DMin"].toDouble();
-                        const double dMax = rs[u"DMax"].toDouble();
-                        xDMin(i) = dMin;
-                        xDMax(i) = dMax;
-                    }
-                }
-                rs.close();
+                // A species without a stand summary (a plot imported with the summary of some species
+                // only) takes the range of its measured trees: calipered, tallied or measured for height.
+                readDiameterRange(
+                    QStringLiteral("SELECT Min(d) AS DMin, Max(d) AS DMax FROM ("
+                                   "SELECT (Klupp.D1 + Klupp.D2) / 20.0 AS d FROM Klupp INNER JOIN Baum "
+                                   "ON Baum.KeyFeld = Klupp.KeyFeld AND Baum.KeyBNr = Klupp.KeyBNr "
+                                   "WHERE Klupp.KeyFeld = ?1 AND Baum.Baumart = ?2 "
+                                   "UNION ALL SELECT KeyDuStufe FROM Strichliste WHERE KeyFeld = ?1 "
+                                   "AND KeyBaumart = ?2 "
+                                   "UNION ALL SELECT Durchmesser / 10.0 FROM HoehenUnnum WHERE KeyFeld = ?1 "
+                                   "AND Baumart = ?2)"),
+                    keys, xDMin(i), xDMax(i));
             }))
             return;
     }

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -145,8 +147,183 @@ void appendRows(const ImportedTable &table, const QString &key, Recordset *sourc
     target.close();
 }
 
+// What a department column may hold, as every importer bounds it (ImportLimits.h).
+enum class Bound { SurveyDate, LeavingDate, TreeNumber, Species, DiameterMm, DiameterCm, HeightM, Count };
+
+struct ColumnBound
+{
+    const char *table;
+    const char *column;
+    Bound bound;
+    // A missing value: refused, or taken as missing (a tree not measured, a reason not known).
+    bool required;
+};
+
+// The plot's surveys (area and date) are checked on their own, with the messages of the survey.
+constexpr ColumnBound columnBounds[] = {
+    {"Feld", "Hauptbaumart", Bound::Species, false},
+    {"Baum", "KeyBNr", Bound::TreeNumber, true},
+    {"Baum", "Baumart", Bound::Species, false},
+    {"Baum", "AusscheideDatum", Bound::LeavingDate, false},
+    {"Baumarten", "KeyBaumart", Bound::Species, false},
+    {"FlaechenAuswertung", "KeyBaumart", Bound::Species, false},
+    {"FlaechenAuswertung", "KeyAufnahme", Bound::SurveyDate, true},
+    {"HoehenkurvePara", "KeyBaumart", Bound::Species, false},
+    {"HoehenkurvePara", "KeyAufnahme", Bound::SurveyDate, true},
+    {"HoehenNum", "KeyAufnahme", Bound::SurveyDate, true},
+    {"HoehenNum", "KeyBNr", Bound::TreeNumber, true},
+    {"HoehenNum", "HoeheGesamt_m", Bound::HeightM, false},
+    {"HoehenUnnum", "KeyAufnahme", Bound::SurveyDate, true},
+    {"HoehenUnnum", "Baumart", Bound::Species, false},
+    {"HoehenUnnum", "Durchmesser_mm", Bound::DiameterMm, false},
+    {"HoehenUnnum", "HoeheGesamt_m", Bound::HeightM, false},
+    {"Klupp", "KeyAufnahme", Bound::SurveyDate, true},
+    {"Klupp", "KeyBNr", Bound::TreeNumber, true},
+    {"Klupp", "D1_mm", Bound::DiameterMm, false},
+    {"Klupp", "D2_mm", Bound::DiameterMm, false},
+    {"Strichliste", "KeyBaumart", Bound::Species, false},
+    {"Strichliste", "KeyAufnahme", Bound::SurveyDate, true},
+    {"Strichliste", "KeyDuStufe", Bound::DiameterCm, false},
+    {"Strichliste", "AnzahlBB", Bound::Count, false},
+    {"Strichliste", "AnzahlAB", Bound::Count, false},
+};
+
+[[noreturn]] void refusePlot(const FeldIDSatz &plot, const QString &problem)
+{
+    raiseError(vbErr::InvalidCall,
+               QStringLiteral("Die Versuchsfläche „%1“ (Nummer %2) wird nicht importiert: %3.")
+                   .arg(plot.KeyFeld)
+                   .arg(plot.IDFeld)
+                   .arg(problem));
+}
+
+// The value as read: a number in the user's notation, in full; anything else as its text.
+QString shownValue(const Field &value)
+{
+    const SqlValue &v = value.value();
+    if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real)
+        return numberAsRead(value.toDouble());
+    return value.textOrEmpty();
+}
+
+// The number a field holds; none for a text that is no number.
+std::optional<double> numberOf(const Field &value)
+{
+    const SqlValue &v = value.value();
+    if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real)
+        return value.toDouble();
+    bool ok = false;
+    const double number = value.textOrEmpty().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<Date> dateOf(const Field &value)
+{
+    try {
+        return value.toDate();
+    } catch (const RuntimeError &) {
+        return std::nullopt;
+    }
+}
+
+// Why the value cannot be true under the bound; nothing when it can.
+std::optional<QString> boundProblem(Bound bound, const Field &value)
+{
+    switch (bound) {
+    case Bound::SurveyDate:
+    case Bound::LeavingDate:
+        if (const std::optional<Date> day = dateOf(value); day && isPossibleSurveyDate(*day))
+            return std::nullopt;
+        return bound == Bound::SurveyDate ? impossibleSurveyDateProblem() : impossibleLeavingDateProblem();
+    case Bound::Species:
+        return keyTextProblem(value.textOrEmpty());
+    default:
+        break;
+    }
+    const std::optional<double> number = numberOf(value);
+    if (!number)
+        return QStringLiteral("ist keine Zahl");
+    const double x = *number;
+    switch (bound) {
+    case Bound::TreeNumber:
+        if (x == std::floor(x) && x >= 1.0 && x <= 32767.0)
+            return std::nullopt;
+        return QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
+    case Bound::DiameterMm:
+        if (x > 0.0 && x <= largestTreeDiameterCm * 10.0)
+            return std::nullopt;
+        return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)")
+            .arg(largestTreeDiameterCm * 10.0);
+    case Bound::DiameterCm:
+        if (x > 0.0 && x <= largestTreeDiameterCm)
+            return std::nullopt;
+        return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)")
+            .arg(largestTreeDiameterCm);
+    case Bound::HeightM:
+        if (x > 0.0 && x <= largestTreeHeightM)
+            return std::nullopt;
+        return QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis %1 m)").arg(largestTreeHeightM);
+    case Bound::Count:
+        if (x == std::floor(x) && x >= 0.0 && x <= 32767.0)
+            return std::nullopt;
+        return QStringLiteral("ist keine mögliche Anzahl (ganze Zahl von 0 bis 32767)");
+    default:
+        return std::nullopt;
+    }
+}
+
+// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005".
+QString rowPlace(const QString &table, const Recordset &rows)
+{
+    QString place = table;
+    const auto has = [&](const char16_t *column) {
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            if (rows.field(i).name().compare(QStringView(column), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (has(u"KeyBNr") && !rows[u"KeyBNr"].isNull())
+        place += QStringLiteral(", Baum %1").arg(shownValue(rows[u"KeyBNr"]));
+    else if (has(u"KeyCounter") && !rows[u"KeyCounter"].isNull())
+        place += QStringLiteral(", Höhe Nr. %1").arg(shownValue(rows[u"KeyCounter"]));
+    if (has(u"KeyAufnahme") && !rows[u"KeyAufnahme"].isNull()) {
+        if (const std::optional<Date> day = dateOf(rows[u"KeyAufnahme"]); day && isPossibleSurveyDate(*day))
+            place += QStringLiteral(", Aufnahme vom %1").arg(shortDateText(*day));
+    }
+    return place;
+}
+
+// Refuses the plot when a row of the table holds a value that cannot be true: the computations would
+// fail on it far from its cause. Names the plot, the row (table, tree, survey) and the value.
+void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Recordset &rows)
+{
+    if (rows.recordCount() == 0)
+        return;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        for (const ColumnBound &b : columnBounds) {
+            if (table != QLatin1String(b.table))
+                continue;
+            const QString column = QString::fromLatin1(b.column);
+            const Field value = rows[column];
+            std::optional<QString> problem;
+            // (An empty text is a missing key, as Jet keeps one.)
+            if (value.isNull() || (b.bound == Bound::Species && value.textOrEmpty().isEmpty())) {
+                if (b.required)
+                    problem = QStringLiteral("fehlt");
+            } else {
+                problem = boundProblem(b.bound, value);
+            }
+            if (!problem)
+                continue;
+            const QString shown = value.isNull() ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
+            refusePlot(plot,
+                       QStringLiteral("%1: %2%3 %4").arg(rowPlace(table, rows), column, shown, *problem));
+        }
+    }
+}
+
 // Refuses the plot when one of its surveys (the source rows of Aufnahme) has a date or an area that
-// cannot be true: the computations would fail on it far from its cause. A missing area stays allowed.
+// cannot be true. A missing area stays allowed.
 void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
 {
     if (surveys.recordCount() == 0)
@@ -154,28 +331,27 @@ void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
     for (surveys.moveFirst(); !surveys.eof(); surveys.moveNext()) {
         const Field date = surveys[u"KeyAufnahme"];
         const Field area = surveys[u"Feldgroesse"];
-        QString problem;
-        std::optional<Date> day;
-        if (!date.isNull()) {
-            try {
-                day = date.toDate();
-            } catch (const RuntimeError &) { }
-        }
+        const std::optional<Date> day = date.isNull() ? std::nullopt : dateOf(date);
         if (date.isNull())
-            problem = QStringLiteral("eine Aufnahme hat kein Datum");
-        else if (!day || !isPossibleSurveyDate(*day))
-            problem = QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem());
-        else if (!area.isNull() && !isPossiblePlotArea(area.toDouble()))
-            problem = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
-                                     "(mindestens %3 ha, 1 m²)")
-                          .arg(QLocale().toString(area.toDouble(), 'g', 6), shortDateText(*day),
-                               QLocale().toString(smallestPlotAreaHa, 'f', 4));
-        if (!problem.isEmpty())
-            raiseError(vbErr::InvalidCall,
-                       QStringLiteral("Die Versuchsfläche „%1“ (Nummer %2) wird nicht importiert: %3.")
-                           .arg(plot.KeyFeld)
-                           .arg(plot.IDFeld)
-                           .arg(problem));
+            refusePlot(plot, QStringLiteral("eine Aufnahme hat kein Datum"));
+        if (!day || !isPossibleSurveyDate(*day))
+            refusePlot(plot,
+                       QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem()));
+        if (area.isNull())
+            continue;
+        const std::optional<double> hectares = numberOf(area);
+        if (!hectares || !isPossiblePlotArea(*hectares))
+            refusePlot(plot,
+                       QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
+                                      "(mindestens %3 ha, 1 m²)")
+                           .arg(shownValue(area), shortDateText(*day),
+                                QLocale().toString(smallestPlotAreaHa, 'f', 4)));
+        // The records hold areas as singles.
+        if (*hectares > double(std::numeric_limits<float>::max()))
+            refusePlot(plot,
+                       QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
+                                      "(zu groß)")
+                           .arg(shownValue(area), shortDateText(*day)));
     }
 }
 
@@ -219,6 +395,9 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                    QStringLiteral("Die Versuchsfläche mit der Nummer %1 hat keinen Feldschlüssel und kann "
                                   "nicht importiert werden.")
                        .arg(xFeldID.IDFeld));
+    // A key no text import would take (ImportLimits.h) is refused here as well.
+    if (const std::optional<QString> problem = keyTextProblem(xFeldID.KeyFeld))
+        refusePlot(xFeldID, QStringLiteral("der Feldschlüssel %1").arg(*problem));
     if (cnnZiel.state() == 0)
         cnnZiel.open();
 
@@ -241,6 +420,7 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                     Recordset source = departmentRecordset(sourceQuery(table), {xFeldID.IDFeld});
                     if (table.name == QLatin1String("Aufnahme"))
                         refuseImpossibleSurveys(xFeldID, source);
+                    refuseImpossibleValues(xFeldID, table.name, source);
                     appendRows(table, xFeldID.KeyFeld, &source, cnnZiel);
                     source.close();
                 }

@@ -7,12 +7,12 @@
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/TrappedUnit.h"
 #include "foundation/modAdoFM.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
 #include <QString>
-#include <optional>
 
 // The working connection, opened; nullptr when it could not be reached (the error window has said why).
 inline Connection *openWorkingConnection(Trap &trap)
@@ -25,34 +25,23 @@ inline Connection *openWorkingConnection(Trap &trap)
 
 // Empties `table` and appends the rows that addRows(Recordset &) writes, one statement a trap step;
 // addRows says false when the procedure must leave, which rolls the unit back. True only when the new
-// content was committed. The working connection is closed afterwards unless keepOpen is set.
+// content was committed (a repeated commit after the engine dropped the unit writes it anew). The
+// working connection is closed afterwards unless keepOpen is set.
 template<class AddRows>
 bool replaceTableContent(Trap &trap, const QString &table, AddRows &&addRows, bool keepOpen = false)
 {
     Connection *conn = openWorkingConnection(trap);
     if (!conn)
         return false;
-    bool committed = false;
-    {
-        std::optional<Transaction> unit;
+    // Nothing is changed outside the unit.
+    const bool committed = runUnit(trap, *conn, [&] {
         Recordset rs;
-        // Nothing is changed outside the unit.
-        if (!trap.step([&] { unit.emplace(*conn); }) || !unit)
-            return false;
-        if (!TabDatLoeschen(table, *conn))
-            return false;
-        if (!trap.step([&] { rs.openTable(table, *conn); }))
-            return false;
-        if (!addRows(rs))
-            return false;
-        if (!trap.step([&] {
-                rs.close();
-                unit->commit();
-                committed = true;
-            }))
-            return false;
-    }
+        return TabDatLoeschen(table, *conn) && runWhole(trap, [&] { rs.openTable(table, *conn); })
+            && addRows(rs) && runWhole(trap, [&] { rs.close(); });
+    });
+    if (!committed)
+        return false;
     if (!keepOpen)
         trap.step([&] { CloseConnDb(*conn); });
-    return committed;
+    return true;
 }

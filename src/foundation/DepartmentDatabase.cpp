@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <sys/stat.h>
 
 namespace {
 
@@ -53,24 +52,6 @@ void requirePlotTables(Connection &db, const QString &path)
                QStringLiteral("Die Datei '%1' enthält keine Datenbank der Versuchsflächen (es fehlt: %2).")
                    .arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))),
                path);
-}
-
-// What a path names that is no regular file, as the user is told; empty for a regular file or a path
-// that names nothing. Only its status is read: a pipe opened for reading would wait for a writer.
-QString otherFileKind(const QString &path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
-        return {};
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("eine benannte Pipe (FIFO)");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-        return QStringLiteral("eine Gerätedatei");
-    if (S_ISSOCK(status.st_mode))
-        return QStringLiteral("ein Socket");
-    return QStringLiteral("keine gewöhnliche Datei");
 }
 
 } // namespace

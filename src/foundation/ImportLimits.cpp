@@ -1,5 +1,7 @@
 #include "foundation/ImportLimits.h"
 
+#include <QList>
+#include <QLocale>
 #include <cmath>
 
 bool isPossiblePlotArea(double hectares)
@@ -28,6 +30,20 @@ QString impossibleSurveyDateProblem()
         .arg(latestSurveyYear());
 }
 
+QString impossibleLeavingDateProblem()
+{
+    return QStringLiteral("ist kein mögliches Ausscheidedatum (%1 bis %2)")
+        .arg(earliestSurveyYear)
+        .arg(latestSurveyYear());
+}
+
+QString numberAsRead(double value)
+{
+    const double size = std::abs(value);
+    const bool plain = value == 0.0 || (size >= 1e-4 && size < 1e15);
+    return QLocale().toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
 QString possibleSurveyDateSql(const QString &column)
 {
     // CASE, not AND: SQLite does not promise to test IsDate before Year(), which stops on no date.
@@ -37,6 +53,37 @@ QString possibleSurveyDateSql(const QString &column)
         .arg(latestSurveyYear());
 }
 
+namespace {
+
+// A character that shows nothing of its own where a key is listed: a blank, a filler that is drawn blank,
+// a mark that only combines with a letter, a character of private use (no font shows it as anything) or
+// the replacement character of text that could not be read.
+bool showsNothingOfItsOwn(char32_t c)
+{
+    switch (c) {
+    case U'\u115F': // Hangul choseong filler
+    case U'\u1160': // Hangul jungseong filler
+    case U'\u2800': // Braille pattern blank
+    case U'\u3164': // Hangul filler
+    case U'\uFFA0': // halfwidth Hangul filler
+    case U'\uFFFD': // replacement character
+        return true;
+    default:
+        break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_PrivateUse:
+        return true;
+    default:
+        return QChar::isSpace(c);
+    }
+}
+
+} // namespace
+
 std::optional<QString> keyTextProblem(const QString &key)
 {
     if (key.isEmpty())
@@ -44,7 +91,9 @@ std::optional<QString> keyTextProblem(const QString &key)
     if (key.size() > longestKeyText)
         return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
     bool blank = true;
-    for (const char32_t c : key.toUcs4()) {
+    bool nothingShown = true;
+    const QList<uint> characters = key.toUcs4();
+    for (const char32_t c : characters) {
         switch (QChar::category(c)) {
         case QChar::Other_Control:
             return QStringLiteral("enthält Steuerzeichen");
@@ -55,9 +104,14 @@ std::optional<QString> keyTextProblem(const QString &key)
                 .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
         default:
             blank = blank && QChar::isSpace(c);
+            nothingShown = nothingShown && showsNothingOfItsOwn(c);
         }
     }
     if (blank)
         return QStringLiteral("besteht nur aus Leerzeichen");
+    if (nothingShown)
+        return QStringLiteral("enthält kein sichtbares Zeichen");
+    if (QChar::isSpace(characters.last()))
+        return QStringLiteral("endet mit einem Leerzeichen");
     return std::nullopt;
 }

@@ -29,12 +29,21 @@ int latestSurveyYear();
 bool isPossibleSurveyDate(const Date &date);
 // "ist kein mögliches Aufnahmedatum (1800 bis 2027)", the problem as a message states it after the value.
 QString impossibleSurveyDateProblem();
+// A tree leaves the plot on a day within the same bounds: "ist kein mögliches Ausscheidedatum (1800 bis
+// 2027)".
+QString impossibleLeavingDateProblem();
 // An SQL condition that is true exactly when the column holds a stored date (ISO text, a real calendar
 // day, with or without a valid time) of a possible survey; false or Null otherwise.
 QString possibleSurveyDateSql(const QString &column);
 
+// A number as a refusal names the value it read: every digit it holds, in the user's notation ("10.000,01",
+// "-5", "40.000"), with an exponent only for a value below 10^-4 or from 10^15 on ("1E-09", "1E+300").
+QString numberAsRead(double value);
+
 // Why a text cannot be a key (field, species, table name, leaving reason), or nothing when it can be:
-// empty ("fehlt"), only blanks (no-break spaces count), longer than longestKeyText characters, or holding
-// characters that do not show (control and format characters, line and paragraph separators): such a
-// key looks like another and cannot be told apart in a list.
+// empty ("fehlt"), only blanks (no-break spaces count), longer than longestKeyText characters, holding
+// characters that do not show (control and format characters, line and paragraph separators), only
+// characters that show nothing of their own (blanks, the Hangul and Braille blanks, combining marks
+// without a letter, private-use characters, the replacement character U+FFFD), or ending with a blank:
+// such a key looks like another and cannot be told apart in a list.
 std::optional<QString> keyTextProblem(const QString &key);

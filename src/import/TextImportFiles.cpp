@@ -643,6 +643,8 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         const std::optional<Date> leaving = fileDate(line.cell(9));
         if (!leaving)
             return fault(9, noDate);
+        if (!isPossibleSurveyDate(*leaving))
+            return fault(9, impossibleLeavingDateProblem());
         baum.AusscheideDatum = *leaving;
     }
 

@@ -4,6 +4,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/TrappedUnit.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/InventoryAttachment.h"
 #include "inventory/InventoryLoad.h"
@@ -97,47 +98,45 @@ bool importPseudoField(Trap &trap, const QString &key, Connection &cnn, QString 
     {
         // The engine attaches no file inside a unit: the copy and the tree pairs find it attached.
         InventoryAttachment inventory(cnn);
-        Transaction unit(cnn);
-        if (gBIDat.bBAGOK) {
+        committed = runUnit(trap, cnn, [&] {
+            if (gBIDat.bBAGOK) {
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Baumarten"), key, cnn))
+                        BIBaumartenAddNew(QStringLiteral("Baumarten"), key, cnn);
+                });
+            }
+            if (gBIDat.bBAGOK && gBIDat.bBIKopiert) {
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Feld"), key, cnn))
+                        BIFeldAddNew(QStringLiteral("Feld"), key, cnn);
+                });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("DatQuelle"), key, cnn))
+                        BIQuelleAddNew(QStringLiteral("DatQuelle"), key, cnn);
+                });
+                trap.step([&] { dbBIInventurPaare(key, cnn); });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
+                        dbBIAufnahmeSave(QStringLiteral("Aufnahme"), key, cnn);
+                });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("BI_Zuwachs"), key, cnn))
+                        dbBIZuwachsSave(QStringLiteral("BI_Zuwachs"), key, cnn);
+                });
+            }
+            // A field without trees or surveys cannot be opened: nothing of it is kept.
+            QString empty;
             trap.step([&] {
-                if (holdsNoRows(QStringLiteral("Baumarten"), key, cnn))
-                    BIBaumartenAddNew(QStringLiteral("Baumarten"), key, cnn);
+                if (holdsNoRows(QStringLiteral("BI_Inventur"), key, cnn))
+                    empty = QStringLiteral("keinen Baum");
+                else if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
+                    empty = QStringLiteral("keine Aufnahme");
             });
-        }
-        if (gBIDat.bBAGOK && gBIDat.bBIKopiert) {
-            trap.step([&] {
-                if (holdsNoRows(QStringLiteral("Feld"), key, cnn))
-                    BIFeldAddNew(QStringLiteral("Feld"), key, cnn);
-            });
-            trap.step([&] {
-                if (holdsNoRows(QStringLiteral("DatQuelle"), key, cnn))
-                    BIQuelleAddNew(QStringLiteral("DatQuelle"), key, cnn);
-            });
-            trap.step([&] { dbBIInventurPaare(key, cnn); });
-            trap.step([&] {
-                if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
-                    dbBIAufnahmeSave(QStringLiteral("Aufnahme"), key, cnn);
-            });
-            trap.step([&] {
-                if (holdsNoRows(QStringLiteral("BI_Zuwachs"), key, cnn))
-                    dbBIZuwachsSave(QStringLiteral("BI_Zuwachs"), key, cnn);
-            });
-        }
-        // A field without trees or surveys cannot be opened: nothing of it is kept.
-        QString empty;
-        trap.step([&] {
-            if (holdsNoRows(QStringLiteral("BI_Inventur"), key, cnn))
-                empty = QStringLiteral("keinen Baum");
-            else if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
-                empty = QStringLiteral("keine Aufnahme");
+            if (!empty.isEmpty() && refusal)
+                *refusal = QStringLiteral("Das Feld „%1“ enthielte %2: Es wurde nichts importiert.")
+                               .arg(key, empty);
+            return !trap.left() && empty.isEmpty();
         });
-        if (!empty.isEmpty() && refusal)
-            *refusal
-                = QStringLiteral("Das Feld „%1“ enthielte %2: Es wurde nichts importiert.").arg(key, empty);
-        if (!trap.left() && empty.isEmpty()) {
-            unit.commit();
-            committed = true;
-        }
     }
     cnn.close();
     return committed;

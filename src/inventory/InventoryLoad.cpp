@@ -175,8 +175,8 @@ QString faultText(const Recordset &rs)
     return place
         + QStringLiteral("%1 „%2“ ist nicht möglich (%3)")
               .arg(QString::fromUtf8(r.name),
-                   r.surveyDate ? value.textOrEmpty() : QLocale().toString(value.toDouble(), 'g', 6),
-                   allowed(r));
+                   // As read: a value refused for lying beyond a bound is not rounded onto it.
+                   r.surveyDate ? value.textOrEmpty() : numberAsRead(value.toDouble()), allowed(r));
 }
 
 // False when no row of the source tables breaks a rule, whatever it joins to. Each table is looked at on
@@ -411,6 +411,12 @@ QString SqlInventurFilterBilden(std::int16_t mode, const BIInventurSatz &rec)
     else if (mode == 2)
         add(rec.Inventur, rec.nInventur);
     return terms.join(QStringLiteral(" OR "));
+}
+
+QString pseudoFieldKeyRefusal(const QString &key, const QString &problem)
+{
+    return QStringLiteral("Der Feldschlüssel „%1“ %2. Bitte die Bezeichnung oder die Nummer ändern.")
+        .arg(key, problem);
 }
 
 QString BINameBereinigen(const QString &name)

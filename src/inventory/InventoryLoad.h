@@ -78,3 +78,7 @@ QString SqlInventurFilterBilden(std::int16_t mode, const BIInventurSatz &rec);
 
 // The name up to its first "/" or "\", without blanks, "_" and "-": "WET 12_a-b/07" gives "WET12ab".
 QString BINameBereinigen(const QString &name);
+
+// The message that refuses a pseudo-field key no text import would take (keyTextProblem, ImportLimits.h),
+// naming the key and its problem.
+QString pseudoFieldKeyRefusal(const QString &key, const QString &problem);

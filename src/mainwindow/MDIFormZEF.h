@@ -374,6 +374,8 @@ public:
     BestandStruktur xAnalyseWahl;
     PlwNTZParameter xPlanParameter;
     VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
+    // The last run drew a structure view: xBSADat and the series hold it, to be shown again.
+    bool structureViewDrawn = false;
     VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
     VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
     VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
@@ -567,6 +569,10 @@ private:
     void showSteppedResult();
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
     void showResultAsChart();
+    // Whether the result of the current analysis is there to be shown: the structure view drawn by the
+    // last run, the computed curve, the computed plan. When it is not (the last run of that view
+    // computed nothing), the user is told so.
+    bool resultToShow();
     // "Graphik drucken..."/"Druck": prints when a chart window is open.
     void printShownChart();
 

@@ -55,7 +55,8 @@ void MDIFormZEF::showResultAsChart()
     Toolbar1->setButtonEnabled(toolbarPosition::Druck, true);
     mnuDatei->setEnabled(menuSave, false);
     mnuDatei->setEnabled(menuPrint, true);
-    GraphikShow();
+    if (resultToShow())
+        GraphikShow();
 }
 
 void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
@@ -128,6 +129,8 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
                 mnuDatei->setEnabled(menuPrint, false);
             },
             [&] {
+                if (!resultToShow())
+                    return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
@@ -270,6 +273,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 gProgSet.Darstellung = 2;
             },
             [&] {
+                if (!resultToShow())
+                    return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis
                     && gAnalyseWahl.BSAIndex < structureView::Curve) {
                     ::GraphikTitel();

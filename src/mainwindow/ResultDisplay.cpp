@@ -81,6 +81,21 @@ void MDIFormZEF::GraphikShow()
     });
 }
 
+bool MDIFormZEF::resultToShow()
+{
+    bool exists = true;
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
+        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewDrawn;
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+        exists = gStatusFlags.bNTZOK != vbFalse;
+    if (!exists)
+        MsgBox(
+            QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die letzte Berechnung hat kein Ergebnis "
+                           "für sie ergeben."),
+            vbOKOnly | vbInformation);
+    return exists;
+}
+
 void MDIFormZEF::DatDarstellen()
 {
     if (curveShown())
@@ -208,6 +223,8 @@ void MDIFormZEF::FniAufnNext()
 
 void MDIFormZEF::showSteppedResult()
 {
+    if (!resultToShow())
+        return;
     if (gProgSet.Darstellung == 1) {
         GraphikShow();
     } else if (gProgSet.Darstellung == 2) {

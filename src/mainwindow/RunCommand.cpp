@@ -14,6 +14,7 @@
 #include "platform/DialogService.h"
 #include "platform/VbFormat.h"
 #include "runs/RunComputations.h"
+#include "runs/RunResults.h"
 
 #include <QFrame>
 #include <algorithm>
@@ -183,6 +184,13 @@ void MDIFormZEF::ZEFBerechnen()
         asked.emplace(ComputedResult::Curve);
     // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
     const PassedErrorWatch computing;
+    // What the computations store is kept only when they come to their end: a run stopped on the way keeps
+    // the results of the run before.
+    RunResultsUnit results;
+    if (!results.begin(trap))
+        return;
+    // A structure view is there to be shown again only once this run has drawn it.
+    structureViewDrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -237,7 +245,7 @@ void MDIFormZEF::ZEFBerechnen()
         }
     }
     userTargets.putBack();
-    if (ErrIn > 0 || computing.left())
+    if (!results.store(trap) || ErrIn > 0 || computing.left())
         return;
 
     if (!trap.step([&] { FrameBArt->setEnabled(true); }))
@@ -263,7 +271,11 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     if (!trap.step([&] { computations.GraphikTitel(); }))
         return;
-    if (!trap.step([&] { computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat); }))
+    if (!trap.step([&] {
+            computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
+            structureViewDrawn
+                = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
+        }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
         return;

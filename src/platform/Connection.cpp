@@ -577,7 +577,7 @@ Transaction::Transaction(Connection &connection, Begin begin)
 
 Transaction::~Transaction()
 {
-    if (m_done)
+    if (m_state != State::Open)
         return;
     try {
         end(false);
@@ -598,18 +598,23 @@ void Transaction::rollback()
 
 void Transaction::end(bool commit)
 {
-    if (m_done)
+    if (m_state == State::Committed)
         return;
+    if (m_state == State::RolledBack) {
+        if (commit)
+            raiseUnitLost();
+        return;
+    }
     Connection &c = m_connection;
     if (m_level != c.m_unitDepth)
         raiseError(vbErr::InternalError, QStringLiteral("Eine innere Transaktion ist noch offen."));
-    m_done = true;
     const bool lost = c.m_unitLost;
     // The unit's own statements run even while the connection is marked closed.
     const bool wasOpen = c.m_open;
     c.m_open = true;
     c.m_unitLost = false;
-    auto finish = [&] {
+    auto finish = [&](State state) {
+        m_state = state;
         c.m_open = wasOpen;
         c.m_unitDepth = m_level - 1;
         // Once the engine dropped the transaction, the outer units cannot go on either.
@@ -627,13 +632,19 @@ void Transaction::end(bool commit)
             }
         }
     } catch (...) {
-        // A failed COMMIT leaves the transaction open: undo it, so that nothing half is kept.
+        if (commit && m_level == 1 && c.m_db && !sqlite3_get_autocommit(c.m_db)) {
+            // The engine keeps the transaction (another program still reads the file): the unit stays
+            // open, to be committed again or rolled back.
+            c.m_open = wasOpen;
+            throw;
+        }
+        // Nothing of the unit is kept: undo what the engine left open.
         if (m_level == 1 && c.m_db && !sqlite3_get_autocommit(c.m_db))
             sqlite3_exec(c.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        finish();
+        finish(State::RolledBack);
         throw;
     }
-    finish();
+    finish(commit && !lost ? State::Committed : State::RolledBack);
     if (lost && commit)
         raiseUnitLost();
 }

@@ -200,6 +200,11 @@ private:
 // without commit it rolls back. A unit begun while another is open on the same connection becomes a
 // savepoint of it: its commit keeps its work for the outer unit, its rollback undoes only its own
 // work, and everything is written or undone with the outer unit.
+//
+// A commit that fails raises, and the unit is then not committed. While the engine keeps the
+// transaction open (another program still reads the file), the unit stays active: commit() tries
+// again, and the destructor rolls it back. Once the engine has dropped it, the unit is over: every
+// later commit() raises as well, so that a repeated commit never passes for a stored one.
 class Transaction
 {
 public:
@@ -214,14 +219,18 @@ public:
 
     void commit();
     void rollback();
-    bool active() const { return !m_done; }
+    // Still open: neither committed nor rolled back.
+    bool active() const { return m_state == State::Open; }
+    bool committed() const { return m_state == State::Committed; }
 
 private:
+    enum class State { Open, Committed, RolledBack };
+
     void end(bool commit);
 
     Connection &m_connection;
     int m_level = 0;
-    bool m_done = false;
+    State m_state = State::Open;
 };
 
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
@@ -137,6 +139,9 @@ RuntimeError openingError(const RuntimeError &error, const QString &path)
     if (error.description().contains(path) || error.description().contains(shown))
         return error;
     QString reason = journalInTheWay(path);
+    if (error.number() == dbErr::Locked)
+        if (const QString holders = lockHolders(path); !holders.isEmpty())
+            reason = QStringLiteral("gesperrt von %1").arg(holders);
     if (!reason.isEmpty())
         reason = QStringLiteral(" (%1)").arg(reason);
     return RuntimeError(error.number(),
@@ -147,8 +152,40 @@ RuntimeError openingError(const RuntimeError &error, const QString &path)
 
 void raiseMissingDatabase(const QString &path)
 {
+    if (const QString kind = otherFileKind(path); !kind.isEmpty())
+        raiseError(dbErr::NotADatabase,
+                   QStringLiteral("'%1' ist %2, keine Datenbankdatei, und kann nicht geöffnet werden.")
+                       .arg(QDir::toNativeSeparators(path), kind),
+                   path);
     raiseError(dbErr::FileNotFound, QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(path),
                path);
+}
+
+QString otherFileKind(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return QStringLiteral("eine Verknüpfung, die im Kreis verweist");
+        struct stat link = {};
+        if (error == ENOENT && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return QStringLiteral("eine Verknüpfung auf '%1', die es nicht gibt")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+        return {};
+    }
+    if (S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("eine Gerätedatei");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("ein Socket");
+    return QStringLiteral("keine gewöhnliche Datei");
 }
 
 bool statementSaves(sqlite3_stmt *stmt)
@@ -166,23 +203,24 @@ bool statementSaves(sqlite3_stmt *stmt)
 
 namespace {
 
-// True when another program holds one of the engine's locks on the database file.
-bool lockedByAnotherProgram(const QString &path)
+// The processes other than this one that hold one of the engine's locks on the database file.
+std::vector<qint64> lockingProcesses(const QString &path)
 {
     // The engine's locks lie on these bytes of the file (its lock page at 1 GiB): the pending and the
     // reserved byte and the shared range. The system's lock table is read rather than asked through a
     // descriptor of the file: closing one would drop the locks this program holds on it.
     constexpr qint64 firstByte = 0x40000000;
     constexpr qint64 lastByte = firstByte + 2 + 510 - 1;
+    std::vector<qint64> processes;
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
+        return processes;
     const QByteArray file = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':'
         + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':'
         + QByteArray::number(quint64(info.st_ino));
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
-        return false;
+        return processes;
     const QByteArray own = QByteArray::number(qint64(::getpid()));
     for (const QByteArray &line : locks.readAll().split('\n')) {
         QList<QByteArray> fields = line.simplified().split(' ');
@@ -192,10 +230,17 @@ bool lockedByAnotherProgram(const QString &path)
             continue;
         const qint64 start = fields[6].toLongLong();
         const qint64 end = fields[7] == "EOF" ? std::numeric_limits<qint64>::max() : fields[7].toLongLong();
-        if (start <= lastByte && end >= firstByte)
-            return true;
+        const qint64 process = fields[4].toLongLong();
+        if (start <= lastByte && end >= firstByte
+            && std::find(processes.begin(), processes.end(), process) == processes.end())
+            processes.push_back(process);
     }
-    return false;
+    return processes;
+}
+
+bool lockedByAnotherProgram(const QString &path)
+{
+    return !lockingProcesses(path).empty();
 }
 
 struct DatabaseFile
@@ -230,6 +275,22 @@ QString quotedPaths(const QStringList &paths)
 }
 
 } // namespace
+
+QString lockHolders(const QString &path)
+{
+    QStringList holders;
+    for (const qint64 process : lockingProcesses(path)) {
+        // (A process of another namespace shows as 0 or -1: its number means nothing here.)
+        if (process <= 0)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
+        const QString program
+            = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        holders << (program.isEmpty() ? QStringLiteral("Prozess %1").arg(process)
+                                      : QStringLiteral("„%1“ (Prozess %2)").arg(program).arg(process));
+    }
+    return holders.join(QStringLiteral(", "));
+}
 
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves)
@@ -270,9 +331,19 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
         named << mainPath;
     if (named.isEmpty())
         return error;
-    // One file, and not for a lock: what in the file system keeps it from being read or written.
-    const bool oneFile = named.size() == 1 && primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+    // One file, and not for a lock: what in the file system keeps it from being read or written. For a
+    // lock: who holds it.
+    const bool lock = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    const bool oneFile = named.size() == 1 && !lock;
     QString reason = oneFile ? journalInTheWay(named[0]) : QString();
+    if (lock) {
+        QStringList holders;
+        for (const QString &path : std::as_const(named))
+            if (const QString those = lockHolders(path); !those.isEmpty() && !holders.contains(those))
+                holders << those;
+        if (!holders.isEmpty())
+            reason = QStringLiteral("gesperrt von %1").arg(holders.join(QStringLiteral(", ")));
+    }
     QString text;
     if (!saves) {
         text = named.size() == 1 ? QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden")

@@ -49,5 +49,16 @@ bool statementSaves(sqlite3_stmt *stmt);
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves);
 
-// Raises the error for a database file that cannot be opened.
+// Raises the error for a database file that cannot be opened: the path names nothing, or something that
+// is no file (see otherFileKind).
 [[noreturn]] void raiseMissingDatabase(const QString &path);
+
+// What a path names that is no regular file, as the user is told: "ein Ordner", "eine benannte Pipe
+// (FIFO)", "eine Verknüpfung auf '…', die es nicht gibt", "eine Verknüpfung, die im Kreis verweist", ...;
+// empty for a regular file (or a link to one) and for a path that names nothing. Only the status is
+// read: a pipe opened for reading would wait for a writer.
+QString otherFileKind(const QString &path);
+
+// The programs other than this one that hold the engine's locks on the database file, as the user is
+// told: "„sqlite3“ (Prozess 4711)", several joined by ", "; empty when none is found.
+QString lockHolders(const QString &path);

@@ -2,6 +2,7 @@
 #include "evaluation/StructureParameters.h"
 #include "foundation/ModGlobaldefinition.h"
 
+#include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,23 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
         GraphikTitel(); // repeated calls give the same title
         EXPECT_EQ(gGraphikTitel, c.title);
     }
+    // Without a survey chosen (a run that computed no view) the view over calendar years, which never
+    // names one, and the others name no year; no error.
+    for (const std::int16_t survey : {0, 3}) {
+        giAufnAktuell = survey;
+        for (const std::int16_t view : {1, 2}) {
+            gProgSet.KeyiModell = 1;
+            gProgSet.bPlwKurve = vbFalse;
+            gAnalyseWahl.BSAIndex = view;
+            gAnalyseWahl.BPID = 1;
+            GraphikTitel();
+            EXPECT_EQ(gGraphikTitel,
+                      view == 1 ? QStringLiteral("Bestandesparameterentwicklung - F1")
+                                : QStringLiteral("Bestandesparameter über Durchmesser - F1"));
+        }
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+
     // The captions of the parameters are refreshed on the way.
     ASSERT_TRUE(gBPText1.isAllocated());
     EXPECT_EQ(gBPText1(4), QStringLiteral("Höhen (m"));

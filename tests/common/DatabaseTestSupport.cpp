@@ -8,6 +8,7 @@
 #include "platform/ProgramInfo.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -120,4 +121,68 @@ void useDepartmentDatabase(const QString &path)
     ini.write((QStringLiteral("[datenbanken]\r\nDB_URDA=") + path + QStringLiteral("\r\n")).toUtf8());
     ini.close();
     IniDatenbankenGet();
+}
+
+OtherProgram::OtherProgram(const QString &database)
+{
+#ifdef ZEF_SANITIZER_RUNTIME
+    // The extension is built with the sanitizers, whose runtime the sqlite3 program lacks.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZEF_SANITIZER_RUNTIME));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    m_process.setProcessEnvironment(environment);
+#endif
+    m_process.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-bail"), QStringLiteral("-cmd"),
+                     QStringLiteral(".load %1").arg(QStringLiteral(ZEF_SQL_EXTENSION)),
+                     QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), database});
+    EXPECT_TRUE(m_process.waitForStarted()) << "the sqlite3 program (package sqlite3)";
+}
+
+OtherProgram::~OtherProgram()
+{
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(10000))
+        m_process.kill();
+}
+
+void OtherProgram::send(const QString &sql)
+{
+    m_process.write((sql + QStringLiteral("\nSELECT 'fertig';\n")).toUtf8());
+    m_process.waitForBytesWritten();
+}
+
+bool OtherProgram::finished()
+{
+    for (;;) {
+        m_output += m_process.readAllStandardOutput();
+        if (const qsizetype at = m_output.indexOf("fertig\n"); at >= 0) {
+            m_output.remove(0, at + 7);
+            return true;
+        }
+        if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(30000)) {
+            m_output += m_process.readAllStandardOutput();
+            if (m_output.contains("fertig\n"))
+                continue;
+            ADD_FAILURE() << "the other program: " << m_process.readAllStandardError().toStdString();
+            return false;
+        }
+    }
+}
+
+ReadingProgram::ReadingProgram(const QString &database)
+    : m_program(database)
+{
+    m_program.send(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
+    m_reading = m_program.finished();
+    EXPECT_TRUE(m_reading) << "the other program holds no read transaction";
+}
+
+void ReadingProgram::release()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    m_program.send(QStringLiteral("COMMIT;"));
+    EXPECT_TRUE(m_program.finished());
 }

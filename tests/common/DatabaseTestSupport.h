@@ -5,6 +5,7 @@
 
 #include "platform/Recordset.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -62,6 +63,48 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+};
+
+// Another program on a database: the sqlite3 program (package sqlite3) with the program's SQL functions
+// loaded, handed one piece of SQL after the other. It stops at the first statement that fails, and tells
+// why on its error channel. It waits for a lock up to 10 s, as programs do.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &database);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Hands the SQL over (at once: this program may block next) without waiting for it to run.
+    void send(const QString &sql);
+    // Waits until the SQL handed over last has run: true when it ran through, false when a statement
+    // failed.
+    bool finished();
+    qint64 processId() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// Another program that reads the database and holds its read transaction open from its construction until
+// release() or its end: meanwhile no program can commit a change to the file (in its rollback journal).
+class ReadingProgram
+{
+public:
+    explicit ReadingProgram(const QString &database);
+    ~ReadingProgram() { release(); }
+    ReadingProgram(const ReadingProgram &) = delete;
+    ReadingProgram &operator=(const ReadingProgram &) = delete;
+
+    // Ends the read transaction and waits until it has ended.
+    void release();
+    qint64 processId() const { return m_program.processId(); }
+
+private:
+    OtherProgram m_program;
+    bool m_reading = false;
 };
 
 // Points the settings file at the department database and reads it, as the program does at start; a

@@ -374,6 +374,111 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
     }
 }
 
+// A value of a plot that no importer would take refuses the plot before anything of it is stored, naming
+// the plot, where the value lies (table, tree, survey) and the value as read: the bounds of the text
+// import (ImportLimits.h) on keys, dates, tree numbers, diameters, heights and plot areas.
+TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedNamingIt)
+{
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    const QString plot
+        = QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ");
+    const QString years = QStringLiteral("(1800 bis %1).").arg(latestSurveyYear());
+    const QString diameterMm = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
+    const QString height = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m).");
+    const QString caliper = QStringLiteral("Klupp, Baum 2, Aufnahme vom 12.10.1995: D1_mm „%1“ ");
+    const QString heightOfTree1
+        = QStringLiteral("HoehenNum, Baum 1, Aufnahme vom 12.10.1995: HoeheGesamt_m „%1“ ");
+    struct Case
+    {
+        const char *table;
+        const char *change;
+        const char *where;
+        QString refusal; // empty: imported
+    };
+    const Case cases[] = {
+        {"Klupp", "D1_mm = -5", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + caliper.arg("-5") + diameterMm},
+        {"Klupp", "D1_mm = 0", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + caliper.arg("0") + diameterMm},
+        {"Klupp", "D1_mm = 5001", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + caliper.arg("5.001") + diameterMm},
+        {"Klupp", "D1_mm = 1e300", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + caliper.arg("1E+300") + diameterMm},
+        {"Klupp", "D1_mm = 9e999", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + caliper.arg("inf") + diameterMm},
+        {"Klupp", "D1_mm = 5000", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'", {}},
+        {"Klupp", "KeyAufnahme = '1799-10-12'", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot + "Klupp, Baum 2: KeyAufnahme „1799-10-12“ ist kein mögliches Aufnahmedatum " + years},
+        {"Klupp", "KeyBNr = 0", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         plot
+             + "Klupp, Baum 0, Aufnahme vom 12.10.1995: KeyBNr „0“ ist keine Baumnummer (ganze Zahl von 1 "
+               "bis "
+               "32767)."},
+        {"HoehenNum", "HoeheGesamt_m = 1000", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
+         plot + heightOfTree1.arg("1.000") + height},
+        {"HoehenNum", "HoeheGesamt_m = -1", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
+         plot + heightOfTree1.arg("-1") + height},
+        {"HoehenNum", "HoeheGesamt_m = 9e999", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
+         plot + heightOfTree1.arg("inf") + height},
+        {"HoehenUnnum", "Durchmesser_mm = -5", "KeyCounter = 1",
+         plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Durchmesser_mm „-5“ " + diameterMm},
+        {"Aufnahme", "Feldgroesse = 1e300", "AufnahmeNr = 2",
+         plot + "die Flächengröße „1E+300“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (zu groß)."},
+        {"Baum", "Baumart = 'F' || char(8203) || 'i'", "KeyBNr = 1",
+         plot + "Baum, Baum 1: Baumart „F\u200Bi“ enthält das unsichtbare Zeichen U+200B."},
+        {"Baum", "Baumart = 'F' || char(8232) || 'i'", "KeyBNr = 1",
+         plot + "Baum, Baum 1: Baumart „F\u2028i“ enthält das unsichtbare Zeichen U+2028."},
+        {"Baum", "Baumart = char(8238) || 'Fi'", "KeyBNr = 1",
+         plot + "Baum, Baum 1: Baumart „\u202EFi“ enthält das unsichtbare Zeichen U+202E."},
+        {"Baum", "Baumart = char(160)", "KeyBNr = 1",
+         plot + "Baum, Baum 1: Baumart „\u00A0“ besteht nur aus Leerzeichen."},
+        {"Feld", "Hauptbaumart = ''", "1 = 1", {}}, // missing, as Jet keeps an empty text
+        {"Baum", "AusscheideDatum = '0100-01-01'", "KeyBNr = 3",
+         plot + "Baum, Baum 3: AusscheideDatum „0100-01-01“ ist kein mögliches Ausscheidedatum " + years},
+        {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
+         plot
+             + "Strichliste, Aufnahme vom 12.10.1995: AnzahlBB „40.000“ ist keine mögliche Anzahl (ganze "
+               "Zahl "
+               "von 0 bis 32767)."},
+    };
+    const QStringList before = projectContent();
+    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
+    department.close();
+    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        department.open();
+        department.execute(QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
+                               .arg(QLatin1String(c.table), QLatin1String(c.change), QLatin1String(c.where)));
+        const std::size_t errors = scriptedDialogs().errors().size();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            for (const QString &table : plotTables)
+                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
+                                           {muehlhalde});
+        } else {
+            importInTrap(plotMuehlhalde, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
+            EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
+        }
+        EXPECT_EQ(projectContent(), before);
+        department.close();
+        CloseConnDb(DataEnv1.conndbjq2k);
+        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
+    }
+
+    // The plot's key is bounded as a text import's field key.
+    importInTrap(FeldIDSatz {101, QStringLiteral("Mühl\u200Bhalde/  3")}, Trap::Next);
+    EXPECT_EQ(
+        scriptedDialogs().errors().back().description,
+        QStringLiteral("Die Versuchsfläche „Mühl\u200Bhalde/  3“ (Nummer 101) wird nicht importiert: der "
+                       "Feldschlüssel enthält das unsichtbare Zeichen U+200B."));
+    EXPECT_EQ(projectContent(), before);
+}
+
 TEST_F(DepartmentImport, AnUnreadableDepartmentDatabaseIsReportedOnceWithItsPath)
 {
     const QString textFile = folder.file(QStringLiteral("jqVFL.mdb"));

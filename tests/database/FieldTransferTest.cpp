@@ -399,65 +399,6 @@ TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
 
 namespace {
 
-// Another program on a database: the sqlite3 program, handed one piece of SQL after the other. It stops
-// at the first statement that fails, and tells why on its error channel.
-class OtherProgram
-{
-public:
-    explicit OtherProgram(const QString &database)
-    {
-#ifdef ZEF_SANITIZER_RUNTIME
-        // The extension is built with the sanitizers, whose runtime the sqlite3 program lacks.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZEF_SANITIZER_RUNTIME));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        m_process.setProcessEnvironment(environment);
-#endif
-        // It waits for a lock up to 10 s, as programs do.
-        m_process.start(QStringLiteral("sqlite3"),
-                        {QStringLiteral("-bail"), QStringLiteral("-cmd"),
-                         QStringLiteral(".load %1").arg(QStringLiteral(ZEF_SQL_EXTENSION)),
-                         QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), database});
-        EXPECT_TRUE(m_process.waitForStarted()) << "the sqlite3 program (package sqlite3)";
-    }
-    ~OtherProgram()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-
-    // Hands the SQL over (at once: this program may block next) without waiting for it to run.
-    void send(const QString &sql)
-    {
-        m_process.write((sql + QStringLiteral("\nSELECT 'fertig';\n")).toUtf8());
-        m_process.waitForBytesWritten();
-    }
-    // Waits until the SQL handed over last has run: true when it ran through, false when a statement
-    // failed.
-    bool finished()
-    {
-        for (;;) {
-            m_output += m_process.readAllStandardOutput();
-            if (const qsizetype at = m_output.indexOf("fertig\n"); at >= 0) {
-                m_output.remove(0, at + 7);
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(30000)) {
-                m_output += m_process.readAllStandardOutput();
-                if (m_output.contains("fertig\n"))
-                    continue;
-                ADD_FAILURE() << "the other program: " << m_process.readAllStandardError().toStdString();
-                return false;
-            }
-        }
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 // A writer that holds the working database while a field is opened, and how it ends.
 struct Writer
 {
@@ -577,6 +518,83 @@ void dieInAUnitAfter(sqlite3_int64 rows)
 }
 
 } // namespace
+
+// Another program holds a read transaction on the file while a unit commits: the commit fails (at once:
+// the program's wait is cut short), and the error window names the reader. "Repeat", once the reader
+// has let go, stores the unit; continue, leave and end store nothing, and the unit never reports itself
+// stored.
+TEST_F(FieldTransfer, AReaderAtTheCommitStoresTheUnitOnRepeatAndNothingOtherwise)
+{
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    const auto fieldRows = [](Connection &c) {
+        return intScalar(c, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey});
+    };
+    Connection deleting;
+    struct Path
+    {
+        const char *name;
+        QString file;
+        Connection *connection;
+        std::function<bool()> run;
+        // Its work is in the file.
+        std::function<bool()> stored;
+        const char *procedure;
+        // A failure is told in a message of its own.
+        bool tells;
+    };
+    const Path paths[] = {
+        {"opening a field", folder.file(dbtZEFFileName), &DataEnv1.ConndbtZEF,
+         [] { return TransferdbZEFToTZEF(departmentKey); }, [&] { return fieldRows(working) == 1; },
+         "TransferdbZEFToTZEF", true},
+        {"copying the plot tables", folder.file(dbtZEFFileName), &DataEnv1.ConndbtZEF,
+         [] { return dbLocalImportieren(DataEnv1.ConndbZEF, DataEnv1.ConndbtZEF, departmentKey); },
+         [&] { return fieldRows(working) == 1; }, "dbLocalImportieren", false},
+        {"deleting a field", folder.file(dbZEFFileName), &deleting,
+         [&] { return LoeschenFelddbZOF(departmentKey, deleting); }, [&] { return fieldRows(project) == 0; },
+         "LoeschenFelddbZOF", true},
+    };
+    for (const Path &path : paths) {
+        for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
+            SCOPED_TRACE(std::string(path.name) + ", choice " + std::to_string(choice));
+            if (path.connection == &deleting) {
+                deleting.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+                attachInventoryDatabase(deleting);
+            }
+            ASSERT_TRUE(FnConnOpenDM(*path.connection));
+            sqlite3_busy_timeout(path.connection->handle(), 0);
+            ReadingProgram reader(path.file);
+            scriptedDialogs().answerError([&](const ErrorReport &e) {
+                EXPECT_EQ(e.number, dbErr::Locked);
+                EXPECT_EQ(e.procedure, QString::fromLatin1(path.procedure));
+                EXPECT_TRUE(e.description.contains(
+                    QStringLiteral("gesperrt von „sqlite3“ (Prozess %1)").arg(reader.processId())))
+                    << e.description.toStdString();
+                if (choice == Trap::Repeat)
+                    reader.release();
+                return choice;
+            });
+            if (path.tells && choice != Trap::Repeat && choice != Trap::End)
+                scriptedDialogs().answerMsgBox(vbOK);
+            if (choice == Trap::End) {
+                EXPECT_THROW(path.run(), ProgramEnded);
+            } else {
+                EXPECT_EQ(path.run(), choice == Trap::Repeat);
+            }
+            reader.release();
+            deleting.close();
+            if (choice == Trap::End) {
+                // The engine undoes what the ended program left open.
+                resetDataEnvironment();
+                ASSERT_TRUE(FnInitDB());
+            }
+            working.close();
+            working.open();
+            EXPECT_EQ(path.stored(), choice == Trap::Repeat);
+            EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+        }
+        ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    }
+}
 
 TEST_F(FieldTransfer, AKillInTheMiddleLeavesThePreviousFieldWhole)
 {

@@ -156,6 +156,19 @@ TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)
         EXPECT_EQ(dMin(3), 0.0); // no rows of "Bu"
         EXPECT_EQ(dMax(3), 0.0);
     }
+
+    // A plot without a stand summary of fir: its range is that of its measured trees, by hand from the
+    // fixture: calipered 15.5 to 60 cm, tallied in the 14 cm class, an unnumbered height at 41 cm.
+    gProgSet.AufnahmeStatus = 1;
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    working.execute(QStringLiteral("DELETE FROM FlaechenAuswertung WHERE KeyBaumart = 'Ta'"));
+    dbDMaxMinGet(dMin, dMax);
+    EXPECT_EQ(dMin(2), 14.0);
+    EXPECT_EQ(dMax(2), 60.0);
+    EXPECT_EQ(dMax(1), 52.0);
+    EXPECT_EQ(dMax(3), 0.0);
 }
 
 TEST_F(Lookups, VolumeTableListAndSmallestDiameterAndHeight)

@@ -1,5 +1,6 @@
 // The stand tables, periods and transition coefficients of a run in the working database, and the
 // per-hectare conversion: records saved and loaded back into the same surveys and classes.
+#include "common/DatabaseTestSupport.h"
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
@@ -9,10 +10,12 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -356,6 +359,56 @@ TEST_F(StandTables, FailedSaveLeavesThePreviousTableWhole)
     EXPECT_EQ(tableRows(QStringLiteral("Bestand")), bestand);
     EXPECT_EQ(tableRows(QStringLiteral("Period")), period);
     EXPECT_EQ(tableRows(QStringLiteral("Matrix")), matrix);
+}
+
+// Another program reads the working database while the stand tables are saved: the commit fails (at
+// once, the program's wait cut short), and the answer of the error window decides. Repeat, once the
+// reader has let go, stores the new tables; continue, leave and end keep the previous ones, and the save
+// says so. A unit that the engine dropped at its commit is written anew by repeat.
+TEST_F(StandTables, ASaveMetByAReaderAtItsCommitIsStoredOnlyOnRepeat)
+{
+    dbAufnahmeDatSave(standTables());
+    const QStringList previous = tableRows(QStringLiteral("Bestand"));
+    gBestand.KeyFeld = QStringLiteral("Neues Feld");
+    const VbArray2<Aufnahme> next = standTables();
+    for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+        sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
+        ReadingProgram reader(programFile(dbtZEFFileName));
+        scriptedDialogs().answerError([&](const ErrorReport &e) {
+            EXPECT_EQ(e.number, dbErr::Locked);
+            EXPECT_EQ(e.procedure, QStringLiteral("dbAufnahmeDatSave"));
+            if (choice == Trap::Repeat)
+                reader.release();
+            return choice;
+        });
+        if (choice == Trap::End) {
+            EXPECT_THROW(dbAufnahmeDatSave(next), ProgramEnded);
+            resetDataEnvironment(); // the engine undoes what the ended program left open
+            ASSERT_TRUE(FnInitDB());
+        } else {
+            EXPECT_EQ(dbAufnahmeDatSave(next), choice == Trap::Repeat);
+        }
+        reader.release();
+        if (choice != Trap::Repeat)
+            EXPECT_EQ(tableRows(QStringLiteral("Bestand")), previous);
+    }
+    const QStringList stored = tableRows(QStringLiteral("Bestand"));
+    EXPECT_NE(stored, previous);
+    EXPECT_EQ(stored.size(), previous.size());
+
+    // The engine drops the unit at its first commit (a commit hook that refuses it once).
+    executeOnWorking(QStringLiteral("DELETE FROM Bestand"));
+    ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+    static int refusals = 0;
+    refusals = 1;
+    sqlite3_commit_hook(
+        DataEnv1.ConndbtZEF.handle(), [](void *) { return refusals-- > 0 ? 1 : 0; }, nullptr);
+    scriptedDialogs().answerError(Trap::Repeat);
+    EXPECT_TRUE(dbAufnahmeDatSave(next));
+    EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("dbAufnahmeDatSave"));
+    EXPECT_EQ(tableRows(QStringLiteral("Bestand")), stored);
 }
 
 TEST_F(StandTables, ZEFdatOpenLoadsEverySpecies)

@@ -13,11 +13,13 @@
 #include "platform/ProgramInfo.h"
 #include "platform/VbTypes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -398,6 +400,39 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
         {"missing",
          [](TempProgramFolder &f) { QFile::remove(f.file(dbtZEFFileName)); },
          {{dbtZEFFileName, QStringLiteral("' wurde nicht gefunden.")}}},
+        // Something else in its place is named by its kind.
+        {"a folder",
+         [](TempProgramFolder &f) {
+             QFile::remove(f.file(dbtZEFFileName));
+             ASSERT_TRUE(QDir(f.path()).mkdir(dbtZEFFileName));
+         },
+         {{dbtZEFFileName,
+           QStringLiteral("' ist ein Ordner, keine Datenbankdatei, und kann nicht geöffnet werden.")}}},
+        {"a named pipe",
+         [](TempProgramFolder &f) {
+             QFile::remove(f.file(dbtZEFFileName));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f.file(dbtZEFFileName)).constData(), 0600), 0);
+         },
+         {{dbtZEFFileName,
+           QStringLiteral(
+               "' ist eine benannte Pipe (FIFO), keine Datenbankdatei, und kann nicht geöffnet werden.")}}},
+        {"a link to nothing",
+         [](TempProgramFolder &f) {
+             QFile::remove(f.file(dbtZEFFileName));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/zef-nirgends/dbtZEF.sqlite"), f.file(dbtZEFFileName)));
+         },
+         {{dbtZEFFileName,
+           QStringLiteral("' ist eine Verknüpfung auf '/zef-nirgends/dbtZEF.sqlite', die es nicht "
+                          "gibt, keine Datenbankdatei, und kann nicht geöffnet werden.")}}},
+        {"a loop of links",
+         [](TempProgramFolder &f) {
+             QFile::remove(f.file(dbtZEFFileName));
+             ASSERT_TRUE(QFile::link(QStringLiteral("kreis.sqlite"), f.file(dbtZEFFileName)));
+             ASSERT_TRUE(QFile::link(dbtZEFFileName, f.file(QStringLiteral("kreis.sqlite"))));
+         },
+         {{dbtZEFFileName,
+           QStringLiteral("' ist eine Verknüpfung, die im Kreis verweist, keine Datenbankdatei, "
+                          "und kann nicht geöffnet werden.")}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

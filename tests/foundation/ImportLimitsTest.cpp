@@ -73,7 +73,8 @@ TEST(ImportLimits, KeysThatShowAndFitAColumn)
     };
     const Case cases[] = {
         {"Fi", std::nullopt},
-        {" F 1 ", std::nullopt}, // blanks inside and around are the key's own
+        {" F 1", std::nullopt}, // blanks inside and in front are the key's own
+        {QStringLiteral("Fi\u0301"), std::nullopt}, // a mark on a letter shows with it
         {QStringLiteral("Mühl\u00A0halde"), std::nullopt},
         {QString(255, u'K'), std::nullopt},
         {QStringLiteral("Fi \U0001F332"), std::nullopt}, // a symbol beyond the first plane shows
@@ -89,6 +90,16 @@ TEST(ImportLimits, KeysThatShowAndFitAColumn)
         {QStringLiteral("F\u20291"), QStringLiteral("enthält das unsichtbare Zeichen U+2029")},
         {QStringLiteral("F\uFEFF"), QStringLiteral("enthält das unsichtbare Zeichen U+FEFF")},
         {QStringLiteral("F\U000E0001"), QStringLiteral("enthält das unsichtbare Zeichen U+E0001")},
+        // Characters that show nothing of their own, alone or with blanks.
+        {QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        {QStringLiteral("\u2800 \u2800"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        {QStringLiteral("\u0301\u0308"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        {QStringLiteral("\uE000"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        {QStringLiteral("\U000F0001"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        {QStringLiteral("\uFFFD\u00A0"), QStringLiteral("enthält kein sichtbares Zeichen")},
+        // A blank at the end cannot be seen in a list.
+        {"F 1 ", QStringLiteral("endet mit einem Leerzeichen")},
+        {QStringLiteral("Fi\u00A0"), QStringLiteral("endet mit einem Leerzeichen")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(keyTextProblem(c.key), c.problem) << c.key.toStdString();

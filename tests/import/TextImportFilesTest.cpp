@@ -294,6 +294,8 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
     const QString invisible = QStringLiteral("enthält das unsichtbare Zeichen U+%1");
     const QString noSurvey
         = QStringLiteral("ist kein mögliches Aufnahmedatum (1800 bis %1)").arg(latestSurveyYear());
+    const QString noLeaving
+        = QStringLiteral("ist kein mögliches Ausscheidedatum (1800 bis %1)").arg(latestSurveyYear());
     const QString longKey(longestKeyText + 1, u'K');
     const Case cases[] = {
         {0, "", missing},
@@ -342,6 +344,12 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         {8, "\x7f", control},
         {8, QStringLiteral("A\u200B"), invisible.arg("200B")},
         {9, "kein Datum", noDate},
+        // A tree leaves on a day that a survey could have.
+        {9, "01.01.0100", noLeaving},
+        {9, "31.12.1799", noLeaving},
+        {9, QStringLiteral("01.01.%1").arg(latestSurveyYear() + 1), noLeaving},
+        {0, "F1 ", QStringLiteral("endet mit einem Leerzeichen")},
+        {0, QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen")},
     };
     TextFileTable table;
     TreeLineReader reader(10);
@@ -355,12 +363,15 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
             << c.field << " " << c.text.left(20).toStdString();
     }
 
-    // The first and the last possible survey year are taken.
-    for (const QString &date :
-         {QStringLiteral("01.01.1800"), QStringLiteral("31.12.%1").arg(latestSurveyYear())}) {
-        QStringList cells = good;
-        cells[1] = date;
-        EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), std::nullopt) << date.toStdString();
+    // The first and the last possible survey year are taken, as survey and as leaving date.
+    for (const int field : {1, 9}) {
+        for (const QString &date :
+             {QStringLiteral("01.01.1800"), QStringLiteral("31.12.%1").arg(latestSurveyYear())}) {
+            QStringList cells = good;
+            cells[field] = date;
+            EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), std::nullopt)
+                << date.toStdString();
+        }
     }
 
     // The format has ten fields, no fewer and no more.
@@ -391,8 +402,8 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
     EXPECT_EQ(f.KeyFeld, QStringLiteral("F1"));
     EXPECT_FLOAT_EQ(f.area, 2500.0f);
     EXPECT_FLOAT_EQ(f.hectares, 0.25f);
-    EXPECT_EQ(readFieldFileLine(lineOf(table, " F1 \t 0,25 "), 1, f), std::nullopt);
-    EXPECT_EQ(f.KeyFeld, QStringLiteral(" F1 ")) << "the key keeps its blanks";
+    EXPECT_EQ(readFieldFileLine(lineOf(table, " F1\t 0,25 "), 1, f), std::nullopt);
+    EXPECT_EQ(f.KeyFeld, QStringLiteral(" F1")) << "the key keeps its blanks";
     EXPECT_FLOAT_EQ(f.hectares, 0.25f);
 
     const QString belowSquareMetre = QStringLiteral("ist keine mögliche Flächengröße (mindestens 1 m²)");
@@ -424,6 +435,8 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
          {1, "9999999999999999999999999999999999999999999", "ist keine mögliche Flächengröße (zu groß)"}},
         {"\u00A0\t2500", 10000, {0, "\u00A0", "besteht nur aus Leerzeichen"}},
         {"F\u200B\t2500", 10000, {0, "F\u200B", "enthält das unsichtbare Zeichen U+200B"}},
+        {"F1 \t2500", 10000, {0, "F1 ", "endet mit einem Leerzeichen"}},
+        {"\u2800\t2500", 10000, {0, "\u2800", "enthält kein sichtbares Zeichen"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(readFieldFileLine(lineOf(table, QString::fromUtf8(c.line)), c.divisor, f), c.fault)

@@ -44,8 +44,8 @@ TEST(VolumeTableFile, LinesAreCheckedInTheLocalesNumberForm)
     }
 
     // Keys and names unchanged, blanks included; numbers rounded halves to even.
-    EXPECT_EQ(readVolumeTableLine(QStringLiteral(" Fi \tAlt 1\t12,5\t13,5\t0,5")).row,
-              (VolumeTableRow {QStringLiteral(" Fi "), QStringLiteral("Alt 1"), 12, 14, 0.5}));
+    EXPECT_EQ(readVolumeTableLine(QStringLiteral(" Fi\tAlt 1\t12,5\t13,5\t0,5")).row,
+              (VolumeTableRow {QStringLiteral(" Fi"), QStringLiteral("Alt 1"), 12, 14, 0.5}));
 
     // The summary: the file's table, the diameter range from the first line's value.
     QStringList lines;
@@ -110,6 +110,9 @@ TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
         {"Fi\t\u00A0\t12\t20\t0,35", {2, "\u00A0", "besteht nur aus Leerzeichen"}},
         {"F\u200Bi\tStandard\t12\t20\t0,35", {1, "F\u200Bi", "enthält das unsichtbare Zeichen U+200B"}},
         {"Fi\tStandard\u2028\t12\t20\t0,35", {2, "Standard\u2028", "enthält das unsichtbare Zeichen U+2028"}},
+        {"\u3164\tStandard\t12\t20\t0,35", {1, "\u3164", "enthält kein sichtbares Zeichen"}},
+        {"Fi \tStandard\t12\t20\t0,35", {1, "Fi ", "endet mit einem Leerzeichen"}},
+        {"Fi\tStandard \t12\t20\t0,35", {2, "Standard ", "endet mit einem Leerzeichen"}},
         {"Fi\tStan\x01"
          "dard\t12\t20\t0,35",
          {2,

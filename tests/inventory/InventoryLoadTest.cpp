@@ -185,6 +185,11 @@ TEST_F(InventoryLoad, TreesWithValuesThatCannotBeTrueAreLeftOutAndNamed)
          head + "Azimut „inf“ ist nicht möglich (mindestens 0, höchstens 400)"},
         {"UPDATE dbo_Bäume SET Entfernung = -5 WHERE ID = 1",
          head + "Entfernung „-5“ ist nicht möglich (mindestens 0, höchstens 10000)"},
+        // As read, not rounded onto the bound.
+        {"UPDATE dbo_Bäume SET Entfernung = 10000.01 WHERE ID = 1",
+         head + "Entfernung „10.000,01“ ist nicht möglich (mindestens 0, höchstens 10000)"},
+        {"UPDATE dbo_Bäume SET Durchmesser = 500.000001 WHERE ID = 1",
+         head + "Durchmesser „500,000001“ ist nicht möglich (größer als 0, höchstens 500 cm)"},
         {"UPDATE dbo_Bäume_B SET Standfläche_R = 0 WHERE ID = 1",
          head + "Standfläche_R „0“ ist nicht möglich (größer als 0, höchstens 10000)"},
         {"UPDATE dbo_Bäume_B SET Standfläche_R = -1 WHERE ID = 1",

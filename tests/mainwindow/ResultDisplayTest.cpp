@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,7 @@ protected:
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
         redraw();
+        w.structureViewDrawn = true;
     }
 
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
@@ -84,6 +86,7 @@ protected:
         gPlanParameter.PrognoseJahr(1) = 2009;
         gPlanParameter.PrognoseJahr(2) = 2014;
         giPrognAktuell = 1;
+        gStatusFlags.bNTZOK = vbTrue;
         gBestand.nStuf = 4; // the run's class grid
         w.xNTZDat.ReDim(0, 2, 0, 3);
         for (int p = 1; p <= 2; ++p)
@@ -229,6 +232,49 @@ TEST_F(ResultDisplay, GraphikShowReplacesTheTableAndKeepsAnOpenChart)
     EXPECT_EQ(chartWindow(), chart.data()) << "not loaded anew";
     EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral("-- 2000"))) << "the data are prepared again";
     EXPECT_EQ(w.MDIClient->activeSubWindow(), chart->subWindow());
+}
+
+// A result the last run did not compute (the run stopped with its message: one survey for the stand
+// development, a species without heights) is not shown from what the series happen to hold: chart, table
+// and the survey steps say that the view has nothing to show.
+TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
+{
+    const QString nothing = QStringLiteral(
+        " Diese Darstellung hat nichts zu zeigen: Die letzte Berechnung hat kein Ergebnis für sie ergeben.");
+    structureRun(2);
+    press("TaShow");
+    const struct
+    {
+        const char *name;
+        std::function<void()> stop;
+    } stopped[] = {
+        {"structure view", [&] { w.structureViewDrawn = false; }},
+        {"curve",
+         [&] {
+             gProgSet.bPlwKurve = vbTrue;
+             gStatusFlags.bPlwOK = vbFalse;
+         }},
+        {"plan",
+         [&] {
+             planRun(resultView::HarvestPlan);
+             gStatusFlags.bNTZOK = vbFalse;
+         }},
+    };
+    for (const auto &c : stopped) {
+        SCOPED_TRACE(c.name);
+        c.stop();
+        giAufnAktuell = 2;
+        w.unloadWindow(tableWindow());
+        w.unloadWindow(chartWindow());
+        for (const char *keyText : {"Graph", "TaShow", "VW"}) {
+            scriptedDialogs().answerMsgBox(vbOK);
+            press(keyText);
+            EXPECT_EQ(scriptedDialogs().prompts().last(), nothing) << keyText;
+        }
+        EXPECT_EQ(chartWindow(), nullptr);
+        EXPECT_EQ(tableWindow(), nullptr);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)

@@ -191,7 +191,7 @@ private:
 };
 
 // A window with its run recorded; the field 'Drei' (three species, three surveys) is open in the
-// records, without a working database.
+// records, without a working database (an empty one in memory takes the unit of the run's results).
 struct RecordedRun
 {
     RunLog log;
@@ -203,6 +203,7 @@ struct RecordedRun
     explicit RecordedRun(QStringList real = {})
         : computations(log, std::move(real))
     {
+        DataEnv1.ConndbtZEF.openInMemory();
         gBestand.KeyFeld = QStringLiteral("Drei");
         gBestand.nBArt = 3;
         const char *species[] = {"Fi", "Ta", "Bu"};

@@ -438,6 +438,79 @@ TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
     EXPECT_EQ(feldCount(), 4);
 }
 
+// Another program reading the file keeps a unit from committing: the unit stays open, its changes
+// pending, until it commits once the reader has let go or it is rolled back; the error names the reader.
+// A unit the engine has dropped at its commit, or one rolled back, never commits afterwards.
+TEST_F(DatabaseLayer, ACommitThatFailsIsNeverTakenForStored)
+{
+    const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
+    auto feldCount = [&] { return countRows(work, QStringLiteral("SELECT * FROM Feld")); };
+    auto add = [&](const char *key) {
+        work.execute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)"), {key});
+    };
+    auto commitError = [](Transaction &unit) {
+        try {
+            unit.commit();
+        } catch (const RuntimeError &e) {
+            return e;
+        }
+        return RuntimeError(0, {});
+    };
+    sqlite3_busy_timeout(work.handle(), 0);
+    {
+        ReadingProgram reader(path);
+        Transaction unit(work);
+        add("A");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const RuntimeError e = commitError(unit);
+            EXPECT_EQ(e.number(), dbErr::Locked);
+            EXPECT_TRUE(e.description().contains(
+                QStringLiteral("gesperrt von „sqlite3“ (Prozess %1)").arg(reader.processId())))
+                << e.description().toStdString();
+            EXPECT_TRUE(unit.active());
+            EXPECT_FALSE(unit.committed());
+        }
+        // An opening that meets the lock names the reader too.
+        EXPECT_TRUE(
+            openingError(sqliteError(nullptr, SQLITE_BUSY), path)
+                .description()
+                .contains(QStringLiteral("gesperrt von „sqlite3“ (Prozess %1)").arg(reader.processId())));
+        reader.release();
+        unit.commit();
+        EXPECT_TRUE(unit.committed());
+    }
+    EXPECT_EQ(feldCount(), 1);
+    {
+        ReadingProgram reader(path);
+        Transaction unit(work);
+        add("B");
+        EXPECT_EQ(commitError(unit).number(), dbErr::Locked);
+    } // left after the failure: rolled back
+    EXPECT_EQ(feldCount(), 1);
+    EXPECT_EQ(work.unitDepth(), 0);
+
+    // The engine drops the unit at its commit (a commit hook that refuses it).
+    sqlite3_commit_hook(
+        work.handle(), [](void *) { return 1; }, nullptr);
+    {
+        Transaction unit(work);
+        add("C");
+        EXPECT_NE(commitError(unit).number(), 0);
+        sqlite3_commit_hook(work.handle(), nullptr, nullptr);
+        EXPECT_FALSE(unit.active());
+        EXPECT_NE(commitError(unit).number(), 0) << "a repeated commit after the drop";
+        EXPECT_FALSE(unit.committed());
+    }
+    {
+        Transaction unit(work);
+        add("D");
+        unit.rollback();
+        EXPECT_NE(commitError(unit).number(), 0) << "a commit after the rollback";
+    }
+    EXPECT_EQ(feldCount(), 1);
+    EXPECT_EQ(work.unitDepth(), 0);
+}
+
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
 {
     Connection project;

@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/TrappedUnit.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
 #include "foundation/windows/WindowHelpers.h"
@@ -827,41 +828,39 @@ void FrmFeldAusWahl::xMSTGet()
 
     // The replaced table goes only together with the whole new one: a line that fails and is not
     // skipped leaves Massentafel as it was.
-    std::optional<Transaction> unit;
-    Recordset table;
-    if (!trap.step([&] {
-            unit.emplace(*project);
-            if (replace)
-                dbiBArtMSTLoeschen(key, name, *project);
-            table.openTable(QStringLiteral("Massentafel"), *project);
-        }))
-        return;
     const auto total = static_cast<std::int32_t>(file.rows.size());
     // The bar moves in steps of about one percent.
     const std::int32_t progressStep = std::max<std::int32_t>(total / 100, 1);
-    for (std::int32_t i = 0; i < total; ++i) {
-        if (!trap.step([&] {
-                if (table.editMode() != Recordset::EditNone)
-                    table.cancelUpdate();
-                const VolumeTableRow &row = file.rows[static_cast<std::size_t>(i)];
-                table.addNew();
-                table.setValue(u"KeyBaumart", row.KeyBaumart);
-                table.setValue(u"KeyMataName", row.KeyMataName);
-                table.setValue(u"KeyHoehe", row.KeyHoehe);
-                table.setValue(u"KeyDurchmesser", row.KeyDurchmesser);
-                table.setValue(u"Volumen", row.Volumen);
-                table.update();
-                if ((i + 1) % progressStep == 0 || i + 1 == total)
-                    volumeTableProgress->setValue(std::min(i + 1, volumeTableProgress->maximum()));
+    const bool stored = runUnit(trap, *project, [&] {
+        Recordset table;
+        if (!runWhole(trap, [&] {
+                volumeTableProgress->setValue(0);
+                if (replace)
+                    dbiBArtMSTLoeschen(key, name, *project);
+                table.openTable(QStringLiteral("Massentafel"), *project);
             }))
-            return;
-    }
-    if (!trap.step([&] {
-            table.close();
-            unit->commit();
-        }))
-        return;
-    MsgBox(QStringLiteral("Import beendet!"));
+            return false;
+        for (std::int32_t i = 0; i < total; ++i) {
+            if (!trap.step([&] {
+                    if (table.editMode() != Recordset::EditNone)
+                        table.cancelUpdate();
+                    const VolumeTableRow &row = file.rows[static_cast<std::size_t>(i)];
+                    table.addNew();
+                    table.setValue(u"KeyBaumart", row.KeyBaumart);
+                    table.setValue(u"KeyMataName", row.KeyMataName);
+                    table.setValue(u"KeyHoehe", row.KeyHoehe);
+                    table.setValue(u"KeyDurchmesser", row.KeyDurchmesser);
+                    table.setValue(u"Volumen", row.Volumen);
+                    table.update();
+                    if ((i + 1) % progressStep == 0 || i + 1 == total)
+                        volumeTableProgress->setValue(std::min(i + 1, volumeTableProgress->maximum()));
+                }))
+                return false;
+        }
+        return runWhole(trap, [&] { table.close(); });
+    });
+    if (stored)
+        MsgBox(QStringLiteral("Import beendet!"));
 }
 
 void FrmFeldAusWahl::FilexMST_DblClick()

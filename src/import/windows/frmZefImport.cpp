@@ -3,6 +3,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/TrappedUnit.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
 #include "foundation/windows/WindowHelpers.h"
@@ -479,10 +480,6 @@ void frmZefImport::pbtImportStart_Click()
     }
     Connection &cnn = DataEnv1.ConndbZEF;
     clsMausZeiger mouse;
-    // The run is one unit: a refused line, leaving at an error or ending the program keeps the database
-    // as it was before the run.
-    std::optional<Transaction> unit;
-    std::optional<TextImportRun> run;
     if (!trap.run({[&] {
                        mouse.SetMaus(11);
                        if (cnn.state() != 1)
@@ -491,20 +488,12 @@ void frmZefImport::pbtImportStart_Click()
                    [&] {
                        nDFaktor = optEinheit->value(1) ? 1 : 10;
                        nFGDivisor = optEinheitFG->value(1) ? 1 : 10000;
-                   },
-                   [&] {
-                       unit.emplace(cnn);
-                       run.emplace(cnn,
-                                   TextImportFile {&m_fieldTable, QFileInfo(sFeldDatei).fileName(),
-                                                   sdgFeld->columnCaptions()},
-                                   TextImportFile {&m_treeTable, QFileInfo(sBaumDatei).fileName(),
-                                                   sdgTabelle->columnCaptions()},
-                                   nDFaktor, nFGDivisor);
                    }}))
         return;
-    if (!unit || !run)
-        return;
 
+    // The run is one unit: a refused line, leaving at an error or ending the program keeps the database
+    // as it was before the run.
+    std::optional<TextImportRun> run;
     std::optional<QString> refused;
     const auto pass = [&](qsizetype lines, const auto &importLine) {
         for (qsizetype i = 0; i < lines && !refused; ++i)
@@ -512,19 +501,30 @@ void frmZefImport::pbtImportStart_Click()
                 return false;
         return true;
     };
-    // Fields, then tree lines, then the species rows and diameter ranges of every field of the field file.
-    if (!pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
-        || !pass(nBaum, [&](qsizetype j) { refused = run->importTreeLine(j); })
-        || !pass(nFeld, [&](qsizetype i) { run->deriveField(i); }))
-        return;
-
+    const bool stored = runUnit(trap, cnn, [&] {
+        refused.reset();
+        if (!runWhole(trap, [&] {
+                run.emplace(cnn,
+                            TextImportFile {&m_fieldTable, QFileInfo(sFeldDatei).fileName(),
+                                            sdgFeld->columnCaptions()},
+                            TextImportFile {&m_treeTable, QFileInfo(sBaumDatei).fileName(),
+                                            sdgTabelle->columnCaptions()},
+                            nDFaktor, nFGDivisor);
+            }))
+            return false;
+        // Fields, then tree lines, then the species rows and diameter ranges of every field of the field
+        // file. A refused line rolls the whole run back.
+        return pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
+            && pass(nBaum, [&](qsizetype j) { refused = run->importTreeLine(j); })
+            && pass(nFeld, [&](qsizetype i) { run->deriveField(i); }) && !refused;
+    });
     if (refused) {
-        unit->rollback();
         MsgBox(*refused + QStringLiteral("\nDer Import ist abgebrochen; es wurde nichts gespeichert."),
                vbOKOnly);
         return;
     }
-    unit->commit();
+    if (!stored)
+        return;
     // What was new: a repeated import of the same files adds nothing and says so.
     const TextImportAdded &added = run->added();
     MsgBox(QStringLiteral("Import beendet\nNeu in der Datenbank: Felder %1, Aufnahmen %2, Bäume %3")

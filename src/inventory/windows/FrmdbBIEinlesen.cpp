@@ -2,6 +2,7 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
@@ -392,8 +393,13 @@ void FrmdbBIEinlesen::CmdBIdatImportieren_Click()
             if (gBIDat.KeyFeld.isEmpty())
                 gBIDat.KeyFeld = BINameBereinigen(TxtBezeichn->text()) + TxtNr->text();
             // A name of separators only gives no key: no field is written without one.
-            if (gBIDat.KeyFeld.isEmpty())
+            if (gBIDat.KeyFeld.isEmpty()) {
                 refuse(QStringLiteral("Stratenbezeichnung angeben"));
+            } else if (const std::optional<QString> problem = keyTextProblem(gBIDat.KeyFeld)) {
+                // A key no text import would take is no field key either; the boxes form it anew.
+                refuse(pseudoFieldKeyRefusal(gBIDat.KeyFeld, *problem));
+                gBIDat.KeyFeld.clear();
+            }
         })
         || stop)
         return;

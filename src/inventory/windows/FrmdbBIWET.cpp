@@ -1,6 +1,7 @@
 #include "inventory/windows/FrmdbBIWET.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/ImportLimits.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/clsMausZeiger.h"
@@ -239,6 +240,11 @@ void FrmdbBIWET::CmdOK_Click()
               },
               [&] { key += QStringLiteral("/  ") + TxtSerieNr->text(); },
               [&] {
+                  // A key no text import would take is not formed: the name or the number is changed first.
+                  if (const std::optional<QString> problem = keyTextProblem(key)) {
+                      MsgBox(pseudoFieldKeyRefusal(key, *problem), vbExclamation);
+                      return;
+                  }
                   gBIDat.KeyFeld = key;
                   txtStratName->setText(key);
                   m_formedKey = key;

@@ -4,9 +4,12 @@
 #include "import/windows/FieldSelectionSupport.h"
 
 #include "database/DemoData.h"
+#include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/modAdoFM.h"
 #include "import/VolumeTableImport.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
@@ -15,6 +18,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace {
 
@@ -255,6 +259,45 @@ TEST_F(VolumeTableImport, AFailureAfterTheDeletionLeavesTheOldTableWhole)
     checkAndImport({vbYes, vbOK});
     EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyMataName = 'Standard'")),
               QStringList({"'fi'|'Standard'|30|40|1.5", "'fi'|'Standard'|31|40|1.5"}));
+}
+
+// Another program reads the project database while the imported table is committed: the commit fails
+// (at once, the program's wait cut short). "Import beendet!" follows only the answer that stored the table
+// (repeat, once the reader has let go); continue, leave and end keep the old table and say nothing.
+TEST_F(VolumeTableImport, ACommitMetByAReaderIsStoredOnlyOnRepeat)
+{
+    const QStringList before = massentafel(project);
+    choose(QStringLiteral("ki.txt"), {QStringLiteral("Ki\tKiefer\t30\t40\t1,5")});
+    for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
+        SCOPED_TRACE(choice);
+        sqlite3_busy_timeout(DataEnv1.ConndbZEF.handle(), 0);
+        ReadingProgram reader(file(dbZEFFileName));
+        scriptedDialogs().answerError([&](const ErrorReport &e) {
+            EXPECT_EQ(e.number, dbErr::Locked);
+            EXPECT_EQ(e.procedure, QStringLiteral("xMSTGet"));
+            if (choice == Trap::Repeat)
+                reader.release();
+            return choice;
+        });
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        if (choice == Trap::End) {
+            EXPECT_THROW(checkAndImport(), ProgramEnded);
+            resetDataEnvironment(); // the engine undoes what the ended program left open
+            ASSERT_TRUE(FnInitDB());
+        } else {
+            checkAndImport(choice == Trap::Repeat ? std::initializer_list<int> {vbOK}
+                                                  : std::initializer_list<int> {});
+        }
+        reader.release();
+        if (choice == Trap::Repeat) {
+            EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList({"Import beendet!"}));
+            EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyBaumart = 'Ki'")),
+                      QStringList({"'Ki'|'Kiefer'|30|40|1.5"}));
+        } else {
+            EXPECT_EQ(scriptedDialogs().prompts().size(), prompts);
+            EXPECT_EQ(massentafel(project), before);
+        }
+    }
 }
 
 // A file of two tables would append the rows of one of them without the question whether to replace it

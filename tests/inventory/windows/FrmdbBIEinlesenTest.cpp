@@ -111,6 +111,43 @@ TEST_F(InventoryImportDialog, RefusesEachStepBeforeTheOneItNeeds)
             << table.toStdString();
 }
 
+// The name and number boxes form no key that a text import would refuse: the import says why and forms
+// the key anew from the boxes once they are changed.
+TEST_F(InventoryImportDialog, AKeyNoTextImportWouldTakeIsRefusedAndFormedAnew)
+{
+    FrmdbBIEinlesen dialog;
+    const auto refusal = [](const QString &key, const QString &problem) {
+        return QStringLiteral("Der Feldschlüssel „%1“ %2. Bitte die Bezeichnung oder die Nummer ändern.")
+            .arg(key, problem);
+    };
+    const struct
+    {
+        QString name;
+        QString number;
+        QString prompt;
+    } cases[] = {
+        {QStringLiteral("WET\u200B"), QStringLiteral("1"),
+         refusal(QStringLiteral("WET\u200B1"), QStringLiteral("enthält das unsichtbare Zeichen U+200B"))},
+        {QStringLiteral("WET"), QStringLiteral("1 "),
+         refusal(QStringLiteral("WET1 "), QStringLiteral("endet mit einem Leerzeichen"))},
+        {QStringLiteral("\u3164"), QString(),
+         refusal(QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen"))},
+        {QStringLiteral("WET"), QStringLiteral("1"), QStringLiteral("Baumartengruppieren")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.prompt.toStdString());
+        dialog.TxtBezeichn->setText(c.name);
+        dialog.TxtNr->setText(c.number);
+        scriptedDialogs().answerMsgBox(vbOK);
+        dialog.CmdBIdatImportieren_Click();
+        EXPECT_EQ(scriptedDialogs().prompts().last(), c.prompt);
+    }
+    EXPECT_EQ(gBIDat.KeyFeld, QStringLiteral("WET1"));
+    for (const QString &table : fieldTables)
+        EXPECT_EQ(intScalar(project, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0)
+            << table.toStdString();
+}
+
 TEST_F(InventoryImportDialog, ListsEnterprisesAndTheInventoriesOfTheChosenOne)
 {
     FrmdbBIEinlesen dialog;

@@ -267,6 +267,31 @@ TEST_F(StrataDialog, AnAcceptedGroupingSurvivesOnlyAFinishWithItsKey)
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList({"Baumartengruppieren"}));
 }
 
+// "ID-Vergabe" forms no key that a text import would refuse: it says why and keeps the key it had.
+TEST_F(StrataDialog, AKeyNoTextImportWouldTakeIsNotFormed)
+{
+    FrmdbBIEinlesen import;
+    openStrata(import, [&](FrmdbBIWET &dialog) {
+        dialog.sdgLWET->clickCell(1, 0);
+        const QString shown = dialog.txtStratName->text();
+        for (const QString &serial : {QStringLiteral("1 "), QStringLiteral("\u200B")}) {
+            dialog.TxtSerieNr->setText(serial);
+            scriptedDialogs().answerMsgBox(vbOK);
+            dialog.CmdOK_Click();
+            EXPECT_TRUE(scriptedDialogs().prompts().last().startsWith(
+                QStringLiteral("Der Feldschlüssel „FTP12/  %1“ ").arg(serial)))
+                << scriptedDialogs().prompts().last().toStdString();
+            EXPECT_TRUE(gBIDat.KeyFeld.isEmpty());
+            EXPECT_EQ(dialog.txtStratName->text(), shown);
+        }
+        dialog.TxtSerieNr->setText(QStringLiteral("1"));
+        dialog.CmdOK_Click();
+        EXPECT_EQ(gBIDat.KeyFeld, QStringLiteral("FTP12/  1"));
+        dialog.CmdAbbrechen_Click();
+    });
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+}
+
 TEST_F(StrataDialog, CancelDropsTheStrataAndTheCloseBoxChangesNothing)
 {
     FrmdbBIEinlesen import;

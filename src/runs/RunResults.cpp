@@ -1,0 +1,36 @@
+#include "runs/RunResults.h"
+
+#include "foundation/DataEnv1.h"
+#include "foundation/ErrorTrap.h"
+
+RunResultsUnit::~RunResultsUnit()
+{
+    discard();
+}
+
+bool RunResultsUnit::begin(Trap &trap)
+{
+    m_flags = gStatusFlags;
+    trap.step([&] { m_unit.emplace(DataEnv1.ConndbtZEF); });
+    return m_unit.has_value();
+}
+
+bool RunResultsUnit::store(Trap &trap)
+{
+    if (!m_unit)
+        return false;
+    trap.step([&] { m_unit->commit(); });
+    if (m_unit->committed())
+        return true;
+    discard();
+    return false;
+}
+
+void RunResultsUnit::discard()
+{
+    if (!m_unit || m_unit->committed())
+        return;
+    // (Rolled back as it goes.)
+    m_unit.reset();
+    gStatusFlags = m_flags;
+}

@@ -1,0 +1,150 @@
+// The results of one run are stored together: a program that dies between two of the tables a harvest
+// plan stores (stand tables, periods, coefficients, curve, plan) leaves those of the run before, whole,
+// never a table of the new run beside one of the old.
+#include "ScenarioSupport.h"
+
+#include "common/FreshProcess.h"
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+const char *dyingTable = nullptr;
+
+// Every connection opened from now on ends the process at the first row it adds to `table`, telling the
+// parent that it died there.
+void dieAtTheFirstRowOf(const char *table)
+{
+    dyingTable = table;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3 *db, char **, const void *) {
+        sqlite3_update_hook(
+            db,
+            [](void *, int operation, const char *, const char *name, sqlite3_int64) {
+                if (operation != SQLITE_INSERT || std::strcmp(name, dyingTable) != 0)
+                    return;
+                writeFreshProcessResult(QStringLiteral("gestorben vor %1").arg(QLatin1String(dyingTable)));
+                std::_Exit(0);
+            },
+            nullptr);
+        return SQLITE_OK;
+    }));
+}
+
+// The rows of the tables a harvest plan stores, as the next program that opens the file finds them.
+QStringList storedResults()
+{
+    Connection c;
+    c.setDatabasePath(programFile(dbtZEFFileName));
+    c.open();
+    QStringList rows;
+    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        for (const QString &row : sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)))
+            rows << QString::fromLatin1(table) + u':' + row;
+    EXPECT_EQ(sortedRows(c, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("'ok'")});
+    return rows;
+}
+
+// A harvest plan of the mixed forest with other main species than the first run's: every table anew.
+const QStringList otherSpecies = {"Ta", "Bu", "BAh", "Es"};
+
+class RunResultsScenario : public Scenario
+{
+protected:
+    // A child process works on the parent's files ("folder|table").
+    void placeFiles() override
+    {
+        if (const QString parent = freshProcessInput().section(u'|', 0, 0); !parent.isEmpty())
+            setProgramFolderOverride(parent);
+        else
+            Scenario::placeFiles();
+    }
+
+    void planHarvest()
+    {
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        run();
+    }
+};
+
+} // namespace
+
+// Run by the next test in a process of its own, on the parent's files: the plan of the other species,
+// which dies at the first row of the table named.
+TEST_F(RunResultsScenario, FreshProcessDiesInItsRun)
+{
+    if (!inFreshProcess())
+        GTEST_SKIP() << "runs as a child process of "
+                        "RunResultsScenario.AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore";
+    const QByteArray table = freshProcessInput().section(u'|', 1).toLatin1();
+    openField(mixedForestKey, otherSpecies);
+    CloseConnDb(DataEnv1.ConndbtZEF);
+    dieAtTheFirstRowOf(table.constData());
+    planHarvest();
+}
+
+TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    planHarvest();
+    ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
+    const QStringList before = storedResults();
+    for (const char *table : {"Period", "Matrix", "Gleichgewichtskurve", "Nutzung"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(resultOfFreshProcess(QStringLiteral("RunResultsScenario.FreshProcessDiesInItsRun"),
+                                       folder.path() + u'|' + QLatin1String(table)),
+                  QStringLiteral("gestorben vor %1").arg(QLatin1String(table)));
+        const QString difference = firstDifference(storedResults().join(u'\n'), before.join(u'\n'));
+        EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+    // Not killed, the same run stores every table of its own.
+    openField(mixedForestKey, otherSpecies);
+    planHarvest();
+    ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
+    const QStringList after = storedResults();
+    for (const char *table : {"Bestand:", "Period:", "Matrix:", "Gleichgewichtskurve:", "Nutzung:"})
+        EXPECT_TRUE(after.filter(QLatin1String(table)) != before.filter(QLatin1String(table))) << table;
+}
+
+// Another program reads the working database when the run commits its results: the error window names
+// the lock; repeat, once the reader has let go, stores them; continue and leave keep the previous run's
+// tables and flags, so that the next run computes everything again.
+TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepeat)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    const QStringList before = storedResults();
+    for (const int choice : {Trap::Next, Trap::Leave, Trap::Repeat}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+        sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
+        ReadingProgram reader(programFile(dbtZEFFileName));
+        scriptedDialogs().answerError([&](const ErrorReport &e) {
+            EXPECT_EQ(e.number, dbErr::Locked);
+            EXPECT_EQ(e.procedure, QStringLiteral("ZEFBerechnen"));
+            if (choice == Trap::Repeat)
+                reader.release();
+            return choice;
+        });
+        planHarvest();
+        reader.release();
+        ASSERT_TRUE(scriptedDialogs().allAnswersUsed());
+        if (choice == Trap::Repeat) {
+            EXPECT_NE(gStatusFlags.bNTZOK, vbFalse);
+            EXPECT_NE(gStatusFlags.bBasDatOK, vbFalse);
+            EXPECT_FALSE(storedResults().filter(QStringLiteral("Nutzung:")).isEmpty());
+        } else {
+            for (const std::int16_t flag :
+                 {gStatusFlags.bBasDatOK, gStatusFlags.bMassenOK, gStatusFlags.bPlwOK, gStatusFlags.bNTZOK})
+                EXPECT_EQ(flag, vbFalse);
+            EXPECT_TRUE(storedResults() == before);
+        }
+    }
+    scriptedDialogs().clearErrors();
+}
