@@ -950,7 +950,7 @@ TEST_F(RealRun, StructureAnalysisOverDiameterIsComputedAndShown)
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
     EXPECT_EQ(w.xStatusFlags, gStatusFlags);
     EXPECT_EQ(giAufnAktuell, 3);
-    EXPECT_EQ(gBestand.nStuf, 31);
+    EXPECT_EQ(gBestand.nStuf, 15); // 4 cm classes from 6 cm up to the largest tree, 55 cm
     EXPECT_GT(computations.redrawnPoints, 0);
     EXPECT_TRUE(w.mnuErgebnis->menuAction()->isEnabled());
     EXPECT_TRUE(w.FrameBArt->isEnabled());

@@ -21,11 +21,11 @@
 
 namespace {
 
-// The class diameters of field 'Drei' on its 4 cm grid from 6 cm: "6" ... "126".
+// The class diameters of field 'Drei' on its 4 cm grid from 6 cm up to its largest tree (55 cm): "6" ... "62".
 QStringList classesOfDrei()
 {
     QStringList list;
-    for (int d = 6; d <= 126; d += 4)
+    for (int d = 6; d <= 62; d += 4)
         list << QString::number(d);
     return list;
 }
@@ -115,7 +115,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
         EXPECT_EQ(v.xStatusFlags.bParameterGeladen, 0);
         EXPECT_EQ(gStatusFlags.bStufFest, vbTrue);
-        EXPECT_EQ(gBestand.nStuf, 31);
+        EXPECT_EQ(gBestand.nStuf, 15);
         EXPECT_TRUE(v.FrameBArt->isEnabled());
         EXPECT_EQ(v.OptBArtGruppen->selectedIndex(), 1);
         if (c.menu) {
@@ -273,7 +273,7 @@ TEST_F(StructurePanel, WithoutAFieldNothingChanges)
 
 TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
 {
-    gProgSet.BHDk = 3; // 41 classes from 4.5 to 120 cm
+    gProgSet.BHDk = 1; // 52 classes from 5.5 to 55 cm: Int(49.5 / 1 + 2.5)
     scriptedDialogs().setLenientMsgBoxes(true);
     w.mnuBSA->member(1)->trigger(); // the panel of view 1 as the menu sets it
     for (int view : {2, 3}) {
@@ -284,8 +284,8 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
         ASSERT_EQ(boxes.size(), before + 2) << view;
         EXPECT_EQ(
             boxes[before].prompt,
-            QStringLiteral("BHD-Stufenbreite zu klein ! Bis zum größten gemessenen Durchmesser von 120 cm "
-                           "wären es 41 BHD-Stufen von 3 cm Breite; höchstens 40 sind möglich."));
+            QStringLiteral("BHD-Stufenbreite zu klein ! Bis zum größten gemessenen Durchmesser von 55 cm "
+                           "wären es 52 BHD-Stufen von 1 cm Breite; höchstens 40 sind möglich."));
         EXPECT_EQ(boxes[before + 1].prompt, QStringLiteral(" Anzahl der BHD-Stufen isr zu hoch"));
         EXPECT_EQ(boxes[before + 1].buttons, vbExclamation | vbOKOnly);
         EXPECT_EQ(visibleFrames(w), frames);
