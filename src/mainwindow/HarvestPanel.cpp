@@ -219,6 +219,9 @@ void MDIFormZEF::NTZModelParameterFill()
 
 void MDIFormZEF::NTZVorgabeUpdate()
 {
+    // A box whose text is no number is named, not replaced by the stored target.
+    if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
+        return;
     std::int16_t code = 0;
     PLWNTZZielvorgabeAdd(code);
     switch (code) {
@@ -299,6 +302,8 @@ void MDIFormZEF::CheckNTZGV_Click()
 void MDIFormZEF::CommNTZVG_Click()
 {
     if (kBArt < 1 || kBArt > gBestand.nBArt)
+        return;
+    if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
         return;
     PlwNTZParameter &p = xPlanParameter;
     // A box that holds no number is left alone; a typed diameter is taken as a whole number, one that

@@ -58,6 +58,14 @@ std::optional<QString> takeSpeciesChoice(const OptionArray *options, const Combo
     return std::nullopt;
 }
 
+// The message for a box that the check needs filled: the text named when it is no number, else the
+// message for a missing value.
+QString missingNumber(const TextBox *box, const QString &missing)
+{
+    const QString fault = typedNumberFault(box->text());
+    return fault.isEmpty() ? missing : fault;
+}
+
 // One failed check: its message, then the counter at 1.
 void fail(std::int16_t &ErrIn, const QString &message)
 {
@@ -99,7 +107,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
                 if (const auto typed = lowestDiameterIn(TxtDMin))
                     set.DMin = *typed;
                 else
-                    stop(QStringLiteral(" DMin bitte angeben !"));
+                    stop(missingNumber(TxtDMin, QStringLiteral(" DMin bitte angeben !")));
             } else if (chosen == 2) {
                 set.DMin = 6.0f;
             }
@@ -118,7 +126,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
                 if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
                     set.BHDk = *typed;
                 else
-                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                    stop(missingNumber(TxtbStuf, QStringLiteral(" Stufenbreite bitte angeben !")));
             } else if (chosen == 2) {
                 set.BHDk = 4;
             }
@@ -299,7 +307,7 @@ void MDIFormZEF::FnParameterGet()
                 if (const auto typed = lowestDiameterIn(TxtDMin))
                     set.DMin = *typed;
                 else
-                    stop(QStringLiteral(" DMin bitte angeben !"));
+                    stop(missingNumber(TxtDMin, QStringLiteral(" DMin bitte angeben !")));
                 break;
             default:
                 break;
@@ -317,7 +325,7 @@ void MDIFormZEF::FnParameterGet()
                 if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
                     set.BHDk = *typed;
                 else
-                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                    stop(missingNumber(TxtbStuf, QStringLiteral(" Stufenbreite bitte angeben !")));
                 break;
             default:
                 break;
@@ -379,7 +387,7 @@ QString targetDiameterFault(const TextBox *box)
 {
     const std::optional<double> d = boxNumber(box);
     if (!d || *d <= 0.0)
-        return QStringLiteral("Zieldurchmesser bitte angeben");
+        return missingNumber(box, QStringLiteral("Zieldurchmesser bitte angeben"));
     if (*d < 30.0)
         return QStringLiteral("Zieldurchmesser zu kein !");
     if (*d > 120.0)
@@ -391,7 +399,7 @@ QString targetValueFault(const TextBox *box, std::int16_t reference, bool stand)
 {
     const std::optional<double> v = boxNumber(box);
     if (!v || *v <= 0.0)
-        return QStringLiteral("Zielvorgabe bitte angeben !");
+        return missingNumber(box, QStringLiteral("Zielvorgabe bitte angeben !"));
     const std::optional<ValueLimits> limits = valueLimits(reference, stand);
     if (!limits)
         return QString();

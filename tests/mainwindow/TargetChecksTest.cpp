@@ -1,6 +1,7 @@
 // The checks of the curve and harvest targets before a run and the follow-up that derives the
 // forecast periods and clears the flags of stale curves and plans.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/Conversions.h"
 
 #include "common/GlobalState.h"
 #include "platform/windows/Controls.h"
@@ -74,7 +75,7 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
     const Case cases[] = {
         {"", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
         {"0", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
-        {".", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
+        {".", 2, false, nullptr, typedNumberFault(QStringLiteral("."))}, // named, never an empty box
         {"29.9", 2, false, nullptr, "Zieldurchmesser zu kein !"},
         {"30", 2, false, nullptr, ""},
         {"120", 2, false, nullptr, ""},
@@ -100,7 +101,8 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
         {nullptr, 1, true, "60", ""},
         {nullptr, 1, true, "250", QStringLiteral("Zielvorgabe zu groß !") + stand10to60},
         {nullptr, 1, false, "", "Zielvorgabe bitte angeben !"},
-        {nullptr, 1, false, "1.2.3", "Zielvorgabe bitte angeben !"},
+        {nullptr, 1, false, "1.2.3", typedNumberFault(QStringLiteral("1.2.3"))},
+        {nullptr, 2, false, "1.234,5", typedNumberFault(QStringLiteral("1.234,5"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.diameter ? c.diameter : "-") + " / " + (c.value ? c.value : "-") + " / "
