@@ -15,8 +15,7 @@ mkdir "$base/klein" "$base/nurlesen"
 inner='
 set -e
 mount -t tmpfs -o size=64k,mode=0777 zefklein "$1/klein"
-mount -t tmpfs -o size=64k,mode=0777 zefnurlesen "$1/nurlesen"
-mount -o remount,ro "$1/nurlesen"
+mount -t tmpfs -o ro,size=64k zefnurlesen "$1/nurlesen"
 ZEF_TEST_SMALL_DISK="$1/klein" ZEF_TEST_READONLY_DISK="$1/nurlesen" "$2" --gtest_filter="$3" --gtest_brief=1
 '
 if ! unshare --mount --map-root-user true 2>/dev/null; then
