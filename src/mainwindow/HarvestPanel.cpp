@@ -306,8 +306,8 @@ void MDIFormZEF::CommNTZVG_Click()
     if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
         return;
     PlwNTZParameter &p = xPlanParameter;
-    // A box that holds no number is left alone; a typed diameter is taken as a whole number, one that
-    // the box still shows as stored as it is.
+    // An empty box is left alone; a typed diameter is taken as a whole number, one that the box still
+    // shows as stored as it is.
     std::optional<float> diameter = shownTarget(TxtNTZZBHD);
     if (!diameter)
         if (const auto typed = wholeNumberFromText(TxtNTZZBHD->text()))
