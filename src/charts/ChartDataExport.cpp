@@ -156,6 +156,9 @@ void exportChartData()
     if (path.isEmpty())
         return;
 
+    // A full disk or a read-only folder is the user's to mend, and told plainly. The lines are appended
+    // to a copy of the chosen file, which takes its place only when all are written.
+    trap.tellFileFailuresPlainly();
     ReportFile file(path, ReportFile::Mode::Append);
     trap.run({
         [&] { file.open(); },

@@ -11,7 +11,9 @@
 class ReportFile;
 
 // Asks for the file (no question about an existing file: the data are appended to it) and writes the
-// chart data. Cancel writes nothing; a file that cannot be written goes to the error window.
+// chart data. Cancel writes nothing. A file that cannot be written (a full disk, a read-only folder) is
+// told in a plain message naming the file and the cause, and stays as it was; other errors go to the
+// error window.
 void exportChartData();
 
 // The line table; falls back to the series blocks at the first row whose x values differ.

@@ -616,6 +616,9 @@ bool TextExport(const QString &txtPath, std::int16_t slAufn)
 {
     Trap trap(moduleName, QStringLiteral("TextExport"),
               QStringLiteral("[moddbManag] Sub TextExport(txtPath As String, slAufn As Integer)"));
+    // A full disk or a read-only folder is the user's to mend, and told plainly.
+    trap.tellFileFailuresPlainly();
+    // The report is written beside the file and takes its place only when it is whole.
     ReportFile file(txtPath);
     ReportSteps step(trap);
     if (!step([&] { file.open(); }) || !file.isOpen())
@@ -629,8 +632,10 @@ bool TextExport(const QString &txtPath, std::int16_t slAufn)
     else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         written = writeHarvestTable(file, step, slAufn);
 
-    // Closing writes what is still buffered: a failure there is a failure of the report.
+    // A report left after an error is none: what was begun is dropped, an earlier file stays whole.
+    if (!written || trap.left())
+        return false;
     if (!step([&] { file.close(); }))
         return false;
-    return written && step.complete();
+    return step.complete();
 }

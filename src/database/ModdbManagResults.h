@@ -39,5 +39,7 @@ void NTZSort(const VbArray2<ldbNTZ> &NTZDatIn, VbArray<ldbNTZ> &NTZDatOut);
 // Writes the chart data of the structure view, the curve table or the harvest table (by the run
 // settings) into the text file txtPath, replacing it. slAufn 1 writes only the selected survey or
 // forecast period, any other value all of them. True when the whole report was written; false when
-// the file could not be written or an error (shown in the error window) cut the report short.
+// the file could not be written (a plain message names the file and the cause) or an error (shown in
+// the error window) cut the report short. A report that fails or is left leaves no file, and an earlier
+// one of the name whole.
 bool TextExport(const QString &txtPath, std::int16_t slAufn);

@@ -1,5 +1,6 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/PassedErrors.h"
+#include "platform/AtomicFile.h"
 #include "platform/DialogService.h"
 
 #include <QList>
@@ -183,6 +184,16 @@ bool Trap::run(std::initializer_list<std::function<void()>> steps)
         if (!step(s))
             return false;
     return true;
+}
+
+void Trap::tellFileFailuresPlainly()
+{
+    m_handler = [this](const RuntimeError &e) {
+        if (!isFileFailure(e))
+            return errorWindow(e);
+        MsgBox(e.description(), vbOKOnly | vbExclamation);
+        return int(Leave);
+    };
 }
 
 bool Trap::act(const RuntimeError &e)

@@ -105,6 +105,10 @@ public:
     // Shows the error window with this trap's module, procedure and line (for handlers that pass
     // some errors on); returns the choice.
     int errorWindow(const RuntimeError &error) const;
+    // For a procedure that saves a file the user chose: a failure of the file itself (isFileFailure: a
+    // full disk, a read-only folder) is no fault of the program, so a plain message names the file and
+    // the cause and the procedure is left; any other error goes to the error window.
+    void tellFileFailuresPlainly();
 
     // Runs one step. True when the procedure goes on (the step ran, or the user chose to go on
     // with the next one); false when it must leave. After leaving, further steps do not run.

@@ -45,12 +45,12 @@ std::optional<double> PlanEvaluation::tableValue(const QString &text)
 {
     // The key filter admits no sign: a leading minus comes only from a text the table wrote itself.
     if (text.startsWith(QLatin1Char('-'))) {
-        const std::optional<double> magnitude = numberFromText(text.mid(1), QLocale::c());
+        const std::optional<double> magnitude = numberFromText(text.mid(1));
         if (!magnitude)
             return std::nullopt;
         return -*magnitude;
     }
-    return numberFromText(text, QLocale::c());
+    return numberFromText(text);
 }
 
 void PlanEvaluation::NTZEvalDatGet()

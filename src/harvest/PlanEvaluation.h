@@ -66,7 +66,8 @@ public:
 
     // A number as the table holds it: "." as the decimal point, no exponent, as short as it reads back.
     static QString tableNumber(double value);
-    // A table text read back; nothing for a text that is no number.
+    // A table text read back, a harvest as typed too (a comma or a point as the decimal separator);
+    // nothing for a text that is no number.
     static std::optional<double> tableValue(const QString &text);
 
 protected:

@@ -311,7 +311,6 @@ QString fieldCountProblem(int count, int expected)
 }
 
 const QString missing = QStringLiteral("fehlt");
-const QString noNumber = QStringLiteral("ist keine Zahl");
 const QString noDate = QStringLiteral("ist kein Datum");
 
 } // namespace
@@ -593,7 +592,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         return fault(2, missing);
     const std::optional<double> number = fileNumber(line.cell(2), m_locale, m_separator);
     if (!number)
-        return fault(2, noNumber);
+        return fault(2, fileNumberProblem(text(line.cell(2)), m_locale));
     if (*number != std::floor(*number) || *number < 1.0 || *number > 32767.0)
         return fault(2, QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)"));
     baum.KeyBNr = std::int16_t(*number);
@@ -612,7 +611,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
             return fault(field, missing);
         const std::optional<double> value = fileNumber(line.cell(field), m_locale, m_separator);
         if (!value)
-            return fault(field, noNumber);
+            return fault(field, fileNumberProblem(text(line.cell(field)), m_locale));
         const double mm = *value * m_diameterFactor;
         if (!(mm > 0.0) || mm > largestMm || CSng(mm) <= 0.0f)
             return fault(field, m_diameterProblem);
@@ -624,7 +623,7 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
     if (!isBlankBytes(line.cell(7))) {
         const std::optional<double> height = fileNumber(line.cell(7), m_locale, m_separator);
         if (!height)
-            return fault(7, noNumber);
+            return fault(7, fileNumberProblem(text(line.cell(7)), m_locale));
         if (!(*height > 0.0) || *height > largestTreeHeightM || CSng(*height) <= 0.0f)
             return fault(7,
                          QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis %1 m, leer wenn nicht "
@@ -674,7 +673,7 @@ std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int 
         return fault(1, missing);
     const std::optional<double> area = fileNumber(line.cell(1), locale, plainSeparator(locale));
     if (!area)
-        return fault(1, noNumber);
+        return fault(1, fileNumberProblem(text(line.cell(1)), locale));
     const double hectares = *area / areaDivisor;
     if (!isPossiblePlotArea(hectares))
         return fault(1,

@@ -71,7 +71,7 @@ VolumeTableLine readVolumeTableLine(const QString &line, const QLocale &locale)
     for (int column = 3; column <= fieldsPerLine; ++column) {
         const std::optional<double> v = number(fields[column - 1], locale);
         if (!v)
-            return faulty(column, fields[column - 1], QStringLiteral("ist keine Zahl"));
+            return faulty(column, fields[column - 1], fileNumberProblem(fields[column - 1], locale));
         values[column - 3] = *v;
     }
     // Height and diameter are bounded as stored, rounded to whole numbers.

@@ -67,8 +67,6 @@ void MDIFormZEF::buildCurveTargetControls()
     TxtZielGV->onChange([this] { TxtZielGV_Change(); });
     TxtZielBHD->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielBHD_KeyPress(KeyAscii); });
     TxtZielGV->onKeyPress([this](std::int16_t &KeyAscii) { TxtZielGV_KeyPress(KeyAscii); });
-    acceptOneDecimalSeparator(TxtZielBHD);
-    acceptOneDecimalSeparator(TxtZielGV);
     OptGVBezug->onClick([this](std::int16_t index) { OptGVBezug_Click(index); });
     connect(CommPlwkVG, &QPushButton::clicked, this,
             [this] { runUserEvent(QStringLiteral("CommPlwkVG_Click"), [this] { CommPlwkVG_Click(); }); });
@@ -210,6 +208,8 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
 
 void MDIFormZEF::CommPlwkVG_Click()
 {
+    if (!numberBoxesAccepted({TxtZielBHD, TxtZielGV}))
+        return;
     const auto diameter = boxTarget(TxtZielBHD);
     const auto value = boxTarget(TxtZielGV);
     if (diameter && *diameter != xPlanParameter.ZielBHD(kBArt))

@@ -46,8 +46,6 @@ void MDIFormZEF::wireGeneralPanel()
     CombBArt->onKeyPress([this](std::int16_t &KeyAscii) { CombBArt_KeyPress(KeyAscii); });
     TxtNTZZBHD->onKeyPress([this](std::int16_t &KeyAscii) { TxtNTZZBHD_KeyPress(KeyAscii); });
     TxtNTZZV->onKeyPress([this](std::int16_t &KeyAscii) { TxtNTZZV_KeyPress(KeyAscii); });
-    for (TextBox *box : {TxtDMin, TxtbStuf, TxtNTZZBHD, TxtNTZZV})
-        acceptOneDecimalSeparator(box);
 }
 
 void MDIFormZEF::OptDMin_Click(std::int16_t Index)

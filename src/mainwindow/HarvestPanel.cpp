@@ -213,6 +213,9 @@ void MDIFormZEF::NTZModelParameterFill()
 
 void MDIFormZEF::NTZVorgabeUpdate()
 {
+    // A box whose text is no number is named, not replaced by the stored target.
+    if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
+        return;
     std::int16_t code = 0;
     PLWNTZZielvorgabeAdd(code);
     switch (code) {
@@ -302,6 +305,8 @@ void MDIFormZEF::CommNTZVG_Click()
     const std::int16_t shown = together ? std::int16_t(0) : sBArtGet(CombBArt->text());
     if (!together && (shown < 1 || shown > gBestand.nBArt))
         return;
+    if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
+        return;
     for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
         if (const QString refused = refusedHarvestTarget(box); !refused.isEmpty()) {
             MsgBox(refused, vbOKOnly);
@@ -312,8 +317,8 @@ void MDIFormZEF::CommNTZVG_Click()
     keepValueTargetsOfUnit(harvestValueUnit());
     kBArt = together ? kBArt : shown;
     PlwNTZParameter &p = xPlanParameter;
-    // A box that holds no number is left alone; a typed diameter is taken as a whole number, one that
-    // the box still shows as stored as it is.
+    // An empty box is left alone; a typed diameter is taken as a whole number, one that the box still
+    // shows as stored as it is.
     std::optional<float> diameter = shownTarget(TxtNTZZBHD);
     if (!diameter)
         if (const auto typed = wholeNumberFromText(TxtNTZZBHD->text()))

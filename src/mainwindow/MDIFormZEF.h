@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 class CheckBox;
@@ -226,6 +227,9 @@ public:
     // computations of the chosen analysis, updates the menus, redraws and takes the flags back.
     void CommBerechnen_Click();
     void ZEFBerechnen();
+    // The number boxes in use (enabled and shown) among the given ones, about to be read: the first whose
+    // text is no number is named in a message and takes the focus (numberBoxAccepted). True when none is.
+    bool numberBoxesAccepted(std::initializer_list<TextBox *> boxes);
     // Commits the working copies and derives the class grid; ErrIn 1 when the grid is refused.
     void ParameterChangeTake(std::int16_t &ErrIn);
     // Copies the working copies into the shared records.

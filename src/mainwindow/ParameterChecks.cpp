@@ -59,6 +59,14 @@ std::optional<QString> takeSpeciesChoice(const OptionArray *options, const Combo
     return std::nullopt;
 }
 
+// The message for a box that the check needs filled: the text named when it is no number, else the
+// message for a missing value.
+QString missingNumber(const TextBox *box, const QString &missing)
+{
+    const QString fault = typedNumberFault(box->text());
+    return fault.isEmpty() ? missing : fault;
+}
+
 // One failed check: its message, then the counter at 1.
 void fail(std::int16_t &ErrIn, const QString &message)
 {
@@ -100,7 +108,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
                 if (const auto typed = lowestDiameterIn(TxtDMin))
                     set.DMin = *typed;
                 else
-                    stop(QStringLiteral(" DMin bitte angeben !"));
+                    stop(missingNumber(TxtDMin, QStringLiteral(" DMin bitte angeben !")));
             } else if (chosen == 2) {
                 set.DMin = 6.0f;
             }
@@ -119,7 +127,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
                 if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
                     set.BHDk = *typed;
                 else
-                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                    stop(missingNumber(TxtbStuf, QStringLiteral(" Stufenbreite bitte angeben !")));
             } else if (chosen == 2) {
                 set.BHDk = 4;
             }
@@ -300,7 +308,7 @@ void MDIFormZEF::FnParameterGet()
                 if (const auto typed = lowestDiameterIn(TxtDMin))
                     set.DMin = *typed;
                 else
-                    stop(QStringLiteral(" DMin bitte angeben !"));
+                    stop(missingNumber(TxtDMin, QStringLiteral(" DMin bitte angeben !")));
                 break;
             default:
                 break;
@@ -318,7 +326,7 @@ void MDIFormZEF::FnParameterGet()
                 if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
                     set.BHDk = *typed;
                 else
-                    stop(QStringLiteral(" Stufenbreite bitte angeben !"));
+                    stop(missingNumber(TxtbStuf, QStringLiteral(" Stufenbreite bitte angeben !")));
                 break;
             default:
                 break;
@@ -377,7 +385,7 @@ QString targetDiameterFault(const TextBox *box)
 {
     const std::optional<double> d = boxNumber(box);
     if (!d || *d <= 0.0)
-        return QStringLiteral("Zieldurchmesser bitte angeben");
+        return missingNumber(box, QStringLiteral("Zieldurchmesser bitte angeben"));
     return rangeFault(*d, diameterLimits(), diameterTooSmall, diameterTooLarge);
 }
 
@@ -385,7 +393,7 @@ QString targetValueFault(const TextBox *box, const std::optional<TargetLimits> &
 {
     const std::optional<double> v = boxNumber(box);
     if (!v || *v <= 0.0)
-        return QStringLiteral("Zielvorgabe bitte angeben !");
+        return missingNumber(box, QStringLiteral("Zielvorgabe bitte angeben !"));
     return limits ? rangeFault(*v, *limits, valueTooSmall, valueTooLarge) : QString();
 }
 

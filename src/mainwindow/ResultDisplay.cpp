@@ -13,14 +13,17 @@
 #include "database/ModdbManagResults.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/windows/WindowHelpers.h"
+#include "platform/AtomicFile.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 #include "platform/windows/Controls.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace {
@@ -58,6 +61,26 @@ void planChartData(const VbArray2<ldbNTZ> &plans)
         NTZSort(plans, q);
         OlNTZGraphDatSet(giPrognAktuell, q);
     }
+}
+
+// The chart as the PDF document that the printer would write, on the page the print dialog set up;
+// empty when it could not be drawn.
+QByteArray chartDocument(const ChartRecord &chartRecord, const QPrinter &printer, const QSizeF &shown)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setResolution(printer.resolution());
+    pdf.setTitle(printer.docName());
+    pdf.setCreator(printer.creator());
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return {};
+    printChart(chartRecord, painter, shown);
+    if (!painter.end())
+        return {};
+    return buffer.data();
 }
 
 } // namespace
@@ -290,6 +313,29 @@ void MDIFormZEF::OleChartDruck()
                                                               : QPageLayout::Portrait);
     if (!dialogs().printDialog(printer))
         return;
+    const auto notPrinted = [] {
+        MsgBox(QStringLiteral("Die Grafik konnte nicht gedruckt werden. Bitte prüfen Sie, ob ein Drucker "
+                              "eingerichtet ist."),
+               vbOKOnly + vbExclamation);
+    };
+    // Printed to a file, the document is made first and the file written whole: a full disk or a
+    // read-only folder is told plainly, and leaves neither a part of the document nor an earlier file
+    // of the name changed.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QByteArray document = chartDocument(window->Chart2D1, printer, shown);
+        if (document.isEmpty())
+            return notPrinted();
+        try {
+            AtomicFile file(printer.outputFileName());
+            file.write(document);
+            file.commit();
+        } catch (const RuntimeError &e) {
+            if (!isFileFailure(e))
+                throw;
+            MsgBox(e.description(), vbOKOnly + vbExclamation);
+        }
+        return;
+    }
     QPainter painter;
     bool printed = false;
     if (painter.begin(&printer)) {
@@ -297,9 +343,7 @@ void MDIFormZEF::OleChartDruck()
         printed = painter.end();
     }
     if (!printed)
-        MsgBox(QStringLiteral("Die Grafik konnte nicht gedruckt werden. Bitte prüfen Sie, ob ein Drucker "
-                              "eingerichtet ist."),
-               vbOKOnly + vbExclamation);
+        notPrinted();
 }
 
 void MDIFormZEF::CommDarstellen_Click()

@@ -13,6 +13,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbFormat.h"
+#include "platform/windows/Controls.h"
 #include "runs/RunComputations.h"
 #include "runs/RunResults.h"
 
@@ -85,6 +86,14 @@ private:
 
 } // namespace
 
+bool MDIFormZEF::numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
+{
+    for (TextBox *box : boxes)
+        if (box->isEnabled() && box->isVisibleTo(this) && !numberBoxAccepted(box))
+            return false;
+    return true;
+}
+
 void MDIFormZEF::CommBerechnen_Click()
 {
     ZEFBerechnen();
@@ -107,6 +116,10 @@ void MDIFormZEF::ZEFBerechnen()
                vbOKOnly | vbExclamation);
         return;
     }
+    // Before anything reads the panels: a number box whose text is no number is refused by name, never
+    // read as an empty box.
+    if (!numberBoxesAccepted({TxtDMin, TxtbStuf, TxtoGrenz, TxtZielBHD, TxtZielGV, TxtNTZZBHD, TxtNTZZV}))
+        return;
     // Each run tells once what its computations meet again and again (a class count held at 40, a
     // species without data, an incomplete result).
     resetRunMessages();

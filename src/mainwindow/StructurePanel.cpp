@@ -280,7 +280,6 @@ void MDIFormZEF::wireStructurePanel()
     CombStufKlass->onKeyPress([this](std::int16_t &KeyAscii) { CombStufKlass_KeyPress(KeyAscii); });
     TxtoGrenz->onChange([this] { TxtoGrenz_Change(); });
     TxtoGrenz->onKeyPress([this](std::int16_t &KeyAscii) { TxtoGrenz_KeyPress(KeyAscii); });
-    acceptOneDecimalSeparator(TxtoGrenz);
     CombAufnJahrAnf->onClick([this] { CombAufnJahrAnf_Click(); });
     CombAufnJahrAnf->onKeyPress([this](std::int16_t &KeyAscii) { CombAufnJahrAnf_KeyPress(KeyAscii); });
     CombAufnJahrEnd->onChange([this] { CombAufnJahrEnd_Change(); });

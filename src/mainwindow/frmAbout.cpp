@@ -26,8 +26,7 @@ const QString sysInfoLocationValue = QStringLiteral("MSINFO");
 
 QString zefDisclaimerText()
 {
-    return QStringLiteral("Erstellt von der Abteilung Waldplanung im Institut für Waldwachstum des "
-                          "ZEF-Projekts. Alle Rechte vorbehalten.");
+    return QStringLiteral("Erstellt im ZEF-Projekt. Alle Rechte vorbehalten.");
 }
 
 QString zefTitleWithVersion()

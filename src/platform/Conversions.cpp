@@ -173,18 +173,17 @@ std::optional<double> plainDecimal(QStringView text, std::initializer_list<QChar
 
 } // namespace
 
-std::optional<double> numberFromText(const QString &text, const QLocale &locale)
+std::optional<double> numberFromText(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
-    const QChar localeSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().at(0);
-    return plainDecimal(QStringView(text).mid(i), {QChar(u'.'), localeSeparator});
+    return plainDecimal(QStringView(text).mid(i), {QChar(u'.'), QChar(u',')});
 }
 
-std::optional<std::int16_t> wholeNumberFromText(const QString &text, const QLocale &locale)
+std::optional<std::int16_t> wholeNumberFromText(const QString &text)
 {
-    const auto v = numberFromText(text, locale);
+    const auto v = numberFromText(text);
     if (!v)
         return std::nullopt;
     const double r = std::nearbyint(*v);
@@ -193,17 +192,52 @@ std::optional<std::int16_t> wholeNumberFromText(const QString &text, const QLoca
     return static_cast<std::int16_t>(r);
 }
 
-double numberFromFileField(const QString &text, const QLocale &locale)
+QString typedNumberFault(const QString &text)
+{
+    if (text.isEmpty() || numberFromText(text))
+        return QString();
+    return QStringLiteral("„%1“ ist keine Zahl. Bitte nur Ziffern und höchstens ein Komma oder einen Punkt "
+                          "als Dezimaltrennzeichen eingeben, ohne Tausendertrennzeichen.")
+        .arg(text);
+}
+
+namespace {
+
+QChar decimalSeparatorOf(const QLocale &locale)
+{
+    return locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().at(0);
+}
+
+// A number field without its blanks and sign; nothing when it holds no digits with at most one of the
+// separators.
+std::optional<double> unsignedField(const QString &text, std::initializer_list<QChar> separators)
 {
     QStringView t = QStringView(text).trimmed();
-    bool negative = false;
-    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
-        negative = t.front() == u'-';
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
         t = t.mid(1);
-    }
-    const QChar localeSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().at(0);
-    const auto v = plainDecimal(t, {localeSeparator});
+    return plainDecimal(t, separators);
+}
+
+} // namespace
+
+double numberFromFileField(const QString &text, const QLocale &locale)
+{
+    const std::optional<double> v = unsignedField(text, {decimalSeparatorOf(locale)});
     if (!v)
         raiseError(vbErr::TypeMismatch);
-    return negative ? -*v : *v;
+    return QStringView(text).trimmed().startsWith(u'-') ? -*v : *v;
+}
+
+QString fileNumberProblem(const QString &text, const QLocale &locale)
+{
+    const QString noNumber = QStringLiteral("ist keine Zahl");
+    const QChar expected = decimalSeparatorOf(locale);
+    const QChar other = expected == u',' ? QChar(u'.') : QChar(u',');
+    if (expected != u'.' && expected != u',')
+        return noNumber;
+    if (!unsignedField(text, {other}))
+        return noNumber;
+    return noNumber
+        + QStringLiteral(" (die Ländereinstellung des Systems erwartet „%1“ als Dezimaltrennzeichen)")
+              .arg(expected);
 }

@@ -33,15 +33,23 @@ inline double Fix(double value)
 }
 
 // A text typed into a number box, or written there by code, as a number: optional leading blanks, then
-// digits with at most one decimal separator, which is either the point the key filters admit or the
-// locale's separator that texts written by code carry (" 30", "4.5", "4,5" under German settings).
-// Anything else ("", ".", "1.2.3", "1 2", a letter, a sign) is no number. Unlike Val, "1.2.3" is not 1.2.
-std::optional<double> numberFromText(const QString &text, const QLocale &locale = QLocale());
+// digits with at most one decimal separator, a comma or a point under every locale (the boxes take no
+// thousands separators, so "45,5" and "45.5" are both 45.5 on a German and on an English desktop).
+// Anything else ("", ".", "1.2.3", "1.234,5", "1 2", a letter, a sign) is no number. Unlike Val, "1.2.3"
+// is not 1.2.
+std::optional<double> numberFromText(const QString &text);
 // The same as a 16-bit whole number, rounded halves to even ("4.5" is 4, "5.5" is 6); a number that
 // does not fit 16 bits ("70000") is no whole number.
-std::optional<std::int16_t> wholeNumberFromText(const QString &text, const QLocale &locale = QLocale());
+std::optional<std::int16_t> wholeNumberFromText(const QString &text);
+// The message for a number box whose text is no number, naming the text; empty when the box is empty or
+// holds a number.
+QString typedNumberFault(const QString &text);
 
 // A number field of an import file: blanks around it and a leading sign allowed, digits with at most
 // one decimal separator, which must be the locale's; no group separators. "31.5" under German settings
 // is therefore no number, never 315. A field that is no number raises run-time error 13 (type mismatch).
 double numberFromFileField(const QString &text, const QLocale &locale = QLocale());
+// Why numberFromFileField refuses a field, as the importers write it after the quoted text: "ist keine
+// Zahl", and for a number written with the other decimal separator (a German file on an English
+// desktop) also which separator the desktop's setting expects.
+QString fileNumberProblem(const QString &text, const QLocale &locale = QLocale());

@@ -8,9 +8,10 @@
 //
 // Reading a field: rs[u"Feld"] or rs.field(u"Feld") gives a Field of the current row. Field::isNull()
 // tests for Null; reading Null as a number, a date, a flag or a text raises error 94 (invalid use of
-// Null), as the original did where a Part tests no Null; textOrEmpty() gives "" for Null. A value
-// that does not convert raises error 13. An unknown field name raises error 3265, reading at EOF or
-// BOF error 3021, any use of a recordset that was never opened error 91, of a closed one error 3704.
+// Null), as the original did wherever its caller reads without testing first; textOrEmpty() gives ""
+// for Null. A value that does not convert raises error 13. An unknown field name raises error 3265,
+// reading at EOF or BOF error 3021, any use of a recordset that was never opened error 91, of a closed
+// one error 3704.
 //
 // Values changed in a snapshot stay in the snapshot (as with the original's batch-optimistic
 // recordsets that were never sent back); only appends through a table reach the database.

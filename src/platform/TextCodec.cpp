@@ -154,20 +154,7 @@ ReportFile::ReportFile(QString path, Mode mode)
 
 void ReportFile::open()
 {
-    if (m_file.isOpen())
-        return;
-    const QFileInfo info(m_file.fileName());
-    if (!info.absoluteDir().exists())
-        raiseError(76,
-                   QStringLiteral("Pfad nicht gefunden: Den Ordner „%1“ gibt es nicht.")
-                       .arg(QDir::toNativeSeparators(info.absolutePath())));
-    const QIODevice::OpenMode how = m_mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
-                                                           : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!m_file.open(how))
-        raiseError(75,
-                   QStringLiteral("Pfad-/Dateizugriffsfehler: Die Datei „%1“ kann nicht zum "
-                                  "Schreiben geöffnet werden.")
-                       .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    m_file.open(m_mode == Mode::Append);
 }
 
 void ReportFile::write(const QStringList &lines, const QString &unfinished)
@@ -176,23 +163,11 @@ void ReportFile::write(const QStringList &lines, const QString &unfinished)
     for (const QString &line : lines)
         bytes += encodeCp1252(line) + "\r\n";
     bytes += encodeCp1252(unfinished);
-    if (m_file.write(bytes) != bytes.size())
-        writeFailed();
+    m_file.write(bytes);
 }
 
 void ReportFile::close()
 {
-    if (!m_file.isOpen())
-        return;
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed)
-        writeFailed();
-}
-
-void ReportFile::writeFailed()
-{
-    raiseError(57,
-               QStringLiteral("Fehler beim Schreiben der Datei „%1“.")
-                   .arg(QDir::toNativeSeparators(m_file.fileName())));
+    if (m_file.isOpen())
+        m_file.commit();
 }

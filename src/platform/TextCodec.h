@@ -2,6 +2,8 @@
 
 // Text files are Windows-1252 with CR LF, as the files users exchange. Reading accepts UTF-8 too
 // when the bytes are valid UTF-8, and UTF-16.
+#include "platform/AtomicFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -27,10 +29,10 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
 // lines. False when unreadable.
 bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
 
-// A text file as the reports write it: Windows-1252 lines ended by CR LF. Opening replaces an existing
-// file, or appends to it in append mode. A missing folder raises run-time error 76, a file that cannot
-// be opened 75, a failed write 57 (German texts). The destructor closes it whatever happened, so the
-// lines written before an error stay.
+// A text file as the reports write it: Windows-1252 lines ended by CR LF, written beside the file and put in
+// its place whole by close() (AtomicFile): an existing file is replaced, or kept and appended to in append
+// mode, only once all is written, and a report that fails or is left before close() leaves no file and
+// the earlier one whole. Failures are AtomicFile's errors, whose description names the file and the cause.
 class ReportFile
 {
 public:
@@ -42,12 +44,12 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // Writes the lines, each ended by CR LF, then the unfinished text without an ending.
     void write(const QStringList &lines, const QString &unfinished = {});
-    // Writes what is still buffered and closes; a failure there is a failed write.
+    // Puts the file written in its place.
     void close();
+    // Drops what was written; an earlier file stays as it was.
+    void discard() { m_file.discard(); }
 
 private:
-    [[noreturn]] void writeFailed();
-
-    QFile m_file;
+    AtomicFile m_file;
     Mode m_mode;
 };

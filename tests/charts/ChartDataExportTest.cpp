@@ -2,6 +2,7 @@
 // series blocks, appending, and cancelling the file request.
 #include "charts/ChartDataExport.h"
 
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modGrafOlect.h"
@@ -179,12 +180,45 @@ TEST_F(ChartDataExport, CancelWritesNothingQuietlyAndAnEmptyStoreOnlyTheHeading)
     EXPECT_EQ(bytesOf(path()), "Titel\r\n \r\nx: y: \r\n\r\n\r\n");
 }
 
-TEST_F(ChartDataExport, FileThatCannotBeWrittenGoesToTheErrorWindow)
+// A file that cannot be written is said plainly, naming it and the cause, never in the error window; the
+// chosen file keeps its content and nothing else is left.
+TEST_F(ChartDataExport, SaveFailuresAreToldPlainlyAndTheFileStaysAsItWas)
 {
     setBars(false);
-    scriptedDialogs().answerError(2);
-    exportTo(dir.filePath(QStringLiteral("fehlt/grafik.txt")));
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, 76);
-    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, "pbtTextdatei_Click");
+    struct Place
+    {
+        const char *name;
+        QString folder;
+        QString cause;
+    };
+    FullDisk disk;
+    const QString earlier = disk.file(QStringLiteral("grafik.txt"));
+    QFile old(earlier);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alte Daten\r\n");
+    old.close();
+    disk.fill();
+    ReadOnlyFolder readOnly;
+    std::vector<Place> places = {
+        {"full disk", disk.folder(), disk.cause()},
+        {"missing folder", dir.filePath(QStringLiteral("fehlt")), QStringLiteral("Den Ordner gibt es nicht")},
+    };
+    if (readOnly.folder().isEmpty())
+        skippedCase("read-only folder", readOnly.whyNone());
+    else
+        places.push_back(
+            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        const QStringList before = filesIn(place.folder);
+        const QString path = QDir(place.folder).filePath(QStringLiteral("grafik.txt"));
+        scriptedDialogs().answerMsgBox();
+        exportTo(path);
+        ASSERT_FALSE(scriptedDialogs().msgBoxes().empty());
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
+                  QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(path, place.cause));
+        EXPECT_EQ(filesIn(place.folder), before);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(bytesOf(earlier), "alte Daten\r\n");
 }

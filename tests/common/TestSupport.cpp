@@ -3,7 +3,28 @@
 #include "platform/ProgramInfo.h"
 #include "platform/RuntimeError.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+EventCount::EventCount()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+EventCount::~EventCount()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool EventCount::eventFilter(QObject *, QEvent *)
+{
+    ++delivered;
+    return false;
+}
 
 TempProgramFolder::TempProgramFolder()
 {
@@ -46,4 +67,29 @@ VbArray<double> vec(const std::vector<double> &values)
     for (int i = 1; i <= static_cast<int>(values.size()); ++i)
         v(i) = values[static_cast<size_t>(i - 1)];
     return v;
+}
+
+void settleEvents(int timeoutMs)
+{
+    EventCount events;
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        events.delivered = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (events.delivered == 0)
+            return;
+    } while (!deadline.hasExpired());
+    ADD_FAILURE() << "the events did not settle within " << timeoutMs << " ms";
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        // A short wait for the next events, as QTRY_VERIFY polls.
+        QTest::qWait(10);
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Arrays.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -30,6 +31,26 @@ private:
 QString testFixture(const QString &relative); // tests/fixtures/...
 QString schemaDir(); // src/database/schema
 QString demoDataFolder(); // tools/demo, the demo project's source files
+
+// Counts the events delivered to any object while it lives.
+class EventCount final : public QObject
+{
+public:
+    EventCount();
+    ~EventCount() override;
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Processes events until a round of them delivers none: what the last steps posted (layouts, queued
+// calls, zero timers, and what those post in turn) is done, however slow the machine. Fails the test when
+// the events do not settle within the timeout.
+void settleEvents(int timeoutMs = 60000);
+// Handles events until the condition holds, as QTRY_VERIFY does for QTest; false when it does not hold
+// within the timeout.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
 
 // The number of the run-time error that f raises; 0 when it raises none.
 int errorNumberOf(const std::function<void()> &f);

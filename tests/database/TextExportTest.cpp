@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -337,40 +338,54 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
     }
 }
 
-TEST_F(TextExportTest, AReportThatCannotBeWrittenIsReportedAsFailed)
+// A file that cannot be written is the user's to mend: a plain message names the file and the cause, never
+// the error window, and the report counts as not written.
+TEST_F(TextExportTest, AReportThatCannotBeWrittenIsToldPlainlyAndFails)
 {
     setHarvestTable();
-    const QString paths[] = {
-        folder.file(QStringLiteral("fehlt/bericht.txt")), // missing folder
-        folder.path(), // a folder, not a file
+    struct Case
+    {
+        QString path;
+        QString cause;
     };
-    for (const QString &path : paths) {
-        scriptedDialogs().answerError(Trap::Leave);
-        EXPECT_FALSE(TextExport(path, 2)) << path.toStdString();
+    const Case cases[] = {
+        {folder.file(QStringLiteral("fehlt/bericht.txt")), QStringLiteral("Den Ordner gibt es nicht")},
+        {folder.path(), QStringLiteral("Unter diesem Namen liegt ein Ordner")},
+    };
+    for (const Case &c : cases) {
+        scriptedDialogs().answerMsgBox();
+        EXPECT_FALSE(TextExport(c.path, 2)) << c.path.toStdString();
+        ASSERT_FALSE(scriptedDialogs().msgBoxes().empty());
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
+                  QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(c.path, c.cause));
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
     }
-    ASSERT_EQ(scriptedDialogs().errors().size(), 2u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, 76);
-    EXPECT_EQ(scriptedDialogs().errors()[1].number, 75);
-    for (const ErrorReport &e : scriptedDialogs().errors()) {
-        EXPECT_EQ(e.module, QStringLiteral("moddbManag"));
-        EXPECT_EQ(e.procedure, QStringLiteral("TextExport"));
-    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("fehlt"))).exists());
-
-    // Going on after the error does not count as written either.
-    scriptedDialogs().answerError(Trap::Next);
-    EXPECT_FALSE(TextExport(paths[0], 2));
 }
 
-TEST_F(TextExportTest, AnErrorInTheMiddleKeepsTheLinesBeforeItAndFails)
+// An error in the middle goes to the error window. Leaving there keeps no report: a report cut short is
+// none, and an earlier file of the name stays whole. Going on writes the rest and the report is kept, but
+// counts as not written whole.
+TEST_F(TextExportTest, AnErrorInTheMiddleKeepsNoReportWhenLeftAndTheRestWhenGoneOn)
 {
     // The class grid has 40 entries: a record claiming 41 classes fails at its last line.
     setHarvestTable();
     gNTZTabDat(3, 2).nStuf = 41;
+    QFile old(reportPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alter Bericht\r\n");
+    old.close();
     scriptedDialogs().answerError(Trap::Leave);
     EXPECT_FALSE(TextExport(reportPath(), 2));
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, vbErr::SubscriptOutOfRange);
+    EXPECT_EQ(readBytes(reportPath()), "alter Bericht\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("bericht")),
+              QStringList {QFileInfo(reportPath()).fileName()});
+
+    scriptedDialogs().answerError(Trap::Next);
+    EXPECT_FALSE(TextExport(reportPath(), 2));
     const QByteArray written = readBytes(reportPath());
     EXPECT_TRUE(written.startsWith(readBytes(testFixture(QStringLiteral("report/harvest_table.txt")))));
     EXPECT_EQ(written.count("\r\n"), 6 + 39);

@@ -97,12 +97,14 @@ TEST_F(PlanEvaluationTest, ReadBackChecksEachHarvestAgainstItsOwnStemsBeforeTheH
     };
     const Case cases[] = {
         {QStringLiteral("12.5"), std::nullopt, {}, 0, 12.5},
+        {QStringLiteral("12,5"), std::nullopt, {}, 0, 12.5}, // typed with the comma, under any locale
         {QStringLiteral("13"), vbYes, question, 0, 12.5}, // above "Ta"'s 12.5, below "Fi"'s 17
         {QStringLiteral("20"), vbNo, question, 1, 1.0},
         {QStringLiteral("20"), vbCancel, question, 1, 1.0},
         {QString(), std::nullopt, {}, 0, 0.0},
         {QStringLiteral("1.2.3"), vbOK, QStringLiteral("Keine gültige Zahl: 1.2.3"), 1, 1.0},
         {QStringLiteral("."), vbOK, QStringLiteral("Keine gültige Zahl: ."), 1, 1.0},
+        {QStringLiteral("1.234,5"), vbOK, QStringLiteral("Keine gültige Zahl: 1.234,5"), 1, 1.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

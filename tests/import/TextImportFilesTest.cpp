@@ -283,6 +283,8 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
     };
     const QString missing = QStringLiteral("fehlt");
     const QString noNumber = QStringLiteral("ist keine Zahl");
+    const QString pointTaken = noNumber
+        + QStringLiteral(" (die Ländereinstellung des Systems erwartet „,“ als Dezimaltrennzeichen)");
     const QString noDate = QStringLiteral("ist kein Datum");
     const QString noTree = QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
     const QString noDiameter = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 500 cm)");
@@ -333,7 +335,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         {5, "-50", noDiameter},
         {5, "0", noDiameter},
         {5, "500,1", noDiameter},
-        {5, "31.5", noNumber},
+        {5, "31.5", pointTaken}, // the point, which the German setting the tests run with does not take
         {5, "1.234,5", noNumber},
         {6, "1e3", noNumber},
         {6, "99999999999999999999999999999999999999999", noDiameter},
@@ -406,6 +408,8 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
     EXPECT_EQ(f.KeyFeld, QStringLiteral(" F1")) << "the key keeps its blanks";
     EXPECT_FLOAT_EQ(f.hectares, 0.25f);
 
+    const QString commaExpected = QStringLiteral(
+        "ist keine Zahl (die Ländereinstellung des Systems erwartet „,“ als Dezimaltrennzeichen)");
     const QString belowSquareMetre = QStringLiteral("ist keine mögliche Flächengröße (mindestens 1 m²)");
     const QString belowInHectares = QStringLiteral("ist keine mögliche Flächengröße (mindestens 0,0001 ha)");
     struct Case
@@ -421,8 +425,10 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
         {"\t2500", 10000, {0, "", "fehlt"}},
         {"F1\t0", 10000, {1, "0", belowSquareMetre}},
         {"F1\t-2500", 10000, {1, "-2500", belowSquareMetre}},
-        {"F1\t0.25", 1, {1, "0.25", "ist keine Zahl"}},
-        {"F1\t2.500", 1, {1, "2.500", "ist keine Zahl"}},
+        // Written with the point, which the German setting the tests run with does not take.
+        {"F1\t0.25", 1, {1, "0.25", commaExpected}},
+        {"F1\t2.500", 1, {1, "2.500", commaExpected}},
+        {"F1\t2.500,5", 1, {1, "2.500,5", "ist keine Zahl"}},
         // Below 1 m²: 0,00001 m² would be 1e-9 ha, beyond what the per-hectare values can hold.
         {"F1\t0,00001", 10000, {1, "0,00001", belowSquareMetre}},
         {"F1\t0,99", 10000, {1, "0,99", belowSquareMetre}},

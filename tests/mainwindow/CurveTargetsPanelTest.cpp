@@ -246,12 +246,16 @@ TEST_F(CurveTargets, SaveButton)
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList({"Baumart Ta gespeichert !"}));
     EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
 
-    // Nothing to store: no message (a box that is no number stores nothing).
-    for (const char *typed : {"", "."}) {
-        w.TxtZielBHD->setText(QString::fromLatin1(typed));
-        w.CommPlwkVG->click();
-    }
+    // Nothing to store: no message. A box that is no number stores nothing and is named.
+    w.TxtZielBHD->setText(QString());
+    w.CommPlwkVG->click();
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    w.FrmPLWKurve->show();
+    w.TxtZielBHD->setText(QStringLiteral("."));
+    scriptedDialogs().answerMsgBox();
+    w.CommPlwkVG->click();
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().back().prompt.startsWith(QStringLiteral("„.“ ist keine Zahl.")));
     EXPECT_FLOAT_EQ(p.ZielBHD(2), 60.0f);
 }
 
@@ -273,7 +277,7 @@ TEST_F(CurveTargets, CheckBoxesReferenceAndKeys)
         EXPECT_TRUE(c.box->isEnabled());
         EXPECT_TRUE(c.box->hasFocus());
         QTest::keyClicks(c.box, QStringLiteral("4a5,."));
-        EXPECT_EQ(c.box->text(), QStringLiteral("45,")) << "the point would be a second separator";
+        EXPECT_EQ(c.box->text(), QStringLiteral("45,.")) << "no separator is dropped";
         c.check->setValue(CheckBox::Unchecked);
         EXPECT_TRUE(c.box->text().isEmpty());
         EXPECT_FALSE(c.box->isEnabled());

@@ -3,6 +3,8 @@
 
 #include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"
+#include "platform/Conversions.h"
+#include "platform/ProgramInfo.h"
 #include "platform/windows/Controls.h"
 
 #include "common/FieldFixtures.h"
@@ -12,8 +14,10 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -84,16 +88,18 @@ TEST(GeneralPanel, KeyFiltersOfTheNumberBoxesAndTheSpeciesList)
     }
 }
 
-// Numbers typed into the number boxes are read as the user means them under German settings: the comma
-// is the decimal separator and the point is taken as one too; a second separator is refused as it is
-// typed. (Before, the comma was dropped: "6,5" became 65 and "52,5" 525 without a word.)
-TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
+// Numbers typed into the number boxes are read as the user means them on every desktop (the test runs
+// under a German, a US and the C locale, each as the program takes it): the comma and the point are both
+// the decimal separator. A box keeps every separator typed, and one whose text is no number is refused
+// with a message that names the text, storing nothing. (Before, a comma was dropped on an English
+// desktop: "45,5" became 455 without a word, and a second separator vanished as it was typed.)
+TEST(GeneralPanel, TypedNumbersAreReadAsTypedOnEveryDesktop)
 {
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
     struct Case
     {
         const char *typed;
-        const char *shown; // the box afterwards
-        float stored; // the value the program takes
+        std::optional<float> stored; // the value the program takes; none when the text is refused
     };
     struct Box
     {
@@ -102,14 +108,13 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
     };
     const Box boxes[] = {
         // The lowest diameter, a single.
-        {"TxtDMin",
-         {{"6,5", "6,5", 6.5f}, {"6.5", "6.5", 6.5f}, {"6,5,2", "6,52", 6.52f}, {"6.5,2", "6.52", 6.52f}}},
+        {"TxtDMin", {{"6,5", 6.5f}, {"6.5", 6.5f}, {"6,5,2", {}}, {"6.5,2", {}}}},
         // The class width, a whole number: halves go to the even one.
-        {"TxtbStuf", {{"4,5", "4,5", 4.0f}, {"5,5", "5,5", 6.0f}, {"3,", "3,", 3.0f}}},
+        {"TxtbStuf", {{"4,5", 4.0f}, {"5,5", 6.0f}, {"3,", 3.0f}, {"1.234,5", {}}}},
         // The harvest targets of the first species: diameter (whole centimetres) and volume (within the
         // 10 to 500 m³/ha a species' target may take).
-        {"TxtNTZZBHD", {{"52,5", "52,5", 52.0f}, {"52.5", "52.5", 52.0f}, {"52,5,1", "52,51", 53.0f}}},
-        {"TxtNTZZV", {{"250,5", "250,5", 250.5f}, {"12,5,", "12,5", 12.5f}, {"41.5.", "41.5", 41.5f}}},
+        {"TxtNTZZBHD", {{"52,5", 52.0f}, {"52.5", 52.0f}, {"52,5,1", {}}}},
+        {"TxtNTZZV", {{"45,5", 45.5f}, {"45.5", 45.5f}, {"250,5", 250.5f}, {"1.234,5", {}}, {"1.5.", {}}}},
     };
     for (const Box &box : boxes)
         for (const Case &c : box.cases) {
@@ -120,29 +125,41 @@ TEST(GeneralPanel, TypedNumbersKeepTheirDecimalSeparator)
             w.show();
             auto *edit = w.findChild<TextBox *>(QString::fromLatin1(box.name));
             ASSERT_NE(edit, nullptr);
+            // The box's panel shown, as when the user types there.
+            for (QWidget *p = edit; p && p != &w; p = p->parentWidget())
+                p->setVisible(true);
             w.OptDMin->setValue(1, true);
             w.OptBHDk->setValue(1, true);
             w.TxtDMin->setText(QStringLiteral("6"));
             w.TxtbStuf->setText(QStringLiteral("4"));
             edit->setText(QString());
             edit->setEnabled(true);
-            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-            EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+            const QString typed = QString::fromLatin1(c.typed);
+            QTest::keyClicks(edit, typed);
+            EXPECT_EQ(edit->text(), typed);
+            const size_t before = scriptedDialogs().msgBoxes().size();
+            if (!c.stored)
+                scriptedDialogs().answerMsgBox();
             if (edit == w.TxtDMin || edit == w.TxtbStuf) {
                 std::int16_t ErrIn = 0;
                 w.GenParameterCheck(ErrIn);
-                EXPECT_EQ(ErrIn, 0);
-                EXPECT_FLOAT_EQ(edit == w.TxtDMin ? w.xProgSet.DMin : float(w.xProgSet.BHDk), c.stored);
+                EXPECT_EQ(ErrIn, c.stored ? 0 : 1);
+                if (c.stored) {
+                    EXPECT_FLOAT_EQ(edit == w.TxtDMin ? w.xProgSet.DMin : float(w.xProgSet.BHDk), *c.stored);
+                }
             } else {
                 // The first species shown on its own.
                 w.OptBArtGruppen->setValue(2, true);
                 w.CommNTZVG_Click();
                 EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1)
                                                      : w.xPlanParameter.ZielGV(1),
-                                c.stored);
+                                c.stored.value_or(0.0f));
+            }
+            ASSERT_EQ(scriptedDialogs().msgBoxes().size(), before + (c.stored ? 0u : 1u));
+            if (!c.stored) {
+                EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, typedNumberFault(typed));
             }
         }
-    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 }
 
 TEST(GeneralPanel, TargetControlsStartAsTheirPanelsGiveThem)

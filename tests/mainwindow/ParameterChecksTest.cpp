@@ -1,6 +1,7 @@
 // The checks of the general and structure-analysis panels before a run, and the follow-up that
 // clears the flags of results a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/Conversions.h"
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"
@@ -54,15 +55,16 @@ TEST(GenParameterCheck, LowestDiameterAndClassWidth)
         {1, "70000", 2, "", {vbNo}, {big}, 1, 70000.0f, 0}, // no overflow
         {2, "50", 2, "", {}, {}, 0, 6.0f, 4}, // "6 cm" whatever the box holds
         {1, "", 2, "", {}, {" DMin bitte angeben !"}, 1, 0.0f, 0},
-        {1, ".", 2, "", {}, {" DMin bitte angeben !"}, 1, 0.0f, 0},
-        {1, "1.2.3", 2, "", {}, {" DMin bitte angeben !"}, 1, 0.0f, 0},
+        // A text that is no number is named, never taken for an empty box.
+        {1, ".", 2, "", {}, {typedNumberFault(QStringLiteral("."))}, 1, 0.0f, 0},
+        {1, "1.2.3", 2, "", {}, {typedNumberFault(QStringLiteral("1.2.3"))}, 1, 0.0f, 0},
         {2, "", 1, "0", {}, {" Stufenbreite zu klein !"}, 1, 6.0f, 0},
         {2, "", 1, "11", {vbNo}, {wide}, 1, 6.0f, 11},
         {2, "", 1, "11", {vbYes}, {wide}, 0, 6.0f, 11},
         {2, "", 1, "4.5", {}, {}, 0, 6.0f, 4},
         {2, "", 1, "5.5", {}, {}, 0, 6.0f, 6},
         {2, "", 1, "", {}, {" Stufenbreite bitte angeben !"}, 1, 6.0f, 0},
-        {2, "", 1, ".", {}, {" Stufenbreite bitte angeben !"}, 1, 6.0f, 0},
+        {2, "", 1, ".", {}, {typedNumberFault(QStringLiteral("."))}, 1, 6.0f, 0},
         {2, "", 1, "70000", {}, {" Stufenbreite bitte angeben !"}, 1, 6.0f, 0},
     };
     for (const Case &c : cases) {

@@ -18,10 +18,12 @@
 #include "simulation/windows/FrmHolzernte.h"
 
 #include "common/FieldFixtures.h"
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -454,15 +456,43 @@ TEST_F(ResultDisplay, PrintingWritesTheChartThroughThePrintDialog)
     EXPECT_EQ(scriptedDialogs().lastPrintOrientation(), QPageLayout::Landscape);
 }
 
-TEST_F(ResultDisplay, AFailedPrintIsReported)
+// Printed to a file that cannot be written: a plain message names the file and the cause, and no file
+// is left.
+TEST_F(ResultDisplay, SaveFailuresOfAPrintToAFileAreToldPlainlyAndLeaveNoFile)
 {
     structureRun(2);
-    scriptedDialogs().answerPrint(folder.file(QStringLiteral("kein/Ordner/grafik.pdf")));
-    scriptedDialogs().answerMsgBox(vbOK);
-    press("Druck");
-    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
-    EXPECT_TRUE(scriptedDialogs().msgBoxes()[0].prompt.startsWith(
-        QStringLiteral("Die Grafik konnte nicht gedruckt")));
+    struct Place
+    {
+        const char *name;
+        QString folder;
+        QString cause;
+    };
+    FullDisk disk;
+    disk.fill();
+    ReadOnlyFolder readOnly;
+    std::vector<Place> places = {
+        {"full disk", disk.folder(), disk.cause()},
+        {"missing folder", folder.file(QStringLiteral("kein/Ordner")),
+         QStringLiteral("Den Ordner gibt es nicht")},
+    };
+    if (readOnly.folder().isEmpty())
+        skippedCase("read-only folder", readOnly.whyNone());
+    else
+        places.push_back(
+            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        const QStringList before = filesIn(place.folder);
+        const QString pdf = QDir(place.folder).filePath(QStringLiteral("grafik.pdf"));
+        scriptedDialogs().answerPrint(pdf);
+        scriptedDialogs().answerMsgBox(vbOK);
+        press("Druck");
+        ASSERT_FALSE(scriptedDialogs().msgBoxes().empty());
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
+                  QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(pdf, place.cause));
+        EXPECT_EQ(filesIn(place.folder), before);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 // After a harvest run the plan is the view shown (iAnsicht 2): "Save" copies the plan, as the menu does.

@@ -10,9 +10,11 @@
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
 #include "platform/Connection.h"
+#include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramInfo.h"
+#include "platform/windows/Controls.h"
 
 #include "common/DatabaseTestSupport.h"
 #include "common/FieldFixtures.h"
@@ -22,6 +24,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -524,6 +527,57 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
         EXPECT_EQ(gPlanParameter, plan);
         EXPECT_EQ(gBestand.nSTK, 7);
         EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    }
+}
+
+// Typed as on the desktop (the test runs under a German, a US and the C locale): a comma and a point are
+// the decimal separator, and a box in use whose text is no number stops the run before anything reads
+// the panels, naming the text. A box not in use (disabled) is not read and stops nothing.
+TEST(RunCommand, TypedNumbersAndATextThatIsNoNumber)
+{
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
+    RecordedRun run;
+    MDIFormZEF &w = run.window;
+    w.show();
+    const QString refused
+        = QStringLiteral("MsgBox „1.234,5“ ist keine Zahl. Bitte nur Ziffern und höchstens "
+                         "ein Komma oder einen Punkt als Dezimaltrennzeichen eingeben, ohne "
+                         "Tausendertrennzeichen.");
+    for (TextBox *box :
+         {w.TxtDMin, w.TxtbStuf, w.TxtoGrenz, w.TxtZielBHD, w.TxtZielGV, w.TxtNTZZBHD, w.TxtNTZZV}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        // The box's panel shown and the box in use.
+        for (QWidget *p = box; p && p != &w; p = p->parentWidget())
+            p->setVisible(true);
+        for (const bool inUse : {true, false}) {
+            box->setEnabled(true);
+            box->setText(QString());
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("1.234,5"));
+            EXPECT_EQ(box->text(), QStringLiteral("1.234,5")) << "no separator is dropped";
+            box->setEnabled(inUse);
+            run.log.calls.clear();
+            if (inUse)
+                scriptedDialogs().answerMsgBox(vbOK);
+            w.ZEFBerechnen();
+            ASSERT_FALSE(run.log.calls.isEmpty());
+            EXPECT_EQ(run.log.calls.front() == refused, inUse) << joined(run.log.calls);
+            if (inUse) {
+                EXPECT_EQ(run.log.calls.size(), 1) << joined(run.log.calls);
+            }
+        }
+        for (const QString &typed : {QStringLiteral("45,5"), QStringLiteral("45.5")}) {
+            box->setEnabled(true);
+            box->setText(QString());
+            QTest::keyClicks(box, typed);
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_EQ(numberFromText(box->text()), 45.5);
+            run.log.calls.clear();
+            w.ZEFBerechnen();
+            EXPECT_TRUE(run.log.calls.contains(QStringLiteral("GenParameterCheck"))) << joined(run.log.calls);
+        }
+        box->setText(QString());
+        box->setEnabled(false);
     }
 }
 

@@ -1,6 +1,7 @@
 // The checks of the curve and harvest targets before a run and the follow-up that derives the
 // forecast periods and clears the flags of stale curves and plans.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/Conversions.h"
 
 #include "common/GlobalState.h"
 #include "platform/windows/Controls.h"
@@ -80,7 +81,7 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
     const Case cases[] = {
         {"", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
         {"0", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
-        {".", 2, false, nullptr, "Zieldurchmesser bitte angeben"},
+        {".", 2, false, nullptr, typedNumberFault(QStringLiteral("."))}, // named, never an empty box
         {"29.9", 2, false, nullptr, QStringLiteral("Zieldurchmesser zu kein !") + diameter30to120},
         {"30", 2, false, nullptr, ""},
         {"120", 2, false, nullptr, ""},
@@ -106,7 +107,8 @@ TEST_F(TargetChecks, TargetBoxesOfTheHarvestPanel)
         {nullptr, 1, true, "60", ""},
         {nullptr, 1, true, "250", QStringLiteral("Zielvorgabe zu groß !") + stand10to60},
         {nullptr, 1, false, "", "Zielvorgabe bitte angeben !"},
-        {nullptr, 1, false, "1.2.3", "Zielvorgabe bitte angeben !"},
+        {nullptr, 1, false, "1.2.3", typedNumberFault(QStringLiteral("1.2.3"))},
+        {nullptr, 2, false, "1.234,5", typedNumberFault(QStringLiteral("1.234,5"))},
         // Per stand: 38 m³ of the stand (227 m³/ha) is taken, 150 m³ (895 m³/ha) is not; the bounds as
         // the message names them are taken.
         {nullptr, 2, true, "38", "", 2},

@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,14 @@ TEST(frmAbout, CentredOnTheScreenWithItsCaption)
     EXPECT_NEAR(about.frameGeometry().center().y(), screen.center().y(), 1);
     EXPECT_TRUE(about.cmdOK->isDefault());
     EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&Systeminfo..."));
+}
+
+// The notice names the program's project and no organisation that could be taken for a real one.
+TEST(frmAbout, TheNoticeNamesTheZefProjectOnly)
+{
+    frmAbout about;
+    EXPECT_EQ(about.lblDisclaimer->text(),
+              QStringLiteral("Erstellt im ZEF-Projekt. Alle Rechte vorbehalten."));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Conversions.h"
 #include "platform/Arrays.h"
+#include "platform/ProgramInfo.h"
 
 #include "common/TestSupport.h"
 
@@ -107,7 +108,10 @@ TEST(Arrays, DynamicArraysRedimClearedOrPreserved)
 
 namespace {
 
-TEST(NumberTexts, BoxTextsUnderGermanSettings)
+// The boxes take no thousands separators: a comma and a point are the decimal separator under every
+// locale (the test runs under the German, the US and the C library's C locale, and under each as the
+// program's locale too).
+TEST(NumberTexts, BoxTextsUnderEveryLocale)
 {
     struct Case
     {
@@ -117,20 +121,39 @@ TEST(NumberTexts, BoxTextsUnderGermanSettings)
                  {" 30", 30.0},
                  {"4.5", 4.5},
                  {"4,5", 4.5},
+                 {"45,5", 45.5},
+                 {"45.5", 45.5},
                  {"70000", 70000.0},
                  {"0", 0.0},
                  {".5", 0.5},
+                 {",5", 0.5},
                  {"5.", 5.0},
                  {"", std::nullopt},
                  {".", std::nullopt},
                  {"1.2.3", std::nullopt},
+                 {"1.234,5", std::nullopt},
+                 {"1,234.5", std::nullopt},
                  {"1 2", std::nullopt},
                  {"a", std::nullopt},
                  {"-3", std::nullopt},
                  {"4.5,1", std::nullopt},
                  {"   ", std::nullopt}};
-    for (const auto &c : cases)
-        EXPECT_EQ(numberFromText(QString::fromUtf8(c.text)), c.number) << c.text;
+    for (const QLocale &locale : {QLocale(), programLocaleFor(QLocale::system()), QLocale::c(),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const auto &c : cases)
+            EXPECT_EQ(numberFromText(QString::fromUtf8(c.text)), c.number)
+                << c.text << ' ' << locale.name().toStdString();
+    }
+}
+
+TEST(NumberTexts, ABoxTextThatIsNoNumberIsNamed)
+{
+    EXPECT_EQ(typedNumberFault(QStringLiteral("1.234,5")),
+              QStringLiteral("„1.234,5“ ist keine Zahl. Bitte nur Ziffern und höchstens ein Komma oder einen "
+                             "Punkt als Dezimaltrennzeichen eingeben, ohne Tausendertrennzeichen."));
+    for (const char *accepted : {"", "45,5", "45.5"})
+        EXPECT_EQ(typedNumberFault(QString::fromUtf8(accepted)), QString()) << accepted;
 }
 
 TEST(NumberTexts, WholeNumbersFitSixteenBitsAndRoundHalvesToEven)
@@ -152,6 +175,35 @@ TEST(NumberTexts, FileFieldsTakeOnlyTheLocaleSeparator)
     for (const char *bad : {"31.5", "1.000,5", "", "-", ",", "1,2,3", "12a", "1 2"})
         EXPECT_EQ(errorNumberOf([&] { numberFromFileField(QString::fromUtf8(bad)); }), vbErr::TypeMismatch)
             << bad;
+}
+
+// A file refused for its decimal separator says which one the desktop's setting expects.
+TEST(NumberTexts, ARefusedFileFieldNamesTheSeparatorTheSettingExpects)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QString plain = QStringLiteral("ist keine Zahl");
+    struct Case
+    {
+        const char *text;
+        QLocale locale;
+        QString problem;
+    } cases[] = {
+        {"21,8", american,
+         plain + QStringLiteral(" (die Ländereinstellung des Systems erwartet „.“ als Dezimaltrennzeichen)")},
+        {" -21,8 ", american,
+         plain + QStringLiteral(" (die Ländereinstellung des Systems erwartet „.“ als Dezimaltrennzeichen)")},
+        {"31.5", german,
+         plain + QStringLiteral(" (die Ländereinstellung des Systems erwartet „,“ als Dezimaltrennzeichen)")},
+        {"abc", american, plain},
+        {"1.000,5", german, plain},
+        {"1,2,3", american, plain},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(errorNumberOf([&] { numberFromFileField(text, c.locale); }), vbErr::TypeMismatch) << c.text;
+        EXPECT_EQ(fileNumberProblem(text, c.locale), c.problem) << c.text;
+    }
 }
 
 } // namespace

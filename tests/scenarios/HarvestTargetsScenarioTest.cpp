@@ -227,6 +227,39 @@ TEST_F(HarvestTargetsScenario, VolumeTargetsOfASpeciesAndOfTheStandAreTakenAndPl
     }
 }
 
+// Spruce's volume target typed key by key as on the desktop the test runs under (German, US or the C
+// library's C locale, each as the program takes it): "45,5" and "45.5" are both 45.5 and plan the same;
+// "1.234,5" is refused by name, and the plan stored before stays.
+TEST_F(HarvestTargetsScenario, ATypedTargetIsReadAsTypedOnEveryDesktop)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    useProgramLocale();
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    QString plan;
+    for (const QString &typed : {QStringLiteral("45,5"), QStringLiteral("45.5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(QString()));
+        QTest::keyClicks(w->TxtNTZZV, typed);
+        EXPECT_EQ(w->TxtNTZZV->text(), typed);
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_EQ(gPlanParameter.ZielGV(2), 45.5f);
+        // The plan's spruce curve is scaled to the target.
+        EXPECT_NEAR(planVolumes("vPlwk")[QStringLiteral("Fi")], 45.5, 0.05);
+        if (plan.isEmpty())
+            plan = storedPlan();
+        EXPECT_EQ(storedPlan(), plan);
+    }
+    ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(QString()));
+    QTest::keyClicks(w->TxtNTZZV, QStringLiteral("1.234,5"));
+    EXPECT_EQ(w->TxtNTZZV->text(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(runShowing(),
+              QStringList({QStringLiteral("„1.234,5“ ist keine Zahl. Bitte nur Ziffern und höchstens "
+                                          "ein Komma oder einen Punkt als Dezimaltrennzeichen "
+                                          "eingeben, ohne Tausendertrennzeichen.")}));
+    EXPECT_EQ(gPlanParameter.ZielGV(2), 45.5f);
+    EXPECT_EQ(storedPlan(), plan);
+}
+
 TEST_F(HarvestTargetsScenario, TheSameEntryStoresTheSamePlanWhateverRanBefore)
 {
     scriptedDialogs().setLenientMsgBoxes(true);

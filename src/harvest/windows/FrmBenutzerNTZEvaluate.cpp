@@ -77,7 +77,6 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            acceptOneDecimalSeparator(line);
             FrmBenutzerNTZEvaluate *window = m_window;
             setKeyPressHandler(
                 line, [window](std::int16_t &KeyAscii) { window->SSOleGridEvaluate_KeyPress(KeyAscii); });
@@ -431,10 +430,9 @@ void FrmBenutzerNTZEvaluate::ComButtonsSet()
 
 void FrmBenutzerNTZEvaluate::SSOleGridEvaluate_KeyPress(std::int16_t &KeyAscii)
 {
+    // A comma and a point are both the decimal separator (PlanEvaluation::tableValue); a harvest is kept
+    // as typed, so that one that is no number is named as typed.
     filterKeyAscii(KeyAscii, KeySet::Numeric);
-    // The grid keeps its numbers with a point: the locale's separator typed is written as one.
-    if (KeyAscii != 0 && QChar(char16_t(KeyAscii)) == QLocale().decimalPoint().front())
-        KeyAscii = '.';
 }
 
 void FrmBenutzerNTZEvaluate::TxtProg_KeyPress(std::int16_t &KeyAscii)

@@ -1,5 +1,6 @@
 #include "platform/windows/Controls.h"
 
+#include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -26,7 +26,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
-#include <QValidator>
 #include <algorithm>
 
 QString shownCaption(const QString &caption)
@@ -121,15 +120,15 @@ void runUserEvent(const QString &handler, const std::function<void()> &action)
 
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
 {
-    const QString digitsAndPoint = QStringLiteral("0123456789.") + QLocale().decimalPoint();
+    const QString digitsAndSeparators = QStringLiteral("0123456789.,");
     const QChar ch(static_cast<char16_t>(static_cast<std::uint16_t>(KeyAscii)));
     bool allowed = false;
     switch (set) {
     case KeySet::Numeric:
-        allowed = KeyAscii == 8 || (KeyAscii != 0 && digitsAndPoint.contains(ch));
+        allowed = KeyAscii == 8 || (KeyAscii != 0 && digitsAndSeparators.contains(ch));
         break;
     case KeySet::NumericNoBackspace:
-        allowed = KeyAscii != 0 && digitsAndPoint.contains(ch);
+        allowed = KeyAscii != 0 && digitsAndSeparators.contains(ch);
         break;
     case KeySet::None:
         allowed = false;
@@ -137,31 +136,6 @@ void filterKeyAscii(std::int16_t &KeyAscii, KeySet set)
     }
     if (!allowed)
         KeyAscii = 0;
-}
-
-namespace {
-
-// Refuses a text with more than one decimal separator (the point or the locale's); anything else passes,
-// for the key filters decide what may be typed.
-class OneSeparatorValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        const QString separator = QLocale().decimalPoint();
-        const qsizetype count
-            = input.count(u'.') + (separator == QLatin1String(".") ? 0 : input.count(separator));
-        return count > 1 ? Invalid : Acceptable;
-    }
-};
-
-} // namespace
-
-void acceptOneDecimalSeparator(QLineEdit *box)
-{
-    box->setValidator(new OneSeparatorValidator(box));
 }
 
 namespace {
@@ -374,8 +348,16 @@ void setKeyPressHandler(QWidget *widget, KeyPressHandler handler)
 void setKeyFilter(QWidget *widget, KeySet set)
 {
     setKeyPressHandler(widget, [set](std::int16_t &KeyAscii) { filterKeyAscii(KeyAscii, set); });
-    if (QLineEdit *editor = editorOf(widget); editor && set != KeySet::None)
-        acceptOneDecimalSeparator(editor);
+}
+
+bool numberBoxAccepted(QLineEdit *box)
+{
+    const QString fault = typedNumberFault(box->text());
+    if (fault.isEmpty())
+        return true;
+    MsgBox(fault, vbOKOnly | vbExclamation);
+    box->setFocus();
+    return false;
 }
 
 // ---- Option arrays -------------------------------------------------------------------------------

@@ -54,8 +54,10 @@ void runUserEvent(const QString &handler, const std::function<void()> &action);
 
 // ---- Key filters ---------------------------------------------------------------------------------
 
-// The allowed characters of a key filter. The number sets take the digits and a decimal separator: the
-// point, and the locale's separator (the comma under German settings).
+// The allowed characters of a key filter. The number sets take the digits and both decimal separators,
+// the comma and the point, under every locale: the boxes take no thousands separators, so either one is
+// the decimal separator (numberFromText), and a box keeps every separator typed, so that a text that is
+// no number ("1.234,5") stays as typed for the message that names it.
 enum class KeySet {
     Numeric, // digits, the separators and Backspace
     NumericNoBackspace, // digits and the separators only
@@ -65,10 +67,6 @@ enum class KeySet {
 // Sets KeyAscii to 0 when its character is not in the set (the key is then dropped).
 void filterKeyAscii(std::int16_t &KeyAscii, KeySet set);
 
-// Makes a text box a number box: typed or pasted text that would give it a second decimal separator
-// ("1,5,2", "1.5,2") is refused, so a typed number is read as the user meant it. Text set in code passes.
-void acceptOneDecimalSeparator(QLineEdit *box);
-
 // A key-press handler: receives the character code and may change it; 0 drops the key.
 using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
 
@@ -77,8 +75,12 @@ using KeyPressHandler = std::function<void(std::int16_t &KeyAscii)>;
 // context menu, middle button) or dropped passes the handler one character at a time, and only the
 // characters it keeps, or their replacements, are inserted.
 void setKeyPressHandler(QWidget *widget, KeyPressHandler handler);
-// Installs one of the three standard filters; a number set also refuses a second decimal separator.
+// Installs one of the three standard filters.
 void setKeyFilter(QWidget *widget, KeySet set);
+// A number box about to be read: when its text is no number (numberFromText), a message names the text
+// and the focus goes to the box, so that nothing typed is taken as an empty box or another number. True
+// when the box is empty or holds a number.
+bool numberBoxAccepted(QLineEdit *box);
 
 // ---- Option arrays -------------------------------------------------------------------------------
 

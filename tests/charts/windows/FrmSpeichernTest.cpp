@@ -2,6 +2,7 @@
 // before writing, and what the user is told.
 #include "charts/windows/FrmSpeichern.h"
 
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/ProgramInfo.h"
@@ -228,17 +229,61 @@ TEST_F(SaveDialog, ExistingFileIsKeptOnNoAndReplacedOnYes)
     EXPECT_TRUE(dialog.unloaded());
 }
 
-TEST_F(SaveDialog, ReportThatCannotBeWrittenIsNotConfirmed)
+// A report that cannot be written is an ordinary situation: a plain box names the file and the cause,
+// never the error window; nothing is confirmed, the dialog stays open, no file is left and an earlier
+// report stays whole. The harvest table's heading alone is more than a full disk takes.
+TEST_F(SaveDialog, SaveFailuresAreToldPlainlyAndLeaveNoFile)
 {
-    // A folder in the file's place: the report writer cannot open it.
-    ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("besetzt.txt")));
-    scriptedDialogs().answerMsgBox(vbYes);
-    scriptedDialogs().answerError(2); // leave
-    save(QStringLiteral("besetzt"));
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, 75);
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {replace});
-    EXPECT_FALSE(dialog.unloaded());
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
+    struct Place
+    {
+        const char *name;
+        QString folder;
+        QString cause;
+    };
+    FullDisk disk;
+    const QString earlier = disk.file(QStringLiteral("bericht.txt"));
+    QFile old(earlier);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alter Bericht");
+    old.close();
+    disk.fill();
+    ReadOnlyFolder readOnly;
+    QTemporaryDir occupied;
+    ASSERT_TRUE(QDir(occupied.path()).mkdir(QStringLiteral("bericht.txt")));
+    std::vector<Place> places = {
+        {"full disk", disk.folder(), disk.cause()},
+        {"a folder in the file's place", occupied.path(),
+         QStringLiteral("Unter diesem Namen liegt ein Ordner")},
+    };
+    if (readOnly.folder().isEmpty())
+        skippedCase("read-only folder", readOnly.whyNone());
+    else
+        places.push_back(
+            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        const QStringList before = filesIn(place.folder);
+        FrmSpeichern d;
+        d.Dir1->setPath(place.folder);
+        d.TxtFilename->setText(QStringLiteral("bericht"));
+        const bool exists = QFileInfo::exists(d.reportPath(place.folder, QStringLiteral("bericht")));
+        if (exists)
+            scriptedDialogs().answerMsgBox(vbYes);
+        scriptedDialogs().answerMsgBox();
+        const size_t shown = scriptedDialogs().msgBoxes().size();
+        d.CommSave_Click();
+        const QString path = QDir(QDir::cleanPath(place.folder)).filePath(QStringLiteral("bericht.txt"));
+        ASSERT_EQ(scriptedDialogs().msgBoxes().size(), shown + (exists ? 2u : 1u));
+        const auto &told = scriptedDialogs().msgBoxes().back();
+        EXPECT_EQ(told.prompt,
+                  QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(path, place.cause));
+        EXPECT_EQ(told.buttons, vbOKOnly | vbExclamation);
+        EXPECT_FALSE(d.unloaded());
+        EXPECT_EQ(filesIn(place.folder), before);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(contentOf(earlier), "alter Bericht");
 }
 
 TEST_F(SaveDialog, CancelWritesAndShowsNothingAndTypedKeysChangeNothing)

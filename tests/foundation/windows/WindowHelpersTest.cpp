@@ -138,6 +138,8 @@ TEST(Warten, AWaitAcrossMidnightEndsAfterTheGivenTime)
 TEST(Warten, TheRealClockWaitsOnTheEventLoopWithoutSpinning)
 {
     setWaitClock({});
+    // What earlier steps left queued runs before the measurement, not during it.
+    settleEvents();
     bool delivered = false;
     QObject receiver;
     QTimer::singleShot(50, &receiver, [&] { delivered = true; });
@@ -148,7 +150,13 @@ TEST(Warten, TheRealClockWaitsOnTheEventLoopWithoutSpinning)
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     EXPECT_GE(wall.elapsed(), 290);
     EXPECT_TRUE(delivered) << "events are handled while it waits";
+    // A busy wait takes the whole 0.3 s of a core; a sleeping one next to nothing, a little more under the
+    // sanitizers.
+#ifdef ZEF_SANITIZERS
+    EXPECT_LT(cpuSeconds, 0.15) << "the wait sleeps instead of keeping a core busy";
+#else
     EXPECT_LT(cpuSeconds, 0.1) << "the wait sleeps instead of keeping a core busy";
+#endif
 }
 
 } // namespace

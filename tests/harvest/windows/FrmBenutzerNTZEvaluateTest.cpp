@@ -193,7 +193,7 @@ TEST_F(EvaluationWindow, PeriodStepsStopAtTheEndsAndShowTheirYears)
 
 TEST_F(EvaluationWindow, KeyFiltersOfTheYearBoxAndTheGrid)
 {
-    for (const char key : {'5', 'a', '.', '\b'}) {
+    for (const char key : {'5', 'a', '.', ',', '\b'}) {
         std::int16_t year = key;
         window->TxtProg_KeyPress(year);
         EXPECT_EQ(year, 0) << key;

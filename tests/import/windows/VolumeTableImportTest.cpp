@@ -13,11 +13,11 @@
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolButton>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace {
@@ -332,14 +332,15 @@ TEST_F(VolumeTableImport, LargeFilesAndTablesWrittenFromTheDemoVolumeFunction)
     for (int i = 0; i < 40000; ++i)
         lines << QStringLiteral("Ta\tGroß\t%1\t%2\t1,5").arg(i % 100 + 1).arg(i / 100 + 1);
     choose(QStringLiteral("gross.txt"), lines);
-    QElapsedTimer timer;
-    timer.start();
+    // The program's own time (CPU), which other work on a busy machine does not stretch.
+    const std::clock_t start = std::clock();
     checkAndImport({vbOK});
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
 #ifdef ZEF_SANITIZERS
     // Everything runs several times slower under the sanitizers.
-    EXPECT_LT(timer.elapsed(), 60000);
+    EXPECT_LT(seconds, 60.0);
 #else
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(seconds, 10.0);
 #endif
     EXPECT_EQ(
         intScalar(project, QStringLiteral("SELECT count(*) FROM Massentafel WHERE KeyMataName = 'Groß'")),

@@ -502,7 +502,8 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
          "baeume.txt, Zeile 2: hat 3 Felder statt 10 (Trennzeichen prüfen)"},
         {{"F1\t2500"},
          {good, "F1\t15.09.2004\t2\t\tFi\t30\t30\t31.5\t\t"},
-         "baeume.txt, Zeile 2, Spalte Höhe [m]: „31.5“ ist keine Zahl"},
+         "baeume.txt, Zeile 2, Spalte Höhe [m]: „31.5“ ist keine Zahl (die Ländereinstellung des Systems "
+         "erwartet „,“ als Dezimaltrennzeichen)"},
         {{"F1\t2500"},
          {good, "F1\t15.09.2004\t2\t\tFi\t30\t30\t0\t\t"},
          "baeume.txt, Zeile 2, Spalte Höhe [m]: „0“ ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn "
@@ -543,6 +544,18 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
         EXPECT_EQ(rowCounts(), before) << c.message.left(60).toStdString();
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// A German file on an English desktop: the message says which decimal separator the setting expects.
+TEST_F(TextImport, AFileWithTheOtherDecimalSeparatorNamesTheOneTheSettingExpects)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    importFiles({"F1\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t21,8\t22\t\t\t"});
+    run({"baeume.txt, Zeile 1, Spalte D1 [cm]: „21,8“ ist keine Zahl (die Ländereinstellung des Systems "
+         "erwartet „.“ als Dezimaltrennzeichen)\nDer Import ist abgebrochen; es wurde nichts gespeichert."});
+    importFiles({"F1\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t21.8\t22\t\t\t"});
+    run();
+    EXPECT_EQ(content("SELECT D1, D2 FROM Klupp"), QStringList {"218|220"});
 }
 
 TEST_F(TextImport, ARowTheDatabaseRefusesRefusesTheRun)

@@ -1,4 +1,5 @@
 #include "platform/windows/Controls.h"
+#include "platform/ProgramInfo.h"
 #include "platform/RuntimeError.h"
 
 #include "common/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
@@ -122,22 +124,26 @@ TEST(KeyFilters, AllowedCharactersPerSet)
         bool numeric;
         bool numericNoBackspace;
     };
+    // The comma and the point under every locale: the desktop's as the program takes it (the test runs
+    // under a German, a US and the C locale), and the German one the tests set.
     const Case cases[] = {
-        {'0', true, true},   {'9', true, true},   {'.', true, true},
-        {'\b', true, false}, {',', true, true}, // the decimal separator of the German settings the tests run with
-        {'a', false, false}, {'-', false, false}, {'\r', false, false},
+        {'0', true, true},   {'9', true, true},    {'.', true, true},
+        {'\b', true, false}, {',', true, true},    {'a', false, false},
+        {'-', false, false}, {'\r', false, false}, {' ', false, false},
     };
-    for (const Case &c : cases) {
-        std::int16_t k = c.key;
-        filterKeyAscii(k, KeySet::Numeric);
-        EXPECT_EQ(k != 0, c.numeric) << int(c.key);
-        k = c.key;
-        filterKeyAscii(k, KeySet::NumericNoBackspace);
-        EXPECT_EQ(k != 0, c.numericNoBackspace) << int(c.key);
-        k = c.key;
-        filterKeyAscii(k, KeySet::None);
-        EXPECT_EQ(k, 0) << int(c.key);
-    }
+    for (const QLocale &locale : {QLocale(), programLocaleFor(QLocale::system())})
+        for (const Case &c : cases) {
+            QLocale::setDefault(locale);
+            std::int16_t k = c.key;
+            filterKeyAscii(k, KeySet::Numeric);
+            EXPECT_EQ(k != 0, c.numeric) << int(c.key);
+            k = c.key;
+            filterKeyAscii(k, KeySet::NumericNoBackspace);
+            EXPECT_EQ(k != 0, c.numericNoBackspace) << int(c.key);
+            k = c.key;
+            filterKeyAscii(k, KeySet::None);
+            EXPECT_EQ(k, 0) << int(c.key);
+        }
 }
 
 TEST(KeyFilters, TypedKeysAreFilteredInTheBox)
@@ -145,21 +151,51 @@ TEST(KeyFilters, TypedKeysAreFilteredInTheBox)
     struct Case
     {
         KeySet set;
-        QString expected; // after typing "1a2.5,x" and then Backspace: the comma is a second separator
+        QString typed;
+        QString expected; // after typing and then Backspace
     };
+    // No separator is dropped: a text that is no number stays as typed, for the message that names it.
     const Case cases[] = {
-        {KeySet::Numeric, QStringLiteral("12.")},
-        {KeySet::NumericNoBackspace, QStringLiteral("12.5")},
-        {KeySet::None, QString()},
+        {KeySet::Numeric, QStringLiteral("1a2.5,x"), QStringLiteral("12.5")},
+        {KeySet::NumericNoBackspace, QStringLiteral("1a2.5,x"), QStringLiteral("12.5,")},
+        {KeySet::None, QStringLiteral("1a2.5,x"), QString()},
+        {KeySet::NumericNoBackspace, QStringLiteral("45,5"), QStringLiteral("45,5")},
+        {KeySet::NumericNoBackspace, QStringLiteral("45.5"), QStringLiteral("45.5")},
+        {KeySet::NumericNoBackspace, QStringLiteral("1.234,5"), QStringLiteral("1.234,5")},
     };
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
     for (const Case &c : cases) {
         TextBox box;
         setKeyFilter(&box, c.set);
         box.show();
-        QTest::keyClicks(&box, QStringLiteral("1a2.5,x"));
+        QTest::keyClicks(&box, c.typed);
         QTest::keyClick(&box, Qt::Key_Backspace);
-        EXPECT_EQ(box.text(), c.expected);
+        EXPECT_EQ(box.text(), c.expected) << c.typed.toStdString();
     }
+}
+
+// A number box about to be read: one whose text is no number is named in a message and takes the focus.
+TEST(KeyFilters, ANumberBoxThatHoldsNoNumberIsNamed)
+{
+    QWidget window;
+    TextBox box(&window);
+    TextBox other(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.setFocus();
+    for (const char *accepted : {"", "45,5", "45.5"}) {
+        box.setText(QString::fromUtf8(accepted));
+        EXPECT_TRUE(numberBoxAccepted(&box)) << accepted;
+    }
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    box.setText(QStringLiteral("1.234,5"));
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(numberBoxAccepted(&box));
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_TRUE(
+        scriptedDialogs().msgBoxes()[0].prompt.startsWith(QStringLiteral("„1.234,5“ ist keine Zahl.")));
+    EXPECT_EQ(box.text(), QStringLiteral("1.234,5"));
+    EXPECT_TRUE(box.hasFocus());
 }
 
 TEST(KeyFilters, KeysWithoutCharacterPassAndAHandlerMayReplaceTheKey)

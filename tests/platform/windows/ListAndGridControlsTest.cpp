@@ -216,18 +216,17 @@ TEST(DataGrid, ColumnsFillTheWidthWithEveryCaptionWhole)
                 EXPECT_LE(most - least, 1);
                 EXPECT_EQ(total, std::max(needs, grid.viewport()->width()));
             }
-            // Settled: more rounds of the events change no column.
+            // Settled: another round of the events changes no column.
             resized.clear();
-            for (int i = 0; i < 3; ++i)
-                QTest::qWait(20);
+            settleEvents();
             EXPECT_EQ(resized.count(), 0);
         };
-        QTest::qWait(20);
+        settleEvents();
         expectSettled(false);
         frame.show();
         grid.addRows(QList<QStringList>(10, {"Fi", "Brandel 1990", "6", "150"}));
-        QTest::qWait(20);
-        ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+        ASSERT_TRUE(waitFor([&] { return grid.verticalScrollBar()->isVisible(); }));
+        settleEvents();
         expectSettled(true);
     }
 }

@@ -1,0 +1,186 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Marks the errors of AtomicFile.
+const QString fileFailureSource = QStringLiteral("Datei");
+
+QByteArray encodedPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The cause of a failure as the user can mend it: the number to raise and the German sentence.
+std::pair<int, QString> causeOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return {61, QStringLiteral("Der Datenträger ist voll")};
+    case EFBIG:
+        return {61, QStringLiteral("Die Datei ist zu groß für den Datenträger")};
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return {70, QStringLiteral("Der Ordner ist schreibgeschützt")};
+    case ENOENT:
+    case ENOTDIR:
+        return {76, QStringLiteral("Den Ordner gibt es nicht")};
+    case EISDIR:
+        return {75, QStringLiteral("Unter diesem Namen liegt ein Ordner")};
+    case EIO:
+        return {57, QStringLiteral("Der Datenträger meldet einen Lesefehler oder Schreibfehler")};
+    default:
+        return {57, QStringLiteral("Das System meldet den Fehler %1").arg(error)};
+    }
+}
+
+[[noreturn]] void raiseFileFailure(const QString &path, int number, const QString &cause)
+{
+    raiseError(number,
+               QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), cause),
+               fileFailureSource);
+}
+
+// Writes all bytes, going on after a partial write; the error number of a failure, 0 when all went.
+int writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString path)
+    : m_path(std::move(path))
+{ }
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+void AtomicFile::open(bool keepContent)
+{
+    if (isOpen())
+        return;
+    const QFileInfo named(m_path);
+    // A symbolic link stays one: the file it points to is replaced.
+    m_target = named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath();
+    const QFileInfo target(m_target);
+    if (target.isDir())
+        fail(EISDIR);
+    if (!target.absoluteDir().exists())
+        fail(ENOENT);
+    const QByteArray targetName = encodedPath(m_target);
+    // An existing file that may not be written is protected, as it would be when written in place.
+    if (target.exists() && ::access(targetName.constData(), W_OK) != 0 && errno != EROFS) {
+        raiseFileFailure(m_path, 70, QStringLiteral("Die Datei ist schreibgeschützt"));
+    }
+    QByteArray old;
+    if (keepContent && target.exists()) {
+        QFile existing(m_target);
+        if (!existing.open(QIODevice::ReadOnly))
+            raiseFileFailure(m_path, 75, QStringLiteral("Die vorhandene Datei lässt sich nicht lesen"));
+        old = existing.readAll();
+    }
+    // Beside the file, hidden, under a name no other file has; the mode follows the user's umask.
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        m_temporary = target.absoluteDir().filePath(
+            QStringLiteral(".%1.%2")
+                .arg(target.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        m_fd = ::open(encodedPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
+            const int error = errno;
+            m_temporary.clear();
+            fail(error);
+        }
+    }
+    // A replaced file keeps its permissions.
+    struct stat existing
+    {
+    };
+    if (target.exists() && ::stat(targetName.constData(), &existing) == 0)
+        ::fchmod(m_fd, existing.st_mode & 07777);
+    write(old);
+}
+
+void AtomicFile::write(const QByteArray &bytes)
+{
+    if (!isOpen())
+        open();
+    if (const int error = writeAll(m_fd, bytes.constData(), bytes.size()))
+        fail(error);
+}
+
+void AtomicFile::commit()
+{
+    if (!isOpen())
+        open();
+    // On the disk before it takes the old file's place, so that a crash leaves the one or the other.
+    if (::fsync(m_fd) != 0 && errno != EINVAL)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        m_fd = -1;
+        ::unlink(encodedPath(m_temporary).constData());
+        m_temporary.clear();
+        fail(error);
+    }
+    if (::rename(encodedPath(m_temporary).constData(), encodedPath(m_target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(encodedPath(m_temporary).constData());
+        m_temporary.clear();
+        fail(error);
+    }
+    m_temporary.clear();
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(encodedPath(m_temporary).constData());
+        m_temporary.clear();
+    }
+}
+
+void AtomicFile::fail(int error)
+{
+    discard();
+    const auto [number, cause] = causeOf(error);
+    raiseFileFailure(m_path, number, cause);
+}
+
+bool isFileFailure(const RuntimeError &error)
+{
+    return error.source() == fileFailureSource;
+}

@@ -1,0 +1,155 @@
+// Files the user saves (reports, chart data, printouts) written whole or not at all: a full disk or a
+// read-only folder fails with the file and the cause named, and leaves no file behind and an earlier file
+// of the name whole. onSmallDisks.sh runs these tests on file systems of their own too.
+#include "platform/AtomicFile.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextCodec.h"
+
+#include "common/SmallDisks.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray earlier = "alter Bericht\r\n";
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A report of many lines into the file: the error it raises, or none.
+std::optional<RuntimeError> writeReport(const QString &path, ReportFile::Mode mode)
+{
+    try {
+        ReportFile file(path, mode);
+        file.open();
+        file.write(QStringList(200, QStringLiteral("Nr.   BArt   BHD  n(Mess.)")));
+        file.close();
+    } catch (const RuntimeError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+QString failure(const QString &path, const QString &cause)
+{
+    return QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(path, cause);
+}
+
+} // namespace
+
+TEST(SaveFailures, OnAFullDiskAnEarlierFileStaysWholeAndNothingIsLeft)
+{
+    for (const ReportFile::Mode mode : {ReportFile::Mode::Replace, ReportFile::Mode::Append}) {
+        SCOPED_TRACE(int(mode));
+        FullDisk disk;
+        const QString old = disk.file(QStringLiteral("bericht.txt"));
+        writeBytes(old, earlier);
+        disk.fill();
+        const QStringList before = filesIn(disk.folder());
+        for (const QString &path : {old, disk.file(QStringLiteral("neu.txt"))}) {
+            const std::optional<RuntimeError> error = writeReport(path, mode);
+            ASSERT_TRUE(error) << path.toStdString();
+            EXPECT_EQ(error->number(), 61);
+            EXPECT_TRUE(isFileFailure(*error));
+            EXPECT_EQ(error->description(), failure(path, disk.cause()));
+        }
+        EXPECT_EQ(bytesOf(old), earlier);
+        EXPECT_EQ(filesIn(disk.folder()), before);
+    }
+}
+
+TEST(SaveFailures, InAReadOnlyFolderNothingIsWritten)
+{
+    ReadOnlyFolder folder;
+    if (folder.folder().isEmpty())
+        GTEST_SKIP() << folder.whyNone().toStdString();
+    const QStringList before = filesIn(folder.folder());
+    for (const ReportFile::Mode mode : {ReportFile::Mode::Replace, ReportFile::Mode::Append}) {
+        const QString path = folder.file(QStringLiteral("bericht.txt"));
+        const std::optional<RuntimeError> error = writeReport(path, mode);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number(), 70);
+        EXPECT_TRUE(isFileFailure(*error));
+        EXPECT_EQ(error->description(), failure(path, QStringLiteral("Der Ordner ist schreibgeschützt")));
+    }
+    EXPECT_EQ(filesIn(folder.folder()), before);
+}
+
+// A report replaces an earlier one only when it is whole: until close() the earlier one stays as it was,
+// and a report given up leaves it so. A replaced file keeps its permissions; appending keeps the content.
+TEST(SaveFailures, AReportTakesTheEarliersPlaceOnlyWhenWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bericht.txt"));
+    writeBytes(path, earlier);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    {
+        ReportFile file(path);
+        file.open();
+        file.write({QStringLiteral("neu")});
+        EXPECT_EQ(bytesOf(path), earlier);
+        file.discard();
+    }
+    EXPECT_EQ(bytesOf(path), earlier);
+    {
+        ReportFile file(path);
+        file.open();
+        file.write({QStringLiteral("ohne Abschluss")});
+    }
+    EXPECT_EQ(bytesOf(path), earlier);
+    EXPECT_EQ(filesIn(dir.path()), QStringList {QStringLiteral("bericht.txt")});
+
+    ReportFile appended(path, ReportFile::Mode::Append);
+    appended.open();
+    appended.write({QStringLiteral("neu")});
+    appended.close();
+    EXPECT_EQ(bytesOf(path), earlier + "neu\r\n");
+    ReportFile replaced(path);
+    replaced.open();
+    replaced.write({QStringLiteral("Höhe")});
+    replaced.close();
+    EXPECT_EQ(bytesOf(path), "H\xF6he\r\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::WriteGroup | QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadGroup);
+    EXPECT_EQ(filesIn(dir.path()), QStringList {QStringLiteral("bericht.txt")});
+}
+
+// The other causes a user can mend are named too: a missing folder, a folder in the file's place.
+TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("besetzt.txt")));
+    struct Case
+    {
+        QString path;
+        int number;
+        QString cause;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("fehlt/bericht.txt")), 76, QStringLiteral("Den Ordner gibt es nicht")},
+        {dir.filePath(QStringLiteral("besetzt.txt")), 75,
+         QStringLiteral("Unter diesem Namen liegt ein Ordner")},
+    };
+    for (const Case &c : cases) {
+        const std::optional<RuntimeError> error = writeReport(c.path, ReportFile::Mode::Replace);
+        ASSERT_TRUE(error) << c.path.toStdString();
+        EXPECT_EQ(error->number(), c.number);
+        EXPECT_EQ(error->description(), failure(c.path, c.cause));
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
