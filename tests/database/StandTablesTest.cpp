@@ -391,8 +391,9 @@ TEST_F(StandTables, ASaveMetByAReaderAtItsCommitIsStoredOnlyOnRepeat)
             EXPECT_EQ(dbAufnahmeDatSave(next), choice == Trap::Repeat);
         }
         reader.release();
-        if (choice != Trap::Repeat)
+        if (choice != Trap::Repeat) {
             EXPECT_EQ(tableRows(QStringLiteral("Bestand")), previous);
+        }
     }
     const QStringList stored = tableRows(QStringLiteral("Bestand"));
     EXPECT_NE(stored, previous);

@@ -132,11 +132,12 @@ TEST(IniDatenbankenGet, ReadsAFileSavedAsUtf16WithOrWithoutItsByteOrderMark)
             scriptedDialogs().answerMsgBox();
         IniDatenbankenGet();
         EXPECT_EQ(gDBUrdaPfad, c.urda.isEmpty() ? defaultDBUrdaPfad() : c.urda);
-        if (c.named)
+        if (c.named) {
             EXPECT_EQ(scriptedDialogs().prompts().last(),
                       QStringLiteral("Die Einstellungsdatei '%1' ist keine lesbare Textdatei (sie enthält "
                                      "Nullzeichen); es gelten die Voreinstellungen.")
                           .arg(path));
+        }
     }
     EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
 }

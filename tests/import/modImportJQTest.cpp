@@ -177,7 +177,7 @@ TEST_F(TextImportWriters, SpeciesListAndItsRowsPerStandardCollective)
 {
     int nr = 0;
     for (const char *species : {"Ta", "Fi", "Bu", "fi"})
-        FnInsertBaum(Baumsatz {feld, std::int16_t(++nr), QString::fromUtf8(species)}, zef());
+        FnInsertBaum(Baumsatz {feld, std::int16_t(++nr), QString::fromUtf8(species), {}, {}}, zef());
     const QString list = FnBaumartenListe(feld, zef());
     EXPECT_EQ(list.toLower(), QStringLiteral("*bu*fi*ta")) << "species compare without regard to case";
     EXPECT_TRUE(FnInsertBaumarten(feld, QStringLiteral("*Bu*Fi*Ta"), zef()));
@@ -203,7 +203,8 @@ TEST_F(TextImportWriters, SpeciesListAndItsRowsPerStandardCollective)
 TEST_F(TextImportWriters, DiameterRangesPerSurveyCollectiveAndSpecies)
 {
     for (std::int16_t nr : {1, 2, 3})
-        FnInsertBaum(Baumsatz {feld, nr, nr == 3 ? QStringLiteral("Ta") : QStringLiteral("Fi")}, zef());
+        FnInsertBaum(Baumsatz {feld, nr, nr == 3 ? QStringLiteral("Ta") : QStringLiteral("Fi"), {}, {}},
+                     zef());
     FnInsertKlupp(caliper(1, 200, 210), zef());
     FnInsertKlupp(caliper(2, 300, 320), zef());
     FnInsertKlupp(caliper(3, 400, 400), zef());
@@ -283,7 +284,7 @@ TEST_F(TextImportWriters, RefusedCaliperingAndTreeNameTheirKeys)
     scriptedDialogs().answerMsgBox(vbOK);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(FnInsertKlupp(caliper(12, 200, 200), zef()));
-    EXPECT_FALSE(FnInsertBaum(Baumsatz {feld, 12, QStringLiteral("Fi")}, zef()));
+    EXPECT_FALSE(FnInsertBaum(Baumsatz {feld, 12, QStringLiteral("Fi"), {}, {}}, zef()));
     EXPECT_EQ(
         scriptedDialogs().prompts(),
         (QStringList {QStringLiteral("Abbruch: Fehler Datei Klupp; in Feld Vfl_3 u. Aufnahme.: 15.09.2004 "

@@ -332,8 +332,9 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
         EXPECT_EQ(w.LbMod->text(),
                   structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
-        if (!structure)
+        if (!structure) {
             EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::HarvestPlan);
+        }
     }
 }
 

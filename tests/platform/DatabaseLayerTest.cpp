@@ -173,8 +173,9 @@ TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
         save.open();
         save.attach(folder.file(QStringLiteral("dbZEF.sqlite")), QStringLiteral("projekt"), true);
         sqlite3_busy_timeout(save.handle(), 20);
-        if (c.otherHolds)
+        if (c.otherHolds) {
             ASSERT_EQ(sqlite3_exec(other, c.otherHolds, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         try {
             c.save(save);
             ADD_FAILURE() << "saved";
@@ -262,8 +263,9 @@ TEST_F(DatabaseLayer, RowsReadWholeKeepEveryTextOfAColumnThatRepeats)
         SCOPED_TRACE(r);
         const SqlValue &cell = rows.cells[std::size_t(r) * 2 + 1];
         EXPECT_EQ(cell.type(), keys[std::size_t(r)].type());
-        if (cell.type() == SqlValue::Type::Text)
+        if (cell.type() == SqlValue::Type::Text) {
             EXPECT_EQ(cell.text(), keys[std::size_t(r)].text());
+        }
         EXPECT_EQ(rows.cells[std::size_t(r) * 2].text(), QStringLiteral("A"));
     }
 }
