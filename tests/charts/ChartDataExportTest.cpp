@@ -185,30 +185,16 @@ TEST_F(ChartDataExport, CancelWritesNothingQuietlyAndAnEmptyStoreOnlyTheHeading)
 TEST_F(ChartDataExport, SaveFailuresAreToldPlainlyAndTheFileStaysAsItWas)
 {
     setBars(false);
-    struct Place
-    {
-        const char *name;
-        QString folder;
-        QString cause;
-    };
     FullDisk disk;
     const QString earlier = disk.file(QStringLiteral("grafik.txt"));
-    QFile old(earlier);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("alte Daten\r\n");
-    old.close();
+    ASSERT_TRUE(writeEarlierFile(earlier, "alte Daten\r\n"));
     disk.fill();
     ReadOnlyFolder readOnly;
-    std::vector<Place> places = {
-        {"full disk", disk.folder(), disk.cause()},
-        {"missing folder", dir.filePath(QStringLiteral("fehlt")), QStringLiteral("Den Ordner gibt es nicht")},
-    };
-    if (readOnly.folder().isEmpty())
-        skippedCase("read-only folder", readOnly.whyNone());
-    else
-        places.push_back(
-            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
-    for (const Place &place : places) {
+    const std::vector<FailingPlace> places
+        = failingPlaces(disk, readOnly,
+                        {{"missing folder", dir.filePath(QStringLiteral("fehlt")),
+                          QStringLiteral("Den Ordner gibt es nicht")}});
+    for (const FailingPlace &place : places) {
         SCOPED_TRACE(place.name);
         const QStringList before = filesIn(place.folder);
         const QString path = QDir(place.folder).filePath(QStringLiteral("grafik.txt"));

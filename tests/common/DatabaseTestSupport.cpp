@@ -2,6 +2,7 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
@@ -185,4 +186,15 @@ void ReadingProgram::release()
     m_reading = false;
     m_program.send(QStringLiteral("COMMIT;"));
     EXPECT_TRUE(m_program.finished());
+}
+
+void ReadingProgram::answerTheLockWith(int choice, const QString &procedure)
+{
+    scriptedDialogs().answerError([this, choice, procedure](const ErrorReport &e) {
+        EXPECT_EQ(e.number, dbErr::Locked);
+        EXPECT_EQ(e.procedure, procedure);
+        if (choice == Trap::Repeat)
+            release();
+        return choice;
+    });
 }

@@ -100,6 +100,9 @@ public:
 
     // Ends the read transaction and waits until it has ended.
     void release();
+    // Answers the error window's lock report of `procedure` with `choice`; repeat is answered once this
+    // program has let go, so that the repeated statement goes through.
+    void answerTheLockWith(int choice, const QString &procedure);
     qint64 processId() const { return m_program.processId(); }
 
 private:

@@ -114,3 +114,22 @@ void skippedCase(const char *name, const QString &why)
 {
     std::printf("[ SKIPPED CASE ] %s: %s\n", name, qPrintable(why));
 }
+
+std::vector<FailingPlace> failingPlaces(const FullDisk &disk, const ReadOnlyFolder &readOnly,
+                                        std::vector<FailingPlace> more)
+{
+    std::vector<FailingPlace> places = {{"full disk", disk.folder(), disk.cause()}};
+    places.insert(places.end(), more.begin(), more.end());
+    if (readOnly.folder().isEmpty())
+        skippedCase("read-only folder", readOnly.whyNone());
+    else
+        places.push_back(
+            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
+    return places;
+}
+
+bool writeEarlierFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}

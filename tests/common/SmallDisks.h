@@ -4,10 +4,12 @@
 // onSmallDisks.sh, the tests get file systems of their own (a small tmpfs they fill, a read-only tmpfs);
 // in the ordinary run they get stand-ins: a limit on the size of the files the process writes (the write
 // fails as on a full disk), and a folder without write permission, which stops no one running as root.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <vector>
 
 // A folder on a full disk while the object lives. Files the test puts there before fill() stay readable.
 class FullDisk
@@ -57,3 +59,19 @@ void skippedCase(const char *name, const QString &why);
 
 // The names of the files in a folder, hidden ones too: what a failed save left behind.
 QStringList filesIn(const QString &folder);
+
+// A folder where a save fails, and the cause its message names.
+struct FailingPlace
+{
+    const char *name;
+    QString folder;
+    QString cause;
+};
+
+// The full disk and the places a test adds, then the read-only folder when there is one (the output says
+// so when there is none).
+std::vector<FailingPlace> failingPlaces(const FullDisk &disk, const ReadOnlyFolder &readOnly,
+                                        std::vector<FailingPlace> more);
+
+// An earlier file that a failed save must leave as it was.
+bool writeEarlierFile(const QString &path, const QByteArray &bytes);

@@ -376,13 +376,7 @@ TEST_F(StandTables, ASaveMetByAReaderAtItsCommitIsStoredOnlyOnRepeat)
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
         ReadingProgram reader(programFile(dbtZEFFileName));
-        scriptedDialogs().answerError([&](const ErrorReport &e) {
-            EXPECT_EQ(e.number, dbErr::Locked);
-            EXPECT_EQ(e.procedure, QStringLiteral("dbAufnahmeDatSave"));
-            if (choice == Trap::Repeat)
-                reader.release();
-            return choice;
-        });
+        reader.answerTheLockWith(choice, QStringLiteral("dbAufnahmeDatSave"));
         if (choice == Trap::End) {
             EXPECT_THROW(dbAufnahmeDatSave(next), ProgramEnded);
             resetDataEnvironment(); // the engine undoes what the ended program left open

@@ -462,26 +462,14 @@ TEST_F(ResultDisplay, PrintingWritesTheChartThroughThePrintDialog)
 TEST_F(ResultDisplay, SaveFailuresOfAPrintToAFileAreToldPlainlyAndLeaveNoFile)
 {
     structureRun(2);
-    struct Place
-    {
-        const char *name;
-        QString folder;
-        QString cause;
-    };
     FullDisk disk;
     disk.fill();
     ReadOnlyFolder readOnly;
-    std::vector<Place> places = {
-        {"full disk", disk.folder(), disk.cause()},
-        {"missing folder", folder.file(QStringLiteral("kein/Ordner")),
-         QStringLiteral("Den Ordner gibt es nicht")},
-    };
-    if (readOnly.folder().isEmpty())
-        skippedCase("read-only folder", readOnly.whyNone());
-    else
-        places.push_back(
-            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
-    for (const Place &place : places) {
+    const std::vector<FailingPlace> places
+        = failingPlaces(disk, readOnly,
+                        {{"missing folder", folder.file(QStringLiteral("kein/Ordner")),
+                          QStringLiteral("Den Ordner gibt es nicht")}});
+    for (const FailingPlace &place : places) {
         SCOPED_TRACE(place.name);
         const QStringList before = filesIn(place.folder);
         const QString pdf = QDir(place.folder).filePath(QStringLiteral("grafik.pdf"));

@@ -125,13 +125,7 @@ TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepe
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
         ReadingProgram reader(programFile(dbtZEFFileName));
-        scriptedDialogs().answerError([&](const ErrorReport &e) {
-            EXPECT_EQ(e.number, dbErr::Locked);
-            EXPECT_EQ(e.procedure, QStringLiteral("ZEFBerechnen"));
-            if (choice == Trap::Repeat)
-                reader.release();
-            return choice;
-        });
+        reader.answerTheLockWith(choice, QStringLiteral("ZEFBerechnen"));
         planHarvest();
         reader.release();
         ASSERT_TRUE(scriptedDialogs().allAnswersUsed());

@@ -235,33 +235,18 @@ TEST_F(SaveDialog, ExistingFileIsKeptOnNoAndReplacedOnYes)
 TEST_F(SaveDialog, SaveFailuresAreToldPlainlyAndLeaveNoFile)
 {
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    struct Place
-    {
-        const char *name;
-        QString folder;
-        QString cause;
-    };
     FullDisk disk;
     const QString earlier = disk.file(QStringLiteral("bericht.txt"));
-    QFile old(earlier);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("alter Bericht");
-    old.close();
+    ASSERT_TRUE(writeEarlierFile(earlier, "alter Bericht"));
     disk.fill();
     ReadOnlyFolder readOnly;
     QTemporaryDir occupied;
     ASSERT_TRUE(QDir(occupied.path()).mkdir(QStringLiteral("bericht.txt")));
-    std::vector<Place> places = {
-        {"full disk", disk.folder(), disk.cause()},
-        {"a folder in the file's place", occupied.path(),
-         QStringLiteral("Unter diesem Namen liegt ein Ordner")},
-    };
-    if (readOnly.folder().isEmpty())
-        skippedCase("read-only folder", readOnly.whyNone());
-    else
-        places.push_back(
-            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
-    for (const Place &place : places) {
+    const std::vector<FailingPlace> places
+        = failingPlaces(disk, readOnly,
+                        {{"a folder in the file's place", occupied.path(),
+                          QStringLiteral("Unter diesem Namen liegt ein Ordner")}});
+    for (const FailingPlace &place : places) {
         SCOPED_TRACE(place.name);
         const QStringList before = filesIn(place.folder);
         FrmSpeichern d;

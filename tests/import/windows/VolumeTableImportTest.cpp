@@ -272,13 +272,7 @@ TEST_F(VolumeTableImport, ACommitMetByAReaderIsStoredOnlyOnRepeat)
         SCOPED_TRACE(choice);
         sqlite3_busy_timeout(DataEnv1.ConndbZEF.handle(), 0);
         ReadingProgram reader(file(dbZEFFileName));
-        scriptedDialogs().answerError([&](const ErrorReport &e) {
-            EXPECT_EQ(e.number, dbErr::Locked);
-            EXPECT_EQ(e.procedure, QStringLiteral("xMSTGet"));
-            if (choice == Trap::Repeat)
-                reader.release();
-            return choice;
-        });
+        reader.answerTheLockWith(choice, QStringLiteral("xMSTGet"));
         const qsizetype prompts = scriptedDialogs().prompts().size();
         if (choice == Trap::End) {
             EXPECT_THROW(checkAndImport(), ProgramEnded);
