@@ -69,6 +69,17 @@ protected:
     }
     void TearDown() override { resetDataEnvironment(); }
 
+    // A connection of the test's own to the department database, for changing a plot's values.
+    void openDepartment(Connection &department)
+    {
+        department.setDatabasePath(departmentPath);
+        department.open();
+    }
+
+    // The start of the message that refuses plot 101.
+    const QString refusedPlot101
+        = QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ");
+
     // Every row of the twelve plot tables, to tell whether the project database changed.
     QStringList projectContent()
     {
@@ -315,10 +326,8 @@ TEST_F(DepartmentImport, APlotWithoutKeyIsRefused)
 TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
 {
     Connection department;
-    department.setDatabasePath(departmentPath);
-    department.open();
-    const QString plot
-        = QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ");
+    openDepartment(department);
+    const QString plot = refusedPlot101;
     const QString days
         = QStringLiteral("ist kein mögliches Aufnahmedatum (1800 bis %1).").arg(latestSurveyYear());
     struct Case
@@ -380,10 +389,8 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
 TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedNamingIt)
 {
     Connection department;
-    department.setDatabasePath(departmentPath);
-    department.open();
-    const QString plot
-        = QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ");
+    openDepartment(department);
+    const QString plot = refusedPlot101;
     const QString years = QStringLiteral("(1800 bis %1).").arg(latestSurveyYear());
     const QString diameterMm = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
     const QString height = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m).");
