@@ -11,11 +11,18 @@
 // prepared insert of the field's Klupp rows. The base data of a field with twice the surveys must grow
 // no faster than its rows (at most 1.1 times the preset's time scaled by the rows).
 //
+// The 10-period plan ("langplan", also run by "plan") of each demo field and of the large field: the
+// coefficient simulation, the optimisation and the plan stored (SubNTZBerechnen, each run as the first
+// after the user's, with the generator reset, so that every run makes the same plan), against the same
+// plan's projections alone (its trial harvests evaluated again: projected and their stock summed), in
+// turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections.
+//
 // "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
 // and prints the resident memory after the first rounds and the last; it fails when the memory grows
 // after the first rounds.
 //
-//     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg|speicher]
+//     ./build/bench/bench_interactiveSteps
+//         [auswahl|grunddaten|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
 #include "support/BenchSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
@@ -23,10 +30,13 @@
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "harvest/HarvestTargets.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
+#include "platform/Random.h"
 #include "platform/windows/Controls.h"
+#include "runs/PlanRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +56,8 @@ constexpr double firstRunGoal = 1.5;
 // The base data of a field with twice the rows at most this much above twice the time (an exponent of
 // about 1.15 at most).
 constexpr double linearGoal = 1.1;
+constexpr double longPlanGoal = 6.0;
+constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
 constexpr int settlingRounds = 5;
@@ -76,6 +89,59 @@ qint64 standTablesByGroupBy(Connection &project, const QString &key)
     return rows.count;
 }
 
+// The evaluations of a plan's search, kept to be made again alone: each trial harvest with the objective
+// of its species and period, which projects it and sums its stock.
+class RecordedEvaluations
+{
+public:
+    RecordedEvaluations() = default;
+    RecordedEvaluations(const RecordedEvaluations &) = delete;
+    RecordedEvaluations &operator=(const RecordedEvaluations &) = delete;
+    ~RecordedEvaluations() { setObjectiveRecorder({}); }
+
+    void start()
+    {
+        setObjectiveRecorder(
+            [this](const HarvestObjective &o, const VbArray<double> &trial) { add(o, trial); });
+    }
+    void stop() { setObjectiveRecorder({}); }
+    std::size_t size() const { return m_evaluations.size(); }
+
+    // Every recorded trial evaluated again, in the order of the plan.
+    void replay()
+    {
+        for (const Evaluation &e : m_evaluations) {
+            const HarvestObjective &objective = m_objectives[e.objective];
+            const int n = objective.classCount();
+            for (int k = 1; k <= n; ++k)
+                m_trial(k) = m_values[e.values + std::size_t(k - 1)];
+            m_sum += objective(m_trial);
+        }
+    }
+
+private:
+    struct Evaluation
+    {
+        std::size_t objective = 0;
+        std::size_t values = 0; // the trial's classes in m_values
+    };
+
+    void add(const HarvestObjective &o, const VbArray<double> &trial)
+    {
+        if (m_objectives.empty() || !(m_objectives.back() == o))
+            m_objectives.push_back(o);
+        m_evaluations.push_back({m_objectives.size() - 1, m_values.size()});
+        for (int k = 1; k <= o.classCount(); ++k)
+            m_values.push_back(trial(k));
+    }
+
+    std::vector<HarvestObjective> m_objectives;
+    std::vector<Evaluation> m_evaluations;
+    std::vector<double> m_values;
+    VbArray<double> m_trial {0, maxClasses};
+    double m_sum = 0.0; // (kept, so that the evaluations are not left out)
+};
+
 class Bench
 {
 public:
@@ -99,20 +165,21 @@ public:
         d.sdcVFL_CloseUp();
     }
 
-    // Every species of the field as a main species.
-    void tickSpecies()
+    // Every species of the field as a main species, or those named.
+    void tickSpecies(const QStringList &species = {})
     {
         CheckedListBox &list = *dialog().lbxHauptArt;
         for (int i = 0; i < list.count(); ++i)
-            list.item(i)->setCheckState(Qt::Checked);
+            if (species.isEmpty() || species.contains(list.item(i)->text()))
+                list.item(i)->setCheckState(Qt::Checked);
     }
 
     void pressOK() { dialog().CommOK_Click(); }
 
-    void openField(const QString &key = {})
+    void openField(const QString &key = {}, const QStringList &species = {})
     {
         pickField(key);
-        tickSpecies();
+        tickSpecies(species);
         pressOK();
     }
 
@@ -127,6 +194,14 @@ public:
     void runPlan()
     {
         w.mnuNTZPlanung_Click();
+        w.CommBerechnen_Click();
+    }
+
+    // The harvest plan over the given years, as the user chooses them in the plan's panel.
+    void runPlan(int years)
+    {
+        w.mnuNTZPlanung_Click();
+        w.CombzRaum->setText(QString::number(years));
         w.CommBerechnen_Click();
     }
 
@@ -164,7 +239,7 @@ int main(int argc, char **argv)
     bench::ConsoleDialogs dialogs;
     dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
     setDialogService(&dialogs);
-    bench::LargeFieldFolder folder;
+    bench::LargeFieldFolder folder(true);
     MDIFormZEF window;
     // As the program starts: databases, chart colours, menus (and its one second of splash).
     window.MDIForm_Load();
@@ -265,6 +340,56 @@ int main(int argc, char **argv)
                                    b.runView(5);
                                    b.clear(&StatusFlags::bNTZOK);
                                }));
+    if (wanted("langplan")) {
+        // The demo fields with the main species of their long plans in the tests.
+        const std::pair<QString, QStringList> fields[] = {
+            {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}},
+            {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}},
+            {folder.key(), {}},
+        };
+        for (const auto &[key, species] : fields) {
+            // The field opened and its curve and 10-period plan run as the user runs them, which leaves
+            // the records and settings of the plan; then the plan alone, the same each time.
+            b.openField(key, species);
+            b.runView(5);
+            b.runPlan(5 * longPlanPeriods);
+            if (gPlanParameter.nPrognose != longPlanPeriods) {
+                std::fprintf(stderr, "Der Plan von %s hat %d Perioden.\n", qPrintable(key),
+                             gPlanParameter.nPrognose);
+                return 2;
+            }
+            // Each run as the first after the user's: a plan already made would be taken as it is, and a
+            // plan raises the species' upper diameters of the field, which would give the next run more
+            // room (another plan).
+            const Bestand field = gBestand;
+            const auto prepare = [&] {
+                gBestand = field;
+                b.clear(&StatusFlags::bNTZOK);
+                resetRnd();
+            };
+            const auto plan = [&] {
+                std::int16_t ErrIn = 0;
+                SubNTZBerechnen(ErrIn);
+                dialogs.errors += ErrIn;
+            };
+            RecordedEvaluations evaluations;
+            prepare();
+            evaluations.start();
+            plan();
+            evaluations.stop();
+            const bench::StepAndFloorMs longPlan
+                = bench::inTurnsMs({plan, prepare}, {[&] { evaluations.replay(); }});
+            report.note(
+                QStringLiteral("Boden: die %1 Bewertungen (Projektion und Vorrat) der Versuchsnutzungen "
+                               "desselben Plans allein")
+                    .arg(evaluations.size()));
+            const QString step = QStringLiteral("Nutzungsplan über 10 Perioden (%1)").arg(key.left(18));
+            if (key == selectionForestKey)
+                report.add(step, longPlan.step, longPlan.floor, longPlanGoal);
+            else
+                report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
+        }
+    }
     if (wanted("ergebnis")) {
         if (!wanted("plan")) {
             b.runView(5);

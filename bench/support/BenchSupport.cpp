@@ -283,9 +283,11 @@ int Report::exitCode() const
 
 // ---------------------------------------------------------------------------------------------
 
-LargeFieldFolder::LargeFieldFolder()
+LargeFieldFolder::LargeFieldFolder(bool withDemoFields)
 {
     setProgramFolderOverride(m_dir.path());
+    if (withDemoFields)
+        addDemoProjectIfMissing(m_dir.path(), QStringLiteral(ZEF_DEMO_DATA));
     createMissingDatabases(m_dir.path());
     const InventedFieldOptions options = InventedFieldOptions::large();
     m_key = inventedFieldKey(options);

@@ -118,11 +118,11 @@ private:
 };
 
 // A program folder (ZEF_HOME) with the three empty databases, the large invented field in the project
-// database, and the data environment pointed at it.
+// database (with the demo fields when asked for), and the data environment pointed at it.
 class LargeFieldFolder
 {
 public:
-    LargeFieldFolder();
+    explicit LargeFieldFolder(bool withDemoFields = false);
     ~LargeFieldFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const;
