@@ -10,6 +10,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/Memory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -353,6 +354,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
             CloseConnDb(*target);
         if (source)
             CloseConnDb(*source);
+        // The copy's page cache went with the connection; the C library would keep its memory.
+        releaseFreedMemory();
     });
     if (!done)
         MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. "
