@@ -18,8 +18,9 @@
 // turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections.
 //
 // "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
-// and prints the resident memory after the first rounds and the last; it fails when the memory grows
-// after the first rounds.
+// and prints the resident memory after the first rounds and the last, and the peak of the rounds (what
+// the set-up left with the allocator given back first); it fails when the memory grows after the first
+// rounds, or when the peak is above its goal.
 //
 //     ./build/bench/bench_interactiveSteps
 //         [auswahl|grunddaten|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
@@ -44,7 +45,9 @@
 #include <QListWidgetItem>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -63,6 +66,9 @@ constexpr int memoryRounds = 50;
 constexpr int settlingRounds = 5;
 // Growth after the settling rounds that still counts as none: the allocator's free lists drift.
 constexpr long memoryToleranceKiB = 8 * 1024;
+// The peak of the 50 rounds: 107 MB before the plans reached 40 classes (measured on such a build, see the
+// README), and 10 % on it.
+constexpr double memoryPeakGoalMb = 118.0;
 
 // The floor of the base data: the stand tables of every species and survey (trees per class before and
 // after the intervention, harvested trees) as one GROUP BY on the project database, whose indexes are
@@ -249,21 +255,29 @@ int main(int argc, char **argv)
         QStringLiteral("Wartezeiten auf dem großen erfundenen Feld (%1), durch das Hauptfenster")
             .arg(folder.key()));
 
+    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
+    // grunddaten, ansichten, kurve, plan, langplan, ergebnis, weg); what a group needs is prepared
+    // untimed.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool memoryOnly = only == QLatin1String("speicher");
+    const auto wanted = [&](const char *group) {
+        return !memoryOnly && (only.isEmpty() || QLatin1String(group).contains(only));
+    };
+
     b.openField();
-    bench::ReferenceInsert reference(folder.path());
-    reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Klupp"));
-    const double referenceMs = reference.medianMs();
-    report.note(QStringLiteral("Referenz: %1 Klupp-Zeilen, vorbereitetes INSERT in einer Transaktion")
-                    .arg(reference.rowCount()));
+    // (The memory rounds keep no reference rows, which would count in their memory.)
+    std::optional<bench::ReferenceInsert> reference;
+    double referenceMs = 0.0;
+    if (!memoryOnly) {
+        reference.emplace(folder.path());
+        reference->addRows(DataEnv1.ConndbtZEF, QStringLiteral("Klupp"));
+        referenceMs = reference->medianMs();
+        report.note(QStringLiteral("Referenz: %1 Klupp-Zeilen, vorbereitetes INSERT in einer Transaktion")
+                        .arg(reference->rowCount()));
+    }
 
     const auto figure = [&](const QString &step, double ms, double figureMs = stepFigureMs) {
         report.addFigure(step, ms, figureMs, referenceMs);
-    };
-    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ansichten, kurve, plan, ergebnis, weg); what a group needs is prepared untimed.
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const auto wanted = [&](const char *group) {
-        return only != QLatin1String("speicher") && (only.isEmpty() || QLatin1String(group).contains(only));
     };
 
     if (wanted("auswahl")) {
@@ -322,7 +336,7 @@ int main(int argc, char **argv)
                    growth.floor * rowRatio, linearGoal);
         // The first run after OK: base data, height curves and volumes, view 1.
         const bench::StepAndFloorMs firstRun
-            = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference.asFloor());
+            = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference->asFloor());
         report.add(QStringLiteral("Erster Lauf nach dem Öffnen (Grunddaten, Höhen, Ansicht 1)"),
                    firstRun.step, firstRun.floor, firstRunGoal);
     }
@@ -434,6 +448,10 @@ int main(int argc, char **argv)
         // released by the next.
         long settled = 0;
         long last = 0;
+        // What the set-up of the large field left with the allocator is given back first: the peak is
+        // that of the rounds.
+        malloc_trim(0);
+        const bool peakFromHere = bench::resetPeakResident();
         for (int round = 1; round <= memoryRounds; ++round) {
             b.openField();
             b.runView(5);
@@ -445,6 +463,13 @@ int main(int argc, char **argv)
             if (round == settlingRounds)
                 settled = last;
         }
+        const double peakMb = bench::peakResidentKiB() / 1024.0;
+        if (peakFromHere)
+            report.addPeak(QStringLiteral("Spitze über %1 Runden").arg(memoryRounds), peakMb,
+                           memoryPeakGoalMb);
+        else
+            report.note(QStringLiteral("Spitze seit dem Start (Runden allein nicht messbar): %1 MB")
+                            .arg(peakMb, 0, 'f', 1));
         const long growth = last - settled;
         report.note(QStringLiteral("Wachstum von Runde %1 bis %2: %3 MB (zulässig %4 MB)")
                         .arg(settlingRounds)
