@@ -1088,11 +1088,14 @@ void MTDminHmin(std::int16_t iBArt)
     Trap trap(moduleName, QStringLiteral("MTDminHmin"),
               QStringLiteral("[moddbManag] Sub MTDminHmin(iBArt As Integer)"));
     trap.step([&] {
-        Recordset rs
-            = FnRsOpen(DataEnv1.ConndbZEF,
-                       QStringLiteral("SELECT Min(KeyDurchmesser) AS Dmin, Min(KeyHoehe) AS Hmin FROM "
-                                      "Massentafel WHERE KeyBaumart = ?"),
-                       {gBestand.KeyBArt(iBArt)});
+        Recordset rs = FnRsOpen(
+            DataEnv1.ConndbZEF,
+            // Each minimum on its own, so that the engine takes it from the start of an index
+            // instead of going through every row of the species.
+            QStringLiteral("SELECT (SELECT Min(KeyDurchmesser) FROM Massentafel WHERE KeyBaumart = "
+                           "?) AS Dmin, (SELECT Min(KeyHoehe) FROM Massentafel WHERE KeyBaumart = ?) "
+                           "AS Hmin"),
+            {gBestand.KeyBArt(iBArt), gBestand.KeyBArt(iBArt)});
         if (rs.recordCount() < 1)
             return;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
