@@ -23,7 +23,7 @@
 // rounds, or when the peak is above its goal.
 //
 //     ./build/bench/bench_interactiveSteps
-//         [auswahl|grunddaten|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
+//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
 #include "support/BenchSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
@@ -56,6 +56,8 @@ constexpr double stepFigureMs = 100.0;
 constexpr double roadFigureMs = 500.0;
 constexpr double baseDataGoal = 2.0;
 constexpr double firstRunGoal = 1.5;
+// The first run on a demo field at most twice the same run deriving its base data alone.
+constexpr double demoFirstRunGoal = 2.0;
 // The base data of a field with twice the rows at most this much above twice the time (an exponent of
 // about 1.15 at most).
 constexpr double linearGoal = 1.1;
@@ -146,6 +148,12 @@ private:
     std::vector<double> m_values;
     VbArray<double> m_trial {0, maxClasses};
     double m_sum = 0.0; // (kept, so that the evaluations are not left out)
+};
+
+// The demo fields with the main species of their long plans in the tests.
+const std::pair<QString, QStringList> demoFields[] = {
+    {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}},
+    {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}},
 };
 
 class Bench
@@ -256,7 +264,7 @@ int main(int argc, char **argv)
             .arg(folder.key()));
 
     // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ansichten, kurve, plan, langplan, ergebnis, weg); what a group needs is prepared
+    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, ergebnis, weg); what a group needs is prepared
     // untimed.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool memoryOnly = only == QLatin1String("speicher");
@@ -340,6 +348,25 @@ int main(int argc, char **argv)
         report.add(QStringLiteral("Erster Lauf nach dem Öffnen (Grunddaten, Höhen, Ansicht 1)"),
                    firstRun.step, firstRun.floor, firstRunGoal);
     }
+    if (wanted("ersterlauf")) {
+        // The first run on each demo field (a few hundred stand rows, so that the volume tables weigh):
+        // base data, heights and volumes of the diameter view (which one survey allows), each after the
+        // field was opened, against the same run deriving its base data alone (the field's heights and
+        // volumes left from a run before, the result windows closed as the opening closes them).
+        for (const auto &[key, species] : demoFields) {
+            const bench::StepAndFloorMs demoRun
+                = bench::inTurnsMs({[&] { b.runView(2); }, [&] { b.openField(key, species); }},
+                                   {[&] { b.runView(2); },
+                                    [&] {
+                                        b.openField(key, species);
+                                        b.runView(2);
+                                        b.w.GraphikTablAusblenden();
+                                        b.clear(&StatusFlags::bBasDatOK);
+                                    }});
+            report.add(QStringLiteral("Erster Lauf auf %1 (Ansicht 2)").arg(key), demoRun.step, demoRun.floor,
+                       demoFirstRunGoal);
+        }
+    }
     if (wanted("ansichten"))
         for (std::int16_t view = 1; view <= 4; ++view)
             figure(QStringLiteral("Strukturanalyse Ansicht %1").arg(view),
@@ -355,12 +382,7 @@ int main(int argc, char **argv)
                                    b.clear(&StatusFlags::bNTZOK);
                                }));
     if (wanted("langplan")) {
-        // The demo fields with the main species of their long plans in the tests.
-        const std::pair<QString, QStringList> fields[] = {
-            {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}},
-            {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}},
-            {folder.key(), {}},
-        };
+        const std::pair<QString, QStringList> fields[] = {demoFields[0], demoFields[1], {folder.key(), {}}};
         for (const auto &[key, species] : fields) {
             // The field opened and its curve and 10-period plan run as the user runs them, which leaves
             // the records and settings of the plan; then the plan alone, the same each time.
