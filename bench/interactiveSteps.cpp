@@ -11,11 +11,19 @@
 // prepared insert of the field's Klupp rows. The base data of a field with twice the surveys must grow
 // no faster than its rows (at most 1.1 times the preset's time scaled by the rows).
 //
-// "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
-// and prints the resident memory after the first rounds and the last; it fails when the memory grows
-// after the first rounds.
+// The 10-period plan ("langplan", also run by "plan") of each demo field and of the large field: the
+// coefficient simulation, the optimisation and the plan stored (SubNTZBerechnen, each run as the first
+// after the user's, with the generator reset, so that every run makes the same plan), against the same
+// plan's projections alone (its trial harvests evaluated again: projected and their stock summed), in
+// turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections.
 //
-//     ./build/bench/bench_interactiveSteps [auswahl|grunddaten|ansichten|kurve|plan|ergebnis|weg|speicher]
+// "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
+// and prints the resident memory after the first rounds and the last, and the peak of the rounds (what
+// the set-up left with the allocator given back first); it fails when the memory grows after the first
+// rounds, or when the peak is above its goal.
+//
+//     ./build/bench/bench_interactiveSteps
+//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
 #include "support/BenchSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
@@ -23,10 +31,13 @@
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "harvest/HarvestTargets.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
+#include "platform/Random.h"
 #include "platform/windows/Controls.h"
+#include "runs/PlanRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +45,10 @@
 #include <QListWidgetItem>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,14 +56,21 @@ constexpr double stepFigureMs = 100.0;
 constexpr double roadFigureMs = 500.0;
 constexpr double baseDataGoal = 2.0;
 constexpr double firstRunGoal = 1.5;
+// The first run on a demo field at most twice the same run deriving its base data alone.
+constexpr double demoFirstRunGoal = 2.0;
 // The base data of a field with twice the rows at most this much above twice the time (an exponent of
 // about 1.15 at most).
 constexpr double linearGoal = 1.1;
+constexpr double longPlanGoal = 6.0;
+constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
 constexpr int settlingRounds = 5;
 // Growth after the settling rounds that still counts as none: the allocator's free lists drift.
 constexpr long memoryToleranceKiB = 8 * 1024;
+// The peak of the 50 rounds: 107 MB before the plans reached 40 classes (measured on such a build, see the
+// README), and 10 % on it.
+constexpr double memoryPeakGoalMb = 118.0;
 
 // The floor of the base data: the stand tables of every species and survey (trees per class before and
 // after the intervention, harvested trees) as one GROUP BY on the project database, whose indexes are
@@ -76,6 +97,65 @@ qint64 standTablesByGroupBy(Connection &project, const QString &key)
     return rows.count;
 }
 
+// The evaluations of a plan's search, kept to be made again alone: each trial harvest with the objective
+// of its species and period, which projects it and sums its stock.
+class RecordedEvaluations
+{
+public:
+    RecordedEvaluations() = default;
+    RecordedEvaluations(const RecordedEvaluations &) = delete;
+    RecordedEvaluations &operator=(const RecordedEvaluations &) = delete;
+    ~RecordedEvaluations() { setObjectiveRecorder({}); }
+
+    void start()
+    {
+        setObjectiveRecorder(
+            [this](const HarvestObjective &o, const VbArray<double> &trial) { add(o, trial); });
+    }
+    void stop() { setObjectiveRecorder({}); }
+    std::size_t size() const { return m_evaluations.size(); }
+
+    // Every recorded trial evaluated again, in the order of the plan.
+    void replay()
+    {
+        for (const Evaluation &e : m_evaluations) {
+            const HarvestObjective &objective = m_objectives[e.objective];
+            const int n = objective.classCount();
+            for (int k = 1; k <= n; ++k)
+                m_trial(k) = m_values[e.values + std::size_t(k - 1)];
+            m_sum += objective(m_trial);
+        }
+    }
+
+private:
+    struct Evaluation
+    {
+        std::size_t objective = 0;
+        std::size_t values = 0; // the trial's classes in m_values
+    };
+
+    void add(const HarvestObjective &o, const VbArray<double> &trial)
+    {
+        if (m_objectives.empty() || !(m_objectives.back() == o))
+            m_objectives.push_back(o);
+        m_evaluations.push_back({m_objectives.size() - 1, m_values.size()});
+        for (int k = 1; k <= o.classCount(); ++k)
+            m_values.push_back(trial(k));
+    }
+
+    std::vector<HarvestObjective> m_objectives;
+    std::vector<Evaluation> m_evaluations;
+    std::vector<double> m_values;
+    VbArray<double> m_trial {0, maxClasses};
+    double m_sum = 0.0; // (kept, so that the evaluations are not left out)
+};
+
+// The demo fields with the main species of their long plans in the tests.
+const std::pair<QString, QStringList> demoFields[] = {
+    {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}},
+    {mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}},
+};
+
 class Bench
 {
 public:
@@ -99,20 +179,21 @@ public:
         d.sdcVFL_CloseUp();
     }
 
-    // Every species of the field as a main species.
-    void tickSpecies()
+    // Every species of the field as a main species, or those named.
+    void tickSpecies(const QStringList &species = {})
     {
         CheckedListBox &list = *dialog().lbxHauptArt;
         for (int i = 0; i < list.count(); ++i)
-            list.item(i)->setCheckState(Qt::Checked);
+            if (species.isEmpty() || species.contains(list.item(i)->text()))
+                list.item(i)->setCheckState(Qt::Checked);
     }
 
     void pressOK() { dialog().CommOK_Click(); }
 
-    void openField(const QString &key = {})
+    void openField(const QString &key = {}, const QStringList &species = {})
     {
         pickField(key);
-        tickSpecies();
+        tickSpecies(species);
         pressOK();
     }
 
@@ -127,6 +208,14 @@ public:
     void runPlan()
     {
         w.mnuNTZPlanung_Click();
+        w.CommBerechnen_Click();
+    }
+
+    // The harvest plan over the given years, as the user chooses them in the plan's panel.
+    void runPlan(int years)
+    {
+        w.mnuNTZPlanung_Click();
+        w.CombzRaum->setText(QString::number(years));
         w.CommBerechnen_Click();
     }
 
@@ -164,7 +253,7 @@ int main(int argc, char **argv)
     bench::ConsoleDialogs dialogs;
     dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
     setDialogService(&dialogs);
-    bench::LargeFieldFolder folder;
+    bench::LargeFieldFolder folder(true);
     MDIFormZEF window;
     // As the program starts: databases, chart colours, menus (and its one second of splash).
     window.MDIForm_Load();
@@ -174,21 +263,29 @@ int main(int argc, char **argv)
         QStringLiteral("Wartezeiten auf dem großen erfundenen Feld (%1), durch das Hauptfenster")
             .arg(folder.key()));
 
+    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
+    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, ergebnis, weg); what a group needs is prepared
+    // untimed.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool memoryOnly = only == QLatin1String("speicher");
+    const auto wanted = [&](const char *group) {
+        return !memoryOnly && (only.isEmpty() || QLatin1String(group).contains(only));
+    };
+
     b.openField();
-    bench::ReferenceInsert reference(folder.path());
-    reference.addRows(DataEnv1.ConndbtZEF, QStringLiteral("Klupp"));
-    const double referenceMs = reference.medianMs();
-    report.note(QStringLiteral("Referenz: %1 Klupp-Zeilen, vorbereitetes INSERT in einer Transaktion")
-                    .arg(reference.rowCount()));
+    // (The memory rounds keep no reference rows, which would count in their memory.)
+    std::optional<bench::ReferenceInsert> reference;
+    double referenceMs = 0.0;
+    if (!memoryOnly) {
+        reference.emplace(folder.path());
+        reference->addRows(DataEnv1.ConndbtZEF, QStringLiteral("Klupp"));
+        referenceMs = reference->medianMs();
+        report.note(QStringLiteral("Referenz: %1 Klupp-Zeilen, vorbereitetes INSERT in einer Transaktion")
+                        .arg(reference->rowCount()));
+    }
 
     const auto figure = [&](const QString &step, double ms, double figureMs = stepFigureMs) {
         report.addFigure(step, ms, figureMs, referenceMs);
-    };
-    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ansichten, kurve, plan, ergebnis, weg); what a group needs is prepared untimed.
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const auto wanted = [&](const char *group) {
-        return only != QLatin1String("speicher") && (only.isEmpty() || QLatin1String(group).contains(only));
     };
 
     if (wanted("auswahl")) {
@@ -247,9 +344,28 @@ int main(int argc, char **argv)
                    growth.floor * rowRatio, linearGoal);
         // The first run after OK: base data, height curves and volumes, view 1.
         const bench::StepAndFloorMs firstRun
-            = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference.asFloor());
+            = bench::inTurnsMs({[&] { b.runView(1); }, [&] { b.openField(); }}, reference->asFloor());
         report.add(QStringLiteral("Erster Lauf nach dem Öffnen (Grunddaten, Höhen, Ansicht 1)"),
                    firstRun.step, firstRun.floor, firstRunGoal);
+    }
+    if (wanted("ersterlauf")) {
+        // The first run on each demo field (a few hundred stand rows, so that the volume tables weigh):
+        // base data, heights and volumes of the diameter view (which one survey allows), each after the
+        // field was opened, against the same run deriving its base data alone (the field's heights and
+        // volumes left from a run before, the result windows closed as the opening closes them).
+        for (const auto &[key, species] : demoFields) {
+            const bench::StepAndFloorMs demoRun
+                = bench::inTurnsMs({[&] { b.runView(2); }, [&] { b.openField(key, species); }},
+                                   {[&] { b.runView(2); },
+                                    [&] {
+                                        b.openField(key, species);
+                                        b.runView(2);
+                                        b.w.GraphikTablAusblenden();
+                                        b.clear(&StatusFlags::bBasDatOK);
+                                    }});
+            report.add(QStringLiteral("Erster Lauf auf %1 (Ansicht 2)").arg(key), demoRun.step, demoRun.floor,
+                       demoFirstRunGoal);
+        }
     }
     if (wanted("ansichten"))
         for (std::int16_t view = 1; view <= 4; ++view)
@@ -265,6 +381,51 @@ int main(int argc, char **argv)
                                    b.runView(5);
                                    b.clear(&StatusFlags::bNTZOK);
                                }));
+    if (wanted("langplan")) {
+        const std::pair<QString, QStringList> fields[] = {demoFields[0], demoFields[1], {folder.key(), {}}};
+        for (const auto &[key, species] : fields) {
+            // The field opened and its curve and 10-period plan run as the user runs them, which leaves
+            // the records and settings of the plan; then the plan alone, the same each time.
+            b.openField(key, species);
+            b.runView(5);
+            b.runPlan(5 * longPlanPeriods);
+            if (gPlanParameter.nPrognose != longPlanPeriods) {
+                std::fprintf(stderr, "Der Plan von %s hat %d Perioden.\n", qPrintable(key),
+                             gPlanParameter.nPrognose);
+                return 2;
+            }
+            // Each run as the first after the user's: a plan already made would be taken as it is, and a
+            // plan raises the species' upper diameters of the field, which would give the next run more
+            // room (another plan).
+            const Bestand field = gBestand;
+            const auto prepare = [&] {
+                gBestand = field;
+                b.clear(&StatusFlags::bNTZOK);
+                resetRnd();
+            };
+            const auto plan = [&] {
+                std::int16_t ErrIn = 0;
+                SubNTZBerechnen(ErrIn);
+                dialogs.errors += ErrIn;
+            };
+            RecordedEvaluations evaluations;
+            prepare();
+            evaluations.start();
+            plan();
+            evaluations.stop();
+            const bench::StepAndFloorMs longPlan
+                = bench::inTurnsMs({plan, prepare}, {[&] { evaluations.replay(); }});
+            report.note(
+                QStringLiteral("Boden: die %1 Bewertungen (Projektion und Vorrat) der Versuchsnutzungen "
+                               "desselben Plans allein")
+                    .arg(evaluations.size()));
+            const QString step = QStringLiteral("Nutzungsplan über 10 Perioden (%1)").arg(key.left(18));
+            if (key == selectionForestKey)
+                report.add(step, longPlan.step, longPlan.floor, longPlanGoal);
+            else
+                report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
+        }
+    }
     if (wanted("ergebnis")) {
         if (!wanted("plan")) {
             b.runView(5);
@@ -309,6 +470,10 @@ int main(int argc, char **argv)
         // released by the next.
         long settled = 0;
         long last = 0;
+        // What the set-up of the large field left with the allocator is given back first: the peak is
+        // that of the rounds.
+        malloc_trim(0);
+        const bool peakFromHere = bench::resetPeakResident();
         for (int round = 1; round <= memoryRounds; ++round) {
             b.openField();
             b.runView(5);
@@ -320,6 +485,13 @@ int main(int argc, char **argv)
             if (round == settlingRounds)
                 settled = last;
         }
+        const double peakMb = bench::peakResidentKiB() / 1024.0;
+        if (peakFromHere)
+            report.addPeak(QStringLiteral("Spitze über %1 Runden").arg(memoryRounds), peakMb,
+                           memoryPeakGoalMb);
+        else
+            report.note(QStringLiteral("Spitze seit dem Start (Runden allein nicht messbar): %1 MB")
+                            .arg(peakMb, 0, 'f', 1));
         const long growth = last - settled;
         report.note(QStringLiteral("Wachstum von Runde %1 bis %2: %3 MB (zulässig %4 MB)")
                         .arg(settlingRounds)

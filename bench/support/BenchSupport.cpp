@@ -79,15 +79,37 @@ void runSqliteProgram(const QString &database, const QString &script)
         throw std::runtime_error("sqlite3: " + sqlite.readAllStandardError().toStdString());
 }
 
-long residentKiB()
+namespace {
+
+// A line "Name:   1234 kB" of /proc/self/status, in kB.
+long statusKiB(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+} // namespace
+
+long residentKiB()
+{
+    return statusKiB("VmRSS:");
+}
+
+long peakResidentKiB()
+{
+    return statusKiB("VmHWM:");
+}
+
+bool resetPeakResident()
+{
+    // Linux resets the peak when 5 is written to the process's clear_refs.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,9 +305,11 @@ int Report::exitCode() const
 
 // ---------------------------------------------------------------------------------------------
 
-LargeFieldFolder::LargeFieldFolder()
+LargeFieldFolder::LargeFieldFolder(bool withDemoFields)
 {
     setProgramFolderOverride(m_dir.path());
+    if (withDemoFields)
+        addDemoProjectIfMissing(m_dir.path(), QStringLiteral(ZEF_DEMO_DATA));
     createMissingDatabases(m_dir.path());
     const InventedFieldOptions options = InventedFieldOptions::large();
     m_key = inventedFieldKey(options);

@@ -41,8 +41,11 @@ StepAndFloorMs inTurnsMs(const Timed &step, const Timed &floor);
 // collation and SQL functions loaded; raises when the program fails.
 void runSqliteProgram(const QString &database, const QString &script);
 
-// The resident memory of this process in kB.
+// The resident memory of this process in kB, now and at its peak so far.
 long residentKiB();
+long peakResidentKiB();
+// Starts the peak afresh from the memory resident now (false where the system cannot).
+bool resetPeakResident();
 
 // Messages go to the console and are answered with their first button; the error window leaves the
 // procedure and counts the error, so that a bench can tell a run that failed.
@@ -118,11 +121,11 @@ private:
 };
 
 // A program folder (ZEF_HOME) with the three empty databases, the large invented field in the project
-// database, and the data environment pointed at it.
+// database (with the demo fields when asked for), and the data environment pointed at it.
 class LargeFieldFolder
 {
 public:
-    LargeFieldFolder();
+    explicit LargeFieldFolder(bool withDemoFields = false);
     ~LargeFieldFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const;

@@ -11,6 +11,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/Memory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -347,6 +348,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
             CloseConnDb(*target);
         if (source)
             CloseConnDb(*source);
+        // The copy's page cache went with the connection; the C library would keep its memory.
+        releaseFreedMemory();
     });
     if (!done)
         MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. "
@@ -1110,11 +1113,14 @@ void MTDminHmin(std::int16_t iBArt)
     Trap trap(moduleName, QStringLiteral("MTDminHmin"),
               QStringLiteral("[moddbManag] Sub MTDminHmin(iBArt As Integer)"));
     trap.step([&] {
-        Recordset rs
-            = FnRsOpen(DataEnv1.ConndbZEF,
-                       QStringLiteral("SELECT Min(KeyDurchmesser) AS Dmin, Min(KeyHoehe) AS Hmin FROM "
-                                      "Massentafel WHERE KeyBaumart = ?"),
-                       {gBestand.KeyBArt(iBArt)});
+        Recordset rs = FnRsOpen(
+            DataEnv1.ConndbZEF,
+            // Each minimum on its own, so that the engine takes it from the start of an index
+            // instead of going through every row of the species.
+            QStringLiteral("SELECT (SELECT Min(KeyDurchmesser) FROM Massentafel WHERE KeyBaumart = "
+                           "?) AS Dmin, (SELECT Min(KeyHoehe) FROM Massentafel WHERE KeyBaumart = ?) "
+                           "AS Hmin"),
+            {gBestand.KeyBArt(iBArt), gBestand.KeyBArt(iBArt)});
         if (rs.recordCount() < 1)
             return;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

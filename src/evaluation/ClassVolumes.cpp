@@ -8,6 +8,10 @@
 #include "foundation/RunMessages.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/RuntimeError.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,33 @@ bool storedCurveMean(std::int16_t iBArt, const VbArray2<Regression> &stored, Reg
     return rows > 0;
 }
 
+// The mid diameter of class c: the field's grid, continued above it up to 40 classes.
+double classDiameter(std::int16_t c)
+{
+    const std::int16_t top = gBestand.nStuf;
+    return c <= top ? gBestand.mBHD(c) : gBestand.mBHD(top) + double(c - top) * gBestand.StufBreite;
+}
+
+// The last class that gets a volume: the grid's, or 40 where the grid can be continued.
+std::int16_t lastClassWithVolume()
+{
+    return gBestand.nStuf >= 1 && gBestand.StufBreite > 0 ? std::int16_t(maxClasses) : gBestand.nStuf;
+}
+
+// The height (on the species' curve gHkGes) and the mid diameter of each class that gets a volume. A
+// height the curve cannot give is left out: its class's step reports it.
+std::vector<std::pair<double, double>> classTrees()
+{
+    std::vector<std::pair<double, double>> trees;
+    for (std::int16_t c = 1; c <= lastClassWithVolume(); ++c) {
+        try {
+            const double d = classDiameter(c);
+            trees.emplace_back(heightCurveValue(gHkGes, d), d);
+        } catch (const RuntimeError &) { }
+    }
+    return trees;
+}
+
 } // namespace
 
 void FnMassenBerechnen(std::int16_t &ErrIn)
@@ -56,12 +87,10 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
         const QString &key = gBestand.KeyBArt(i);
         QString tableName;
         std::int16_t speciesErr = 0;
+        // The height curve first: its heights of the classes tell which rows of the volume table the
+        // classes' volumes can need.
         const bool done = trap.run({
             [&] { MTDminHmin(i); },
-            [&] {
-                MSTArt(key, tableName);
-                DBMtlDaten(tableName, key, gnfDerbholz, gdfMiniH, gMtlVol);
-            },
             [&] {
                 // Each species is fitted on its own, with the pole test of the hyperbolic form.
                 gHkGes.imod = heightCurveHyperbolic;
@@ -76,6 +105,10 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
                 ErrIn = 1;
                 // The curve and the plan each need the volumes: the run tells once.
                 showOncePerRun(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
+            },
+            [&] {
+                MSTArt(key, tableName);
+                DBMtlDaten(tableName, key, gnfDerbholz, gdfMiniH, gMtlVol, volumeTableWindow(classTrees()));
             },
         });
         if (!done)
@@ -96,8 +129,8 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
         // reported.
         const bool failedBefore = volumeLookupFailed();
         const std::int16_t top = gBestand.nStuf;
-        for (std::int16_t c = top + 1; top >= 1 && gBestand.StufBreite > 0 && c <= maxClasses; ++c)
-            if (!classVolume(c, gBestand.mBHD(top) + double(c - top) * gBestand.StufBreite))
+        for (std::int16_t c = top + 1; c <= lastClassWithVolume(); ++c)
+            if (!classVolume(c, classDiameter(c)))
                 return;
         if (!failedBefore)
             clearVolumeLookupFailures();

@@ -6,11 +6,16 @@
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/RunMessages.h"
 #include "foundation/modAdoFM.h"
+#include "platform/Connection.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 VbArray2<double> gMtlVol;
 double gdfMiniH = 0.0;
@@ -150,21 +155,139 @@ void MSTArt(const QString &BArt, QString &szfMSTArt)
     });
 }
 
+VolumeTableWindow volumeTableWindow(const std::vector<std::pair<double, double>> &heightsAndDiameters)
+{
+    VolumeTableWindow w {false, {}};
+    for (const auto &[height, diameter] : heightsAndDiameters)
+        if (std::isfinite(height) && std::isfinite(diameter) && std::abs(height) <= 30000.0
+            && std::abs(diameter) <= 30000.0)
+            w.trees.emplace_back(int(std::floor(height)), int(std::floor(diameter)));
+    return w;
+}
+
+namespace {
+
+// Per diameter of the array, the heights (from, to) the window's lookups read, joined where they meet.
+std::map<int, std::vector<std::pair<int, int>>> cellsOfWindow(const VolumeTableWindow &window, int top)
+{
+    std::map<int, std::vector<std::pair<int, int>>> cells;
+    for (const auto &[h, d] : window.trees) {
+        // Cells h and h + 1 read three heights below and above them.
+        const int lowest = std::max(h - 3, 0);
+        const int highest = std::min(h + 1 + 3, maxTableHeight);
+        if (lowest > highest)
+            continue;
+        // Cells d and d + 1 read three diameters below; above the table the two largest diameters are
+        // read, which read three below them.
+        const int from = std::max(d + 1 > top ? std::min(d - 3, top - 4) : d - 3, 0);
+        const int to = std::min(d + 1, top);
+        for (int b = from; b <= to; ++b)
+            cells[b].emplace_back(lowest, highest);
+    }
+    for (auto &[b, heights] : cells) {
+        std::sort(heights.begin(), heights.end());
+        std::vector<std::pair<int, int>> joined;
+        for (const auto &range : heights)
+            if (!joined.empty() && range.first <= joined.back().second + 1)
+                joined.back().second = std::max(joined.back().second, range.second);
+            else
+                joined.push_back(range);
+        heights = std::move(joined);
+    }
+    return cells;
+}
+
+} // namespace
+
 void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDerbholz, double &dfMiniH,
-                VbArray2<double> &MtlVol)
+                VbArray2<double> &MtlVol, const VolumeTableWindow &window)
 {
     Trap trap(moduleName, QStringLiteral("DBMtlDaten"),
               QStringLiteral("[VolumeTables] Public Sub DBMtlDaten(MataName As String, BArt As String, "
                              "nfDerbholz As Integer, dfMiniH As Double, MtlVol() As Double)"));
-    Recordset rs;
-    // Rows without a diameter, height or volume cannot be placed in the table.
+    // Rows without a diameter, height or volume cannot be placed in the table. The keys are those asked
+    // for (with regard to case or not), so that the rows differ in their cells and volumes alone.
+    const QString rowsOfTable = QStringLiteral(
+        "FROM Massentafel WHERE KeyBaumart = ? AND KeyMataName = ? AND KeyDurchmesser IS NOT NULL AND "
+        "KeyHoehe IS NOT NULL AND Volumen IS NOT NULL");
+    // The rows that have a cell in the array.
+    const QString inArray
+        = QStringLiteral("KeyHoehe BETWEEN 0 AND %1 AND KeyDurchmesser >= 0").arg(maxTableHeight);
+    const QString listed
+        = QStringLiteral("SELECT DISTINCT KeyDurchmesser, KeyHoehe, Volumen %1").arg(rowsOfTable);
+    // The table's smallest and largest diameter (its limit and size) and its smallest height in the
+    // array, each from the start or end of an index; then the distinct rows in the order of diameter and
+    // height (and volume, as the project's index holds them): those of the window's cells, and those outside the
+    // array (each still the index error it was). All in one read of the database.
+    struct Row
+    {
+        std::int64_t d;
+        std::int64_t h;
+        double volume;
+    };
+    std::vector<Row> rows;
+    std::optional<std::int64_t> smallest;
+    std::int64_t largest = 0;
+    double lowest = 100.0;
     if (!trap.step([&] {
-            rs = FnRsOpen(DataEnv1.ConndbZEF,
-                          QStringLiteral("SELECT DISTINCT KeyBaumart, KeyMataName, KeyDurchmesser, KeyHoehe, "
-                                         "Volumen FROM Massentafel WHERE KeyMataName = ? AND KeyBaumart = ? "
-                                         "AND KeyDurchmesser IS NOT NULL AND KeyHoehe IS NOT NULL "
-                                         "AND Volumen IS NOT NULL ORDER BY KeyDurchmesser, KeyHoehe"),
-                          {MataName, BArt});
+            rows.clear();
+            smallest.reset();
+            lowest = 100.0;
+            FnConnOpenDM(DataEnv1.ConndbZEF);
+            Connection &project = DataEnv1.ConndbZEF;
+            Transaction read(project);
+            bool rowsOutside = false;
+            project.forEachRow(
+                QStringLiteral("SELECT (SELECT min(KeyDurchmesser) %1), (SELECT max(KeyDurchmesser) %1), "
+                               "(SELECT min(KeyHoehe) %1 AND %2), (SELECT min(KeyHoehe) %1), "
+                               "(SELECT max(KeyHoehe) %1)")
+                    .arg(rowsOfTable, inArray),
+                {BArt, MataName, BArt, MataName, BArt, MataName, BArt, MataName, BArt, MataName},
+                [&](const Connection::RowView &r) {
+                    if (r.isNull(0))
+                        return;
+                    smallest = r.integer(0);
+                    largest = r.integer(1);
+                    if (!r.isNull(2))
+                        lowest = double(r.integer(2));
+                    rowsOutside = *smallest < 0 || r.integer(3) < 0 || r.integer(4) > maxTableHeight;
+                });
+            const auto keep = [&](const Connection::RowView &r) {
+                rows.push_back({r.integer(0), r.integer(1), r.real(2)});
+            };
+            if (!smallest) {
+            } else if (window.whole) {
+                project.forEachRow(listed + QStringLiteral(" ORDER BY KeyDurchmesser, KeyHoehe, Volumen"),
+                                   {BArt, MataName}, keep);
+            } else {
+                // The cells as one list (diameter, lowest and highest height), each range found in the
+                // index by the engine.
+                const int top = int(std::clamp<std::int64_t>(largest, 0, 32767));
+                QStringList cells;
+                for (const auto &[b, heights] : cellsOfWindow(window, top))
+                    for (const auto &[from, to] : heights)
+                        cells.append(QStringLiteral("[%1,%2,%3]").arg(b).arg(from).arg(to));
+                project.forEachRow(
+                    QStringLiteral(
+                        "WITH cells(d, lowest, highest) AS (SELECT value ->> 0, value ->> 1, value ->> 2 "
+                        "FROM json_each(?)) SELECT DISTINCT m.KeyDurchmesser, m.KeyHoehe, m.Volumen "
+                        "FROM cells CROSS JOIN Massentafel AS m WHERE m.KeyBaumart = ? AND "
+                        "m.KeyMataName = ? AND m.KeyDurchmesser = cells.d AND m.KeyHoehe BETWEEN "
+                        "cells.lowest AND cells.highest AND m.Volumen IS NOT NULL ORDER BY "
+                        "m.KeyDurchmesser, m.KeyHoehe, m.Volumen"),
+                    {QStringLiteral("[%1]").arg(cells.join(u',')), BArt, MataName}, keep);
+                if (rowsOutside) {
+                    project.forEachRow(
+                        listed
+                            + QStringLiteral(" AND NOT (%1) ORDER BY KeyDurchmesser, KeyHoehe, Volumen")
+                                  .arg(inArray),
+                        {BArt, MataName}, keep);
+                    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+                        return std::tie(a.d, a.h, a.volume) < std::tie(b.d, b.h, b.volume);
+                    });
+                }
+            }
+            read.commit();
         }))
         return;
     if (!trap.step([&] { dfMiniH = 100.0; }))
@@ -172,38 +295,26 @@ void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDe
 
     bool empty = false;
     if (!trap.step([&] {
-            empty = rs.isNothing() || rs.recordCount() < 1;
+            empty = !smallest;
             if (empty) {
                 // No table under that name: nothing of the previous table may stay behind.
                 MtlVol.ReDim(0, maxTableHeight, 0, 0);
                 nfDerbholz = 0;
-                if (!rs.isNothing())
-                    AdoCloseRecordset(rs);
             }
         })
         || empty)
         return;
 
-    if (!trap.step([&] {
-            rs.moveLast();
-            MtlVol.ReDim(0, maxTableHeight, 0, rs[u"KeyDurchmesser"].toInt16());
-        }))
+    if (!trap.step([&] { MtlVol.ReDim(0, maxTableHeight, 0, CInt(double(largest))); }))
         return;
-    if (!trap.step([&] {
-            rs.moveFirst();
-            nfDerbholz = rs[u"KeyDurchmesser"].toInt16() >= 6 ? 7 : 2;
-        }))
+    if (!trap.step([&] { nfDerbholz = CInt(double(*smallest)) >= 6 ? 7 : 2; }))
         return;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!trap.step([&] {
-                const std::int16_t h = rs[u"KeyHoehe"].toInt16();
-                MtlVol(h, rs[u"KeyDurchmesser"].toInt16()) = rs[u"Volumen"].toDouble();
-                if (h < dfMiniH)
-                    dfMiniH = h;
-            }))
+    if (!trap.step([&] { dfMiniH = lowest; }))
+        return;
+    for (const Row &row : rows) {
+        if (!trap.step([&] { MtlVol(CInt(double(row.h)), CInt(double(row.d))) = row.volume; }))
             return;
     }
-    trap.step([&] { AdoCloseRecordset(rs); });
 }
 
 double FNMtl_wert(std::int16_t h, std::int16_t b, double &dfMiniH, VbArray2<double> &MtlVol)

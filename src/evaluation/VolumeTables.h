@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The loaded table: cell (h, d) holds the volume for height h m and diameter d cm, 0 where not listed.
 extern VbArray2<double> gMtlVol;
@@ -28,10 +30,27 @@ extern std::int16_t gnfDerbholz;
 // regard to case); szfMSTArt stays as it is when the species is not in the field.
 void MSTArt(const QString &BArt, QString &szfMSTArt);
 
+// The cells of a volume table that the lookups of FNVol for some trees read: by default the whole table.
+struct VolumeTableWindow
+{
+    bool whole = true;
+    // The whole metres and centimetres of each tree (the cell at and below it).
+    std::vector<std::pair<int, int>> trees;
+};
+
+// The window of trees of the given heights (m) and diameters (cm). Pairs that are not finite (or beyond
+// the 16-bit range, where FNVol gives up) add nothing; without any the window holds no cell.
+VolumeTableWindow volumeTableWindow(const std::vector<std::pair<double, double>> &heightsAndDiameters);
+
 // Loads the table (MataName, BArt) of the project database into MtlVol and sets nfDerbholz and dfMiniH.
-// A table without rows leaves an empty table (every lookup fails) instead of the previous one.
+// A table without rows leaves an empty table (every lookup fails) instead of the previous one. Only the
+// cells of the window are read: each tree's four cells and the neighbours the edge rules extrapolate from
+// (three heights below and above, three diameters below, and the five largest diameters for a tree beyond
+// them), so that the lookups of the window's trees find what the whole table would give them. The
+// table's size, its limit and its smallest height are those of all its rows, and a row outside the array
+// is still the index error it was.
 void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDerbholz, double &dfMiniH,
-                VbArray2<double> &MtlVol);
+                VbArray2<double> &MtlVol, const VolumeTableWindow &window = {});
 
 // The volume of cell (h, b), extrapolated where the table is empty or at its edges; 0 when it cannot
 // be answered (remembered for the warning).

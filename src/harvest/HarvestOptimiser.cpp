@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -38,10 +39,13 @@ struct HarvestProblem
     const VbArray<xyDat> &xy; // stems before harvest (x) and target curve (y) per class
     const VbArray<mxParameter> &yMatParam;
     VbArray2<Nutzung> &yNTZDat;
+    // FnNTZEvaluate's value of a trial without writing the record, made once m is known.
+    std::optional<HarvestObjective> objective = std::nullopt;
 
     double evaluate(const VbArray<double> &harvest) const
     {
-        return FnNTZEvaluate(iProg, iBArt, m, yMatParam, yNTZDat, harvest);
+        return objective ? (*objective)(harvest)
+                         : FnNTZEvaluate(iProg, iBArt, m, yMatParam, yNTZDat, harvest);
     }
 };
 
@@ -182,7 +186,7 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
     // Nothing is harvested while no harvest has a usable value.
     Choice choice;
     double startValue = simplexNoValue;
-    const HarvestProblem problem {iProg, iBArt, m, xy, yMatParam, yNTZDat};
+    HarvestProblem problem {iProg, iBArt, m, xy, yMatParam, yNTZDat};
 
     if (!trap.run({
             [&] {
@@ -205,6 +209,7 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
                     }
             },
             [&] { startHarvest(iBArt, m, xy, smxyDat, yNTZDat(iProg, iBArt), s); },
+            [&] { problem.objective.emplace(iProg, iBArt, m, yMatParam, yNTZDat); },
             [&] {
                 // The start harvest never takes more than a class holds; the plan is never worse.
                 trial.ReDim(0, m + 1);
@@ -249,12 +254,12 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
             searchTowards(problem, end, trial, choice);
         },
         [&] {
-            // Evaluated once more, so that the stand left and its projection belong to the harvest
-            // stored.
+            // Evaluated once more, in the record, so that the stand left and its projection belong to the
+            // harvest stored.
             trial.ReDim(0, m + 1);
             for (int k = 1; k <= m; ++k)
                 trial(k) = choice.harvest(k);
-            problem.evaluate(trial);
+            FnNTZEvaluate(iProg, iBArt, m, yMatParam, yNTZDat, trial);
         },
         [&] { FnNTZFaktorSet(iProg, iBArt, gPlanParameter.ZielBHD(iBArt), xy, yNTZDat, trial); },
     });

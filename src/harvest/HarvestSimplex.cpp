@@ -27,13 +27,13 @@ void AMOEBANTZ(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat, const 
                        "Integer, smxyDat() As xyDat, kxyDat() As xyDat, yMatParam() As mxParameter, "
                        "yNTZDat() As Nutzung, p() As Double, y() As Double)"));
     trap.step([&] {
+        // FnNTZEvaluate's value of each trial, without writing the plan record: the optimiser evaluates
+        // the harvest it stores in the record afterwards.
+        const HarvestObjective objective(iProg, iBArt, ndat, yMatParam, yNTZDat);
         simplex::search(
             p, y, ndat, stopNTZ,
             [&](VbArray<double> &trial) { FnNTZLimit(iBArt, ndat, kxyDat, smxyDat, trial); },
-            [&](VbArray<double> &trial) {
-                return FnNTZEvaluate(iProg, iBArt, ndat, yMatParam, yNTZDat, trial);
-            },
-            reflectionNTZ);
+            [&](VbArray<double> &trial) { return objective(trial); }, reflectionNTZ);
     });
 }
 
@@ -52,25 +52,36 @@ void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxy
             t = CInt(0.3 * span);
         }))
         return;
+    // The simplex limits every trial point, thousands a plan: what takenWhole asks of each class is read
+    // once, and so are the bounds of the classes (the checked accessors raise where they do not hold).
+    const bool fixedTarget = gPlanParameter.bZielBHDFest;
+    const float target = fixedTarget ? gPlanParameter.ZielBHD(iBArt) : 0.0f;
+    const auto limitClass = [&](double x, double D, double &trial) {
+        double limited = trial;
+        if (D <= t) {
+            if (limited > x)
+                limited = 0.3 * x;
+        } else {
+            // Drawn whether it is needed or not: the plan depends on the number of draws.
+            const float r = Rnd();
+            if (limited >= x)
+                limited = x + 1.5 * r;
+        }
+        if (fixedTarget && float(D) > target)
+            limited = x;
+        trial = limited < 0.0 ? 0.0 : limited;
+    };
+    const bool inBounds = ndat >= 1 && ndat <= maxClasses && cxydat.isAllocated() && cxydat.LBound() <= 1
+        && cxydat.UBound() >= ndat && xdat.isAllocated() && xdat.LBound() <= 1 && xdat.UBound() >= ndat;
+    const xyDat *stems = inBounds ? &cxydat(1) : nullptr;
+    const double *midpoints = inBounds ? &gBestand.mBHD(1) : nullptr;
+    double *trials = inBounds ? &xdat(1) : nullptr;
     for (int k = 1; k <= ndat; ++k) {
         if (!trap.step([&] {
-                const double x = cxydat(k).x;
-                const double D = gBestand.mBHD(k);
-                double trial = xdat(k);
-                if (D <= t) {
-                    if (trial > x)
-                        trial = 0.3 * x;
-                } else {
-                    // Drawn whether it is needed or not: the plan depends on the number of draws.
-                    const float r = Rnd();
-                    if (trial >= x)
-                        trial = x + 1.5 * r;
-                }
-                if (takenWhole(iBArt, k))
-                    trial = x;
-                if (trial < 0.0)
-                    trial = 0.0;
-                xdat(k) = trial;
+                if (inBounds)
+                    limitClass(stems[k - 1].x, midpoints[k - 1], trials[k - 1]);
+                else
+                    limitClass(cxydat(k).x, gBestand.mBHD(k), xdat(k));
             }))
             return;
     }

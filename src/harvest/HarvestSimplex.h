@@ -12,7 +12,7 @@
 // Moves the simplex p (vertices 1 to ndat + 1, classes 1 to ndat, ndat at most 40) with the values y
 // towards the lowest objective of species iBArt in forecast period iProg; y(r) must be the objective of
 // vertex r on entry. kxyDat(k).x are the species' stems before harvest; smxyDat is passed on unread.
-// Every evaluation rewrites nNBHD and nPBHD of the species' plan record.
+// The evaluations (HarvestObjective, ndat at most the record's nStuf) leave the plan record as it is.
 void AMOEBANTZ(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &smxyDat,
                const VbArray<xyDat> &kxyDat, const VbArray<mxParameter> &yMatParam,
                VbArray2<Nutzung> &yNTZDat, VbArray2<double> &p, VbArray<double> &y);

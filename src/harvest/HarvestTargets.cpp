@@ -5,6 +5,7 @@
 #include "harvest/PlanRecords.h"
 #include "harvest/StandProjection.h"
 #include "numerics/Simplex.h"
+#include "platform/RuntimeError.h"
 
 double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
                      const VbArray<mxParameter> &mMatParam, VbArray2<Nutzung> &yNTZDat,
@@ -28,9 +29,10 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
         return result;
     if (!trap.step([&] {
             const Nutzung &R = yNTZDat(iProg, iBArt);
-            sum = 0.0;
+            double stock = 0.0;
             for (int i = 1; i <= ndat; ++i)
-                sum += double(R.nPBHD(i)) * stockPerStem(iBArt, static_cast<std::int16_t>(i), R.mBHD(i));
+                stock += double(R.nPBHD(i)) * stockPerStem(iBArt, static_cast<std::int16_t>(i), R.mBHD(i));
+            sum = stock;
         }))
         return result;
     trap.step([&] {
@@ -42,6 +44,81 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
         }
     });
     return result;
+}
+
+namespace {
+
+ObjectiveRecorder &recorder()
+{
+    static ObjectiveRecorder r;
+    return r;
+}
+
+} // namespace
+
+void setObjectiveRecorder(ObjectiveRecorder r)
+{
+    recorder() = std::move(r);
+}
+
+HarvestObjective::HarvestObjective(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
+                                   const VbArray<mxParameter> &mMatParam, const VbArray2<Nutzung> &yNTZDat)
+{
+    const Nutzung &R = yNTZDat(iProg, iBArt);
+    if (ndat < 1 || ndat > R.nStuf || ndat > maxClasses)
+        raiseError(vbErr::InvalidCall,
+                   QStringLiteral("Die Zielfunktion der Nutzung hat %1 Stufen, der "
+                                  "Datensatz %2.")
+                       .arg(ndat)
+                       .arg(R.nStuf));
+    m_n = ndat;
+    const mxParameter &coefficients = mMatParam(iBArt);
+    for (int i = 1; i <= m_n; ++i) {
+        m_before[i] = R.nRBHD(i);
+        m_mortality[i] = R.nMort(i);
+        m_perStem[i] = stockPerStem(iBArt, static_cast<std::int16_t>(i), R.mBHD(i));
+        for (int s = 0; s <= maxClassMove && s < i; ++s)
+            m_band[s][i] = coefficients.coef(i - s, s + 1);
+    }
+    m_ingrowth = R.nEinw(1);
+    m_towardsTarget = gPlanParameter.ZielGVSumme > 0.0f;
+    if (m_towardsTarget)
+        m_target = gPlanParameter.ZielGV(iBArt);
+}
+
+double HarvestObjective::operator()(const VbArray<double> &xNTZ) const
+{
+    if (recorder())
+        recorder()(*this, xNTZ);
+    (void)xNTZ(m_n);
+    const double *harvest = &xNTZ(1); // class i at harvest[i - 1]
+    // The stems left, as the record holds them (single precision), and their projection as
+    // FnBestandPrognoseSet makes it: the same terms added in the same order, the same floors.
+    std::array<double, maxClasses + 1> left;
+    std::array<double, maxClasses + 1> projected;
+    for (int i = 1; i <= m_n; ++i) {
+        left[i] = double(float(m_before[i] - harvest[i - 1]));
+        projected[i] = 0.0;
+    }
+    for (int s = maxClassMove; s >= 0; --s) {
+        const double *band = m_band[s].data();
+        for (int i = s + 1; i <= m_n; ++i)
+            projected[i] += band[i] * left[i - s];
+    }
+    double stock = 0.0;
+    for (int i = 1; i <= m_n; ++i) {
+        double c = projected[i];
+        if (i == 1)
+            c += m_ingrowth;
+        c = c - m_mortality[i] < 0.0 ? 0.0 : c - m_mortality[i];
+        float stems = float(c);
+        stems = stems < 0.0f ? 0.0f : stems;
+        stock += double(stems) * m_perStem[i];
+    }
+    if (!m_towardsTarget)
+        return stock;
+    const double deviation = stock - m_target;
+    return deviation * deviation;
 }
 
 void deriveCurveTargets()

@@ -14,7 +14,8 @@ constexpr int maxClassMove = 9;
 // Projects nNBHD of the record zDat(iAufn, iBArt) (period first) over its nStuf classes into nPBHD, with
 // the coefficients MatKoeffizeint(iBArt): coef(j, s + 1) is the share of class j that ends in class j + s.
 // Stems moved above the record's last class are lost to it (makeRoomForMoves keeps a plan record from
-// that); moves of 10 classes or more are not read.
+// that); moves of 10 classes or more are not read. The product runs over the band of moves alone, each
+// class's terms in the order of the whole lower-triangular product (FnMalMatrix), to the same bits.
 void FnBestandPrognoseSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Nutzung> &zDat,
                           const VbArray<mxParameter> &MatKoeffizeint);
 

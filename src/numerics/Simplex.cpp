@@ -3,6 +3,8 @@
 #include "foundation/ErrorTrap.h"
 #include "numerics/RegressionModels.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -19,14 +21,6 @@ void copyVertex(const VbArray2<double> &p, int i, int n, VbArray<double> &to)
 {
     for (int j = 1; j <= n; ++j)
         to(j) = p(i, j);
-}
-
-void storeVertex(VbArray2<double> &p, VbArray<double> &y, int i, int n, const VbArray<double> &from,
-                 double value)
-{
-    for (int j = 1; j <= n; ++j)
-        p(i, j) = from(j);
-    y(i) = value;
 }
 
 // Start simplex around coef(1..n): vertex 1 the start values, vertex 2 with coefficient 1 lowered by
@@ -64,9 +58,13 @@ namespace simplex {
 
 Ranking rank(const VbArray<double> &y, int mpts)
 {
+    // Every pass of a search ranks its vertices: the bounds are checked once, value i at v[i - 1].
+    (void)y(1);
+    (void)y(std::max(2, mpts));
+    const double *v = &y(1);
     Ranking r;
     r.lowest = 1;
-    if (y(1) > y(2)) {
+    if (v[0] > v[1]) {
         r.highest = 1;
         r.nextHighest = 2;
     } else {
@@ -74,12 +72,13 @@ Ranking rank(const VbArray<double> &y, int mpts)
         r.nextHighest = 1;
     }
     for (int i = 1; i <= mpts; ++i) {
-        if (y(i) < y(r.lowest))
+        const double value = v[i - 1];
+        if (value < v[r.lowest - 1])
             r.lowest = i;
-        if (y(i) > y(r.highest)) {
+        if (value > v[r.highest - 1]) {
             r.nextHighest = r.highest;
             r.highest = i;
-        } else if (y(i) > y(r.nextHighest) && i != r.highest) {
+        } else if (value > v[r.nextHighest - 1] && i != r.highest) {
             r.nextHighest = i;
         }
     }
@@ -93,7 +92,36 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
     VbArray<double> centroid(0, workSize);
     VbArray<double> reflected(0, workSize);
     VbArray<double> trial(0, workSize);
+    // (The centroid's sums hold as many coefficients as the work vectors.)
+    (void)centroid(std::max(n, 0));
     int passes = 0;
+    // The centroid sums the vertices other than the worst in their order, coefficient by coefficient.
+    // Most passes replace one vertex only, so the sums of the vertices 1 to k (k = 0 to known) are kept
+    // while those vertices stay: a centroid starts from the sum of the vertices before the worst and adds
+    // the ones after it, the same additions in the same order as a sum afresh.
+    std::array<std::array<double, workSize + 1>, workSize + 2> leading;
+    int known = 0;
+    for (int j = 1; j <= n; ++j)
+        leading[0][j] = 0.0;
+    const auto changedFrom = [&](int vertex) { known = std::min(known, vertex - 1); };
+    // Every pass works on whole vertices: their bounds are checked once, coefficient j of vertex i at
+    // vertexRow(i)[j - 1] and of the work vectors at c, q and q2[j - 1].
+    const auto vertexRow = [&](int i) -> double * {
+        if (n < 1)
+            return nullptr;
+        (void)p(i, n);
+        return &p(i, 1);
+    };
+    double *const c = &centroid(1);
+    double *const q = &reflected(1);
+    double *const q2 = &trial(1);
+    const auto replaceWorst = [&](int worst, const double *point, double value) {
+        double *vertex = vertexRow(worst);
+        for (int j = 1; j <= n; ++j)
+            vertex[j - 1] = point[j - 1];
+        y(worst) = value;
+        changedFrom(worst);
+    };
 
     for (;;) {
         const Ranking r = rank(y, mpts);
@@ -109,42 +137,51 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
             return passes;
         ++passes;
 
-        for (int j = 1; j <= n; ++j) {
-            double sum = 0.0;
-            for (int i = 1; i <= mpts; ++i)
-                if (i != ihi)
-                    sum += p(i, j);
-            centroid(j) = sum / n;
+        // The centroid of the other vertices.
+        for (; known < ihi - 1; ++known) {
+            const double *vertex = vertexRow(known + 1);
+            for (int j = 1; j <= n; ++j)
+                leading[known + 1][j] = leading[known][j] + vertex[j - 1];
         }
-
+        std::array<double, workSize + 1> sums = leading[ihi - 1];
+        for (int i = ihi + 1; i <= mpts; ++i) {
+            const double *vertex = vertexRow(i);
+            for (int j = 1; j <= n; ++j)
+                sums[j] += vertex[j - 1];
+        }
         for (int j = 1; j <= n; ++j)
-            reflected(j) = (1.0 + reflection) * centroid(j) - reflection * p(ihi, j);
+            c[j - 1] = sums[j] / n;
+
+        const double *worst = vertexRow(ihi);
+        for (int j = 1; j <= n; ++j)
+            q[j - 1] = (1.0 + reflection) * c[j - 1] - reflection * worst[j - 1];
         limit(reflected);
         const double yr = objective(reflected);
 
         if (yr <= y(ilo)) {
             // Expansion.
             for (int j = 1; j <= n; ++j)
-                trial(j) = 2.0 * reflected(j) - centroid(j);
+                q2[j - 1] = 2.0 * q[j - 1] - c[j - 1];
             limit(trial);
             const double ye = objective(trial);
             if (ye < y(ilo))
-                storeVertex(p, y, ihi, n, trial, ye);
+                replaceWorst(ihi, q2, ye);
             else
-                storeVertex(p, y, ihi, n, reflected, yr);
+                replaceWorst(ihi, q, yr);
         } else if (yr >= y(r.nextHighest)) {
             if (yr < y(ihi))
-                storeVertex(p, y, ihi, n, reflected, yr);
+                replaceWorst(ihi, q, yr);
             // Contraction from the highest vertex as it now stands.
             for (int j = 1; j <= n; ++j)
-                trial(j) = 0.5 * p(ihi, j) + 0.5 * centroid(j);
+                q2[j - 1] = 0.5 * worst[j - 1] + 0.5 * c[j - 1];
             limit(trial);
             const double ye = objective(trial);
             if (ye < y(ihi)) {
-                storeVertex(p, y, ihi, n, trial, ye);
+                replaceWorst(ihi, q2, ye);
             } else {
                 // Shrink towards the lowest vertex; the vertices are stored unlimited, their values
                 // taken at limited copies.
+                changedFrom(ilo == 1 ? 2 : 1);
                 for (int i = 1; i <= mpts; ++i) {
                     if (i == ilo)
                         continue;
@@ -156,7 +193,7 @@ int search(VbArray2<double> &p, VbArray<double> &y, int n, StopRule stop, const 
                 }
             }
         } else {
-            storeVertex(p, y, ihi, n, reflected, yr);
+            replaceWorst(ihi, q, yr);
         }
     }
 }

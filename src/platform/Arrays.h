@@ -63,6 +63,9 @@ public:
         return m_data[(i - 1) * N2 + (j - 1)];
     }
     void fill(const T &value) { m_data.fill(value); }
+    // The elements row by row, (i, j) at (i - 1) * N2 + (j - 1): for loops that check their bounds once.
+    const T *data() const { return m_data.data(); }
+    static constexpr int columns() { return N2; }
     bool operator==(const FixedArray2 &) const = default;
 
 private:

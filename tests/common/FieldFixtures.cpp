@@ -117,10 +117,13 @@ bool openDemoProject()
 
 bool openDemoField(const QString &keyFeld, const QStringList &species)
 {
-    if (!openDemoProject())
-        return false;
+    return openDemoProject() && openProjectField(keyFeld, species);
+}
+
+bool openProjectField(const QString &keyFeld, const QStringList &species)
+{
     if (!TransferdbZEFToTZEF(keyFeld)) {
-        ADD_FAILURE() << "demo field " << keyFeld.toStdString() << " was not moved";
+        ADD_FAILURE() << "field " << keyFeld.toStdString() << " was not moved";
         return false;
     }
     setOpenField(DataEnv1.ConndbtZEF.databasePath(), keyFeld, species);

@@ -41,6 +41,9 @@ bool openDemoProject();
 // a fixture's field, with 31 classes; gFniR sized for the species. False (and the test failed) when a
 // step fails.
 bool openDemoField(const QString &keyFeld, const QStringList &species);
+// The same for a field of the project database already open (after openDemoProject, for a field added to
+// it).
+bool openProjectField(const QString &keyFeld, const QStringList &species);
 
 // The settings of a run driver's test on a demo field: stem numbers before the harvest per hectare,
 // basal-area reference (so no volumes are needed, gBArtVolDat only sized), message boxes answered OK.

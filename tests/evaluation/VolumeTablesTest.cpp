@@ -3,9 +3,12 @@
 #include "VolumeTestSupport.h"
 
 #include "evaluation/VolumeTables.h"
+#include "foundation/DataEnv1.h"
+#include "foundation/modAdoFM.h"
 #include "platform/DialogService.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,80 @@ TEST_F(VolumeTables, ARowAboveTheLargestHeightIsReportedAndTheOthersLoad)
     EXPECT_EQ(scriptedDialogs().errors()[0].number, 9);
     EXPECT_EQ(gMtlVol(20, 20), 0.3);
     EXPECT_EQ(gMtlVol(20, 21), 0.33);
+}
+
+TEST_F(VolumeTables, AWindowOfTheTableGivesTheVolumesOfTheWholeTable)
+{
+    // Trees inside the tables, below the smallest height, at the height and diameter edges, above the
+    // largest diameter (and far above it) and in the empty cells beside the short 20 and 8 cm columns:
+    // each tree's volume with only the window of its own cells read, against the volume with the whole
+    // table read. Then the window of the first three trees together, for a lookup that builds on a cell
+    // another one extrapolated.
+    struct Tree
+    {
+        double h;
+        double d;
+    };
+    const Tree trees[]
+        = {{12.4, 18.3}, {3.5, 9.2},   {4.2, 30.5},  {29.7, 39.6}, {31.5, 20.5}, {68.2, 20.1}, {69.5, 12.0},
+           {26.3, 8.5},  {40.0, 40.9}, {12.0, 41.7}, {27.8, 8.2},  {25.0, 55.0}, {0.0, 0.0}};
+    for (const char *table : {"Fichte A", "Tanne A"}) {
+        const char *species = QByteArray(table).startsWith("Fichte") ? "Fi" : "Ta";
+        for (const Tree &t : trees) {
+            SCOPED_TRACE(testing::Message() << table << ", " << t.h << " m, " << t.d << " cm");
+            load(species, table);
+            const double whole = FNVol(t.h, t.d);
+            DBMtlDaten(QString::fromUtf8(table), QString::fromUtf8(species), gnfDerbholz, gdfMiniH, gMtlVol,
+                       volumeTableWindow({{t.h, t.d}}));
+            EXPECT_EQ(FNVol(t.h, t.d), whole);
+        }
+        load(species, table);
+        std::vector<double> whole;
+        for (int k = 0; k < 3; ++k)
+            whole.push_back(FNVol(trees[k].h, trees[k].d));
+        DBMtlDaten(QString::fromUtf8(table), QString::fromUtf8(species), gnfDerbholz, gdfMiniH, gMtlVol,
+                   volumeTableWindow(
+                       {{trees[0].h, trees[0].d}, {trees[1].h, trees[1].d}, {trees[2].h, trees[2].d}}));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(FNVol(trees[k].h, trees[k].d), whole[std::size_t(k)]) << table << " tree " << k;
+    }
+    clearVolumeLookupFailures();
+}
+
+TEST_F(VolumeTables, AWindowKeepsTheTablesSizeLimitAndSmallestHeight)
+{
+    // A window high above the table's smallest height and diameter: the table keeps what all its rows
+    // say, and a row above 70 m is reported as with the whole table.
+    DBMtlDaten(QStringLiteral("Fichte B"), QStringLiteral("Fi"), gnfDerbholz, gdfMiniH, gMtlVol,
+               volumeTableWindow({{20.0, 25.0}}));
+    EXPECT_EQ(gnfDerbholz, 7);
+    EXPECT_EQ(gdfMiniH, 4.0);
+    EXPECT_EQ(gMtlVol.UBound(2), 30);
+    EXPECT_EQ(gMtlVol(4, 6), 0.0) << "outside the window";
+    EXPECT_DOUBLE_EQ(gMtlVol(20, 25), 25 * 25 * 20 / 24000.0);
+    scriptedDialogs().answerError(1);
+    DBMtlDaten(QStringLiteral("Tanne kaputt"), QStringLiteral("Ta"), gnfDerbholz, gdfMiniH, gMtlVol,
+               volumeTableWindow({{20.0, 20.0}}));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, 9);
+    EXPECT_EQ(gMtlVol(20, 20), 0.3);
+}
+
+TEST_F(VolumeTables, OfSeveralVolumesOfACellTheLargestCountsWholeOrInAWindow)
+{
+    // A cell listed three times with two volumes (once under keys of another case): whether the whole
+    // table or a window is read, the rows come in the order of diameter, height and volume, so the
+    // largest volume is the one the cell keeps.
+    FnConnOpenDM(DataEnv1.ConndbZEF);
+    DataEnv1.ConndbZEF.execute(QStringLiteral(
+        "INSERT INTO Massentafel (KeyBaumart, KeyMataName, KeyDurchmesser, KeyHoehe, Volumen) VALUES "
+        "('Bu', 'Doppelt', 20, 10, 0.5), ('Bu', 'Doppelt', 20, 10, 0.9), ('bu', 'doppelt', 20, 10, 0.5), "
+        "('Bu', 'Doppelt', 21, 10, 0.6)"));
+    for (const VolumeTableWindow &window : {VolumeTableWindow {}, volumeTableWindow({{10.0, 20.0}})}) {
+        DBMtlDaten(QStringLiteral("Doppelt"), QStringLiteral("Bu"), gnfDerbholz, gdfMiniH, gMtlVol, window);
+        EXPECT_EQ(gMtlVol(10, 20), 0.9) << window.whole;
+        EXPECT_EQ(gMtlVol(10, 21), 0.6) << window.whole;
+    }
 }
 
 TEST_F(VolumeTables, TheTableOfASpeciesComesFromItsPositionInTheField)

@@ -6,7 +6,10 @@
 #include "platform/VbTypes.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -149,6 +152,98 @@ TEST_F(Objective, VolumeReferenceTakesTheSingleTreeVolumes)
     EXPECT_DOUBLE_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 7.5);
     gPlanParameter.gwBezug = 3;
     EXPECT_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 0.0);
+}
+
+struct SearchObjectiveCase
+{
+    std::int16_t reference;
+    float standTarget; // 0: none
+    std::int16_t ndat;
+};
+
+// The search's objective against FnNTZEvaluate on the same records: random shares of every move, random
+// trials (some above the stems), with and without a stand target, on both references: the same value bit
+// for bit, and the record left as it was.
+TEST(SearchObjective, GivesTheValueOfFnNTZEvaluateWithoutWritingTheRecord)
+{
+    std::mt19937 draw(1979);
+    std::uniform_real_distribution<double> share(0.0, 0.3);
+    std::uniform_real_distribution<float> stems(0.0f, 60.0f);
+    std::uniform_real_distribution<double> taken(-0.5, 1.2);
+    for (const SearchObjectiveCase &c : {SearchObjectiveCase {stockReference::BasalArea, 0.0f, 23},
+                                         SearchObjectiveCase {stockReference::BasalArea, 40.0f, 30},
+                                         SearchObjectiveCase {stockReference::Volume, 0.0f, 30},
+                                         SearchObjectiveCase {stockReference::Volume, 250.0f, 1},
+                                         SearchObjectiveCase {stockReference::BasalArea, 12.0f, 40}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "reference " << c.reference << ", target " << c.standTarget << ", ndat " << c.ndat);
+        setPlanField({"Fi", "Ta"});
+        gPlanParameter.gwBezug = c.reference;
+        gPlanParameter.ZielGVSumme = c.standTarget;
+        gPlanParameter.ZielGV(2) = 0.4f * c.standTarget;
+        gBArtVolDat.ReDim(0, 2);
+        VbArray2<Nutzung> plan = emptyPlanRecords(2);
+        VbArray<mxParameter> coefficients(0, 2);
+        Nutzung &R = plan(2, 2);
+        R.nStuf = std::max<std::int16_t>(c.ndat, std::min<std::int16_t>(c.ndat + 9, 40));
+        R.nEinw(1) = 4.0f;
+        for (int k = 1; k <= 40; ++k) {
+            for (int s = 0; s <= 19; ++s)
+                coefficients(2).coef(k, s + 1) = share(draw);
+            R.mBHD(k) = float(gBestand.mBHD(k));
+            R.nRBHD(k) = stems(draw);
+            R.nNBHD(k) = 1.0f; // what the last evaluation left
+            R.nMort(k) = 0.1f * float(k % 4);
+            gBArtVolDat(2).vStuf(k) = 0.002 * k * k;
+        }
+        const Nutzung before = R;
+        const HarvestObjective objective(2, 2, c.ndat, coefficients, plan);
+        VbArray<double> trial(0, 40);
+        for (int round = 0; round < 20; ++round) {
+            for (int k = 1; k <= c.ndat; ++k)
+                trial(k) = taken(draw) * R.nRBHD(k);
+            const double value = objective(trial);
+            EXPECT_EQ(plan(2, 2), before);
+            const double evaluated = FnNTZEvaluate(2, 2, c.ndat, coefficients, plan, trial);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(evaluated))
+                << value << " against " << evaluated;
+            plan(2, 2) = before;
+        }
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+TEST(SearchObjective, AddsEachClassesTermsFromTheLowestSourceClassUp)
+{
+    // As in the projection's test: class 3 receives 1 stem from class 1, 1e17 from class 2 and -1e17
+    // from itself (a harvest far above its stems); summed from class 1 up that is 0 stems, from class 3
+    // down it would be 1. Classes 1 and 2 send all their stems to class 3, so the value is its basal
+    // area: 0.
+    setPlanField({"Fi"});
+    VbArray2<Nutzung> plan = emptyPlanRecords(1);
+    VbArray<mxParameter> coefficients(0, 1);
+    coefficients(1).coef(1, 3) = 1.0;
+    coefficients(1).coef(2, 2) = 1.0;
+    coefficients(1).coef(3, 1) = 1.0;
+    Nutzung &R = plan(1, 1);
+    R.nStuf = 3;
+    for (int k = 1; k <= 3; ++k)
+        R.mBHD(k) = float(gBestand.mBHD(k));
+    R.nRBHD(1) = 1.0f;
+    R.nRBHD(2) = 1e17f;
+    const VbArray<double> trial = vec({0.0, 0.0, 1e17});
+    EXPECT_EQ(HarvestObjective(1, 1, 3, coefficients, plan)(trial), 0.0);
+    EXPECT_EQ(FnNTZEvaluate(1, 1, 3, coefficients, plan, trial), 0.0);
+}
+
+TEST(SearchObjective, RefusesAClassCountTheRecordDoesNotHave)
+{
+    setPlanField({"Fi"});
+    VbArray2<Nutzung> plan = emptyPlanRecords(1);
+    VbArray<mxParameter> coefficients(0, 1);
+    plan(1, 1).nStuf = 12;
+    for (const std::int16_t ndat : {0, 13})
+        EXPECT_EQ(errorNumberOf([&] { HarvestObjective(1, 1, ndat, coefficients, plan); }), 5) << ndat;
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -102,6 +106,62 @@ TEST_F(StandProjection, AHarvestAboveTheStemsIsCarriedWithItsSignAndOnlyTheResul
     FnBestandPrognoseSet(1, 1, plan, coefficients);
     EXPECT_EQ(R.nPBHD(1), 0.0f);
     EXPECT_EQ(R.nPBHD(2), 3.0f);
+    EXPECT_EQ(R.nPBHD(3), 0.0f);
+}
+
+TEST_F(StandProjection, TheBandOfMovesGivesTheWholeProductToTheLastBit)
+{
+    // Shares of every move (those of 10 classes and more too, which the whole product must leave out by
+    // their zero rows of M) and stems left, some negative, drawn at random; the projection against the
+    // whole lower-triangular product of FnMalMatrix, floored as the projection floors it. Projecting the
+    // band alone adds each class's terms in the same order, so the stems are the same bit for bit.
+    std::mt19937 draw(79);
+    std::uniform_real_distribution<double> share(0.0, 0.4);
+    std::uniform_real_distribution<float> stems(-3.0f, 40.0f);
+    for (int j = 1; j <= 40; ++j)
+        for (int s = 0; s <= 19; ++s)
+            coefficients(1).coef(j, s + 1) = share(draw);
+    for (const int n : {1, 9, 10, 11, 23, 40}) {
+        SCOPED_TRACE(testing::Message() << "n " << n);
+        Nutzung &R = plan(1, 1);
+        R = Nutzung {};
+        R.nStuf = static_cast<std::int16_t>(n);
+        R.nEinw(1) = 2.5f;
+        VbArray<double> A(0, n);
+        VbArray2<double> M(0, n, 0, n);
+        for (int j = 1; j <= n; ++j) {
+            R.nNBHD(j) = stems(draw);
+            R.nMort(j) = 0.25f * float(j % 3);
+            A(j) = R.nNBHD(j);
+            for (int k = j; k <= std::min(j + maxClassMove, n); ++k)
+                M(k, j) = coefficients(1).coef(j, k - j + 1);
+        }
+        VbArray<double> C;
+        FnMalMatrix(static_cast<std::int16_t>(n), A, M, C);
+        FnBestandPrognoseSet(1, 1, plan, coefficients);
+        for (int i = 1; i <= n; ++i) {
+            const double c = C(i) + (i == 1 ? double(R.nEinw(1)) : 0.0) - double(R.nMort(i));
+            const float expected = c < 0.0 ? 0.0f : float(c);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(R.nPBHD(i)), std::bit_cast<std::uint32_t>(expected))
+                << "class " << i << ": " << R.nPBHD(i) << " against " << expected;
+        }
+    }
+}
+
+TEST_F(StandProjection, EachClassAddsItsTermsFromTheLowestSourceClassUp)
+{
+    // Class 3 receives 1 stem from class 1 (two classes up), 1e17 from class 2 and -1e17 from class 3
+    // (a harvest far above its stems). Summed from class 1 up, as the whole product sums: 1 + 1e17 is
+    // 1e17 in double precision, less 1e17 is 0. From class 3 down it would be 1.
+    coefficients(1).coef(1, 3) = 1.0;
+    coefficients(1).coef(2, 2) = 1.0;
+    coefficients(1).coef(3, 1) = 1.0;
+    Nutzung &R = plan(1, 1);
+    R.nStuf = 3;
+    R.nNBHD(1) = 1.0f;
+    R.nNBHD(2) = 1e17f;
+    R.nNBHD(3) = -1e17f;
+    FnBestandPrognoseSet(1, 1, plan, coefficients);
     EXPECT_EQ(R.nPBHD(3), 0.0f);
 }
 

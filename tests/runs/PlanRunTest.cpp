@@ -22,11 +22,15 @@
 #include "harvest/StandProjection.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Random.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 #include "runs/CurveRun.h"
 #include "runs/RunComputations.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -738,6 +742,118 @@ TEST(HarvestPlanningFields, AFixedTargetDiameterCutsEveryStemAboveItAndLosesNone
             above += r.nRBHD;
         }
     EXPECT_GT(above, 0.0);
+}
+
+// The stored plan of each species and forecast year as one line: its rows in the order stored with every
+// column, REAL values to 17 digits (which give the double back exactly), as a SHA-1.
+QStringList planDigests(Connection &working)
+{
+    const Connection::Rows rows = working.fetchAll(QStringLiteral("SELECT * FROM Nutzung ORDER BY rowid"));
+    QStringList lines;
+    QString group;
+    QStringList groupRows;
+    const auto flush = [&] {
+        if (groupRows.isEmpty())
+            return;
+        const QByteArray digest
+            = QCryptographicHash::hash(groupRows.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex();
+        lines << QStringLiteral("%1 %2 %3").arg(group).arg(groupRows.size()).arg(QString::fromLatin1(digest));
+        groupRows.clear();
+    };
+    const std::size_t columns = std::size_t(rows.names.size());
+    for (std::size_t r = 0; r < rows.cells.size(); r += columns) {
+        QStringList cells;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const SqlValue &v = rows.cells[r + c];
+            switch (v.type()) {
+            case SqlValue::Type::Real:
+                cells << QString::number(v.real(), 'g', 17);
+                break;
+            case SqlValue::Type::Integer:
+                cells << QString::number(v.integer());
+                break;
+            case SqlValue::Type::Text:
+                cells << v.text();
+                break;
+            default:
+                cells << v.displayText();
+            }
+        }
+        const QString key = cells.value(0) + u' ' + cells.value(1);
+        if (key != group)
+            flush();
+        group = key;
+        groupRows << cells.join(u'|');
+    }
+    flush();
+    return lines;
+}
+
+struct GoldenPlanCase
+{
+    QString name;
+    QString key;
+    QStringList species;
+    std::int16_t reference;
+};
+
+// Ten-period plans (simulated coefficients, stems growing into all 40 classes) stored row for row, value
+// for value as the program stored them before the projection ran over the band of moves alone: the
+// digests in tests/fixtures/plans/ten_periods.txt were written by that program, on the same random
+// sequence (the generator reset before the curve), and every faster way of projecting or searching must
+// store the same plan.
+TEST(HarvestPlanningFields, TenPeriodPlansAreStoredAsBefore)
+{
+    QFile goldenFile(testFixture(QStringLiteral("plans/ten_periods.txt")));
+    ASSERT_TRUE(goldenFile.open(QIODevice::ReadOnly));
+    const QStringList golden = QString::fromUtf8(goldenFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    InventedFieldOptions invented;
+    invented.trees = 1500;
+    invented.surveys = 3;
+    const QString inventedKey = inventedFieldKey(invented);
+    const GoldenPlanCase cases[] = {
+        {"Bergmischwald G", mixedForestKey, mixedForestSpecies, stockReference::BasalArea},
+        {"Bergmischwald V", mixedForestKey, mixedForestSpecies, stockReference::Volume},
+        {"Plenterwald G", selectionForestKey, selectionForestSpecies, stockReference::BasalArea},
+        {"Plenterwald V", selectionForestKey, selectionForestSpecies, stockReference::Volume},
+        {"Erfunden G", inventedKey, {"Fi", "Ta", "Bu"}, stockReference::BasalArea},
+    };
+    QStringList stored;
+    for (const GoldenPlanCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        resetGlobalState();
+        TempProgramFolder folder;
+        ASSERT_TRUE(openDemoProject());
+        if (c.key == inventedKey) {
+            CloseConnDb(DataEnv1.ConndbZEF);
+            addInventedField(programFile(dbZEFFileName), invented);
+        }
+        ASSERT_TRUE(openProjectField(c.key, c.species));
+        gProgSet.KeyiModell = planningMode::HarvestPlanning;
+        gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
+        useDemoRunSettings();
+        gPlanParameter.WmModell = 1;
+        if (c.reference == stockReference::Volume) {
+            gPlanParameter.gwBezug = stockReference::Volume;
+            gStatusFlags.bMassenOK = vbFalse;
+            for (int s = 1; s <= gBestand.nBArt; ++s)
+                gBestand.MSTArt(s) = volumeTableName;
+        }
+        resetRnd();
+        Connection working;
+        working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
+        working.open();
+        gPlanParameter.nPrognose = 10;
+        zPlwModellEstimation();
+        ASSERT_TRUE(gStatusFlags.bPlwOK);
+        std::int16_t ErrIn = 0;
+        SubNTZBerechnen(ErrIn);
+        EXPECT_EQ(ErrIn, 0);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        for (const QString &line : planDigests(working))
+            stored << c.name + u' ' + line;
+    }
+    EXPECT_EQ(stored.join(u'\n').toStdString(), golden.join(u'\n').toStdString());
 }
 
 // Long plans on the volume reference: the stems grow far beyond the classes of the field's grid (on the

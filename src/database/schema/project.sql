@@ -16,7 +16,13 @@ CREATE TABLE Massentafel (
     KeyDurchmesser INTEGER,
     Volumen REAL
 ) STRICT;
-CREATE INDEX Massentafel_KeyBaumart_KeyMataName ON Massentafel (KeyBaumart, KeyMataName);
+-- A table's rows in the order the program reads them, with every column: reading a table, or the smallest
+-- diameter and height of a species, reads the index alone.
+CREATE INDEX Massentafel_KeyBaumart_KeyMataName ON Massentafel (KeyBaumart, KeyMataName, KeyDurchmesser,
+    KeyHoehe, Volumen);
+-- The smallest diameter and height of a species' tables, each found at the start of its index.
+CREATE INDEX Massentafel_KeyBaumart_KeyDurchmesser ON Massentafel (KeyBaumart, KeyDurchmesser);
+CREATE INDEX Massentafel_KeyBaumart_KeyHoehe ON Massentafel (KeyBaumart, KeyHoehe);
 
 -- The trees of the previous inventories of a pseudo-field.
 CREATE TABLE BI_Vorinventur (
