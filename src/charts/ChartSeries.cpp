@@ -269,7 +269,7 @@ void OlBSADefination(std::int16_t ndat)
     if (!trap.step([] { gbBalken = vbFalse; }))
         return;
     trap.step([&] {
-        const std::int16_t view = gAnalyseWahl.BSAIndex;
+        const structureView::View view = gAnalyseWahl.BSAIndex;
         const std::int16_t bpid = gAnalyseWahl.BPID;
         if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
             gbBalken = vbTrue;

@@ -358,7 +358,8 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     case structureView::Homogeneity:
         homogeneity(trap, xGraphDat);
         break;
-    default:
+    case structureView::None:
+    case structureView::Curve:
         break;
     }
 }

@@ -137,7 +137,7 @@ private:
 // Layout A: the chart data of the current structure view.
 bool writeStructureData(ReportFile &file, ReportSteps &step)
 {
-    const int view = gAnalyseWahl.BSAIndex;
+    const structureView::View view = gAnalyseWahl.BSAIndex;
     const int bpid = gAnalyseWahl.BPID;
 
     if (!step([&] {
@@ -169,15 +169,17 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                 heading = joinItems(
                     {QStringLiteral("Maximale_Homogenität"), QStringLiteral("Kum.V_N/BHD-Klass(%)")});
                 break;
-            default:
+            case structureView::None:
+            case structureView::Curve:
                 hasHeading = false;
+                break;
             }
             if (hasHeading)
                 file.write({heading});
         }))
         return false;
 
-    if (view < structureView::CalendarYear || view > structureView::Homogeneity)
+    if (!structureView::showsStructureResult(view))
         return true;
     const int nSeries = gnGraphReihen;
     const int nPoints = gnGraphPunkte;

@@ -280,7 +280,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     Trap trap(moduleName, QStringLiteral("FnBSAnalyse"),
               QStringLiteral("[StructureAnalysis] Public Sub FnBSAnalyse(yGraphDat() As xyDat, ErrIn As "
                              "Integer)"));
-    const std::int16_t kind = gAnalyseWahl.BSAIndex;
+    const structureView::View kind = gAnalyseWahl.BSAIndex;
     const std::int16_t bpid = gAnalyseWahl.BPID;
     bool stop = false;
     if (!trap.step([&] {
@@ -351,7 +351,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
                                 CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
                 break;
-            default:
+            case structureView::None:
+            case structureView::Diameter:
+            case structureView::Homogeneity:
+            case structureView::Curve:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
                 break;
             }
@@ -396,7 +399,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         if (ErrIn >= 1)
             return;
         break;
-    default:
+    case structureView::None:
+    case structureView::Curve:
         break;
     }
     trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });

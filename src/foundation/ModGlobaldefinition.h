@@ -141,9 +141,10 @@ struct GenProgamControlSet
 };
 
 // The views of the structure analysis (BestandStruktur::BSAIndex), numbered from 1 in the order of
-// their menu entries and option buttons. 0: none chosen yet.
+// their menu entries and option buttons.
 namespace structureView {
 enum View : std::int16_t {
+    None = 0, // none chosen yet
     CalendarYear = 1, // a structure parameter over the survey years
     Diameter = 2, // a structure parameter over the diameter classes
     Interrelation = 3, // one stand parameter over another
@@ -155,12 +156,28 @@ inline constexpr View all[] = {CalendarYear, Diameter, Interrelation, Homogeneit
 inline constexpr std::int16_t count = std::int16_t(std::size(all));
 // The views before the curve show the structure result; the curve is the last view.
 static_assert(all[count - 1] == Curve && count == Curve, "views are numbered 1..count, the curve last");
+// The views that show the structure result (every view but the curve).
+constexpr bool showsStructureResult(View v)
+{
+    switch (v) {
+    case CalendarYear:
+    case Diameter:
+    case Interrelation:
+    case Homogeneity:
+        return true;
+    case None:
+    case Curve:
+        return false;
+    }
+    return false;
+}
 } // namespace structureView
 
 // The structure parameters (BestandStruktur::BPID), numbered as the parameter options of the views
 // over calendar year and diameter.
 namespace structureParameter {
 enum Parameter : std::int16_t {
+    None = 0, // none chosen yet
     TreeCount = 1, // "Baumzahl"
     BasalArea = 2, // "Grundfläche"
     CumulativeBasalArea = 3, // "Kum. Grundfläche"
@@ -193,7 +210,7 @@ constexpr bool isPeriodParameter(std::int16_t p)
 // The choices of the structure analysis.
 struct BestandStruktur
 {
-    std::int16_t BSAIndex = 0; // structureView
+    structureView::View BSAIndex = structureView::None;
     std::int16_t AufnJahr = 0;
     std::int16_t AufnJahrAnf = 0;
     std::int16_t AufnJahrEnd = 0;

@@ -278,7 +278,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             xProgSet.bPlwAktiv = vbTrue;
             takeSelected(Opthmo, a.LorenzBasis);
             break;
-        default:
+        case structureView::None:
             break;
         }
     });

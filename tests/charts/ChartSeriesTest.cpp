@@ -320,16 +320,22 @@ TEST(StructureDefinition, modeCountsAndDimensionsByView)
 {
     struct Case
     {
-        std::int16_t view, bpid, hWert, dStufArt;
+        structureView::View view;
+        std::int16_t bpid, hWert, dStufArt;
         std::int16_t balken, reihen1, reihen2, kurven, graphReihen;
     };
     const Case cases[] = {
-        {2, 1, 1, 1, vbTrue, 2, 1, 0, 3},   {2, 2, 1, 1, vbTrue, 2, 0, 0, 2},
-        {2, 6, 1, 1, vbTrue, 2, 0, 0, 2},   {2, 4, 1, 1, vbFalse, 0, 0, 1, 1},
-        {2, 5, 2, 1, vbFalse, 0, 0, 3, 3},  {2, 3, 1, 1, vbFalse, 0, 0, 1, 1},
-        {2, 10, 1, 1, vbFalse, 0, 0, 1, 1}, {1, 1, 1, 1, vbFalse, 0, 0, 4, 4},
-        {1, 1, 1, 2, vbFalse, 0, 0, 1, 1},  {3, 1, 1, 3, vbFalse, 0, 0, 5, 5},
-        {3, 1, 1, 2, vbFalse, 0, 0, 2, 2},
+        {structureView::Diameter, 1, 1, 1, vbTrue, 2, 1, 0, 3},
+        {structureView::Diameter, 2, 1, 1, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, 6, 1, 1, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, 4, 1, 1, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, 5, 2, 1, vbFalse, 0, 0, 3, 3},
+        {structureView::Diameter, 3, 1, 1, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, 10, 1, 1, vbFalse, 0, 0, 1, 1},
+        {structureView::CalendarYear, 1, 1, 1, vbFalse, 0, 0, 4, 4},
+        {structureView::CalendarYear, 1, 1, 2, vbFalse, 0, 0, 1, 1},
+        {structureView::Interrelation, 1, 1, 3, vbFalse, 0, 0, 5, 5},
+        {structureView::Interrelation, 1, 1, 2, vbFalse, 0, 0, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("view %1, parameter %2").arg(c.view).arg(c.bpid).toStdString());

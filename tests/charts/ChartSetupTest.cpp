@@ -188,10 +188,11 @@ TEST_F(ChartSetupTest, SymbolShapeAndSizeFollowTheSeriesNumber)
 TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
 {
     const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
-    const int diameter = structureView::Diameter, lorenz = structureView::Homogeneity;
+    const structureView::View diameter = structureView::Diameter, lorenz = structureView::Homogeneity;
     const struct
     {
-        int mode, kind;
+        int mode;
+        structureView::View kind;
         double yMin;
         double expXMin, expYMin;
     } cases[] = {
@@ -205,7 +206,7 @@ TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
     for (const auto &c : cases) {
         lineModel(1, 2);
         gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
-        gAnalyseWahl.BSAIndex = static_cast<std::int16_t>(c.kind);
+        gAnalyseWahl.BSAIndex = c.kind;
         gYMin = c.yMin;
         ChartRecord chart;
         SetupChart(chart);

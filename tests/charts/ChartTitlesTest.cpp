@@ -26,25 +26,35 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     fieldF1();
     struct Case
     {
-        std::int16_t modell, curve, view, bpid, hWert, einzeln, darstellung, ansicht;
+        std::int16_t modell, curve;
+        structureView::View view;
+        std::int16_t bpid, hWert, einzeln, darstellung, ansicht;
         QString title;
     };
     const Case cases[] = {
-        {1, vbTrue, 5, 0, 0, 0, 1, 0, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
-        {1, vbTrue, 5, 0, 0, 0, 2, 0, QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("Nutzungsplan -F1")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 1, QStringLiteral("Nutzungsplan -F1")},
-        {1, vbFalse, 2, 1, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, 2, 4, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
-        {1, vbFalse, 2, 5, 1, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, 1, 1, 1, 0, 1, 0, QStringLiteral("Bestandesparameterentwicklung - F1")},
-        {1, vbFalse, 3, 1, 1, vbTrue, 1, 0, QStringLiteral("Wechselbeziehung - F1 -- 2003")},
-        {1, vbFalse, 3, 1, 1, vbFalse, 1, 0, QStringLiteral("Wechselbeziehung - F1")},
-        {1, vbFalse, 4, 1, 1, 0, 1, 0, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
+        {1, vbTrue, structureView::Curve, 0, 0, 0, 1, 0, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+        {1, vbTrue, structureView::Curve, 0, 0, 0, 2, 0,
+         QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
+        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 2, QStringLiteral("Nutzungsplan -F1")},
+        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 1, QStringLiteral("Nutzungsplan -F1")},
+        {1, vbFalse, structureView::Diameter, 1, 2, 0, 1, 0,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {1, vbFalse, structureView::Diameter, 4, 2, 0, 1, 0,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1")},
+        {1, vbFalse, structureView::Diameter, 5, 1, 0, 1, 0,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {1, vbFalse, structureView::CalendarYear, 1, 1, 0, 1, 0,
+         QStringLiteral("Bestandesparameterentwicklung - F1")},
+        {1, vbFalse, structureView::Interrelation, 1, 1, vbTrue, 1, 0,
+         QStringLiteral("Wechselbeziehung - F1 -- 2003")},
+        {1, vbFalse, structureView::Interrelation, 1, 1, vbFalse, 1, 0,
+         QStringLiteral("Wechselbeziehung - F1")},
+        {1, vbFalse, structureView::Homogeneity, 1, 1, 0, 1, 0,
+         QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
         // No caption applies: the key alone.
-        {1, vbFalse, 5, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {3, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("F1")},
+        {1, vbFalse, structureView::Curve, 1, 1, 0, 1, 0, QStringLiteral("F1")},
+        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 0, QStringLiteral("F1")},
+        {3, vbFalse, structureView::Diameter, 1, 1, 0, 1, 2, QStringLiteral("F1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -66,15 +76,16 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     // names one, and the others name no year; no error.
     for (const std::int16_t survey : {0, 3}) {
         giAufnAktuell = survey;
-        for (const std::int16_t view : {1, 2}) {
+        for (const structureView::View view : {structureView::CalendarYear, structureView::Diameter}) {
             gProgSet.KeyiModell = 1;
             gProgSet.bPlwKurve = vbFalse;
             gAnalyseWahl.BSAIndex = view;
             gAnalyseWahl.BPID = 1;
             GraphikTitel();
             EXPECT_EQ(gGraphikTitel,
-                      view == 1 ? QStringLiteral("Bestandesparameterentwicklung - F1")
-                                : QStringLiteral("Bestandesparameter über Durchmesser - F1"));
+                      view == structureView::CalendarYear
+                          ? QStringLiteral("Bestandesparameterentwicklung - F1")
+                          : QStringLiteral("Bestandesparameter über Durchmesser - F1"));
         }
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -89,27 +100,36 @@ TEST(ChartTitles, axisTitlesOfTheStructureViews)
     BSABPTextSet();
     struct Case
     {
-        std::int16_t view, bpid, scale, hectare, xWert, yWert, basis;
+        structureView::View view;
+        std::int16_t bpid, scale, hectare, xWert, yWert, basis;
         QString x, y;
     };
     const QString before = QStringLiteral("vorher");
     const Case cases[] = {
-        {1, 1, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
-        {1, 4, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
-        {1, 6, 1, vbFalse, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
-        {1, 1, 2, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
-        {1, 1, 3, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
-        {2, 3, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
-        {2, 5, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
-        {2, 2, 0, vbFalse, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
-        {3, 1, 0, vbTrue, 2, 3, 0, QStringLiteral("Grundfläche (m²)"),
+        {structureView::CalendarYear, 1, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N/ha)")},
+        {structureView::CalendarYear, 4, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Höhen (m)")},
+        {structureView::CalendarYear, 6, 1, vbFalse, 0, 0, 0, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Volumen (m³)")},
+        {structureView::CalendarYear, 1, 2, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N %)")},
+        {structureView::CalendarYear, 1, 3, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N")},
+        {structureView::Diameter, 3, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"),
+         QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {structureView::Diameter, 5, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
+        {structureView::Diameter, 2, 0, vbFalse, 0, 0, 0, QStringLiteral("BHD (cm)"),
+         QStringLiteral("Grundfläche (m²)")},
+        {structureView::Interrelation, 1, 0, vbTrue, 2, 3, 0, QStringLiteral("Grundfläche (m²)"),
          QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
-        {4, 1, 0, vbTrue, 0, 0, 1, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 1, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
          QStringLiteral("Kum. Gfl/BHD-St.(%)")},
-        {4, 1, 0, vbTrue, 0, 0, 2, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 2, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
          QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
-        {4, 1, 0, vbTrue, 0, 0, 3, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
-        {5, 1, 0, vbTrue, 0, 0, 1, before, before},
+        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 3, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+         before},
+        {structureView::Curve, 1, 0, vbTrue, 0, 0, 1, before, before},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.x + u' ' + c.y).toStdString());

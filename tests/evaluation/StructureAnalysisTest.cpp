@@ -62,7 +62,7 @@ protected:
         gProgSet.sBArt = QString::fromUtf8(key);
     }
 
-    std::int16_t run(std::int16_t kind, std::int16_t bpid)
+    std::int16_t run(structureView::View kind, std::int16_t bpid)
     {
         gAnalyseWahl.BSAIndex = kind;
         gAnalyseWahl.BPID = bpid;
@@ -125,7 +125,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
         gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
         gProgSet.sBArt = QStringLiteral("Fi");
         gnGraphReihen = 9;
-        EXPECT_EQ(run(1, c.bpid), 0);
+        EXPECT_EQ(run(structureView::CalendarYear, c.bpid), 0);
         ASSERT_EQ(graph.UBound(1), 3);
         ASSERT_EQ(graph.UBound(2), 3);
         for (int a = 1; a <= 3; ++a)
@@ -146,7 +146,7 @@ TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimi
     // one tree standing after the intervention in every survey (the header's k12).
     gBestand.BArtDMax(1) = 50.0f;
     gBestand.STKGrenze(4) = 50;
-    run(1, 1);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     for (int a = 1; a <= 3; ++a)
         EXPECT_EQ(graph(a, 3).y, 1.0) << a;
     // One class group holds its first and its last class: 10 to 30 cm in 1985 is Fi 10, 18, 26 cm and
@@ -156,7 +156,7 @@ TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimi
     for (const auto &[first, last, trees] : groups) {
         gBestand.STKGrenze(1) = first;
         gBestand.STKGrenze(2) = last;
-        run(1, 1);
+        run(structureView::CalendarYear, structureParameter::TreeCount);
         EXPECT_EQ(graph(1, 1).y, trees) << first << "-" << last;
     }
 }
@@ -167,16 +167,16 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
     gProgSet.bxInHektar = vbTrue;
     for (int a = 1; a <= 3; ++a)
         gBestand.Feldgroesse(a) = 0.5f;
-    run(1, 1);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     EXPECT_EQ(graph(1, 1).y, 12.0);
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     EXPECT_NEAR(graph(1, 1).y, 1.0, tolerance); // sum of 0.2 and 0.3 per plot
     EXPECT_NEAR(graph(3, 3).y, 0.8, tolerance);
     onlySpecies("Fi");
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance); // their mean
     // Rates stay as they are.
-    run(1, 10);
+    run(structureView::CalendarYear, structureParameter::HarvestRate);
     EXPECT_NEAR(graph(1, 1).y, 1.75, tolerance);
 
     // When the stem numbers cannot be converted (beyond the 16-bit range) the harvest stays per plot too.
@@ -184,7 +184,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
     for (int a = 1; a <= 3; ++a)
         gBestand.Feldgroesse(a) = 0.0001f;
     scriptedDialogs().answerError(1);
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance);
 }
@@ -240,7 +240,7 @@ TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
         SCOPED_TRACE(testing::Message() << "parameter " << c.bpid << (c.pooled ? " pooled" : " Fi"));
         gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
         gProgSet.sBArt = QStringLiteral("Fi");
-        EXPECT_EQ(run(2, c.bpid), 0);
+        EXPECT_EQ(run(structureView::Diameter, c.bpid), 0);
         ASSERT_EQ(graph.UBound(1), 3);
         ASSERT_EQ(graph.UBound(2), 12);
         ASSERT_EQ(gBSAWerte.UBound(2), 12);
@@ -256,16 +256,16 @@ TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
 
     // The leaving stock stays until the next run over diameter.
     gProgSet.bBArtGruppen = vbTrue;
-    run(2, 1);
-    run(1, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     EXPECT_EQ(gBSAWerte(2, 2), 1.0);
-    run(2, 7);
+    run(structureView::Diameter, structureParameter::DiameterIncrement);
     EXPECT_EQ(gBSAWerte(2, 2), 0.0);
 
     // With the selected survey only, one series.
     gProgSet.bAufnAktuell = vbTrue;
     giAufnAktuell = 2;
-    run(2, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
     EXPECT_EQ(gnGraphReihen, 2);
 }
 
@@ -278,7 +278,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
     gAnalyseWahl.aktBArt = QStringLiteral("Fi");
     const double heights[] = {5.40276936, 10.0773294, 13.4798689, 15.9525459, 17.8046249, 19.2354117,
                               20.3707614, 21.2921879, 22.0542444, 22.6946137, 23.2400767, 23.7101509};
-    EXPECT_EQ(run(2, 4), 0);
+    EXPECT_EQ(run(structureView::Diameter, structureParameter::Height), 0);
     EXPECT_EQ(gStatusFlags.bHkurveOK, vbTrue);
     for (int s = 1; s <= 12; ++s) {
         EXPECT_NEAR(graph(1, s).y, heights[s - 1], tolerance) << s;
@@ -287,7 +287,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
     }
     expectRanges({6, 50, 5.40276957, 23.7101517});
 
-    run(2, 5);
+    run(structureView::Diameter, structureParameter::HeightDiameterRatio);
     for (int s = 1; s <= 12; ++s) {
         EXPECT_NEAR(graph(1, s).y, heights[s - 1] / (2 + 4 * s) * 100.0, 1e-5) << s;
         EXPECT_EQ(graph(2, s).y, 0.0) << s;
@@ -296,7 +296,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
 
     // Curves marked as present but held for no survey of this field are read again, not indexed beyond.
     gHkFunktion.Erase();
-    run(2, 4);
+    run(structureView::Diameter, structureParameter::Height);
     EXPECT_NEAR(graph(1, 2).y, heights[1], tolerance);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
@@ -316,12 +316,12 @@ protected:
 
 TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
 {
-    for (std::int16_t kind : {1, 3}) {
+    for (const structureView::View kind : {structureView::CalendarYear, structureView::Interrelation}) {
         SCOPED_TRACE(kind);
         scriptedDialogs().answerMsgBox(vbOK);
         gBSAXMin = 5.0;
         gStatusFlags.bBerechnet = vbFalse;
-        EXPECT_EQ(run(kind, 1), 1);
+        EXPECT_EQ(run(kind, structureParameter::TreeCount), 1);
         const auto &box = scriptedDialogs().msgBoxes().back();
         EXPECT_EQ(box.prompt,
                   QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"));
@@ -335,24 +335,24 @@ TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
 
 TEST_F(OneSurvey, LeavingTreesAreTheHarvestedOnesPerPlotAndPerHectare)
 {
-    EXPECT_EQ(run(2, 1), 0);
+    EXPECT_EQ(run(structureView::Diameter, structureParameter::TreeCount), 0);
     EXPECT_EQ(graph(1, 2).y, 5.0);
     EXPECT_EQ(gBSAWerte(1, 2), 1.0); // Fi's harvested tree
     EXPECT_EQ(gBSAWerte(1, 6), 0.0); // the dead tree of the period does not count here
-    run(2, 10);
+    run(structureView::Diameter, structureParameter::HarvestRate);
     EXPECT_EQ(graph(1, 2).y, 1.0);
 
     // 0.5 ha: the leaving stock and parameter 10 in trees per hectare like the stand; rates unchanged.
     gProgSet.bxInHektar = vbTrue;
     gBestand.Feldgroesse(1) = 0.5f;
-    run(2, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
     EXPECT_EQ(graph(1, 2).y, 10.0);
     EXPECT_EQ(gBSAWerte(1, 2), 2.0);
-    run(2, 6);
+    run(structureView::Diameter, structureParameter::Volume);
     EXPECT_NEAR(gBSAWerte(1, 2), 2 * 0.05, tolerance);
-    run(2, 10);
+    run(structureView::Diameter, structureParameter::HarvestRate);
     EXPECT_EQ(graph(1, 2).y, 2.0);
-    run(2, 9);
+    run(structureView::Diameter, structureParameter::IngrowthRate);
     EXPECT_NEAR(graph(1, 2).y, 2.5, tolerance);
 }
 
@@ -393,7 +393,7 @@ TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
         SCOPED_TRACE(testing::Message() << "x " << c.xWert << " y " << c.yWert);
         gAnalyseWahl.xWert = c.xWert;
         gAnalyseWahl.yWert = c.yWert;
-        EXPECT_EQ(run(3, 0), 0);
+        EXPECT_EQ(run(structureView::Interrelation, structureParameter::None), 0);
         ASSERT_EQ(graph.UBound(1), 4);
         ASSERT_EQ(graph.UBound(2), 3 * 12 * 3);
         EXPECT_NEAR(graph(2, 1).x, c.first.x, tolerance);
@@ -414,7 +414,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     // Below Fi's 50 cm class, which the strongest class keeps all the same.
     gBestand.STKGrenze(4) = 40;
     gBestand.BArtDMax(1) = 40.0f;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     const xyDat middle[] = {{26, 0.35}, {30, 0}, {34, 0}, {38, 0}, {42, 0}, {46, 0}, {26, 0}, {30, 0.45}};
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(graph(2, n).x, middle[n - 1].x) << n;
@@ -428,7 +428,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
 
     // Constant axes: the ranges of all surveys.
     gAnalyseWahl.XYScale = 2;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     EXPECT_EQ(gnGraphPunkte, 13);
     expectRanges({6, 50, 0.2, 0.7});
 
@@ -436,7 +436,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     gAnalyseWahl.XYScale = 1;
     gAnalyseWahl.AufnJahrAnf = 2000;
     gAnalyseWahl.AufnJahrEnd = 1985;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     EXPECT_EQ(gnGraphPunkte, 0);
     EXPECT_EQ(graph(1, 1), xyDat {});
     expectRanges({99999, 0, 99999, 0});
@@ -466,7 +466,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     gAnalyseWahl.LorenzBasis = 1;
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(3) = 7.0;
-    EXPECT_EQ(run(4, 0), 0);
+    EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
     const xyDat curve[] = {{0, 0},
                            {54.545454545, 10.570823887},
                            {63.636363636, 16.279069029},
@@ -489,14 +489,14 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     // By volume, the H value.
     gAnalyseWahl.LorenzBasis = 2;
     gAnalyseWahl.LorenzModus = 1;
-    run(4, 0);
+    run(structureView::Homogeneity, structureParameter::None);
     EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 7.96680497925311, 1e-9);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 7.862573518863864, 1e-9);
 
     // Another mode forms no index and leaves none from before.
     gAnalyseWahl.LorenzModus = 3;
-    run(4, 0);
+    run(structureView::Homogeneity, structureParameter::None);
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
 }
 
@@ -508,7 +508,7 @@ TEST_F(StructureAnalysis, LorenzCurveStopsAtASurveyWithoutTrees)
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(2) = 0.5;
     scriptedDialogs().answerMsgBox(vbOK);
-    EXPECT_EQ(run(4, 0), 1);
+    EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 1);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
               QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der "

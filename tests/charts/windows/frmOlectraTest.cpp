@@ -84,11 +84,17 @@ TEST_F(ChartWindow, LineGroupWritesThePointsTheViewDraws)
 {
     struct Case
     {
-        std::int16_t bsaIndex, bpid;
+        structureView::View bsaIndex;
+        std::int16_t bpid;
         bool origin, zeroY;
     };
-    for (const Case c : {Case {4, 1, true, true}, Case {1, 1, false, true}, Case {3, 1, false, false},
-                         Case {2, 4, false, false}, Case {2, 5, false, false}, Case {2, 3, false, true}}) {
+    for (const Case c :
+         {Case {structureView::Homogeneity, structureParameter::TreeCount, true, true},
+          Case {structureView::CalendarYear, structureParameter::TreeCount, false, true},
+          Case {structureView::Interrelation, structureParameter::TreeCount, false, false},
+          Case {structureView::Diameter, structureParameter::Height, false, false},
+          Case {structureView::Diameter, structureParameter::HeightDiameterRatio, false, false},
+          Case {structureView::Diameter, structureParameter::CumulativeBasalArea, false, true}}) {
         SCOPED_TRACE(testing::Message() << "view " << c.bsaIndex << ", parameter " << c.bpid);
         gAnalyseWahl.BSAIndex = c.bsaIndex;
         gAnalyseWahl.BPID = c.bpid;
