@@ -270,7 +270,7 @@ void OlBSADefination(std::int16_t ndat)
         return;
     trap.step([&] {
         const structureView::View view = gAnalyseWahl.BSAIndex;
-        const std::int16_t bpid = gAnalyseWahl.BPID;
+        const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
         if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;

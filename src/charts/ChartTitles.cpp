@@ -49,7 +49,7 @@ bool showsOneSurvey()
 
 // Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)
 // and so are shown per hectare.
-bool perHectareParameter(std::int16_t bpid)
+bool perHectareParameter(structureParameter::Parameter bpid)
 {
     return bpid == structureParameter::TreeCount || bpid == structureParameter::BasalArea
         || bpid == structureParameter::CumulativeBasalArea || bpid == structureParameter::Volume;

@@ -15,12 +15,12 @@ namespace {
 
 const QString moduleName = QStringLiteral("StructureTable");
 
-bool barView(std::int16_t bpid)
+bool barView(structureParameter::Parameter bpid)
 {
     return structureParameter::isStock(bpid);
 }
 
-bool heightView(std::int16_t bpid)
+bool heightView(structureParameter::Parameter bpid)
 {
     return structureParameter::isHeight(bpid);
 }
@@ -44,7 +44,7 @@ QString title(structureView::View view)
 
 std::optional<QString> header(structureView::View view, int i)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     if (i == 0)
         return QStringLiteral("Nr.");
     if (i == 1) {
@@ -108,7 +108,7 @@ std::optional<QString> positiveOr(double value, const char *format, std::optiona
 // The value cells (columns 1 .. gnGraphReihen + 1) of point j in views 1, 2 and 4.
 std::vector<std::optional<QString>> valueCells(structureView::View view, int j)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const int last = gnGraphReihen + 1;
     std::vector<std::optional<QString>> cells(size_t(last + 1));
     auto diameter = [](double x) -> std::optional<QString> {
@@ -165,7 +165,7 @@ void BSATabDatGet(ResultTable &table)
     Trap trap(moduleName, QStringLiteral("BSATabDatGet"),
               QStringLiteral("[StructureTable] Public Sub BSATabDatGet()"));
     const structureView::View view = gAnalyseWahl.BSAIndex;
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     if (!trap.step([&] { table.clear(); }) || !structureView::showsStructureResult(view))
         return;
 

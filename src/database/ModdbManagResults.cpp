@@ -138,7 +138,7 @@ private:
 bool writeStructureData(ReportFile &file, ReportSteps &step)
 {
     const structureView::View view = gAnalyseWahl.BSAIndex;
-    const int bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
 
     if (!step([&] {
             QString heading;

@@ -96,7 +96,7 @@ void harvestPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
 void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
                        VbArray2<xyDat> &yGraphDat)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const bool pooled = gProgSet.bBArtGruppen != vbFalse;
     for (int a = 1; a <= gBestand.nAufn; ++a) {
         for (int k = 1; k <= gBestand.nSTK; ++k) {
@@ -140,7 +140,7 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
 void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
                   VbArray2<xyDat> &yGraphDat)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const bool heights = structureParameter::isHeight(bpid);
     const bool leavingStock = structureParameter::isStock(bpid);
     std::int16_t classesMax = 0;
@@ -281,7 +281,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
               QStringLiteral("[StructureAnalysis] Public Sub FnBSAnalyse(yGraphDat() As xyDat, ErrIn As "
                              "Integer)"));
     const structureView::View kind = gAnalyseWahl.BSAIndex;
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;

@@ -191,19 +191,35 @@ enum Parameter : std::int16_t {
     LeavingTrees = 11, // no option: the trees leaving a class in a period
 };
 // Stems, basal area and volume: the stand's stock of a class.
-constexpr bool isStock(std::int16_t p)
+constexpr bool isStock(Parameter p)
 {
     return p == TreeCount || p == BasalArea || p == Volume;
 }
 // Heights and h/d need height data.
-constexpr bool isHeight(std::int16_t p)
+constexpr bool isHeight(Parameter p)
 {
     return p == Height || p == HeightDiameterRatio;
 }
 // The parameters of the periods between surveys: increment, harvest and the two rates.
-constexpr bool isPeriodParameter(std::int16_t p)
+constexpr bool isPeriodParameter(Parameter p)
 {
-    return p >= DiameterIncrement && p <= HarvestRate;
+    switch (p) {
+    case DiameterIncrement:
+    case AnnualHarvest:
+    case IngrowthRate:
+    case HarvestRate:
+        return true;
+    case None:
+    case TreeCount:
+    case BasalArea:
+    case CumulativeBasalArea:
+    case Height:
+    case HeightDiameterRatio:
+    case Volume:
+    case LeavingTrees:
+        return false;
+    }
+    return false;
 }
 } // namespace structureParameter
 
@@ -215,7 +231,7 @@ struct BestandStruktur
     std::int16_t AufnJahrAnf = 0;
     std::int16_t AufnJahrEnd = 0;
     std::int16_t bAufnEinzeln = 0; // flag: one survey rather than a range
-    std::int16_t BPID = 0; // structureParameter
+    structureParameter::Parameter BPID = structureParameter::None;
     std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
     std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
     std::int16_t dStufArt = 0; // 1 strength classes, 2 class groups, 3 own limits

@@ -556,10 +556,10 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
             OptBArtGruppen->setEnabled(1, true);
             OptBArtGruppen->setValue(1, true);
         },
-        [&] { xAnalyseWahl.BPID = Index; },
+        [&] { xAnalyseWahl.BPID = structureParameter::Parameter(Index); },
         [&] {
             // Heights and h/d belong to one species.
-            if (!structureParameter::isHeight(Index))
+            if (!structureParameter::isHeight(structureParameter::Parameter(Index)))
                 return;
             CombBArt->setEnabled(true);
             FramHWert->setEnabled(true);

@@ -26,35 +26,44 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     fieldF1();
     struct Case
     {
-        std::int16_t modell, curve;
+        planningMode::Mode modell;
+        std::int16_t curve;
         structureView::View view;
-        std::int16_t bpid, hWert, einzeln, darstellung, ansicht;
+        structureParameter::Parameter bpid;
+        std::int16_t hWert, einzeln, darstellung, ansicht;
         QString title;
     };
     const Case cases[] = {
-        {1, vbTrue, structureView::Curve, 0, 0, 0, 1, 0, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
-        {1, vbTrue, structureView::Curve, 0, 0, 0, 2, 0,
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 1, 0,
+         QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 2, 0,
          QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
-        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 2, QStringLiteral("Nutzungsplan -F1")},
-        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 1, QStringLiteral("Nutzungsplan -F1")},
-        {1, vbFalse, structureView::Diameter, 1, 2, 0, 1, 0,
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, 2, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, 1, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::TreeCount, 2,
+         0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::Height, 2, 0,
+         1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter,
+         structureParameter::HeightDiameterRatio, 1, 0, 1, 0,
          QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, structureView::Diameter, 4, 2, 0, 1, 0,
-         QStringLiteral("Bestandesparameter über Durchmesser - F1")},
-        {1, vbFalse, structureView::Diameter, 5, 1, 0, 1, 0,
-         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, structureView::CalendarYear, 1, 1, 0, 1, 0,
-         QStringLiteral("Bestandesparameterentwicklung - F1")},
-        {1, vbFalse, structureView::Interrelation, 1, 1, vbTrue, 1, 0,
-         QStringLiteral("Wechselbeziehung - F1 -- 2003")},
-        {1, vbFalse, structureView::Interrelation, 1, 1, vbFalse, 1, 0,
-         QStringLiteral("Wechselbeziehung - F1")},
-        {1, vbFalse, structureView::Homogeneity, 1, 1, 0, 1, 0,
-         QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::CalendarYear, structureParameter::TreeCount,
+         1, 0, 1, 0, QStringLiteral("Bestandesparameterentwicklung - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
+         structureParameter::TreeCount, 1, vbTrue, 1, 0, QStringLiteral("Wechselbeziehung - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
+         structureParameter::TreeCount, 1, vbFalse, 1, 0, QStringLiteral("Wechselbeziehung - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Homogeneity, structureParameter::TreeCount,
+         1, 0, 1, 0, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
         // No caption applies: the key alone.
-        {1, vbFalse, structureView::Curve, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {2, vbFalse, structureView::Diameter, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {3, vbFalse, structureView::Diameter, 1, 1, 0, 1, 2, QStringLiteral("F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Curve, structureParameter::TreeCount, 1, 0,
+         1, 0, QStringLiteral("F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, 0, QStringLiteral("F1")},
+        {planningMode::Mode(3), vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0, 1, 2,
+         QStringLiteral("F1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -77,10 +86,10 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     for (const std::int16_t survey : {0, 3}) {
         giAufnAktuell = survey;
         for (const structureView::View view : {structureView::CalendarYear, structureView::Diameter}) {
-            gProgSet.KeyiModell = 1;
+            gProgSet.KeyiModell = planningMode::StructureAnalysis;
             gProgSet.bPlwKurve = vbFalse;
             gAnalyseWahl.BSAIndex = view;
-            gAnalyseWahl.BPID = 1;
+            gAnalyseWahl.BPID = structureParameter::TreeCount;
             GraphikTitel();
             EXPECT_EQ(gGraphikTitel,
                       view == structureView::CalendarYear
@@ -101,35 +110,37 @@ TEST(ChartTitles, axisTitlesOfTheStructureViews)
     struct Case
     {
         structureView::View view;
-        std::int16_t bpid, scale, hectare, xWert, yWert, basis;
+        structureParameter::Parameter bpid;
+        std::int16_t scale, hectare, xWert, yWert, basis;
         QString x, y;
     };
     const QString before = QStringLiteral("vorher");
     const Case cases[] = {
-        {structureView::CalendarYear, 1, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
-         QStringLiteral("Baumzahl (N/ha)")},
-        {structureView::CalendarYear, 4, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
-         QStringLiteral("Höhen (m)")},
-        {structureView::CalendarYear, 6, 1, vbFalse, 0, 0, 0, QStringLiteral("Kalenderjahr"),
-         QStringLiteral("Volumen (m³)")},
-        {structureView::CalendarYear, 1, 2, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
-         QStringLiteral("Baumzahl (N %)")},
-        {structureView::CalendarYear, 1, 3, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"),
-         QStringLiteral("Baumzahl (N")},
-        {structureView::Diameter, 3, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"),
-         QStringLiteral("Kum. Grundfläche (m²/ha)")},
-        {structureView::Diameter, 5, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
-        {structureView::Diameter, 2, 0, vbFalse, 0, 0, 0, QStringLiteral("BHD (cm)"),
-         QStringLiteral("Grundfläche (m²)")},
-        {structureView::Interrelation, 1, 0, vbTrue, 2, 3, 0, QStringLiteral("Grundfläche (m²)"),
-         QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
-        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 1, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         QStringLiteral("Kum. Gfl/BHD-St.(%)")},
-        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 2, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
-        {structureView::Homogeneity, 1, 0, vbTrue, 0, 0, 3, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         before},
-        {structureView::Curve, 1, 0, vbTrue, 0, 0, 1, before, before},
+        {structureView::CalendarYear, structureParameter::TreeCount, 1, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
+        {structureView::CalendarYear, structureParameter::Height, 1, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
+        {structureView::CalendarYear, structureParameter::Volume, 1, vbFalse, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, 2, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, 3, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, 0, vbTrue, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, 0, vbTrue, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
+        {structureView::Diameter, structureParameter::BasalArea, 0, vbFalse, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
+        {structureView::Interrelation, structureParameter::TreeCount, 0, vbTrue, 2, 3, 0,
+         QStringLiteral("Grundfläche (m²)"), QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Gfl/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 2,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 3,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
+        {structureView::Curve, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1, before, before},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.x + u' ' + c.y).toStdString());

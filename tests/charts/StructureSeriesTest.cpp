@@ -141,11 +141,13 @@ TEST_F(StructureSeries, lineParametersOverDiameter)
     const VbArray2<xyDat> result = structureResult(3, 4, {{}, {{6, 0.1}, {10, 0}, {14, -0.5}, {18, 1.2}}});
     struct Case
     {
-        std::int16_t bpid;
+        structureParameter::Parameter bpid;
         bool everyPoint;
     };
     for (const Case &c :
-         {Case {3, false}, Case {7, false}, Case {9, false}, Case {8, true}, Case {10, true}}) {
+         {Case {structureParameter::CumulativeBasalArea, false},
+          Case {structureParameter::DiameterIncrement, false}, Case {structureParameter::IngrowthRate, false},
+          Case {structureParameter::AnnualHarvest, true}, Case {structureParameter::HarvestRate, true}}) {
         SCOPED_TRACE(c.bpid);
         showStructure(structureView::Diameter, c.bpid, 4, result);
         ASSERT_EQ(gnKurven, 1);
@@ -166,7 +168,8 @@ TEST_F(StructureSeries, heightsOfTheSelectedSurveyOrOfEverySurvey)
 {
     const VbArray2<xyDat> result = structureResult(
         3, 3, {{{6, 12.5}, {10, 15}, {14, 0}}, {{6, 13}, {10, 16}, {14, 19}}, {{0, 0}, {10, 17}, {14, 20}}});
-    for (std::int16_t bpid : {4, 5}) {
+    for (const structureParameter::Parameter bpid :
+         {structureParameter::Height, structureParameter::HeightDiameterRatio}) {
         SCOPED_TRACE(bpid);
         gAnalyseWahl.HWert = 1;
         showStructure(structureView::Diameter, bpid, 3, result);

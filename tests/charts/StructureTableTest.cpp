@@ -78,14 +78,14 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
                                                     {{2000, 80.5}, {2000, 30}, {2000, 10}}});
     struct Case
     {
-        std::int16_t bpid;
+        structureParameter::Parameter bpid;
         QStringList rows;
     };
     const Case cases[] = {
-        {1,
+        {structureParameter::TreeCount,
          {"Nr.|Aufnahmedatum|Schwachholz|Mittelholz|Starkholz", " 1|1985|120|40|", " 2|1990|100|0|5",
           " 3|2000|81|30|10"}},
-        {2,
+        {structureParameter::BasalArea,
          {"Nr.|Aufnahmedatum|Schwachholz|Mittelholz|Starkholz", " 1|1985|120,00|40,00|",
           " 2|1990|100,00|0,00|5,00", " 3|2000|80,50|30,00|10,00"}},
     };

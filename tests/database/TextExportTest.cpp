@@ -46,7 +46,8 @@ void setParameterCaptions()
         gBPText1(i + 1) = captions[i];
 }
 
-void setStructureView(structureView::View view, std::int16_t bpid, std::int16_t series, std::int16_t points)
+void setStructureView(structureView::View view, structureParameter::Parameter bpid, std::int16_t series,
+                      std::int16_t points)
 {
     gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbFalse;

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override { resetDataEnvironment(); }
 
-    VbArray2<xyDat> analyse(structureView::View kind, std::int16_t bpid)
+    VbArray2<xyDat> analyse(structureView::View kind, structureParameter::Parameter bpid)
     {
         gAnalyseWahl.BSAIndex = kind;
         gAnalyseWahl.BPID = bpid;
@@ -54,7 +54,7 @@ protected:
 
     // The values of every survey: over the calendar years summed over the three strength classes
     // (CalendarYear), or over the diameter classes summed over the classes (Diameter).
-    std::vector<double> sums(structureView::View kind, std::int16_t bpid)
+    std::vector<double> sums(structureView::View kind, structureParameter::Parameter bpid)
     {
         const VbArray2<xyDat> graph = analyse(kind, bpid);
         std::vector<double> perSurvey(std::size_t(gBestand.nAufn), 0.0);
@@ -80,7 +80,8 @@ TEST_F(DemoStructure, StrengthClassesAddUpToTheStandsTotals)
         for (int b = 0; b <= species.size(); ++b) {
             gProgSet.bBArtGruppen = b == 0 ? vbTrue : vbFalse;
             gProgSet.sBArt = b == 0 ? QString() : species.at(b - 1);
-            for (const std::int16_t bpid : {1, 2, 6}) {
+            for (const structureParameter::Parameter bpid :
+                 {structureParameter::TreeCount, structureParameter::BasalArea, structureParameter::Volume}) {
                 SCOPED_TRACE(testing::Message() << (perHectare ? "per ha, " : "per plot, ")
                                                 << (b == 0 ? "pooled" : species.at(b - 1).toStdString())
                                                 << ", parameter " << bpid);

@@ -62,7 +62,7 @@ protected:
         gProgSet.sBArt = QString::fromUtf8(key);
     }
 
-    std::int16_t run(structureView::View kind, std::int16_t bpid)
+    std::int16_t run(structureView::View kind, structureParameter::Parameter bpid)
     {
         gAnalyseWahl.BSAIndex = kind;
         gAnalyseWahl.BPID = bpid;
@@ -80,7 +80,7 @@ protected:
 
 struct YearCase
 {
-    std::int16_t bpid;
+    structureParameter::Parameter bpid;
     bool pooled;
     std::array<double, 9> y; // (survey 1..3) x (strength class 1..3)
     std::array<double, 4> ranges; // x min, x max, y min, y max
@@ -96,28 +96,46 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
     // the running value after each class as well (its 0.0157079 is Fi's two 10 cm stems of 2000 before
     // Ta's one is added). Every value and range was recomputed independently from the script's header.
     const YearCase cases[] = {
-        {1, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
-        {2,
+        {structureParameter::TreeCount, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
+        {structureParameter::BasalArea,
          true,
          {0.064716754, 0.176871517, 0.196349375, 0.062203482, 0.176871517, 0.196349375, 0.054349507,
           0.300650163, 0.196349375},
          {1985, 2000, 0.0157079492, 0.30065015}},
-        {3, true, {0.4, 0.3, 0.2, 0.45, 0.35, 0.2, 0.5, 0.4, 0.39}, {1985, 2000, 0.2, 0.5}},
-        {4, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
-        {5, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
-        {6, true, {0.47, 1.8, 2, 0.41, 1.8, 2, 0.36, 3.1, 2}, {1985, 2000, 0.1, 3.1}},
-        {7,
+        {structureParameter::CumulativeBasalArea,
+         true,
+         {0.4, 0.3, 0.2, 0.45, 0.35, 0.2, 0.5, 0.4, 0.39},
+         {1985, 2000, 0.2, 0.5}},
+        {structureParameter::Height, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {structureParameter::HeightDiameterRatio, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {structureParameter::Volume,
+         true,
+         {0.47, 1.8, 2, 0.41, 1.8, 2, 0.36, 3.1, 2},
+         {1985, 2000, 0.1, 3.1}},
+        {structureParameter::DiameterIncrement,
          true,
          {0.549999994, 0.45, 0.3, 0.516666667, 0.399999991, 0.25, 0.500000008, 0.424999997, 0.2},
          {1985, 2000, 0.2, 0.625}},
-        {8, true, {0.5, 0, 0.1, 0.25, 0.3, 0, 0.25, 0, 0.4}, {1985, 2000, 0.1, 0.5}},
-        {9, true, {1.25, 0, 0, 2.43333336, 0.5, 0, 2, 0.6, 0}, {1985, 2000, 0.5, 2.5}},
-        {10, true, {1.75, 1, 0, 1.5, 1.2, 0, 0.9, 0, 3}, {1985, 2000, 0.8, 3}},
-        {1, false, {4, 2, 1, 3, 2, 1, 2, 3, 1}, {1985, 2000, 1, 4}},
-        {6, false, {0.35, 1, 2, 0.15, 1, 2, 0.1, 1.5, 2}, {1985, 2000, 0.1, 2}},
-        {7, false, {0.474999994, 0.4, 0.3, 0.6, 0.35, 0.25, 0.55, 0.45, 0.2}, {1985, 2000, 0.2, 0.6}},
-        {8, false, {0.25, 0, 0.1, 0, 0.3, 0, 0.1, 0, 0.4}, {1985, 2000, 0.1, 0.4}},
-        {10, false, {1.75, 1, 0, 0, 1.2, 0, 0.8, 0, 3}, {1985, 2000, 0.8, 3}},
+        {structureParameter::AnnualHarvest,
+         true,
+         {0.5, 0, 0.1, 0.25, 0.3, 0, 0.25, 0, 0.4},
+         {1985, 2000, 0.1, 0.5}},
+        {structureParameter::IngrowthRate,
+         true,
+         {1.25, 0, 0, 2.43333336, 0.5, 0, 2, 0.6, 0},
+         {1985, 2000, 0.5, 2.5}},
+        {structureParameter::HarvestRate, true, {1.75, 1, 0, 1.5, 1.2, 0, 0.9, 0, 3}, {1985, 2000, 0.8, 3}},
+        {structureParameter::TreeCount, false, {4, 2, 1, 3, 2, 1, 2, 3, 1}, {1985, 2000, 1, 4}},
+        {structureParameter::Volume, false, {0.35, 1, 2, 0.15, 1, 2, 0.1, 1.5, 2}, {1985, 2000, 0.1, 2}},
+        {structureParameter::DiameterIncrement,
+         false,
+         {0.474999994, 0.4, 0.3, 0.6, 0.35, 0.25, 0.55, 0.45, 0.2},
+         {1985, 2000, 0.2, 0.6}},
+        {structureParameter::AnnualHarvest,
+         false,
+         {0.25, 0, 0.1, 0, 0.3, 0, 0.1, 0, 0.4},
+         {1985, 2000, 0.1, 0.4}},
+        {structureParameter::HarvestRate, false, {1.75, 1, 0, 0, 1.2, 0, 0.8, 0, 3}, {1985, 2000, 0.8, 3}},
     };
     const int years[] = {1985, 1990, 2000};
     for (const YearCase &c : cases) {
@@ -194,7 +212,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
 
 struct DiameterCase
 {
-    std::int16_t bpid;
+    structureParameter::Parameter bpid;
     bool pooled;
     std::array<double, 12> y; // survey 2, classes 1..12
     std::array<double, 12> leaving; // gBSAWerte of survey 2
@@ -207,34 +225,67 @@ TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
     // period in the parameter's unit (Fi's one 26 cm tree: 7.853975e-5 * 676 = 0.053092871 m^2); the
     // ranges cover all three surveys. Recomputed independently from the header's values.
     const DiameterCase cases[] = {
-        {1, true, {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 5}},
-        {2,
+        {structureParameter::TreeCount,
          true,
-         {0, 0.0314159, 0.030787582, 0, 0, 0.106185742, 0.070685775, 0, 0, 0, 0, 0.196349375},
-         {0, 0.007853975, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.0157079492, 0.196349382}},
-        {3, true, {0, 0.56, 0.03, 0, 0, 0.35, 0.07, 0, 0, 0, 0, 0.2}, {}, {6, 50, 0.03, 0.62}},
-        {6,
+         {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1},
+         {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         {6, 50, 1, 5}},
+        {structureParameter::BasalArea,
          true,
-         {0, 0.21, 0.2, 0, 0, 1, 0.8, 0, 0, 0, 0, 2},
-         {0, 0.06, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.1, 2}},
-        {7, true, {0, 1.25, 0.3, 0, 0, 0.35, 0.45, 0, 0, 0, 0, 0.25}, {}, {6, 50, 0.2, 1.25}},
-        {8, true, {0, 0.25, 0, 0, 0, 0.3, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.1, 0.4}},
-        {9, true, {0, 3.3, 4, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 4}},
-        {10, true, {0, 1.5, 0, 0, 0, 1.2, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.8, 3}},
-        {1, false, {0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 3}},
-        {2,
+         {structureParameter::None, 0.0314159, 0.030787582, 0, 0, 0.106185742, 0.070685775, 0, 0, 0, 0,
+          0.196349375},
+         {structureParameter::None, 0.007853975, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.0157079492, 0.196349382}},
+        {structureParameter::CumulativeBasalArea,
+         true,
+         {0, 0.56, 0.03, 0, 0, 0.35, 0.07, 0, 0, 0, 0, 0.2},
+         {},
+         {6, 50, 0.03, 0.62}},
+        {structureParameter::Volume,
+         true,
+         {structureParameter::None, 0.21, 0.2, 0, 0, 1, 0.8, 0, 0, 0, 0, 2},
+         {structureParameter::None, 0.06, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.1, 2}},
+        {structureParameter::DiameterIncrement,
+         true,
+         {0, 1.25, 0.3, 0, 0, 0.35, 0.45, 0, 0, 0, 0, 0.25},
+         {},
+         {6, 50, 0.2, 1.25}},
+        {structureParameter::AnnualHarvest,
+         true,
+         {0, 0.25, 0, 0, 0, 0.3, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.1, 0.4}},
+        {structureParameter::IngrowthRate,
+         true,
+         {0, 3.3, 4, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.5, 4}},
+        {structureParameter::HarvestRate,
+         true,
+         {0, 1.5, 0, 0, 0, 1.2, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.8, 3}},
+        {structureParameter::TreeCount,
          false,
-         {0, 0.023561925, 0, 0, 0, 0.106185742, 0, 0, 0, 0, 0, 0.196349375},
-         {0, 0, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.0157079492, 0.196349382}},
-        {6,
+         {0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1},
+         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         {6, 50, 1, 3}},
+        {structureParameter::BasalArea,
          false,
-         {0, 0.15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2},
-         {0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.1, 2}},
-        {9, false, {0, 2.5, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 2.5}},
+         {structureParameter::None, 0.023561925, 0, 0, 0, 0.106185742, 0, 0, 0, 0, 0, 0.196349375},
+         {structureParameter::None, 0, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.0157079492, 0.196349382}},
+        {structureParameter::Volume,
+         false,
+         {structureParameter::None, 0.15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2},
+         {structureParameter::None, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.1, 2}},
+        {structureParameter::IngrowthRate,
+         false,
+         {0, 2.5, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.5, 2.5}},
     };
     for (const DiameterCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "parameter " << c.bpid << (c.pooled ? " pooled" : " Fi"));

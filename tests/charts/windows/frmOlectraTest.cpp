@@ -85,7 +85,7 @@ TEST_F(ChartWindow, LineGroupWritesThePointsTheViewDraws)
     struct Case
     {
         structureView::View bsaIndex;
-        std::int16_t bpid;
+        structureParameter::Parameter bpid;
         bool origin, zeroY;
     };
     for (const Case c :
