@@ -115,7 +115,7 @@ enum Mode : std::int16_t {
 // The settings of a run.
 struct GenProgamControlSet
 {
-    std::int16_t KeyiModell = 0; // planningMode
+    planningMode::Mode KeyiModell = planningMode::None;
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
     std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2

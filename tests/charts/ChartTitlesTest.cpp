@@ -163,15 +163,16 @@ TEST(ChartTitles, axisTitlesOfTheCurveAndPlanViews)
 {
     struct Case
     {
-        std::int16_t modell, curve, groesse, hectare;
+        planningMode::Mode modell;
+        std::int16_t curve, groesse, hectare;
         QString y;
     };
     const Case cases[] = {
-        {1, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {1, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
-        {1, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
-        {2, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {2, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
+        {planningMode::StructureAnalysis, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
+        {planningMode::HarvestPlanning, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::HarvestPlanning, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y.toStdString());

@@ -311,7 +311,7 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
     struct Case
     {
         const char *key;
-        std::int16_t committedMode;
+        planningMode::Mode committedMode;
         bool disabled;
     };
     for (const Case c : {Case {"BSA", planningMode::HarvestPlanning, true},

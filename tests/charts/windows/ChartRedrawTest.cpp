@@ -144,12 +144,12 @@ TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
     };
     struct Case
     {
-        std::int16_t mode;
+        planningMode::Mode mode;
         QStringList log;
     };
     const Case cases[] = {
-        {2, {"close:alt", "show:BHD (cm)"}},
-        {3, {"close:alt", "show:alt"}}, // no view of its own: nothing is set up
+        {planningMode::HarvestPlanning, {"close:alt", "show:BHD (cm)"}},
+        {planningMode::Mode(3), {"close:alt", "show:alt"}}, // no view of its own: nothing is set up
     };
     ResultWindowRequests *windows = &resultWindowRequests();
     for (const Case &c : cases) {

@@ -126,10 +126,12 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
 {
     struct Case
     {
-        std::int16_t keyiModell, plwDarstellung;
+        planningMode::Mode keyiModell;
+        std::int16_t plwDarstellung;
         bool negative;
     };
-    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
     for (const Case c : {Case {analysis, 1, false}, Case {analysis, 2, false}, Case {harvest, 1, false},
                          Case {harvest, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.keyiModell << ", view " << c.plwDarstellung);
@@ -144,7 +146,7 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
         data.setNumSeries(2);
         data.setNumPoints(1, 3);
         data.setNumPoints(2, 3);
-        fillBarGroup(data, c.keyiModell == 2 && c.plwDarstellung == 2);
+        fillBarGroup(data, c.keyiModell == planningMode::HarvestPlanning && c.plwDarstellung == 2);
         frmOlectra &window = load();
         const ChartData &shown = window.Chart2D1.group(1).data;
         EXPECT_EQ(shown.series, data.series) << "the window fills its bars as the free function does";
@@ -187,10 +189,12 @@ TEST_F(ChartWindow, SpeciesCaptionNamesTheSpeciesShown)
     {
         bool grouped;
         const char *sBArt;
-        std::int16_t keyiModell, iAnsicht;
+        planningMode::Mode keyiModell;
+        std::int16_t iAnsicht;
         const char *caption;
     };
-    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
     const std::int16_t none = resultView::None, plan = resultView::HarvestPlan;
     for (const Case c : {Case {true, "", analysis, none, " Hauptbaumart: Fi, Ta, Bu"},
                          Case {false, "ta", analysis, none, " Hauptbaumart: Ta"},
