@@ -463,7 +463,7 @@ bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
                             rs.setValue(u"KeyFeld", gBestand.KeyFeld);
                             rs.setValue(u"KeyBArt", gBestand.KeyBArt(s));
                             rs.setValue(u"AufnahmeJahr", gBestand.AufnDatum(a));
-                            rs.setValue(u"gwBezug", gPlanParameter.gwBezug);
+                            rs.setValue(u"gwBezug", std::int16_t(gPlanParameter.gwBezug));
                             rs.setValue(u"mBHD", stand.mBHD(k));
                             rs.setValue(u"nRBHD", trees);
                             rs.setValue(u"vRBHD", trees * volume);

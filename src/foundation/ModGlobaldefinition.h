@@ -279,6 +279,7 @@ enum View : std::int16_t {
 // The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
 namespace stockReference {
 enum Reference : std::int16_t {
+    None = 0, // none chosen yet
     BasalArea = 1, // m²
     Volume = 2, // m³
 };
@@ -287,9 +288,9 @@ enum Reference : std::int16_t {
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
-    std::int16_t iAnsicht = 0; // resultView
+    resultView::View iAnsicht = resultView::None;
     std::int16_t bZielAnteil = 0;
-    std::int16_t gwBezug = 0; // stockReference
+    stockReference::Reference gwBezug = stockReference::None;
     std::int16_t WmModell = 0;
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20

@@ -391,7 +391,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         run.window.xProgSet.AuswertModus = c.AuswertModus;
         run.window.xStatusFlags.bBasDatOK = c.bBasDatOK;
         run.window.xStatusFlags.bNTZOK = c.bNTZOK;
-        run.window.xPlanParameter.iAnsicht = c.KeyiModell;
+        run.window.xPlanParameter.iAnsicht = resultView::View(c.KeyiModell);
         giPrognAktuell = 3;
         run.window.FrameBArt->setEnabled(false);
         const bool completes = c.calls.endsWith(QStringLiteral("GraphikAktualisieren"));

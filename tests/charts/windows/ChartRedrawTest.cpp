@@ -157,7 +157,7 @@ TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
         setResultWindowRequests(&requests);
         gsXTitel = QStringLiteral("alt");
         gProgSet.KeyiModell = c.mode;
-        gPlanParameter.iAnsicht = 1;
+        gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
         GraphikAktualisieren(points, curveRecords, planRecords);
         EXPECT_EQ(requests.log, c.log) << c.mode;
         setResultWindowRequests(windows);

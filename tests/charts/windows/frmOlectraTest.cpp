@@ -190,12 +190,12 @@ TEST_F(ChartWindow, SpeciesCaptionNamesTheSpeciesShown)
         bool grouped;
         const char *sBArt;
         planningMode::Mode keyiModell;
-        std::int16_t iAnsicht;
+        resultView::View iAnsicht;
         const char *caption;
     };
     const planningMode::Mode analysis = planningMode::StructureAnalysis,
                              harvest = planningMode::HarvestPlanning;
-    const std::int16_t none = resultView::None, plan = resultView::HarvestPlan;
+    const resultView::View none = resultView::None, plan = resultView::HarvestPlan;
     for (const Case c : {Case {true, "", analysis, none, " Hauptbaumart: Fi, Ta, Bu"},
                          Case {false, "ta", analysis, none, " Hauptbaumart: Ta"},
                          Case {false, "Ki", analysis, none, " Hauptbaumart: "},
