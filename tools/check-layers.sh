@@ -8,7 +8,10 @@
 # Every include of the program's headers names the path from the top of its tree ("harvest/Plan.h") or
 # a file beside the including one ("Plan.h"); a path is normalised before it is ranked, and a path
 # relative to the including file ("../harvest/…", "windows/…"), one in angle brackets or one named by a
-# macro is refused, since each can reach past the check.
+# macro is refused, since each can reach past the check. So are the other spellings of an include that a
+# plain reading would miss or rank wrongly: #import, #include_next, the digraph %:, a directive split by
+# a backslash at the end of a line, and a path through a symbolic link (it is ranked where it really
+# leads).
 # Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
 # there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -76,6 +79,33 @@ normalise() {
   normalised="${parts[*]}"
 }
 
+# The tree a path from the top of a tree is found in: src/, or tests/ and bench/ for their support.
+tree_of() {
+  case $1 in
+    common/*) tree_dir=tests ;;
+    support/*) tree_dir=bench ;;
+    *) tree_dir=src ;;
+  esac
+}
+
+# The normalised path with every symbolic link on its way resolved, from the top of its tree; fails when
+# it leads out of that tree.
+resolve_links() {
+  local path=$1 prefix='' part real base IFS=/
+  tree_of "$path"
+  for part in $path; do
+    prefix+=${prefix:+/}$part
+    if [[ -L $tree_dir/$prefix ]]; then
+      real=$(realpath -m -- "$tree_dir/$path") || return 1
+      base=$(realpath -m -- "$tree_dir") || return 1
+      [[ $real == "$base"/* ]] || return 1
+      resolved=${real#"$base"/}
+      return 0
+    fi
+  done
+  resolved=$path
+}
+
 # A folder at the top of the trees the program's headers are included from: a layer, and for the
 # tests and benchmarks their support.
 is_project_folder() {
@@ -105,14 +135,44 @@ for file in "${files[@]}"; do
   fi
 done
 
-# One grep over the trees: "file:line:#include ...".
+# One pass over the trees: "file:line:lines:directive" for each directive that names a file, its lines
+# joined where one ends in a backslash.
+directives() {
+  awk '
+    FNR == 1 { joined = ""; lines = 0 }
+    {
+      if (lines == 0) start = FNR
+      text = $0
+      lines++
+      if (text ~ /\\$/) { joined = joined substr(text, 1, length(text) - 1); next }
+      joined = joined text
+      if (joined ~ /^[ \t]*(#|%:)[ \t]*(include|import)/)
+        print FILENAME ":" start ":" lines ":" joined
+      joined = ""; lines = 0
+    }' "$@"
+}
+
+plain_include='^#[[:space:]]*include[[:space:]"<]'
 while IFS= read -r hit; do
   file=${hit%%:*}
   rest=${hit#*:}
   line=${rest%%:*}
+  rest=${rest#*:}
+  lines=${rest%%:*}
   directive=${rest#*:}
   [[ -n ${unplaced[$file]+x} ]] && continue
   place "$file"
+  trimmed=${directive#"${directive%%[!$' \t']*}"}
+  if ((lines > 1)); then
+    echo "$file:$line: ${trimmed} ist über $lines Zeilen verteilt"
+    status=1
+    continue
+  fi
+  if [[ ! $trimmed =~ $plain_include ]]; then
+    echo "$file:$line: ${trimmed} ist kein schlichtes #include"
+    status=1
+    continue
+  fi
   directive=${directive#*include}
   directive=${directive#"${directive%%[!$' \t']*}"}
   case $directive in
@@ -157,6 +217,12 @@ while IFS= read -r hit; do
     status=1
     continue
   fi
+  if ! resolve_links "$normalised" || ! is_project_folder "${resolved%%/*}" "$file"; then
+    echo "$file:$line: #include $written führt über einen Verweis aus dem Baum"
+    status=1
+    continue
+  fi
+  normalised=$resolved
   folder=${normalised%%/*}
   if [[ -n ${rank[$folder]+x} ]] && ((rank[$folder] > place_rank)); then
     echo "$file:$line: #include $written zeigt nach oben ($place_folder < $folder)"
@@ -165,5 +231,5 @@ while IFS= read -r hit; do
     echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
     status=1
   fi
-done < <(((${#files[@]})) && grep -HnE '^[[:space:]]*#[[:space:]]*include' "${files[@]}" | sort -t: -k1,1 -k2,2n)
+done < <(((${#files[@]})) && directives "${files[@]}" | sort -t: -k1,1 -k2,2n)
 exit $status

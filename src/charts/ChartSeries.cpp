@@ -269,8 +269,8 @@ void OlBSADefination(std::int16_t ndat)
     if (!trap.step([] { gbBalken = vbFalse; }))
         return;
     trap.step([&] {
-        const std::int16_t view = gAnalyseWahl.BSAIndex;
-        const std::int16_t bpid = gAnalyseWahl.BPID;
+        const structureView::View view = gAnalyseWahl.BSAIndex;
+        const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
         if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
             gbBalken = vbTrue;
             gnBalkenReihen1 = 2;

@@ -25,7 +25,7 @@ QString viewCaption()
                 break;
             return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
                                                       : QStringLiteral("Gleichgewichtskurve (Differenz)-");
-        default:
+        case structureView::None:
             break;
         }
     } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
@@ -40,7 +40,7 @@ QString viewCaption()
 // Lorenz curve, and the interrelation of one survey.
 bool showsOneSurvey()
 {
-    const std::int16_t view = gAnalyseWahl.BSAIndex;
+    const structureView::View view = gAnalyseWahl.BSAIndex;
     const bool heights = structureParameter::isHeight(gAnalyseWahl.BPID);
     return (view == structureView::Diameter && (!heights || gAnalyseWahl.HWert == 1))
         || view == structureView::Homogeneity
@@ -49,7 +49,7 @@ bool showsOneSurvey()
 
 // Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)
 // and so are shown per hectare.
-bool perHectareParameter(std::int16_t bpid)
+bool perHectareParameter(structureParameter::Parameter bpid)
 {
     return bpid == structureParameter::TreeCount || bpid == structureParameter::BasalArea
         || bpid == structureParameter::CumulativeBasalArea || bpid == structureParameter::Volume;
@@ -120,7 +120,8 @@ void OlBSATitelSet()
             else if (gAnalyseWahl.LorenzBasis == 2)
                 gsYTitel = QStringLiteral("Kum. Vorrat/BHD-St.(%)");
             break;
-        default:
+        case structureView::None:
+        case structureView::Curve:
             break;
         }
     });

@@ -175,7 +175,7 @@ bool stockBars(Trap &trap, const VbArray2<xyDat> &xGraphDat, int aufn)
 void overDiameter(Trap &trap, const VbArray2<xyDat> &xGraphDat)
 {
     const int aufn = giAufnAktuell;
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     bool ok = true;
     if (structureParameter::isStock(bpid)) {
         ok = trap.run({
@@ -358,7 +358,8 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     case structureView::Homogeneity:
         homogeneity(trap, xGraphDat);
         break;
-    default:
+    case structureView::None:
+    case structureView::Curve:
         break;
     }
 }

@@ -15,32 +15,36 @@ namespace {
 
 const QString moduleName = QStringLiteral("StructureTable");
 
-bool barView(std::int16_t bpid)
+bool barView(structureParameter::Parameter bpid)
 {
     return structureParameter::isStock(bpid);
 }
 
-bool heightView(std::int16_t bpid)
+bool heightView(structureParameter::Parameter bpid)
 {
     return structureParameter::isHeight(bpid);
 }
 
-QString title(std::int16_t view)
+QString title(structureView::View view)
 {
     switch (view) {
     case structureView::Interrelation:
         return gGraphikTitel + u'-' + gBestand.KeyFeld;
     case structureView::Homogeneity:
         return gGraphikTitel + QStringLiteral(" - ") + gBestand.KeyFeld;
-    default:
-        return gGraphikTitel + QStringLiteral(" (") + gBPText1(gAnalyseWahl.BPID) + QStringLiteral(") -")
-            + gBestand.KeyFeld;
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Diameter:
+    case structureView::Curve:
+        break;
     }
+    return gGraphikTitel + QStringLiteral(" (") + gBPText1(gAnalyseWahl.BPID) + QStringLiteral(") -")
+        + gBestand.KeyFeld;
 }
 
-std::optional<QString> header(std::int16_t view, int i)
+std::optional<QString> header(structureView::View view, int i)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     if (i == 0)
         return QStringLiteral("Nr.");
     if (i == 1) {
@@ -51,9 +55,12 @@ std::optional<QString> header(std::int16_t view, int i)
             return QStringLiteral("  BHD  ");
         case structureView::Interrelation:
             return gsXTitel;
-        default:
-            return QStringLiteral("Kum. N/BHD-Klass(%)");
+        case structureView::None:
+        case structureView::Homogeneity:
+        case structureView::Curve:
+            break;
         }
+        return QStringLiteral("Kum. N/BHD-Klass(%)");
     }
     switch (view) {
     case structureView::Diameter:
@@ -76,9 +83,13 @@ std::optional<QString> header(std::int16_t view, int i)
         if (i == 3)
             return QStringLiteral("Fitted");
         return std::nullopt;
-    default:
-        return gsLegende(i - 1);
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        break;
     }
+    return gsLegende(i - 1);
 }
 
 QString pattern(double value, const char *format)
@@ -95,9 +106,9 @@ std::optional<QString> positiveOr(double value, const char *format, std::optiona
 }
 
 // The value cells (columns 1 .. gnGraphReihen + 1) of point j in views 1, 2 and 4.
-std::vector<std::optional<QString>> valueCells(std::int16_t view, int j)
+std::vector<std::optional<QString>> valueCells(structureView::View view, int j)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const int last = gnGraphReihen + 1;
     std::vector<std::optional<QString>> cells(size_t(last + 1));
     auto diameter = [](double x) -> std::optional<QString> {
@@ -153,10 +164,9 @@ void BSATabDatGet(ResultTable &table)
 {
     Trap trap(moduleName, QStringLiteral("BSATabDatGet"),
               QStringLiteral("[StructureTable] Public Sub BSATabDatGet()"));
-    const std::int16_t view = gAnalyseWahl.BSAIndex;
-    const std::int16_t bpid = gAnalyseWahl.BPID;
-    if (!trap.step([&] { table.clear(); }) || view < structureView::CalendarYear
-        || view > structureView::Homogeneity)
+    const structureView::View view = gAnalyseWahl.BSAIndex;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
+    if (!trap.step([&] { table.clear(); }) || !structureView::showsStructureResult(view))
         return;
 
     std::vector<xyDat> pairs;

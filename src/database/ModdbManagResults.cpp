@@ -137,8 +137,8 @@ private:
 // Layout A: the chart data of the current structure view.
 bool writeStructureData(ReportFile &file, ReportSteps &step)
 {
-    const int view = gAnalyseWahl.BSAIndex;
-    const int bpid = gAnalyseWahl.BPID;
+    const structureView::View view = gAnalyseWahl.BSAIndex;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
 
     if (!step([&] {
             QString heading;
@@ -169,15 +169,17 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                 heading = joinItems(
                     {QStringLiteral("Maximale_Homogenität"), QStringLiteral("Kum.V_N/BHD-Klass(%)")});
                 break;
-            default:
+            case structureView::None:
+            case structureView::Curve:
                 hasHeading = false;
+                break;
             }
             if (hasHeading)
                 file.write({heading});
         }))
         return false;
 
-    if (view < structureView::CalendarYear || view > structureView::Homogeneity)
+    if (!structureView::showsStructureResult(view))
         return true;
     const int nSeries = gnGraphReihen;
     const int nPoints = gnGraphPunkte;
@@ -461,7 +463,7 @@ bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
                             rs.setValue(u"KeyFeld", gBestand.KeyFeld);
                             rs.setValue(u"KeyBArt", gBestand.KeyBArt(s));
                             rs.setValue(u"AufnahmeJahr", gBestand.AufnDatum(a));
-                            rs.setValue(u"gwBezug", gPlanParameter.gwBezug);
+                            rs.setValue(u"gwBezug", std::int16_t(gPlanParameter.gwBezug));
                             rs.setValue(u"mBHD", stand.mBHD(k));
                             rs.setValue(u"nRBHD", trees);
                             rs.setValue(u"vRBHD", trees * volume);

@@ -86,15 +86,15 @@ void FnPlwFunctionSet(std::int16_t iBArt, const VbArray2<Aufnahme> &yAufnahme,
             xFnNVtlg.imod = stemNumberModel;
         },
         [&] {
-            FnPlwXDatGet(iBArt, 0, D, yAufnahme, yPeriod);
-            FnPlwXDatGet(iBArt, 1, N, yAufnahme, yPeriod);
+            FnPlwXDatGet(iBArt, structureParameter::None, D, yAufnahme, yPeriod);
+            FnPlwXDatGet(iBArt, structureParameter::TreeCount, N, yAufnahme, yPeriod);
         },
         [&] { FnwGflBaumzahl(iBArt, N, W, yAufnahme); },
         [&] { FnPlwXyFit(gBestand.nAufn, gBestand.nStuf, D, W, xFnNVtlg); },
     });
 }
 
-void FnPlwXDatGet(std::int16_t iBArt, std::int16_t xIndex, VbArray2<double> &xdat,
+void FnPlwXDatGet(std::int16_t iBArt, structureParameter::Parameter xIndex, VbArray2<double> &xdat,
                   const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod)
 {
     Trap trap(moduleName, QStringLiteral("FnPlwXDatGet"),
@@ -105,8 +105,9 @@ void FnPlwXDatGet(std::int16_t iBArt, std::int16_t xIndex, VbArray2<double> &xda
     for (std::int16_t i = 1; i <= gBestand.nAufn; ++i)
         if (!trap.step([&] {
                 for (std::int16_t k = 1; k <= xAufnahme(i, iBArt).nStuf; ++k)
-                    xdat(i, k) = xIndex == 0 ? double(xAufnahme(i, iBArt).mBHD(k))
-                                             : FnBPDatGet(i, iBArt, k, xIndex, xAufnahme, xPeriod);
+                    xdat(i, k) = xIndex == structureParameter::None
+                        ? double(xAufnahme(i, iBArt).mBHD(k))
+                        : FnBPDatGet(i, iBArt, k, xIndex, xAufnahme, xPeriod);
             }))
             return;
 }

@@ -27,8 +27,8 @@ void FnPlwFunctionSet(std::int16_t iBArt, const VbArray2<Aufnahme> &yAufnahme,
                       Regression &xFnNTZ, Regression &xFnNVtlg);
 
 // xdat (survey 0..nAufn, class 0..gBestand.nStuf) per survey and class 1..nStuf: the class diameter
-// with xIndex 0, else the structure parameter xIndex (1: the class stem number).
-void FnPlwXDatGet(std::int16_t iBArt, std::int16_t xIndex, VbArray2<double> &xdat,
+// with xIndex None, else the structure parameter xIndex.
+void FnPlwXDatGet(std::int16_t iBArt, structureParameter::Parameter xIndex, VbArray2<double> &xdat,
                   const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);
 
 // ydat like xdat: per survey, from the largest class down, each class's stem number raised to the next

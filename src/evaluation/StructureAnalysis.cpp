@@ -96,7 +96,7 @@ void harvestPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
 void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
                        VbArray2<xyDat> &yGraphDat)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const bool pooled = gProgSet.bBArtGruppen != vbFalse;
     for (int a = 1; a <= gBestand.nAufn; ++a) {
         for (int k = 1; k <= gBestand.nSTK; ++k) {
@@ -140,7 +140,7 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
 void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p,
                   VbArray2<xyDat> &yGraphDat)
 {
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     const bool heights = structureParameter::isHeight(bpid);
     const bool leavingStock = structureParameter::isStock(bpid);
     std::int16_t classesMax = 0;
@@ -280,8 +280,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     Trap trap(moduleName, QStringLiteral("FnBSAnalyse"),
               QStringLiteral("[StructureAnalysis] Public Sub FnBSAnalyse(yGraphDat() As xyDat, ErrIn As "
                              "Integer)"));
-    const std::int16_t kind = gAnalyseWahl.BSAIndex;
-    const std::int16_t bpid = gAnalyseWahl.BPID;
+    const structureView::View kind = gAnalyseWahl.BSAIndex;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;
@@ -351,7 +351,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
                                 CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
                 break;
-            default:
+            case structureView::None:
+            case structureView::Diameter:
+            case structureView::Homogeneity:
+            case structureView::Curve:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
                 break;
             }
@@ -396,7 +399,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         if (ErrIn >= 1)
             return;
         break;
-    default:
+    case structureView::None:
+    case structureView::Curve:
         break;
     }
     trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });

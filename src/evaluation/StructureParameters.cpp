@@ -105,8 +105,9 @@ double FniVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const V
         });
 }
 
-double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std::int16_t BPID,
-                  const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod)
+double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                  structureParameter::Parameter BPID, const VbArray2<Aufnahme> &zAufnahme,
+                  const VbArray2<Period> &zPeriod)
 {
     return traced<double>(
         "FnBPDatGet",
@@ -138,9 +139,12 @@ double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std:
                 const Period &p = zPeriod(iAufn, iBArt);
                 return CInt(double(p.nNutz(iSt)) + double(p.nMort(iSt)));
             }
-            default: // 4 and 5 come from the height curves
-                return 0.0;
+            case structureParameter::None:
+            case structureParameter::Height: // heights and h/d come from the height curves
+            case structureParameter::HeightDiameterRatio:
+                break;
             }
+            return 0.0;
         });
 }
 

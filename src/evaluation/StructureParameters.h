@@ -39,8 +39,9 @@ double FniGflGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
 double FniVGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, const VbArray2<Period> &xPeriod);
 
 // Structure parameter BPID of the class (see above).
-double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt, std::int16_t BPID,
-                  const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod);
+double FnBPDatGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,
+                  structureParameter::Parameter BPID, const VbArray2<Aufnahme> &zAufnahme,
+                  const VbArray2<Period> &zPeriod);
 // The x and y values of the interrelation for the class (the strength class iSk is not read).
 double FnXDatGet(std::int16_t iSt, std::int16_t iSk, std::int16_t iAufn, std::int16_t iBArt,
                  const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);

@@ -141,8 +141,6 @@ public:
     bool run(std::initializer_list<std::function<void()>> steps);
 
     bool left() const { return m_left; }
-    // The choice made for the last error (Repeat when none occurred).
-    int lastChoice() const { return m_lastChoice; }
     const QString &module() const { return m_module; }
     const QString &procedure() const { return m_procedure; }
 

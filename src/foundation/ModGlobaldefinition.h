@@ -115,7 +115,7 @@ enum Mode : std::int16_t {
 // The settings of a run.
 struct GenProgamControlSet
 {
-    std::int16_t KeyiModell = 0; // planningMode
+    planningMode::Mode KeyiModell = planningMode::None;
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
     std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
@@ -141,9 +141,10 @@ struct GenProgamControlSet
 };
 
 // The views of the structure analysis (BestandStruktur::BSAIndex), numbered from 1 in the order of
-// their menu entries and option buttons. 0: none chosen yet.
+// their menu entries and option buttons.
 namespace structureView {
 enum View : std::int16_t {
+    None = 0, // none chosen yet
     CalendarYear = 1, // a structure parameter over the survey years
     Diameter = 2, // a structure parameter over the diameter classes
     Interrelation = 3, // one stand parameter over another
@@ -155,12 +156,28 @@ inline constexpr View all[] = {CalendarYear, Diameter, Interrelation, Homogeneit
 inline constexpr std::int16_t count = std::int16_t(std::size(all));
 // The views before the curve show the structure result; the curve is the last view.
 static_assert(all[count - 1] == Curve && count == Curve, "views are numbered 1..count, the curve last");
+// The views that show the structure result (every view but the curve).
+constexpr bool showsStructureResult(View v)
+{
+    switch (v) {
+    case CalendarYear:
+    case Diameter:
+    case Interrelation:
+    case Homogeneity:
+        return true;
+    case None:
+    case Curve:
+        return false;
+    }
+    return false;
+}
 } // namespace structureView
 
 // The structure parameters (BestandStruktur::BPID), numbered as the parameter options of the views
 // over calendar year and diameter.
 namespace structureParameter {
 enum Parameter : std::int16_t {
+    None = 0, // none chosen yet
     TreeCount = 1, // "Baumzahl"
     BasalArea = 2, // "Grundfläche"
     CumulativeBasalArea = 3, // "Kum. Grundfläche"
@@ -174,31 +191,47 @@ enum Parameter : std::int16_t {
     LeavingTrees = 11, // no option: the trees leaving a class in a period
 };
 // Stems, basal area and volume: the stand's stock of a class.
-constexpr bool isStock(std::int16_t p)
+constexpr bool isStock(Parameter p)
 {
     return p == TreeCount || p == BasalArea || p == Volume;
 }
 // Heights and h/d need height data.
-constexpr bool isHeight(std::int16_t p)
+constexpr bool isHeight(Parameter p)
 {
     return p == Height || p == HeightDiameterRatio;
 }
 // The parameters of the periods between surveys: increment, harvest and the two rates.
-constexpr bool isPeriodParameter(std::int16_t p)
+constexpr bool isPeriodParameter(Parameter p)
 {
-    return p >= DiameterIncrement && p <= HarvestRate;
+    switch (p) {
+    case DiameterIncrement:
+    case AnnualHarvest:
+    case IngrowthRate:
+    case HarvestRate:
+        return true;
+    case None:
+    case TreeCount:
+    case BasalArea:
+    case CumulativeBasalArea:
+    case Height:
+    case HeightDiameterRatio:
+    case Volume:
+    case LeavingTrees:
+        return false;
+    }
+    return false;
 }
 } // namespace structureParameter
 
 // The choices of the structure analysis.
 struct BestandStruktur
 {
-    std::int16_t BSAIndex = 0; // structureView
+    structureView::View BSAIndex = structureView::None;
     std::int16_t AufnJahr = 0;
     std::int16_t AufnJahrAnf = 0;
     std::int16_t AufnJahrEnd = 0;
     std::int16_t bAufnEinzeln = 0; // flag: one survey rather than a range
-    std::int16_t BPID = 0; // structureParameter
+    structureParameter::Parameter BPID = structureParameter::None;
     std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
     std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
     std::int16_t dStufArt = 0; // 1 strength classes, 2 class groups, 3 own limits
@@ -246,6 +279,7 @@ enum View : std::int16_t {
 // The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
 namespace stockReference {
 enum Reference : std::int16_t {
+    None = 0, // none chosen yet
     BasalArea = 1, // m²
     Volume = 2, // m³
 };
@@ -254,9 +288,9 @@ enum Reference : std::int16_t {
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
-    std::int16_t iAnsicht = 0; // resultView
+    resultView::View iAnsicht = resultView::None;
     std::int16_t bZielAnteil = 0;
-    std::int16_t gwBezug = 0; // stockReference
+    stockReference::Reference gwBezug = stockReference::None;
     std::int16_t WmModell = 0;
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20

@@ -62,9 +62,10 @@ double stockPerStem(std::int16_t iBArt, std::int16_t k, float D)
         return double(D) * double(D) * basalAreaFactor;
     case stockReference::Volume:
         return gBArtVolDat(iBArt).vStuf(k);
-    default:
-        return 0.0;
+    case stockReference::None:
+        break;
     }
+    return 0.0;
 }
 
 void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod,

@@ -265,7 +265,7 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
             for (int i = 1; i <= 4; ++i)
                 LblEinheit[i]->hide();
         },
-        [&] { xPlanParameter.gwBezug = Index; },
+        [&] { xPlanParameter.gwBezug = stockReference::Reference(Index); },
         [&] {
             if (Index == 1)
                 CheckGV->setText(QStringLiteral("Zielgrundfläche:"));

@@ -35,6 +35,22 @@
 
 namespace {
 
+// The views after which the tool bar's steps between surveys (ZR, VW) are off.
+bool disablesSurveySteps(structureView::View view)
+{
+    switch (view) {
+    case structureView::Diameter:
+    case structureView::Interrelation:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        return true;
+    case structureView::None:
+    case structureView::CalendarYear:
+        return false;
+    }
+    return false;
+}
+
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
 // Back colour of both containers, their frames and option buttons (&H00404000).
@@ -623,7 +639,7 @@ void MDIFormZEF::obflBSAAktiv()
         [&] {
             for (int i = 1; i <= OptBSA->count(); ++i)
                 OptBSA->setValue(i, false);
-            OptBSA->setValue(1, true);
+            OptBSA->setValue(structureView::CalendarYear, true);
         },
     });
 }
@@ -690,7 +706,7 @@ void MDIFormZEF::CommAbbrechen_Click()
 
 void MDIFormZEF::FrmBP_Event5()
 {
-    if (gAnalyseWahl.BSAIndex > structureView::CalendarYear) {
+    if (disablesSurveySteps(gAnalyseWahl.BSAIndex)) {
         Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
         Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
     }

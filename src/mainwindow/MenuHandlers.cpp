@@ -276,7 +276,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 if (!resultToShow())
                     return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis
-                    && gAnalyseWahl.BSAIndex < structureView::Curve) {
+                    && gAnalyseWahl.BSAIndex != structureView::Curve) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
                 } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {

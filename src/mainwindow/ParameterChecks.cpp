@@ -18,10 +18,10 @@ namespace {
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
 // The index of the selected member into the field; a field keeps its value when none is selected.
-void takeSelected(const OptionArray *options, std::int16_t &field)
+template<typename Field> void takeSelected(const OptionArray *options, Field &field)
 {
     if (const std::int16_t index = options->selectedIndex())
-        field = index;
+        field = Field(index);
 }
 
 // The year or class in a box into the field, when the box holds a whole number; a text that is no
@@ -278,7 +278,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             xProgSet.bPlwAktiv = vbTrue;
             takeSelected(Opthmo, a.LorenzBasis);
             break;
-        default:
+        case structureView::None:
             break;
         }
     });

@@ -55,6 +55,24 @@ void offerVolumeOnlyWithHeights(OptionArray *reference)
     }
 }
 
+// The survey-year box (CombAufnJahr) of a view that shows one chosen survey; 0 for a view without one.
+int surveyYearBox(structureView::View view)
+{
+    switch (view) {
+    case structureView::Diameter:
+        return 1;
+    case structureView::Interrelation:
+        return 2;
+    case structureView::Homogeneity:
+        return 3;
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Curve:
+        return 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---- Construction ---------------------------------------------------------------------------------
@@ -370,7 +388,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         },
         [&] {
             // The frames of the view; they matter only when the view's own set-up stops early.
-            switch (Index) {
+            switch (structureView::View(Index)) {
             case structureView::CalendarYear:
                 xAnalyseWahl.BSAIndex = structureView::CalendarYear;
                 FrmBP->show();
@@ -400,7 +418,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
                 offerVolumeOnlyWithHeights(OptGVBezug);
                 showCurveUnitLabel();
                 break;
-            default:
+            case structureView::None:
                 break;
             }
         },
@@ -444,7 +462,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
             OptBArtGruppen->setValue(1, true);
         },
         [&] {
-            switch (Index) {
+            switch (structureView::View(Index)) {
             case structureView::CalendarYear:
                 OptBP->setValue(structureParameter::TreeCount, true);
                 xAnalyseWahl.BSAIndex = structureView::CalendarYear;
@@ -519,7 +537,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 FramePLWEinstellen->show();
                 showCurveUnitLabel();
                 break;
-            default:
+            case structureView::None:
                 break;
             }
         },
@@ -538,10 +556,10 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
             OptBArtGruppen->setEnabled(1, true);
             OptBArtGruppen->setValue(1, true);
         },
-        [&] { xAnalyseWahl.BPID = Index; },
+        [&] { xAnalyseWahl.BPID = structureParameter::Parameter(Index); },
         [&] {
             // Heights and h/d belong to one species.
-            if (!structureParameter::isHeight(Index))
+            if (!structureParameter::isHeight(structureParameter::Parameter(Index)))
                 return;
             CombBArt->setEnabled(true);
             FramHWert->setEnabled(true);
@@ -632,7 +650,7 @@ void MDIFormZEF::CommBSA_Click(std::int16_t Index)
                 frame->hide();
         },
         [&] {
-            switch (Index) {
+            switch (structureView::View(Index)) {
             case structureView::CalendarYear:
                 FrmBP->show();
                 FrameBSA1Einstellen->show();
@@ -652,7 +670,7 @@ void MDIFormZEF::CommBSA_Click(std::int16_t Index)
             case structureView::Curve:
                 PicEinstellen->hide();
                 break;
-            default:
+            case structureView::None:
                 break;
             }
         },
@@ -926,8 +944,7 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
-    const std::int16_t view = gAnalyseWahl.BSAIndex;
-    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve
-        && view >= structureView::Diameter && view <= structureView::Homogeneity)
-        CombAufnJahr[view - 1]->setText(surveyYearText(giAufnAktuell));
+    const int box = surveyYearBox(gAnalyseWahl.BSAIndex);
+    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve && box > 0)
+        CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
 }

@@ -114,11 +114,6 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     return RuntimeError(number, text, statement);
 }
 
-void raiseSqliteError(sqlite3 *db, int code, const QString &statement)
-{
-    throw sqliteError(db, code, statement);
-}
-
 namespace {
 
 // A folder in the place of the engine's journal beside the database file keeps every connection from

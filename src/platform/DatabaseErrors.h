@@ -31,7 +31,6 @@ constexpr std::int32_t ObjectOpen = 3705;
 // The error that the engine's last failure on `db` (result code `code`) stands for; `statement`
 // becomes its source.
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
-[[noreturn]] void raiseSqliteError(sqlite3 *db, int code, const QString &statement = {});
 
 // The error that opening the database file at `path` met, its text naming the file (the caller may
 // hold several); an error that names it already comes back unchanged.

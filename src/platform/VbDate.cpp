@@ -106,10 +106,6 @@ Date Today()
 {
     return Date::fromQDate(QDate::currentDate());
 }
-Date Now()
-{
-    return Date::fromQDateTime(QDateTime::currentDateTime());
-}
 
 std::optional<Date> parseDate(const QString &input)
 {

@@ -50,7 +50,6 @@ int Day(const Date &d);
 // the result lies outside 100-01-01 .. 9999-12-31.
 Date DateSerial(int year, int month, int day);
 Date Today();
-Date Now();
 
 // Reads the dates users type and files hold: "15.05.1998", "15.5.98", "1998-05-15", with or without
 // a time "hh:mm[:ss]". Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999; four-digit years

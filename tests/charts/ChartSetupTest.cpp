@@ -187,11 +187,13 @@ TEST_F(ChartSetupTest, SymbolShapeAndSizeFollowTheSeriesNumber)
 
 TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
 {
-    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
-    const int diameter = structureView::Diameter, lorenz = structureView::Homogeneity;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
+    const structureView::View diameter = structureView::Diameter, lorenz = structureView::Homogeneity;
     const struct
     {
-        int mode, kind;
+        planningMode::Mode mode;
+        structureView::View kind;
         double yMin;
         double expXMin, expYMin;
     } cases[] = {
@@ -204,8 +206,8 @@ TEST_F(ChartSetupTest, LineSetUpRangesByViewAndYFloor)
     };
     for (const auto &c : cases) {
         lineModel(1, 2);
-        gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
-        gAnalyseWahl.BSAIndex = static_cast<std::int16_t>(c.kind);
+        gProgSet.KeyiModell = c.mode;
+        gAnalyseWahl.BSAIndex = c.kind;
         gYMin = c.yMin;
         ChartRecord chart;
         SetupChart(chart);
@@ -318,10 +320,11 @@ TEST_F(ChartSetupTest, BarSetUpLabelsTheClassMidpoints)
 
 TEST_F(ChartSetupTest, LogarithmicOnlyForTheCurveViewOnRequest)
 {
-    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
     const struct
     {
-        int mode;
+        planningMode::Mode mode;
         bool curve;
         int scale;
         bool logarithmic;
@@ -331,7 +334,7 @@ TEST_F(ChartSetupTest, LogarithmicOnlyForTheCurveViewOnRequest)
                  {analysis, true, 1, false}};
     for (const auto &c : cases) {
         barModel(2, 1, 3);
-        gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
+        gProgSet.KeyiModell = c.mode;
         gProgSet.bPlwKurve = c.curve ? -1 : 0;
         gPlanParameter.YAchsenSkala = static_cast<std::int16_t>(c.scale);
         ChartRecord chart;
@@ -389,10 +392,11 @@ TEST_F(ChartSetupTest, BarLegendClearsGroupOneOnly)
 
 TEST_F(ChartSetupTest, LegendFormatAndColour)
 {
-    const int analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
     const struct
     {
-        int mode;
+        planningMode::Mode mode;
         bool computed, shown;
         std::uint32_t colour;
     } cases[] = {{harvest, true, true, 0xFFFFFF},
@@ -400,7 +404,7 @@ TEST_F(ChartSetupTest, LegendFormatAndColour)
                  {harvest, true, false, 0},
                  {analysis, true, true, 0}};
     for (const auto &c : cases) {
-        gProgSet.KeyiModell = static_cast<std::int16_t>(c.mode);
+        gProgSet.KeyiModell = c.mode;
         gPlanParameter.bNTZBerechnet = c.computed ? -1 : 0;
         gPlanParameter.bNTZGraphik = c.shown ? -1 : 0;
         ChartRecord chart;

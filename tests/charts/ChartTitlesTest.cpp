@@ -26,25 +26,47 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     fieldF1();
     struct Case
     {
-        std::int16_t modell, curve, view, bpid, hWert, einzeln, darstellung, ansicht;
+        planningMode::Mode modell;
+        std::int16_t curve;
+        structureView::View view;
+        structureParameter::Parameter bpid;
+        std::int16_t hWert, einzeln, darstellung;
+        resultView::View ansicht;
         QString title;
     };
     const Case cases[] = {
-        {1, vbTrue, 5, 0, 0, 0, 1, 0, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
-        {1, vbTrue, 5, 0, 0, 0, 2, 0, QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("Nutzungsplan -F1")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 1, QStringLiteral("Nutzungsplan -F1")},
-        {1, vbFalse, 2, 1, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, 2, 4, 2, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
-        {1, vbFalse, 2, 5, 1, 0, 1, 0, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {1, vbFalse, 1, 1, 1, 0, 1, 0, QStringLiteral("Bestandesparameterentwicklung - F1")},
-        {1, vbFalse, 3, 1, 1, vbTrue, 1, 0, QStringLiteral("Wechselbeziehung - F1 -- 2003")},
-        {1, vbFalse, 3, 1, 1, vbFalse, 1, 0, QStringLiteral("Wechselbeziehung - F1")},
-        {1, vbFalse, 4, 1, 1, 0, 1, 0, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 1,
+         resultView::None, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 2,
+         resultView::None, QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, resultView::HarvestPlan, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, resultView::SurveyEvaluation, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::TreeCount, 2,
+         0, 1, resultView::None, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::Height, 2, 0,
+         1, resultView::None, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter,
+         structureParameter::HeightDiameterRatio, 1, 0, 1, resultView::None,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::CalendarYear, structureParameter::TreeCount,
+         1, 0, 1, resultView::None, QStringLiteral("Bestandesparameterentwicklung - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
+         structureParameter::TreeCount, 1, vbTrue, 1, resultView::None,
+         QStringLiteral("Wechselbeziehung - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
+         structureParameter::TreeCount, 1, vbFalse, 1, resultView::None,
+         QStringLiteral("Wechselbeziehung - F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Homogeneity, structureParameter::TreeCount,
+         1, 0, 1, resultView::None, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
         // No caption applies: the key alone.
-        {1, vbFalse, 5, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {2, vbFalse, 2, 1, 1, 0, 1, 0, QStringLiteral("F1")},
-        {3, vbFalse, 2, 1, 1, 0, 1, 2, QStringLiteral("F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Curve, structureParameter::TreeCount, 1, 0,
+         1, resultView::None, QStringLiteral("F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
+         1, resultView::None, QStringLiteral("F1")},
+        {planningMode::Mode(3), vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0, 1,
+         resultView::HarvestPlan, QStringLiteral("F1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -66,15 +88,16 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
     // names one, and the others name no year; no error.
     for (const std::int16_t survey : {0, 3}) {
         giAufnAktuell = survey;
-        for (const std::int16_t view : {1, 2}) {
-            gProgSet.KeyiModell = 1;
+        for (const structureView::View view : {structureView::CalendarYear, structureView::Diameter}) {
+            gProgSet.KeyiModell = planningMode::StructureAnalysis;
             gProgSet.bPlwKurve = vbFalse;
             gAnalyseWahl.BSAIndex = view;
-            gAnalyseWahl.BPID = 1;
+            gAnalyseWahl.BPID = structureParameter::TreeCount;
             GraphikTitel();
             EXPECT_EQ(gGraphikTitel,
-                      view == 1 ? QStringLiteral("Bestandesparameterentwicklung - F1")
-                                : QStringLiteral("Bestandesparameter über Durchmesser - F1"));
+                      view == structureView::CalendarYear
+                          ? QStringLiteral("Bestandesparameterentwicklung - F1")
+                          : QStringLiteral("Bestandesparameter über Durchmesser - F1"));
         }
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -89,27 +112,38 @@ TEST(ChartTitles, axisTitlesOfTheStructureViews)
     BSABPTextSet();
     struct Case
     {
-        std::int16_t view, bpid, scale, hectare, xWert, yWert, basis;
+        structureView::View view;
+        structureParameter::Parameter bpid;
+        std::int16_t scale, hectare, xWert, yWert, basis;
         QString x, y;
     };
     const QString before = QStringLiteral("vorher");
     const Case cases[] = {
-        {1, 1, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
-        {1, 4, 1, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
-        {1, 6, 1, vbFalse, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
-        {1, 1, 2, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
-        {1, 1, 3, vbTrue, 0, 0, 0, QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
-        {2, 3, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
-        {2, 5, 0, vbTrue, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
-        {2, 2, 0, vbFalse, 0, 0, 0, QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
-        {3, 1, 0, vbTrue, 2, 3, 0, QStringLiteral("Grundfläche (m²)"),
-         QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
-        {4, 1, 0, vbTrue, 0, 0, 1, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         QStringLiteral("Kum. Gfl/BHD-St.(%)")},
-        {4, 1, 0, vbTrue, 0, 0, 2, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
-        {4, 1, 0, vbTrue, 0, 0, 3, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
-        {5, 1, 0, vbTrue, 0, 0, 1, before, before},
+        {structureView::CalendarYear, structureParameter::TreeCount, 1, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
+        {structureView::CalendarYear, structureParameter::Height, 1, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
+        {structureView::CalendarYear, structureParameter::Volume, 1, vbFalse, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, 2, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, 3, vbTrue, 0, 0, 0,
+         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, 0, vbTrue, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, 0, vbTrue, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
+        {structureView::Diameter, structureParameter::BasalArea, 0, vbFalse, 0, 0, 0,
+         QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
+        {structureView::Interrelation, structureParameter::TreeCount, 0, vbTrue, 2, 3, 0,
+         QStringLiteral("Grundfläche (m²)"), QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Gfl/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 2,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 3,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
+        {structureView::Curve, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1, before, before},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.x + u' ' + c.y).toStdString());
@@ -132,15 +166,16 @@ TEST(ChartTitles, axisTitlesOfTheCurveAndPlanViews)
 {
     struct Case
     {
-        std::int16_t modell, curve, groesse, hectare;
+        planningMode::Mode modell;
+        std::int16_t curve, groesse, hectare;
         QString y;
     };
     const Case cases[] = {
-        {1, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {1, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
-        {1, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
-        {2, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {2, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
+        {planningMode::StructureAnalysis, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
+        {planningMode::HarvestPlanning, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::HarvestPlanning, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y.toStdString());

@@ -49,7 +49,7 @@ inline void dataRanges(double xMin, double xMax, double yMin, double yMax)
 }
 
 // Defines and fills the view (OlBSADefination with gnGraphPunkte, then OlBSADatSet).
-inline void showStructure(std::int16_t view, std::int16_t bpid, std::int16_t points,
+inline void showStructure(structureView::View view, structureParameter::Parameter bpid, std::int16_t points,
                           const VbArray2<xyDat> &result)
 {
     gAnalyseWahl.BSAIndex = view;

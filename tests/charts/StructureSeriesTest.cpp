@@ -56,7 +56,7 @@ TEST_F(StructureSeries, overCalendarYearsAbsoluteAndInPercent)
         gAnalyseWahl.dStufScale = c.scale;
         gAnalyseWahl.dStufArt = c.stufArt;
         dataRanges(1985, 2000, 10, 120);
-        showStructure(1, 1, 3, result);
+        showStructure(structureView::CalendarYear, structureParameter::TreeCount, 3, result);
         EXPECT_EQ(gbBalken, vbFalse);
         ASSERT_EQ(gnKurven, int(c.y.size()));
         for (int s = 1; s <= gnKurven; ++s) {
@@ -106,7 +106,7 @@ TEST_F(StructureSeries, treeNumbersWithTheLeavingStandAndTheWeibullLineOverEvery
         SCOPED_TRACE(c.scale * 10 + c.dMin);
         gAnalyseWahl.XYScale = c.scale;
         gProgSet.DMin = c.dMin;
-        showStructure(2, 1, 5, result);
+        showStructure(structureView::Diameter, structureParameter::TreeCount, 5, result);
         ASSERT_EQ(gbBalken, vbTrue);
         for (int j = 1; j <= 5; ++j) {
             EXPECT_EQ(gGraphDat2(1, j), result(2, j));
@@ -123,7 +123,7 @@ TEST_F(StructureSeries, treeNumbersWithTheLeavingStandAndTheWeibullLineOverEvery
 TEST_F(StructureSeries, basalAreaKeepsAClassWhoseTreesAllLeft)
 {
     const VbArray2<xyDat> result = basalAreas();
-    showStructure(2, 2, 5, result);
+    showStructure(structureView::Diameter, structureParameter::BasalArea, 5, result);
     EXPECT_EQ(gnBalkenReihen2, 0);
     const xyDat remaining[] = {{6, 0.5}, {10, 0}, {14, 0.2}, {0, 0}, {22, 0.1}};
     const xyDat leaving[] = {{6, 0}, {10, 0.3}, {14, 0}, {0, 0}, {22, 0.05}};
@@ -141,13 +141,15 @@ TEST_F(StructureSeries, lineParametersOverDiameter)
     const VbArray2<xyDat> result = structureResult(3, 4, {{}, {{6, 0.1}, {10, 0}, {14, -0.5}, {18, 1.2}}});
     struct Case
     {
-        std::int16_t bpid;
+        structureParameter::Parameter bpid;
         bool everyPoint;
     };
     for (const Case &c :
-         {Case {3, false}, Case {7, false}, Case {9, false}, Case {8, true}, Case {10, true}}) {
+         {Case {structureParameter::CumulativeBasalArea, false},
+          Case {structureParameter::DiameterIncrement, false}, Case {structureParameter::IngrowthRate, false},
+          Case {structureParameter::AnnualHarvest, true}, Case {structureParameter::HarvestRate, true}}) {
         SCOPED_TRACE(c.bpid);
-        showStructure(2, c.bpid, 4, result);
+        showStructure(structureView::Diameter, c.bpid, 4, result);
         ASSERT_EQ(gnKurven, 1);
         EXPECT_EQ(gsLegende(1), QStringLiteral("1990"));
         EXPECT_EQ(giPunkte(1), 4);
@@ -166,10 +168,11 @@ TEST_F(StructureSeries, heightsOfTheSelectedSurveyOrOfEverySurvey)
 {
     const VbArray2<xyDat> result = structureResult(
         3, 3, {{{6, 12.5}, {10, 15}, {14, 0}}, {{6, 13}, {10, 16}, {14, 19}}, {{0, 0}, {10, 17}, {14, 20}}});
-    for (std::int16_t bpid : {4, 5}) {
+    for (const structureParameter::Parameter bpid :
+         {structureParameter::Height, structureParameter::HeightDiameterRatio}) {
         SCOPED_TRACE(bpid);
         gAnalyseWahl.HWert = 1;
-        showStructure(2, bpid, 3, result);
+        showStructure(structureView::Diameter, bpid, 3, result);
         ASSERT_EQ(gnKurven, 1);
         EXPECT_EQ(gsLegende(1), QStringLiteral("1990"));
         for (int j = 1; j <= 3; ++j)
@@ -177,7 +180,7 @@ TEST_F(StructureSeries, heightsOfTheSelectedSurveyOrOfEverySurvey)
         expectRanges(6, 14, 13, 19);
 
         gAnalyseWahl.HWert = 2;
-        showStructure(2, bpid, 3, result);
+        showStructure(structureView::Diameter, bpid, 3, result);
         ASSERT_EQ(gnKurven, 3);
         const QString years[] = {"1985", "1990", "2000"};
         for (int s = 1; s <= 3; ++s) {
@@ -200,7 +203,7 @@ TEST_F(StructureSeries, interrelationWithItsFittedLine)
     const VbArray2<xyDat> result = structureResult(
         4, 3, {{{10, 0.2}, {12, 0.25}, {14, -1}}, {{26, 0.4}, {0, 0.3}}, {{50, 0.8}, {52, 0.9}}});
     dataRanges(10, 60, 0.2, 1.0);
-    showStructure(3, 1, 3, result);
+    showStructure(structureView::Interrelation, structureParameter::TreeCount, 3, result);
     ASSERT_EQ(gnKurven, 4);
     EXPECT_EQ(gbNurLinien, vbTrue);
     const QString names[] = {"Schwachholz", "Mittelholz", "Starkholz"};
@@ -236,7 +239,7 @@ TEST_F(StructureSeries, interrelationWithItsFittedLine)
     expectRanges(10, 52, double(0.2f), double(0.9f));
 
     gAnalyseWahl.XYScale = 2;
-    showStructure(3, 1, 3, result);
+    showStructure(structureView::Interrelation, structureParameter::TreeCount, 3, result);
     expectRanges(10, 60, 0.2, 1.0);
 }
 
@@ -248,7 +251,7 @@ TEST_F(StructureSeries, interrelationOfOneClassGroupWithoutPositivePairs)
     gWBFunktion.coef(1) = 5.0; // from an earlier chart
     const VbArray2<xyDat> result = structureResult(2, 2, {{{10, 0}, {0, 0.5}}});
     scriptedDialogs().answerMsgBox();
-    showStructure(3, 1, 2, result);
+    showStructure(structureView::Interrelation, structureParameter::TreeCount, 2, result);
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral(" zu wenige Daten vorhanden !")});
     ASSERT_EQ(gnKurven, 2);
     EXPECT_EQ(gsLegende(1), QStringLiteral("BHD 8- 20"));
@@ -279,7 +282,7 @@ TEST_F(StructureSeries, lorenzCurveWithItsHomogeneityLabel)
         SCOPED_TRACE(c.label.toStdString());
         gAnalyseWahl.LorenzModus = c.modus;
         gAnalyseWahl.HomogenIndex(2) = c.index;
-        showStructure(4, 1, 4, result);
+        showStructure(structureView::Homogeneity, structureParameter::TreeCount, 4, result);
         EXPECT_EQ(gsLegende(1), c.label);
         EXPECT_EQ(gsLegende(2), QStringLiteral("Maximale Homogenität"));
         for (int s = 1; s <= 2; ++s) {

@@ -78,21 +78,21 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
                                                     {{2000, 80.5}, {2000, 30}, {2000, 10}}});
     struct Case
     {
-        std::int16_t bpid;
+        structureParameter::Parameter bpid;
         QStringList rows;
     };
     const Case cases[] = {
-        {1,
+        {structureParameter::TreeCount,
          {"Nr.|Aufnahmedatum|Schwachholz|Mittelholz|Starkholz", " 1|1985|120|40|", " 2|1990|100|0|5",
           " 3|2000|81|30|10"}},
-        {2,
+        {structureParameter::BasalArea,
          {"Nr.|Aufnahmedatum|Schwachholz|Mittelholz|Starkholz", " 1|1985|120,00|40,00|",
           " 2|1990|100,00|0,00|5,00", " 3|2000|80,50|30,00|10,00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bpid);
         dataRanges(1985, 2000, 5, 120);
-        showStructure(1, c.bpid, 3, result);
+        showStructure(structureView::CalendarYear, c.bpid, 3, result);
         gGraphikTitel = QStringLiteral("Bestandesparameterentwicklung - Drei");
         fill();
         EXPECT_EQ(table.columnCount(), 5);
@@ -107,7 +107,7 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
 
 TEST_F(StructureTable, treeNumbersWithTheWeibullColumn)
 {
-    showStructure(2, 1, 5, treeNumbers());
+    showStructure(structureView::Diameter, structureParameter::TreeCount, 5, treeNumbers());
     fill();
     EXPECT_EQ(table.columnCount(), 5);
     QStringList expected {"Nr.|  BHD  |Verbleibender Bestand|Ausscheidender Bestand|Berechnet (Weibull)"};
@@ -120,7 +120,7 @@ TEST_F(StructureTable, treeNumbersWithTheWeibullColumn)
 
 TEST_F(StructureTable, basalAreaNumbersTheClassWhoseTreesAllLeft)
 {
-    showStructure(2, 2, 5, basalAreas());
+    showStructure(structureView::Diameter, structureParameter::BasalArea, 5, basalAreas());
     gGraphikTitel = QStringLiteral("Bestandesparameter über Durchmesser - Drei -- 1990");
     fill();
     EXPECT_EQ(table.columnCount(), 4);
@@ -140,7 +140,7 @@ TEST_F(StructureTable, heightsOfEverySurveyInRowsByClass)
                                                     {{6, 13}, {10, 16}, {14, 19}, {18, 21}},
                                                     {{0, 0}, {10, 17}}});
     gAnalyseWahl.HWert = 2;
-    showStructure(2, 4, 4, result);
+    showStructure(structureView::Diameter, structureParameter::Height, 4, result);
     fill();
     EXPECT_EQ(table.columnCount(), 5);
     EXPECT_EQ(
@@ -149,7 +149,7 @@ TEST_F(StructureTable, heightsOfEverySurveyInRowsByClass)
                       " 2|10|15,00|16,00|17,00", " 3|14|18,00|19,00|", " 4|||21,00|"}));
 
     gAnalyseWahl.HWert = 1;
-    showStructure(2, 5, 4, result);
+    showStructure(structureView::Diameter, structureParameter::HeightDiameterRatio, 4, result);
     fill();
     EXPECT_EQ(
         table.filledRows(),
@@ -159,13 +159,13 @@ TEST_F(StructureTable, heightsOfEverySurveyInRowsByClass)
 TEST_F(StructureTable, lineParameterShowsZeroForValuesNotAbove)
 {
     const VbArray2<xyDat> result = structureResult(3, 4, {{}, {{6, 0.1}, {10, 0}, {14, -0.5}, {18, 1.2}}});
-    showStructure(2, 8, 4, result);
+    showStructure(structureView::Diameter, structureParameter::AnnualHarvest, 4, result);
     fill();
     EXPECT_EQ(
         table.filledRows(),
         (QStringList {"Nr.|  BHD  |Jährliche Nutzung (N", " 1|6|0,10", " 2|10|0", " 3|14|0", " 4|18|1,20"}));
     // Cumulated basal area writes positive points only: the others get no row.
-    showStructure(2, 3, 4, result);
+    showStructure(structureView::Diameter, structureParameter::CumulativeBasalArea, 4, result);
     fill();
     EXPECT_EQ(table.filledRows(),
               (QStringList {"Nr.|  BHD  |Kum. Grundfläche (m²", " 1|6|0,10", " 2|18|1,20"}));
@@ -175,7 +175,7 @@ TEST_F(StructureTable, interrelationPairsPointByPoint)
 {
     const VbArray2<xyDat> result
         = structureResult(4, 3, {{{10, 0.2}, {12, 0.25}}, {{26, 0.4}}, {{50, 0.8}, {52, 0.9}}});
-    showStructure(3, 1, 3, result);
+    showStructure(structureView::Interrelation, structureParameter::TreeCount, 3, result);
     // A known function for the fitted column: y = 0.01 * x.
     gWBFunktion = Regression {};
     gWBFunktion.coef(1) = 0.01;
@@ -215,7 +215,7 @@ TEST_F(StructureTable, lorenzCurveFromTheFirstShareToTheFirstHundredPercent)
     dataRanges(0, 100, 0, 100);
     gAnalyseWahl.LorenzModus = 1;
     gAnalyseWahl.HomogenIndex(2) = 0.857;
-    showStructure(4, 1, 6, result);
+    showStructure(structureView::Homogeneity, structureParameter::TreeCount, 6, result);
     gGraphikTitel = QStringLiteral("Bestandeshomogenität - Lorenzkurve - Drei -- 1990");
     fill();
     EXPECT_EQ(table.columnCount(), 4);

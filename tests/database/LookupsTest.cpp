@@ -100,11 +100,11 @@ TEST_F(Lookups, SettingsRowFillsTheRecordAndChoosesOptions)
         DataEnv1.ConndbtZEF.execute(QStringLiteral("DELETE FROM gEinstellen"));
         DataEnv1.ConndbtZEF.execute(QStringLiteral("INSERT INTO gEinstellen VALUES ") + c.rows);
         GenProgamControlSet record;
-        record.KeyiModell = 7;
+        record.KeyiModell = planningMode::Mode(7);
         const std::optional<GenOptionChoice> choice = dbFeldEinstellenGet(record);
         EXPECT_EQ(record.DMin, c.dMin);
         EXPECT_EQ(record.BHDk, c.bhdk);
-        EXPECT_EQ(record.KeyiModell, 7);
+        EXPECT_EQ(record.KeyiModell, planningMode::Mode(7));
         ASSERT_TRUE(choice.has_value()) << c.rows.toStdString();
         EXPECT_EQ(selected(*choice), c.chosen) << c.rows.toStdString();
     }

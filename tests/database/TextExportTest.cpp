@@ -46,7 +46,8 @@ void setParameterCaptions()
         gBPText1(i + 1) = captions[i];
 }
 
-void setStructureView(std::int16_t view, std::int16_t bpid, std::int16_t series, std::int16_t points)
+void setStructureView(structureView::View view, structureParameter::Parameter bpid, std::int16_t series,
+                      std::int16_t points)
 {
     gProgSet.KeyiModell = planningMode::StructureAnalysis;
     gProgSet.bPlwKurve = vbFalse;
@@ -168,7 +169,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
     const std::vector<Case> cases = {
         {"view1_strength_classes.txt",
          [] {
-             setStructureView(1, 1, 3, 2);
+             setStructureView(structureView::CalendarYear, structureParameter::TreeCount, 3, 2);
              gAnalyseWahl.dStufArt = 1;
              gGraphDat(1, 1) = {1998, 120.4};
              gGraphDat(2, 1) = {1998, 80};
@@ -179,7 +180,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view1_class_group.txt",
          [] {
-             setStructureView(1, 2, 1, 3);
+             setStructureView(structureView::CalendarYear, structureParameter::BasalArea, 1, 3);
              gAnalyseWahl.dStufArt = 2;
              gsLegende.ReDim(0, 1);
              gsLegende(1) = QStringLiteral("BHD ( 10 - 20 )");
@@ -188,7 +189,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view2_trees.txt",
          [] {
-             setStructureView(2, 1, 3, 2);
+             setStructureView(structureView::Diameter, structureParameter::TreeCount, 3, 2);
              fillStaleLines();
              gGraphDat2(1, 1) = {6, 120.4};
              gGraphDat2(2, 1) = {6, 3.2};
@@ -199,7 +200,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view2_basal_area.txt",
          [] {
-             setStructureView(2, 2, 2, 2);
+             setStructureView(structureView::Diameter, structureParameter::BasalArea, 2, 2);
              fillStaleLines();
              gGraphDat2(1, 1) = {6, 1.234};
              gGraphDat2(2, 1) = {6, 0.5};
@@ -207,7 +208,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view2_heights.txt",
          [] {
-             setStructureView(2, 4, 2, 3);
+             setStructureView(structureView::Diameter, structureParameter::Height, 2, 3);
              gGraphDat(1, 1) = {26, 23.456};
              gGraphDat(1, 2) = {0, 5};
              gGraphDat(1, 3) = {30, 0};
@@ -216,7 +217,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view2_volume.txt",
          [] {
-             setStructureView(2, 6, 2, 2);
+             setStructureView(structureView::Diameter, structureParameter::Volume, 2, 2);
              fillStaleLines();
              gGraphDat2(1, 1) = {6, 1234.567};
              gGraphDat2(2, 1) = {6, 0};
@@ -225,13 +226,13 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view2_cumulated.txt",
          [] {
-             setStructureView(2, 3, 1, 3);
+             setStructureView(structureView::Diameter, structureParameter::CumulativeBasalArea, 1, 3);
              gGraphDat(1, 1) = {6, 0.5};
              gGraphDat(1, 3) = {14, 12.3};
          }},
         {"view3.txt",
          [] {
-             setStructureView(3, 1, 2, 3);
+             setStructureView(structureView::Interrelation, structureParameter::TreeCount, 2, 3);
              gsXTitel = QStringLiteral("Durchmesser (cm)");
              gsYTitel = QStringLiteral("Grundfläche (m²/ha)");
              gWBFunktion.coef(1) = 1.5;
@@ -244,7 +245,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          }},
         {"view4.txt",
          [] {
-             setStructureView(4, 1, 2, 3);
+             setStructureView(structureView::Homogeneity, structureParameter::TreeCount, 2, 3);
              gGraphDat(1, 1) = {0, 0};
              gGraphDat(1, 2) = {40, 25.5};
              gGraphDat(1, 3) = {100, 100};
@@ -309,7 +310,8 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
              gProgSet.KeyiModell = planningMode::None;
          },
          QByteArray()},
-        {"unknown view", [] { setStructureView(5, 1, 2, 2); }, QByteArray()},
+        {"unknown view", [] { setStructureView(structureView::Curve, structureParameter::TreeCount, 2, 2); },
+         QByteArray()},
         {"no curve records",
          [] {
              setCurveTable();

@@ -120,10 +120,10 @@ TEST_F(CurveInputs, FitDataAndFitUseTheChosenStand)
     setSurvey(1, 1, {0, 0, 0, 0}, {20, 16, 12, 9});
     setSurvey(2, 1, {0, 0, 0, 0}, {18, 15, 11, 8});
     VbArray2<double> N;
-    FnPlwXDatGet(1, 1, N, stands, periods);
+    FnPlwXDatGet(1, structureParameter::TreeCount, N, stands, periods);
     EXPECT_EQ(N(1, 2), 0.0);
     gProgSet.bnBHDvDf = vbFalse;
-    FnPlwXDatGet(1, 1, N, stands, periods);
+    FnPlwXDatGet(1, structureParameter::TreeCount, N, stands, periods);
     EXPECT_EQ(N.UBound(2), gBestand.nStuf);
     EXPECT_EQ(N(1, 2), 16.0);
     EXPECT_EQ(N(2, 4), 8.0);

@@ -64,11 +64,12 @@ TEST_F(CurveTargets, StockIsBasalAreaOrVolumeByReference)
     const VbArray<double> stems = vec({0, 0, 0, 0, 0, 0, 10});
     struct Case
     {
-        std::int16_t reference;
+        stockReference::Reference reference;
         double stock;
     };
     // 10 stems of 30 cm: 10 * 7.853975e-5 * 900 m^2 of basal area, or 10 * 0.9 m^3.
-    const Case cases[] = {{1, 0.70685775}, {2, 9.0}, {0, 0.0}};
+    const Case cases[] = {
+        {stockReference::BasalArea, 0.70685775}, {stockReference::Volume, 9.0}, {stockReference::None, 0.0}};
     for (const Case &c : cases) {
         gPlanParameter.gwBezug = c.reference;
         EXPECT_NEAR(FnPlwSumVolumen(1, 1, stems, stands), c.stock, 1e-12) << c.reference;

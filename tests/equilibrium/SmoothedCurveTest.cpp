@@ -141,7 +141,7 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
     before.coef(4) = 9.0;
     struct Case
     {
-        std::int16_t mode;
+        planningMode::Mode mode;
         bool storedAfterFirst;
     };
     for (const Case c :

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override { resetDataEnvironment(); }
 
-    VbArray2<xyDat> analyse(std::int16_t kind, std::int16_t bpid)
+    VbArray2<xyDat> analyse(structureView::View kind, structureParameter::Parameter bpid)
     {
         gAnalyseWahl.BSAIndex = kind;
         gAnalyseWahl.BPID = bpid;
@@ -53,8 +53,8 @@ protected:
     }
 
     // The values of every survey: over the calendar years summed over the three strength classes
-    // (kind 1), or over the diameter classes summed over the classes (kind 2).
-    std::vector<double> sums(std::int16_t kind, std::int16_t bpid)
+    // (CalendarYear), or over the diameter classes summed over the classes (Diameter).
+    std::vector<double> sums(structureView::View kind, structureParameter::Parameter bpid)
     {
         const VbArray2<xyDat> graph = analyse(kind, bpid);
         std::vector<double> perSurvey(std::size_t(gBestand.nAufn), 0.0);
@@ -80,12 +80,13 @@ TEST_F(DemoStructure, StrengthClassesAddUpToTheStandsTotals)
         for (int b = 0; b <= species.size(); ++b) {
             gProgSet.bBArtGruppen = b == 0 ? vbTrue : vbFalse;
             gProgSet.sBArt = b == 0 ? QString() : species.at(b - 1);
-            for (const std::int16_t bpid : {1, 2, 6}) {
+            for (const structureParameter::Parameter bpid :
+                 {structureParameter::TreeCount, structureParameter::BasalArea, structureParameter::Volume}) {
                 SCOPED_TRACE(testing::Message() << (perHectare ? "per ha, " : "per plot, ")
                                                 << (b == 0 ? "pooled" : species.at(b - 1).toStdString())
                                                 << ", parameter " << bpid);
-                const std::vector<double> stand = sums(2, bpid);
-                const std::vector<double> strengthClasses = sums(1, bpid);
+                const std::vector<double> stand = sums(structureView::Diameter, bpid);
+                const std::vector<double> strengthClasses = sums(structureView::CalendarYear, bpid);
                 for (int a = 1; a <= gBestand.nAufn; ++a)
                     EXPECT_NEAR(strengthClasses[std::size_t(a - 1)], stand[std::size_t(a - 1)], 1e-9)
                         << "survey " << a;
@@ -113,7 +114,7 @@ TEST_F(DemoStructure, TheStrongestClassHoldsTheLargestTree)
 {
     gProgSet.bxInHektar = vbTrue;
     gProgSet.bBArtGruppen = vbTrue;
-    const VbArray2<xyDat> graph = analyse(1, 1);
+    const VbArray2<xyDat> graph = analyse(structureView::CalendarYear, structureParameter::TreeCount);
     EXPECT_EQ(graph(5, 3).x, 2015.0);
     EXPECT_EQ(graph(5, 3).y, 30.0);
 }

@@ -62,7 +62,7 @@ protected:
         gProgSet.sBArt = QString::fromUtf8(key);
     }
 
-    std::int16_t run(std::int16_t kind, std::int16_t bpid)
+    std::int16_t run(structureView::View kind, structureParameter::Parameter bpid)
     {
         gAnalyseWahl.BSAIndex = kind;
         gAnalyseWahl.BPID = bpid;
@@ -80,7 +80,7 @@ protected:
 
 struct YearCase
 {
-    std::int16_t bpid;
+    structureParameter::Parameter bpid;
     bool pooled;
     std::array<double, 9> y; // (survey 1..3) x (strength class 1..3)
     std::array<double, 4> ranges; // x min, x max, y min, y max
@@ -96,28 +96,46 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
     // the running value after each class as well (its 0.0157079 is Fi's two 10 cm stems of 2000 before
     // Ta's one is added). Every value and range was recomputed independently from the script's header.
     const YearCase cases[] = {
-        {1, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
-        {2,
+        {structureParameter::TreeCount, true, {6, 3, 1, 6, 3, 1, 5, 5, 1}, {1985, 2000, 1, 6}},
+        {structureParameter::BasalArea,
          true,
          {0.064716754, 0.176871517, 0.196349375, 0.062203482, 0.176871517, 0.196349375, 0.054349507,
           0.300650163, 0.196349375},
          {1985, 2000, 0.0157079492, 0.30065015}},
-        {3, true, {0.4, 0.3, 0.2, 0.45, 0.35, 0.2, 0.5, 0.4, 0.39}, {1985, 2000, 0.2, 0.5}},
-        {4, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
-        {5, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
-        {6, true, {0.47, 1.8, 2, 0.41, 1.8, 2, 0.36, 3.1, 2}, {1985, 2000, 0.1, 3.1}},
-        {7,
+        {structureParameter::CumulativeBasalArea,
+         true,
+         {0.4, 0.3, 0.2, 0.45, 0.35, 0.2, 0.5, 0.4, 0.39},
+         {1985, 2000, 0.2, 0.5}},
+        {structureParameter::Height, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {structureParameter::HeightDiameterRatio, true, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1985, 2000, 99999, 0}},
+        {structureParameter::Volume,
+         true,
+         {0.47, 1.8, 2, 0.41, 1.8, 2, 0.36, 3.1, 2},
+         {1985, 2000, 0.1, 3.1}},
+        {structureParameter::DiameterIncrement,
          true,
          {0.549999994, 0.45, 0.3, 0.516666667, 0.399999991, 0.25, 0.500000008, 0.424999997, 0.2},
          {1985, 2000, 0.2, 0.625}},
-        {8, true, {0.5, 0, 0.1, 0.25, 0.3, 0, 0.25, 0, 0.4}, {1985, 2000, 0.1, 0.5}},
-        {9, true, {1.25, 0, 0, 2.43333336, 0.5, 0, 2, 0.6, 0}, {1985, 2000, 0.5, 2.5}},
-        {10, true, {1.75, 1, 0, 1.5, 1.2, 0, 0.9, 0, 3}, {1985, 2000, 0.8, 3}},
-        {1, false, {4, 2, 1, 3, 2, 1, 2, 3, 1}, {1985, 2000, 1, 4}},
-        {6, false, {0.35, 1, 2, 0.15, 1, 2, 0.1, 1.5, 2}, {1985, 2000, 0.1, 2}},
-        {7, false, {0.474999994, 0.4, 0.3, 0.6, 0.35, 0.25, 0.55, 0.45, 0.2}, {1985, 2000, 0.2, 0.6}},
-        {8, false, {0.25, 0, 0.1, 0, 0.3, 0, 0.1, 0, 0.4}, {1985, 2000, 0.1, 0.4}},
-        {10, false, {1.75, 1, 0, 0, 1.2, 0, 0.8, 0, 3}, {1985, 2000, 0.8, 3}},
+        {structureParameter::AnnualHarvest,
+         true,
+         {0.5, 0, 0.1, 0.25, 0.3, 0, 0.25, 0, 0.4},
+         {1985, 2000, 0.1, 0.5}},
+        {structureParameter::IngrowthRate,
+         true,
+         {1.25, 0, 0, 2.43333336, 0.5, 0, 2, 0.6, 0},
+         {1985, 2000, 0.5, 2.5}},
+        {structureParameter::HarvestRate, true, {1.75, 1, 0, 1.5, 1.2, 0, 0.9, 0, 3}, {1985, 2000, 0.8, 3}},
+        {structureParameter::TreeCount, false, {4, 2, 1, 3, 2, 1, 2, 3, 1}, {1985, 2000, 1, 4}},
+        {structureParameter::Volume, false, {0.35, 1, 2, 0.15, 1, 2, 0.1, 1.5, 2}, {1985, 2000, 0.1, 2}},
+        {structureParameter::DiameterIncrement,
+         false,
+         {0.474999994, 0.4, 0.3, 0.6, 0.35, 0.25, 0.55, 0.45, 0.2},
+         {1985, 2000, 0.2, 0.6}},
+        {structureParameter::AnnualHarvest,
+         false,
+         {0.25, 0, 0.1, 0, 0.3, 0, 0.1, 0, 0.4},
+         {1985, 2000, 0.1, 0.4}},
+        {structureParameter::HarvestRate, false, {1.75, 1, 0, 0, 1.2, 0, 0.8, 0, 3}, {1985, 2000, 0.8, 3}},
     };
     const int years[] = {1985, 1990, 2000};
     for (const YearCase &c : cases) {
@@ -125,7 +143,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
         gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
         gProgSet.sBArt = QStringLiteral("Fi");
         gnGraphReihen = 9;
-        EXPECT_EQ(run(1, c.bpid), 0);
+        EXPECT_EQ(run(structureView::CalendarYear, c.bpid), 0);
         ASSERT_EQ(graph.UBound(1), 3);
         ASSERT_EQ(graph.UBound(2), 3);
         for (int a = 1; a <= 3; ++a)
@@ -146,7 +164,7 @@ TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimi
     // one tree standing after the intervention in every survey (the header's k12).
     gBestand.BArtDMax(1) = 50.0f;
     gBestand.STKGrenze(4) = 50;
-    run(1, 1);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     for (int a = 1; a <= 3; ++a)
         EXPECT_EQ(graph(a, 3).y, 1.0) << a;
     // One class group holds its first and its last class: 10 to 30 cm in 1985 is Fi 10, 18, 26 cm and
@@ -156,7 +174,7 @@ TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimi
     for (const auto &[first, last, trees] : groups) {
         gBestand.STKGrenze(1) = first;
         gBestand.STKGrenze(2) = last;
-        run(1, 1);
+        run(structureView::CalendarYear, structureParameter::TreeCount);
         EXPECT_EQ(graph(1, 1).y, trees) << first << "-" << last;
     }
 }
@@ -167,16 +185,16 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
     gProgSet.bxInHektar = vbTrue;
     for (int a = 1; a <= 3; ++a)
         gBestand.Feldgroesse(a) = 0.5f;
-    run(1, 1);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     EXPECT_EQ(graph(1, 1).y, 12.0);
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     EXPECT_NEAR(graph(1, 1).y, 1.0, tolerance); // sum of 0.2 and 0.3 per plot
     EXPECT_NEAR(graph(3, 3).y, 0.8, tolerance);
     onlySpecies("Fi");
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance); // their mean
     // Rates stay as they are.
-    run(1, 10);
+    run(structureView::CalendarYear, structureParameter::HarvestRate);
     EXPECT_NEAR(graph(1, 1).y, 1.75, tolerance);
 
     // When the stem numbers cannot be converted (beyond the 16-bit range) the harvest stays per plot too.
@@ -184,7 +202,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
     for (int a = 1; a <= 3; ++a)
         gBestand.Feldgroesse(a) = 0.0001f;
     scriptedDialogs().answerError(1);
-    run(1, 8);
+    run(structureView::CalendarYear, structureParameter::AnnualHarvest);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_NEAR(graph(1, 1).y, 0.5, tolerance);
 }
@@ -194,7 +212,7 @@ TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
 
 struct DiameterCase
 {
-    std::int16_t bpid;
+    structureParameter::Parameter bpid;
     bool pooled;
     std::array<double, 12> y; // survey 2, classes 1..12
     std::array<double, 12> leaving; // gBSAWerte of survey 2
@@ -207,40 +225,73 @@ TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
     // period in the parameter's unit (Fi's one 26 cm tree: 7.853975e-5 * 676 = 0.053092871 m^2); the
     // ranges cover all three surveys. Recomputed independently from the header's values.
     const DiameterCase cases[] = {
-        {1, true, {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 5}},
-        {2,
+        {structureParameter::TreeCount,
          true,
-         {0, 0.0314159, 0.030787582, 0, 0, 0.106185742, 0.070685775, 0, 0, 0, 0, 0.196349375},
-         {0, 0.007853975, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.0157079492, 0.196349382}},
-        {3, true, {0, 0.56, 0.03, 0, 0, 0.35, 0.07, 0, 0, 0, 0, 0.2}, {}, {6, 50, 0.03, 0.62}},
-        {6,
+         {0, 4, 2, 0, 0, 2, 1, 0, 0, 0, 0, 1},
+         {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         {6, 50, 1, 5}},
+        {structureParameter::BasalArea,
          true,
-         {0, 0.21, 0.2, 0, 0, 1, 0.8, 0, 0, 0, 0, 2},
-         {0, 0.06, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.1, 2}},
-        {7, true, {0, 1.25, 0.3, 0, 0, 0.35, 0.45, 0, 0, 0, 0, 0.25}, {}, {6, 50, 0.2, 1.25}},
-        {8, true, {0, 0.25, 0, 0, 0, 0.3, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.1, 0.4}},
-        {9, true, {0, 3.3, 4, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 4}},
-        {10, true, {0, 1.5, 0, 0, 0, 1.2, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.8, 3}},
-        {1, false, {0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {6, 50, 1, 3}},
-        {2,
+         {structureParameter::None, 0.0314159, 0.030787582, 0, 0, 0.106185742, 0.070685775, 0, 0, 0, 0,
+          0.196349375},
+         {structureParameter::None, 0.007853975, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.0157079492, 0.196349382}},
+        {structureParameter::CumulativeBasalArea,
+         true,
+         {0, 0.56, 0.03, 0, 0, 0.35, 0.07, 0, 0, 0, 0, 0.2},
+         {},
+         {6, 50, 0.03, 0.62}},
+        {structureParameter::Volume,
+         true,
+         {structureParameter::None, 0.21, 0.2, 0, 0, 1, 0.8, 0, 0, 0, 0, 2},
+         {structureParameter::None, 0.06, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.1, 2}},
+        {structureParameter::DiameterIncrement,
+         true,
+         {0, 1.25, 0.3, 0, 0, 0.35, 0.45, 0, 0, 0, 0, 0.25},
+         {},
+         {6, 50, 0.2, 1.25}},
+        {structureParameter::AnnualHarvest,
+         true,
+         {0, 0.25, 0, 0, 0, 0.3, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.1, 0.4}},
+        {structureParameter::IngrowthRate,
+         true,
+         {0, 3.3, 4, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.5, 4}},
+        {structureParameter::HarvestRate,
+         true,
+         {0, 1.5, 0, 0, 0, 1.2, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.8, 3}},
+        {structureParameter::TreeCount,
          false,
-         {0, 0.023561925, 0, 0, 0, 0.106185742, 0, 0, 0, 0, 0, 0.196349375},
-         {0, 0, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.0157079492, 0.196349382}},
-        {6,
+         {0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1},
+         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         {6, 50, 1, 3}},
+        {structureParameter::BasalArea,
          false,
-         {0, 0.15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2},
-         {0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
-         {6, 50, 0.1, 2}},
-        {9, false, {0, 2.5, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0}, {}, {6, 50, 0.5, 2.5}},
+         {structureParameter::None, 0.023561925, 0, 0, 0, 0.106185742, 0, 0, 0, 0, 0, 0.196349375},
+         {structureParameter::None, 0, 0, 0, 0, 0.053092871, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.0157079492, 0.196349382}},
+        {structureParameter::Volume,
+         false,
+         {structureParameter::None, 0.15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2},
+         {structureParameter::None, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {structureParameter::Volume, 50, 0.1, 2}},
+        {structureParameter::IngrowthRate,
+         false,
+         {0, 2.5, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0},
+         {},
+         {6, 50, 0.5, 2.5}},
     };
     for (const DiameterCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "parameter " << c.bpid << (c.pooled ? " pooled" : " Fi"));
         gProgSet.bBArtGruppen = c.pooled ? vbTrue : vbFalse;
         gProgSet.sBArt = QStringLiteral("Fi");
-        EXPECT_EQ(run(2, c.bpid), 0);
+        EXPECT_EQ(run(structureView::Diameter, c.bpid), 0);
         ASSERT_EQ(graph.UBound(1), 3);
         ASSERT_EQ(graph.UBound(2), 12);
         ASSERT_EQ(gBSAWerte.UBound(2), 12);
@@ -256,16 +307,16 @@ TEST_F(StructureAnalysis, OverDiameterPerClassWithTheLeavingStock)
 
     // The leaving stock stays until the next run over diameter.
     gProgSet.bBArtGruppen = vbTrue;
-    run(2, 1);
-    run(1, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
+    run(structureView::CalendarYear, structureParameter::TreeCount);
     EXPECT_EQ(gBSAWerte(2, 2), 1.0);
-    run(2, 7);
+    run(structureView::Diameter, structureParameter::DiameterIncrement);
     EXPECT_EQ(gBSAWerte(2, 2), 0.0);
 
     // With the selected survey only, one series.
     gProgSet.bAufnAktuell = vbTrue;
     giAufnAktuell = 2;
-    run(2, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
     EXPECT_EQ(gnGraphReihen, 2);
 }
 
@@ -278,7 +329,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
     gAnalyseWahl.aktBArt = QStringLiteral("Fi");
     const double heights[] = {5.40276936, 10.0773294, 13.4798689, 15.9525459, 17.8046249, 19.2354117,
                               20.3707614, 21.2921879, 22.0542444, 22.6946137, 23.2400767, 23.7101509};
-    EXPECT_EQ(run(2, 4), 0);
+    EXPECT_EQ(run(structureView::Diameter, structureParameter::Height), 0);
     EXPECT_EQ(gStatusFlags.bHkurveOK, vbTrue);
     for (int s = 1; s <= 12; ++s) {
         EXPECT_NEAR(graph(1, s).y, heights[s - 1], tolerance) << s;
@@ -287,7 +338,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
     }
     expectRanges({6, 50, 5.40276957, 23.7101517});
 
-    run(2, 5);
+    run(structureView::Diameter, structureParameter::HeightDiameterRatio);
     for (int s = 1; s <= 12; ++s) {
         EXPECT_NEAR(graph(1, s).y, heights[s - 1] / (2 + 4 * s) * 100.0, 1e-5) << s;
         EXPECT_EQ(graph(2, s).y, 0.0) << s;
@@ -296,7 +347,7 @@ TEST_F(StructureAnalysis, HeightsAndHdFromTheStoredCurvesOfTheChosenSpecies)
 
     // Curves marked as present but held for no survey of this field are read again, not indexed beyond.
     gHkFunktion.Erase();
-    run(2, 4);
+    run(structureView::Diameter, structureParameter::Height);
     EXPECT_NEAR(graph(1, 2).y, heights[1], tolerance);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
@@ -316,12 +367,12 @@ protected:
 
 TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
 {
-    for (std::int16_t kind : {1, 3}) {
+    for (const structureView::View kind : {structureView::CalendarYear, structureView::Interrelation}) {
         SCOPED_TRACE(kind);
         scriptedDialogs().answerMsgBox(vbOK);
         gBSAXMin = 5.0;
         gStatusFlags.bBerechnet = vbFalse;
-        EXPECT_EQ(run(kind, 1), 1);
+        EXPECT_EQ(run(kind, structureParameter::TreeCount), 1);
         const auto &box = scriptedDialogs().msgBoxes().back();
         EXPECT_EQ(box.prompt,
                   QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"));
@@ -335,24 +386,24 @@ TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
 
 TEST_F(OneSurvey, LeavingTreesAreTheHarvestedOnesPerPlotAndPerHectare)
 {
-    EXPECT_EQ(run(2, 1), 0);
+    EXPECT_EQ(run(structureView::Diameter, structureParameter::TreeCount), 0);
     EXPECT_EQ(graph(1, 2).y, 5.0);
     EXPECT_EQ(gBSAWerte(1, 2), 1.0); // Fi's harvested tree
     EXPECT_EQ(gBSAWerte(1, 6), 0.0); // the dead tree of the period does not count here
-    run(2, 10);
+    run(structureView::Diameter, structureParameter::HarvestRate);
     EXPECT_EQ(graph(1, 2).y, 1.0);
 
     // 0.5 ha: the leaving stock and parameter 10 in trees per hectare like the stand; rates unchanged.
     gProgSet.bxInHektar = vbTrue;
     gBestand.Feldgroesse(1) = 0.5f;
-    run(2, 1);
+    run(structureView::Diameter, structureParameter::TreeCount);
     EXPECT_EQ(graph(1, 2).y, 10.0);
     EXPECT_EQ(gBSAWerte(1, 2), 2.0);
-    run(2, 6);
+    run(structureView::Diameter, structureParameter::Volume);
     EXPECT_NEAR(gBSAWerte(1, 2), 2 * 0.05, tolerance);
-    run(2, 10);
+    run(structureView::Diameter, structureParameter::HarvestRate);
     EXPECT_EQ(graph(1, 2).y, 2.0);
-    run(2, 9);
+    run(structureView::Diameter, structureParameter::IngrowthRate);
     EXPECT_NEAR(graph(1, 2).y, 2.5, tolerance);
 }
 
@@ -393,7 +444,7 @@ TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
         SCOPED_TRACE(testing::Message() << "x " << c.xWert << " y " << c.yWert);
         gAnalyseWahl.xWert = c.xWert;
         gAnalyseWahl.yWert = c.yWert;
-        EXPECT_EQ(run(3, 0), 0);
+        EXPECT_EQ(run(structureView::Interrelation, structureParameter::None), 0);
         ASSERT_EQ(graph.UBound(1), 4);
         ASSERT_EQ(graph.UBound(2), 3 * 12 * 3);
         EXPECT_NEAR(graph(2, 1).x, c.first.x, tolerance);
@@ -414,7 +465,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     // Below Fi's 50 cm class, which the strongest class keeps all the same.
     gBestand.STKGrenze(4) = 40;
     gBestand.BArtDMax(1) = 40.0f;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     const xyDat middle[] = {{26, 0.35}, {30, 0}, {34, 0}, {38, 0}, {42, 0}, {46, 0}, {26, 0}, {30, 0.45}};
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(graph(2, n).x, middle[n - 1].x) << n;
@@ -428,7 +479,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
 
     // Constant axes: the ranges of all surveys.
     gAnalyseWahl.XYScale = 2;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     EXPECT_EQ(gnGraphPunkte, 13);
     expectRanges({6, 50, 0.2, 0.7});
 
@@ -436,7 +487,7 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     gAnalyseWahl.XYScale = 1;
     gAnalyseWahl.AufnJahrAnf = 2000;
     gAnalyseWahl.AufnJahrEnd = 1985;
-    run(3, 0);
+    run(structureView::Interrelation, structureParameter::None);
     EXPECT_EQ(gnGraphPunkte, 0);
     EXPECT_EQ(graph(1, 1), xyDat {});
     expectRanges({99999, 0, 99999, 0});
@@ -466,7 +517,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     gAnalyseWahl.LorenzBasis = 1;
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(3) = 7.0;
-    EXPECT_EQ(run(4, 0), 0);
+    EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
     const xyDat curve[] = {{0, 0},
                            {54.545454545, 10.570823887},
                            {63.636363636, 16.279069029},
@@ -489,14 +540,14 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     // By volume, the H value.
     gAnalyseWahl.LorenzBasis = 2;
     gAnalyseWahl.LorenzModus = 1;
-    run(4, 0);
+    run(structureView::Homogeneity, structureParameter::None);
     EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 7.96680497925311, 1e-9);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 7.862573518863864, 1e-9);
 
     // Another mode forms no index and leaves none from before.
     gAnalyseWahl.LorenzModus = 3;
-    run(4, 0);
+    run(structureView::Homogeneity, structureParameter::None);
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
 }
 
@@ -508,7 +559,7 @@ TEST_F(StructureAnalysis, LorenzCurveStopsAtASurveyWithoutTrees)
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(2) = 0.5;
     scriptedDialogs().answerMsgBox(vbOK);
-    EXPECT_EQ(run(4, 0), 1);
+    EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 1);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
               QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der "

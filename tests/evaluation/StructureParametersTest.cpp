@@ -44,7 +44,7 @@ protected:
         gProgSet.sBArt = QStringLiteral("Fi");
     }
 
-    double parameter(std::int16_t species, std::int16_t bpid)
+    double parameter(std::int16_t species, structureParameter::Parameter bpid)
     {
         return FnBPDatGet(1, species, 6, bpid, stand, periods);
     }
@@ -55,26 +55,29 @@ protected:
 
 TEST_F(StructureParameters, StandBeforeOrAfterTheIntervention)
 {
-    EXPECT_EQ(parameter(1, 1), 3.0);
-    EXPECT_NEAR(parameter(1, 2), 3 * 7.853975e-5 * 26 * 26, 1e-12);
-    EXPECT_NEAR(parameter(1, 6), 1.5, 1e-12);
+    EXPECT_EQ(parameter(1, structureParameter::TreeCount), 3.0);
+    EXPECT_NEAR(parameter(1, structureParameter::BasalArea), 3 * 7.853975e-5 * 26 * 26, 1e-12);
+    EXPECT_NEAR(parameter(1, structureParameter::Volume), 1.5, 1e-12);
     gProgSet.bnBHDvDf = vbTrue;
-    EXPECT_EQ(parameter(1, 1), 5.0);
-    EXPECT_NEAR(parameter(1, 6), 2.5, 1e-12);
+    EXPECT_EQ(parameter(1, structureParameter::TreeCount), 5.0);
+    EXPECT_NEAR(parameter(1, structureParameter::Volume), 2.5, 1e-12);
     // Volumes only for the species that counts; stem numbers and basal area for every species.
-    EXPECT_EQ(parameter(2, 6), 0.0);
-    EXPECT_EQ(parameter(2, 1), 5.0);
+    EXPECT_EQ(parameter(2, structureParameter::Volume), 0.0);
+    EXPECT_EQ(parameter(2, structureParameter::TreeCount), 5.0);
     EXPECT_EQ(FniVGet(1, 2, 6, periods), 0.0);
 }
 
 TEST_F(StructureParameters, HarvestByTheNumberOfSurveys)
 {
-    EXPECT_NEAR(parameter(1, 10), 0.8, 1e-12);
-    EXPECT_EQ(parameter(1, 11), 2.0); // harvested and dead in the period
+    EXPECT_NEAR(parameter(1, structureParameter::HarvestRate), 0.8, 1e-12);
+    EXPECT_EQ(parameter(1, structureParameter::LeavingTrees), 2.0); // harvested and dead in the period
     gBestand.nAufn = 1;
-    EXPECT_EQ(parameter(1, 10), 2.0); // harvested at the survey
-    EXPECT_EQ(parameter(1, 11), 2.0);
-    for (std::int16_t bpid : {4, 5, 12})
+    EXPECT_EQ(parameter(1, structureParameter::HarvestRate), 2.0); // harvested at the survey
+    EXPECT_EQ(parameter(1, structureParameter::LeavingTrees), 2.0);
+    // Heights and h/d come from the height curves, and a number no parameter has gives 0 as well.
+    for (const structureParameter::Parameter bpid :
+         {structureParameter::Height, structureParameter::HeightDiameterRatio,
+          structureParameter::Parameter(12)})
         EXPECT_EQ(parameter(1, bpid), 0.0) << bpid;
 }
 

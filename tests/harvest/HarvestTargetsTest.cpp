@@ -150,7 +150,7 @@ TEST_F(Objective, VolumeReferenceTakesTheSingleTreeVolumes)
     gBArtVolDat.ReDim(0, 2);
     gBArtVolDat(2).vStuf(7) = 0.75;
     EXPECT_DOUBLE_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 7.5);
-    gPlanParameter.gwBezug = 3;
+    gPlanParameter.gwBezug = stockReference::Reference(3);
     EXPECT_EQ(evaluate(7, {0, 0, 0, 0, 0, 0, 2.0}), 0.0);
 }
 

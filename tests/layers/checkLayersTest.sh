@@ -89,6 +89,49 @@ src/charts/Angle.cpp:3: #include <../src/harvest/PlanRecords.h> nennt einen Head
 check src/charts/Macro.cpp '#define WINDOW "charts/windows/frmOlectra.h"
 #include WINDOW' \
   'src/charts/Macro.cpp:2: #include WINDOW nennt den Header nicht in Anführungszeichen oder spitzen Klammern'
+# Other spellings of an include: each is refused, a split one under its first line.
+check src/charts/Spelling.cpp '#import "harvest/PlanRecords.h"
+%:include "harvest/PlanRecords.h"
+ %: include "charts/Same.h"
+#include_next <QString>' \
+  'src/charts/Spelling.cpp:1: #import "harvest/PlanRecords.h" ist kein schlichtes #include
+src/charts/Spelling.cpp:2: %:include "harvest/PlanRecords.h" ist kein schlichtes #include
+src/charts/Spelling.cpp:3: %: include "charts/Same.h" ist kein schlichtes #include
+src/charts/Spelling.cpp:4: #include_next <QString> ist kein schlichtes #include'
+check src/charts/Split.cpp '#include "charts/Same.h"
+#inc\
+lude "harvest/PlanRecords.h"
+#include \
+  "charts/Same.h"
+// a comment that goes on \
+#include "harvest/PlanRecords.h"' \
+  'src/charts/Split.cpp:2: #include "harvest/PlanRecords.h" ist über 2 Zeilen verteilt
+src/charts/Split.cpp:4: #include   "charts/Same.h" ist über 2 Zeilen verteilt'
+
+# A path through a symbolic link is ranked where it leads; one that leads out of the tree is refused.
+check_links() {
+  local expected=$1 out status
+  rm -rf "${tree:?}"/*
+  mkdir -p "$tree"/src/{charts,harvest} "$tree"/outside
+  touch "$tree"/src/harvest/PlanRecords.h "$tree"/src/charts/Same.h "$tree"/outside/Far.h
+  ln -s ../harvest "$tree"/src/charts/plans
+  ln -s ../../outside "$tree"/src/charts/far
+  ln -s ../charts "$tree"/src/harvest/shown
+  printf '%s\n' '#include "charts/plans/PlanRecords.h"' '#include "charts/far/Far.h"' >"$tree"/src/charts/Link.cpp
+  printf '%s\n' '#include "harvest/shown/Same.h"' >"$tree"/src/harvest/Down.cpp
+  out=$("$script" "$tree")
+  status=$?
+  if [[ $out != "$expected" ]] || ((status != 1)); then
+    echo "FAILED: the symbolic links reported (exit $status):
+$out
+expected:
+$expected"
+    failures=1
+  fi
+}
+check_links 'src/charts/Link.cpp:1: #include "charts/plans/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Link.cpp:2: #include "charts/far/Far.h" führt über einen Verweis aus dem Baum'
+
 # A name without a folder that is not beside the file is found elsewhere on the include path.
 check src/charts/Elsewhere.cpp '#include "Same.h"
 #include "PlanRecords.h"' \

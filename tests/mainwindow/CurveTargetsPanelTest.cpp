@@ -28,7 +28,7 @@ protected:
     }
 
     // The shown target panel and the species choice ("Gruppen" 1, "Einzeln" 2).
-    void panel(std::int16_t view, int grouping)
+    void panel(resultView::View view, int grouping)
     {
         w.xPlanParameter.iAnsicht = view;
         selectQuietly(w.OptBArtGruppen, grouping);
@@ -50,7 +50,7 @@ TEST_F(CurveTargets, TargetRuleForOneSpecies)
 {
     struct Case
     {
-        std::int16_t view;
+        resultView::View view;
         const char *typed;
         float stored;
         const char *boxAfter;
@@ -58,28 +58,28 @@ TEST_F(CurveTargets, TargetRuleForOneSpecies)
         std::int16_t code;
     };
     const Case cases[] = {
-        {1, "", 45.0f, "45", 45.0f, 0}, // an empty box shows the stored target
-        {1, "", 27.3f, "27,3", 27.3f, 0},
-        {1, "", 0.0f, "", 0.0f, 1}, // nothing anywhere
-        {1, "50", 45.0f, "50", 50.0f, 0}, // a typed value replaces the stored one
-        {1, "50", 0.0f, "50", 50.0f, 0},
-        {1, ".", 0.0f, ".", 0.0f, 1}, // no number counts as empty, no error window
-        {1, ".", 45.0f, "45", 45.0f, 0},
+        {resultView::SurveyEvaluation, "", 45.0f, "45", 45.0f, 0}, // an empty box shows the stored target
+        {resultView::SurveyEvaluation, "", 27.3f, "27,3", 27.3f, 0},
+        {resultView::SurveyEvaluation, "", 0.0f, "", 0.0f, 1}, // nothing anywhere
+        {resultView::SurveyEvaluation, "50", 45.0f, "50", 50.0f, 0}, // a typed value replaces the stored one
+        {resultView::SurveyEvaluation, "50", 0.0f, "50", 50.0f, 0},
+        {resultView::SurveyEvaluation, ".", 0.0f, ".", 0.0f, 1}, // no number counts as empty, no error window
+        {resultView::SurveyEvaluation, ".", 45.0f, "45", 45.0f, 0},
         // The harvest's empty box is no fault: the species has no target diameter of its own.
-        {2, "", 0.0f, "", 0.0f, 0},
-        {2, "", 38.0f, "38", 38.0f, 0},
-        {2, "41.5", 38.0f, "41.5", 41.5f, 0},
+        {resultView::HarvestPlan, "", 0.0f, "", 0.0f, 0},
+        {resultView::HarvestPlan, "", 38.0f, "38", 38.0f, 0},
+        {resultView::HarvestPlan, "41.5", 38.0f, "41.5", 41.5f, 0},
         // A diameter outside 30 to 120 cm is refused and stored nowhere.
-        {2, "25", 38.0f, "25", 38.0f, 3},
-        {2, "120,5", 0.0f, "120,5", 0.0f, 3},
+        {resultView::HarvestPlan, "25", 38.0f, "25", 38.0f, 3},
+        {resultView::HarvestPlan, "120,5", 0.0f, "120,5", 0.0f, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.view << " '" << c.typed << "' " << c.stored);
         if (c.code == 3)
             scriptedDialogs().answerMsgBox();
         panel(c.view, 2);
-        CheckBox *check = c.view == 1 ? w.CheckBHD : w.CheckNTZBHD;
-        TextBox *box = c.view == 1 ? w.TxtZielBHD : w.TxtNTZZBHD;
+        CheckBox *check = c.view == resultView::SurveyEvaluation ? w.CheckBHD : w.CheckNTZBHD;
+        TextBox *box = c.view == resultView::SurveyEvaluation ? w.TxtZielBHD : w.TxtNTZZBHD;
         check->setValue(CheckBox::Checked);
         box->setText(QString::fromLatin1(c.typed));
         p.ZielBHD(2) = c.stored;
@@ -100,12 +100,12 @@ TEST_F(CurveTargets, TargetRuleForOneSpecies)
 TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
 {
     // Curve: a value for the species, or for all species together.
-    panel(1, 2);
+    panel(resultView::SurveyEvaluation, 2);
     w.CheckGV->setValue(CheckBox::Checked);
     p.ZielGV(2) = 12.0f;
     EXPECT_EQ(add(), 0);
     EXPECT_EQ(w.TxtZielGV->text(), QStringLiteral("12"));
-    panel(1, 1);
+    panel(resultView::SurveyEvaluation, 1);
     w.TxtZielGV->setText(QStringLiteral("20"));
     EXPECT_EQ(add(), 0);
     EXPECT_FLOAT_EQ(p.ZielGVSumme, 20.0f);
@@ -125,7 +125,7 @@ TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
 
     // Harvest: the stand target by the same rule; nothing typed and nothing stored is no target (the run
     // asks for a ticked one).
-    panel(2, 1);
+    panel(resultView::HarvestPlan, 1);
     w.CheckNTZGV->setValue(CheckBox::Checked);
     p.ZielGVSumme = 0.0f;
     EXPECT_EQ(add(), 0);
@@ -133,7 +133,7 @@ TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
     w.TxtNTZZV->setText(QStringLiteral("300"));
     EXPECT_EQ(add(), 0);
     EXPECT_FLOAT_EQ(p.ZielGVSumme, 300.0f);
-    panel(2, 2);
+    panel(resultView::HarvestPlan, 2);
     w.TxtNTZZV->setText(QString());
     p.ZielGV(2) = 0.0f;
     EXPECT_EQ(add(), 0);
@@ -149,7 +149,7 @@ TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
               QStringLiteral("Zielvorgabe zu groß ! Erlaubt sind Werte von 10 bis 500 m³/ha."));
 
     // No target panel shown: nothing.
-    panel(0, 2);
+    panel(resultView::None, 2);
     w.TxtNTZZV->setText(QString());
     p.ZielGV(2) = 0.0f;
     EXPECT_EQ(add(), 0);
@@ -157,7 +157,7 @@ TEST_F(CurveTargets, ValuesForOneSpeciesOrTheStandAndTheLastMissingBoxWins)
 
 TEST_F(CurveTargets, HarvestDiametersOfAllSpecies)
 {
-    panel(2, 1);
+    panel(resultView::HarvestPlan, 1);
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     // An empty box takes the first stored diameter; later species without one take it too.
     p.ZielBHD(1) = 0.0f;
@@ -186,7 +186,7 @@ TEST_F(CurveTargets, HarvestDiametersOfAllSpecies)
 
 TEST_F(CurveTargets, UpdateBeforeAHarvestRun)
 {
-    panel(2, 2);
+    panel(resultView::HarvestPlan, 2);
     w.CombBArt->setText(QStringLiteral("Bu"));
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     w.CheckNTZGV->setValue(CheckBox::Checked);
@@ -201,7 +201,7 @@ TEST_F(CurveTargets, UpdateBeforeAHarvestRun)
 
     // The species is matched exactly; all species together take the diameter and the stand value.
     w.CombBArt->setText(QStringLiteral("fi"));
-    panel(2, 1);
+    panel(resultView::HarvestPlan, 1);
     w.TxtNTZZV->setText(QStringLiteral("250"));
     w.PlwkZielvorgabeUpdate();
     EXPECT_EQ(w.kBArt, 3);
@@ -220,7 +220,7 @@ TEST_F(CurveTargets, UpdateBeforeAHarvestRun)
     EXPECT_EQ(p.bZielBHDFest, vbFalse);
 
     // On the curve panel a stored diameter is kept, a stored value replaced, no flag touched.
-    panel(1, 2);
+    panel(resultView::SurveyEvaluation, 2);
     w.CombBArt->setText(QStringLiteral("Ta"));
     p.ZielBHD(2) = 40.0f;
     p.ZielGV(2) = 10.0f;

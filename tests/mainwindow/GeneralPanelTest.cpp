@@ -272,19 +272,19 @@ TEST(GeneralPanel, UnitLabelsFollowTheReferenceAreaInTheShownTargetPanel)
     struct Case
     {
         const char *name;
-        std::int16_t iAnsicht;
+        resultView::View iAnsicht;
         int reference; // OptGV for harvest targets, OptGVBezug for curve targets
         int area; // OptInHektar chosen
         QStringList shown;
     };
     const Case cases[] = {
-        {"harvest, basal area per hectare", 2, 1, 1, {"LblNTZ_1 (m²/ha)"}},
-        {"harvest, basal area per stand", 2, 1, 2, {"LblNTZ_2 (m²)"}},
-        {"harvest, volume per stand", 2, 2, 2, {"LblNTZ_4 (m³)"}},
-        {"curve, volume per hectare", 1, 2, 1, {"LblEinheit_3 (m³/ha)"}},
-        {"curve, volume per stand", 1, 2, 2, {"LblEinheit_4 (m³)"}},
-        {"curve, basal area per stand", 1, 1, 2, {"LblEinheit_2 (m²)"}},
-        {"no target panel", 0, 1, 2, {}},
+        {"harvest, basal area per hectare", resultView::HarvestPlan, 1, 1, {"LblNTZ_1 (m²/ha)"}},
+        {"harvest, basal area per stand", resultView::HarvestPlan, 1, 2, {"LblNTZ_2 (m²)"}},
+        {"harvest, volume per stand", resultView::HarvestPlan, 2, 2, {"LblNTZ_4 (m³)"}},
+        {"curve, volume per hectare", resultView::SurveyEvaluation, 2, 1, {"LblEinheit_3 (m³/ha)"}},
+        {"curve, volume per stand", resultView::SurveyEvaluation, 2, 2, {"LblEinheit_4 (m³)"}},
+        {"curve, basal area per stand", resultView::SurveyEvaluation, 1, 2, {"LblEinheit_2 (m²)"}},
+        {"no target panel", resultView::None, 1, 2, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

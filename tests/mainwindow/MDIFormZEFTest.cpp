@@ -157,7 +157,8 @@ TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
         else
             EXPECT_EQ(w.mnuDatei->member(i)->text(), datei[i - 1]) << i;
     }
-    EXPECT_EQ(w.mnuBSA->member(4)->text(), QString::fromUtf8("Bestandeshomogenität"));
+    EXPECT_EQ(w.mnuBSA->member(structureView::Homogeneity)->text(),
+              QString::fromUtf8("Bestandeshomogenität"));
     EXPECT_EQ(w.mnuDarstellen->member(2)->text(), QStringLiteral("Tabelle"));
     EXPECT_TRUE(w.mnuNTZPlanung->menu() == nullptr); // acts when clicked itself
 }
@@ -248,7 +249,7 @@ TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
         gProgSet.DMin = 6.0f;
         gProgSet.BHDk = 4;
         w.CombBArt->addItem(QStringLiteral("alt"));
-        w.OptBSA->member(3)->setChecked(true);
+        w.OptBSA->member(structureView::Interrelation)->setChecked(true);
 
         w.obflBSAAktiv();
 
@@ -335,7 +336,7 @@ TEST(MDIFormZEF, CancelHidesThePanelsAndKeepsTheWorkingCopies)
 
 TEST(MDIFormZEF, ClickOnTheParameterFrameDisablesSurveySteppingBeyondView1)
 {
-    for (std::int16_t view : {structureView::CalendarYear, structureView::Diameter}) {
+    for (const structureView::View view : {structureView::CalendarYear, structureView::Diameter}) {
         MDIFormZEF w;
         w.show();
         gAnalyseWahl.BSAIndex = view;

@@ -209,7 +209,7 @@ TEST(GenParameterFolge, ARunWithAnotherWidthDerivesItsStandTablesOnTheNewGrid)
     gProgSet.KeyiModell = planningMode::StructureAnalysis;
     AnalysisOnly computations;
     MDIFormZEF w;
-    w.mnuBSA->member(2)->trigger();
+    w.mnuBSA->member(structureView::Diameter)->trigger();
     const auto classesStored = [] {
         Connection c;
         c.setDatabasePath(programFile(dbtZEFFileName));
@@ -240,7 +240,7 @@ TEST(GenParameterFolge, ARunWithAnotherWidthDerivesItsStandTablesOnTheNewGrid)
 class BSAParameterCheckTest : public ::testing::Test
 {
 protected:
-    std::int16_t check(std::int16_t view)
+    std::int16_t check(structureView::View view)
     {
         w.xAnalyseWahl.BSAIndex = view;
         std::int16_t ErrIn = 7;
@@ -274,7 +274,7 @@ TEST_F(BSAParameterCheckTest, OwnStrengthClassLimits)
             gBestand.STKGrenze(i) = c.limits[i - 1];
         gBestand.nSTK = 1;
 
-        EXPECT_EQ(check(1), c.message.isEmpty() ? 0 : 1);
+        EXPECT_EQ(check(structureView::CalendarYear), c.message.isEmpty() ? 0 : 1);
         EXPECT_EQ(dialogs.prompts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
         EXPECT_EQ(gBestand.nSTK, 3); // also after a failure
         EXPECT_EQ(w.xAnalyseWahl.dStufArt, 3);
@@ -292,7 +292,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.CombStufEnd[1]->setText(QStringLiteral("."));
     w.xAnalyseWahl.StufEnd = 50;
     gBestand.nSTK = 7;
-    EXPECT_EQ(check(1), 0);
+    EXPECT_EQ(check(structureView::CalendarYear), 0);
     EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Volume);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, 2);
     EXPECT_EQ(w.xAnalyseWahl.dStufScale, 2);
@@ -307,14 +307,14 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     selectQuietly(w.OptHWert, 1);
     w.CombBArt->setText(QStringLiteral("Ta"));
     w.xAnalyseWahl.AufnJahr = 1990;
-    EXPECT_EQ(check(2), 0);
+    EXPECT_EQ(check(structureView::Diameter), 0);
     EXPECT_EQ(w.xAnalyseWahl.XYScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
     EXPECT_EQ(w.xAnalyseWahl.HWert, 1);
     EXPECT_EQ(w.xAnalyseWahl.aktBArt, QStringLiteral("Ta"));
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1990);
     w.CombAufnJahr[1]->setText(QStringLiteral("2000"));
-    EXPECT_EQ(check(2), 0);
+    EXPECT_EQ(check(structureView::Diameter), 0);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 2000);
 
     // View 3: one survey sets all three years.
@@ -324,7 +324,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.OptwsXYScale->setValue(2, true);
     w.OptAufanhme->setValue(1, true);
     w.CombAufnJahr[2]->setText(QStringLiteral("1995"));
-    EXPECT_EQ(check(3), 0);
+    EXPECT_EQ(check(structureView::Interrelation), 0);
     EXPECT_EQ(w.xAnalyseWahl.xWert, 3);
     EXPECT_EQ(w.xAnalyseWahl.yWert, 5);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, 1);
@@ -338,13 +338,13 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.OptHomoID->setValue(2, true);
     w.Opthmo->setValue(2, true);
     w.CombAufnJahr[3]->setText(QStringLiteral("1985"));
-    EXPECT_EQ(check(4), 0);
+    EXPECT_EQ(check(structureView::Homogeneity), 0);
     EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
     EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 2);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1985);
     w.Opthmo->setValue(1, true);
     w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
-    EXPECT_EQ(check(5), 0);
+    EXPECT_EQ(check(structureView::Curve), 0);
     EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::StructureAnalysis);
     EXPECT_EQ(w.xProgSet.bPlwKurve, vbTrue);
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
@@ -370,14 +370,14 @@ TEST_F(BSAParameterCheckTest, InterrelationNeedsItsSurveyYears)
         w.CombAufnJahrAnf->setText(QString::fromLatin1(c.first));
         w.CombAufnJahrEnd->setText(QString::fromLatin1(c.last));
         scriptedDialogs().answerMsgBox();
-        EXPECT_EQ(check(3), 1);
+        EXPECT_EQ(check(structureView::Interrelation), 1);
         EXPECT_EQ(scriptedDialogs().prompts().constLast(), QStringLiteral(" Aufnahmejahr bitte auswählen"));
     }
     // A range in any order is taken as it stands.
     selectQuietly(w.OptAufanhme, 2);
     w.CombAufnJahrAnf->setText(QStringLiteral("2000"));
     w.CombAufnJahrEnd->setText(QStringLiteral("1990"));
-    EXPECT_EQ(check(3), 0);
+    EXPECT_EQ(check(structureView::Interrelation), 0);
     EXPECT_EQ(w.xAnalyseWahl.bAufnEinzeln, vbFalse);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahrAnf, 2000);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahrEnd, 1990);

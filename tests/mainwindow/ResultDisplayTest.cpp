@@ -79,7 +79,7 @@ protected:
     }
 
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
-    void planRun(std::int16_t iAnsicht)
+    void planRun(resultView::View iAnsicht)
     {
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
         gProgSet.Darstellung = 1;
@@ -185,7 +185,7 @@ TEST_F(ResultDisplay, SteppingAStructureTableShowsTheTableOfTheNewSurvey)
 
 TEST_F(ResultDisplay, SteppingWithoutAPlanShownReloadsTheChartOnly)
 {
-    planRun(1);
+    planRun(resultView::SurveyEvaluation);
     redraw();
     giAufnAktuell = 2;
     for (const char *k : {"ZR", "VW"}) {
@@ -203,7 +203,7 @@ TEST_F(ResultDisplay, PlanTableTitlesNameThePeriodsYears)
 {
     gBestand.KeyFeld = QStringLiteral("F1");
     gBestand.AufnDatum(3) = Date::fromYmd(2004, 6, 1);
-    planRun(2);
+    planRun(resultView::HarvestPlan);
     w.NTZTabDarstellen();
     ASSERT_NE(tableWindow(), nullptr);
     EXPECT_EQ(tableWindow()->TxtTitel->text(), QStringLiteral("F1 - (2004 -> 2009)"));
@@ -311,7 +311,7 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
     struct Case
     {
         const char *key;
-        std::int16_t committedMode;
+        planningMode::Mode committedMode;
         bool disabled;
     };
     for (const Case c : {Case {"BSA", planningMode::HarvestPlanning, true},
@@ -487,7 +487,7 @@ TEST_F(ResultDisplay, SaveFailuresOfAPrintToAFileAreToldPlainlyAndLeaveNoFile)
 // After a harvest run the plan is the view shown (iAnsicht 2): "Save" copies the plan, as the menu does.
 TEST_F(ResultDisplay, SaveCopiesTheTableShown)
 {
-    planRun(2);
+    planRun(resultView::HarvestPlan);
     QStringList captions;
     const auto saveDialog = [&](QWidget &dialog) {
         auto *save = qobject_cast<FrmSpeichern *>(&dialog);

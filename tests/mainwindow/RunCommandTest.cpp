@@ -391,7 +391,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         run.window.xProgSet.AuswertModus = c.AuswertModus;
         run.window.xStatusFlags.bBasDatOK = c.bBasDatOK;
         run.window.xStatusFlags.bNTZOK = c.bNTZOK;
-        run.window.xPlanParameter.iAnsicht = c.KeyiModell;
+        run.window.xPlanParameter.iAnsicht = resultView::View(c.KeyiModell);
         giPrognAktuell = 3;
         run.window.FrameBArt->setEnabled(false);
         const bool completes = c.calls.endsWith(QStringLiteral("GraphikAktualisieren"));
@@ -971,7 +971,8 @@ class RealRun : public ::testing::Test
 protected:
     void TearDown() override { resetDataEnvironment(); }
 
-    void open(const QString &fixture, const QString &key, const QStringList &species, std::int16_t view)
+    void open(const QString &fixture, const QString &key, const QStringList &species,
+              structureView::View view)
     {
         openFixtureField(fixture, key, species);
         ZEFModusSet();
@@ -998,7 +999,8 @@ protected:
 
 TEST_F(RealRun, StructureAnalysisOverDiameterIsComputedAndShown)
 {
-    open(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"}, 2);
+    open(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"},
+         structureView::Diameter);
     w.CommBerechnen->click();
     EXPECT_EQ(joined(log.calls), "FnBSAnalyse, GraphikTitel, GraphikAktualisieren");
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
@@ -1013,7 +1015,7 @@ TEST_F(RealRun, StructureAnalysisOverDiameterIsComputedAndShown)
 
 TEST_F(RealRun, OneSurveyHasNoDevelopmentOverTheYears)
 {
-    open(QStringLiteral("one_survey"), QStringLiteral("Einzel"), {"Fi", "Ta"}, 1);
+    open(QStringLiteral("one_survey"), QStringLiteral("Einzel"), {"Fi", "Ta"}, structureView::CalendarYear);
     scriptedDialogs().answerMsgBox();
     w.CommBerechnen->click();
     EXPECT_EQ(scriptedDialogs().prompts(),

@@ -62,25 +62,25 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
 {
     struct Case
     {
-        int view;
+        structureView::View view;
         bool menu;
         bool heights;
         QStringList frames;
     };
     const QStringList gen = {"FrameGenEinstellen"};
     const Case cases[] = {
-        {1, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
-        {1, false, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
-        {2, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
-        {2, false, false, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
-        {3, true, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
-        {3, false, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
-        {4, true, true, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
-        {4, true, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
-        {4, false, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
-        {5, true, true, {"FramePLWEinstellen", "FramePlw"}},
-        {5, true, false, {"FramePLWEinstellen", "FramePlw"}},
-        {5, false, false, {"FramePLWEinstellen", "FramePlw"}},
+        {structureView::CalendarYear, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
+        {structureView::CalendarYear, false, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA1Einstellen"}},
+        {structureView::Diameter, true, true, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
+        {structureView::Diameter, false, false, {"FrmBP", "FrameGenEinstellen", "FrameBSA2Einstellen"}},
+        {structureView::Interrelation, true, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
+        {structureView::Interrelation, false, true, {"FrmXY", "FrameGenEinstellen", "FrameBSA3Einstellen"}},
+        {structureView::Homogeneity, true, true, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {structureView::Homogeneity, true, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {structureView::Homogeneity, false, false, {"FrmHomo", "FrameGenEinstellen", "FrameBSA4Einstellen"}},
+        {structureView::Curve, true, true, {"FramePLWEinstellen", "FramePlw"}},
+        {structureView::Curve, true, false, {"FramePLWEinstellen", "FramePlw"}},
+        {structureView::Curve, false, false, {"FramePLWEinstellen", "FramePlw"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << (c.menu ? " menu" : " strip")
@@ -125,7 +125,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_FALSE(v.FrameBSA->isHidden());
         }
         switch (c.view) {
-        case 1:
+        case structureView::CalendarYear:
             EXPECT_EQ(v.OptBP->selectedIndex(), 1);
             EXPECT_FALSE(v.OptBP->isEnabled(4));
             EXPECT_FALSE(v.OptBP->isEnabled(5));
@@ -137,14 +137,14 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_FALSE(v.CombStufAnfang[1]->isEnabled());
             EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), 1);
             break;
-        case 2:
+        case structureView::Diameter:
             EXPECT_TRUE(v.OptBP->isEnabled(4));
             EXPECT_TRUE(v.OptBP->isEnabled(5));
             EXPECT_EQ(entries(v.CombAufnJahr[1]), QStringList({"1985", "1990", "2000"}));
             EXPECT_EQ(v.CombAufnJahr[1]->text(), QStringLiteral("2000"));
             EXPECT_FALSE(v.FramHWert->isEnabled());
             break;
-        case 3:
+        case structureView::Interrelation:
             EXPECT_EQ(entries(v.CombStufAnfang[2]), classesOfDrei());
             EXPECT_EQ(entries(v.CombAufnJahrEnd), QStringList({"1985", "1990", "2000"}));
             EXPECT_EQ(v.CombAufnJahrAnf->text(), QStringLiteral("1985"));
@@ -155,12 +155,12 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             for (const ComboBox *combo : {v.CombAufnJahr[2], v.CombStufAnfang[2], v.CombStufEnd[2]})
                 EXPECT_FALSE(combo->isEnabled()) << combo->objectName().toStdString();
             break;
-        case 4:
+        case structureView::Homogeneity:
             EXPECT_EQ(v.CombAufnJahr[3]->text(), QStringLiteral("2000"));
             EXPECT_EQ(v.Opthmo->selectedIndex(), 1);
             EXPECT_EQ(v.Opthmo->isEnabled(2), c.heights);
             break;
-        case 5:
+        case structureView::Curve:
             // Without heights "Volumen" is neither chosen nor offered, and no unit label is shown.
             EXPECT_EQ(v.OptGVBezug->selectedIndex(), c.heights ? 1 : 0);
             EXPECT_EQ(v.OptGVBezug->isEnabled(2), c.heights);
@@ -168,15 +168,17 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
                 EXPECT_EQ(!v.LblEinheit[i]->isHidden(), c.heights ? i == 1 : bool(unitsBefore[i - 1])) << i;
             EXPECT_TRUE(v.FrmPLWKurve->isHidden());
             break;
+        case structureView::None:
+            break;
         }
     }
 }
 
 TEST_F(StructurePanel, MenuEntrySetsTheViewUpAgainEachTime)
 {
-    w.mnuBSA->member(1)->trigger();
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
     w.OptBP->setValue(3, true);
-    w.mnuBSA->member(1)->trigger();
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
     EXPECT_EQ(w.OptBP->selectedIndex(), 1); // the strip's set-up ran again
     EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
 }
@@ -192,7 +194,7 @@ TEST_F(StructurePanel, MenuEntryClosesResultWindowsAndTheBackgroundWindow)
     setWaitClock([&] {
         if (!clicked && w.backgroundWindow()) {
             clicked = true;
-            w.mnuBSA->member(2)->trigger();
+            w.mnuBSA->member(structureView::Diameter)->trigger();
             EXPECT_EQ(w.backgroundWindow(), nullptr);
         }
         return now += 0.25;
@@ -209,7 +211,7 @@ TEST_F(StructurePanel, MenuEntryAfterAHarvestRunDisablesTheResultKeys)
         gProgSet.KeyiModell = lastMode;
         for (int position : {9, 10, 12, 13})
             w.Toolbar1->setButtonEnabled(position, true);
-        w.mnuBSA->member(2)->trigger();
+        w.mnuBSA->member(structureView::Diameter)->trigger();
         for (int position : {9, 10, 12, 13})
             EXPECT_EQ(w.Toolbar1->buttonEnabled(position), lastMode == planningMode::StructureAnalysis)
                 << lastMode << " " << position;
@@ -243,7 +245,7 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
         for (OptionArray *options : {v.OptDMin, v.OptBHDk, v.OptnBHDvDf, v.OptInHektar})
             options->setValue(1, true);
         v.TxtDMin->setText(QStringLiteral("7"));
-        v.mnuBSA->member(2)->trigger();
+        v.mnuBSA->member(structureView::Diameter)->trigger();
         EXPECT_EQ(v.OptDMin->selectedIndex(), c.dMin);
         EXPECT_EQ(v.OptBHDk->selectedIndex(), c.bhdk);
         EXPECT_EQ(v.OptnBHDvDf->selectedIndex(), c.beforeAfter);
@@ -260,7 +262,7 @@ TEST_F(StructurePanel, WithoutAFieldNothingChanges)
 {
     gStatusFlags.bFeldGeladen = 0;
     w.PicEinstellen->hide();
-    for (const int view : structureView::all) {
+    for (const structureView::View view : structureView::all) {
         w.mnuBSA->member(view)->trigger();
         w.OptBSA->member(view)->click();
     }
@@ -275,8 +277,9 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
 {
     gProgSet.BHDk = 1; // 52 classes from 5.5 to 55 cm: Int(49.5 / 1 + 2.5)
     scriptedDialogs().setLenientMsgBoxes(true);
-    w.mnuBSA->member(1)->trigger(); // the panel of view 1 as the menu sets it
-    for (int view : {2, 3}) {
+    w.mnuBSA->member(structureView::CalendarYear)
+        ->trigger(); // the panel over calendar years as the menu sets it
+    for (const structureView::View view : {structureView::Diameter, structureView::Interrelation}) {
         const std::size_t before = scriptedDialogs().msgBoxes().size();
         const QStringList frames = visibleFrames(w);
         w.OptBSA->member(view)->click();
@@ -299,7 +302,7 @@ TEST_F(StructurePanel, TooManyClassesStopsEveryViewChoiceWithTwoMessages)
 
 TEST_F(StructurePanel, ChainsOfTheViewOptions)
 {
-    w.mnuBSA->member(2)->trigger();
+    w.mnuBSA->member(structureView::Diameter)->trigger();
 
     // Heights belong to one species, shown for all surveys by default.
     w.OptBP->member(4)->click();
@@ -332,7 +335,7 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     EXPECT_TRUE(w.CombAufnJahr[1]->isEnabled());
 
     // Each axis acts on the other axis and on its own first two options.
-    w.mnuBSA->member(3)->trigger();
+    w.mnuBSA->member(structureView::Interrelation)->trigger();
     w.OptXAchse->member(2)->click();
     EXPECT_FALSE(w.OptYAchse->isEnabled(1));
     w.OptYAchse->member(2)->click();
@@ -343,7 +346,7 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
 
     // A logarithmic curve axis allows only the distribution (the difference is set here without its
     // handler, which would have made the axis decimal).
-    w.mnuBSA->member(5)->trigger();
+    w.mnuBSA->member(structureView::Curve)->trigger();
     w.OptdvShow->member(1)->setChecked(false);
     w.OptdvShow->member(2)->setChecked(true);
     w.OptScale->member(2)->click();
@@ -368,7 +371,7 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
 
 TEST_F(StructurePanel, StrengthClassLimitEditor)
 {
-    w.mnuBSA->member(1)->trigger();
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
     const auto limits = [] {
         return std::vector<int> {gBestand.STKGrenze(1), gBestand.STKGrenze(2), gBestand.STKGrenze(3),
                                  gBestand.STKGrenze(4)};
@@ -426,7 +429,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
     for (int i = 1; i <= 9; ++i)
         gBestand.mBHD(i) = 10.0 * i;
     gStatusFlags.bStufFest = vbTrue; // the grid above, not derived again
-    w.mnuBSA->member(1)->trigger();
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
     w.OptBSA1dStuf->member(2)->click();
     EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("10"));
     EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("90"));
@@ -442,7 +445,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
     EXPECT_EQ(w.xAnalyseWahl.StufEnd, 50);
 
     // View 3 alike.
-    w.mnuBSA->member(3)->trigger();
+    w.mnuBSA->member(structureView::Interrelation)->trigger();
     w.OptStuf->member(2)->click();
     EXPECT_TRUE(w.CombStufAnfang[2]->isEnabled());
     EXPECT_EQ(w.CombStufEnd[2]->text(), QStringLiteral("90"));
@@ -456,7 +459,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
 
 TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
 {
-    w.mnuBSA->member(3)->trigger();
+    w.mnuBSA->member(structureView::Interrelation)->trigger();
     w.OptAufanhme->member(1)->click(); // "Einzeln"
     EXPECT_EQ(w.CombAufnJahr[2]->text(), QStringLiteral("2000"));
     EXPECT_TRUE(w.CombAufnJahr[2]->isEnabled());
@@ -490,7 +493,7 @@ TEST(StructurePanelOneSurvey, ShowsTheSameFirstAndLastYear)
     openFixtureField(QStringLiteral("one_survey"), QStringLiteral("Einzel"), {"Fi", "Ta"});
     gStatusFlags.bFeldGeladen = vbTrue;
     MDIFormZEF w;
-    w.mnuBSA->member(3)->trigger();
+    w.mnuBSA->member(structureView::Interrelation)->trigger();
     EXPECT_EQ(w.CombAufnJahrAnf->text(), QStringLiteral("1995"));
     EXPECT_EQ(w.CombAufnJahrEnd->text(), QStringLiteral("1995"));
     EXPECT_EQ(entries(w.CombAufnJahr[2]), QStringList({"1995"}));
@@ -499,7 +502,7 @@ TEST(StructurePanelOneSurvey, ShowsTheSameFirstAndLastYear)
 
 TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
 {
-    w.mnuBSA->member(1)->trigger();
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
     w.OptBSA1dStuf->member(3)->click();
     w.show();
     // "25" stays: Backspace does nothing, letters are dropped, digits and the point are typed.
@@ -522,17 +525,21 @@ TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
 
 TEST_F(StructurePanel, SteppingWritesTheYearOfTheShownSurveyIntoTheViewsBox)
 {
-    w.mnuBSA->member(4)->trigger();
+    w.mnuBSA->member(structureView::Homogeneity)->trigger();
     giAufnAktuell = 2;
     struct Case
     {
-        std::int16_t view;
-        std::int16_t mode;
+        structureView::View view;
+        planningMode::Mode mode;
         std::int16_t curve;
         int box; // 0: none written
     };
-    for (const Case &c : {Case {2, 1, 0, 1}, Case {3, 1, 0, 2}, Case {4, 1, 0, 3}, Case {1, 1, 0, 0},
-                          Case {2, 2, 0, 0}, Case {2, 1, vbTrue, 0}}) {
+    for (const Case &c : {Case {structureView::Diameter, planningMode::StructureAnalysis, 0, 1},
+                          Case {structureView::Interrelation, planningMode::StructureAnalysis, 0, 2},
+                          Case {structureView::Homogeneity, planningMode::StructureAnalysis, 0, 3},
+                          Case {structureView::CalendarYear, planningMode::StructureAnalysis, 0, 0},
+                          Case {structureView::Diameter, planningMode::HarvestPlanning, 0, 0},
+                          Case {structureView::Diameter, planningMode::StructureAnalysis, vbTrue, 0}}) {
         for (int i = 1; i <= 3; ++i)
             w.CombAufnJahr[i]->setText(QString());
         gAnalyseWahl.BSAIndex = c.view;

@@ -550,14 +550,14 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
     {
         const char *name;
         std::int16_t source;
-        std::int16_t reference;
+        stockReference::Reference reference;
         bool baseData; // stand tables there before
     };
     const std::vector<Case> cases {
-        {"plot surveys, volume reference without heights", 1, 2, false},
-        {"inventory, no species groups", 2, 1, false},
-        {"inventory, volume reference without heights", 2, 2, true},
-        {"inventory, no curves", 2, 1, true},
+        {"plot surveys, volume reference without heights", 1, stockReference::Volume, false},
+        {"inventory, no species groups", 2, stockReference::BasalArea, false},
+        {"inventory, volume reference without heights", 2, stockReference::Volume, true},
+        {"inventory, no curves", 2, stockReference::BasalArea, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -255,11 +255,6 @@ void ErrPtnr::SetProgInfo(const QString &text)
     lblProgInfo->setText(text);
 }
 
-QString ErrPtnr::programInfo() const
-{
-    return lblProgInfo->text();
-}
-
 QString ErrPtnr::LPSTRToVBString(const QString &text)
 {
     const qsizetype end = text.indexOf(QChar(0));

@@ -45,7 +45,6 @@ public:
     // Appends the protocol to "<program>.EPT" without asking; false when the file cannot be written.
     bool AppendProtocolFile();
 
-    QString programInfo() const;
     // The continuation the user pressed last (0 until a button is pressed).
     std::int16_t chosenContinuation() const { return m_choice; }
     // Back to the state at creation: empty list, texts and program info (used between tests; the trace

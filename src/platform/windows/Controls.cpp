@@ -83,16 +83,10 @@ void fitColumnToText(QTableWidget &grid, int column, const QString &text)
 
 namespace {
 
-void defaultEventErrorReporter(const RuntimeError &error, const QString &)
+void reportEventError(const RuntimeError &error, const QString &)
 {
     MsgBox(QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(error.number()).arg(error.description()),
            vbCritical);
-}
-
-EventErrorReporter &eventErrorReporter()
-{
-    static EventErrorReporter reporter = defaultEventErrorReporter;
-    return reporter;
 }
 
 [[noreturn]] void raiseMissingArrayElement()
@@ -102,17 +96,12 @@ EventErrorReporter &eventErrorReporter()
 
 } // namespace
 
-void setEventErrorReporter(EventErrorReporter reporter)
-{
-    eventErrorReporter() = reporter ? std::move(reporter) : EventErrorReporter(defaultEventErrorReporter);
-}
-
 void runUserEvent(const QString &handler, const std::function<void()> &action)
 {
     try {
         action();
     } catch (const RuntimeError &e) {
-        eventErrorReporter()(e, handler);
+        reportEventError(e, handler);
     }
 }
 
@@ -1534,13 +1523,6 @@ void FlexGrid::clickCell(int row, int col)
     moveCurrent(row, col);
     if (m_click)
         m_click();
-}
-
-void FlexGrid::dblClickCell(int row, int col)
-{
-    clickCell(row, col);
-    if (m_dblClick)
-        m_dblClick();
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent *event)

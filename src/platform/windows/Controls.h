@@ -45,11 +45,8 @@ void setTwipsSize(QWidget *widget, int width, int height, bool fixed = false);
 
 // ---- Error handling of user events -------------------------------------------------------------
 
-// Reports a run-time error that a handler run by a user event let through. The default shows the
-// error in a message box; the program may install its error window instead.
-using EventErrorReporter = std::function<void(const RuntimeError &error, const QString &handler)>;
-void setEventErrorReporter(EventErrorReporter reporter);
-// Runs a handler for a user event; a run-time error goes to the reporter and the program goes on.
+// Runs a handler for a user event; a run-time error that it lets through is shown in a message box and
+// the program goes on.
 void runUserEvent(const QString &handler, const std::function<void()> &action);
 
 // ---- Key filters ---------------------------------------------------------------------------------
@@ -473,7 +470,6 @@ public:
     void setColumnCaptions(const QStringList &captions);
     // The caption of a column (from 0); a missing column is run-time error 9.
     QString columnCaption(int column) const;
-    QString fieldSeparator() const { return m_separator; }
     void setFieldSeparator(const QString &separator) { m_separator = separator; }
 
     // Removes every row.
@@ -603,9 +599,8 @@ public:
     // Empties every cell and gives it the default colours; the size stays.
     void clearCells();
 
-    // A click or a double-click on a cell, as the user would make it (tests).
+    // A click on a cell, as the user would make it (tests).
     void clickCell(int row, int col);
-    void dblClickCell(int row, int col);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     void onDblClick(std::function<void()> handler) { m_dblClick = std::move(handler); }

@@ -144,12 +144,12 @@ TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
     };
     struct Case
     {
-        std::int16_t mode;
+        planningMode::Mode mode;
         QStringList log;
     };
     const Case cases[] = {
-        {2, {"close:alt", "show:BHD (cm)"}},
-        {3, {"close:alt", "show:alt"}}, // no view of its own: nothing is set up
+        {planningMode::HarvestPlanning, {"close:alt", "show:BHD (cm)"}},
+        {planningMode::Mode(3), {"close:alt", "show:alt"}}, // no view of its own: nothing is set up
     };
     ResultWindowRequests *windows = &resultWindowRequests();
     for (const Case &c : cases) {
@@ -157,7 +157,7 @@ TEST_F(ChartRedraw, AsksToCloseBeforeBuildingAndToShowAfter)
         setResultWindowRequests(&requests);
         gsXTitel = QStringLiteral("alt");
         gProgSet.KeyiModell = c.mode;
-        gPlanParameter.iAnsicht = 1;
+        gPlanParameter.iAnsicht = resultView::SurveyEvaluation;
         GraphikAktualisieren(points, curveRecords, planRecords);
         EXPECT_EQ(requests.log, c.log) << c.mode;
         setResultWindowRequests(windows);

@@ -84,11 +84,17 @@ TEST_F(ChartWindow, LineGroupWritesThePointsTheViewDraws)
 {
     struct Case
     {
-        std::int16_t bsaIndex, bpid;
+        structureView::View bsaIndex;
+        structureParameter::Parameter bpid;
         bool origin, zeroY;
     };
-    for (const Case c : {Case {4, 1, true, true}, Case {1, 1, false, true}, Case {3, 1, false, false},
-                         Case {2, 4, false, false}, Case {2, 5, false, false}, Case {2, 3, false, true}}) {
+    for (const Case c :
+         {Case {structureView::Homogeneity, structureParameter::TreeCount, true, true},
+          Case {structureView::CalendarYear, structureParameter::TreeCount, false, true},
+          Case {structureView::Interrelation, structureParameter::TreeCount, false, false},
+          Case {structureView::Diameter, structureParameter::Height, false, false},
+          Case {structureView::Diameter, structureParameter::HeightDiameterRatio, false, false},
+          Case {structureView::Diameter, structureParameter::CumulativeBasalArea, false, true}}) {
         SCOPED_TRACE(testing::Message() << "view " << c.bsaIndex << ", parameter " << c.bpid);
         gAnalyseWahl.BSAIndex = c.bsaIndex;
         gAnalyseWahl.BPID = c.bpid;
@@ -120,10 +126,12 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
 {
     struct Case
     {
-        std::int16_t keyiModell, plwDarstellung;
+        planningMode::Mode keyiModell;
+        std::int16_t plwDarstellung;
         bool negative;
     };
-    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
     for (const Case c : {Case {analysis, 1, false}, Case {analysis, 2, false}, Case {harvest, 1, false},
                          Case {harvest, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.keyiModell << ", view " << c.plwDarstellung);
@@ -138,7 +146,7 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
         data.setNumSeries(2);
         data.setNumPoints(1, 3);
         data.setNumPoints(2, 3);
-        fillBarGroup(data, c.keyiModell == 2 && c.plwDarstellung == 2);
+        fillBarGroup(data, c.keyiModell == planningMode::HarvestPlanning && c.plwDarstellung == 2);
         frmOlectra &window = load();
         const ChartData &shown = window.Chart2D1.group(1).data;
         EXPECT_EQ(shown.series, data.series) << "the window fills its bars as the free function does";
@@ -181,11 +189,13 @@ TEST_F(ChartWindow, SpeciesCaptionNamesTheSpeciesShown)
     {
         bool grouped;
         const char *sBArt;
-        std::int16_t keyiModell, iAnsicht;
+        planningMode::Mode keyiModell;
+        resultView::View iAnsicht;
         const char *caption;
     };
-    const std::int16_t analysis = planningMode::StructureAnalysis, harvest = planningMode::HarvestPlanning;
-    const std::int16_t none = resultView::None, plan = resultView::HarvestPlan;
+    const planningMode::Mode analysis = planningMode::StructureAnalysis,
+                             harvest = planningMode::HarvestPlanning;
+    const resultView::View none = resultView::None, plan = resultView::HarvestPlan;
     for (const Case c : {Case {true, "", analysis, none, " Hauptbaumart: Fi, Ta, Bu"},
                          Case {false, "ta", analysis, none, " Hauptbaumart: Ta"},
                          Case {false, "Ki", analysis, none, " Hauptbaumart: "},

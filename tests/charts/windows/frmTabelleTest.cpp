@@ -163,11 +163,14 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
     species({5, 3});
     struct Case
     {
-        std::int16_t gwBezug, plwGroesse;
+        stockReference::Reference gwBezug;
+        std::int16_t plwGroesse;
         const char *col3, *col6, *col7;
     };
-    for (const Case c : {Case {1, 1, "N", "G", "G(GGK)"}, Case {1, 2, "V", "G", "G(GGK)"},
-                         Case {2, 1, "N", "V", "V(GGK)"}, Case {2, 2, "V", "V", "V(GGK)"}}) {
+    for (const Case c : {Case {stockReference::BasalArea, 1, "N", "G", "G(GGK)"},
+                         Case {stockReference::BasalArea, 2, "V", "G", "G(GGK)"},
+                         Case {stockReference::Volume, 1, "N", "V", "V(GGK)"},
+                         Case {stockReference::Volume, 2, "V", "V", "V(GGK)"}}) {
         SCOPED_TRACE(testing::Message() << "gwBezug " << c.gwBezug << ", PlwGroesse " << c.plwGroesse);
         gPlanParameter.gwBezug = c.gwBezug;
         gPlanParameter.PlwGroesse = c.plwGroesse;
@@ -202,7 +205,7 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
 TEST_F(TableWindow, HarvestTableHeadersAndSumsFollowTheReference)
 {
     species({4});
-    for (const std::int16_t gwBezug : {stockReference::BasalArea, stockReference::Volume}) {
+    for (const stockReference::Reference gwBezug : {stockReference::BasalArea, stockReference::Volume}) {
         gPlanParameter.gwBezug = gwBezug;
         table->NTZTabDatGet(plans);
         const QString g = gwBezug == stockReference::BasalArea ? QStringLiteral("G") : QStringLiteral("V");
