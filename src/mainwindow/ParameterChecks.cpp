@@ -454,7 +454,8 @@ QString MDIFormZEF::harvestValueBoxFault() const
 {
     // The box holds the target of the species shown or, with the species together, the stand's, in the
     // reference of its own panel; the curve's reference, hidden behind it, has other limits.
-    const std::int16_t reference = OptGV->selectedIndex() ? OptGV->selectedIndex() : xPlanParameter.gwBezug;
+    const std::int16_t reference = OptGV->selectedIndex() ? std::int16_t(OptGV->selectedIndex())
+                                                          : std::int16_t(xPlanParameter.gwBezug);
     return targetValueFault(TxtNTZZV, harvestValueLimits(reference, xPlanParameter.bZielAnteil != vbFalse));
 }
 

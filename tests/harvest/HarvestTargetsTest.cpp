@@ -156,7 +156,7 @@ TEST_F(Objective, VolumeReferenceTakesTheSingleTreeVolumes)
 
 struct SearchObjectiveCase
 {
-    std::int16_t reference;
+    stockReference::Reference reference;
     float standTarget; // 0: none
     std::int16_t ndat;
 };
