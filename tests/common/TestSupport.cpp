@@ -84,12 +84,5 @@ void settleEvents(int timeoutMs)
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        // A short wait for the next events, as QTRY_VERIFY polls.
-        QTest::qWait(10);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }

@@ -8,6 +8,7 @@
 #
 #   onSmallDisks.sh PROGRAM GTEST_FILTER
 set -u
+. "$(dirname "$0")/filteredRun.sh"
 program=$1 filter=$2
 base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
@@ -23,10 +24,4 @@ if ! unshare --mount --map-root-user true 2>/dev/null; then
   exit 77
 fi
 output=$(unshare --mount --map-root-user bash -c "$inner" bash "$base" "$program" "$filter" 2>&1)
-status=$?
-echo "$output"
-if [ $status -eq 0 ] && grep -q '^\[  PASSED  \] 0 tests' <<<"$output"; then
-  echo "No test matches $filter."
-  exit 1
-fi
-exit $status
+endFilteredRun $? "$output" "$filter"

@@ -5,6 +5,7 @@
 #
 #   underLocale.sh LOCALE_FOLDER de_DE.UTF-8 PROGRAM GTEST_FILTER
 set -u
+. "$(dirname "$0")/filteredRun.sh"
 folder=$1 locale=$2 program=$3 filter=$4
 if [ ! -f "$folder/$locale/LC_NUMERIC" ]; then
   echo "Skipped: no C-library locale $locale to run under."
@@ -18,10 +19,4 @@ unset LANGUAGE
 # ZEF_TEST_LC_NUMERIC: the test main checks that the C library took the locale up.
 output=$(LANG=$locale LOCPATH=$folder ZEF_TEST_LC_NUMERIC=$locale "$program" --gtest_filter="$filter" \
          --gtest_brief=1 2>&1)
-status=$?
-echo "$output"
-if [ $status -eq 0 ] && grep -q '^\[  PASSED  \] 0 tests' <<<"$output"; then
-  echo "No test matches $filter."
-  exit 1
-fi
-exit $status
+endFilteredRun $? "$output" "$filter"
