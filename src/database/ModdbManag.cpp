@@ -11,7 +11,6 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
-#include "platform/Memory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -348,8 +347,9 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
             CloseConnDb(*target);
         if (source)
             CloseConnDb(*source);
-        // The copy's page cache went with the connection; the C library would keep its memory.
-        releaseFreedMemory();
+        // The copy's page cache went with the connection. Its memory stays with the C library, where the
+        // base data derived next and the next opening take it up again: handed back to the system, every
+        // page of it had to be faulted in afresh by the next opening (a third of its time).
     });
     if (!done)
         MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. "
