@@ -260,32 +260,25 @@ void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDe
                 project.forEachRow(listed + QStringLiteral(" ORDER BY KeyDurchmesser, KeyHoehe, Volumen"),
                                    {BArt, MataName}, keep);
             } else {
-                // The cells as one list (diameter, lowest and highest height), each range found in the
-                // index by the engine.
+                // Each height range of each diameter the window needs, from the index; the ranges do
+                // not overlap, and equal rows are one (as the rows of the whole table are).
                 const int top = int(std::clamp<std::int64_t>(largest, 0, 32767));
-                QStringList cells;
+                const QString range = QStringLiteral(
+                    "SELECT KeyDurchmesser, KeyHoehe, Volumen FROM Massentafel WHERE KeyBaumart = ? AND "
+                    "KeyMataName = ? AND KeyDurchmesser = ? AND KeyHoehe BETWEEN ? AND ? AND Volumen IS "
+                    "NOT NULL");
                 for (const auto &[b, heights] : cellsOfWindow(window, top))
                     for (const auto &[from, to] : heights)
-                        cells.append(QStringLiteral("[%1,%2,%3]").arg(b).arg(from).arg(to));
-                project.forEachRow(
-                    QStringLiteral(
-                        "WITH cells(d, lowest, highest) AS (SELECT value ->> 0, value ->> 1, value ->> 2 "
-                        "FROM json_each(?)) SELECT DISTINCT m.KeyDurchmesser, m.KeyHoehe, m.Volumen "
-                        "FROM cells CROSS JOIN Massentafel AS m WHERE m.KeyBaumart = ? AND "
-                        "m.KeyMataName = ? AND m.KeyDurchmesser = cells.d AND m.KeyHoehe BETWEEN "
-                        "cells.lowest AND cells.highest AND m.Volumen IS NOT NULL ORDER BY "
-                        "m.KeyDurchmesser, m.KeyHoehe, m.Volumen"),
-                    {QStringLiteral("[%1]").arg(cells.join(u',')), BArt, MataName}, keep);
-                if (rowsOutside) {
-                    project.forEachRow(
-                        listed
-                            + QStringLiteral(" AND NOT (%1) ORDER BY KeyDurchmesser, KeyHoehe, Volumen")
-                                  .arg(inArray),
-                        {BArt, MataName}, keep);
-                    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-                        return std::tie(a.d, a.h, a.volume) < std::tie(b.d, b.h, b.volume);
-                    });
-                }
+                        project.forEachRow(range, {BArt, MataName, b, from, to}, keep);
+                if (rowsOutside)
+                    project.forEachRow(listed + QStringLiteral(" AND NOT (%1)").arg(inArray),
+                                       {BArt, MataName}, keep);
+                const auto key = [](const Row &r) { return std::tie(r.d, r.h, r.volume); };
+                std::sort(rows.begin(), rows.end(),
+                          [&](const Row &a, const Row &b) { return key(a) < key(b); });
+                rows.erase(std::unique(rows.begin(), rows.end(),
+                                       [&](const Row &a, const Row &b) { return key(a) == key(b); }),
+                           rows.end());
             }
             read.commit();
         }))
