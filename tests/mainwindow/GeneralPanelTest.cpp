@@ -344,4 +344,21 @@ TEST(GeneralPanel, HarvestChoiceWithoutControlEmptiesTheTargetBoxes)
     }
 }
 
+// The two empty procedures leave the run's records and the panel as they were.
+TEST(GeneralPanel, EmptyProceduresChangeNothing)
+{
+    MDIFormZEF w;
+    w.TxtDMin->setText(QStringLiteral("12"));
+    gProgSet.BHDk = 4;
+    const GenProgamControlSet settings = gProgSet;
+    const BestandStruktur choices = gAnalyseWahl;
+    const StatusFlags flags = gStatusFlags;
+    w.EmptyProc1Arg(1);
+    w.EmptyProc3Args(1, 2, 3);
+    EXPECT_TRUE(gProgSet == settings);
+    EXPECT_TRUE(gAnalyseWahl == choices);
+    EXPECT_TRUE(gStatusFlags == flags);
+    EXPECT_EQ(w.TxtDMin->text(), QStringLiteral("12"));
+}
+
 } // namespace

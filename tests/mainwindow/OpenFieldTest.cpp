@@ -190,4 +190,27 @@ TEST(OpenField, TheDemoFieldsOpenWithTheirModes)
     }
 }
 
+// The opener no control calls hides the panels and shows the same dialog, blocking.
+TEST(OpenField, TheUncalledOpenerShowsTheDialogBlocking)
+{
+    FieldSelectionFolder db;
+    MDIFormZEF w;
+    w.show();
+    MenuControl();
+    w.PicMainComponent->show();
+    bool blocking = false;
+    const auto choose = chooseInDialog(QStringLiteral("Textfeld"), {"Fi"});
+    scriptedDialogs().answerModal([&](QWidget &dialog) {
+        blocking = &dialog == w.fieldSelectionDialog();
+        return choose(dialog);
+    });
+    scriptedDialogs().answerMsgBox(vbOK);
+    w.FeldAuswahlZeigen();
+    EXPECT_TRUE(blocking);
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+    EXPECT_EQ(gBestand.KeyFeld, QStringLiteral("Textfeld"));
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({" Daten eingelesen !"}));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 } // namespace

@@ -297,3 +297,21 @@ TEST_F(SaveDialog, OpenerSetsTheFrameCaptionAndShowsModally)
     openSaveDialog(nullptr, QStringLiteral("Nutzungsplannung"));
     EXPECT_EQ(caption, "Nutzungsplannung");
 }
+
+// The two handlers of controls the dialog does not have: one confirms and unloads, the other changes
+// nothing.
+TEST_F(SaveDialog, HandlersWithoutTheirControls)
+{
+    dialog.TxtFilename->setText(QStringLiteral("bericht"));
+    dialog.Combo1_Change();
+    EXPECT_EQ(dialog.CombType->text(), ".txt");
+    EXPECT_EQ(dialog.TxtFilename->text(), "bericht");
+    EXPECT_FALSE(dialog.unloaded());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+
+    scriptedDialogs().answerMsgBox();
+    dialog.Command1_Click();
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Die Datei ist gespeichert !")});
+    EXPECT_TRUE(dialog.unloaded());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+}
