@@ -88,7 +88,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     gStatusFlags.bHkurveOK = vbTrue;
     EXPECT_FALSE(w.mnuBSAAnalyse->menuAction()->isEnabled());
 
-    w.mnuDatei->member(1)->trigger();
+    w.mnuDatei->member(fileMenu::Open)->trigger();
     FrmFeldAusWahl &dialog = *w.fieldSelectionDialog();
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
@@ -151,7 +151,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 
     // Asked for while it is open beside the window, the dialog comes to the front instead.
-    w.mnuDatei->member(1)->trigger();
+    w.mnuDatei->member(fileMenu::Open)->trigger();
     pickField(*w.fieldSelectionDialog(), QStringLiteral("Mischwald"));
     clickToolButton(w, QStringLiteral("DaOf"));
     EXPECT_TRUE(w.fieldSelectionDialog()->isVisible());

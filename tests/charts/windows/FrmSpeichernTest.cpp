@@ -80,8 +80,8 @@ TEST_F(SaveDialog, OpensInTheHomeFolderWithTypeTxtAndCurrentChosen)
     EXPECT_EQ(fresh.Dir1->path(), QDir::cleanPath(QDir::homePath()));
     EXPECT_EQ(fresh.Drive1->drive(), DriveList::driveOf(QDir::homePath()));
     EXPECT_EQ(fresh.CombType->text(), ".txt");
-    EXPECT_TRUE(fresh.OptAufnahme->value(1));
-    EXPECT_FALSE(fresh.OptAufnahme->value(2));
+    EXPECT_TRUE(fresh.OptAufnahme->value(surveyChoiceOption::Current));
+    EXPECT_FALSE(fresh.OptAufnahme->value(surveyChoiceOption::All));
     EXPECT_EQ(fresh.FramAufnahme->title(), "Aufnahme");
 }
 
