@@ -268,12 +268,14 @@ TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
 
 TEST(MDIFormZEF, HarvestPlanningPanel)
 {
-    for (int grouping : {1, 2}) {
+    for (const speciesOption::Index grouping : {speciesOption::Together, speciesOption::Single}) {
         MDIFormZEF w;
         // A planning kind left selected (without its handler, which would set up the panel).
         w.OptNZT->member(harvestKindOption::UserDefined)->setChecked(true);
         w.OptBArtGruppen->member(grouping)->setChecked(true);
-        w.OptBArtGruppen->member(3 - grouping)->setChecked(false);
+        w.OptBArtGruppen
+            ->member(grouping == speciesOption::Together ? speciesOption::Single : speciesOption::Together)
+            ->setChecked(false);
         w.xPlanParameter.bZielAnteil = 5;
 
         w.obflNTZAktiv();
@@ -286,7 +288,7 @@ TEST(MDIFormZEF, HarvestPlanningPanel)
         EXPECT_FALSE(w.PicEinstellen->isHidden());
         EXPECT_TRUE(visibleFrames(w).contains(QStringLiteral("FrmNutzung")));
         EXPECT_FALSE(visibleFrames(w).contains(QStringLiteral("FrameGenEinstellen")));
-        EXPECT_EQ(w.xPlanParameter.bZielAnteil, grouping == 1 ? vbTrue : vbFalse);
+        EXPECT_EQ(w.xPlanParameter.bZielAnteil, grouping == speciesOption::Together ? vbTrue : vbFalse);
     }
 }
 

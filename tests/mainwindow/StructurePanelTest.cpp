@@ -225,12 +225,17 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
     struct Case
     {
         const char *row; // DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf
-        int dMin, bhdk, beforeAfter, perHectare;
+        lowestDiameterOption::Index dMin;
+        classWidthOption::Index bhdk;
+        interventionOption::Index beforeAfter;
+        areaOption::Index perHectare;
         bool entriesEnabled;
     };
     const Case cases[] = {
-        {"4.0, 2, -1, 0, 0", 2, 2, 2, 2, false},
-        {"6.0, 4, -1, -1, -1", 1, 1, 1, 1, true},
+        {"4.0, 2, -1, 0, 0", lowestDiameterOption::Fixed, classWidthOption::Fixed, interventionOption::After,
+         areaOption::PerStand, false},
+        {"6.0, 4, -1, -1, -1", lowestDiameterOption::Typed, classWidthOption::Typed,
+         interventionOption::Before, areaOption::PerHectare, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -256,7 +261,7 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
         EXPECT_EQ(v.TxtDMin->isEnabled(), c.entriesEnabled);
         EXPECT_EQ(v.TxtbStuf->isEnabled(), c.entriesEnabled);
         EXPECT_EQ(v.TxtDMin->text().isEmpty(), !c.entriesEnabled);
-        EXPECT_EQ(v.xProgSet.BHDk, c.bhdk == 2 ? 2 : 4);
+        EXPECT_EQ(v.xProgSet.BHDk, c.bhdk == classWidthOption::Fixed ? 2 : 4);
     }
 }
 

@@ -87,7 +87,8 @@ TEST_F(SaveDialog, OpensInTheHomeFolderWithTypeTxtAndCurrentChosen)
 
 TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
 {
-    for (const auto &[option, expected] : {std::pair {2, 2}, std::pair {1, 1}}) {
+    for (const auto &[option, expected] :
+         {std::pair {surveyChoiceOption::All, 2}, std::pair {surveyChoiceOption::Current, 1}}) {
         FrmSpeichern d;
         d.Dir1->setPath(target.path());
         d.OptAufnahme->setValue(option, true);

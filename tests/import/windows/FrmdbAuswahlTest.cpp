@@ -331,9 +331,10 @@ TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports
     EXPECT_FALSE(w->ComBestaetigen->isEnabled());
     EXPECT_TRUE(gsForstbetrieb.isEmpty());
 
-    for (const auto &entry : {std::pair {1, "FrmdbBIEinlesen"}, std::pair {2, "frmZefImport"}}) {
+    for (const auto &entry : {std::pair {dataSourceOption::CompanyInventory, "FrmdbBIEinlesen"},
+                              std::pair {dataSourceOption::TextFiles, "frmZefImport"}}) {
         // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
-        const int index = entry.first;
+        const dataSourceOption::Index index = entry.first;
         const char *window = entry.second;
         QWidget *opened = nullptr;
         scriptedDialogs().answerModal([&](QWidget &dialog) {
@@ -341,7 +342,10 @@ TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports
             EXPECT_EQ(dialog.objectName(), QString::fromUtf8(window));
             EXPECT_EQ(dialog.parentWidget(), w.get());
             // Whatever the dialog did to the other options is cleared when it closes.
-            w->OptdbQuelle->member(index == 1 ? 2 : 1)->setChecked(true);
+            w->OptdbQuelle
+                ->member(index == dataSourceOption::CompanyInventory ? dataSourceOption::TextFiles
+                                                                     : dataSourceOption::CompanyInventory)
+                ->setChecked(true);
             w->OptdbQuelle->member(dataSourceOption::DepartmentPlots)->setChecked(true);
             return 0;
         });

@@ -308,15 +308,15 @@ TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
 
     struct Case
     {
-        int option;
+        separatorOption::Index option;
         const char *own;
         QStringList tree;
     };
     const Case cases[] = {
-        {1, "", {"Mühle", "F1  12", "x", "", "", "", "", "", "", ""}},
-        {2, "", {"Mühle;F1", "", "12;x", "", "", "", "", "", "", ""}},
-        {3, "F1", {"Mühle;", "  12;x", "", "", "", "", "", "", "", ""}},
-        {3, "", {"Mühle;F1  12;x", "", "", "", "", "", "", "", "", ""}},
+        {separatorOption::Semicolon, "", {"Mühle", "F1  12", "x", "", "", "", "", "", "", ""}},
+        {separatorOption::Blank, "", {"Mühle;F1", "", "12;x", "", "", "", "", "", "", ""}},
+        {separatorOption::Other, "F1", {"Mühle;", "  12;x", "", "", "", "", "", "", "", ""}},
+        {separatorOption::Other, "", {"Mühle;F1  12;x", "", "", "", "", "", "", "", "", ""}},
     };
     for (const Case &c : cases) {
         dialog->txtSonstiges->setText(QString::fromUtf8(c.own));
