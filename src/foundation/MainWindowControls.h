@@ -3,6 +3,24 @@
 // The main-window controls that foundation code sets. The main window implements this interface
 // and installs itself; without a main window (tools, computation tests) the default does nothing.
 // Option arrays are addressed by element from 1; selecting an element runs its click handler.
+#include <cstdint>
+
+// The members of the general panel's option arrays.
+namespace interventionOption { // OptnBHDvDf: "Vor Eingriff", "Nach Eingriff"
+enum Index : std::int16_t { Before = 1, After = 2 };
+}
+namespace lowestDiameterOption { // OptDMin: "Beliebig" (typed into TxtDMin), "6 cm"
+enum Index : std::int16_t { Typed = 1, Fixed = 2 };
+}
+namespace classWidthOption { // OptBHDk: "Beliebig" (typed into TxtbStuf), "4 cm"
+enum Index : std::int16_t { Typed = 1, Fixed = 2 };
+}
+namespace areaOption { // OptInHektar: "Je Hektar", "Je Bestand"
+enum Index : std::int16_t { PerHectare = 1, PerStand = 2 };
+}
+namespace speciesOption { // OptBArtGruppen: "Gruppen" (the species together), "Einzeln"
+enum Index : std::int16_t { Together = 1, Single = 2 };
+}
 
 class MainWindowControls
 {
@@ -14,9 +32,7 @@ public:
     virtual void setTxtbStufEnabled(bool enabled) = 0;
     virtual void setCombBArtEnabled(bool enabled) = 0;
 
-    // Option arrays of the general panel: OptDMin (1 "Beliebig", 2 "6 cm"), OptBHDk (1 "Beliebig",
-    // 2 "4 cm"), OptBArtGruppen (1 "Gruppen", 2 "Einzeln"), OptInHektar (1 "Je Hektar", 2 "Je
-    // Bestand"), OptnBHDvDf (1 "Vor Eingriff", 2 "Nach Eingriff").
+    // Option arrays of the general panel, each element one of the enums above.
     virtual void selectOptDMin(int element) = 0;
     virtual void selectOptBHDk(int element) = 0;
     virtual void selectOptBArtGruppen(int element) = 0;

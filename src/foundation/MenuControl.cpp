@@ -66,7 +66,7 @@ void MenuControl()
     for (Menu menu : {Menu::BSAAnalyse, Menu::NTZPlanung, Menu::Ergebnis, Menu::Holzernte})
         if (!set([&] { c.setMenuEnabled(menu, false); }))
             return;
-    for (int index : {6, 7})
+    for (int index : {fileMenu::Save, fileMenu::Print})
         if (!set([&] { c.setMnuDateiEnabled(index, false); }))
             return;
     for (int position : {Save, Druck, BSA, UbFg, ZR, VW, Graph, TaShow, Rozezeduz})
@@ -87,7 +87,7 @@ void MenuControl()
         if (!set([&] { c.setMenuEnabled(Menu::Ergebnis, true); })
             || !set([&] { w.setPicEinstellenVisible(true); })
             || !set([&] { w.setPicMainComponentVisible(true); })
-            || !set([&] { c.setMnuDateiEnabled(7, true); }))
+            || !set([&] { c.setMnuDateiEnabled(fileMenu::Print, true); }))
             return;
         if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
             return;

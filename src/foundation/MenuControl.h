@@ -3,6 +3,12 @@
 // The menu, tool bar and panel state of the main window, set from what is loaded and computed. The
 // main window implements MenuControls and installs itself; without a main window nothing is set.
 #include <QString>
+#include <cstdint>
+
+// The entries of the file menu (mnuDatei, 1-based, separators counted).
+namespace fileMenu {
+enum Entry : std::int16_t { Open = 1, Import = 3, Delete = 4, Save = 6, Print = 7, Exit = 9 };
+}
 
 // The positions of the main window's tool-bar buttons (1-based, separators counted), named by the
 // buttons' keys; the tool bar is built from them.
@@ -33,7 +39,7 @@ public:
     virtual bool isFrameTZVisible() const = 0;
     virtual void setFrameTZVisible(bool visible) = 0;
     virtual void setMenuEnabled(Menu menu, bool enabled) = 0;
-    // Entries of the file menu, 1-based, separators counted.
+    // Entries of the file menu (fileMenu).
     virtual void setMnuDateiEnabled(int index, bool enabled) = 0;
     // Tool bar buttons, 1-based, separators counted.
     virtual void setToolbarButtonEnabled(int position, bool enabled) = 0;

@@ -86,11 +86,11 @@ void StatusFlagsReset()
 void ProgSetToForm()
 {
     MainWindowControls &form = mainWindowControls();
-    form.selectOptDMin(gProgSet.DMin == 6.0f ? 2 : 1);
-    form.selectOptBHDk(gProgSet.BHDk == 4 ? 2 : 1);
-    form.selectOptBArtGruppen(gProgSet.bBArtGruppen ? 1 : 2);
-    form.selectOptInHektar(gProgSet.bxInHektar ? 1 : 2);
-    form.selectOptnBHDvDf(gProgSet.bnBHDvDf ? 1 : 2);
+    form.selectOptDMin(gProgSet.DMin == 6.0f ? lowestDiameterOption::Fixed : lowestDiameterOption::Typed);
+    form.selectOptBHDk(gProgSet.BHDk == 4 ? classWidthOption::Fixed : classWidthOption::Typed);
+    form.selectOptBArtGruppen(gProgSet.bBArtGruppen ? speciesOption::Together : speciesOption::Single);
+    form.selectOptInHektar(gProgSet.bxInHektar ? areaOption::PerHectare : areaOption::PerStand);
+    form.selectOptnBHDvDf(gProgSet.bnBHDvDf ? interventionOption::Before : interventionOption::After);
 }
 
 void AufnahmeInit(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)

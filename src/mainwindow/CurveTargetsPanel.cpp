@@ -86,8 +86,8 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
 {
     Code = 0;
     PlwNTZParameter &p = xPlanParameter;
-    const bool single = OptBArtGruppen->value(2);
-    const bool together = OptBArtGruppen->value(1);
+    const bool single = OptBArtGruppen->value(speciesOption::Single);
+    const bool together = OptBArtGruppen->value(speciesOption::Together);
     if (p.iAnsicht == resultView::SurveyEvaluation) {
         if (ticked(CheckBHD)) {
             if (single) {
@@ -160,8 +160,8 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
             break;
         }
     }
-    const bool single = OptBArtGruppen->value(2);
-    const bool together = OptBArtGruppen->value(1);
+    const bool single = OptBArtGruppen->value(speciesOption::Single);
+    const bool together = OptBArtGruppen->value(speciesOption::Together);
     if (p.iAnsicht == resultView::HarvestPlan) {
         keepValueTargetsOfUnit(harvestValueUnit());
         // A number the run's check refuses is not stored: the check names it, and the targets stay as
@@ -267,9 +267,9 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
         },
         [&] { xPlanParameter.gwBezug = stockReference::Reference(Index); },
         [&] {
-            if (Index == 1)
+            if (Index == stockReference::BasalArea)
                 CheckGV->setText(QStringLiteral("Zielgrundfläche:"));
-            else if (Index == 2)
+            else if (Index == stockReference::Volume)
                 CheckGV->setText(QStringLiteral("Zielvolumen:"));
             showCurveUnitLabel();
         },
@@ -278,13 +278,13 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
 
 void MDIFormZEF::OptdvShow_Click(std::int16_t Index)
 {
-    if (Index == 1) {
+    if (Index == curveShowOption::Distribution) {
         FrameScale->setEnabled(true);
-        OptScale->setEnabled(2, true);
-    } else if (Index == 2) {
+        OptScale->setEnabled(curveScaleOption::Logarithmic, true);
+    } else if (Index == curveShowOption::DifferenceToCurve) {
         // The difference to the curve is always drawn on a decimal axis.
-        OptScale->setValue(1, true);
-        OptScale->setEnabled(2, false);
+        OptScale->setValue(curveScaleOption::Decimal, true);
+        OptScale->setEnabled(curveScaleOption::Logarithmic, false);
         FrameScale->setEnabled(false);
     }
 }
@@ -295,7 +295,7 @@ void MDIFormZEF::PlwEinstellenZeigen()
     FramePlw->show();
     TxtZielBHD->setEnabled(ticked(CheckBHD));
     TxtZielGV->setEnabled(ticked(CheckGV));
-    FrameNTZArt->setEnabled(!OptzInfo->value(1));
+    FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies));
     showCurveUnitLabel();
 }
 

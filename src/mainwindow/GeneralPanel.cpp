@@ -26,7 +26,7 @@ void hideUnitLabels(FixedArray<QLabel *, 4> &labels)
 int unitLabelIndex(int reference, int area)
 {
     if ((reference != stockReference::BasalArea && reference != stockReference::Volume)
-        || (area != 1 && area != 2))
+        || (area != areaOption::PerHectare && area != areaOption::PerStand))
         return 0;
     return (reference == stockReference::Volume ? 2 : 0) + area;
 }
@@ -50,10 +50,10 @@ void MDIFormZEF::wireGeneralPanel()
 
 void MDIFormZEF::OptDMin_Click(std::int16_t Index)
 {
-    if (Index == 1) {
+    if (Index == lowestDiameterOption::Typed) {
         TxtDMin->setEnabled(true);
         TxtDMin->setFocus();
-    } else if (Index == 2) {
+    } else if (Index == lowestDiameterOption::Fixed) {
         TxtDMin->setText(QString());
         TxtDMin->setEnabled(false);
     }
@@ -63,9 +63,9 @@ void MDIFormZEF::OptBHDk_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptBHDk_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptBHDk_Click(Index As Integer)"));
-    if (Index == 1) {
+    if (Index == classWidthOption::Typed) {
         trap.run({[&] { TxtbStuf->setEnabled(true); }, [&] { TxtbStuf->setFocus(); }});
-    } else if (Index == 2) {
+    } else if (Index == classWidthOption::Fixed) {
         trap.run({[&] { TxtbStuf->setText(QString()); }, [&] { TxtbStuf->setEnabled(false); }});
     }
 }
@@ -90,14 +90,14 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
             }
         }))
         return;
-    if (Index == 1) {
+    if (Index == speciesOption::Together) {
         if (!trap.step([&] {
                 CombBArt->setEnabled(false);
                 xProgSet.bBArtGruppen = vbTrue;
                 xPlanParameter.bZielAnteil = vbTrue;
             }))
             return;
-    } else if (Index == 2) {
+    } else if (Index == speciesOption::Single) {
         if (!trap.step([&] {
                 CheckNTZBHD->setEnabled(true);
                 CheckNTZGV->setEnabled(true);

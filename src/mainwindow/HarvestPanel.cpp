@@ -75,12 +75,12 @@ void MDIFormZEF::buildHarvestPanel()
     OptNTZXYScale = makeOptionArray(this, QStringLiteral("OptNTZXYScale"));
     makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("variabel"), 720, 360, 1095, 255);
     makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("konstant"), 2160, 340, 1095, 255);
-    OptNTZXYScale->member(1)->setChecked(true);
+    OptNTZXYScale->member(axisScaleOption::Variable)->setChecked(true);
 
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
     makeOption(FramePlw, OptMerkmal, QStringLiteral("Baumzahl"), 240, 300, 1455, 255);
     makeOption(FramePlw, OptMerkmal, QStringLiteral("Volumen"), 1800, 300, 1455, 255);
-    OptMerkmal->member(1)->setChecked(true);
+    OptMerkmal->member(curveQuantityOption::TreeCount)->setChecked(true);
 
     connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
         runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
@@ -115,9 +115,9 @@ void MDIFormZEF::mnuNTZPlanung_Click()
         return;
     xPlanParameter.iAnsicht = resultView::HarvestPlan;
     FrameBArt->setEnabled(true);
-    if (!OptBArtGruppen->isEnabled(1))
-        OptBArtGruppen->setEnabled(1, true);
-    OptBArtGruppen->setValue(1, true);
+    if (!OptBArtGruppen->isEnabled(speciesOption::Together))
+        OptBArtGruppen->setEnabled(speciesOption::Together, true);
+    OptBArtGruppen->setValue(speciesOption::Together, true);
     // One unit label at a time: the others go only when there is one to show.
     if (OptGV->selectedIndex() && OptInHektar->selectedIndex()) {
         for (int i = 1; i <= 4; ++i)
@@ -154,9 +154,9 @@ void MDIFormZEF::NTZDefination()
         NTZModelParameterFill();
     else
         NTZModelNew();
-    if (OptInHektar->value(1))
+    if (OptInHektar->value(areaOption::PerHectare))
         LblNTZ[2]->hide();
-    else if (OptInHektar->value(2))
+    else if (OptInHektar->value(areaOption::PerStand))
         LblNTZ[1]->hide();
     obflNTZAktiv();
     FrmNutzung->show();
@@ -204,9 +204,9 @@ void MDIFormZEF::NTZModelParameterFill()
     // The value box as the species choice shows it: the stand's value for the species together, else
     // the target species' own.
     if (ticked(CheckNTZGV)) {
-        if (OptBArtGruppen->value(1))
+        if (OptBArtGruppen->value(speciesOption::Together))
             showTarget(TxtNTZZV, g.ZielGVSumme, valueText(g.ZielGVSumme));
-        else if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
+        else if (OptBArtGruppen->value(speciesOption::Single) && kBArt >= 1 && kBArt <= gBestand.nBArt)
             showTarget(TxtNTZZV, g.ZielGV(kBArt), valueText(g.ZielGV(kBArt)));
     }
 }
@@ -228,7 +228,7 @@ void MDIFormZEF::NTZVorgabeUpdate()
     case 3:
     case 4:
         // A refused number stays with its species: the species box shows that one again.
-        if (OptBArtGruppen->value(2) && kBArt >= 1 && kBArt <= gBestand.nBArt)
+        if (OptBArtGruppen->value(speciesOption::Single) && kBArt >= 1 && kBArt <= gBestand.nBArt)
             CombBArt->setText(gBestand.KeyBArt(kBArt));
         (code == 3 ? TxtNTZZBHD : TxtNTZZV)->setFocus();
         return;
@@ -236,13 +236,13 @@ void MDIFormZEF::NTZVorgabeUpdate()
         break;
     }
     const PlwNTZParameter &p = xPlanParameter;
-    if (OptBArtGruppen->value(1)) {
+    if (OptBArtGruppen->value(speciesOption::Together)) {
         for (int i = 1; i <= gBestand.nBArt; ++i)
             showTarget(TxtNTZZBHD, p.ZielBHD(i), Format(p.ZielBHD(i), QStringLiteral("###")));
         // No stand target shows as an empty box, as a species without one does: "0,0" would read as a
         // value typed.
         showTarget(TxtNTZZV, p.ZielGVSumme, valueText(p.ZielGVSumme));
-    } else if (OptBArtGruppen->value(2)) {
+    } else if (OptBArtGruppen->value(speciesOption::Single)) {
         // The chosen species always becomes the target species, so the boxes and kBArt agree.
         if (const std::int16_t chosen = sBArtGet(CombBArt->text())) {
             kBArt = chosen;
@@ -272,11 +272,11 @@ void MDIFormZEF::OptGV_Click(std::int16_t Index)
             keepValueTargetsOfUnit(harvestValueUnit());
         },
         [&] {
-            const bool perHectare = OptInHektar->value(1);
-            if (Index == 1) {
+            const bool perHectare = OptInHektar->value(areaOption::PerHectare);
+            if (Index == stockReference::BasalArea) {
                 CheckNTZGV->setText(QStringLiteral("Zielgrundfläche"));
                 LblNTZ[perHectare ? 1 : 2]->show();
-            } else if (Index == 2) {
+            } else if (Index == stockReference::Volume) {
                 CheckNTZGV->setText(QStringLiteral("Zielvolumen"));
                 LblNTZ[perHectare ? 3 : 4]->show();
             }
@@ -300,7 +300,7 @@ void MDIFormZEF::CheckNTZGV_Click()
 
 void MDIFormZEF::CommNTZVG_Click()
 {
-    const bool together = OptBArtGruppen->value(1);
+    const bool together = OptBArtGruppen->value(speciesOption::Together);
     // The species whose targets the boxes show; with the species together, every species.
     const std::int16_t shown = together ? std::int16_t(0) : sBArtGet(CombBArt->text());
     if (!together && (shown < 1 || shown > gBestand.nBArt))
@@ -340,9 +340,9 @@ void MDIFormZEF::OptzInfo_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptzInfo_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptzInfo_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == 1)
+        if (Index == secondSeriesOption::SecondarySpecies)
             FrameNTZArt->setEnabled(false);
-        else if (Index == 2)
+        else if (Index == secondSeriesOption::Harvest)
             FrameNTZArt->setEnabled(true);
     });
 }
@@ -385,22 +385,22 @@ void MDIFormZEF::OptNZT_Click(std::int16_t Index)
                 }
             },
             [&] {
-                selectBeforeOrAfter(1, true);
+                selectBeforeOrAfter(interventionOption::Before, true);
                 FrmNutzung->show();
             },
         }))
         return;
-    if (Index == 1) {
+    if (Index == harvestKindOption::TargetOriented) {
         trap.run({
             [&] {
                 TxtNTZZBHD->setEnabled(ticked(CheckNTZBHD));
                 TxtNTZZV->setEnabled(ticked(CheckNTZGV));
                 showHarvestUnitLabel();
             },
-            [&] { selectBeforeOrAfter(2, false); },
+            [&] { selectBeforeOrAfter(interventionOption::After, false); },
             fill,
         });
-    } else if (Index == 2) {
+    } else if (Index == harvestKindOption::UserDefined) {
         trap.step(fill);
     }
 }
@@ -446,7 +446,7 @@ void MDIFormZEF::obflPlwAktiv()
             CheckGV->setValue(CheckBox::Unchecked);
         },
         [&] { fillSpeciesBox(); },
-        [&] { FrameNTZArt->setEnabled(!OptzInfo->value(1)); },
+        [&] { FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies)); },
     });
 }
 
@@ -469,7 +469,7 @@ void MDIFormZEF::ComNTZ_Click(std::int16_t Index)
         [&] {
             if (Index == 0) {
                 FramePLWEinstellen->show();
-                FrameNTZArt->setEnabled(OptzInfo->value(2));
+                FrameNTZArt->setEnabled(OptzInfo->value(secondSeriesOption::Harvest));
             } else if (Index == 1) {
                 FrmNutzung->show();
                 FrameGenEinstellen->show();

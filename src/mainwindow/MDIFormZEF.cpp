@@ -433,10 +433,11 @@ void MDIFormZEF::buildGeneralSettings()
 
     // The state when the window is created: "Vor Eingriff", "6 cm", "4 cm", "Je Hektar", "Gruppen";
     // the boxes are empty and, with these choices, not in use.
-    for (OptionArray *array : {OptnBHDvDf, OptInHektar, OptBArtGruppen})
-        array->member(1)->setChecked(true);
-    OptDMin->member(2)->setChecked(true);
-    OptBHDk->member(2)->setChecked(true);
+    OptnBHDvDf->member(interventionOption::Before)->setChecked(true);
+    OptInHektar->member(areaOption::PerHectare)->setChecked(true);
+    OptBArtGruppen->member(speciesOption::Together)->setChecked(true);
+    OptDMin->member(lowestDiameterOption::Fixed)->setChecked(true);
+    OptBHDk->member(classWidthOption::Fixed)->setChecked(true);
     TxtDMin->setEnabled(false);
     TxtbStuf->setEnabled(false);
     CombBArt->setEnabled(false);
@@ -488,9 +489,9 @@ void MDIFormZEF::buildTargetFrames()
 
     // At the start: basal area for the curve, volume for the harvest, both per hectare; no target
     // given, so the target boxes are not in use.
-    OptGVBezug->member(1)->setChecked(true);
+    OptGVBezug->member(stockReference::BasalArea)->setChecked(true);
     LblEinheit[1]->show();
-    OptGV->member(2)->setChecked(true);
+    OptGV->member(stockReference::Volume)->setChecked(true);
     LblNTZ[3]->show();
     TxtNTZZBHD->setEnabled(false);
     TxtNTZZV->setEnabled(false);
@@ -669,7 +670,7 @@ void MDIFormZEF::obflNTZAktiv()
                 OptNZT->setValue(i, false);
         },
         [&] { fillSpeciesBox(); },
-        [&] { xPlanParameter.bZielAnteil = vbBool(OptBArtGruppen->value(1)); },
+        [&] { xPlanParameter.bZielAnteil = vbBool(OptBArtGruppen->value(speciesOption::Together)); },
     });
 }
 

@@ -37,6 +37,64 @@ class ToolBar;
 struct TargetLimits;
 #include "mainwindow/frmAbout.h"
 
+// The members of the main window's menu and option arrays by what each one chooses (arrays count from
+// 1). The structure views (mnuBSA, OptBSA), the structure parameters (OptBP) and the stock references
+// (OptGVBezug, OptGV and the homogeneity's basis Opthmo) are numbered as their modes and use those
+// enums; the general panel's arrays are named in foundation/MainWindowControls.h, the file menu in
+// foundation/MenuControl.h.
+namespace displayMenu { // mnuDarstellen, numbered as GenProgamControlSet::Darstellung
+enum Entry : std::int16_t { Chart = 1, Table = 2 };
+}
+namespace harvestKindOption { // OptNZT: "Zielorientiert", "Benutzerdefiniert"
+enum Index : std::int16_t { TargetOriented = 1, UserDefined = 2 };
+}
+namespace xAxisOption { // OptXAchse
+enum Index : std::int16_t { Diameter = 1, BasalArea = 2, Volume = 3, CumulativeBasalArea = 4 };
+}
+namespace yAxisOption { // OptYAchse
+enum Index : std::int16_t {
+    BasalArea = 1,
+    Volume = 2,
+    DiameterIncrement = 3,
+    BasalAreaIncrement = 4,
+    VolumeIncrement = 5,
+    IngrowthRate = 6,
+};
+}
+namespace homogeneityOption { // OptHomoID, numbered as BestandStruktur::LorenzModus
+enum Index : std::int16_t { HValue = 1, GIndex = 2 };
+}
+namespace heightSurveysOption { // OptHWert: "Einzeln" (the selected survey), "Alle"
+enum Index : std::int16_t { Selected = 1, All = 2 };
+}
+namespace axisScaleOption { // OptXYScale, OptwsXYScale, OptKoordScale, OptNTZXYScale
+enum Index : std::int16_t { Variable = 1, Constant = 2 };
+}
+namespace classScaleOption { // optdStufScale: "absolut", "prozentual"
+enum Index : std::int16_t { Absolute = 1, Percent = 2 };
+}
+namespace curveScaleOption { // OptScale: "dezimal", "logarithmisch"
+enum Index : std::int16_t { Decimal = 1, Logarithmic = 2 };
+}
+namespace curveShowOption { // OptdvShow: "Verteilung", "Diff. zu GK"
+enum Index : std::int16_t { Distribution = 1, DifferenceToCurve = 2 };
+}
+namespace classGroupOption { // OptBSA1dStuf; OptStuf has the first two
+enum Index : std::int16_t { StrengthClasses = 1, ClassGroups = 2, OwnLimits = 3 };
+}
+namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich"
+enum Index : std::int16_t { Single = 1, Range = 2 };
+}
+namespace secondSeriesOption { // OptzInfo: "Nebenbaumart", "Nutzung"
+enum Index : std::int16_t { SecondarySpecies = 1, Harvest = 2 };
+}
+namespace harvestTypeOption { // OptNutzung: "planmäßig", "zufällig", "alle"
+enum Index : std::int16_t { Planned = 1, Random = 2, All = 3 };
+}
+namespace curveQuantityOption { // OptMerkmal: "Baumzahl", "Volumen"
+enum Index : std::int16_t { TreeCount = 1, Volume = 2 };
+}
+
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {
     Q_OBJECT

@@ -69,12 +69,12 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
     if (Index != menuSave && Index != menuPrint && !trap.step([&] { oflNewOpen(); }))
         return;
     switch (Index) {
-    case 1: // "Datei öffnen..."
+    case fileMenu::Open: // "Datei öffnen..."
         if (!trap.step([&] { obflAusblenden(); }))
             return;
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
         break;
-    case 3: // "Daten importieren": modeless; a loaded one is shown again.
+    case fileMenu::Import: // "Daten importieren": modeless; a loaded one is shown again.
         trap.run({[&] { obflAusblenden(); },
                   [&] {
                       QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
@@ -87,20 +87,20 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                       window->activateWindow();
                   }});
         break;
-    case 4: // "Daten löschen": modal.
+    case fileMenu::Delete: // "Daten löschen": modal.
         trap.run({[&] { obflAusblenden(); },
                   [&] {
                       FrmEntfernen dialog(this);
                       dialogs().showModal(dialog);
                   }});
         break;
-    case 6: // "Daten speichern..."
+    case fileMenu::Save: // "Daten speichern..."
         trap.step([&] { openSaveDialog(this, shownTableForSave()); });
         break;
-    case 7: // "Graphik drucken..."
+    case fileMenu::Print: // "Graphik drucken..."
         trap.step([&] { printShownChart(); });
         break;
-    case 9: // "Ende": only the project connection is closed; the unload handler does not run.
+    case fileMenu::Exit: // "Ende": only the project connection is closed; the unload handler does not run.
         if (!trap.step([&] {
                 if (DataEnv1.ConndbZEF.state() == 1)
                     DataEnv1.ConndbZEF.close();
@@ -117,9 +117,9 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("mnuDarstellen_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub mnuDarstellen_Click(Index As Integer)"));
-    if (Index == 1) {
+    if (Index == displayMenu::Chart) {
         trap.step([&] { showResultAsChart(); });
-    } else if (Index == 2) {
+    } else if (Index == displayMenu::Table) {
         trap.run({
             [&] {
                 gProgSet.Darstellung = 2;
@@ -215,7 +215,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             },
             [&] {
                 FrameBArt->setEnabled(true);
-                OptBArtGruppen->setValue(1, true);
+                OptBArtGruppen->setValue(speciesOption::Together, true);
             },
             [&] {
                 xProgSet.KeyiModell = planningMode::StructureAnalysis;
@@ -240,9 +240,9 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             },
             [&] {
                 FrameBArt->setEnabled(true);
-                if (!OptBArtGruppen->isEnabled(1))
-                    OptBArtGruppen->setEnabled(1, true);
-                OptBArtGruppen->setValue(1, true);
+                if (!OptBArtGruppen->isEnabled(speciesOption::Together))
+                    OptBArtGruppen->setEnabled(speciesOption::Together, true);
+                OptBArtGruppen->setValue(speciesOption::Together, true);
             },
             [&] {
                 if (gProgSet.KeyiModell != planningMode::HarvestPlanning)

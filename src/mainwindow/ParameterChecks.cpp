@@ -48,9 +48,9 @@ std::optional<QString> takeSpeciesChoice(const OptionArray *options, const Combo
                                          GenProgamControlSet &set)
 {
     const std::int16_t chosen = options->selectedIndex();
-    if (chosen == 1) {
+    if (chosen == speciesOption::Together) {
         set.bBArtGruppen = vbTrue;
-    } else if (chosen == 2) {
+    } else if (chosen == speciesOption::Single) {
         set.bBArtGruppen = vbFalse;
         if (species->text().isEmpty())
             return QStringLiteral(" Baumart bitte auswählen !");
@@ -104,12 +104,12 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
         },
         [&] {
             const std::int16_t chosen = OptDMin->selectedIndex();
-            if (chosen == 1) {
+            if (chosen == lowestDiameterOption::Typed) {
                 if (const auto typed = lowestDiameterIn(TxtDMin))
                     set.DMin = *typed;
                 else
                     stop(missingNumber(TxtDMin, QStringLiteral(" DMin bitte angeben !")));
-            } else if (chosen == 2) {
+            } else if (chosen == lowestDiameterOption::Fixed) {
                 set.DMin = 6.0f;
             }
         },
@@ -123,12 +123,12 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
         },
         [&] {
             const std::int16_t chosen = OptBHDk->selectedIndex();
-            if (chosen == 1) {
+            if (chosen == classWidthOption::Typed) {
                 if (const auto typed = wholeNumberFromText(TxtbStuf->text()))
                     set.BHDk = *typed;
                 else
                     stop(missingNumber(TxtbStuf, QStringLiteral(" Stufenbreite bitte angeben !")));
-            } else if (chosen == 2) {
+            } else if (chosen == classWidthOption::Fixed) {
                 set.BHDk = 4;
             }
         },
@@ -144,11 +144,11 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
         },
         [&] {
             if (const std::int16_t chosen = OptInHektar->selectedIndex())
-                set.bxInHektar = vbBool(chosen == 1);
+                set.bxInHektar = vbBool(chosen == areaOption::PerHectare);
         },
         [&] {
             if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
-                set.bnBHDvDf = vbBool(chosen == 1);
+                set.bnBHDvDf = vbBool(chosen == interventionOption::Before);
         },
     };
     for (const auto &step : steps)
@@ -226,9 +226,9 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
         case structureView::Diameter:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptXYScale, a.XYScale);
-            if (OptHWert->value(1))
+            if (OptHWert->value(heightSurveysOption::Selected))
                 a.HWert = 1;
-            else if (OptHWert->value(2))
+            else if (OptHWert->value(heightSurveysOption::All))
                 a.HWert = 2;
             takeSelected(OptXYScale, a.LorenzModus);
             a.aktBArt = CombBArt->text();
@@ -244,7 +244,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             }
             takeSelected(OptwsXYScale, a.XYScale);
             const std::int16_t surveys = OptAufanhme->selectedIndex();
-            if (surveys == 1) {
+            if (surveys == surveyRangeOption::Single) {
                 a.bAufnEinzeln = vbTrue;
                 const auto year = wholeNumberFromText(CombAufnJahr[2]->text());
                 if (!year) {
@@ -254,7 +254,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
                 a.AufnJahr = *year;
                 a.AufnJahrAnf = *year;
                 a.AufnJahrEnd = *year;
-            } else if (surveys == 2) {
+            } else if (surveys == surveyRangeOption::Range) {
                 a.bAufnEinzeln = vbFalse;
                 const auto first = wholeNumberFromText(CombAufnJahrAnf->text());
                 const auto last = wholeNumberFromText(CombAufnJahrEnd->text());
@@ -338,9 +338,9 @@ void MDIFormZEF::FnParameterGet()
         },
         [&] {
             if (const std::int16_t chosen = OptInHektar->selectedIndex())
-                set.bxInHektar = vbBool(chosen == 1);
+                set.bxInHektar = vbBool(chosen == areaOption::PerHectare);
             if (const std::int16_t chosen = OptnBHDvDf->selectedIndex())
-                set.bnBHDvDf = vbBool(chosen == 1);
+                set.bnBHDvDf = vbBool(chosen == interventionOption::Before);
         },
     };
     for (const auto &step : steps)
@@ -446,7 +446,7 @@ QString speciesValueFault(float v, std::int16_t reference, const std::optional<T
 std::optional<TargetLimits> MDIFormZEF::harvestValueLimits(std::int16_t reference, bool stand) const
 {
     const std::int16_t area = OptInHektar->selectedIndex();
-    const bool perStand = area ? area == 2 : !xProgSet.bxInHektar;
+    const bool perStand = area ? area == areaOption::PerStand : !xProgSet.bxInHektar;
     return valueLimits(reference, stand, perStand ? lastSurveyArea() : std::nullopt);
 }
 

@@ -41,17 +41,17 @@ QString classText(int i)
     return generalNumber(gBestand.mBHD(i));
 }
 
-// A reference of basal area (1) or volume (2): volumes need heights, so without them the volume
-// is neither offered nor chosen, and the basal area is left as it is.
+// A reference of basal area or volume: volumes need heights, so without them the volume is neither
+// offered nor chosen, and the basal area is left as it is.
 void offerVolumeOnlyWithHeights(OptionArray *reference)
 {
     if (gProgSet.bHoehenDat) {
-        reference->setEnabled(1, true);
-        reference->setValue(1, true);
-        reference->setEnabled(2, true);
+        reference->setEnabled(stockReference::BasalArea, true);
+        reference->setValue(stockReference::BasalArea, true);
+        reference->setEnabled(stockReference::Volume, true);
     } else {
-        reference->setValue(2, false);
-        reference->setEnabled(2, false);
+        reference->setValue(stockReference::Volume, false);
+        reference->setEnabled(stockReference::Volume, false);
     }
 }
 
@@ -171,15 +171,20 @@ void MDIFormZEF::buildStructureViews()
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("zufällig"), 120, 300, 2295, 255);
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("alle"), 120, 600, 2295, 255);
     // The kind of harvest matters only with "Nutzung".
-    OptzInfo->member(1)->setChecked(true);
-    OptNutzung->member(3)->setChecked(true);
+    OptzInfo->member(secondSeriesOption::SecondarySpecies)->setChecked(true);
+    OptNutzung->member(harvestTypeOption::All)->setChecked(true);
     FrameNTZArt->setEnabled(false);
 
     // The options selected when the window is created; Opthmo has none.
-    for (OptionArray *array : {OptBP, OptXAchse, OptHomoID, OptXYScale, OptScale, OptKoordScale, OptdvShow})
-        array->member(1)->setChecked(true);
-    OptYAchse->member(3)->setChecked(true);
-    OptHWert->member(2)->setChecked(true);
+    OptBP->member(structureParameter::TreeCount)->setChecked(true);
+    OptXAchse->member(xAxisOption::Diameter)->setChecked(true);
+    OptHomoID->member(homogeneityOption::HValue)->setChecked(true);
+    OptXYScale->member(axisScaleOption::Variable)->setChecked(true);
+    OptScale->member(curveScaleOption::Decimal)->setChecked(true);
+    OptKoordScale->member(axisScaleOption::Variable)->setChecked(true);
+    OptdvShow->member(curveShowOption::Distribution)->setChecked(true);
+    OptYAchse->member(yAxisOption::DiameterIncrement)->setChecked(true);
+    OptHWert->member(heightSurveysOption::All)->setChecked(true);
 }
 
 void MDIFormZEF::buildClassGroups()
@@ -257,9 +262,11 @@ void MDIFormZEF::buildClassGroups()
 
     // When the window is created: strength classes (the group boxes and the limit editor not in use),
     // a range of surveys (the single-survey box not in use), absolute values, variable axes.
-    for (OptionArray *array : {OptBSA1dStuf, OptStuf, optdStufScale, OptwsXYScale})
-        array->member(1)->setChecked(true);
-    OptAufanhme->member(2)->setChecked(true);
+    OptBSA1dStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
+    OptStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
+    optdStufScale->member(classScaleOption::Absolute)->setChecked(true);
+    OptwsXYScale->member(axisScaleOption::Variable)->setChecked(true);
+    OptAufanhme->member(surveyRangeOption::Range)->setChecked(true);
     for (QWidget *control :
          std::initializer_list<QWidget *> {CombStufAnfang[1], CombStufEnd[1], CombStufKlass, TxtoGrenz,
                                            CombStufAnfang[2], CombStufEnd[2], CombAufnJahr[2]})
@@ -382,9 +389,9 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] { fillSpeciesBox(); },
         [&] {
             FrameBArt->setEnabled(true);
-            if (!OptBArtGruppen->isEnabled(1))
-                OptBArtGruppen->setEnabled(1, true);
-            OptBArtGruppen->setValue(1, true);
+            if (!OptBArtGruppen->isEnabled(speciesOption::Together))
+                OptBArtGruppen->setEnabled(speciesOption::Together, true);
+            OptBArtGruppen->setValue(speciesOption::Together, true);
         },
         [&] {
             // The frames of the view; they matter only when the view's own set-up stops early.
@@ -458,8 +465,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         [&] { xPlanParameter.iAnsicht = resultView::None; },
         [&] { FrameBArt->setEnabled(true); },
         [&] {
-            OptBSA1dStuf->setValue(1, true);
-            OptBArtGruppen->setValue(1, true);
+            OptBSA1dStuf->setValue(classGroupOption::StrengthClasses, true);
+            OptBArtGruppen->setValue(speciesOption::Together, true);
         },
         [&] {
             switch (structureView::View(Index)) {
@@ -495,8 +502,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
-                OptStuf->setValue(1, true);
-                OptAufanhme->setValue(2, true);
+                OptStuf->setValue(classGroupOption::StrengthClasses, true);
+                OptAufanhme->setValue(surveyRangeOption::Range, true);
                 CombStufAnfang[2]->clearList();
                 CombStufEnd[2]->clearList();
                 fillClassDiameters(CombStufAnfang[2]);
@@ -517,13 +524,13 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombAufnJahr[3]->clearList();
                 fillSurveyYears(CombAufnJahr[3]);
                 CombAufnJahr[3]->setText(surveyYearText(gBestand.nAufn));
-                Opthmo->setEnabled(1, true);
-                Opthmo->setValue(1, true);
+                Opthmo->setEnabled(stockReference::BasalArea, true);
+                Opthmo->setValue(stockReference::BasalArea, true);
                 if (gProgSet.bHoehenDat) {
-                    Opthmo->setEnabled(2, true);
+                    Opthmo->setEnabled(stockReference::Volume, true);
                 } else {
-                    Opthmo->setValue(2, false);
-                    Opthmo->setEnabled(2, false);
+                    Opthmo->setValue(stockReference::Volume, false);
+                    Opthmo->setEnabled(stockReference::Volume, false);
                 }
                 FrameBSA4Einstellen->show();
                 break;
@@ -553,8 +560,8 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
         [&] {
             FramHWert->setEnabled(false);
             CombAufnJahr[1]->setEnabled(true);
-            OptBArtGruppen->setEnabled(1, true);
-            OptBArtGruppen->setValue(1, true);
+            OptBArtGruppen->setEnabled(speciesOption::Together, true);
+            OptBArtGruppen->setValue(speciesOption::Together, true);
         },
         [&] { xAnalyseWahl.BPID = structureParameter::Parameter(Index); },
         [&] {
@@ -563,8 +570,8 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
                 return;
             CombBArt->setEnabled(true);
             FramHWert->setEnabled(true);
-            OptBArtGruppen->setEnabled(1, false);
-            OptBArtGruppen->setValue(2, true);
+            OptBArtGruppen->setEnabled(speciesOption::Together, false);
+            OptBArtGruppen->setValue(speciesOption::Single, true);
             CombAufnJahr[1]->setEnabled(false);
         },
     });
@@ -575,14 +582,14 @@ void MDIFormZEF::OptXAchse_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptXAchse_Click"),
               traceText("Private Sub OptXAchse_Click(Index As Integer)"));
     trap.step([&] {
-        OptXAchse->setEnabled(1, true);
-        OptXAchse->setEnabled(2, true);
+        OptXAchse->setEnabled(xAxisOption::Diameter, true);
+        OptXAchse->setEnabled(xAxisOption::BasalArea, true);
         for (int i = 1; i <= OptYAchse->count(); ++i)
             OptYAchse->setEnabled(i, true);
-        if (Index == 2)
-            OptYAchse->setEnabled(1, false);
-        else if (Index == 3)
-            OptYAchse->setEnabled(2, false);
+        if (Index == xAxisOption::BasalArea)
+            OptYAchse->setEnabled(yAxisOption::BasalArea, false);
+        else if (Index == xAxisOption::Volume)
+            OptYAchse->setEnabled(yAxisOption::Volume, false);
     });
 }
 
@@ -591,14 +598,14 @@ void MDIFormZEF::OptYAchse_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptYAchse_Click"),
               traceText("Private Sub OptYAchse_Click(Index As Integer)"));
     trap.step([&] {
-        OptYAchse->setEnabled(1, true);
-        OptYAchse->setEnabled(2, true);
+        OptYAchse->setEnabled(yAxisOption::BasalArea, true);
+        OptYAchse->setEnabled(yAxisOption::Volume, true);
         for (int i = 1; i <= OptXAchse->count(); ++i)
             OptXAchse->setEnabled(i, true);
-        if (Index == 1)
-            OptXAchse->setEnabled(2, false);
-        else if (Index == 2)
-            OptXAchse->setEnabled(3, false);
+        if (Index == yAxisOption::BasalArea)
+            OptXAchse->setEnabled(xAxisOption::BasalArea, false);
+        else if (Index == yAxisOption::Volume)
+            OptXAchse->setEnabled(xAxisOption::Volume, false);
     });
 }
 
@@ -607,10 +614,10 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptHWert_Click"),
               traceText("Private Sub OptHWert_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index != 1 && Index != 2)
+        if (Index != heightSurveysOption::Selected && Index != heightSurveysOption::All)
             return;
         // One survey can be stepped through; all surveys are shown at once.
-        const bool single = Index == 1;
+        const bool single = Index == heightSurveysOption::Selected;
         xProgSet.bAufnAktuell = vbBool(!single);
         CombAufnJahr[1]->setEnabled(single);
         Toolbar1->setButtonEnabled(toolbarPosition::ZR, single);
@@ -623,12 +630,12 @@ void MDIFormZEF::OptScale_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptScale_Click"),
               traceText("Private Sub OptScale_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == 1) {
-            OptdvShow->setEnabled(2, true);
-        } else if (Index == 2) {
+        if (Index == curveScaleOption::Decimal) {
+            OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, true);
+        } else if (Index == curveScaleOption::Logarithmic) {
             // The difference to the curve cannot be drawn on a logarithmic axis.
-            OptdvShow->setValue(1, true);
-            OptdvShow->setEnabled(2, false);
+            OptdvShow->setValue(curveShowOption::Distribution, true);
+            OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, false);
         }
     });
 }
@@ -696,20 +703,20 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
         return;
     trap.step([&] {
         switch (Index) {
-        case 1:
+        case classGroupOption::StrengthClasses:
             CombStufAnfang[1]->setEnabled(false);
             CombStufEnd[1]->setEnabled(false);
             break;
-        case 2:
+        case classGroupOption::ClassGroups:
             // One group of classes: percentages over the years would all be 100.
             CombStufAnfang[1]->setText(classText(1));
             CombStufEnd[1]->setText(classText(gBestand.nStuf));
             CombStufAnfang[1]->setEnabled(true);
             CombStufEnd[1]->setEnabled(true);
             FramAbsRel->setEnabled(false);
-            optdStufScale->setValue(1, true);
+            optdStufScale->setValue(classScaleOption::Absolute, true);
             break;
-        case 3: {
+        case classGroupOption::OwnLimits: {
             CombStufKlass->setEnabled(true);
             TxtoGrenz->setEnabled(true);
             const std::int16_t limits[] = {0, 25, 50, 120};
@@ -730,12 +737,12 @@ void MDIFormZEF::OptStuf_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptStuf_Click"),
               traceText("Private Sub OptStuf_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == 1) {
+        if (Index == classGroupOption::StrengthClasses) {
             CombStufAnfang[2]->setText(QString());
             CombStufEnd[2]->setText(QString());
             CombStufAnfang[2]->setEnabled(false);
             CombStufEnd[2]->setEnabled(false);
-        } else if (Index == 2) {
+        } else if (Index == classGroupOption::ClassGroups) {
             CombStufAnfang[2]->setEnabled(true);
             CombStufEnd[2]->setEnabled(true);
             CombStufAnfang[2]->setText(classText(1));
@@ -749,7 +756,7 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptAufanhme_Click"),
               traceText("Private Sub OptAufanhme_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == 1) {
+        if (Index == surveyRangeOption::Single) {
             CombAufnJahrAnf->setText(QString());
             CombAufnJahrEnd->setText(QString());
             CombAufnJahr[2]->setEnabled(true);
@@ -758,7 +765,7 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
             CombAufnJahr[2]->setText(surveyYearText(gBestand.nAufn));
             Toolbar1->setButtonEnabled(toolbarPosition::ZR, true);
             Toolbar1->setButtonEnabled(toolbarPosition::VW, true);
-        } else if (Index == 2) {
+        } else if (Index == surveyRangeOption::Range) {
             CombAufnJahr[2]->setEnabled(false);
             CombAufnJahr[2]->setText(QString());
             CombAufnJahrAnf->setEnabled(true);

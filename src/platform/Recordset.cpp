@@ -338,15 +338,6 @@ void Recordset::moveNext()
     ++d.position;
 }
 
-void Recordset::movePrevious()
-{
-    Data &d = openData();
-    if (bof())
-        raiseNoCurrentRecord();
-    keepPendingEdit();
-    --d.position;
-}
-
 int Recordset::fieldCount() const
 {
     return int(openData().names.size());

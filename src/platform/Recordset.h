@@ -2,7 +2,7 @@
 
 // Recordsets as the program uses them (see Connection.h for the whole picture):
 // - a static snapshot of a query, read whole when it opens: recordCount(), eof()/bof(),
-//   moveFirst/moveLast/moveNext/movePrevious, fields by name without regard to case;
+//   moveFirst/moveLast/moveNext, fields by name without regard to case;
 // - a table opened for appending: addNew(), setValue(field, value) ..., update() runs one prepared
 //   INSERT of the fields set (the statement is reused for every row with the same fields).
 //
@@ -110,7 +110,6 @@ public:
     void moveFirst();
     void moveLast();
     void moveNext();
-    void movePrevious();
 
     int fieldCount() const;
     QString fieldName(int index) const;

@@ -26,13 +26,6 @@ Date Date::fromQDate(const QDate &date)
     return Date(static_cast<double>(date.toJulianDay() - julianDayOfZeroDate));
 }
 
-Date Date::fromQDateTime(const QDateTime &dateTime)
-{
-    const QTime t = dateTime.time();
-    const double fraction = (t.msecsSinceStartOfDay() / 1000.0) / 86400.0;
-    return Date(fromQDate(dateTime.date()).serial() + fraction);
-}
-
 bool Date::isValid() const
 {
     // Also false for NaN, so that no cast below sees a value outside its type.

@@ -21,7 +21,6 @@ public:
     { }
     static Date fromYmd(int year, int month, int day);
     static Date fromQDate(const QDate &date);
-    static Date fromQDateTime(const QDateTime &dateTime);
 
     constexpr double serial() const { return m_serial; }
     // False for a serial that is not finite or lies outside 100-01-01 .. 9999-12-31: no date.

@@ -296,8 +296,10 @@ TEST_F(CurveTargets, CheckBoxesReferenceAndKeys)
         int label;
     };
     for (const Reference &r :
-         {Reference {1, 2, "Zielvolumen:", 3}, Reference {2, 2, "Zielvolumen:", 4},
-          Reference {2, 1, "Zielgrundfläche:", 2}, Reference {1, 1, "Zielgrundfläche:", 1}}) {
+         {Reference {areaOption::PerHectare, stockReference::Volume, "Zielvolumen:", 3},
+          Reference {areaOption::PerStand, stockReference::Volume, "Zielvolumen:", 4},
+          Reference {areaOption::PerStand, stockReference::BasalArea, "Zielgrundfläche:", 2},
+          Reference {areaOption::PerHectare, stockReference::BasalArea, "Zielgrundfläche:", 1}}) {
         selectQuietly(w.OptInHektar, r.area);
         selectQuietly(w.OptGVBezug, 3 - r.reference);
         w.OptGVBezug->setValue(r.reference, true);
@@ -312,7 +314,7 @@ TEST_F(CurveTargets, ProceduresNoControlRuns)
 {
     // The curve settings with the boxes in use as the check boxes say.
     w.CheckBHD->setValue(CheckBox::Checked);
-    w.OptzInfo->setValue(2, true);
+    w.OptzInfo->setValue(secondSeriesOption::Harvest, true);
     w.PlwEinstellenZeigen();
     EXPECT_TRUE(w.FramePLWEinstellen->isVisibleTo(w.PicEinstellen->widget()));
     EXPECT_TRUE(w.FramePlw->isVisibleTo(w.FramePLWEinstellen));

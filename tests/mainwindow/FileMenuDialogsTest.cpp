@@ -25,7 +25,7 @@ TEST_F(FieldDeletionDialog, TheFileMenuShowsTheDialogModal)
         }
         return 0;
     });
-    main.mnuDatei->member(4)->trigger();
+    main.mnuDatei->member(fileMenu::Delete)->trigger();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(main.PicEinstellen->isHidden());
 }
@@ -34,7 +34,7 @@ TEST_F(DepartmentImportDialog, TheFileMenuOpensTheWindowModelessAndShowsTheSameO
 {
     MDIFormZEF main;
     scriptedDialogs().answerError(Trap::Next);
-    main.mnuDatei->member(3)->trigger();
+    main.mnuDatei->member(fileMenu::Import)->trigger();
     auto *window = qobject_cast<FrmdbAuswahl *>(main.loadedWindow(QStringLiteral("FrmdbAuswahl")));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -42,7 +42,7 @@ TEST_F(DepartmentImportDialog, TheFileMenuOpensTheWindowModelessAndShowsTheSameO
     EXPECT_TRUE(main.PicEinstellen->isHidden());
     EXPECT_EQ(window->sdcVFL->listCount(), 3);
 
-    main.mnuDatei->member(3)->trigger(); // loaded: shown again, not read again
+    main.mnuDatei->member(fileMenu::Import)->trigger(); // loaded: shown again, not read again
     EXPECT_EQ(main.loadedWindow(QStringLiteral("FrmdbAuswahl")), window);
     QTest::mouseClick(window->CommEnde, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

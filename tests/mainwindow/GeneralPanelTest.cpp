@@ -128,8 +128,8 @@ TEST(GeneralPanel, TypedNumbersAreReadAsTypedOnEveryDesktop)
             // The box's panel shown, as when the user types there.
             for (QWidget *p = edit; p && p != &w; p = p->parentWidget())
                 p->setVisible(true);
-            w.OptDMin->setValue(1, true);
-            w.OptBHDk->setValue(1, true);
+            w.OptDMin->setValue(lowestDiameterOption::Typed, true);
+            w.OptBHDk->setValue(classWidthOption::Typed, true);
             w.TxtDMin->setText(QStringLiteral("6"));
             w.TxtbStuf->setText(QStringLiteral("4"));
             edit->setText(QString());
@@ -149,7 +149,7 @@ TEST(GeneralPanel, TypedNumbersAreReadAsTypedOnEveryDesktop)
                 }
             } else {
                 // The first species shown on its own.
-                w.OptBArtGruppen->setValue(2, true);
+                w.OptBArtGruppen->setValue(speciesOption::Single, true);
                 w.CommNTZVG_Click();
                 EXPECT_FLOAT_EQ(edit == w.TxtNTZZBHD ? w.xPlanParameter.ZielBHD(1)
                                                      : w.xPlanParameter.ZielGV(1),
@@ -165,10 +165,10 @@ TEST(GeneralPanel, TypedNumbersAreReadAsTypedOnEveryDesktop)
 TEST(GeneralPanel, TargetControlsStartAsTheirPanelsGiveThem)
 {
     MDIFormZEF w;
-    EXPECT_EQ(w.OptGVBezug->selectedIndex(), 1);
-    EXPECT_EQ(w.OptGVBezug->member(2)->text(), QStringLiteral("Volumen"));
-    EXPECT_EQ(w.OptGV->selectedIndex(), 2);
-    EXPECT_EQ(w.OptGV->member(1)->text(), QStringLiteral("Grundfläche"));
+    EXPECT_EQ(w.OptGVBezug->selectedIndex(), stockReference::BasalArea);
+    EXPECT_EQ(w.OptGVBezug->member(stockReference::Volume)->text(), QStringLiteral("Volumen"));
+    EXPECT_EQ(w.OptGV->selectedIndex(), stockReference::Volume);
+    EXPECT_EQ(w.OptGV->member(stockReference::BasalArea)->text(), QStringLiteral("Grundfläche"));
     EXPECT_EQ(w.CheckNTZBHD->value(), 0);
     EXPECT_EQ(w.CheckNTZGV->value(), 0);
     EXPECT_TRUE(w.TxtNTZZBHD->text().isEmpty());
@@ -193,16 +193,19 @@ TEST(GeneralPanel, AnyValueEnablesItsBoxAndTheFixedValueEmptiesIt)
     struct Case
     {
         OptionArray *options;
+        std::int16_t typed, fixed; // "Beliebig", "6 cm" / "4 cm"
         TextBox *box;
     };
-    for (const Case &c : {Case {w.OptDMin, w.TxtDMin}, Case {w.OptBHDk, w.TxtbStuf}}) {
+    for (const Case &c :
+         {Case {w.OptDMin, lowestDiameterOption::Typed, lowestDiameterOption::Fixed, w.TxtDMin},
+          Case {w.OptBHDk, classWidthOption::Typed, classWidthOption::Fixed, w.TxtbStuf}}) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         EXPECT_FALSE(c.box->isEnabled());
-        QTest::mouseClick(c.options->member(1), Qt::LeftButton); // "Beliebig"
+        QTest::mouseClick(c.options->member(c.typed), Qt::LeftButton);
         EXPECT_TRUE(c.box->isEnabled());
         EXPECT_TRUE(c.box->hasFocus());
         QTest::keyClicks(c.box, QStringLiteral("8"));
-        c.options->setValue(2, true); // "6 cm" / "4 cm"
+        c.options->setValue(c.fixed, true);
         EXPECT_TRUE(c.box->text().isEmpty());
         EXPECT_FALSE(c.box->isEnabled());
     }
@@ -218,7 +221,7 @@ TEST(GeneralPanel, SpeciesSingleOrTogether)
     w.CheckNTZBHD->setEnabled(false);
     w.kBArt = 3;
 
-    w.OptBArtGruppen->setValue(2, true); // "Einzeln"
+    w.OptBArtGruppen->setValue(speciesOption::Single, true); // "Einzeln"
     EXPECT_EQ(entries(*w.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
     EXPECT_TRUE(w.CombBArt->isEnabled());
@@ -237,7 +240,7 @@ TEST(GeneralPanel, SpeciesSingleOrTogether)
     w.CombBArt->setListIndex(2);
     EXPECT_EQ(w.targetUpdates, 2);
 
-    w.OptBArtGruppen->setValue(1, true); // "Gruppen"
+    w.OptBArtGruppen->setValue(speciesOption::Together, true); // "Gruppen"
     EXPECT_TRUE(w.CombBArt->text().isEmpty());
     EXPECT_EQ(w.CombBArt->listCount(), 3);
     EXPECT_FALSE(w.CombBArt->isEnabled());
@@ -246,10 +249,10 @@ TEST(GeneralPanel, SpeciesSingleOrTogether)
     EXPECT_EQ(w.targetUpdates, 2);
 
     // Opening a field brings back the defaults: species together, the list not in use.
-    w.OptBArtGruppen->setValue(2, true);
+    w.OptBArtGruppen->setValue(speciesOption::Single, true);
     ProgSetDefault();
     ProgSetToForm();
-    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), speciesOption::Together);
     EXPECT_FALSE(w.CombBArt->isEnabled());
     EXPECT_TRUE(w.CombBArt->text().isEmpty());
 }
@@ -260,7 +263,7 @@ TEST(GeneralPanel, FieldWithoutSpeciesOffersNone)
     gBestand.nBArt = 0;
     gBestand.KeyBArt(1) = QStringLiteral("Fi"); // left from an earlier field
     w.kBArt = 2;
-    w.OptBArtGruppen->setValue(2, true);
+    w.OptBArtGruppen->setValue(speciesOption::Single, true);
     EXPECT_EQ(w.CombBArt->listCount(), 0);
     EXPECT_TRUE(w.CombBArt->text().isEmpty());
     EXPECT_EQ(w.kBArt, 2);
@@ -278,13 +281,37 @@ TEST(GeneralPanel, UnitLabelsFollowTheReferenceAreaInTheShownTargetPanel)
         QStringList shown;
     };
     const Case cases[] = {
-        {"harvest, basal area per hectare", resultView::HarvestPlan, 1, 1, {"LblNTZ_1 (m²/ha)"}},
-        {"harvest, basal area per stand", resultView::HarvestPlan, 1, 2, {"LblNTZ_2 (m²)"}},
-        {"harvest, volume per stand", resultView::HarvestPlan, 2, 2, {"LblNTZ_4 (m³)"}},
-        {"curve, volume per hectare", resultView::SurveyEvaluation, 2, 1, {"LblEinheit_3 (m³/ha)"}},
-        {"curve, volume per stand", resultView::SurveyEvaluation, 2, 2, {"LblEinheit_4 (m³)"}},
-        {"curve, basal area per stand", resultView::SurveyEvaluation, 1, 2, {"LblEinheit_2 (m²)"}},
-        {"no target panel", resultView::None, 1, 2, {}},
+        {"harvest, basal area per hectare",
+         resultView::HarvestPlan,
+         stockReference::BasalArea,
+         areaOption::PerHectare,
+         {"LblNTZ_1 (m²/ha)"}},
+        {"harvest, basal area per stand",
+         resultView::HarvestPlan,
+         stockReference::BasalArea,
+         areaOption::PerStand,
+         {"LblNTZ_2 (m²)"}},
+        {"harvest, volume per stand",
+         resultView::HarvestPlan,
+         stockReference::Volume,
+         areaOption::PerStand,
+         {"LblNTZ_4 (m³)"}},
+        {"curve, volume per hectare",
+         resultView::SurveyEvaluation,
+         stockReference::Volume,
+         areaOption::PerHectare,
+         {"LblEinheit_3 (m³/ha)"}},
+        {"curve, volume per stand",
+         resultView::SurveyEvaluation,
+         stockReference::Volume,
+         areaOption::PerStand,
+         {"LblEinheit_4 (m³)"}},
+        {"curve, basal area per stand",
+         resultView::SurveyEvaluation,
+         stockReference::BasalArea,
+         areaOption::PerStand,
+         {"LblEinheit_2 (m²)"}},
+        {"no target panel", resultView::None, stockReference::BasalArea, areaOption::PerStand, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +342,7 @@ TEST(GeneralPanel, HarvestUnitLabelOfTheHarvestPanelKey)
     }
     // Neither reference chosen: no label changes.
     MDIFormZEF w;
-    w.OptGV->setValue(2, false);
+    w.OptGV->setValue(stockReference::Volume, false);
     w.LblNTZ[3]->hide();
     w.showHarvestUnitLabel();
     EXPECT_EQ(visibleUnits(w), QStringList({"LblEinheit_1 (m²/ha)"}));
@@ -342,6 +369,23 @@ TEST(GeneralPanel, HarvestChoiceWithoutControlEmptiesTheTargetBoxes)
         EXPECT_EQ(w.TxtNTZZBHD->text().isEmpty(), index == 1);
         EXPECT_EQ(w.TxtNTZZV->text().isEmpty(), index == 1);
     }
+}
+
+// The two empty procedures leave the run's records and the panel as they were.
+TEST(GeneralPanel, EmptyProceduresChangeNothing)
+{
+    MDIFormZEF w;
+    w.TxtDMin->setText(QStringLiteral("12"));
+    gProgSet.BHDk = 4;
+    const GenProgamControlSet settings = gProgSet;
+    const BestandStruktur choices = gAnalyseWahl;
+    const StatusFlags flags = gStatusFlags;
+    w.EmptyProc1Arg(1);
+    w.EmptyProc3Args(1, 2, 3);
+    EXPECT_TRUE(gProgSet == settings);
+    EXPECT_TRUE(gAnalyseWahl == choices);
+    EXPECT_TRUE(gStatusFlags == flags);
+    EXPECT_EQ(w.TxtDMin->text(), QStringLiteral("12"));
 }
 
 } // namespace

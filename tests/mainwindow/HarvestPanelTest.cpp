@@ -78,7 +78,7 @@ TEST_F(HarvestPanel, MenuSetsUpThePanelForANewField)
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
     EXPECT_EQ(w.kBArt, 1);
-    EXPECT_TRUE(w.OptBArtGruppen->value(1));
+    EXPECT_TRUE(w.OptBArtGruppen->value(speciesOption::Together));
     EXPECT_EQ(entries(w.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
     EXPECT_EQ(w.TxtAufnahmeJahr->text(), QStringLiteral("15.05.1998"));
     EXPECT_EQ(w.TxtPrognose->text(), QStringLiteral("2003"));
@@ -113,8 +113,11 @@ TEST_F(HarvestPanel, ReferenceSwitchesCaptionUnitAndEmptiesTheValue)
         const char *caption;
         const char *unit;
     };
-    for (const Case &c : {Case {2, 2, "Zielvolumen", "(m³)"}, Case {1, 1, "Zielgrundfläche", "(m²/ha)"},
-                          Case {2, 1, "Zielgrundfläche", "(m²)"}, Case {1, 2, "Zielvolumen", "(m³/ha)"}}) {
+    for (const Case &c :
+         {Case {areaOption::PerStand, stockReference::Volume, "Zielvolumen", "(m³)"},
+          Case {areaOption::PerHectare, stockReference::BasalArea, "Zielgrundfläche", "(m²/ha)"},
+          Case {areaOption::PerStand, stockReference::BasalArea, "Zielgrundfläche", "(m²)"},
+          Case {areaOption::PerHectare, stockReference::Volume, "Zielvolumen", "(m³/ha)"}}) {
         SCOPED_TRACE(c.unit);
         selectQuietly(w.OptInHektar, c.area);
         selectQuietly(w.OptGV, 3 - c.reference);
@@ -152,7 +155,7 @@ TEST_F(HarvestPanel, TargetsShownPerSpeciesOrForTheSpeciesTogether)
     // One species at a time: Fi, Ta, Fi again, each keeping its own targets.
     p = PlwNTZParameter();
     p.iAnsicht = resultView::HarvestPlan;
-    w.OptBArtGruppen->member(2)->click();
+    w.OptBArtGruppen->member(speciesOption::Single)->click();
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
     EXPECT_EQ(w.kBArt, 1);
     const auto choose = [&](const char *key, const char *diameter, const char *value) {
@@ -223,7 +226,7 @@ TEST_F(HarvestPanel, AValueShownRoundedNeverReplacesTheStoredOne)
     p.ZielGV(1) = 43.6237f;
     p.ZielBHD(2) = 50.0f;
     p.ZielGV(2) = 70.5148f;
-    w.OptBArtGruppen->member(2)->click();
+    w.OptBArtGruppen->member(speciesOption::Single)->click();
     EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("46"));
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("43,6"));
     choose("Ta");
@@ -245,7 +248,7 @@ TEST_F(HarvestPanel, AValueShownRoundedNeverReplacesTheStoredOne)
 
     // The species together: the stand's value.
     p.ZielGVSumme = 209.131f;
-    w.OptBArtGruppen->member(1)->click();
+    w.OptBArtGruppen->member(speciesOption::Together)->click();
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("209,1"));
     w.PlwkZielvorgabeUpdate();
     EXPECT_EQ(p.ZielGVSumme, 209.131f);
@@ -269,7 +272,7 @@ TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
     // The curve settings of a harvest plan.
     w.CheckBHD->setValue(CheckBox::Checked);
     w.CheckGV->setValue(CheckBox::Checked);
-    w.OptzInfo->member(2)->click();
+    w.OptzInfo->member(secondSeriesOption::Harvest)->click();
     EXPECT_TRUE(w.FrameNTZArt->isEnabled());
     w.obflPlwAktiv();
     EXPECT_EQ(w.LbMod->text(), QStringLiteral("Nutzungsplanung"));
@@ -278,14 +281,14 @@ TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
     EXPECT_EQ(w.CheckBHD->value(), CheckBox::Unchecked);
     EXPECT_EQ(w.CheckGV->value(), CheckBox::Unchecked);
     EXPECT_TRUE(w.FrameNTZArt->isEnabled());
-    w.OptzInfo->member(1)->click();
+    w.OptzInfo->member(secondSeriesOption::SecondarySpecies)->click();
     EXPECT_FALSE(w.FrameNTZArt->isEnabled());
 
     // The planning kind: the goal-oriented plan is computed after the intervention.
-    w.OptNZT->setValue(1, true);
+    w.OptNZT->setValue(harvestKindOption::TargetOriented, true);
     EXPECT_FALSE(w.FrmNutzung->isHidden());
-    EXPECT_TRUE(w.OptnBHDvDf->value(2));
-    EXPECT_FALSE(w.OptnBHDvDf->isEnabled(1));
+    EXPECT_TRUE(w.OptnBHDvDf->value(interventionOption::After));
+    EXPECT_FALSE(w.OptnBHDvDf->isEnabled(interventionOption::Before));
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
 
     w.CheckNTZBHD->setValue(CheckBox::Checked);
@@ -327,7 +330,7 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     EXPECT_EQ(entries(w.CombzRaum), QStringList({"5"}));
     EXPECT_EQ(w.TxtAufnahmeJahr->text(), QStringLiteral("15.05.1998"));
     EXPECT_EQ(w.TxtPrognose->text(), QStringLiteral("2008"));
-    EXPECT_TRUE(w.OptGV->value(1));
+    EXPECT_TRUE(w.OptGV->value(stockReference::BasalArea));
     EXPECT_EQ(w.TxtNTZZBHD->text(), QStringLiteral("55"));
     EXPECT_EQ(w.TxtNTZZV->text(), QStringLiteral("30,0"));
 }
@@ -409,7 +412,7 @@ TEST(HarvestRun, FromThePanelCommitsPeriodsYearsAndTargets)
     // Nothing changed: the plan stands. A new class width makes it stale.
     w.CommBerechnen->click();
     EXPECT_EQ(computations.plans, 1);
-    w.OptBHDk->setValue(1, true);
+    w.OptBHDk->setValue(classWidthOption::Typed, true);
     w.TxtbStuf->setText(QStringLiteral("5"));
     w.CommBerechnen->click();
     EXPECT_EQ(computations.plans, 2);
@@ -434,7 +437,7 @@ TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
     EXPECT_EQ(derived, std::vector<float>({10.1234f, 20.1234f, 30.1234f}));
 
     // Fir's target alone; the box of the species shown first shows nothing of the last plan's targets.
-    w.OptBArtGruppen->member(2)->click();
+    w.OptBArtGruppen->member(speciesOption::Single)->click();
     EXPECT_TRUE(w.TxtNTZZV->text().isEmpty());
     w.CheckNTZGV->setValue(CheckBox::Checked);
     w.CombBArt->setText(QStringLiteral("Ta"));

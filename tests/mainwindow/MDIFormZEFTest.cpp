@@ -159,7 +159,7 @@ TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
     }
     EXPECT_EQ(w.mnuBSA->member(structureView::Homogeneity)->text(),
               QString::fromUtf8("Bestandeshomogenität"));
-    EXPECT_EQ(w.mnuDarstellen->member(2)->text(), QStringLiteral("Tabelle"));
+    EXPECT_EQ(w.mnuDarstellen->member(displayMenu::Table)->text(), QStringLiteral("Tabelle"));
     EXPECT_TRUE(w.mnuNTZPlanung->menu() == nullptr); // acts when clicked itself
 }
 
@@ -193,23 +193,23 @@ TEST(MDIFormZEF, ToolBarButtonsByPositionWithSeparators)
 TEST(MDIFormZEF, GeneralPanelStartsAtItsDefaultsAndObeysFoundationCode)
 {
     MDIFormZEF w;
-    EXPECT_EQ(w.OptnBHDvDf->selectedIndex(), 1);
-    EXPECT_EQ(w.OptDMin->selectedIndex(), 2);
-    EXPECT_EQ(w.OptBHDk->selectedIndex(), 2);
-    EXPECT_EQ(w.OptInHektar->selectedIndex(), 1);
-    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
-    EXPECT_EQ(w.OptDMin->member(1)->text(), QStringLiteral("Beliebig"));
-    EXPECT_EQ(w.OptBArtGruppen->member(2)->text(), QStringLiteral("Einzeln"));
-    EXPECT_EQ(w.OptnBHDvDf->member(2)->text(), QStringLiteral("Nach Eingriff"));
+    EXPECT_EQ(w.OptnBHDvDf->selectedIndex(), interventionOption::Before);
+    EXPECT_EQ(w.OptDMin->selectedIndex(), lowestDiameterOption::Fixed);
+    EXPECT_EQ(w.OptBHDk->selectedIndex(), classWidthOption::Fixed);
+    EXPECT_EQ(w.OptInHektar->selectedIndex(), areaOption::PerHectare);
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), speciesOption::Together);
+    EXPECT_EQ(w.OptDMin->member(lowestDiameterOption::Typed)->text(), QStringLiteral("Beliebig"));
+    EXPECT_EQ(w.OptBArtGruppen->member(speciesOption::Single)->text(), QStringLiteral("Einzeln"));
+    EXPECT_EQ(w.OptnBHDvDf->member(interventionOption::After)->text(), QStringLiteral("Nach Eingriff"));
     EXPECT_EQ(w.LblGE[4]->text(), QStringLiteral("BHD-Stufenbreiten "));
     EXPECT_TRUE(w.TxtDMin->text().isEmpty());
 
     // Foundation code reaches the controls through the window it installed; selecting an option runs
     // its handler ("Beliebig" enables the box).
-    mainWindowControls().selectOptDMin(1);
+    mainWindowControls().selectOptDMin(lowestDiameterOption::Typed);
     mainWindowControls().setCombBArtEnabled(true);
     mainWindowControls().setPicMainComponentVisible(false);
-    EXPECT_EQ(w.OptDMin->selectedIndex(), 1);
+    EXPECT_EQ(w.OptDMin->selectedIndex(), lowestDiameterOption::Typed);
     EXPECT_TRUE(w.TxtDMin->isEnabled());
     EXPECT_TRUE(w.CombBArt->isEnabled());
     EXPECT_TRUE(w.PicMainComponent->isHidden());
@@ -254,7 +254,7 @@ TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
         w.obflBSAAktiv();
 
         EXPECT_EQ(comboEntries(*w.CombBArt), c.species);
-        EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+        EXPECT_EQ(w.OptBSA->selectedIndex(), structureView::CalendarYear);
         EXPECT_EQ(w.LbMod->text(), QStringLiteral("Strukturanalyse"));
         EXPECT_FALSE(w.PicMainComponent->isHidden());
         EXPECT_FALSE(w.FrameBSA->isHidden());
@@ -268,12 +268,14 @@ TEST(MDIFormZEF, StructureAnalysisPanelListsTheSpeciesAndChoosesTheFirstView)
 
 TEST(MDIFormZEF, HarvestPlanningPanel)
 {
-    for (int grouping : {1, 2}) {
+    for (const speciesOption::Index grouping : {speciesOption::Together, speciesOption::Single}) {
         MDIFormZEF w;
         // A planning kind left selected (without its handler, which would set up the panel).
-        w.OptNZT->member(2)->setChecked(true);
+        w.OptNZT->member(harvestKindOption::UserDefined)->setChecked(true);
         w.OptBArtGruppen->member(grouping)->setChecked(true);
-        w.OptBArtGruppen->member(3 - grouping)->setChecked(false);
+        w.OptBArtGruppen
+            ->member(grouping == speciesOption::Together ? speciesOption::Single : speciesOption::Together)
+            ->setChecked(false);
         w.xPlanParameter.bZielAnteil = 5;
 
         w.obflNTZAktiv();
@@ -286,7 +288,7 @@ TEST(MDIFormZEF, HarvestPlanningPanel)
         EXPECT_FALSE(w.PicEinstellen->isHidden());
         EXPECT_TRUE(visibleFrames(w).contains(QStringLiteral("FrmNutzung")));
         EXPECT_FALSE(visibleFrames(w).contains(QStringLiteral("FrameGenEinstellen")));
-        EXPECT_EQ(w.xPlanParameter.bZielAnteil, grouping == 1 ? vbTrue : vbFalse);
+        EXPECT_EQ(w.xPlanParameter.bZielAnteil, grouping == speciesOption::Together ? vbTrue : vbFalse);
     }
 }
 

@@ -24,8 +24,8 @@ QString stateOf(const MDIFormZEF &w)
     bit(w.mnuErgebnis->menuAction()->isEnabled());
     bit(w.mnuHolzernte->isEnabled());
     s += QLatin1Char(' ');
-    bit(w.mnuDatei->isEnabled(6));
-    bit(w.mnuDatei->isEnabled(7));
+    bit(w.mnuDatei->isEnabled(fileMenu::Save));
+    bit(w.mnuDatei->isEnabled(fileMenu::Print));
     s += QLatin1Char(' ');
     for (int position : {3, 4, 6, 7, 9, 10, 12, 13, 15})
         bit(w.Toolbar1->buttonEnabled(position));
@@ -76,7 +76,7 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
     MDIFormZEF w;
     // Controls MenuControl leaves alone keep whatever state they have.
     w.Toolbar1->setButtonEnabled(1, false);
-    w.mnuDatei->setEnabled(9, false);
+    w.mnuDatei->setEnabled(fileMenu::Exit, false);
     for (const Case &c : cases) {
         gStatusFlags.bFeldGeladen = c.bFeldGeladen;
         gStatusFlags.bBasDatOK = c.bBasDatOK;
@@ -97,8 +97,8 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
     }
     EXPECT_FALSE(w.Toolbar1->buttonEnabled(1));
     EXPECT_TRUE(w.Toolbar1->buttonEnabled(17));
-    EXPECT_FALSE(w.mnuDatei->isEnabled(9));
-    EXPECT_TRUE(w.mnuDatei->isEnabled(1));
+    EXPECT_FALSE(w.mnuDatei->isEnabled(fileMenu::Exit));
+    EXPECT_TRUE(w.mnuDatei->isEnabled(fileMenu::Open));
     EXPECT_TRUE(w.mnuInfo->isEnabled());
 }
 

@@ -88,7 +88,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     gStatusFlags.bHkurveOK = vbTrue;
     EXPECT_FALSE(w.mnuBSAAnalyse->menuAction()->isEnabled());
 
-    w.mnuDatei->member(1)->trigger();
+    w.mnuDatei->member(fileMenu::Open)->trigger();
     FrmFeldAusWahl &dialog = *w.fieldSelectionDialog();
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
@@ -151,7 +151,7 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 
     // Asked for while it is open beside the window, the dialog comes to the front instead.
-    w.mnuDatei->member(1)->trigger();
+    w.mnuDatei->member(fileMenu::Open)->trigger();
     pickField(*w.fieldSelectionDialog(), QStringLiteral("Mischwald"));
     clickToolButton(w, QStringLiteral("DaOf"));
     EXPECT_TRUE(w.fieldSelectionDialog()->isVisible());
@@ -188,6 +188,29 @@ TEST(OpenField, TheDemoFieldsOpenWithTheirModes)
         EXPECT_EQ(gBestand.MSTArt(1), volumeTableName);
         EXPECT_EQ(gProgSet.bHoehenDat, vbTrue);
     }
+}
+
+// The opener no control calls hides the panels and shows the same dialog, blocking.
+TEST(OpenField, TheUncalledOpenerShowsTheDialogBlocking)
+{
+    FieldSelectionFolder db;
+    MDIFormZEF w;
+    w.show();
+    MenuControl();
+    w.PicMainComponent->show();
+    bool blocking = false;
+    const auto choose = chooseInDialog(QStringLiteral("Textfeld"), {"Fi"});
+    scriptedDialogs().answerModal([&](QWidget &dialog) {
+        blocking = &dialog == w.fieldSelectionDialog();
+        return choose(dialog);
+    });
+    scriptedDialogs().answerMsgBox(vbOK);
+    w.FeldAuswahlZeigen();
+    EXPECT_TRUE(blocking);
+    EXPECT_TRUE(w.PicMainComponent->isHidden());
+    EXPECT_EQ(gBestand.KeyFeld, QStringLiteral("Textfeld"));
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList({" Daten eingelesen !"}));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 } // namespace

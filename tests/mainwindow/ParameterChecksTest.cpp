@@ -114,9 +114,10 @@ TEST(GenParameterCheck, SpeciesReferenceAndFlags)
     EXPECT_EQ(w.xProgSet.bnBHDvDf, vbTrue);
     EXPECT_EQ(w.xStatusFlags, gStatusFlags);
 
-    w.OptInHektar->setValue(2, true);
-    w.OptnBHDvDf->setValue(2, true);
-    w.OptBArtGruppen->setValue(2, true); // "Einzeln", the field has no species: the box stays empty
+    w.OptInHektar->setValue(areaOption::PerStand, true);
+    w.OptnBHDvDf->setValue(interventionOption::After, true);
+    w.OptBArtGruppen->setValue(speciesOption::Single,
+                               true); // "Einzeln", the field has no species: the box stays empty
     scriptedDialogs().answerMsgBox();
     w.GenParameterCheck(ErrIn);
     EXPECT_EQ(ErrIn, 1);
@@ -223,7 +224,7 @@ TEST(GenParameterFolge, ARunWithAnotherWidthDerivesItsStandTablesOnTheNewGrid)
     };
 
     for (const char *width : {"4", "5"}) {
-        w.OptBHDk->setValue(1, true);
+        w.OptBHDk->setValue(classWidthOption::Typed, true);
         w.TxtbStuf->setText(QString::fromLatin1(width));
         w.CommBerechnen->click();
         EXPECT_EQ(gBestand.StufBreite, QString::fromLatin1(width).toShort());
@@ -285,9 +286,9 @@ TEST_F(BSAParameterCheckTest, OwnStrengthClassLimits)
 TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
 {
     // View 1, class group; "." in the last class box keeps the last class.
-    w.OptBP->setValue(6, true);
+    w.OptBP->setValue(structureParameter::Volume, true);
     selectQuietly(w.OptBSA1dStuf, 2);
-    w.optdStufScale->setValue(2, true);
+    w.optdStufScale->setValue(classScaleOption::Percent, true);
     w.CombStufAnfang[1]->setText(QStringLiteral("14"));
     w.CombStufEnd[1]->setText(QStringLiteral("."));
     w.xAnalyseWahl.StufEnd = 50;
@@ -303,7 +304,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
 
     // View 2; an empty survey box keeps the year.
-    w.OptXYScale->setValue(2, true);
+    w.OptXYScale->setValue(axisScaleOption::Constant, true);
     selectQuietly(w.OptHWert, 1);
     w.CombBArt->setText(QStringLiteral("Ta"));
     w.xAnalyseWahl.AufnJahr = 1990;
@@ -318,11 +319,11 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 2000);
 
     // View 3: one survey sets all three years.
-    w.OptXAchse->setValue(3, true);
-    w.OptYAchse->setValue(5, true);
+    w.OptXAchse->setValue(xAxisOption::Volume, true);
+    w.OptYAchse->setValue(yAxisOption::VolumeIncrement, true);
     selectQuietly(w.OptStuf, 1);
-    w.OptwsXYScale->setValue(2, true);
-    w.OptAufanhme->setValue(1, true);
+    w.OptwsXYScale->setValue(axisScaleOption::Constant, true);
+    w.OptAufanhme->setValue(surveyRangeOption::Single, true);
     w.CombAufnJahr[2]->setText(QStringLiteral("1995"));
     EXPECT_EQ(check(structureView::Interrelation), 0);
     EXPECT_EQ(w.xAnalyseWahl.xWert, 3);
@@ -335,14 +336,14 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xAnalyseWahl.AufnJahrEnd, 1995);
 
     // View 4; view 5 switches the working copy to the curve.
-    w.OptHomoID->setValue(2, true);
-    w.Opthmo->setValue(2, true);
+    w.OptHomoID->setValue(homogeneityOption::GIndex, true);
+    w.Opthmo->setValue(stockReference::Volume, true);
     w.CombAufnJahr[3]->setText(QStringLiteral("1985"));
     EXPECT_EQ(check(structureView::Homogeneity), 0);
     EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
     EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 2);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1985);
-    w.Opthmo->setValue(1, true);
+    w.Opthmo->setValue(stockReference::BasalArea, true);
     w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     EXPECT_EQ(check(structureView::Curve), 0);
     EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::StructureAnalysis);
@@ -387,17 +388,17 @@ TEST(FnParameterGet, ReadsTheGeneralPanelAsForThreeOptions)
 {
     MDIFormZEF w;
     // With two members, the first option gives 6.0 and 2 cm, the second 8.0 and 4 cm.
-    w.OptDMin->setValue(1, true);
-    w.OptBHDk->setValue(1, true);
-    w.OptInHektar->setValue(2, true);
+    w.OptDMin->setValue(lowestDiameterOption::Typed, true);
+    w.OptBHDk->setValue(classWidthOption::Typed, true);
+    w.OptInHektar->setValue(areaOption::PerStand, true);
     w.FnParameterGet();
     EXPECT_FLOAT_EQ(w.xProgSet.DMin, 6.0f);
     EXPECT_EQ(w.xProgSet.BHDk, 2);
     EXPECT_EQ(w.xProgSet.bBArtGruppen, vbTrue);
     EXPECT_EQ(w.xProgSet.bxInHektar, vbFalse);
-    w.OptDMin->setValue(2, true);
-    w.OptBHDk->setValue(2, true);
-    w.OptBArtGruppen->setValue(2, true);
+    w.OptDMin->setValue(lowestDiameterOption::Fixed, true);
+    w.OptBHDk->setValue(classWidthOption::Fixed, true);
+    w.OptBArtGruppen->setValue(speciesOption::Single, true);
     scriptedDialogs().answerMsgBox();
     w.FnParameterGet();
     EXPECT_FLOAT_EQ(w.xProgSet.DMin, 8.0f);

@@ -298,8 +298,8 @@ TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)
         EXPECT_EQ(gProgSet.Darstellung, s.table ? 2 : 1);
         EXPECT_EQ(key(keySave), s.table);
         EXPECT_EQ(key(keyPrint), !s.table);
-        EXPECT_EQ(w.mnuDatei->isEnabled(6), s.table);
-        EXPECT_EQ(w.mnuDatei->isEnabled(7), !s.table);
+        EXPECT_EQ(w.mnuDatei->isEnabled(fileMenu::Save), s.table);
+        EXPECT_EQ(w.mnuDatei->isEnabled(fileMenu::Print), !s.table);
         EXPECT_EQ(tableWindow() != nullptr, s.table) << "the chart closes the table; the table opens over it";
         EXPECT_NE(chartWindow(), nullptr);
     }
@@ -329,7 +329,7 @@ TEST_F(ResultDisplay, AnalysisKeysDisableTheResultKeysOnAChangeOfPlanningMode)
         EXPECT_EQ(w.xProgSet.KeyiModell,
                   structure ? planningMode::StructureAnalysis : planningMode::HarvestPlanning);
         EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
-        EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
+        EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), speciesOption::Together);
         EXPECT_EQ(w.LbMod->text(),
                   structure ? QStringLiteral("Strukturanalyse") : QStringLiteral("Nutzungsplanung"));
         if (!structure) {
@@ -348,7 +348,7 @@ TEST_F(ResultDisplay, AnalysisKeysCloseTheResultWindows)
     press("BSA");
     EXPECT_EQ(tableWindow(), nullptr);
     EXPECT_EQ(w.xAnalyseWahl.BSAIndex, structureView::CalendarYear);
-    EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+    EXPECT_EQ(w.OptBSA->selectedIndex(), structureView::CalendarYear);
 }
 
 TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)

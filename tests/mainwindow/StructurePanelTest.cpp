@@ -92,7 +92,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
         MDIFormZEF v;
         v.PicEinstellen->hide();
-        v.OptGVBezug->setValue(2, true); // "Volumen" from an earlier field with heights
+        v.OptGVBezug->setValue(stockReference::Volume, true); // "Volumen" from an earlier field with heights
         std::vector<bool> unitsBefore;
         for (int i = 1; i <= 4; ++i)
             unitsBefore.push_back(!v.LblEinheit[i]->isHidden());
@@ -117,7 +117,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         EXPECT_EQ(gStatusFlags.bStufFest, vbTrue);
         EXPECT_EQ(gBestand.nStuf, 15);
         EXPECT_TRUE(v.FrameBArt->isEnabled());
-        EXPECT_EQ(v.OptBArtGruppen->selectedIndex(), 1);
+        EXPECT_EQ(v.OptBArtGruppen->selectedIndex(), speciesOption::Together);
         if (c.menu) {
             // "Gruppen" is selected again, which refills the species list.
             EXPECT_EQ(entries(v.CombBArt), QStringList({"Fi", "Ta", "Bu"}));
@@ -126,20 +126,20 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
         }
         switch (c.view) {
         case structureView::CalendarYear:
-            EXPECT_EQ(v.OptBP->selectedIndex(), 1);
-            EXPECT_FALSE(v.OptBP->isEnabled(4));
-            EXPECT_FALSE(v.OptBP->isEnabled(5));
+            EXPECT_EQ(v.OptBP->selectedIndex(), structureParameter::TreeCount);
+            EXPECT_FALSE(v.OptBP->isEnabled(structureParameter::Height));
+            EXPECT_FALSE(v.OptBP->isEnabled(structureParameter::HeightDiameterRatio));
             EXPECT_EQ(entries(v.CombStufKlass), QStringList({"1", "2", "3"}));
             EXPECT_EQ(entries(v.CombStufAnfang[1]), classesOfDrei());
             EXPECT_EQ(entries(v.CombStufEnd[1]), classesOfDrei());
             EXPECT_FALSE(v.CombStufKlass->isEnabled());
             EXPECT_FALSE(v.TxtoGrenz->isEnabled());
             EXPECT_FALSE(v.CombStufAnfang[1]->isEnabled());
-            EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), 1);
+            EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), classGroupOption::StrengthClasses);
             break;
         case structureView::Diameter:
-            EXPECT_TRUE(v.OptBP->isEnabled(4));
-            EXPECT_TRUE(v.OptBP->isEnabled(5));
+            EXPECT_TRUE(v.OptBP->isEnabled(structureParameter::Height));
+            EXPECT_TRUE(v.OptBP->isEnabled(structureParameter::HeightDiameterRatio));
             EXPECT_EQ(entries(v.CombAufnJahr[1]), QStringList({"1985", "1990", "2000"}));
             EXPECT_EQ(v.CombAufnJahr[1]->text(), QStringLiteral("2000"));
             EXPECT_FALSE(v.FramHWert->isEnabled());
@@ -150,20 +150,20 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_EQ(v.CombAufnJahrAnf->text(), QStringLiteral("1985"));
             EXPECT_EQ(v.CombAufnJahrEnd->text(), QStringLiteral("2000"));
             EXPECT_EQ(v.xAnalyseWahl.AufnJahrEnd, 2000);
-            EXPECT_EQ(v.OptStuf->selectedIndex(), 1);
-            EXPECT_EQ(v.OptAufanhme->selectedIndex(), 2);
+            EXPECT_EQ(v.OptStuf->selectedIndex(), classGroupOption::StrengthClasses);
+            EXPECT_EQ(v.OptAufanhme->selectedIndex(), surveyRangeOption::Range);
             for (const ComboBox *combo : {v.CombAufnJahr[2], v.CombStufAnfang[2], v.CombStufEnd[2]})
                 EXPECT_FALSE(combo->isEnabled()) << combo->objectName().toStdString();
             break;
         case structureView::Homogeneity:
             EXPECT_EQ(v.CombAufnJahr[3]->text(), QStringLiteral("2000"));
-            EXPECT_EQ(v.Opthmo->selectedIndex(), 1);
-            EXPECT_EQ(v.Opthmo->isEnabled(2), c.heights);
+            EXPECT_EQ(v.Opthmo->selectedIndex(), stockReference::BasalArea);
+            EXPECT_EQ(v.Opthmo->isEnabled(stockReference::Volume), c.heights);
             break;
         case structureView::Curve:
             // Without heights "Volumen" is neither chosen nor offered, and no unit label is shown.
             EXPECT_EQ(v.OptGVBezug->selectedIndex(), c.heights ? 1 : 0);
-            EXPECT_EQ(v.OptGVBezug->isEnabled(2), c.heights);
+            EXPECT_EQ(v.OptGVBezug->isEnabled(stockReference::Volume), c.heights);
             for (int i = 1; i <= 4; ++i)
                 EXPECT_EQ(!v.LblEinheit[i]->isHidden(), c.heights ? i == 1 : bool(unitsBefore[i - 1])) << i;
             EXPECT_TRUE(v.FrmPLWKurve->isHidden());
@@ -177,10 +177,10 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
 TEST_F(StructurePanel, MenuEntrySetsTheViewUpAgainEachTime)
 {
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    w.OptBP->setValue(3, true);
+    w.OptBP->setValue(structureParameter::CumulativeBasalArea, true);
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    EXPECT_EQ(w.OptBP->selectedIndex(), 1); // the strip's set-up ran again
-    EXPECT_EQ(w.OptBSA->selectedIndex(), 1);
+    EXPECT_EQ(w.OptBP->selectedIndex(), structureParameter::TreeCount); // the strip's set-up ran again
+    EXPECT_EQ(w.OptBSA->selectedIndex(), structureView::CalendarYear);
 }
 
 TEST_F(StructurePanel, MenuEntryClosesResultWindowsAndTheBackgroundWindow)
@@ -225,12 +225,17 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
     struct Case
     {
         const char *row; // DMin, BHDk, bBArtGruppen, bxInHektar, bnBHDvDf
-        int dMin, bhdk, beforeAfter, perHectare;
+        lowestDiameterOption::Index dMin;
+        classWidthOption::Index bhdk;
+        interventionOption::Index beforeAfter;
+        areaOption::Index perHectare;
         bool entriesEnabled;
     };
     const Case cases[] = {
-        {"4.0, 2, -1, 0, 0", 2, 2, 2, 2, false},
-        {"6.0, 4, -1, -1, -1", 1, 1, 1, 1, true},
+        {"4.0, 2, -1, 0, 0", lowestDiameterOption::Fixed, classWidthOption::Fixed, interventionOption::After,
+         areaOption::PerStand, false},
+        {"6.0, 4, -1, -1, -1", lowestDiameterOption::Typed, classWidthOption::Typed,
+         interventionOption::Before, areaOption::PerHectare, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -242,8 +247,10 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
                 .arg(QLatin1String(c.row)));
         DataEnv1.ConndbtZEF.close();
         MDIFormZEF v;
-        for (OptionArray *options : {v.OptDMin, v.OptBHDk, v.OptnBHDvDf, v.OptInHektar})
-            options->setValue(1, true);
+        v.OptDMin->setValue(lowestDiameterOption::Typed, true);
+        v.OptBHDk->setValue(classWidthOption::Typed, true);
+        v.OptnBHDvDf->setValue(interventionOption::Before, true);
+        v.OptInHektar->setValue(areaOption::PerHectare, true);
         v.TxtDMin->setText(QStringLiteral("7"));
         v.mnuBSA->member(structureView::Diameter)->trigger();
         EXPECT_EQ(v.OptDMin->selectedIndex(), c.dMin);
@@ -254,7 +261,7 @@ TEST_F(StructurePanel, MenuEntrySelectsTheOptionsOfTheStoredSettings)
         EXPECT_EQ(v.TxtDMin->isEnabled(), c.entriesEnabled);
         EXPECT_EQ(v.TxtbStuf->isEnabled(), c.entriesEnabled);
         EXPECT_EQ(v.TxtDMin->text().isEmpty(), !c.entriesEnabled);
-        EXPECT_EQ(v.xProgSet.BHDk, c.bhdk == 2 ? 2 : 4);
+        EXPECT_EQ(v.xProgSet.BHDk, c.bhdk == classWidthOption::Fixed ? 2 : 4);
     }
 }
 
@@ -305,10 +312,10 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     w.mnuBSA->member(structureView::Diameter)->trigger();
 
     // Heights belong to one species, shown for all surveys by default.
-    w.OptBP->member(4)->click();
+    w.OptBP->member(structureParameter::Height)->click();
     EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Height);
-    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 2);
-    EXPECT_FALSE(w.OptBArtGruppen->isEnabled(1));
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), speciesOption::Single);
+    EXPECT_FALSE(w.OptBArtGruppen->isEnabled(speciesOption::Together));
     EXPECT_EQ(w.CombBArt->text(), QStringLiteral("Fi"));
     EXPECT_TRUE(w.CombBArt->isEnabled());
     EXPECT_TRUE(w.FramHWert->isEnabled());
@@ -328,17 +335,17 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     }
 
     // Back to a stand parameter: species together again, the heights frame off.
-    w.OptBP->member(2)->click();
-    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), 1);
-    EXPECT_TRUE(w.OptBArtGruppen->isEnabled(1));
+    w.OptBP->member(structureParameter::BasalArea)->click();
+    EXPECT_EQ(w.OptBArtGruppen->selectedIndex(), speciesOption::Together);
+    EXPECT_TRUE(w.OptBArtGruppen->isEnabled(speciesOption::Together));
     EXPECT_FALSE(w.FramHWert->isEnabled());
     EXPECT_TRUE(w.CombAufnJahr[1]->isEnabled());
 
     // Each axis acts on the other axis and on its own first two options.
     w.mnuBSA->member(structureView::Interrelation)->trigger();
-    w.OptXAchse->member(2)->click();
-    EXPECT_FALSE(w.OptYAchse->isEnabled(1));
-    w.OptYAchse->member(2)->click();
+    w.OptXAchse->member(xAxisOption::BasalArea)->click();
+    EXPECT_FALSE(w.OptYAchse->isEnabled(yAxisOption::BasalArea));
+    w.OptYAchse->member(yAxisOption::Volume)->click();
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(w.OptYAchse->isEnabled(i)) << i;
     for (int i = 1; i <= 4; ++i)
@@ -347,25 +354,25 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     // A logarithmic curve axis allows only the distribution (the difference is set here without its
     // handler, which would have made the axis decimal).
     w.mnuBSA->member(structureView::Curve)->trigger();
-    w.OptdvShow->member(1)->setChecked(false);
-    w.OptdvShow->member(2)->setChecked(true);
-    w.OptScale->member(2)->click();
-    EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
-    EXPECT_FALSE(w.OptdvShow->isEnabled(2));
-    w.OptScale->member(1)->click();
-    EXPECT_EQ(w.OptdvShow->selectedIndex(), 1);
-    EXPECT_TRUE(w.OptdvShow->isEnabled(2));
+    w.OptdvShow->member(curveShowOption::Distribution)->setChecked(false);
+    w.OptdvShow->member(curveShowOption::DifferenceToCurve)->setChecked(true);
+    w.OptScale->member(curveScaleOption::Logarithmic)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveShowOption::Distribution);
+    EXPECT_FALSE(w.OptdvShow->isEnabled(curveShowOption::DifferenceToCurve));
+    w.OptScale->member(curveScaleOption::Decimal)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveShowOption::Distribution);
+    EXPECT_TRUE(w.OptdvShow->isEnabled(curveShowOption::DifferenceToCurve));
 
     // The difference is drawn on a decimal axis only (offered here against the rule above).
-    w.OptScale->member(2)->click();
-    w.OptdvShow->setEnabled(2, true);
-    w.OptdvShow->member(2)->click();
-    EXPECT_EQ(w.OptScale->selectedIndex(), 1);
-    EXPECT_FALSE(w.OptScale->isEnabled(2));
+    w.OptScale->member(curveScaleOption::Logarithmic)->click();
+    w.OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, true);
+    w.OptdvShow->member(curveShowOption::DifferenceToCurve)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), curveScaleOption::Decimal);
+    EXPECT_FALSE(w.OptScale->isEnabled(curveScaleOption::Logarithmic));
     EXPECT_FALSE(w.FrameScale->isEnabled());
-    w.OptdvShow->member(1)->click();
-    EXPECT_EQ(w.OptScale->selectedIndex(), 1);
-    EXPECT_TRUE(w.OptScale->isEnabled(2));
+    w.OptdvShow->member(curveShowOption::Distribution)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), curveScaleOption::Decimal);
+    EXPECT_TRUE(w.OptScale->isEnabled(curveScaleOption::Logarithmic));
     EXPECT_TRUE(w.FrameScale->isEnabled());
 }
 
@@ -377,14 +384,14 @@ TEST_F(StructurePanel, StrengthClassLimitEditor)
                                  gBestand.STKGrenze(4)};
     };
     const auto restart = [&] {
-        w.OptBSA1dStuf->member(1)->click();
-        w.OptBSA1dStuf->member(3)->click();
+        w.OptBSA1dStuf->member(classGroupOption::StrengthClasses)->click();
+        w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
     };
 
     // "BHDStufen ändern" resets the limits and shows class 1 with its upper limit.
     gBestand.STKGrenze(2) = 33;
     gBestand.STKGrenze(4) = 90;
-    w.OptBSA1dStuf->member(3)->click();
+    w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
     EXPECT_EQ(limits(), std::vector<int>({0, 25, 50, 120}));
     EXPECT_EQ(w.CombStufKlass->text(), QStringLiteral("1"));
     EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25"));
@@ -430,11 +437,11 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
         gBestand.mBHD(i) = 10.0 * i;
     gStatusFlags.bStufFest = vbTrue; // the grid above, not derived again
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    w.OptBSA1dStuf->member(2)->click();
+    w.OptBSA1dStuf->member(classGroupOption::ClassGroups)->click();
     EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("10"));
     EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("90"));
     EXPECT_FALSE(w.FramAbsRel->isEnabled());
-    EXPECT_EQ(w.optdStufScale->selectedIndex(), 1);
+    EXPECT_EQ(w.optdStufScale->selectedIndex(), classScaleOption::Absolute);
 
     pick(w.CombStufAnfang[1], QStringLiteral("30"));
     EXPECT_EQ(entries(w.CombStufEnd[1]), QStringList({" 30", " 40", " 50", " 60", " 70", " 80", " 90"}));
@@ -446,13 +453,13 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
 
     // View 3 alike.
     w.mnuBSA->member(structureView::Interrelation)->trigger();
-    w.OptStuf->member(2)->click();
+    w.OptStuf->member(classGroupOption::ClassGroups)->click();
     EXPECT_TRUE(w.CombStufAnfang[2]->isEnabled());
     EXPECT_EQ(w.CombStufEnd[2]->text(), QStringLiteral("90"));
     pick(w.CombStufAnfang[2], QStringLiteral("80"));
     EXPECT_EQ(entries(w.CombStufEnd[2]), QStringList({" 80", " 90"}));
     EXPECT_EQ(w.xAnalyseWahl.StufEnd, 90);
-    w.OptStuf->member(1)->click();
+    w.OptStuf->member(classGroupOption::StrengthClasses)->click();
     EXPECT_TRUE(w.CombStufAnfang[2]->text().isEmpty());
     EXPECT_FALSE(w.CombStufEnd[2]->isEnabled());
 }
@@ -460,7 +467,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
 TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
 {
     w.mnuBSA->member(structureView::Interrelation)->trigger();
-    w.OptAufanhme->member(1)->click(); // "Einzeln"
+    w.OptAufanhme->member(surveyRangeOption::Single)->click(); // "Einzeln"
     EXPECT_EQ(w.CombAufnJahr[2]->text(), QStringLiteral("2000"));
     EXPECT_TRUE(w.CombAufnJahr[2]->isEnabled());
     EXPECT_TRUE(w.CombAufnJahrAnf->text().isEmpty());
@@ -470,7 +477,7 @@ TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
     pick(w.CombAufnJahr[2], QStringLiteral("1990"));
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1990);
 
-    w.OptAufanhme->member(2)->click(); // "Bereich"
+    w.OptAufanhme->member(surveyRangeOption::Range)->click(); // "Bereich"
     EXPECT_TRUE(w.CombAufnJahr[2]->text().isEmpty());
     EXPECT_FALSE(w.CombAufnJahr[2]->isEnabled());
     EXPECT_EQ(w.CombAufnJahrAnf->text(), QStringLiteral("1985"));
@@ -503,7 +510,7 @@ TEST(StructurePanelOneSurvey, ShowsTheSameFirstAndLastYear)
 TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
 {
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    w.OptBSA1dStuf->member(3)->click();
+    w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
     w.show();
     // "25" stays: Backspace does nothing, letters are dropped, digits and the point are typed.
     w.TxtoGrenz->setCursorPosition(2);
@@ -511,7 +518,7 @@ TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
     QTest::keyClicks(w.TxtoGrenz, QStringLiteral("a.5"));
     EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25.5"));
 
-    w.OptBSA1dStuf->member(2)->click();
+    w.OptBSA1dStuf->member(classGroupOption::ClassGroups)->click();
     for (ComboBox *combo :
          {w.CombStufAnfang[1], w.CombStufEnd[1], w.CombStufKlass, w.CombAufnJahr[1], w.CombAufnJahr[2],
           w.CombAufnJahr[3], w.CombAufnJahrAnf, w.CombAufnJahrEnd, w.CombStufAnfang[2], w.CombStufEnd[2]}) {

@@ -155,9 +155,9 @@ TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
         p.ZielBHD(i) = 40.0f + i;
         p.ZielGV(i) = 300.0f;
     }
-    w.OptKoordScale->setValue(2, true);
-    w.OptzInfo->setValue(2, true);
-    w.OptNutzung->setValue(2, true);
+    w.OptKoordScale->setValue(axisScaleOption::Constant, true);
+    w.OptzInfo->setValue(secondSeriesOption::Harvest, true);
+    w.OptNutzung->setValue(harvestTypeOption::Random, true);
     std::int16_t ErrIn = 1;
     w.PlwParameterCheck(ErrIn);
     EXPECT_EQ(ErrIn, 1);

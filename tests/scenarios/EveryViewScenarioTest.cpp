@@ -17,7 +17,7 @@ protected:
     // Opens the field with every species of its list ticked; messages are answered with OK.
     void openWithEverySpecies(const QString &key)
     {
-        w->mnuDatei->member(1)->trigger();
+        w->mnuDatei->member(fileMenu::Open)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         dialog.Form_Load(); // the list of fields anew, with one added
         ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));

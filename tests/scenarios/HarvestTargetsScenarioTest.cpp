@@ -195,7 +195,7 @@ TEST_F(HarvestTargetsScenario, VolumeTargetsOfASpeciesAndOfTheStandAreTakenAndPl
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);
         ASSERT_NO_FATAL_FAILURE(startAndOpen());
-        ASSERT_TRUE(w->OptGV->value(2)) << "volume is the panel's reference";
+        ASSERT_TRUE(w->OptGV->value(stockReference::Volume)) << "volume is the panel's reference";
 
         // Spruce's own target: the other species plan towards their curves' target stocks.
         ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(c.spruce));
@@ -296,7 +296,7 @@ TEST_F(HarvestTargetsScenario, TheSameEntryStoresTheSamePlanWhateverRanBefore)
         {"no target after the curve on the plan's reference", german,
          [this] {
              menuBSA(5);
-             w->OptGVBezug->setValue(2, true);
+             w->OptGVBezug->setValue(stockReference::Volume, true);
              run();
              ASSERT_TRUE(gStatusFlags.bPlwOK);
              planning();

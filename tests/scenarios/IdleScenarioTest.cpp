@@ -96,7 +96,7 @@ TEST_F(IdleScenario, SleepsAfterAFieldAndAChart)
         expectIdle();
     }
     // The field dialog open again over the chart.
-    w->mnuDatei->member(1)->trigger();
+    w->mnuDatei->member(fileMenu::Open)->trigger();
     ASSERT_TRUE(w->fieldSelectionDialog()->isVisible());
     SCOPED_TRACE("field dialog open");
     expectIdle();

@@ -49,7 +49,7 @@ protected:
     void importPlots(const QStringList &plots)
     {
         useDepartment();
-        w->mnuDatei->member(3)->trigger();
+        w->mnuDatei->member(fileMenu::Import)->trigger();
         QCoreApplication::processEvents();
         auto *dialog = w->findChild<FrmdbAuswahl *>();
         ASSERT_NE(dialog, nullptr);
@@ -122,7 +122,7 @@ TEST_F(ImportScenario, TextImport)
     // A new installation: no settings file, so no department database. The window opens all the same,
     // its plot list empty and a note in its place naming the file looked for and the setting.
     ASSERT_FALSE(QFileInfo::exists(settingsFilePath()));
-    w->mnuDatei->member(3)->trigger();
+    w->mnuDatei->member(fileMenu::Import)->trigger();
     QCoreApplication::processEvents();
     auto *dialog = w->findChild<FrmdbAuswahl *>();
     ASSERT_NE(dialog, nullptr);
@@ -162,7 +162,7 @@ TEST_F(ImportScenario, TextImport)
         QTest::mouseClick(textImport.pbtEnde, Qt::LeftButton);
         return 0;
     });
-    QTest::mouseClick(dialog->OptdbQuelle->member(2), Qt::LeftButton);
+    QTest::mouseClick(dialog->OptdbQuelle->member(dataSourceOption::TextFiles), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_TRUE(imported) << scriptedDialogs().prompts().join(u'|').toStdString();
     QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
@@ -248,7 +248,7 @@ TEST_F(ImportScenario, DepartmentImport)
         QTest::mouseClick(deletion.Command3, Qt::LeftButton);
         return 0;
     });
-    w->mnuDatei->member(4)->trigger();
+    w->mnuDatei->member(fileMenu::Delete)->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
     for (const char *table : fieldTables)
@@ -342,7 +342,7 @@ TEST_F(InventoryScenario, CompanyInventory)
     // "Daten importieren" (the department database of the settings lists its plots), "BI-Daten":
     // enterprise, strata, grouping, import.
     useDepartment();
-    w->mnuDatei->member(3)->trigger();
+    w->mnuDatei->member(fileMenu::Import)->trigger();
     QCoreApplication::processEvents();
     auto *selection = w->findChild<FrmdbAuswahl *>();
     ASSERT_NE(selection, nullptr);
@@ -369,7 +369,7 @@ TEST_F(InventoryScenario, CompanyInventory)
         EXPECT_TRUE(dialog.unloaded());
         return 0;
     });
-    QTest::mouseClick(selection->OptdbQuelle->member(1), Qt::LeftButton);
+    QTest::mouseClick(selection->OptdbQuelle->member(dataSourceOption::CompanyInventory), Qt::LeftButton);
     QCoreApplication::processEvents();
     QTest::mouseClick(selection->CommEnde, Qt::LeftButton);
     QCoreApplication::processEvents();

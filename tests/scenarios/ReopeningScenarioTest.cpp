@@ -167,7 +167,7 @@ TEST_F(Scenario, ARefusedOpeningLeavesNoFieldToRunOn)
         ASSERT_EQ(stands.size(), 246);
 
         // The field again, refused.
-        w->mnuDatei->member(1)->trigger();
+        w->mnuDatei->member(fileMenu::Open)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, mixedForestKey));
         for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)

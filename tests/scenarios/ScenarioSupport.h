@@ -93,7 +93,7 @@ protected:
     // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
     void openField(const QString &key, const QStringList &mainSpecies)
     {
-        w->mnuDatei->member(1)->trigger();
+        w->mnuDatei->member(fileMenu::Open)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         ASSERT_TRUE(dialog.isVisible());
         ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));
@@ -147,14 +147,14 @@ protected:
     }
     void showTable()
     {
-        ASSERT_TRUE(w->mnuDarstellen->member(2)->isEnabled());
-        w->mnuDarstellen->member(2)->trigger();
+        ASSERT_TRUE(w->mnuDarstellen->member(displayMenu::Table)->isEnabled());
+        w->mnuDarstellen->member(displayMenu::Table)->trigger();
         QCoreApplication::processEvents();
     }
     void showChart()
     {
-        ASSERT_TRUE(w->mnuDarstellen->member(1)->isEnabled());
-        w->mnuDarstellen->member(1)->trigger();
+        ASSERT_TRUE(w->mnuDarstellen->member(displayMenu::Chart)->isEnabled());
+        w->mnuDarstellen->member(displayMenu::Chart)->trigger();
         QCoreApplication::processEvents();
     }
 

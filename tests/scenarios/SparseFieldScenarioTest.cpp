@@ -16,7 +16,7 @@ protected:
     void openInventedField(const InventedFieldOptions &options)
     {
         addInventedField(folder.file(dbZEFFileName), options);
-        w->mnuDatei->member(1)->trigger();
+        w->mnuDatei->member(fileMenu::Open)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
         dialog.Form_Load(); // the list of fields anew, with the one just added
         ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, inventedFieldKey(options)));

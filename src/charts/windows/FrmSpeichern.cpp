@@ -97,7 +97,7 @@ FrmSpeichern::FrmSpeichern(QWidget *parent)
     });
     Form_Load();
     // "Aktuelle" is chosen at start (a designer value: it runs no handler).
-    OptAufnahme->member(1)->setChecked(true);
+    OptAufnahme->member(surveyChoiceOption::Current)->setChecked(true);
     OptAufnahme->onClick([this](std::int16_t index) { OptAufnahme_Click(index); });
     Drive1->onChange([this] { Drive1_Change(); });
     connect(CommSave, &QPushButton::clicked, this,

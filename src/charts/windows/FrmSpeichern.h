@@ -19,6 +19,11 @@ class QLabel;
 class QPushButton;
 class TextBox;
 
+// The members of OptAufnahme: "Aktuelle" (the survey or period shown), "Alle".
+namespace surveyChoiceOption {
+enum Index : std::int16_t { Current = 1, All = 2 };
+}
+
 class FrmSpeichern : public QDialog
 {
     Q_OBJECT

@@ -414,28 +414,28 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
     if (!trap.run({[&] { FramedbJQ->setEnabled(false); }, [&] { gsForstbetrieb.clear(); }}))
         return;
     switch (Index) {
-    case 0:
+    case dataSourceOption::DepartmentPlots:
         trap.run({[&] { FramedbJQ->setEnabled(true); },
                   [&] {
                       ComImport->setEnabled(false);
                       ComBestaetigen->setEnabled(false);
                   },
                   [&] {
-                      OptdbQuelle->setValue(1, false);
-                      OptdbQuelle->setValue(2, false);
+                      OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
+                      OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
                   }});
         break;
-    case 1:
+    case dataSourceOption::CompanyInventory:
         trap.run({[&] {
                       FrmdbBIEinlesen dialog(this);
                       dialogs().showModal(dialog);
                   },
                   [&] {
-                      OptdbQuelle->setValue(0, false);
-                      OptdbQuelle->setValue(2, false);
+                      OptdbQuelle->setValue(dataSourceOption::DepartmentPlots, false);
+                      OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
                   }});
         break;
-    case 2:
+    case dataSourceOption::TextFiles:
         trap.run({[&] {
                       frmZefImport dialog(this);
                       // A dialog that could not open its databases has unloaded itself.
@@ -443,8 +443,8 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
                           dialogs().showModal(dialog);
                   },
                   [&] {
-                      OptdbQuelle->setValue(0, false);
-                      OptdbQuelle->setValue(1, false);
+                      OptdbQuelle->setValue(dataSourceOption::DepartmentPlots, false);
+                      OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
                   }});
         break;
     default:

@@ -47,6 +47,11 @@ private:
     float m_value = 0.0f;
 };
 
+// The members of OptdbQuelle: "Vfl-Daten" (the department's plots), "BI-Daten", "TXT-Daten".
+namespace dataSourceOption {
+enum Index : std::int16_t { DepartmentPlots = 0, CompanyInventory = 1, TextFiles = 2 };
+}
+
 class FrmdbAuswahl : public QDialog, public FieldListDialog
 {
     Q_OBJECT

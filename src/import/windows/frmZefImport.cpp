@@ -376,21 +376,23 @@ void frmZefImport::optTrenn_Click(std::int16_t)
 
 void frmZefImport::optEinheit_Click(std::int16_t Index)
 {
-    const QString unit = Index == 0 ? QStringLiteral("[cm]") : QStringLiteral("[mm]");
+    const QString unit
+        = Index == diameterUnitOption::Centimetre ? QStringLiteral("[cm]") : QStringLiteral("[mm]");
     sdgTabelle->setColumnCaption(5, QStringLiteral("D1 ") + unit);
     sdgTabelle->setColumnCaption(6, QStringLiteral("D2 ") + unit);
 }
 
 void frmZefImport::optEinheitFG_Click(std::int16_t Index)
 {
-    sdgFeld->setColumnCaption(
-        1, Index == 0 ? QStringLiteral("Feldgrösse [m ²]") : QStringLiteral("Feldgrösse [ha]"));
+    sdgFeld->setColumnCaption(1,
+                              Index == areaUnitOption::SquareMetre ? QStringLiteral("Feldgrösse [m ²]")
+                                                                   : QStringLiteral("Feldgrösse [ha]"));
 }
 
 void frmZefImport::pbtAbbrechen_Click()
 {
     if (auto *opener = qobject_cast<FrmdbAuswahl *>(parentWidget()))
-        opener->OptdbQuelle->setValue(2, false);
+        opener->OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
     done(QDialog::Rejected);
 }
 
@@ -404,11 +406,11 @@ void frmZefImport::pbtEnde_Click()
 QString frmZefImport::separator() const
 {
     switch (optTrenn->selectedIndex()) {
-    case 1:
+    case separatorOption::Semicolon:
         return QStringLiteral(";");
-    case 2:
+    case separatorOption::Blank:
         return QStringLiteral(" ");
-    case 3:
+    case separatorOption::Other:
         return txtSonstiges->text();
     default:
         return QStringLiteral("\t");
@@ -486,8 +488,8 @@ void frmZefImport::pbtImportStart_Click()
                            FnConnOpen(cnn);
                    },
                    [&] {
-                       nDFaktor = optEinheit->value(1) ? 1 : 10;
-                       nFGDivisor = optEinheitFG->value(1) ? 1 : 10000;
+                       nDFaktor = optEinheit->value(diameterUnitOption::Millimetre) ? 1 : 10;
+                       nFGDivisor = optEinheitFG->value(areaUnitOption::Hectare) ? 1 : 10000;
                    }}))
         return;
 

@@ -46,6 +46,17 @@ private:
     Model *m_model;
 };
 
+// The members of the option arrays of the text import.
+namespace separatorOption { // optTrenn: "Tabstopp", "Semikolon", "Leerzeichen", "sonst." (typed)
+enum Index : std::int16_t { Tab = 0, Semicolon = 1, Blank = 2, Other = 3 };
+}
+namespace diameterUnitOption { // optEinheit: "[cm]", "[mm]"
+enum Index : std::int16_t { Centimetre = 0, Millimetre = 1 };
+}
+namespace areaUnitOption { // optEinheitFG: "[m ²]", "[ha]"
+enum Index : std::int16_t { SquareMetre = 0, Hectare = 1 };
+}
+
 class frmZefImport : public QDialog
 {
     Q_OBJECT

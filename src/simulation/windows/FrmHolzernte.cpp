@@ -26,11 +26,11 @@ const QString moduleName = QStringLiteral("FrmHolzernte");
 QString ageTable(int index)
 {
     switch (index) {
-    case 2:
+    case collectiveOption::ChosenBefore:
         return QStringLiteral("BHD_vDf");
-    case 4:
+    case collectiveOption::ChosenAfter:
         return QStringLiteral("BHD_nDf");
-    case 6:
+    case collectiveOption::ChosenHarvest:
         return QStringLiteral("BHD_aDf");
     default:
         return {};
@@ -265,13 +265,13 @@ void FrmHolzernte::CommOK_Click()
         if (OptBHDKollektiv->value(i))
             gHarvestHandOff.HZEIndex = static_cast<std::int16_t>(i);
     switch (gHarvestHandOff.HZEIndex) {
-    case 1:
+    case collectiveOption::StartDistribution:
         gHarvestHandOff.HZAlter = CInt(gHarvestHandOff.Alter);
         break;
-    case 3:
+    case collectiveOption::LastStand:
         gHarvestHandOff.HZAlter = CInt(gHarvestHandOff.AlterMax);
         break;
-    case 5:
+    case collectiveOption::AllHarvests:
         gHarvestHandOff.HZAlter = 0;
         break;
     default:

@@ -24,6 +24,19 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+// The members of OptBHDKollektiv: per collective a fixed choice and one whose age the user picks in the
+// collective's combo (the even indexes; combo index / 2).
+namespace collectiveOption {
+enum Index : std::int16_t {
+    StartDistribution = 1, // "Startverteilung" of the stand before intervention
+    ChosenBefore = 2,
+    LastStand = 3, // "Letzter Bestand" after intervention
+    ChosenAfter = 4,
+    AllHarvests = 5, // "Alle Nutzungen"
+    ChosenHarvest = 6,
+};
+}
+
 class FrmHolzernte : public QDialog
 {
     Q_OBJECT

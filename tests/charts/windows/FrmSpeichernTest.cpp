@@ -80,14 +80,15 @@ TEST_F(SaveDialog, OpensInTheHomeFolderWithTypeTxtAndCurrentChosen)
     EXPECT_EQ(fresh.Dir1->path(), QDir::cleanPath(QDir::homePath()));
     EXPECT_EQ(fresh.Drive1->drive(), DriveList::driveOf(QDir::homePath()));
     EXPECT_EQ(fresh.CombType->text(), ".txt");
-    EXPECT_TRUE(fresh.OptAufnahme->value(1));
-    EXPECT_FALSE(fresh.OptAufnahme->value(2));
+    EXPECT_TRUE(fresh.OptAufnahme->value(surveyChoiceOption::Current));
+    EXPECT_FALSE(fresh.OptAufnahme->value(surveyChoiceOption::All));
     EXPECT_EQ(fresh.FramAufnahme->title(), "Aufnahme");
 }
 
 TEST_F(SaveDialog, SavesTheChosenSurveysAndConfirms)
 {
-    for (const auto &[option, expected] : {std::pair {2, 2}, std::pair {1, 1}}) {
+    for (const auto &[option, expected] :
+         {std::pair {surveyChoiceOption::All, 2}, std::pair {surveyChoiceOption::Current, 1}}) {
         FrmSpeichern d;
         d.Dir1->setPath(target.path());
         d.OptAufnahme->setValue(option, true);
@@ -296,4 +297,22 @@ TEST_F(SaveDialog, OpenerSetsTheFrameCaptionAndShowsModally)
     });
     openSaveDialog(nullptr, QStringLiteral("Nutzungsplannung"));
     EXPECT_EQ(caption, "Nutzungsplannung");
+}
+
+// The two handlers of controls the dialog does not have: one confirms and unloads, the other changes
+// nothing.
+TEST_F(SaveDialog, HandlersWithoutTheirControls)
+{
+    dialog.TxtFilename->setText(QStringLiteral("bericht"));
+    dialog.Combo1_Change();
+    EXPECT_EQ(dialog.CombType->text(), ".txt");
+    EXPECT_EQ(dialog.TxtFilename->text(), "bericht");
+    EXPECT_FALSE(dialog.unloaded());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+
+    scriptedDialogs().answerMsgBox();
+    dialog.Command1_Click();
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Die Datei ist gespeichert !")});
+    EXPECT_TRUE(dialog.unloaded());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
 }

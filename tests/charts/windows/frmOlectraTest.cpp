@@ -8,6 +8,7 @@
 #include "charts/windows/frmTabelle.h"
 #include "foundation/modOCcolor.h"
 #include "platform/Geometry.h"
+#include "platform/TextCodec.h"
 
 #include "common/TestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,4 +320,42 @@ TEST_F(ChartWindow, ExportHandlersWriteTheChartDataAndTheChartFile)
     window.pbtLaden_Click();
     EXPECT_EQ(window.Chart2D1.header.text, gGraphikTitel);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// The three writers no control calls: each writes its table into the open file. The expected lines are
+// the tables of the chart-data export's tests (its golden file for the bars).
+TEST_F(ChartWindow, UncalledWritersWriteTheirTableIntoTheOpenFile)
+{
+    QTemporaryDir dir;
+    const auto written = [&](const std::function<void(ReportFile &)> &write) {
+        const QString path = dir.filePath(QStringLiteral("tabelle.txt"));
+        QFile::remove(path);
+        ReportFile file(path);
+        file.open();
+        write(file);
+        file.close();
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    lineSeries();
+    frmOlectra &window = load();
+    EXPECT_EQ(written([&](ReportFile &f) { window.TextdateiDruckenLin(f); }),
+              "x-Werte\tReihe 1\r\n0\t0\r\n12\t0\r\n16\t5\r\n");
+    // Only the point with x and y both not 0, each value between blanks.
+    EXPECT_EQ(written([&](ReportFile &f) { window.KurvenweiseSichern(f); }), "Reihe 1\r\n 16 \t 5 \r\n\r\n");
+    // A line store has no bars to write.
+    EXPECT_EQ(written([&](ReportFile &f) { window.TextdateiDruckenBar(f); }), "");
+
+    barModel(2, 0, 3);
+    gsBalkenLegende1(1) = QStringLiteral("Bestand");
+    gsBalkenLegende1(2) = QStringLiteral("Nutzung");
+    const double bars[2][3] = {{1, 2, 3}, {0.5, 0, 1}};
+    for (int s = 1; s <= 2; ++s)
+        for (int p = 1; p <= 3; ++p)
+            gGraphDat2(s, p) = {6.0 + 4 * p, bars[s - 1][p - 1]};
+    QFile golden(testFixture(QStringLiteral("chartexport/bars.txt")));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray table = golden.readAll();
+    EXPECT_EQ(written([&](ReportFile &f) { window.TextdateiDruckenBar(f); }),
+              table.mid(table.indexOf("x-Werte")));
 }

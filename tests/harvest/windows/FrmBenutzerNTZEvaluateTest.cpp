@@ -200,6 +200,9 @@ TEST_F(EvaluationWindow, KeyFiltersOfTheYearBoxAndTheGrid)
         std::int16_t harvest = key;
         window->SSOleGridEvaluate_KeyPress(harvest);
         EXPECT_EQ(harvest, key == 'a' ? 0 : key) << key;
+        std::int16_t filtered = key; // the uncalled filter is the grid's
+        window->KeyPressNumFilter(filtered);
+        EXPECT_EQ(filtered, harvest) << key;
     }
     window->show();
     QTest::keyClicks(window->TxtProg, QStringLiteral("1999"));
@@ -257,4 +260,20 @@ TEST_F(EvaluationWindow, UncalledHelpers)
     window->ComButtonsSet();
     EXPECT_TRUE(window->ComSave->isEnabled());
     EXPECT_TRUE(window->ComEvaluate->isEnabled());
+
+    // After an edit the grid stays as it is, and so does the message flag.
+    const QStringList shown = grid();
+    std::int16_t showMessage = 1;
+    window->SSOleGridEvaluate_AfterUpdate(showMessage);
+    EXPECT_EQ(showMessage, 1);
+    EXPECT_EQ(grid(), shown);
+
+    // The harvest-only fill puts each harvest behind twelve empty cells, past the grid's eight columns:
+    // the grid keeps one row per table row, every cell empty.
+    const int rows = window->SSOleGridEvaluate->rowCount();
+    ASSERT_GT(rows, 0);
+    ASSERT_FALSE(cell(1, 6).isEmpty());
+    window->dbGrid6fill();
+    EXPECT_EQ(window->SSOleGridEvaluate->rowCount(), rows);
+    EXPECT_EQ(grid(), QStringList(rows, QStringLiteral("|||||||")));
 }

@@ -139,8 +139,8 @@ TEST_F(DepartmentImportDialog, WithoutADepartmentDatabaseTheNoteNamesTheFileAndT
                 return 0;
             });
         }
-        w.OptdbQuelle->setValue(2, true);
-        w.OptdbQuelle->setValue(1, true);
+        w.OptdbQuelle->setValue(dataSourceOption::TextFiles, true);
+        w.OptdbQuelle->setValue(dataSourceOption::CompanyInventory, true);
         EXPECT_TRUE(scriptedDialogs().allAnswersUsed()) << scriptedDialogs().unusedAnswers().toStdString();
         EXPECT_TRUE(scriptedDialogs().errors().empty());
     }
@@ -325,15 +325,16 @@ TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports
     choose(*w, {muehlhalde});
     gsForstbetrieb = QStringLiteral("Forstbetrieb Nord");
 
-    w->OptdbQuelle->setValue(0, true);
+    w->OptdbQuelle->setValue(dataSourceOption::DepartmentPlots, true);
     EXPECT_TRUE(w->FramedbJQ->isEnabled());
     EXPECT_FALSE(w->ComImport->isEnabled());
     EXPECT_FALSE(w->ComBestaetigen->isEnabled());
     EXPECT_TRUE(gsForstbetrieb.isEmpty());
 
-    for (const auto &entry : {std::pair {1, "FrmdbBIEinlesen"}, std::pair {2, "frmZefImport"}}) {
+    for (const auto &entry : {std::pair {dataSourceOption::CompanyInventory, "FrmdbBIEinlesen"},
+                              std::pair {dataSourceOption::TextFiles, "frmZefImport"}}) {
         // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
-        const int index = entry.first;
+        const dataSourceOption::Index index = entry.first;
         const char *window = entry.second;
         QWidget *opened = nullptr;
         scriptedDialogs().answerModal([&](QWidget &dialog) {
@@ -341,8 +342,11 @@ TEST_F(DepartmentImportDialog, SourceOptionsSwitchTheFrameAndOpenTheOtherImports
             EXPECT_EQ(dialog.objectName(), QString::fromUtf8(window));
             EXPECT_EQ(dialog.parentWidget(), w.get());
             // Whatever the dialog did to the other options is cleared when it closes.
-            w->OptdbQuelle->member(index == 1 ? 2 : 1)->setChecked(true);
-            w->OptdbQuelle->member(0)->setChecked(true);
+            w->OptdbQuelle
+                ->member(index == dataSourceOption::CompanyInventory ? dataSourceOption::TextFiles
+                                                                     : dataSourceOption::CompanyInventory)
+                ->setChecked(true);
+            w->OptdbQuelle->member(dataSourceOption::DepartmentPlots)->setChecked(true);
             return 0;
         });
         w->OptdbQuelle->setValue(index, true);
@@ -386,17 +390,17 @@ TEST_F(DepartmentImportDialog, TxtDataOpensTheTextImportEndKeepsTheOptionAbbrech
             textImport.findChild<QPushButton *>(QString::fromUtf8(c.button))->click();
             return 0;
         });
-        w->OptdbQuelle->setValue(2, false);
-        w->OptdbQuelle->setValue(2, true);
-        EXPECT_EQ(w->OptdbQuelle->value(2), c.optionKept) << c.button;
+        w->OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
+        w->OptdbQuelle->setValue(dataSourceOption::TextFiles, true);
+        EXPECT_EQ(w->OptdbQuelle->value(dataSourceOption::TextFiles), c.optionKept) << c.button;
     }
 
     // Without its databases the text import is not shown (no modal window is expected here): the user
     // hears which database is missing.
     ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
     scriptedDialogs().setLenientMsgBoxes(true);
-    w->OptdbQuelle->setValue(2, false);
-    w->OptdbQuelle->setValue(2, true);
+    w->OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
+    w->OptdbQuelle->setValue(dataSourceOption::TextFiles, true);
     ASSERT_FALSE(scriptedDialogs().prompts().isEmpty());
     EXPECT_TRUE(scriptedDialogs().prompts().last().contains(dbBIFileName))
         << scriptedDialogs().prompts().last().toStdString();

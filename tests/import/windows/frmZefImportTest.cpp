@@ -308,34 +308,34 @@ TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
 
     struct Case
     {
-        int option;
+        separatorOption::Index option;
         const char *own;
         QStringList tree;
     };
     const Case cases[] = {
-        {1, "", {"Mühle", "F1  12", "x", "", "", "", "", "", "", ""}},
-        {2, "", {"Mühle;F1", "", "12;x", "", "", "", "", "", "", ""}},
-        {3, "F1", {"Mühle;", "  12;x", "", "", "", "", "", "", "", ""}},
-        {3, "", {"Mühle;F1  12;x", "", "", "", "", "", "", "", "", ""}},
+        {separatorOption::Semicolon, "", {"Mühle", "F1  12", "x", "", "", "", "", "", "", ""}},
+        {separatorOption::Blank, "", {"Mühle;F1", "", "12;x", "", "", "", "", "", "", ""}},
+        {separatorOption::Other, "F1", {"Mühle;", "  12;x", "", "", "", "", "", "", "", ""}},
+        {separatorOption::Other, "", {"Mühle;F1  12;x", "", "", "", "", "", "", "", "", ""}},
     };
     for (const Case &c : cases) {
         dialog->txtSonstiges->setText(QString::fromUtf8(c.own));
-        dialog->optTrenn->setValue(0, true);
+        dialog->optTrenn->setValue(separatorOption::Tab, true);
         dialog->optTrenn->setValue(c.option, true);
         EXPECT_EQ(cells(dialog->sdgTabelle, 0), c.tree) << c.option << c.own;
         EXPECT_EQ(cells(dialog->sdgFeld, 0), c.tree.mid(0, 2)) << c.option << c.own;
     }
 
-    dialog->optEinheit->setValue(1, true);
+    dialog->optEinheit->setValue(diameterUnitOption::Millimetre, true);
     EXPECT_EQ(dialog->sdgTabelle->columnCaption(5), QStringLiteral("D1 [mm]"));
     EXPECT_EQ(dialog->sdgTabelle->columnCaption(6), QStringLiteral("D2 [mm]"));
     EXPECT_EQ(dialog->sdgTabelle->model()->headerData(6, Qt::Horizontal).toString(),
               QStringLiteral("D2 [mm]"));
-    dialog->optEinheit->setValue(0, true);
+    dialog->optEinheit->setValue(diameterUnitOption::Centimetre, true);
     EXPECT_EQ(dialog->sdgTabelle->columnCaption(5), QStringLiteral("D1 [cm]"));
-    dialog->optEinheitFG->setValue(1, true);
+    dialog->optEinheitFG->setValue(areaUnitOption::Hectare, true);
     EXPECT_EQ(dialog->sdgFeld->columnCaption(1), QStringLiteral("Feldgrösse [ha]"));
-    dialog->optEinheitFG->setValue(0, true);
+    dialog->optEinheitFG->setValue(areaUnitOption::SquareMetre, true);
     EXPECT_EQ(dialog->sdgFeld->columnCaption(1), QStringLiteral("Feldgrösse [m ²]"));
 }
 
@@ -426,8 +426,8 @@ TEST_F(TextImport, FixtureFilesImportOnceTreesOnTwoSurveysOnceLeavingReasonsUpda
 
 TEST_F(TextImport, MillimetresAndHectares)
 {
-    dialog->optEinheit->setValue(1, true);
-    dialog->optEinheitFG->setValue(1, true);
+    dialog->optEinheit->setValue(diameterUnitOption::Millimetre, true);
+    dialog->optEinheitFG->setValue(areaUnitOption::Hectare, true);
     importFiles({"F1\t0,25"}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t"});
     run();
     EXPECT_EQ(content("SELECT Feldgroesse FROM Aufnahme"), QStringList {"0.25"});
@@ -627,8 +627,8 @@ TEST_F(TextImport, AnInventedFieldRoundTripsToTheRowsItsWriterGives)
                                   left ? shortDateText(tree.AusscheideDatum) : ""}
                          .join(u'\t');
     }
-    dialog->optEinheit->setValue(1, true);
-    dialog->optEinheitFG->setValue(1, true);
+    dialog->optEinheit->setValue(diameterUnitOption::Millimetre, true);
+    dialog->optEinheitFG->setValue(areaUnitOption::Hectare, true);
     importFiles({field.KeyFeld + u'\t' + number(field.surveys.front().area)}, treeLines);
     run();
 

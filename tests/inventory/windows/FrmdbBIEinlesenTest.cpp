@@ -3,6 +3,7 @@
 #include "InventoryImportFixture.h"
 
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "inventory/BaumartenGruppen.h"
@@ -15,6 +16,7 @@
 #include "platform/windows/Controls.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,4 +387,33 @@ TEST_F(InventoryImportDialog, APlotOfAnImpossibleSurveyDateAddsNoSurveyAndStopsN
                   0);
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// The two operations no control calls: opening the inventory database of the program folder, and
+// giving every group without members a member count of 1.
+TEST_F(InventoryImportDialog, UncalledOperationsOpenTheDatabaseAndFillEmptyGroups)
+{
+    FrmdbBIEinlesen dialog;
+    DataEnv1.ConndbBI.close();
+    EXPECT_TRUE(dialog.FndbBIIni());
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 1);
+    EXPECT_EQ(DataEnv1.ConndbBI.databasePath(), folder.file(dbBIFileName));
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+
+    DataEnv1.ConndbBI.close();
+    inventory.close();
+    ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
+    scriptedDialogs().answerMsgBox();
+    EXPECT_FALSE(dialog.FndbBIIni());
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 0);
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {"Auf Datenbank konnte nicht zugegriffen werden !"});
+
+    gBIDat.nBAG = 3;
+    const std::int16_t before[] = {0, 2, 0, 0};
+    for (int i = 1; i <= 4; ++i)
+        gBIDat.BAG(i).nBAEinzel = before[i - 1];
+    dialog.nAHST_Null_Check();
+    const std::int16_t after[] = {1, 2, 1, 0}; // group 4 lies beyond the groups in use
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(gBIDat.BAG(i).nBAEinzel, after[i - 1]) << i;
 }

@@ -78,7 +78,7 @@ protected:
 TEST_F(HarvestHandOffWindow, UserChosenCollectiveListsEachAgeOnceAndTakesTheFirst)
 {
     auto window = openWithFiles({});
-    window->OptBHDKollektiv->setValue(4, true);
+    window->OptBHDKollektiv->setValue(collectiveOption::ChosenAfter, true);
     EXPECT_EQ(gHarvestHandOff.HZEIndex, 4);
     EXPECT_EQ(comboRows(*window->sdcHZ[1]), (QStringList {"20", "35"}));
     EXPECT_EQ(window->sdcHZ[1]->text(), "20");
@@ -92,7 +92,7 @@ TEST_F(HarvestHandOffWindow, UserChosenCollectiveListsEachAgeOnceAndTakesTheFirs
 
     // A fixed collective empties the combos and reads no table; OK takes the largest age.
     gHarvestHandOff.AlterMax = 87;
-    window->OptBHDKollektiv->setValue(3, true);
+    window->OptBHDKollektiv->setValue(collectiveOption::LastStand, true);
     for (DataCombo *combo : window->sdcHZ)
         EXPECT_TRUE(combo->text().isEmpty());
     EXPECT_EQ(gHarvestHandOff.HZAlter, 35);
@@ -108,7 +108,7 @@ TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
     auto window = openWithFiles({});
     gHarvestHandOff.HZAlter = 12;
     scriptedDialogs().answerMsgBox();
-    window->OptBHDKollektiv->setValue(6, true); // no harvests of stand 17
+    window->OptBHDKollektiv->setValue(collectiveOption::ChosenHarvest, true); // no harvests of stand 17
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {noAges});
     EXPECT_EQ(gHarvestHandOff.HZAlter, 0);
     EXPECT_TRUE(comboRows(*window->sdcHZ[2]).isEmpty());
@@ -120,7 +120,7 @@ TEST_F(HarvestHandOffWindow, LoadingSelectsTheStoredCollectiveAgain)
 {
     gHarvestHandOff.HZEIndex = 2;
     FrmHolzernte window;
-    EXPECT_TRUE(window.OptBHDKollektiv->value(2));
+    EXPECT_TRUE(window.OptBHDKollektiv->value(collectiveOption::ChosenBefore));
     EXPECT_EQ(comboRows(*window.sdcHZ[0]), QStringList {"60"});
     EXPECT_EQ(gHarvestHandOff.HZAlter, 60);
 
@@ -205,14 +205,14 @@ TEST_F(HarvestHandOffWindow, CancelUnloadsWithoutConfirmationAndAHiddenWindowIsR
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_FALSE(shown->isModal());
-    shown->OptBHDKollektiv->setValue(4, true);
+    shown->OptBHDKollektiv->setValue(collectiveOption::ChosenAfter, true);
     shown->CommOK_Click(); // the file list starts in the program folder
     EXPECT_EQ(gHolzernteProg, "kavro.exe");
     EXPECT_TRUE(shown->isHidden());
 
     // Opened again: the hidden window with its values.
     EXPECT_EQ(FrmHolzernte::showModeless(&parent), shown.data());
-    EXPECT_TRUE(shown->OptBHDKollektiv->value(4));
+    EXPECT_TRUE(shown->OptBHDKollektiv->value(collectiveOption::ChosenAfter));
     EXPECT_EQ(shown->sdcHZ[1]->text(), "20");
 
     shown->CommAbbrech_Click();
