@@ -8,6 +8,8 @@ DataEnvironment::DataEnvironment()
     // The department's database is only ever read; it may be a Jet or an SQLite file.
     conndbjq2k.setAlwaysReadOnly(true);
     conndbjq2k.setOpener(openDepartmentDatabase);
+    // Opening a field rewrites most of the working database in one unit.
+    ConndbtZEF.setKeepsJournal(true);
 }
 
 void resetDataEnvironment()

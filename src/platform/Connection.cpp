@@ -299,6 +299,13 @@ void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     registerSqlExtensions(db);
+    if (m_keepsJournal && !opensReadOnly()) {
+        // A connection that cannot take the setting (another holds the file) works as before.
+        const QByteArray pragmas
+            = QByteArrayLiteral("PRAGMA journal_mode = PERSIST; PRAGMA journal_size_limit = ")
+            + QByteArray::number(journalKeptBytes);
+        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+    }
     m_open = true;
 }
 

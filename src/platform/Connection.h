@@ -94,6 +94,11 @@ public:
     bool opensReadOnly() const { return m_alwaysReadOnly || m_mode == ModeRead; }
     // Replaces the way the file is opened (e.g. a Jet file read into memory); empty restores the default.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // The engine's rollback journal stays beside the file between write units (its header cleared at
+    // the end of each), up to journalKeptBytes: a unit that rewrites most of a large file then writes
+    // into space the file system already holds instead of a new file.
+    void setKeepsJournal(bool keeps) { m_keepsJournal = keeps; }
+    static constexpr int journalKeptBytes = 64 * 1024 * 1024;
 
     // 0 closed, 1 open.
     int state() const { return m_open ? 1 : 0; }
@@ -183,6 +188,7 @@ private:
     QString m_workgroupFile;
     int m_mode = ModeUnknown;
     bool m_alwaysReadOnly = false;
+    bool m_keepsJournal = false;
     Opener m_opener;
 
     sqlite3 *m_db = nullptr;

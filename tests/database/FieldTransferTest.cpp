@@ -370,6 +370,8 @@ TEST_F(FieldTransfer, AFolderInTheWayIsNamed)
     const QString path = folder.file(dbtZEFFileName);
     ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".neu")));
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    // (In place of the cleared journal the opening keeps.)
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal")));
     ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-journal")));
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
