@@ -86,7 +86,7 @@ void FnPlwFunctionSet(std::int16_t iBArt, const VbArray2<Aufnahme> &yAufnahme,
             xFnNVtlg.imod = stemNumberModel;
         },
         [&] {
-            FnPlwXDatGet(iBArt, structureParameter::None, D, yAufnahme, yPeriod);
+            FnPlwXDatGet(iBArt, classMidDiameters, D, yAufnahme, yPeriod);
             FnPlwXDatGet(iBArt, structureParameter::TreeCount, N, yAufnahme, yPeriod);
         },
         [&] { FnwGflBaumzahl(iBArt, N, W, yAufnahme); },
@@ -105,7 +105,7 @@ void FnPlwXDatGet(std::int16_t iBArt, structureParameter::Parameter xIndex, VbAr
     for (std::int16_t i = 1; i <= gBestand.nAufn; ++i)
         if (!trap.step([&] {
                 for (std::int16_t k = 1; k <= xAufnahme(i, iBArt).nStuf; ++k)
-                    xdat(i, k) = xIndex == structureParameter::None
+                    xdat(i, k) = xIndex == classMidDiameters
                         ? double(xAufnahme(i, iBArt).mBHD(k))
                         : FnBPDatGet(i, iBArt, k, xIndex, xAufnahme, xPeriod);
             }))

@@ -26,8 +26,11 @@ void FnPlwFunctionSet(std::int16_t iBArt, const VbArray2<Aufnahme> &yAufnahme,
                       const VbArray2<Period> &yPeriod, Regression &xFniR, Regression &xFnEW,
                       Regression &xFnNTZ, Regression &xFnNVtlg);
 
+// The xIndex of FnPlwXDatGet that asks for the classes' mid diameters instead of a structure parameter.
+inline constexpr structureParameter::Parameter classMidDiameters = structureParameter::None;
+
 // xdat (survey 0..nAufn, class 0..gBestand.nStuf) per survey and class 1..nStuf: the class diameter
-// with xIndex None, else the structure parameter xIndex.
+// with xIndex classMidDiameters, else the structure parameter xIndex.
 void FnPlwXDatGet(std::int16_t iBArt, structureParameter::Parameter xIndex, VbArray2<double> &xdat,
                   const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod);
 

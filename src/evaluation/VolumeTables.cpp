@@ -216,9 +216,9 @@ void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDe
     const QString listed
         = QStringLiteral("SELECT DISTINCT KeyDurchmesser, KeyHoehe, Volumen %1").arg(rowsOfTable);
     // The table's smallest and largest diameter (its limit and size) and its smallest height in the
-    // array, each from the start or end of an index; then the distinct rows in the order of diameter and
-    // height (and volume, as the project's index holds them): those of the window's cells, and those outside the
-    // array (each still the index error it was). All in one read of the database.
+    // array, each from the start or end of an index; then the distinct rows in the order of diameter,
+    // height and volume: those of the window's cells, and those outside the array (each still the index
+    // error it was). All in one read of the database.
     struct Row
     {
         std::int64_t d;

@@ -4,9 +4,6 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(ConnectionHandle, ReleasedDatabaseStaysOpenForTheConnectionThatAdoptsIt)
@@ -48,42 +45,4 @@ TEST(ConnectionHandle, InsideAUnitTheDatabaseIsNotHandedOn)
     }
     unit.commit();
     EXPECT_EQ(connection.fetchAll(QStringLiteral("SELECT x FROM t")).count, 1);
-}
-
-// A connection that keeps its journal leaves it beside the file after each unit, its header cleared, so
-// that the next connection takes nothing back; another connection removes its journal.
-TEST(ConnectionHandle, AKeptJournalStaysClearedAndTakesNothingBack)
-{
-    for (const bool keeps : {false, true}) {
-        SCOPED_TRACE(keeps ? "kept" : "removed");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("w.sqlite"));
-        {
-            QFile empty(path);
-            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-        }
-        Connection writer;
-        writer.setDatabasePath(path);
-        writer.setKeepsJournal(keeps);
-        writer.open();
-        writer.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
-        for (int round = 0; round < 2; ++round) {
-            Transaction unit(writer);
-            for (int i = 0; i < 500; ++i)
-                writer.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
-            unit.commit();
-        }
-        const QString journal = path + QStringLiteral("-journal");
-        ASSERT_EQ(QFileInfo::exists(journal), keeps);
-        if (keeps) {
-            QFile file(journal);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.read(8), QByteArray(8, '\0')) << "the header of a finished unit is cleared";
-        }
-        writer.close();
-        Connection reader;
-        reader.setDatabasePath(path);
-        reader.open();
-        EXPECT_EQ(reader.fetchAll(QStringLiteral("SELECT count(*) FROM t")).cells.front().integer(), 1000);
-    }
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -443,6 +444,44 @@ TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
 // Another program reading the file keeps a unit from committing: the unit stays open, its changes
 // pending, until it commits once the reader has let go or it is rolled back; the error names the reader.
 // A unit the engine has dropped at its commit, or one rolled back, never commits afterwards.
+// A connection that keeps its journal leaves it beside the file after each unit, its header cleared, so
+// that the next connection takes nothing back; another connection removes its journal.
+TEST(KeptJournal, StaysClearedAndTakesNothingBack)
+{
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "kept" : "removed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("w.sqlite"));
+        {
+            QFile empty(path);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        Connection writer;
+        writer.setDatabasePath(path);
+        writer.setKeepsJournal(keeps);
+        writer.open();
+        writer.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        for (int round = 0; round < 2; ++round) {
+            Transaction unit(writer);
+            for (int i = 0; i < 500; ++i)
+                writer.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
+            unit.commit();
+        }
+        const QString journal = path + QStringLiteral("-journal");
+        ASSERT_EQ(QFileInfo::exists(journal), keeps);
+        if (keeps) {
+            QFile file(journal);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.read(8), QByteArray(8, '\0')) << "the header of a finished unit is cleared";
+        }
+        writer.close();
+        Connection reader;
+        reader.setDatabasePath(path);
+        reader.open();
+        EXPECT_EQ(reader.fetchAll(QStringLiteral("SELECT count(*) FROM t")).cells.front().integer(), 1000);
+    }
+}
+
 TEST_F(DatabaseLayer, ACommitThatFailsIsNeverTakenForStored)
 {
     const QString path = folder.file(QStringLiteral("dbtZEF.sqlite"));
