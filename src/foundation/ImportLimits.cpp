@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 bool isPossiblePlotArea(double hectares)
@@ -30,11 +31,30 @@ QString impossibleSurveyDateProblem()
         .arg(latestSurveyYear());
 }
 
+namespace {
+
+int dayOf(const Date &date)
+{
+    return int(std::floor(date.serial()));
+}
+
+} // namespace
+
+bool isPossibleLeavingDate(const Date &date)
+{
+    return date.isValid() && date.year() >= earliestSurveyYear && dayOf(date) <= dayOf(Today());
+}
+
 QString impossibleLeavingDateProblem()
 {
-    return QStringLiteral("ist kein mögliches Ausscheidedatum (%1 bis %2)")
-        .arg(earliestSurveyYear)
-        .arg(latestSurveyYear());
+    return QStringLiteral("ist kein mögliches Ausscheidedatum (%1 bis heute)").arg(earliestSurveyYear);
+}
+
+std::optional<QString> leavingBeforeSurveyProblem(const Date &leaving, const Date &firstSurvey)
+{
+    if (dayOf(leaving) >= dayOf(firstSurvey))
+        return std::nullopt;
+    return QStringLiteral("liegt vor der ersten Aufnahme des Baums (%1)").arg(shortDateText(firstSurvey));
 }
 
 QString numberAsRead(double value)
@@ -84,14 +104,29 @@ bool showsNothingOfItsOwn(char32_t c)
 
 } // namespace
 
+namespace {
+
+// A text that shows nothing where it is listed: "fehlt", "besteht nur aus Leerzeichen" or "enthält kein
+// sichtbares Zeichen"; nothing for a text with a character that shows.
+std::optional<QString> showsNothingProblem(const QList<uint> &characters)
+{
+    if (characters.isEmpty())
+        return QStringLiteral("fehlt");
+    if (std::all_of(characters.begin(), characters.end(), [](char32_t c) { return QChar::isSpace(c); }))
+        return QStringLiteral("besteht nur aus Leerzeichen");
+    if (std::all_of(characters.begin(), characters.end(), showsNothingOfItsOwn))
+        return QStringLiteral("enthält kein sichtbares Zeichen");
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> keyTextProblem(const QString &key)
 {
     if (key.isEmpty())
         return QStringLiteral("fehlt");
     if (key.size() > longestKeyText)
         return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
-    bool blank = true;
-    bool nothingShown = true;
     const QList<uint> characters = key.toUcs4();
     for (const char32_t c : characters) {
         switch (QChar::category(c)) {
@@ -103,15 +138,17 @@ std::optional<QString> keyTextProblem(const QString &key)
             return QStringLiteral("enthält das unsichtbare Zeichen U+%1")
                 .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
         default:
-            blank = blank && QChar::isSpace(c);
-            nothingShown = nothingShown && showsNothingOfItsOwn(c);
+            break;
         }
     }
-    if (blank)
-        return QStringLiteral("besteht nur aus Leerzeichen");
-    if (nothingShown)
-        return QStringLiteral("enthält kein sichtbares Zeichen");
+    if (const std::optional<QString> problem = showsNothingProblem(characters))
+        return problem;
     if (QChar::isSpace(characters.last()))
         return QStringLiteral("endet mit einem Leerzeichen");
     return std::nullopt;
+}
+
+std::optional<QString> plotNameProblem(const QString &name)
+{
+    return showsNothingProblem(name.toUcs4());
 }
