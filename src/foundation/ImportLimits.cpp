@@ -152,3 +152,14 @@ std::optional<QString> plotNameProblem(const QString &name)
 {
     return showsNothingProblem(name.toUcs4());
 }
+
+std::optional<QString> keyPlotNameProblem(const QString &key, const QString &name)
+{
+    const std::optional<QString> problem = plotNameProblem(name);
+    if (!problem)
+        return std::nullopt;
+    if (name.size() >= key.size() || !key.startsWith(name))
+        return QStringLiteral("nennt keine Versuchsfläche (der Name %1)").arg(*problem);
+    return QStringLiteral("nennt keine Versuchsfläche (der Name vor „%1“ %2)")
+        .arg(key.at(name.size()), *problem);
+}

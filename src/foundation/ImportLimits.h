@@ -56,3 +56,6 @@ std::optional<QString> keyTextProblem(const QString &key);
 // blanks, or only characters that show nothing of their own, as keyTextProblem finds them. A key formed
 // from such a name ("/  3") names no plot a list could show.
 std::optional<QString> plotNameProblem(const QString &name);
+// Why a field key names no plot: its plot's name, the part before the separator that ends it, has a
+// plotNameProblem: "nennt keine Versuchsfläche (der Name vor „/“ fehlt)". Nothing when it names one.
+std::optional<QString> keyPlotNameProblem(const QString &key, const QString &name);
