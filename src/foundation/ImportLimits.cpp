@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+int dayOf(const Date &date)
+{
+    return int(std::floor(date.serial()));
+}
+
+} // namespace
+
 bool isPossiblePlotArea(double hectares)
 {
     // The records hold areas as singles: 1 m² typed in hectares is stored just below 0.0001.
@@ -30,15 +39,6 @@ QString impossibleSurveyDateProblem()
         .arg(earliestSurveyYear)
         .arg(latestSurveyYear());
 }
-
-namespace {
-
-int dayOf(const Date &date)
-{
-    return int(std::floor(date.serial()));
-}
-
-} // namespace
 
 bool isPossibleLeavingDate(const Date &date)
 {
@@ -101,10 +101,6 @@ bool showsNothingOfItsOwn(char32_t c)
         return QChar::isSpace(c);
     }
 }
-
-} // namespace
-
-namespace {
 
 // A text that shows nothing where it is listed: "fehlt", "besteht nur aus Leerzeichen" or "enthält kein
 // sichtbares Zeichen"; nothing for a text with a character that shows.
