@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -39,8 +40,9 @@ struct ImportedTable
 const std::vector<ImportedTable> &importedTables()
 {
     static const std::vector<ImportedTable> tables = {
+        // VflName and FeldNr are read for their checks only: they form the key.
         {QStringLiteral("Feld"),
-         {"Hauptbaumart", "Zielsetzung"},
+         {"Hauptbaumart", "Zielsetzung", "VflName", "FeldNr"},
          {{"Hauptbaumart", "Hauptbaumart"},
           {"Zielsetzung", "Zielsetzung"},
           {"dQuelle", {}, std::int16_t(1)}}},
@@ -148,7 +150,17 @@ void appendRows(const ImportedTable &table, const QString &key, Recordset *sourc
 }
 
 // What a department column may hold, as every importer bounds it (ImportLimits.h).
-enum class Bound { SurveyDate, LeavingDate, TreeNumber, Species, DiameterMm, DiameterCm, HeightM, Count };
+enum class Bound {
+    SurveyDate,
+    LeavingDate,
+    TreeNumber,
+    PlotName,
+    Species,
+    DiameterMm,
+    DiameterCm,
+    HeightM,
+    Count
+};
 
 struct ColumnBound
 {
@@ -161,9 +173,12 @@ struct ColumnBound
 
 // The plot's surveys (area and date) are checked on their own, with the messages of the survey.
 constexpr ColumnBound columnBounds[] = {
+    {"Feld", "VflName", Bound::PlotName, true},
+    {"Feld", "FeldNr", Bound::PlotName, true},
     {"Feld", "Hauptbaumart", Bound::Species, false},
     {"Baum", "KeyBNr", Bound::TreeNumber, true},
-    {"Baum", "Baumart", Bound::Species, false},
+    // A tree without a species drops out of every run.
+    {"Baum", "Baumart", Bound::Species, true},
     {"Baum", "AusscheideDatum", Bound::LeavingDate, false},
     {"Baumarten", "KeyBaumart", Bound::Species, false},
     {"FlaechenAuswertung", "KeyBaumart", Bound::Species, false},
@@ -190,11 +205,8 @@ constexpr ColumnBound columnBounds[] = {
 
 [[noreturn]] void refusePlot(const FeldIDSatz &plot, const QString &problem)
 {
-    raiseError(vbErr::InvalidCall,
-               QStringLiteral("Die Versuchsfläche „%1“ (Nummer %2) wird nicht importiert: %3.")
-                   .arg(plot.KeyFeld)
-                   .arg(plot.IDFeld)
-                   .arg(problem));
+    throw PlotRefused(QStringLiteral("Die Versuchsfläche „%1“ (Nummer %2) wird nicht importiert: %3.")
+                          .arg(plot.KeyFeld, QString::number(plot.IDFeld), problem));
 }
 
 // The value as read: a number in the user's notation, in full; anything else as its text.
@@ -231,10 +243,15 @@ std::optional<QString> boundProblem(Bound bound, const Field &value)
 {
     switch (bound) {
     case Bound::SurveyDate:
-    case Bound::LeavingDate:
         if (const std::optional<Date> day = dateOf(value); day && isPossibleSurveyDate(*day))
             return std::nullopt;
-        return bound == Bound::SurveyDate ? impossibleSurveyDateProblem() : impossibleLeavingDateProblem();
+        return impossibleSurveyDateProblem();
+    case Bound::LeavingDate:
+        if (const std::optional<Date> day = dateOf(value); day && isPossibleLeavingDate(*day))
+            return std::nullopt;
+        return impossibleLeavingDateProblem();
+    case Bound::PlotName:
+        return plotNameProblem(value.textOrEmpty());
     case Bound::Species:
         return keyTextProblem(value.textOrEmpty());
     default:
@@ -306,8 +323,10 @@ void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Record
             const QString column = QString::fromLatin1(b.column);
             const Field value = rows[column];
             std::optional<QString> problem;
-            // (An empty text is a missing key, as Jet keeps one.)
-            if (value.isNull() || (b.bound == Bound::Species && value.textOrEmpty().isEmpty())) {
+            // (An empty text is a missing key or name, as Jet keeps one.)
+            const bool text = b.bound == Bound::Species || b.bound == Bound::PlotName;
+            const bool missing = value.isNull() || (text && value.textOrEmpty().isEmpty());
+            if (missing) {
                 if (b.required)
                     problem = QStringLiteral("fehlt");
             } else {
@@ -315,10 +334,48 @@ void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Record
             }
             if (!problem)
                 continue;
-            const QString shown = value.isNull() ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
+            const QString shown = missing ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
             refusePlot(plot,
                        QStringLiteral("%1: %2%3 %4").arg(rowPlace(table, rows), column, shown, *problem));
         }
+    }
+}
+
+// Refuses the plot when a tree (the source rows of Baum) left before the first survey that calipered it:
+// it cannot have been measured after it had gone.
+void refuseLeavingBeforeFirstSurvey(const FeldIDSatz &plot, Recordset &trees)
+{
+    if (trees.recordCount() == 0)
+        return;
+    std::map<double, Date> firstSurvey; // by tree number
+    Recordset calipers = departmentRecordset(
+        QStringLiteral(" SELECT Klupp.KeyBNr, Klupp.KeyAufnahme From Klupp WHERE (Klupp.IDFeld = ?)"),
+        {plot.IDFeld});
+    if (calipers.recordCount() > 0) {
+        for (calipers.moveFirst(); !calipers.eof(); calipers.moveNext()) {
+            const std::optional<double> tree = numberOf(calipers[u"KeyBNr"]);
+            const std::optional<Date> day = dateOf(calipers[u"KeyAufnahme"]);
+            if (!tree || !day)
+                continue;
+            const auto [first, added] = firstSurvey.try_emplace(*tree, *day);
+            if (!added && *day < first->second)
+                first->second = *day;
+        }
+    }
+    calipers.close();
+    for (trees.moveFirst(); !trees.eof(); trees.moveNext()) {
+        const Field leaving = trees[u"AusscheideDatum"];
+        const std::optional<double> tree = numberOf(trees[u"KeyBNr"]);
+        const std::optional<Date> day = leaving.isNull() ? std::nullopt : dateOf(leaving);
+        if (!tree || !day)
+            continue;
+        const auto first = firstSurvey.find(*tree);
+        if (first == firstSurvey.end())
+            continue;
+        if (const std::optional<QString> problem = leavingBeforeSurveyProblem(*day, first->second))
+            refusePlot(plot,
+                       QStringLiteral("%1: AusscheideDatum „%2“ %3")
+                           .arg(rowPlace(QStringLiteral("Baum"), trees), shownValue(leaving), *problem));
     }
 }
 
@@ -365,6 +422,10 @@ void advanceProgress(ImportProgress &bar)
 
 } // namespace
 
+PlotRefused::PlotRefused(const QString &description)
+    : RuntimeError(vbErr::InvalidCall, description)
+{ }
+
 void ImportConnGet(Connection *&cnnJQ, Connection *&cnnZEF, Connection *&cnnBI)
 {
     cnnJQ = &DataEnv1.conndbjq2k;
@@ -391,13 +452,20 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
 {
     // A plot of the list without a name has no key; its rows would belong to no field.
     if (xFeldID.KeyFeld.isEmpty())
-        raiseError(vbErr::InvalidCall,
-                   QStringLiteral("Die Versuchsfläche mit der Nummer %1 hat keinen Feldschlüssel und kann "
-                                  "nicht importiert werden.")
-                       .arg(xFeldID.IDFeld));
+        throw PlotRefused(QStringLiteral("Die Versuchsfläche mit der Nummer %1 hat keinen Feldschlüssel und "
+                                         "kann nicht importiert werden.")
+                              .arg(xFeldID.IDFeld));
     // A key no text import would take (ImportLimits.h) is refused here as well.
     if (const std::optional<QString> problem = keyTextProblem(xFeldID.KeyFeld))
         refusePlot(xFeldID, QStringLiteral("der Feldschlüssel %1").arg(*problem));
+    // So is a plot whose name or number shows nothing, whether or not its Feld row is copied below: the key
+    // formed from them ("/  3") names no plot.
+    {
+        const ImportedTable &feld = importedTables().front();
+        Recordset plotRow = departmentRecordset(sourceQuery(feld), {xFeldID.IDFeld});
+        refuseImpossibleValues(xFeldID, feld.name, plotRow);
+        plotRow.close();
+    }
     if (cnnZiel.state() == 0)
         cnnZiel.open();
 
@@ -421,6 +489,8 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                     if (table.name == QLatin1String("Aufnahme"))
                         refuseImpossibleSurveys(xFeldID, source);
                     refuseImpossibleValues(xFeldID, table.name, source);
+                    if (table.name == QLatin1String("Baum"))
+                        refuseLeavingBeforeFirstSurvey(xFeldID, source);
                     appendRows(table, xFeldID.KeyFeld, &source, cnnZiel);
                     source.close();
                 }

@@ -18,6 +18,7 @@
 #include "platform/Arrays.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,16 @@ public:
     virtual float maximum() const = 0;
     virtual float value() const = 0;
     virtual void setValue(float value) = 0;
+};
+
+// A plot the import does not take because of its data (a value that cannot be true, no key): the
+// description names the plot, where the value lies and what it is. It is no fault of the program, so the
+// import dialog says it in a plain message; as a RuntimeError (number 5) it still reaches any other
+// caller's error trap.
+class PlotRefused : public RuntimeError
+{
+public:
+    explicit PlotRefused(const QString &description);
 };
 
 // The department, project and company-inventory connections of the data environment (neither
@@ -47,9 +58,9 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
 // (the project connection), under the plot's KeyFeld, and advances the bar by maximum / 12 /
 // gnImportFelder per table. A table that already holds rows of the field is skipped. All of the
 // plot's rows are written in one transaction on the target. An error is raised to the caller (the
-// target then holds nothing of the plot, and the bar is back where it stood); so is a survey whose date
-// or area cannot be true (ImportLimits.h), naming the plot and the survey. False when an existence test
-// failed, which FeldExist has already reported (nothing is written either).
+// target then holds nothing of the plot, and the bar is back where it stood). A plot whose name, key or
+// values cannot be true (ImportLimits.h) is refused with PlotRefused, before anything of it is kept.
+// False when an existence test failed, which FeldExist has already reported (nothing is written either).
 bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport);
 
 // A query on the department database. Unlike FnRsOpen, a database that cannot be opened raises its

@@ -2,7 +2,17 @@
 
 #include <QList>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+int dayOf(const Date &date)
+{
+    return int(std::floor(date.serial()));
+}
+
+} // namespace
 
 bool isPossiblePlotArea(double hectares)
 {
@@ -30,11 +40,21 @@ QString impossibleSurveyDateProblem()
         .arg(latestSurveyYear());
 }
 
+bool isPossibleLeavingDate(const Date &date)
+{
+    return date.isValid() && date.year() >= earliestSurveyYear && dayOf(date) <= dayOf(Today());
+}
+
 QString impossibleLeavingDateProblem()
 {
-    return QStringLiteral("ist kein mögliches Ausscheidedatum (%1 bis %2)")
-        .arg(earliestSurveyYear)
-        .arg(latestSurveyYear());
+    return QStringLiteral("ist kein mögliches Ausscheidedatum (%1 bis heute)").arg(earliestSurveyYear);
+}
+
+std::optional<QString> leavingBeforeSurveyProblem(const Date &leaving, const Date &firstSurvey)
+{
+    if (dayOf(leaving) >= dayOf(firstSurvey))
+        return std::nullopt;
+    return QStringLiteral("liegt vor der ersten Aufnahme des Baums (%1)").arg(shortDateText(firstSurvey));
 }
 
 QString numberAsRead(double value)
@@ -82,6 +102,19 @@ bool showsNothingOfItsOwn(char32_t c)
     }
 }
 
+// A text that shows nothing where it is listed: "fehlt", "besteht nur aus Leerzeichen" or "enthält kein
+// sichtbares Zeichen"; nothing for a text with a character that shows.
+std::optional<QString> showsNothingProblem(const QList<uint> &characters)
+{
+    if (characters.isEmpty())
+        return QStringLiteral("fehlt");
+    if (std::all_of(characters.begin(), characters.end(), [](char32_t c) { return QChar::isSpace(c); }))
+        return QStringLiteral("besteht nur aus Leerzeichen");
+    if (std::all_of(characters.begin(), characters.end(), showsNothingOfItsOwn))
+        return QStringLiteral("enthält kein sichtbares Zeichen");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> keyTextProblem(const QString &key)
@@ -90,8 +123,6 @@ std::optional<QString> keyTextProblem(const QString &key)
         return QStringLiteral("fehlt");
     if (key.size() > longestKeyText)
         return QStringLiteral("ist zu lang (%1 Zeichen, höchstens %2)").arg(key.size()).arg(longestKeyText);
-    bool blank = true;
-    bool nothingShown = true;
     const QList<uint> characters = key.toUcs4();
     for (const char32_t c : characters) {
         switch (QChar::category(c)) {
@@ -103,15 +134,28 @@ std::optional<QString> keyTextProblem(const QString &key)
             return QStringLiteral("enthält das unsichtbare Zeichen U+%1")
                 .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
         default:
-            blank = blank && QChar::isSpace(c);
-            nothingShown = nothingShown && showsNothingOfItsOwn(c);
+            break;
         }
     }
-    if (blank)
-        return QStringLiteral("besteht nur aus Leerzeichen");
-    if (nothingShown)
-        return QStringLiteral("enthält kein sichtbares Zeichen");
+    if (const std::optional<QString> problem = showsNothingProblem(characters))
+        return problem;
     if (QChar::isSpace(characters.last()))
         return QStringLiteral("endet mit einem Leerzeichen");
     return std::nullopt;
+}
+
+std::optional<QString> plotNameProblem(const QString &name)
+{
+    return showsNothingProblem(name.toUcs4());
+}
+
+std::optional<QString> keyPlotNameProblem(const QString &key, const QString &name)
+{
+    const std::optional<QString> problem = plotNameProblem(name);
+    if (!problem)
+        return std::nullopt;
+    if (name.size() >= key.size() || !key.startsWith(name))
+        return QStringLiteral("nennt keine Versuchsfläche (der Name %1)").arg(*problem);
+    return QStringLiteral("nennt keine Versuchsfläche (der Name vor „%1“ %2)")
+        .arg(key.at(name.size()), *problem);
 }

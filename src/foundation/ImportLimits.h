@@ -29,9 +29,13 @@ int latestSurveyYear();
 bool isPossibleSurveyDate(const Date &date);
 // "ist kein mögliches Aufnahmedatum (1800 bis 2027)", the problem as a message states it after the value.
 QString impossibleSurveyDateProblem();
-// A tree leaves the plot on a day within the same bounds: "ist kein mögliches Ausscheidedatum (1800 bis
-// 2027)".
+// A tree leaves the plot on a day from the year 1800 to today: a leaving is recorded once it happened.
+bool isPossibleLeavingDate(const Date &date);
+// "ist kein mögliches Ausscheidedatum (1800 bis heute)".
 QString impossibleLeavingDateProblem();
+// Nor does a tree leave before the first survey that measured it: "liegt vor der ersten Aufnahme des
+// Baums (12.10.1995)" when the leaving day lies before that survey's day, nothing otherwise.
+std::optional<QString> leavingBeforeSurveyProblem(const Date &leaving, const Date &firstSurvey);
 // An SQL condition that is true exactly when the column holds a stored date (ISO text, a real calendar
 // day, with or without a valid time) of a possible survey; false or Null otherwise.
 QString possibleSurveyDateSql(const QString &column);
@@ -47,3 +51,11 @@ QString numberAsRead(double value);
 // without a letter, private-use characters, the replacement character U+FFFD), or ending with a blank:
 // such a key looks like another and cannot be told apart in a list.
 std::optional<QString> keyTextProblem(const QString &key);
+// Why a text cannot name a plot (the department's plot name, the part of a field key before its number, the
+// name a company inventory's pseudo-field is formed from), or nothing when it can: empty ("fehlt"), only
+// blanks, or only characters that show nothing of their own, as keyTextProblem finds them. A key formed
+// from such a name ("/  3") names no plot a list could show.
+std::optional<QString> plotNameProblem(const QString &name);
+// Why a field key names no plot: its plot's name, the part before the separator that ends it, has a
+// plotNameProblem: "nennt keine Versuchsfläche (der Name vor „/“ fehlt)". Nothing when it names one.
+std::optional<QString> keyPlotNameProblem(const QString &key, const QString &name);

@@ -1,5 +1,6 @@
 #include "import/TextImportFiles.h"
 
+#include "foundation/ModDatManag.h"
 #include "platform/Conversions.h"
 #include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
@@ -638,11 +639,12 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         if (const auto problem = keyTextProblem(baum.AusscheideGrund))
             return fault(8, *problem);
     baum.AusscheideDatum = Date(0.0);
-    if (!isBlankBytes(line.cell(9))) {
+    out.leavingDateGiven = !isBlankBytes(line.cell(9));
+    if (out.leavingDateGiven) {
         const std::optional<Date> leaving = fileDate(line.cell(9));
         if (!leaving)
             return fault(9, noDate);
-        if (!isPossibleSurveyDate(*leaving))
+        if (!isPossibleLeavingDate(*leaving))
             return fault(9, impossibleLeavingDateProblem());
         baum.AusscheideDatum = *leaving;
     }
@@ -667,6 +669,9 @@ std::optional<LineFault> readFieldFileLine(const TextFileTable::Line &line, int 
         return fault(0, missing);
     out.KeyFeld = text(line.cell(0));
     if (const auto problem = keyTextProblem(out.KeyFeld))
+        return fault(0, *problem);
+    // The field's plot is named by the key up to its first separator ("/  3" names none).
+    if (const auto problem = keyPlotNameProblem(out.KeyFeld, VflName(out.KeyFeld)))
         return fault(0, *problem);
 
     if (isBlankBytes(line.cell(1)))

@@ -96,6 +96,7 @@ struct TreeFileLine
 {
     Baumsatz baum;
     Kluppsatz klupp;
+    bool leavingDateGiven = false; // baum.AusscheideDatum is the line's, not the zero date of none
 };
 
 // Converts and checks the lines of a tree file; diameterFactor is 10 for diameters in cm and 1 for mm (the

@@ -13,11 +13,14 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 // The data-source code of text-imported fields.
 constexpr std::int16_t textImportSource = 3;
+// The tree file's column "A.-Datum".
+constexpr int leavingDateField = 9;
 
 // The identities of the keys of one column, as the key collation compares them; Null is no key.
 QSet<QString> keysOf(Connection &cnn, const QString &sql, const SqlParams &params = {})
@@ -64,6 +67,16 @@ struct TextImportRun::Field
     QHash<std::int16_t, int> trees; // tree number → its species in `species` (-1: stored before the run)
     QSet<quint64> calipers;
     QSet<quint64> heights;
+    QHash<std::int16_t, int> firstSurvey; // tree number → the day of its first calipering
+
+    void surveyed(std::int16_t tree, int day)
+    {
+        const auto first = firstSurvey.find(tree);
+        if (first == firstSurvey.end())
+            firstSurvey.insert(tree, day);
+        else if (day < *first)
+            *first = day;
+    }
 
     // The diameter ranges as the writers' query would give them, while they can be known from the lines:
     // the field had no tree and no calipering before the run, its lines spell the key one way, and no two
@@ -229,6 +242,8 @@ TextImportRun::Field *TextImportRun::fieldOf(const QString &key)
             QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM Klupp WHERE KeyFeld = ?"), field->calipers);
         readPairs(QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM HoehenNum WHERE KeyFeld = ?"),
                   field->heights);
+        for (const quint64 caliper : std::as_const(field->calipers))
+            field->surveyed(std::int16_t(quint16(caliper)), int(quint32(caliper >> 16)));
         field->rangesFromLines = trees.count == 0 && calipers == 0;
         m_fieldState.insert(identity, field);
     }
@@ -312,6 +327,20 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
         if (auto refused = write(insertHoeheNumStatement(klupp), {}, m_treeFile, line))
             return refused;
         field->heights.insert(caliper);
+    }
+    field->surveyed(klupp.KeyBNr, day);
+    if (t.leavingDateGiven)
+        m_leavings.push_back({field, baum.KeyBNr, baum.AusscheideDatum, line});
+    return std::nullopt;
+}
+
+std::optional<QString> TextImportRun::leavingDateRefusal() const
+{
+    for (const Leaving &leaving : m_leavings) {
+        const int first = leaving.field->firstSurvey.value(leaving.tree);
+        if (const auto problem = leavingBeforeSurveyProblem(leaving.date, Date(first)))
+            return refusal(QString(), m_treeFile, leaving.line, leavingDateField,
+                           m_treeFile.table->cell(leaving.line, leavingDateField), *problem);
     }
     return std::nullopt;
 }

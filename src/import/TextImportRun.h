@@ -57,6 +57,10 @@ public:
     // of the line written: the caller rolls the run back.
     std::optional<QString> importFieldLine(qsizetype line);
     std::optional<QString> importTreeLine(qsizetype line);
+    // The refusal of the first tree line whose leaving date lies before the first survey of its tree (as
+    // the database and the lines give it: a tree cannot leave before it was measured), or nothing. After
+    // all tree lines, so that the lines of a tree may come in any order.
+    std::optional<QString> leavingDateRefusal() const;
     // The species rows and diameter ranges of the field of a field-file line (after all tree lines).
     void deriveField(qsizetype line);
     // What the lines written so far added; a field, survey or tree the database held is not counted.
@@ -88,4 +92,13 @@ private:
     QString m_lastKey;
     Field *m_lastField = nullptr;
     TextImportAdded m_added;
+    // Every tree line with a leaving date, to be held against its tree's first survey.
+    struct Leaving
+    {
+        const Field *field;
+        std::int16_t tree;
+        Date date;
+        qsizetype line;
+    };
+    std::vector<Leaving> m_leavings;
 };

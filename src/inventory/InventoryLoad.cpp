@@ -419,6 +419,11 @@ QString pseudoFieldKeyRefusal(const QString &key, const QString &problem)
         .arg(key, problem);
 }
 
+QString pseudoFieldNameRefusal(const QString &name, const QString &problem)
+{
+    return QStringLiteral("Die Bezeichnung „%1“ %2. Bitte die Bezeichnung ändern.").arg(name, problem);
+}
+
 QString BINameBereinigen(const QString &name)
 {
     QString cleaned;

@@ -82,3 +82,6 @@ QString BINameBereinigen(const QString &name);
 // The message that refuses a pseudo-field key no text import would take (keyTextProblem, ImportLimits.h),
 // naming the key and its problem.
 QString pseudoFieldKeyRefusal(const QString &key, const QString &problem);
+// "Die Bezeichnung „…“ <problem>. Bitte die Bezeichnung ändern.": the name the key would be formed from
+// shows nothing (plotNameProblem).
+QString pseudoFieldNameRefusal(const QString &name, const QString &problem);

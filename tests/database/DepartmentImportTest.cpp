@@ -13,6 +13,7 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/VbDate.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -397,10 +398,13 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
     const QString caliper = QStringLiteral("Klupp, Baum 2, Aufnahme vom 12.10.1995: D1_mm „%1“ ");
     const QString heightOfTree1
         = QStringLiteral("HoehenNum, Baum 1, Aufnahme vom 12.10.1995: HoeheGesamt_m „%1“ ");
+    const QString leavingDays = QStringLiteral("ist kein mögliches Ausscheidedatum (1800 bis heute).");
+    const QString today = toIsoText(Today());
+    const QString tomorrow = toIsoText(Date(Today().serial() + 1.0));
     struct Case
     {
         const char *table;
-        const char *change;
+        QString change;
         const char *where;
         QString refusal; // empty: imported
     };
@@ -443,7 +447,23 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          plot + "Baum, Baum 1: Baumart „\u00A0“ besteht nur aus Leerzeichen."},
         {"Feld", "Hauptbaumart = ''", "1 = 1", {}}, // missing, as Jet keeps an empty text
         {"Baum", "AusscheideDatum = '0100-01-01'", "KeyBNr = 3",
-         plot + "Baum, Baum 3: AusscheideDatum „0100-01-01“ ist kein mögliches Ausscheidedatum " + years},
+         plot + "Baum, Baum 3: AusscheideDatum „0100-01-01“ " + leavingDays},
+        // A tree leaves once it stood at a survey, and not before it happened.
+        {"Baum", "AusscheideDatum = '" + tomorrow + "'", "KeyBNr = 3",
+         plot + "Baum, Baum 3: AusscheideDatum „" + tomorrow + "“ " + leavingDays},
+        {"Baum", "AusscheideDatum = '" + today + "'", "KeyBNr = 3", {}},
+        {"Baum", "AusscheideDatum = '1995-10-11'", "KeyBNr = 3",
+         plot
+             + "Baum, Baum 3: AusscheideDatum „1995-10-11“ liegt vor der ersten Aufnahme des Baums "
+               "(12.10.1995)."},
+        {"Baum", "AusscheideDatum = '1995-10-12'", "KeyBNr = 3", {}}, // removed at its first survey
+        {"Baum",
+         "AusscheideDatum = '1999-01-01', IDAusscheideGrund = 2",
+         "KeyBNr = 4",
+         {}}, // between its two
+        // A tree without a species would drop out of every run.
+        {"Baum", "Baumart = ''", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
+        {"Baum", "Baumart = NULL", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
          plot
              + "Strichliste, Aufnahme vom 12.10.1995: AnzahlBB „40.000“ ist keine mögliche Anzahl (ganze "
@@ -455,10 +475,10 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
     department.close();
     ASSERT_TRUE(QFile::copy(departmentPath, pristine));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.change);
+        SCOPED_TRACE(c.change.toStdString());
         department.open();
         department.execute(QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
-                               .arg(QLatin1String(c.table), QLatin1String(c.change), QLatin1String(c.where)));
+                               .arg(QLatin1String(c.table), c.change, QLatin1String(c.where)));
         const std::size_t errors = scriptedDialogs().errors().size();
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
@@ -484,6 +504,57 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         QStringLiteral("Die Versuchsfläche „Mühl\u200Bhalde/  3“ (Nummer 101) wird nicht importiert: der "
                        "Feldschlüssel enthält das unsichtbare Zeichen U+200B."));
     EXPECT_EQ(projectContent(), before);
+}
+
+// A plot whose name or number shows nothing forms a key that names no plot ("/  3"): refused, naming it.
+TEST_F(DepartmentImport, APlotWhoseNameShowsNothingIsRefused)
+{
+    Connection department;
+    openDepartment(department);
+    const struct
+    {
+        const char *column;
+        QString value; // none: Null
+        QString problem; // empty: imported
+    } cases[] = {
+        {"VflName", QString(""), QStringLiteral("VflName fehlt")},
+        {"VflName", QString(), QStringLiteral("VflName fehlt")},
+        {"VflName", QStringLiteral("   "), QStringLiteral("VflName „   “ besteht nur aus Leerzeichen")},
+        {"VflName", QStringLiteral("\u00A0"), QStringLiteral("VflName „\u00A0“ besteht nur aus Leerzeichen")},
+        {"VflName", QStringLiteral("\u3164"),
+         QStringLiteral("VflName „\u3164“ enthält kein sichtbares Zeichen")},
+        {"FeldNr", QStringLiteral("\u3164"),
+         QStringLiteral("FeldNr „\u3164“ enthält kein sichtbares Zeichen")},
+        {"VflName", QStringLiteral("  Mühlhalde"), {}},
+    };
+    const QStringList before = projectContent();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        department.execute(
+            QStringLiteral("UPDATE Feld SET VflName = 'Mühlhalde', FeldNr = 3 WHERE IDFeld = 101"));
+        department.execute(
+            QStringLiteral("UPDATE Feld SET %1 = ? WHERE IDFeld = 101").arg(QLatin1String(c.column)),
+            {c.value.isNull() ? SqlValue() : SqlValue(c.value)});
+        // The key as the import dialog forms it.
+        const QString name
+            = QLatin1String(c.column) == QLatin1String("VflName") ? c.value : QStringLiteral("Mühlhalde");
+        const QString number
+            = QLatin1String(c.column) == QLatin1String("FeldNr") ? c.value : QStringLiteral("3");
+        const FeldIDSatz plot {101, name + QStringLiteral("/  ") + number};
+        CloseConnDb(DataEnv1.conndbjq2k);
+        const std::size_t errors = scriptedDialogs().errors().size();
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), plot.KeyFeld), 7);
+            continue;
+        }
+        importInTrap(plot, Trap::Next);
+        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+        EXPECT_EQ(scriptedDialogs().errors().back().description,
+                  QStringLiteral("Die Versuchsfläche „%1“ (Nummer 101) wird nicht importiert: Feld: %2.")
+                      .arg(plot.KeyFeld, c.problem));
+        EXPECT_EQ(projectContent(), before);
+    }
 }
 
 TEST_F(DepartmentImport, AnUnreadableDepartmentDatabaseIsReportedOnceWithItsPath)

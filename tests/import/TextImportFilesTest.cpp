@@ -296,8 +296,7 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
     const QString invisible = QStringLiteral("enthält das unsichtbare Zeichen U+%1");
     const QString noSurvey
         = QStringLiteral("ist kein mögliches Aufnahmedatum (1800 bis %1)").arg(latestSurveyYear());
-    const QString noLeaving
-        = QStringLiteral("ist kein mögliches Ausscheidedatum (1800 bis %1)").arg(latestSurveyYear());
+    const QString noLeaving = QStringLiteral("ist kein mögliches Ausscheidedatum (1800 bis heute)");
     const QString longKey(longestKeyText + 1, u'K');
     const Case cases[] = {
         {0, "", missing},
@@ -346,10 +345,11 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
         {8, "\x7f", control},
         {8, QStringLiteral("A\u200B"), invisible.arg("200B")},
         {9, "kein Datum", noDate},
-        // A tree leaves on a day that a survey could have.
+        // A tree leaves from 1800 on, and not after today: a leaving is recorded once it happened.
         {9, "01.01.0100", noLeaving},
         {9, "31.12.1799", noLeaving},
         {9, QStringLiteral("01.01.%1").arg(latestSurveyYear() + 1), noLeaving},
+        {9, QDate::currentDate().addDays(1).toString(u"dd.MM.yyyy"), noLeaving},
         {0, "F1 ", QStringLiteral("endet mit einem Leerzeichen")},
         {0, QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen")},
     };
@@ -365,10 +365,10 @@ TEST(TextImportFiles, TreeLinesWithValuesThatCannotBeTrueAreRefused)
             << c.field << " " << c.text.left(20).toStdString();
     }
 
-    // The first and the last possible survey year are taken, as survey and as leaving date.
-    for (const int field : {1, 9}) {
-        for (const QString &date :
-             {QStringLiteral("01.01.1800"), QStringLiteral("31.12.%1").arg(latestSurveyYear())}) {
+    // The first and the last possible day are taken: of a survey, and of a leaving.
+    for (const auto &[field, last] : {std::pair {1, QStringLiteral("31.12.%1").arg(latestSurveyYear())},
+                                      std::pair {9, QDate::currentDate().toString(u"dd.MM.yyyy")}}) {
+        for (const QString &date : {QStringLiteral("01.01.1800"), last}) {
             QStringList cells = good;
             cells[field] = date;
             EXPECT_EQ(reader.read(lineOf(table, cells.join(u'\t')), line), std::nullopt)
@@ -443,6 +443,18 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
         {"F\u200B\t2500", 10000, {0, "F\u200B", "enthält das unsichtbare Zeichen U+200B"}},
         {"F1 \t2500", 10000, {0, "F1 ", "endet mit einem Leerzeichen"}},
         {"\u2800\t2500", 10000, {0, "\u2800", "enthält kein sichtbares Zeichen"}},
+        // The key names the field's plot up to its first separator: a plot without a name is none.
+        {"/  3\t2500", 10000, {0, "/  3", "nennt keine Versuchsfläche (der Name vor „/“ fehlt)"}},
+        {"_3\t2500", 10000, {0, "_3", "nennt keine Versuchsfläche (der Name vor „_“ fehlt)"}},
+        {"   /  3\t2500",
+         10000,
+         {0, "   /  3", "nennt keine Versuchsfläche (der Name vor „/“ besteht nur aus Leerzeichen)"}},
+        {"\u00A0/  3\t2500",
+         10000,
+         {0, "\u00A0/  3", "nennt keine Versuchsfläche (der Name vor „/“ besteht nur aus Leerzeichen)"}},
+        {"\u3164\\3\t2500",
+         10000,
+         {0, "\u3164\\3", "nennt keine Versuchsfläche (der Name vor „\\“ enthält kein sichtbares Zeichen)"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(readFieldFileLine(lineOf(table, QString::fromUtf8(c.line)), c.divisor, f), c.fault)
@@ -450,6 +462,7 @@ TEST(TextImportFiles, FieldLinesNeedTwoFieldsAKeyAndAnAreaOfAtLeastOneSquareMetr
 
     // 1 m² itself is taken, in either unit (in hectares its single lies just below 0.0001).
     EXPECT_EQ(readFieldFileLine(lineOf(table, "F1\t1"), 10000, f), std::nullopt);
+    EXPECT_EQ(readFieldFileLine(lineOf(table, " Mühlhalde/  3\t1"), 10000, f), std::nullopt);
     EXPECT_EQ(readFieldFileLine(lineOf(table, "F1\t0,0001"), 1, f), std::nullopt);
     EXPECT_FLOAT_EQ(f.hectares, 0.0001f);
 }

@@ -60,7 +60,13 @@ protected:
         scriptedDialogs().answerMsgBox(vbOK);
         QTest::mouseClick(dialog->ComImport, Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Import beendet!"));
+        QStringList named;
+        for (const QString &plot : plots)
+            named << QStringLiteral("„%1“").arg(plot);
+        EXPECT_EQ(scriptedDialogs().prompts().last(),
+                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)")
+                      .arg(plots.size())
+                      .arg(named.join(QStringLiteral(", "))));
         QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
         QCoreApplication::processEvents();
     }

@@ -337,32 +337,65 @@ void FrmdbAuswahl::ComBestaetigen_Click()
               }});
 }
 
-bool FrmdbAuswahl::importPlot(int k, Connection &cnnZEF)
+FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QString &refusal)
 {
     const QString name = FeldWahl(k);
     FeldIDSatz plot;
     if (!IDFeldSuchen(nFeldID, name, FeldIDListe, plot)) {
-        MsgBox(
-            QStringLiteral(" Die Parzelle \"%1\" ist in der Vfl-Datenbank nicht verzeichnet und wird nicht "
-                           "importiert !")
-                .arg(name),
-            vbOKOnly + vbExclamation);
-        return false;
+        refusal = QStringLiteral(" Die Parzelle \"%1\" ist in der Vfl-Datenbank nicht verzeichnet und wird "
+                                 "nicht importiert !")
+                      .arg(name);
+        return PlotOutcome::Refused;
     }
     const QString replaced = FeldErsetzen(k);
-    // The inventory file is attached before the unit begins: the engine attaches no file inside one.
-    std::optional<InventoryAttachment> inventory;
-    if (!replaced.isEmpty())
-        inventory.emplace(cnnZEF);
-    Transaction unit(cnnZEF);
-    // A failed deletion or copy has told the user; the unit rolls back, the old field stays whole.
-    if (!replaced.isEmpty() && !LoeschenFelddbZOF(replaced, cnnZEF))
-        return false;
-    if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport))
-        return false;
-    unit.commit();
-    return true;
+    try {
+        // The inventory file is attached before the unit begins: the engine attaches no file inside one.
+        std::optional<InventoryAttachment> inventory;
+        if (!replaced.isEmpty())
+            inventory.emplace(cnnZEF);
+        Transaction unit(cnnZEF);
+        // A failed deletion or copy has told the user; the unit rolls back, the old field stays whole.
+        if (!replaced.isEmpty() && !LoeschenFelddbZOF(replaced, cnnZEF))
+            return PlotOutcome::Failed;
+        if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport))
+            return PlotOutcome::Failed;
+        unit.commit();
+    } catch (const PlotRefused &e) {
+        // Caught outside the unit, which has rolled back: the replaced field is whole again.
+        refusal = e.description();
+        return PlotOutcome::Refused;
+    }
+    return PlotOutcome::Imported;
 }
+
+namespace {
+
+// "Felder 2 („Mühlhalde/  3“, „Kreuzbühl/  7“)": the count of the fields, and the first ten by name.
+QString namedFields(const QStringList &names)
+{
+    constexpr int shown = 10;
+    QStringList quoted;
+    for (const QString &name : names.mid(0, shown))
+        quoted << QStringLiteral("„%1“").arg(name);
+    if (names.size() > shown)
+        quoted << QStringLiteral("… und %1 weitere").arg(names.size() - shown);
+    return QStringLiteral("Felder %1 (%2)").arg(names.size()).arg(quoted.join(QStringLiteral(", ")));
+}
+
+// What an import did, as its closing message says it: the fields imported and those not, and nothing of
+// success when none was imported.
+QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped)
+{
+    QString text = imported.isEmpty()
+        ? QStringLiteral("Es wurde nichts importiert.")
+        : (stopped ? QStringLiteral("Import abgebrochen!") : QStringLiteral("Import beendet!"))
+            + QStringLiteral("\nImportiert: ") + namedFields(imported);
+    if (!notImported.isEmpty())
+        text += QStringLiteral("\nNicht importiert: ") + namedFields(notImported);
+    return text;
+}
+
+} // namespace
 
 void FrmdbAuswahl::ComImport_Click()
 {
@@ -387,18 +420,40 @@ void FrmdbAuswahl::ComImport_Click()
                        gnImportFelder = CInt(K);
                    }}))
         return;
-    for (int k = 1; k <= K; ++k) {
+    QStringList imported;
+    QStringList notImported;
+    bool stopped = false;
+    for (int k = 1; k <= K && !stopped; ++k) {
         // One plot is one step, in a unit of its own that an error rolls back before the error window
         // asks: "repeat" imports the plot again (its deletion included), "continue" goes on with the
         // next plot, "leave" keeps the plots imported before.
         const float barBefore = PrgBarImport->value();
+        PlotOutcome outcome = PlotOutcome::Failed;
+        QString refusal;
         if (!trap.step([&] {
                 PrgBarImport->setValue(barBefore);
-                importPlot(k, *cnnZEF);
+                outcome = importPlot(k, *cnnZEF, refusal);
+            }))
+            return;
+        (outcome == PlotOutcome::Imported ? imported : notImported) << FeldWahl(k);
+        if (outcome != PlotOutcome::Refused)
+            continue;
+        // A refusal of the plot's data is no fault of the program: a plain message, and repeating would
+        // only refuse it again. The user goes on with the next plot or stops.
+        if (!trap.step([&] {
+                if (k == K) {
+                    MsgBox(refusal, vbOKOnly + vbExclamation);
+                    return;
+                }
+                stopped = MsgBox(refusal + QStringLiteral("\n\nMit der nächsten Versuchsfläche fortfahren ?"),
+                                 vbYesNo + vbExclamation)
+                    != vbYes;
             }))
             return;
     }
-    trap.step([&] { MsgBox(QStringLiteral("Import beendet!"), vbOKOnly); });
+    for (int k = int(imported.size() + notImported.size()) + 1; k <= K; ++k)
+        notImported << FeldWahl(k);
+    trap.step([&] { MsgBox(importSummary(imported, notImported, stopped), vbOKOnly); });
 }
 
 void FrmdbAuswahl::CommEnde_Click()

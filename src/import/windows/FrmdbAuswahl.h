@@ -113,7 +113,13 @@ public:
     VbArray<QString> FeldErsetzen; // the same bounds: the name where the field is replaced, else ""
 
 private:
-    // One confirmed plot in one unit: the replaced field deleted and the plot copied; false when the
-    // plot was skipped (the user has been told why).
-    bool importPlot(int k, Connection &cnnZEF);
+    // How the import of one confirmed plot ended.
+    enum class PlotOutcome {
+        Imported,
+        Refused, // its data: `refusal` says why, the user has not been told yet
+        Failed // the user has been told (an error window, a failed existence test or deletion)
+    };
+    // One confirmed plot in one unit: the replaced field deleted and the plot copied. A refused plot
+    // leaves the project as it was.
+    PlotOutcome importPlot(int k, Connection &cnnZEF, QString &refusal);
 };

@@ -390,9 +390,16 @@ void FrmdbBIEinlesen::CmdBIdatImportieren_Click()
         || stop)
         return;
     if (!trap.step([&] {
-            if (gBIDat.KeyFeld.isEmpty())
-                gBIDat.KeyFeld = BINameBereinigen(TxtBezeichn->text()) + TxtNr->text();
-            // A name of separators only gives no key: no field is written without one.
+            if (gBIDat.KeyFeld.isEmpty()) {
+                // A name that shows nothing (separators, blanks only) names no plot, whatever the number.
+                const QString name = BINameBereinigen(TxtBezeichn->text());
+                if (const std::optional<QString> problem = plotNameProblem(name)) {
+                    refuse(name.isEmpty() ? QStringLiteral("Stratenbezeichnung angeben")
+                                          : pseudoFieldNameRefusal(name, *problem));
+                    return;
+                }
+                gBIDat.KeyFeld = name + TxtNr->text();
+            }
             if (gBIDat.KeyFeld.isEmpty()) {
                 refuse(QStringLiteral("Stratenbezeichnung angeben"));
             } else if (const std::optional<QString> problem = keyTextProblem(gBIDat.KeyFeld)) {

@@ -233,7 +233,11 @@ void FrmdbBIWET::CmdOK_Click()
 {
     Trap trap(moduleName, QStringLiteral("CmdOK_Click"));
     QString key;
-    trap.run({[&] { key = StrichStringWET(TxtWETString->text()) + TXTWETNR->text(); },
+    QString name; // the part before the serial number
+    trap.run({[&] {
+                  name = StrichStringWET(TxtWETString->text()) + TXTWETNR->text();
+                  key = name;
+              },
               [&] {
                   if (TxtSerieNr->text() == serialPlaceholder)
                       TxtSerieNr->setText(QStringLiteral("1"));
@@ -241,7 +245,10 @@ void FrmdbBIWET::CmdOK_Click()
               [&] { key += QStringLiteral("/  ") + TxtSerieNr->text(); },
               [&] {
                   // A key no text import would take is not formed: the name or the number is changed first.
-                  if (const std::optional<QString> problem = keyTextProblem(key)) {
+                  std::optional<QString> problem = keyTextProblem(key);
+                  if (!problem)
+                      problem = keyPlotNameProblem(key, name);
+                  if (problem) {
                       MsgBox(pseudoFieldKeyRefusal(key, *problem), vbExclamation);
                       return;
                   }

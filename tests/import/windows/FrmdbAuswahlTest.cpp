@@ -175,7 +175,8 @@ TEST_F(DepartmentImportDialog, ImportAsksBeforeReplacingYesReplacesNoKeepsUntick
     w->ComImport_Click();
 
     EXPECT_EQ(scriptedDialogs().prompts(),
-              (QStringList {question(kreuzbuehl), question(abc), QStringLiteral("Import beendet!")}));
+              (QStringList {question(kreuzbuehl), question(abc),
+                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)")}));
     EXPECT_EQ(entries(*w->lbxOK), QStringList {kreuzbuehl + " [x]"});
     // Kreuzbühl now holds the department's rows in every table (the text import's rows are gone).
     const struct
@@ -229,7 +230,10 @@ TEST_F(DepartmentImportDialog, ThreePlotsAdvanceTheBarByTenThirdsPerTable)
 
     EXPECT_NEAR(barAtFailure, 80.0f, 1e-3);
     EXPECT_FLOAT_EQ(w->PrgBarImport->value(), 120.0f);
-    EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Import beendet!"));
+    EXPECT_EQ(
+        scriptedDialogs().prompts().last(),
+        QStringLiteral("Import beendet!\nImportiert: Felder 3 („Mühlhalde/  3“, „Kreuzbühl/  7“, „abc/  "
+                       "1“)"));
     // "ABC/  1" was replaced by the plot, under the plot's own key.
     EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT KeyFeld, D1, D2 FROM Klupp WHERE KeyFeld = 'abc/  1'"),
               QStringList {"'abc/  1'|250|254"});
@@ -292,9 +296,123 @@ TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
 
     ASSERT_EQ(scriptedDialogs().prompts().size(), 2u);
     EXPECT_TRUE(scriptedDialogs().prompts()[0].contains(QStringLiteral("\"Phantom/  9\"")));
-    EXPECT_EQ(scriptedDialogs().prompts()[1], QStringLiteral("Import beendet!"));
+    EXPECT_EQ(scriptedDialogs().prompts()[1],
+              QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht importiert: "
+                             "Felder 1 („Phantom/  9“)"));
     EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
     EXPECT_EQ(rowsOf(QStringLiteral("Feld"), QStringLiteral("Phantom/  9")), 0);
+}
+
+// A plot refused for its data is said in a plain message, not in the error window: the user goes on with
+// the next plot or stops (after the last plot there is nothing to choose). The closing message names what
+// was imported and what was not, and claims no success when nothing was.
+TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheEndSaysWhatWasImported)
+{
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    department.execute(
+        QStringLiteral("UPDATE Klupp SET D1_mm = -5 WHERE IDFeld = 101 AND KeyBNr = 2 AND KeyAufnahme = "
+                       "'1995-10-12'"));
+    department.close();
+    const QString refusal = QStringLiteral(
+        "Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: Klupp, Baum 2, Aufnahme vom "
+        "12.10.1995: D1_mm „-5“ ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
+    const QString goOn = QStringLiteral("\n\nMit der nächsten Versuchsfläche fortfahren ?");
+    const QString muehlhaldeNamed = QStringLiteral("Felder 1 („Mühlhalde/  3“)");
+    struct Case
+    {
+        const char *name;
+        QStringList plots;
+        std::vector<int> answers; // to the replacement questions, the refusal and the closing message
+        std::vector<ScriptedDialogs::MsgBoxCall> messages; // the last ones shown
+        int kreuzbuehlSource; // dQuelle of Kreuzbühl afterwards: 3 kept, 1 imported
+    };
+    const Case cases[] = {
+        {"stop at the first",
+         {muehlhalde, kreuzbuehl},
+         {vbYes, vbNo, vbOK},
+         {{refusal + goOn, vbYesNo + vbExclamation, {}},
+          {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 2 („Mühlhalde/  3“, "
+                          "„Kreuzbühl/  7“)"),
+           vbOKOnly,
+           {}}},
+         3},
+        {"stop at the second",
+         {kreuzbuehl, muehlhalde, abc},
+         {vbYes, vbYes, vbNo, vbOK},
+         {{refusal + goOn, vbYesNo + vbExclamation, {}},
+          {QStringLiteral("Import abgebrochen!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: "
+                          "Felder 2 („Mühlhalde/  3“, „abc/  1“)"),
+           vbOKOnly,
+           {}}},
+         1},
+        {"go on",
+         {muehlhalde, kreuzbuehl},
+         {vbYes, vbYes, vbOK},
+         {{refusal + goOn, vbYesNo + vbExclamation, {}},
+          {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
+               + muehlhaldeNamed,
+           vbOKOnly,
+           {}}},
+         1},
+        {"last plot",
+         {kreuzbuehl, muehlhalde},
+         {vbYes, vbOK, vbOK},
+         {{refusal, vbOKOnly + vbExclamation, {}},
+          {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
+               + muehlhaldeNamed,
+           vbOKOnly,
+           {}}},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Kreuzbühl as the text import left it, so that it is asked about each time.
+        DataEnv1.ConndbZEF.execute(QStringLiteral("UPDATE Feld SET dQuelle = 3 WHERE KeyFeld = ?"),
+                                   {kreuzbuehl});
+        auto w = loadWindow();
+        scriptedDialogs().clearErrors(); // the plot without a number, while loading
+        choose(*w, c.plots);
+        for (const int answer : c.answers)
+            scriptedDialogs().answerMsgBox(answer);
+        const std::size_t before = scriptedDialogs().msgBoxes().size();
+
+        w->ComImport_Click();
+
+        EXPECT_TRUE(scriptedDialogs().errors().empty()) << "no error window";
+        const auto &shown = scriptedDialogs().msgBoxes();
+        ASSERT_EQ(shown.size(), before + c.answers.size());
+        const std::size_t first = shown.size() - c.messages.size();
+        for (std::size_t i = 0; i < c.messages.size(); ++i) {
+            EXPECT_EQ(shown[first + i].prompt, c.messages[i].prompt);
+            EXPECT_EQ(shown[first + i].buttons, c.messages[i].buttons);
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("Feld"), muehlhalde), 0);
+        EXPECT_EQ(intScalar(DataEnv1.ConndbZEF, "SELECT dQuelle FROM Feld WHERE KeyFeld = ?", {abc}), 3)
+            << "\"ABC/  1\" is kept: the import stopped before it";
+        EXPECT_EQ(intScalar(DataEnv1.ConndbZEF, "SELECT dQuelle FROM Feld WHERE KeyFeld = ?", {kreuzbuehl}),
+                  c.kreuzbuehlSource);
+        EXPECT_EQ(DataEnv1.ConndbZEF.unitDepth(), 0);
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    }
+}
+
+// "Continue" after an error of the database imports nothing of that plot: the end says so.
+TEST_F(DepartmentImportDialog, ContinuingAfterAFaultEndsWithoutClaimingSuccess)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    DataEnv1.ConndbZEF.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Feld BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END"));
+    scriptedDialogs().answerError(Trap::Next);
+    scriptedDialogs().answerMsgBox(vbOK);
+    w->ComImport_Click();
+    ASSERT_EQ(scriptedDialogs().errors().size(), 2u) << "loading, then the import";
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  "
+                                    "3“)")});
 }
 
 TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer)
@@ -304,7 +422,7 @@ TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer
     w->lbxFeld->setSelected(0, false);
     scriptedDialogs().answerMsgBox(vbOK);
     w->ComImport_Click();
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Import beendet!")});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Es wurde nichts importiert.")});
     EXPECT_EQ(w->PrgBarImport->value(), 0.0f);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
 

@@ -546,6 +546,54 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+// A tree cannot leave before the first survey that measured it, as the database and all the lines of the
+// run give that survey: the lines of a tree may come in any order. The run is refused at the line that gives
+// the leaving date, and keeps nothing.
+TEST_F(TextImport, ALeavingDateBeforeTheTreesFirstSurveyIsRefused)
+{
+    importFiles({"F3\t900"}, {"F3\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+    run();
+    const QString notSaved = QStringLiteral("Der Import ist abgebrochen; es wurde nichts gespeichert.");
+    const QString before2004
+        = QStringLiteral("„01.01.2004“ liegt vor der ersten Aufnahme des Baums (15.09.2004)");
+    struct Case
+    {
+        QStringList treeLines;
+        QString refusal; // empty: imported
+    };
+    const Case cases[] = {
+        {{"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t", "F1\t15.09.2004\t2\t\tFi\t30\t30\t\t3\t01.01.2004"},
+         "baeume.txt, Zeile 2, Spalte A.-Datum: " + before2004},
+        // The tree's first survey may come in a later line.
+        {{"F1\t20.09.2009\t1\t\tFi\t30\t30\t\t3\t01.01.2004", "F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"},
+         "baeume.txt, Zeile 1, Spalte A.-Datum: " + before2004},
+        // The stored survey of F3's tree 1 is its first.
+        {{"F3\t20.09.2009\t1\t\tFi\t30\t30\t\t3\t01.01.2004"},
+         "baeume.txt, Zeile 1, Spalte A.-Datum: " + before2004},
+        // Leaving between two surveys, or on the day of the first, is taken.
+        {{"F1\t20.09.2009\t1\t\tFi\t31\t31\t\t3\t01.01.2006", "F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t",
+          "F1\t15.09.2004\t2\t\tFi\t30\t30\t\t1\t15.09.2004",
+          "F3\t20.09.2009\t1\t\tFi\t31\t31\t\t2\t01.01.2006"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.treeLines.join(u'|').toStdString());
+        importFiles({"F1\t2500", "F3\t900"}, c.treeLines);
+        const QStringList counts = rowCounts();
+        if (c.refusal.isEmpty()) {
+            run();
+            EXPECT_EQ(content("SELECT KeyFeld, KeyBNr, AusscheideGrund, AusscheideDatum FROM Baum WHERE "
+                              "AusscheideGrund IS NOT NULL"),
+                      (QStringList {"'F1'|1|'3'|'2006-01-01'", "'F1'|2|'1'|'2004-09-15'",
+                                    "'F3'|1|'2'|'2006-01-01'"}));
+        } else {
+            run({c.refusal + u'\n' + notSaved});
+            EXPECT_EQ(rowCounts(), counts);
+        }
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 // A German file on an English desktop: the message says which decimal separator the setting expects.
 TEST_F(TextImport, AFileWithTheOtherDecimalSeparatorNamesTheOneTheSettingExpects)
 {

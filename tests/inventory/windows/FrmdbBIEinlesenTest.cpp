@@ -132,8 +132,18 @@ TEST_F(InventoryImportDialog, AKeyNoTextImportWouldTakeIsRefusedAndFormedAnew)
          refusal(QStringLiteral("WET\u200B1"), QStringLiteral("enthält das unsichtbare Zeichen U+200B"))},
         {QStringLiteral("WET"), QStringLiteral("1 "),
          refusal(QStringLiteral("WET1 "), QStringLiteral("endet mit einem Leerzeichen"))},
+        // A name that shows nothing names no plot, with or without a number.
         {QStringLiteral("\u3164"), QString(),
-         refusal(QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen"))},
+         QStringLiteral(
+             "Die Bezeichnung „\u3164“ enthält kein sichtbares Zeichen. Bitte die Bezeichnung ändern.")},
+        {QStringLiteral("\u3164"), QStringLiteral("1"),
+         QStringLiteral(
+             "Die Bezeichnung „\u3164“ enthält kein sichtbares Zeichen. Bitte die Bezeichnung ändern.")},
+        {QStringLiteral("\u00A0"), QStringLiteral("1"),
+         QStringLiteral(
+             "Die Bezeichnung „\u00A0“ besteht nur aus Leerzeichen. Bitte die Bezeichnung ändern.")},
+        {QStringLiteral("   "), QStringLiteral("1"), QStringLiteral("Stratenbezeichnung angeben")},
+        {QStringLiteral("-_-"), QStringLiteral("1"), QStringLiteral("Stratenbezeichnung angeben")},
         {QStringLiteral("WET"), QStringLiteral("1"), QStringLiteral("Baumartengruppieren")},
     };
     for (const auto &c : cases) {

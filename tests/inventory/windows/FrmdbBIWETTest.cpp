@@ -284,12 +284,31 @@ TEST_F(StrataDialog, AKeyNoTextImportWouldTakeIsNotFormed)
             EXPECT_TRUE(gBIDat.KeyFeld.isEmpty());
             EXPECT_EQ(dialog.txtStratName->text(), shown);
         }
+        // Nor a key whose part before the serial number shows nothing: it names no plot.
         dialog.TxtSerieNr->setText(QStringLiteral("1"));
+        const QString wetName = dialog.TxtWETString->text();
+        const QString wetNumber = dialog.TXTWETNR->text();
+        dialog.TXTWETNR->setText(QString());
+        for (const auto &[wet, problem] :
+             {std::pair {QStringLiteral("\u3164"), QStringLiteral("enthält kein sichtbares Zeichen")},
+              std::pair {QStringLiteral(" "), QStringLiteral("besteht nur aus Leerzeichen")}}) {
+            dialog.TxtWETString->setText(wet);
+            scriptedDialogs().answerMsgBox(vbOK);
+            dialog.CmdOK_Click();
+            EXPECT_EQ(
+                scriptedDialogs().prompts().last(),
+                QStringLiteral("Der Feldschlüssel „%1/  1“ nennt keine Versuchsfläche (der Name vor „/“ %2). "
+                               "Bitte die Bezeichnung oder die Nummer ändern.")
+                    .arg(wet, problem));
+            EXPECT_TRUE(gBIDat.KeyFeld.isEmpty());
+        }
+        dialog.TxtWETString->setText(wetName);
+        dialog.TXTWETNR->setText(wetNumber);
         dialog.CmdOK_Click();
         EXPECT_EQ(gBIDat.KeyFeld, QStringLiteral("FTP12/  1"));
         dialog.CmdAbbrechen_Click();
     });
-    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 4u);
 }
 
 TEST_F(StrataDialog, CancelDropsTheStrataAndTheCloseBoxChangesNothing)
