@@ -176,6 +176,13 @@ void MDIFormZEF::GenParameterFolge()
     }
     if (newReference)
         xStatusFlags.bBerechnet = vbFalse;
+    // The curves and the plan are built on the stand before or after the intervention, per hectare or per
+    // stand: computed on the other, they would be shown as this one's.
+    if (gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf) {
+        xStatusFlags.bPlwOK = vbFalse;
+        xStatusFlags.bNTZOK = vbFalse;
+        xStatusFlags.bBenutzerNTZOK = vbFalse;
+    }
     xProgSet.lPrognose = 5;
     xProgSet.DMax = 120.0f;
 }

@@ -6,11 +6,8 @@
 // class grid or stand tables that the next one would take for the field's.
 #include "ScenarioSupport.h"
 
-#include "common/GlobalState.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/ProgramInfo.h"
-#include "platform/Random.h"
-#include "runs/RunComputations.h"
 
 #include <QLocale>
 #include <functional>
@@ -18,23 +15,6 @@
 #include <tuple>
 
 namespace {
-
-// The program's computations, the plan from a reset random generator: its trial limits draw from it,
-// so that plans computed at different points of a session can be compared.
-class PlanFromResetRandomNumbers final : public RunComputations
-{
-public:
-    PlanFromResetRandomNumbers() { setRunComputations(this); }
-    ~PlanFromResetRandomNumbers() override { setRunComputations(nullptr); }
-    PlanFromResetRandomNumbers(const PlanFromResetRandomNumbers &) = delete;
-    PlanFromResetRandomNumbers &operator=(const PlanFromResetRandomNumbers &) = delete;
-
-    void SubNTZBerechnen(std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::SubNTZBerechnen(ErrIn);
-    }
-};
 
 // The stored plan, every row with all the digits of its numbers.
 QString storedPlan()
@@ -65,15 +45,6 @@ std::map<QString, double> bySpecies(const QString &sql)
     return sums;
 }
 
-// Every row of a table of the working database.
-QString storedRows(const QString &table)
-{
-    Connection c;
-    c.setDatabasePath(programFile(dbtZEFFileName));
-    c.open();
-    return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
-}
-
 // Per species, the sum of a volume column of the stored plan in its first forecast year.
 std::map<QString, double> planVolumes(const char *column)
 {
@@ -98,15 +69,7 @@ protected:
     void startAndOpen(const QString &key = mixedForestKey,
                       const QStringList &mainSpecies = {"Fi", "Ta", "Bu"})
     {
-        w.reset();
-        resetDataEnvironment();
-        resetGlobalState();
-        resetRnd();
-        ASSERT_TRUE(FnInitDB());
-        w = std::make_unique<MDIFormZEF>();
-        w->MDIForm_Load();
-        QCoreApplication::processEvents();
-        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
+        ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(key, mainSpecies));
         ASSERT_EQ(gBestand.nBArt, mainSpecies.size());
         if (mainSpecies.size() == 3) {
             ASSERT_EQ(gBestand.KeyBArt(2), QStringLiteral("Fi"));
@@ -177,7 +140,7 @@ protected:
         return scriptedDialogs().prompts().mid(before);
     }
 
-    PlanFromResetRandomNumbers computations;
+    FromResetRandomNumbers computations;
 };
 
 TEST_F(HarvestTargetsScenario, VolumeTargetsOfASpeciesAndOfTheStandAreTakenAndPlanned)
@@ -482,7 +445,7 @@ TEST_F(HarvestTargetsScenario, ADefaultPlanAfterATargetDiameterPlanIsTheOneOfAFr
         w->OptBP->setValue(structureParameter::Volume, true);
         ASSERT_NO_FATAL_FAILURE(click(*w->OptnBHDvDf, 2));
         ASSERT_NO_FATAL_FAILURE(run());
-        result.standTables = storedRows(QStringLiteral("Bestand"));
+        result.standTables = workingRows(QStringLiteral("Bestand"));
         planning();
         if (w->CheckNTZBHD->value() == CheckBox::Checked)
             QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
