@@ -426,6 +426,51 @@ TEST_F(HarvestTargetsScenario, TypedTargetsEndWithTheirFieldAndARefusedValueIsNe
         EXPECT_EQ(w->xPlanParameter.ZielBHD(i), 0.0f) << i;
 }
 
+// The harvest panel's target boxes as the curve view meets them. That view shows no target box, and its curve
+// takes only the targets stored for the species (each tested when it was taken), so a box ticked and left
+// empty in the harvest panel blocks no curve. A ticked box ends with its field, as the values typed do: the
+// field opened again starts with nothing ticked, before the harvest panel is shown too.
+TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsField)
+{
+    struct Case
+    {
+        const char *name;
+        CheckBox *MDIFormZEF::*check;
+        TextBox *MDIFormZEF::*box;
+    };
+    const Case cases[] = {{"Zielgrundfläche", &MDIFormZEF::CheckNTZGV, &MDIFormZEF::TxtNTZZV},
+                          {"Zieldurchmesser", &MDIFormZEF::CheckNTZBHD, &MDIFormZEF::TxtNTZZBHD}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        // Beech's basal area, the box ticked and left empty; the curve on basal area too.
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Bu")));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, stockReference::BasalArea));
+        CheckBox *check = w.get()->*c.check;
+        QTest::mouseClick(check, Qt::LeftButton);
+        ASSERT_EQ(check->value(), CheckBox::Checked);
+        ASSERT_EQ((w.get()->*c.box)->text(), QString());
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        ASSERT_TRUE(w->OptGVBezug->value(stockReference::BasalArea));
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_TRUE(gStatusFlags.bPlwOK);
+        ASSERT_NE(chartWindow(), nullptr);
+
+        // The same field again, the curve view chosen first.
+        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        for (CheckBox *check : {w->CheckNTZBHD, w->CheckNTZGV, w->CheckBHD, w->CheckGV})
+            EXPECT_EQ(check->value(), CheckBox::Unchecked) << check->objectName().toStdString();
+        for (TextBox *box : {w->TxtNTZZBHD, w->TxtNTZZV}) {
+            EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_TRUE(gStatusFlags.bPlwOK);
+    }
+}
+
 // A target-diameter plan widens the class grid to its targets for itself: a structure view chosen after it
 // derives the grid of the field's trees, and the default plan that follows is the one a fresh start makes
 // with the same entry. The entry is all the panel shows: "Nach Eingriff" of the general settings, chosen in
