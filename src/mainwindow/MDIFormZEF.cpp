@@ -792,6 +792,16 @@ void MDIFormZEF::setCombBArtEnabled(bool enabled)
     CombBArt->setEnabled(enabled);
 }
 
+void MDIFormZEF::setTxtDMinText(const QString &text)
+{
+    TxtDMin->setText(text);
+}
+
+void MDIFormZEF::setTxtbStufText(const QString &text)
+{
+    TxtbStuf->setText(text);
+}
+
 void MDIFormZEF::selectOptDMin(int element)
 {
     OptDMin->setValue(element, true);

@@ -4,9 +4,6 @@
 #include "ScenarioSupport.h"
 
 #include "foundation/ModGlobaldefinition.h"
-#include "platform/ProgramInfo.h"
-
-#include <QFile>
 
 namespace {
 
@@ -21,19 +18,6 @@ QString shownTableText(const frmTabelle &table)
         rows << cells.join(u'|');
     }
     return rows.join(u'\n');
-}
-
-// The working database's change counter (its file header counts every write it commits).
-quint32 workingDatabaseWrites()
-{
-    QFile file(programFile(dbtZEFFileName));
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
-        return 0;
-    const QByteArray bytes = file.read(4);
-    if (bytes.size() != 4)
-        return 0;
-    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 | quint32(quint8(bytes[2])) << 8
-        | quint32(quint8(bytes[3]));
 }
 
 struct Settings

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
@@ -231,6 +232,19 @@ inline QString workingRows(const QString &table)
     c.setDatabasePath(programFile(dbtZEFFileName));
     c.open();
     return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
+}
+
+// The working database's change counter (its file header counts every write it commits).
+inline quint32 workingDatabaseWrites()
+{
+    QFile file(programFile(dbtZEFFileName));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4)
+        return 0;
+    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 | quint32(quint8(bytes[2])) << 8
+        | quint32(quint8(bytes[3]));
 }
 
 // The first line where two texts differ, with its number and both versions; empty when they are the same.
