@@ -303,18 +303,19 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     EXPECT_EQ(gPlanParameter.gwBezug, stockReference::BasalArea);
     EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 30|Ta 0|stand 0"));
 
-    // Volume, the target unticked, beech and then spruce shown again: spruce's box is empty ticked or not.
+    // Volume, the box still ticked: beech and then spruce shown again, spruce's box is empty.
     ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 2));
-    QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+    ASSERT_EQ(w->CheckNTZGV->value(), CheckBox::Checked);
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Bu")));
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
-    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
-    EXPECT_EQ(w->TxtNTZZV->text(), QString());
 
-    // Fir's 60 m³/ha: spruce plans towards its curve's volume, not towards the 30 typed as basal area.
+    // Fir's 60 m³/ha, taken with "Übernehmen": spruce plans towards its curve's volume, not towards the 30
+    // typed as basal area.
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Ta")));
     w->TxtNTZZV->setText(QStringLiteral("60"));
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 60|stand 0"));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
     EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 60|stand 0"));
     std::map<QString, double> planCurves = planVolumes("vPlwk");
@@ -323,14 +324,18 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     EXPECT_NEAR(planCurves[QStringLiteral("Fi")], spruceCurve, 1e-3 * spruceCurve);
     EXPECT_GT(spruceCurve, 80.0);
 
-    // The stand's 800 m³/ha, then basal area: the stand's box shows no 800 as a basal area.
+    // The stand's 800 m³/ha, then basal area, the box still ticked: the stand's box shows no 800 as a basal
+    // area, and "Übernehmen" keeps none.
     ASSERT_NO_FATAL_FAILURE(typeStandTarget(QStringLiteral("800")));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
     EXPECT_EQ(gPlanParameter.ZielGVSumme, 800.0f);
     ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 1));
+    ASSERT_EQ(w->CheckNTZGV->value(), CheckBox::Checked);
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
     // Its 60 m²/ha, then volume: no 60 as a volume.
     w->TxtNTZZV->setText(QStringLiteral("60"));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
@@ -339,6 +344,7 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
     EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
 }
 
