@@ -7,6 +7,8 @@ public:
     void setTxtDMinEnabled(bool) override { }
     void setTxtbStufEnabled(bool) override { }
     void setCombBArtEnabled(bool) override { }
+    void setTxtDMinText(const QString &) override { }
+    void setTxtbStufText(const QString &) override { }
     void selectOptDMin(int) override { }
     void selectOptBHDk(int) override { }
     void selectOptBArtGruppen(int) override { }

@@ -3,6 +3,7 @@
 // The main-window controls that foundation code sets. The main window implements this interface
 // and installs itself; without a main window (tools, computation tests) the default does nothing.
 // Option arrays are addressed by element from 1; selecting an element runs its click handler.
+#include <QString>
 #include <cstdint>
 
 // The members of the general panel's option arrays.
@@ -31,6 +32,8 @@ public:
     virtual void setTxtDMinEnabled(bool enabled) = 0;
     virtual void setTxtbStufEnabled(bool enabled) = 0;
     virtual void setCombBArtEnabled(bool enabled) = 0;
+    virtual void setTxtDMinText(const QString &text) = 0;
+    virtual void setTxtbStufText(const QString &text) = 0;
 
     // Option arrays of the general panel, each element one of the enums above.
     virtual void selectOptDMin(int element) = 0;

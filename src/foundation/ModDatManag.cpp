@@ -7,6 +7,7 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
+#include "platform/VbFormat.h"
 
 namespace {
 // Every traced procedure of this module reports its errors under this module name.
@@ -86,8 +87,19 @@ void StatusFlagsReset()
 void ProgSetToForm()
 {
     MainWindowControls &form = mainWindowControls();
-    form.selectOptDMin(gProgSet.DMin == 6.0f ? lowestDiameterOption::Fixed : lowestDiameterOption::Typed);
-    form.selectOptBHDk(gProgSet.BHDk == 4 ? classWidthOption::Fixed : classWidthOption::Typed);
+    // "Beliebig" shows its number: a panel that asks for one would refuse the next run.
+    if (gProgSet.DMin == 6.0f) {
+        form.selectOptDMin(lowestDiameterOption::Fixed);
+    } else {
+        form.selectOptDMin(lowestDiameterOption::Typed);
+        form.setTxtDMinText(generalNumber(gProgSet.DMin));
+    }
+    if (gProgSet.BHDk == 4) {
+        form.selectOptBHDk(classWidthOption::Fixed);
+    } else {
+        form.selectOptBHDk(classWidthOption::Typed);
+        form.setTxtbStufText(QString::number(gProgSet.BHDk));
+    }
     form.selectOptBArtGruppen(gProgSet.bBArtGruppen ? speciesOption::Together : speciesOption::Single);
     form.selectOptInHektar(gProgSet.bxInHektar ? areaOption::PerHectare : areaOption::PerStand);
     form.selectOptnBHDvDf(gProgSet.bnBHDvDf ? interventionOption::Before : interventionOption::After);

@@ -19,7 +19,8 @@ void ProgSetDefault();
 void PlanParameterDefault();
 // Clears the status flags except bBenutzerNTZOK and bPlwKoeffOK.
 void StatusFlagsReset();
-// Selects the options of the main window's general panel that match gProgSet.
+// Selects the options of the main window's general panel that match gProgSet; a lowest diameter or class
+// width other than the fixed one is written into its box beside "Beliebig".
 void ProgSetToForm();
 
 // Reset the records (survey j, iBArt) for j = 1 to gBestand.nAufn before they are filled.

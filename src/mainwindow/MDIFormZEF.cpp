@@ -271,9 +271,10 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
 
 void MDIFormZEF::buildSettingsPanel()
 {
-    // The panel is taller than the window at its start size: it scrolls when the window is too low
-    // for its foot with the command buttons.
-    PicEinstellen = new QScrollArea(centralWidget() ? centralWidget() : this);
+    // The panel is taller than the window at its start size: it scrolls when the window is too low for
+    // it, and its command buttons stay in sight in the foot below it.
+    auto *column = new ScrollAreaWithFoot(centralWidget() ? centralWidget() : this);
+    PicEinstellen = column;
     PicEinstellen->setObjectName(QStringLiteral("PicEinstellen"));
     PicEinstellen->setFrameShape(QFrame::NoFrame);
     PicEinstellen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -281,9 +282,9 @@ void MDIFormZEF::buildSettingsPanel()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("PicEinstellenInhalt"));
     applyPanelPalette(panel);
-    // The panel takes the room its shown frames need, at least the designed; the column keeps the designed
-    // room beside it for the scroll bar.
-    setTwipsSize(panel, 4215, 12240 + 495 + 120, true);
+    // The panel takes the room its shown frames need, at least the designed (their foot, 11895, and the
+    // margin below); the column keeps the designed room beside it for the scroll bar.
+    setTwipsSize(panel, 4215, 11895 + 120, true);
     panel->installEventFilter(this);
 
     FrmeGdEinstellung = makeFrame(panel, QStringLiteral("FrmeGdEinstellung"),
@@ -321,10 +322,14 @@ void MDIFormZEF::buildSettingsPanel()
     buildClassGroups();
     buildHarvestPanel();
 
+    // The command buttons in the foot, at the designed distance below the frames (12240 less 11895 + 120).
     // CommDarstellen lies under CommAbbrechen at the same place and is hidden from the start.
-    CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), panel);
-    CommBerechnen = new QPushButton(QStringLiteral("Berechnen"), panel);
-    CommAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), panel);
+    QWidget *foot = column->foot();
+    foot->setObjectName(QStringLiteral("PicEinstellenFuss"));
+    applyPanelPalette(foot);
+    CommDarstellen = new QPushButton(QStringLiteral("&Darstellen"), foot);
+    CommBerechnen = new QPushButton(QStringLiteral("Berechnen"), foot);
+    CommAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), foot);
     CommDarstellen->setObjectName(QStringLiteral("CommDarstellen"));
     CommBerechnen->setObjectName(QStringLiteral("CommBerechnen"));
     CommAbbrechen->setObjectName(QStringLiteral("CommAbbrechen"));
@@ -335,9 +340,10 @@ void MDIFormZEF::buildSettingsPanel()
         pal.setColor(QPalette::ButtonText, Qt::black);
         button->setPalette(pal);
     }
-    placeTwips(CommBerechnen, 360, 12240, 1695, 495);
-    placeTwips(CommAbbrechen, 2160, 12240, 1695, 495);
-    placeTwips(CommDarstellen, 2160, 12240, 1695, 495);
+    placeTwips(CommBerechnen, 360, 225, 1695, 495);
+    placeTwips(CommAbbrechen, 2160, 225, 1695, 495);
+    placeTwips(CommDarstellen, 2160, 225, 1695, 495);
+    setTwipsSize(foot, 4215, 225 + 495 + 120, true);
     CommDarstellen->hide();
     connect(CommDarstellen, &QPushButton::clicked, this, [this] {
         runUserEvent(QStringLiteral("CommDarstellen_Click"), [this] { CommDarstellen_Click(); });
@@ -790,6 +796,16 @@ void MDIFormZEF::setTxtbStufEnabled(bool enabled)
 void MDIFormZEF::setCombBArtEnabled(bool enabled)
 {
     CombBArt->setEnabled(enabled);
+}
+
+void MDIFormZEF::setTxtDMinText(const QString &text)
+{
+    TxtDMin->setText(text);
+}
+
+void MDIFormZEF::setTxtbStufText(const QString &text)
+{
+    TxtbStuf->setText(text);
 }
 
 void MDIFormZEF::selectOptDMin(int element)

@@ -415,6 +415,8 @@ public:
     void setTxtDMinEnabled(bool enabled) override;
     void setTxtbStufEnabled(bool enabled) override;
     void setCombBArtEnabled(bool enabled) override;
+    void setTxtDMinText(const QString &text) override;
+    void setTxtbStufText(const QString &text) override;
     void selectOptDMin(int element) override;
     void selectOptBHDk(int element) override;
     void selectOptBArtGruppen(int element) override;

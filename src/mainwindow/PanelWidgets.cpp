@@ -2,6 +2,7 @@
 
 #include "platform/windows/Controls.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -59,4 +60,31 @@ ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, 
     combo->setObjectName(name);
     placeTwips(combo, left, top, width, height);
     return combo;
+}
+
+ScrollAreaWithFoot::ScrollAreaWithFoot(QWidget *parent)
+    : QScrollArea(parent)
+    , m_foot(new QWidget(this))
+{
+    m_foot->installEventFilter(this);
+}
+
+void ScrollAreaWithFoot::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    placeFoot();
+}
+
+bool ScrollAreaWithFoot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_foot && event->type() == QEvent::Resize)
+        placeFoot();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollAreaWithFoot::placeFoot()
+{
+    // The content scrolls above the foot.
+    setViewportMargins(0, 0, 0, m_foot->height());
+    m_foot->move(0, height() - m_foot->height());
 }

@@ -5,6 +5,7 @@
 // places it by twips.
 #include "platform/windows/WidgetBuilders.h"
 
+#include <QScrollArea>
 #include <QString>
 
 class ComboBox;
@@ -34,3 +35,23 @@ QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &
                             int width, int height);
 // An editable combo box.
 ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
+// A scroll area with a foot that stays in sight below the content it scrolls, whatever the height: the
+// command buttons under a panel that may be taller than the window. The foot is as high as what it holds
+// needs.
+class ScrollAreaWithFoot final : public QScrollArea
+{
+public:
+    explicit ScrollAreaWithFoot(QWidget *parent = nullptr);
+
+    QWidget *foot() const { return m_foot; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeFoot();
+
+    QWidget *m_foot;
+};

@@ -176,6 +176,13 @@ void MDIFormZEF::GenParameterFolge()
     }
     if (newReference)
         xStatusFlags.bBerechnet = vbFalse;
+    // The curves and the plan are built on the stand before or after the intervention, per hectare or per
+    // stand: computed on the other, they would be shown as this one's.
+    if (gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf) {
+        xStatusFlags.bPlwOK = vbFalse;
+        xStatusFlags.bNTZOK = vbFalse;
+        xStatusFlags.bBenutzerNTZOK = vbFalse;
+    }
     xProgSet.lPrognose = 5;
     xProgSet.DMax = 120.0f;
 }
@@ -486,16 +493,18 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
         [&] {
             if (gBestand.nBArt < 1)
                 return;
+            // The curve view of a structure analysis shows no target box: its curve takes the targets
+            // stored for the species, each tested when it was taken, and nothing the harvest panel's boxes
+            // hold. An empty box ticked there gives no target, and is none of this view's to ask for.
+            const bool curveView = xProgSet.KeyiModell == planningMode::StructureAnalysis;
             // The boxes show the targets of one species (or the stand), so they are tested once.
-            if (inUse(CheckNTZBHD))
+            if (!curveView && inUse(CheckNTZBHD))
                 if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())
                     return stop(fault, TxtNTZZBHD);
-            // The value box holds a target in the harvest panel's reference: the curve of a structure
-            // analysis on another reference takes none of its values.
-            const bool values = inUse(CheckNTZGV)
-                && (xProgSet.KeyiModell != planningMode::StructureAnalysis
-                    || OptGV->selectedIndex() == p.gwBezug);
-            if (values)
+            // The values are typed in the harvest panel's reference: the curve on another reference takes
+            // none of them.
+            const bool values = inUse(CheckNTZGV) && (!curveView || OptGV->selectedIndex() == p.gwBezug);
+            if (!curveView && values)
                 if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
                     return stop(fault, TxtNTZZV);
             // Unticked targets are cleared for every species, an unticked value for the stand too.

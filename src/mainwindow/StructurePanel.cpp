@@ -343,6 +343,10 @@ void MDIFormZEF::firstUseLoad()
     xPlanParameter.bZielBHDFest = vbFalse;
     xPlanParameter.bZielGVFest = vbFalse;
     valueTargetsUnit = 0;
+    // Nor from a target ticked: it would ask this field's runs for a value, or clear none of its targets.
+    // Unticked, each box is emptied and disabled with it.
+    for (CheckBox *check : {CheckNTZBHD, CheckNTZGV, CheckBHD, CheckGV})
+        check->setValue(CheckBox::Unchecked);
     // Its class grid is derived from its own trees.
     fieldClassCount = 0;
     runClassCount = 0;

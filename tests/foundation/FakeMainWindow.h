@@ -16,6 +16,8 @@ public:
     void setTxtDMinEnabled(bool enabled) override { setEnabled(QStringLiteral("TxtDMin"), enabled); }
     void setTxtbStufEnabled(bool enabled) override { setEnabled(QStringLiteral("TxtbStuf"), enabled); }
     void setCombBArtEnabled(bool enabled) override { setEnabled(QStringLiteral("CombBArt"), enabled); }
+    void setTxtDMinText(const QString &text) override { log(QStringLiteral("TxtDMin.Text=") + text); }
+    void setTxtbStufText(const QString &text) override { log(QStringLiteral("TxtbStuf.Text=") + text); }
     void selectOptDMin(int element) override { select(QStringLiteral("OptDMin"), element); }
     void selectOptBHDk(int element) override { select(QStringLiteral("OptBHDk"), element); }
     void selectOptBArtGruppen(int element) override { select(QStringLiteral("OptBArtGruppen"), element); }

@@ -157,16 +157,19 @@ TEST(ProgSetToForm, SelectsTheOptionsThatMatchTheSettings)
         {6.5f,
          2,
          vbFalse,
-         {"OptDMin(1)", "OptBHDk(1)", "OptBArtGruppen(2)", "OptInHektar(2)", "OptnBHDvDf(2)"}},
+         {"OptDMin(1)", "TxtDMin.Text=6,5", "OptBHDk(1)", "TxtbStuf.Text=2", "OptBArtGruppen(2)",
+          "OptInHektar(2)", "OptnBHDvDf(2)"}},
         {4.0f,
          4,
          vbTrue,
-         {"OptDMin(1)", "OptBHDk(2)", "OptBArtGruppen(1)", "OptInHektar(1)", "OptnBHDvDf(1)"}},
+         {"OptDMin(1)", "TxtDMin.Text=4", "OptBHDk(2)", "OptBArtGruppen(1)", "OptInHektar(1)",
+          "OptnBHDvDf(1)"}},
         // A flag read from a database may hold any non-zero value for true.
         {6.0000005f,
          4,
          1,
-         {"OptDMin(1)", "OptBHDk(2)", "OptBArtGruppen(1)", "OptInHektar(1)", "OptnBHDvDf(1)"}},
+         {"OptDMin(1)", "TxtDMin.Text=6", "OptBHDk(2)", "OptBArtGruppen(1)", "OptInHektar(1)",
+          "OptnBHDvDf(1)"}},
     };
     for (const Case &c : cases) {
         FakeMainWindow form;

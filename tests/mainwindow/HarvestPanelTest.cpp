@@ -312,6 +312,8 @@ TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
 
 TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
 {
+    // A run has taken the window's copies of the field's records (a field just opened starts unticked).
+    gStatusFlags.bParameterGeladen = vbTrue;
     gStatusFlags.bNTZOK = vbTrue;
     gPlanParameter.Zeitraum = 10;
     gPlanParameter.nPrognose = 2;

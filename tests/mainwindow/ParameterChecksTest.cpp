@@ -142,17 +142,25 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         float dMin;
         std::int16_t width;
         std::int16_t perHectare;
+        std::int16_t beforeIntervention;
+        std::int16_t together;
         std::vector<std::int16_t StatusFlags::*> cleared;
         bool togetherForced;
     };
     using F = StatusFlags;
     const std::vector<std::int16_t F::*> grid = {&F::bBenutzerNTZOK, &F::bMassenOK, &F::bNTZOK,   &F::bPlwOK,
                                                  &F::bBerechnet,     &F::bStufFest, &F::bBasDatOK};
+    // The curves and the plan are computed on the stand per hectare or per stand, before or after the
+    // intervention; the species groups only choose what is shown.
+    const std::vector<std::int16_t F::*> curvesAndPlan
+        = {&F::bBerechnet, &F::bPlwOK, &F::bNTZOK, &F::bBenutzerNTZOK};
     const Case cases[] = {
-        {"width", 6.0f, 5, vbTrue, grid, true},
-        {"lowest diameter", 8.0f, 4, vbTrue, grid, true},
-        {"per stand", 6.0f, 4, vbFalse, {&F::bBerechnet}, false},
-        {"nothing", 6.0f, 4, vbTrue, {}, false},
+        {"width", 6.0f, 5, vbTrue, vbTrue, vbFalse, grid, true},
+        {"lowest diameter", 8.0f, 4, vbTrue, vbTrue, vbFalse, grid, true},
+        {"per stand", 6.0f, 4, vbFalse, vbTrue, vbFalse, curvesAndPlan, false},
+        {"after the intervention", 6.0f, 4, vbTrue, vbFalse, vbFalse, curvesAndPlan, false},
+        {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {&F::bBerechnet}, true},
+        {"nothing", 6.0f, 4, vbTrue, vbTrue, vbFalse, {}, false},
     };
     const std::vector<std::int16_t F::*> all = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK,
                                                 &F::bHkurveOK,         &F::bPlwOK,       &F::bNTZOK,
@@ -164,11 +172,14 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         gProgSet.DMin = 6.0f;
         gProgSet.BHDk = 4;
         gProgSet.bxInHektar = vbTrue;
+        gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bBArtGruppen = vbFalse;
         w.xProgSet = gProgSet;
         w.xProgSet.DMin = c.dMin;
         w.xProgSet.BHDk = c.width;
         w.xProgSet.bxInHektar = c.perHectare;
+        w.xProgSet.bnBHDvDf = c.beforeIntervention;
+        w.xProgSet.bBArtGruppen = c.together;
         for (auto flag : all)
             w.xStatusFlags.*flag = vbTrue;
 

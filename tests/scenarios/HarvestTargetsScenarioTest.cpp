@@ -6,11 +6,8 @@
 // class grid or stand tables that the next one would take for the field's.
 #include "ScenarioSupport.h"
 
-#include "common/GlobalState.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/ProgramInfo.h"
-#include "platform/Random.h"
-#include "runs/RunComputations.h"
 
 #include <QLocale>
 #include <functional>
@@ -18,23 +15,6 @@
 #include <tuple>
 
 namespace {
-
-// The program's computations, the plan from a reset random generator: its trial limits draw from it,
-// so that plans computed at different points of a session can be compared.
-class PlanFromResetRandomNumbers final : public RunComputations
-{
-public:
-    PlanFromResetRandomNumbers() { setRunComputations(this); }
-    ~PlanFromResetRandomNumbers() override { setRunComputations(nullptr); }
-    PlanFromResetRandomNumbers(const PlanFromResetRandomNumbers &) = delete;
-    PlanFromResetRandomNumbers &operator=(const PlanFromResetRandomNumbers &) = delete;
-
-    void SubNTZBerechnen(std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::SubNTZBerechnen(ErrIn);
-    }
-};
 
 // The stored plan, every row with all the digits of its numbers.
 QString storedPlan()
@@ -65,15 +45,6 @@ std::map<QString, double> bySpecies(const QString &sql)
     return sums;
 }
 
-// Every row of a table of the working database.
-QString storedRows(const QString &table)
-{
-    Connection c;
-    c.setDatabasePath(programFile(dbtZEFFileName));
-    c.open();
-    return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
-}
-
 // Per species, the sum of a volume column of the stored plan in its first forecast year.
 std::map<QString, double> planVolumes(const char *column)
 {
@@ -98,15 +69,7 @@ protected:
     void startAndOpen(const QString &key = mixedForestKey,
                       const QStringList &mainSpecies = {"Fi", "Ta", "Bu"})
     {
-        w.reset();
-        resetDataEnvironment();
-        resetGlobalState();
-        resetRnd();
-        ASSERT_TRUE(FnInitDB());
-        w = std::make_unique<MDIFormZEF>();
-        w->MDIForm_Load();
-        QCoreApplication::processEvents();
-        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
+        ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(key, mainSpecies));
         ASSERT_EQ(gBestand.nBArt, mainSpecies.size());
         if (mainSpecies.size() == 3) {
             ASSERT_EQ(gBestand.KeyBArt(2), QStringLiteral("Fi"));
@@ -177,7 +140,7 @@ protected:
         return scriptedDialogs().prompts().mid(before);
     }
 
-    PlanFromResetRandomNumbers computations;
+    FromResetRandomNumbers computations;
 };
 
 TEST_F(HarvestTargetsScenario, VolumeTargetsOfASpeciesAndOfTheStandAreTakenAndPlanned)
@@ -340,18 +303,19 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     EXPECT_EQ(gPlanParameter.gwBezug, stockReference::BasalArea);
     EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 30|Ta 0|stand 0"));
 
-    // Volume, the target unticked, beech and then spruce shown again: spruce's box is empty ticked or not.
+    // Volume, the box still ticked: beech and then spruce shown again, spruce's box is empty.
     ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 2));
-    QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+    ASSERT_EQ(w->CheckNTZGV->value(), CheckBox::Checked);
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Bu")));
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
-    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
-    EXPECT_EQ(w->TxtNTZZV->text(), QString());
 
-    // Fir's 60 m³/ha: spruce plans towards its curve's volume, not towards the 30 typed as basal area.
+    // Fir's 60 m³/ha, taken with "Übernehmen": spruce plans towards its curve's volume, not towards the 30
+    // typed as basal area.
     ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Ta")));
     w->TxtNTZZV->setText(QStringLiteral("60"));
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 60|stand 0"));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
     EXPECT_EQ(valueTargets(gPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 60|stand 0"));
     std::map<QString, double> planCurves = planVolumes("vPlwk");
@@ -360,14 +324,18 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     EXPECT_NEAR(planCurves[QStringLiteral("Fi")], spruceCurve, 1e-3 * spruceCurve);
     EXPECT_GT(spruceCurve, 80.0);
 
-    // The stand's 800 m³/ha, then basal area: the stand's box shows no 800 as a basal area.
+    // The stand's 800 m³/ha, then basal area, the box still ticked: the stand's box shows no 800 as a basal
+    // area, and "Übernehmen" keeps none.
     ASSERT_NO_FATAL_FAILURE(typeStandTarget(QStringLiteral("800")));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
     EXPECT_EQ(gPlanParameter.ZielGVSumme, 800.0f);
     ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, 1));
+    ASSERT_EQ(w->CheckNTZGV->value(), CheckBox::Checked);
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
     // Its 60 m²/ha, then volume: no 60 as a volume.
     w->TxtNTZZV->setText(QStringLiteral("60"));
     EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
@@ -376,6 +344,7 @@ TEST_F(HarvestTargetsScenario, AValueBelongsToTheReferenceItWasTypedIn)
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
     ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
     EXPECT_EQ(w->TxtNTZZV->text(), QString());
+    QTest::mouseClick(w->CommNTZVG, Qt::LeftButton);
     EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
 }
 
@@ -463,6 +432,51 @@ TEST_F(HarvestTargetsScenario, TypedTargetsEndWithTheirFieldAndARefusedValueIsNe
         EXPECT_EQ(w->xPlanParameter.ZielBHD(i), 0.0f) << i;
 }
 
+// The harvest panel's target boxes as the curve view meets them. That view shows no target box, and its curve
+// takes only the targets stored for the species (each tested when it was taken), so a box ticked and left
+// empty in the harvest panel blocks no curve. A ticked box ends with its field, as the values typed do: the
+// field opened again starts with nothing ticked, before the harvest panel is shown too.
+TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsField)
+{
+    struct Case
+    {
+        const char *name;
+        CheckBox *MDIFormZEF::*check;
+        TextBox *MDIFormZEF::*box;
+    };
+    const Case cases[] = {{"Zielgrundfläche", &MDIFormZEF::CheckNTZGV, &MDIFormZEF::TxtNTZZV},
+                          {"Zieldurchmesser", &MDIFormZEF::CheckNTZBHD, &MDIFormZEF::TxtNTZZBHD}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        // Beech's basal area, the box ticked and left empty; the curve on basal area too.
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Bu")));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, stockReference::BasalArea));
+        CheckBox *check = w.get()->*c.check;
+        QTest::mouseClick(check, Qt::LeftButton);
+        ASSERT_EQ(check->value(), CheckBox::Checked);
+        ASSERT_EQ((w.get()->*c.box)->text(), QString());
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        ASSERT_TRUE(w->OptGVBezug->value(stockReference::BasalArea));
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_TRUE(gStatusFlags.bPlwOK);
+        ASSERT_NE(chartWindow(), nullptr);
+
+        // The same field again, the curve view chosen first.
+        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        for (CheckBox *check : {w->CheckNTZBHD, w->CheckNTZGV, w->CheckBHD, w->CheckGV})
+            EXPECT_EQ(check->value(), CheckBox::Unchecked) << check->objectName().toStdString();
+        for (TextBox *box : {w->TxtNTZZBHD, w->TxtNTZZV}) {
+            EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_TRUE(gStatusFlags.bPlwOK);
+    }
+}
+
 // A target-diameter plan widens the class grid to its targets for itself: a structure view chosen after it
 // derives the grid of the field's trees, and the default plan that follows is the one a fresh start makes
 // with the same entry. The entry is all the panel shows: "Nach Eingriff" of the general settings, chosen in
@@ -482,7 +496,7 @@ TEST_F(HarvestTargetsScenario, ADefaultPlanAfterATargetDiameterPlanIsTheOneOfAFr
         w->OptBP->setValue(structureParameter::Volume, true);
         ASSERT_NO_FATAL_FAILURE(click(*w->OptnBHDvDf, 2));
         ASSERT_NO_FATAL_FAILURE(run());
-        result.standTables = storedRows(QStringLiteral("Bestand"));
+        result.standTables = workingRows(QStringLiteral("Bestand"));
         planning();
         if (w->CheckNTZBHD->value() == CheckBox::Checked)
             QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);

@@ -66,6 +66,10 @@ struct Shown
     QWidget *widget;
     QRect rect; // in the window's coordinates
     bool container;
+    // The viewport of the scroll area the widget scrolls in (nullptr: none), and the part of the widget that
+    // viewport shows: what lies beyond it is out of sight, and what lies there outside the viewport is seen.
+    const QWidget *scrolledIn;
+    QRect inView;
 };
 
 class Checker
@@ -74,7 +78,7 @@ public:
     explicit Checker(QWidget *window)
         : m_window(window)
     {
-        collect(window, QRect(QPoint(0, 0), window->size()));
+        collect(window, QRect(QPoint(0, 0), window->size()), nullptr, QRect(QPoint(0, 0), window->size()));
     }
 
     QStringList faults() const
@@ -93,7 +97,7 @@ private:
                                          : w->objectName();
     }
 
-    void collect(QWidget *parent, const QRect &clip)
+    void collect(QWidget *parent, const QRect &clip, const QWidget *scroller, const QRect &view)
     {
         for (QObject *object : parent->children()) {
             auto *child = qobject_cast<QWidget *>(object);
@@ -120,23 +124,27 @@ private:
                                 .arg(clip.width())
                                 .arg(clip.height());
             QRect inner = clip & rect;
+            const QWidget *innerScroller = scroller;
+            QRect innerView = view;
             // A scroll area shows all of its content by scrolling, in the directions it scrolls.
             if (auto *area = qobject_cast<QScrollArea *>(parent); area && child == area->viewport()) {
                 if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
                     inner.setTop(INT_MIN / 4), inner.setBottom(INT_MAX / 4);
                 if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
                     inner.setLeft(INT_MIN / 4), inner.setRight(INT_MAX / 4);
+                innerScroller = child;
+                innerView = view & rect;
             }
             if (internal) {
-                collect(child, inner);
+                collect(child, inner, innerScroller, innerView);
                 continue;
             }
             const size_t index = m_shown.size();
-            m_shown.push_back({child, rect, false});
+            m_shown.push_back({child, rect, false, scroller, rect & view});
             if (!isComposite(child) && !qobject_cast<QLabel *>(child)
                 && !qobject_cast<QAbstractButton *>(child)) {
                 const size_t inside = m_shown.size();
-                collect(child, inner);
+                collect(child, inner, innerScroller, innerView);
                 m_shown[index].container = m_shown.size() > inside || qobject_cast<QGroupBox *>(child);
             }
         }
@@ -272,24 +280,31 @@ private:
             QString name;
             const QWidget *owner; // the frame a title belongs to, else the control
             bool frame;
+            const QWidget *scrolledIn;
+            QRect inView;
         };
         std::vector<Piece> pieces;
         for (const Shown &s : m_shown) {
             auto *box = qobject_cast<QGroupBox *>(s.widget);
             if (!s.container)
-                pieces.push_back({s.rect, nameOf(s.widget), s.widget, false});
+                pieces.push_back({s.rect, nameOf(s.widget), s.widget, false, s.scrolledIn, s.inView});
             if (box) {
-                pieces.push_back({s.rect, nameOf(s.widget), s.widget, true});
-                if (!box->title().isEmpty())
-                    pieces.push_back({titleRect(box).translated(s.rect.topLeft()),
-                                      nameOf(s.widget) + QStringLiteral(" (title)"), s.widget, false});
+                pieces.push_back({s.rect, nameOf(s.widget), s.widget, true, s.scrolledIn, s.inView});
+                if (!box->title().isEmpty()) {
+                    const QRect title = titleRect(box).translated(s.rect.topLeft());
+                    pieces.push_back({title, nameOf(s.widget) + QStringLiteral(" (title)"), s.widget, false,
+                                      s.scrolledIn, title & s.inView});
+                }
             }
         }
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
                 const Piece &a = pieces[i];
                 const Piece &b = pieces[j];
-                if (a.owner == b.owner || !a.rect.intersects(b.rect))
+                // Scrolled together, two pieces may meet anywhere; otherwise only where both are in sight.
+                const bool meet = a.scrolledIn == b.scrolledIn ? a.rect.intersects(b.rect)
+                                                               : a.inView.intersects(b.inView);
+                if (a.owner == b.owner || !meet)
                     continue;
                 if (a.frame || b.frame) {
                     // A frame holds what lies inside it; it meets only its neighbours in its own container.

@@ -1,6 +1,6 @@
 // Opening fields one after another in one program: every run stores what a new start of the program
-// stores from the same files, whatever was opened and computed before; an opening that is refused leaves
-// no field loaded.
+// stores from the same files, whatever was opened and computed before; an opening that is refused keeps the
+// field open before, or leaves none loaded when none was.
 #include "ScenarioSupport.h"
 
 #include "common/FreshProcess.h"
@@ -123,82 +123,150 @@ TEST_F(ReopeningScenario, RunsStoreWhatAFreshProgramStores)
     }
 }
 
-TEST_F(Scenario, ARefusedOpeningLeavesNoFieldToRunOn)
+// Why an opening is refused: the working database locked while the field is copied into it (another program
+// holds it with BEGIN EXCLUSIVE), or a read of the opening that fails and that the user leaves (the project's
+// height table is gone). Either way the user leaves the error ("Prozedur verlassen").
+struct Refusal
 {
-    // Why the opening is refused: the working database locked while the field is copied into it, or a
-    // read of the opening that fails and that the user leaves (the project's height table is gone).
-    struct Case
-    {
-        const char *name;
-        std::int32_t error;
-        std::function<void()> refuse;
-        std::function<void()> repair;
-    };
-    Connection project;
-    project.setDatabasePath(programFile(dbZEFFileName));
-    project.open();
-    sqlite3 *other = nullptr;
-    const Case cases[] = {
-        {"working database locked", dbErr::Locked,
-         [&] {
-             ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-         },
-         [&] {
-             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-             sqlite3_close(other);
-         }},
-        {"a read left", dbErr::NoTable,
-         [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenNumWeg")); },
-         [&] { project.execute(QStringLiteral("ALTER TABLE HoehenNumWeg RENAME TO HoehenNum")); }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        // The stand tables and the curve: a run would find their flags in the window's working copies.
-        openField(mixedForestKey, mixedForestSpecies);
-        menuBSA(1);
-        run();
-        menuBSA(5);
-        run();
-        Connection working;
-        working.setDatabasePath(programFile(dbtZEFFileName));
-        working.open();
-        const QStringList stands = sortedRows(working, QStringLiteral("SELECT * FROM Bestand"));
-        ASSERT_EQ(stands.size(), 246);
+    const char *name;
+    std::int32_t error;
+    std::function<void()> refuse;
+    std::function<void()> repair;
+};
 
-        // The field again, refused.
+class RefusedOpening : public Scenario
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Scenario::SetUp());
+        project.setDatabasePath(programFile(dbZEFFileName));
+        project.open();
+    }
+
+    void TearDown() override
+    {
+        if (other) {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        Scenario::TearDown();
+    }
+
+    std::vector<Refusal> refusals()
+    {
+        return {
+            {"working database locked", dbErr::Locked,
+             [this] {
+                 ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
+                 ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+             },
+             [this] {
+                 sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                 sqlite3_close(other);
+                 other = nullptr;
+             }},
+            {"a read left", dbErr::NoTable,
+             [this] { project.execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenNumWeg")); },
+             [this] { project.execute(QStringLiteral("ALTER TABLE HoehenNumWeg RENAME TO HoehenNum")); }},
+        };
+    }
+
+    // The field chosen with all its species and opened, refused; the error left, then "Abbrechen".
+    void openRefused(const QString &key, const Refusal &refusal)
+    {
         w->mnuDatei->member(fileMenu::Open)->trigger();
         FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
-        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, mixedForestKey));
+        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));
         for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)
             dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
-        c.refuse();
+        ASSERT_NO_FATAL_FAILURE(refusal.refuse());
         const qsizetype prompts = scriptedDialogs().prompts().size();
         scriptedDialogs().setLenientMsgBoxes(true); // the transfer's own message
         scriptedDialogs().answerError(Trap::Leave);
         QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
         QCoreApplication::processEvents();
         scriptedDialogs().setLenientMsgBoxes(false);
-        c.repair();
+        refusal.repair();
         ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-        EXPECT_EQ(scriptedDialogs().errors()[0].number, c.error);
+        EXPECT_EQ(scriptedDialogs().errors()[0].number, refusal.error);
         scriptedDialogs().clearErrors();
         EXPECT_TRUE(dialog.isVisible()) << "open for another try";
         EXPECT_FALSE(
             scriptedDialogs().prompts().mid(prompts).contains(QStringLiteral(" Daten eingelesen !")));
-        dialog.CommCancel_Click();
+        QTest::mouseClick(dialog.CommCancel, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+    }
 
-        // As before the first opening: no field, no result, the commands that need them off.
+    // Whether the commands that need a field are on, as the menus and the tool bar show them.
+    void expectFieldCommands(bool on)
+    {
+        EXPECT_EQ(w->mnuBSAAnalyse->menuAction()->isEnabled(), on);
+        EXPECT_EQ(w->mnuNTZPlanung->isEnabled(), on);
+        EXPECT_EQ(w->mnuErgebnis->menuAction()->isEnabled(), on);
+        for (int key : {6, 7})
+            EXPECT_EQ(w->Toolbar1->buttonEnabled(key), on) << key;
+    }
+
+    Connection project;
+    sqlite3 *other = nullptr;
+};
+
+// Demo_Plenterwald refused over Demo_Bergmischwald: the mixed forest, which the working database still holds
+// whole, stays open as it was, with its settings, its plan shown again and a run on it computing nothing anew.
+TEST_F(RefusedOpening, TheFieldBeforeStaysOpenWithItsResults)
+{
+    for (const Refusal &refusal : refusals()) {
+        SCOPED_TRACE(refusal.name);
+        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, selectionForestSpecies));
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        // A class width of its own, which the panel shows again.
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBHDk, classWidthOption::Typed));
+        w->TxtbStuf->setText(QStringLiteral("5"));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+        const QString tables = workingTablesText();
+        const quint32 writes = workingDatabaseWrites();
+
+        ASSERT_NO_FATAL_FAILURE(openRefused(selectionForestKey, refusal));
+
+        EXPECT_TRUE(gStatusFlags.bFeldGeladen);
+        EXPECT_EQ(gBestand.KeyFeld, mixedForestKey);
+        EXPECT_EQ(gBestand.nBArt, selectionForestSpecies.size());
+        EXPECT_EQ(gBestand.StufBreite, 5);
+        EXPECT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+        expectFieldCommands(true);
+        EXPECT_EQ(workingTablesText(), tables);
+        // Its plan shown again, and a run with its settings: nothing to compute.
+        ASSERT_NO_FATAL_FAILURE(showTable());
+        ASSERT_NE(tableWindow(), nullptr);
+        EXPECT_GT(rowsWithValues(*tableWindow()), 0);
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->OptBHDk->value(classWidthOption::Typed));
+        EXPECT_EQ(w->TxtbStuf->text(), QStringLiteral("5"));
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts).join(u'|').toStdString(), "");
+        EXPECT_NE(chartWindow(), nullptr);
+        EXPECT_EQ(workingDatabaseWrites(), writes);
+        EXPECT_EQ(workingTablesText(), tables);
+    }
+}
+
+// Before the first opening there is no field to keep: none is loaded, and every run command is refused.
+TEST_F(RefusedOpening, TheFirstOpeningRefusedLeavesNoFieldToRunOn)
+{
+    for (const Refusal &refusal : refusals()) {
+        SCOPED_TRACE(refusal.name);
+        ASSERT_NO_FATAL_FAILURE(openRefused(mixedForestKey, refusal));
         const auto expectNoField = [&] {
             EXPECT_FALSE(gStatusFlags.bFeldGeladen);
             EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
-            EXPECT_FALSE(w->mnuBSAAnalyse->menuAction()->isEnabled());
-            EXPECT_FALSE(w->mnuNTZPlanung->isEnabled());
-            EXPECT_FALSE(w->mnuErgebnis->menuAction()->isEnabled());
-            for (int key : {6, 7})
-                EXPECT_FALSE(w->Toolbar1->buttonEnabled(key)) << key;
+            expectFieldCommands(false);
             EXPECT_TRUE(w->PicEinstellen->isHidden());
-            EXPECT_TRUE(sortedRows(working, QStringLiteral("SELECT * FROM Bestand")) == stands);
         };
         expectNoField();
 

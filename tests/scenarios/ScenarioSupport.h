@@ -3,6 +3,7 @@
 // Support of the end-to-end scenarios: a program folder with the demo project, the main window shown
 // offscreen, the user's clicks on menus, tool bar and dialogs, and the picture of the window at the end.
 #include "common/DatabaseTestSupport.h"
+#include "common/GlobalState.h"
 #include "common/TestSupport.h"
 
 #include "charts/windows/frmOlectra.h"
@@ -12,14 +13,19 @@
 #include "foundation/DatabaseFiles.h"
 #include "foundation/MenuControl.h"
 #include "foundation/modAdoFM.h"
+#include "foundation/windows/WindowHelpers.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Random.h"
 #include "platform/windows/Controls.h"
+#include "runs/RunComputations.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
@@ -88,6 +94,24 @@ protected:
                            databaseSchema(DatabaseKind::Department) + u'\n'
                                + readFile(testFixture("department/plots.sql")));
         useDepartmentDatabase(path);
+    }
+
+    // A new start of the program on the files it left, with the random generator of a new start, and the
+    // field opened.
+    void startAgainAndOpen(const QString &key, const QStringList &mainSpecies)
+    {
+        w.reset();
+        resetDataEnvironment();
+        resetGlobalState();
+        resetRnd();
+        ASSERT_TRUE(FnInitDB());
+        w = std::make_unique<MDIFormZEF>();
+        // The start holds its background window for a second, which no scenario needs to wait for.
+        setWaitClock([seconds = 0.0]() mutable { return seconds += 1.0; });
+        w->MDIForm_Load();
+        setWaitClock({});
+        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
     }
 
     // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
@@ -177,6 +201,51 @@ protected:
     TempProgramFolder folder;
     std::unique_ptr<MDIFormZEF> w;
 };
+
+// The program's computations, the curves and the plan each from a reset random generator: the simulated
+// curve of a single survey and the plan's trial limits draw from it, so that results computed at different
+// points of a session can be compared.
+class FromResetRandomNumbers final : public RunComputations
+{
+public:
+    FromResetRandomNumbers() { setRunComputations(this); }
+    ~FromResetRandomNumbers() override { setRunComputations(nullptr); }
+    FromResetRandomNumbers(const FromResetRandomNumbers &) = delete;
+    FromResetRandomNumbers &operator=(const FromResetRandomNumbers &) = delete;
+
+    void zPlwModellEstimation() override
+    {
+        resetRnd();
+        RunComputations::zPlwModellEstimation();
+    }
+    void SubNTZBerechnen(std::int16_t &ErrIn) override
+    {
+        resetRnd();
+        RunComputations::SubNTZBerechnen(ErrIn);
+    }
+};
+
+// Every row of a table of the working database, sorted.
+inline QString workingRows(const QString &table)
+{
+    Connection c;
+    c.setDatabasePath(programFile(dbtZEFFileName));
+    c.open();
+    return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
+}
+
+// The working database's change counter (its file header counts every write it commits).
+inline quint32 workingDatabaseWrites()
+{
+    QFile file(programFile(dbtZEFFileName));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4)
+        return 0;
+    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 | quint32(quint8(bytes[2])) << 8
+        | quint32(quint8(bytes[3]));
+}
 
 // The first line where two texts differ, with its number and both versions; empty when they are the same.
 inline QString firstDifference(const QString &a, const QString &b)

@@ -76,6 +76,60 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
     }
 }
 
+// The part of a control the user sees of it in the window: its rectangle cut by every widget around it.
+QRect shownPart(const QWidget *control, const QWidget *window)
+{
+    QRect part(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget *around = control->parentWidget(); around && around != window;
+         around = around->parentWidget())
+        part &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+    return part & window->rect();
+}
+
+// "Berechnen" and "Abbrechen" of every panel are in sight whole, without scrolling, in a main window as large
+// as a screen of 1366 by 768 (also less its title bar and a desktop's panel), at the start size and 1000
+// pixels high.
+TEST_F(WindowLayout, CommandButtonsOfEveryPanelInSight)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    struct Panel
+    {
+        QString name;
+        std::function<void()> show;
+    };
+    std::vector<Panel> panels;
+    for (const int view : structureView::all)
+        panels.push_back({QStringLiteral("structure view %1").arg(view), [this, view] { menuBSA(view); }});
+    panels.push_back({QStringLiteral("view 1 with its strength-class editor"), [this] {
+                          menuBSA(structureView::CalendarYear);
+                          click(*w->OptBSA1dStuf, classGroupOption::OwnLimits);
+                      }});
+    panels.push_back({QStringLiteral("harvest planning"), [this] {
+                          w->mnuNTZPlanung->trigger();
+                          QCoreApplication::processEvents();
+                      }});
+    const QSize start(twipsToPixels(15480), twipsToPixels(11415));
+    for (const QSize size :
+         {QSize(1366, 768), QSize(1366, 768 - 30 - 40), start, QSize(start.width(), 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->size(), size);
+        for (const Panel &panel : panels) {
+            SCOPED_TRACE(panel.name.toStdString());
+            ASSERT_NO_FATAL_FAILURE(panel.show());
+            QCoreApplication::processEvents();
+            for (QPushButton *button : {w->CommBerechnen, w->CommAbbrechen}) {
+                ASSERT_TRUE(button->isVisibleTo(w.get())) << button->objectName().toStdString();
+                const QRect whole(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+                const QRect shown = shownPart(button, w.get());
+                EXPECT_EQ(shown, whole) << button->objectName().toStdString() << " at " << whole.y()
+                                        << ", in sight " << shown.height() << " of " << whole.height();
+            }
+        }
+    }
+}
+
 TEST_F(WindowLayout, DialogsAtStartSize)
 {
     // The department's plots, which the import dialog lists when it opens.

@@ -107,9 +107,9 @@ int tickedEntries(const CheckedListBox &list)
     return ticked;
 }
 
-// The state that opening a field changes after it has cleared the previous field's state: put back
-// when the field cannot be copied into the working database.
-struct ClearedFieldState
+// What opening a field changes of the state of the field open before (or of none): put back when the new
+// field cannot be copied into the working database, which then still holds the field before whole.
+struct FieldStateBefore
 {
     Bestand bestand = gBestand;
     GenProgamControlSet progSet = gProgSet;
@@ -117,6 +117,10 @@ struct ClearedFieldState
     PlwNTZParameter planParameter = gPlanParameter;
     std::int16_t aufnAktuell = giAufnAktuell;
     VbArray<Regression> fniR = gFniR;
+    BIDat biDat = gBIDat;
+    QString groupingField = gBAGZuordnungKeyFeld;
+    VbArray<BAGSatz> groups = gBAGDat;
+    VbArray2<ldbPlw> curveTable = gPlwTabDat;
 
     void restore() const
     {
@@ -126,6 +130,10 @@ struct ClearedFieldState
         gPlanParameter = planParameter;
         giAufnAktuell = aufnAktuell;
         gFniR = fniR;
+        gBIDat = biDat;
+        gBAGZuordnungKeyFeld = groupingField;
+        gBAGDat = groups;
+        gPlwTabDat = curveTable;
     }
 };
 
@@ -429,12 +437,11 @@ void FrmFeldAusWahl::CommOK_Click()
         return;
     }
 
-    std::optional<ClearedFieldState> cleared;
-    if (!trap.step([&] {
-            GlobDatLoeschen();
-            cleared.emplace();
-        }))
+    const FieldStateBefore before;
+    if (!trap.step([] { GlobDatLoeschen(); })) {
+        before.restore();
         return;
+    }
     bool copied = false;
     const bool done = trap.run({
         [&] { gBestand = xBestand; },
@@ -462,11 +469,13 @@ void FrmFeldAusWahl::CommOK_Click()
         [&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); },
     });
     if (!done || !copied) {
-        // A refused opening (the working database locked, read only or full; a step the user left):
-        // the transfer or the error window has told the user, and the working database still holds the
-        // field before, which is no longer open. As before the first opening, no field is loaded and the
-        // commands that need one are off; the dialog stays open for another try.
-        cleared->restore();
+        // A refused opening (the working database locked, read only or full; a step the user left): the
+        // transfer or the error window has told the user, and the working database still holds the field
+        // before whole. That field stays open as it was, with its settings on the panel and its results
+        // (or, before the first opening, none is); the dialog stays open for another try.
+        before.restore();
+        if (gStatusFlags.bFeldGeladen)
+            ProgSetToForm();
         MenuControl();
         return;
     }

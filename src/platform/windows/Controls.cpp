@@ -212,6 +212,10 @@ private:
                 insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
+        // Selecting all and copying type no character (their keys report control codes, which a filter
+        // would drop): the box does what every box does.
+        if (m_editor && (keyEvent->matches(QKeySequence::SelectAll) || keyEvent->matches(QKeySequence::Copy)))
+            return false;
         const int code = keyAsciiOf(keyEvent);
         if (code < 0)
             return false;

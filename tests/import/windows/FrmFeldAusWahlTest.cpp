@@ -278,19 +278,15 @@ TEST_F(FieldSelection, RefusalsChangeNothingAndKeepTheDialogOpen)
     }
 }
 
-TEST_F(FieldSelection, AFailedTransferLeavesTheClearedStateAndTheDialogOpen)
+// The working database still holds the field opened before whole: that field stays open as it was.
+TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
 {
     openField(QStringLiteral("Textfeld"), {"Fi", "Ta"});
     gStatusFlags.bBasDatOK = vbTrue;
     gPlanParameter.bZielBHDFest = vbTrue;
+    gPlanParameter.ZielBHD(1) = 45.0f;
     giAufnAktuell = 2;
     const OpenFieldState before;
-    GlobDatLoeschen();
-    const OpenFieldState cleared;
-    gBestand = before.bestand;
-    gProgSet = before.progSet;
-    gStatusFlags = before.statusFlags;
-    gPlanParameter = before.planParameter;
 
     // An old working database without a column the copy needs.
     Connection working;
@@ -311,7 +307,9 @@ TEST_F(FieldSelection, AFailedTransferLeavesTheClearedStateAndTheDialogOpen)
     EXPECT_TRUE(
         scriptedDialogs().prompts().last().contains(QStringLiteral("Arbeitsdatenbank ist unverändert")));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(OpenFieldState() == cleared);
+    EXPECT_TRUE(OpenFieldState() == before);
+    EXPECT_EQ(gBestand.KeyFeld, QStringLiteral("Textfeld"));
+    EXPECT_TRUE(gStatusFlags.bFeldGeladen);
     EXPECT_EQ(giAufnAktuell, 2);
     EXPECT_EQ(workingRows(QStringLiteral("Textfeld")), 2);
 }

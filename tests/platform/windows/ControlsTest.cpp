@@ -174,6 +174,36 @@ TEST(KeyFilters, TypedKeysAreFilteredInTheBox)
     }
 }
 
+// Ctrl+A and Ctrl+C type no character: they select all of a filtered box's text and copy it, as in any box,
+// so that the next key typed replaces the text. A box that takes no key keeps its text.
+TEST(KeyFilters, SelectAllAndCopyPassTheFilter)
+{
+    struct Case
+    {
+        KeySet set;
+        QString expected; // "123", Ctrl+A, Ctrl+C, then "4"
+    };
+    const Case cases[] = {
+        {KeySet::Numeric, QStringLiteral("4")},
+        {KeySet::NumericNoBackspace, QStringLiteral("4")},
+        {KeySet::None, QStringLiteral("123")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.set));
+        QGuiApplication::clipboard()->clear();
+        TextBox box;
+        setKeyFilter(&box, c.set);
+        box.show();
+        box.QLineEdit::setText(QStringLiteral("123"));
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box.selectedText(), QStringLiteral("123"));
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("123"));
+        QTest::keyClicks(&box, QStringLiteral("4"));
+        EXPECT_EQ(box.text(), c.expected);
+    }
+}
+
 // A number box about to be read: one whose text is no number is named in a message and takes the focus.
 TEST(KeyFilters, ANumberBoxThatHoldsNoNumberIsNamed)
 {
