@@ -4,18 +4,21 @@
 #include "platform/SqlFunctions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
 
 // Prepared statements kept per connection; beyond this the cache starts afresh.
 constexpr int maxCachedStatements = 256;
-constexpr int busyTimeoutMs = 5000;
+constexpr int busyTimeoutMs = Connection::defaultLockWaitMs;
 
 bool isPlainName(const QString &name)
 {
@@ -286,6 +289,9 @@ sqlite3 *Connection::releaseHandle()
         raiseError(dbErr::ObjectOpen,
                    QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
     sqlite3 *db = m_db;
+    // The wait for locks must not lead back to this connection.
+    if (db)
+        sqlite3_busy_timeout(db, busyTimeoutMs);
     // Without the handle, closing finalizes the statements and forgets the state, nothing more.
     m_db = nullptr;
     closeHandle();
@@ -297,7 +303,8 @@ void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
     m_db = db;
     m_uriEnabled = uriEnabled;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    m_lockWaitedMs = 0;
+    sqlite3_busy_handler(db, &Connection::waitForLock, this);
     registerSqlExtensions(db);
     if (m_keepsJournal && !opensReadOnly()) {
         // A connection that cannot take the setting (another holds the file) works as before.
@@ -353,6 +360,8 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
                                       &stmt, &tail);
     if (rc != SQLITE_OK) {
         // (A lock can meet the statement already here, when the engine reads the schema.)
+        if ((rc & 0xff) == SQLITE_BUSY)
+            m_lockWaitedMs = 0;
         RuntimeError error = statementError(m_db, rc, sql, m_path, false);
         sqlite3_finalize(stmt);
         throw error;
@@ -375,8 +384,30 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
     return stmt;
 }
 
+int Connection::waitForLock(void *connection, int attempt)
+{
+    auto *c = static_cast<Connection *>(connection);
+    // Outside a unit each lock is waited for on its own, as the engine's own wait does.
+    if (attempt == 0 && c->m_unitDepth == 0)
+        c->m_lockWaitedMs = 0;
+    const qint64 left = c->m_lockWaitMs - c->m_lockWaitedMs;
+    if (left <= 0)
+        return 0;
+    // Short pauses first: most locks are let go within milliseconds.
+    static constexpr int pauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int pause
+        = int(std::min<qint64>(left, pauses[std::min<std::size_t>(attempt, std::size(pauses) - 1)]));
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_sleep(pause);
+    c->m_lockWaitedMs += std::max<qint64>(clock.elapsed(), pause);
+    return 1;
+}
+
 void Connection::failed(int code, const QString &sql, const SqlParams &params)
 {
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        m_lockWaitedMs = 0;
     const QString shown = displayStatement(sql, params);
     RuntimeError error = statementError(m_db, code, shown, m_path, statementSaves(m_statements.value(sql)));
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
@@ -573,11 +604,13 @@ Transaction::Transaction(Connection &connection, Begin begin)
         connection.open();
     connection.requireOpen();
     const int level = connection.m_unitDepth + 1;
-    if (level == 1)
+    if (level == 1) {
+        connection.m_lockWaitedMs = 0;
         connection.execute(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                      : QStringLiteral("BEGIN"));
-    else
+    } else {
         connection.execute(QStringLiteral("SAVEPOINT unit%1").arg(level));
+    }
     connection.m_unitDepth = level;
     m_level = level;
 }

@@ -99,6 +99,14 @@ public:
     // into space the file system already holds instead of a new file.
     void setKeepsJournal(bool keeps) { m_keepsJournal = keeps; }
     static constexpr int journalKeptBytes = 64 * 1024 * 1024;
+    // How long the connection waits for another program's lock before a statement fails with error 3218.
+    // The statements of a unit share that wait: once it is spent, the unit's next lock (at the latest its
+    // commit) fails at once. (The engine takes the lock of the file in the middle of a large unit too,
+    // when it writes pages that no longer fit its cache, and goes on unchanged when another program holds
+    // it: each of the unit's statements would otherwise wait the whole time again.) The wait begins anew
+    // once a failure has been raised, so that a repeated statement waits as long as the first.
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    static constexpr int defaultLockWaitMs = 5000;
 
     // 0 closed, 1 open.
     int state() const { return m_open ? 1 : 0; }
@@ -180,6 +188,7 @@ private:
     sqlite3_stmt *prepared(const QString &sql);
     void failed(int code, const QString &sql, const SqlParams &params);
     void unitEnded();
+    static int waitForLock(void *connection, int attempt);
 
     QString m_name;
     QString m_path;
@@ -200,6 +209,9 @@ private:
 
     int m_unitDepth = 0;
     bool m_unitLost = false;
+    int m_lockWaitMs = defaultLockWaitMs;
+    // Waited for locks since the unit began, or since the last failure was raised.
+    qint64 m_lockWaitedMs = 0;
 };
 
 // One unit of work on a connection (RAII): begun by the constructor, ended by commit(); destroyed

@@ -552,6 +552,64 @@ TEST_F(DatabaseLayer, ACommitThatFailsIsNeverTakenForStored)
     EXPECT_EQ(work.unitDepth(), 0);
 }
 
+// A unit that changes more than the engine's cache holds writes pages into the file before its commit,
+// which takes the file's lock: under another program's reader each of its statements met the lock and
+// waited the whole time, so that a large unit waited as long as the reader read. Every unit tells after
+// the same wait as one that meets the reader at its commit only; a repeated commit waits as long again.
+TEST(LockWait, ALargeUnitTellsAfterTheSameWaitAsASmallOne)
+{
+    constexpr int wait = 500;
+    constexpr int largeStatements = 40;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x BLOB);"));
+    Connection writer;
+    writer.setDatabasePath(path);
+    writer.open();
+    writer.setLockWait(wait);
+    // A cache of a few pages: each statement of the large unit writes more than it holds (40 KB).
+    writer.execute(QStringLiteral("PRAGMA cache_size = 10"));
+    const QString insert = QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                          "WHERE i < 40) INSERT INTO t SELECT randomblob(1000) FROM r");
+    // The time from the unit's beginning until its commit is refused (or stored), and the error.
+    auto unitOf = [&](int statements, Transaction &unit) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < statements; ++i)
+            writer.execute(insert);
+        const std::int32_t error = errorOf([&] { unit.commit(); });
+        return std::pair {clock.elapsed(), error};
+    };
+    qint64 unhindered = 0;
+    {
+        Transaction unit(writer);
+        const auto [took, error] = unitOf(largeStatements, unit);
+        ASSERT_EQ(error, 0);
+        unhindered = took;
+    }
+    ReadingProgram reader(path);
+    qint64 small = 0;
+    {
+        Transaction unit(writer);
+        const auto [took, error] = unitOf(1, unit);
+        EXPECT_EQ(error, dbErr::Locked);
+        EXPECT_GE(took, wait);
+        small = took;
+    }
+    Transaction unit(writer);
+    const auto [took, error] = unitOf(largeStatements, unit);
+    EXPECT_EQ(error, dbErr::Locked);
+    EXPECT_LT(took - unhindered, small + 2 * wait)
+        << "waited " << took - unhindered << " ms; a unit with one statement " << small << " ms";
+    QElapsedTimer again;
+    again.start();
+    EXPECT_EQ(errorOf([&] { unit.commit(); }), dbErr::Locked);
+    EXPECT_GE(again.elapsed(), wait) << "a repeated commit waits as long again";
+    reader.release();
+    unit.commit();
+    EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), 2 * largeStatements * 40);
+}
+
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
 {
     Connection project;
