@@ -88,6 +88,46 @@ SqlValue columnValue(sqlite3_stmt *stmt, int column)
                    "Die Transaktion wurde nach einem Fehler abgebrochen; ihre Änderungen sind verworfen."));
 }
 
+// True when the database of the open handle keeps a write-ahead log instead of a rollback journal.
+bool writesAheadLog(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "wal") == 0;
+    sqlite3_finalize(stmt);
+    return wal;
+}
+
+// Opening a database whose journal the engine would wait on for ever (it reads a journal it finds
+// before the first read of the file) is refused, naming what is in the way.
+void refuseBlockedJournal(const QString &path)
+{
+    if (journalBlocksOpening(path))
+        raiseError(dbErr::FileNotFound,
+                   QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (%2).")
+                       .arg(QDir::toNativeSeparators(path), journalProblem(path)),
+                   path);
+}
+
+// Opens the existing database file at `path` (the handle is to be closed also when this fails) and returns
+// the engine's result.
+int openFile(const QString &path, bool readOnly, sqlite3 *&db)
+{
+    if (!QFileInfo(path).isFile())
+        raiseMissingDatabase(path);
+    refuseBlockedJournal(path);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        // A file another program holds locked at this moment is waited for, as every later statement is.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+    }
+    return rc;
+}
+
 } // namespace
 
 // A cached statement with its parameters bound; reset and unbound when the scope ends, so that no
@@ -231,16 +271,9 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         }
         return db;
     }
-    if (!QFileInfo(path).isFile())
-        raiseMissingDatabase(path);
-
     sqlite3 *db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
-    int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
+    int rc = openFile(path, readOnly, db);
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db, 1);
-        // A file another program holds locked at this moment is waited for, as every later statement is.
-        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Reading the schema tells a database from any other file.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
@@ -306,7 +339,9 @@ void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
     m_lockWaitedMs = 0;
     sqlite3_busy_handler(db, &Connection::waitForLock, this);
     registerSqlExtensions(db);
-    if (m_keepsJournal && !opensReadOnly()) {
+    // A file another program switched to write-ahead logging keeps its log: the mode is the file's, and
+    // only the program's own rollback journal is kept.
+    if (m_keepsJournal && !opensReadOnly() && !writesAheadLog(db)) {
         // A connection that cannot take the setting (another holds the file) works as before.
         const QByteArray pragmas
             = QByteArrayLiteral("PRAGMA journal_mode = PERSIST; PRAGMA journal_size_limit = ")
@@ -526,9 +561,11 @@ void Connection::attach(const QString &path, const QString &alias, bool readOnly
         m_pendingDetach.removeAll(alias);
         return;
     }
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo(path).isFile() || journalBlocksOpening(path)) {
         m_attached.remove(alias);
-        raiseMissingDatabase(path);
+        if (!QFileInfo(path).isFile())
+            raiseMissingDatabase(path);
+        refuseBlockedJournal(path);
     }
     const QString target = m_uriEnabled ? fileUri(path, readOnly) : QFileInfo(path).absoluteFilePath();
     try {
@@ -716,4 +753,33 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::DiskError,
                    QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
     }
+}
+
+QString damageOfDatabaseFile(const QString &path, bool thorough)
+{
+    sqlite3 *db = nullptr;
+    QString finding;
+    int rc = openFile(path, false, db);
+    if (rc == SQLITE_OK) {
+        // (The check compares the indexes in the order of their collation.)
+        registerSqlExtensions(db);
+        rc = sqlite3_exec(
+            db, thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)",
+            [](void *text, int, char **values, char **) {
+                *static_cast<QString *>(text) = QString::fromUtf8(values[0] ? values[0] : "");
+                return 0;
+            },
+            &finding, nullptr);
+    }
+    const int primary = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+    if (rc != SQLITE_OK) {
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+            RuntimeError error = openingError(sqliteError(db, rc, path), path);
+            sqlite3_close(db);
+            throw error;
+        }
+        finding = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+    return finding == QLatin1String("ok") ? QString() : finding;
 }

@@ -96,7 +96,8 @@ public:
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     // The engine's rollback journal stays beside the file between write units (its header cleared at
     // the end of each), up to journalKeptBytes: a unit that rewrites most of a large file then writes
-    // into space the file system already holds instead of a new file.
+    // into space the file system already holds instead of a new file. A file in write-ahead-log mode
+    // (switched by another program) stays in it.
     void setKeepsJournal(bool keeps) { m_keepsJournal = keeps; }
     static constexpr int journalKeptBytes = 64 * 1024 * 1024;
     // How long the connection waits for another program's lock before a statement fails with error 3218.
@@ -250,6 +251,13 @@ private:
     int m_level = 0;
     State m_state = State::Open;
 };
+
+// What the engine finds damaged in the database file at `path`, in its words ("file is not a database",
+// "database disk image is malformed", the first finding of its check of the file's structure); empty when
+// it finds the file whole. A thorough check also compares every index with its table. Opening the file
+// plays a journal of an unfinished unit back, as any opening does. Raises when the file cannot be checked
+// for another reason (missing, locked, unreadable).
+QString damageOfDatabaseFile(const QString &path, bool thorough = false);
 
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
