@@ -441,6 +441,40 @@ TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
     EXPECT_EQ(feldCount(), 4);
 }
 
+// Another program switched the working database to a write-ahead log: the program keeps that mode (the
+// file's header says it), and keeps a rollback journal only for a file that has one.
+TEST(KeptJournal, AFileInWriteAheadLogModeKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbtZEF.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    {
+        OtherProgram other(path);
+        other.send(QStringLiteral("PRAGMA journal_mode = WAL;"));
+        ASSERT_TRUE(other.finished());
+    }
+    // Bytes 18 and 19 of the header: 2 for a write-ahead log, 1 for a rollback journal.
+    auto modeBytes = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.read(20).mid(18);
+    };
+    ASSERT_EQ(modeBytes(), QByteArray("\x02\x02", 2));
+    {
+        Connection writer;
+        writer.setDatabasePath(path);
+        writer.setKeepsJournal(true);
+        writer.open();
+        Transaction unit(writer);
+        writer.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        unit.commit();
+        EXPECT_EQ(writer.fetchAll(QStringLiteral("PRAGMA journal_mode")).cells.front().text(),
+                  QStringLiteral("wal"));
+    }
+    EXPECT_EQ(modeBytes(), QByteArray("\x02\x02", 2));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
 // Another program reading the file keeps a unit from committing: the unit stays open, its changes
 // pending, until it commits once the reader has let go or it is rolled back; the error names the reader.
 // A unit the engine has dropped at its commit, or one rolled back, never commits afterwards.
