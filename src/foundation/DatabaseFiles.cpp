@@ -100,7 +100,9 @@ QString tableList(const QStringList &tables)
 QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough)
 {
     const QFileInfo file(path);
-    if (!file.isFile())
+    // (A file another program holds cannot be checked now; waiting for it would only delay the message
+    // about that program.)
+    if (!file.isFile() || lockedByAnotherProgram(path))
         return {};
     if (file.size() == 0)
         return QStringLiteral("sie ist leer (0 Byte)");
@@ -123,7 +125,8 @@ namespace {
 // A name beside `path` for a file set aside: the name with `mark` and the time, unused yet.
 QString asideName(const QString &path, const QString &mark, const QString &suffix)
 {
-    const QString stem = path + mark + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem
+        = path + mark + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem + suffix;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = stem + QStringLiteral("-%1").arg(n) + suffix;
@@ -164,12 +167,14 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     if (!QFile::rename(journal, aside))
         return QStringLiteral(
-                   "Neben der Datenbank '%1' liegt eine Journaldatei, die nicht zu ihr gehört: zurückgespielt "
+                   "Neben der Datenbank '%1' liegt eine Journaldatei, die nicht zu ihr gehört: "
+                   "zurückgespielt "
                    "würde sie die Datenbank beschädigen (%2). Sie lässt sich nicht beiseitelegen; bitte "
                    "'%3' entfernen, bevor das Programm wieder gestartet wird.")
             .arg(shown, damage, QDir::toNativeSeparators(journal));
     return QStringLiteral(
-               "Neben der Datenbank '%1' lag eine Journaldatei, die nicht zu ihr gehört: zurückgespielt hätte "
+               "Neben der Datenbank '%1' lag eine Journaldatei, die nicht zu ihr gehört: zurückgespielt "
+               "hätte "
                "sie die Datenbank beschädigt (%2). Sie wurde unter dem Namen '%3' beiseitegelegt; die "
                "Datenbank ist unverändert.")
         .arg(shown, damage, QDir::toNativeSeparators(aside));
@@ -177,6 +182,8 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
 
 QString renewWorkingDatabase(const QString &path)
 {
+    if (path.isEmpty())
+        return {};
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink()) {
