@@ -11,8 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +55,68 @@ QString failure(const QString &path, const QString &cause)
 {
     return QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(path, cause);
 }
+
+// Another program in the middle of a report's save: a child process that writes the first line, waits
+// until it is told to finish, then writes the second and puts the file in its place.
+class SaveInTheMiddle
+{
+public:
+    explicit SaveInTheMiddle(const QString &path)
+    {
+        if (::pipe(m_toChild) != 0 || ::pipe(m_fromChild) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        // (Nothing may leave the child but its exit: it would go on with the parent's tests.)
+        try {
+            ReportFile file(path);
+            file.open();
+            file.write({QStringLiteral("halb")});
+            char c = 'b';
+            if (::write(m_fromChild[1], &c, 1) != 1 || ::read(m_toChild[0], &c, 1) != 1)
+                std::_Exit(2);
+            file.write({QStringLiteral("ganz")});
+            file.close();
+        } catch (...) {
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    }
+    ~SaveInTheMiddle()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        for (const int fd : {m_toChild[0], m_toChild[1], m_fromChild[0], m_fromChild[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    SaveInTheMiddle(const SaveInTheMiddle &) = delete;
+    SaveInTheMiddle &operator=(const SaveInTheMiddle &) = delete;
+
+    // Waits until the child has begun its file.
+    bool begun()
+    {
+        char c = 0;
+        return m_pid > 0 && ::read(m_fromChild[0], &c, 1) == 1;
+    }
+    // Tells the child to finish and returns its exit code.
+    int finish()
+    {
+        int status = 0;
+        if (m_pid <= 0 || ::write(m_toChild[1], "w", 1) != 1 || ::waitpid(m_pid, &status, 0) != m_pid)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_toChild[2] = {-1, -1};
+    int m_fromChild[2] = {-1, -1};
+};
 
 } // namespace
 
@@ -152,4 +220,63 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
         EXPECT_EQ(error->description(), failure(c.path, c.cause));
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// A save that dies while it writes (a kill) leaves its hidden file beside the place; the next save in that
+// folder removes it, and nothing else: not the file of a save another program is still writing, not one of
+// this program, not files that only look alike.
+TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
+{
+    QTemporaryDir dir;
+    auto hidden = [&] {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return names.filter(QRegularExpression(QStringLiteral("^\\.")));
+    };
+    // Killed once it began the file, and once it wrote half of it (that save removed what the first left).
+    for (const int lines : {0, 100}) {
+        EXPECT_EXIT(
+            {
+                ReportFile file(dir.filePath(QStringLiteral("bericht.txt")));
+                file.open();
+                file.write(QStringList(lines, QStringLiteral("Nr.   BArt   BHD  n(Mess.)")));
+                std::raise(SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+    }
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 1);
+    for (const QString &name : left)
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\.bericht\\.txt\\.[0-9a-f]{8}$")).match(name).hasMatch())
+            << name.toStdString();
+    // Files that only look alike, and one a link.
+    const QStringList alike
+        = {QStringLiteral(".bericht.txt.1234567"), QStringLiteral(".notiz.ABCDEF12"),
+           QStringLiteral("bericht.txt.0badf00d"), QStringLiteral(".bericht.txt.0badf00d.alt")};
+    for (const QString &name : alike)
+        writeBytes(dir.filePath(name), earlier);
+    ASSERT_TRUE(QFile::link(dir.filePath(alike[0]), dir.filePath(QStringLiteral(".verweis.deadbeef"))));
+
+    // Another program in the middle of a save in the same folder, until it is told to finish.
+    SaveInTheMiddle other(dir.filePath(QStringLiteral("tabelle.txt")));
+    ASSERT_TRUE(other.begun());
+    // And one of this program that is still being written.
+    AtomicFile own(dir.filePath(QStringLiteral("kurve.txt")));
+    own.open();
+    own.write("Kurve");
+    const QStringList writing
+        = QStringList(hidden()).filter(QRegularExpression(QStringLiteral("tabelle|kurve")));
+    ASSERT_EQ(writing.size(), 2);
+
+    EXPECT_FALSE(writeReport(dir.filePath(QStringLiteral("plan.txt")), ReportFile::Mode::Replace));
+
+    QStringList expected = writing + alike.filter(QRegularExpression(QStringLiteral("^\\.")))
+        + QStringList {QStringLiteral(".verweis.deadbeef")};
+    expected.sort();
+    EXPECT_EQ(hidden(), expected);
+    // The saves still being written finish as if nothing had happened.
+    EXPECT_EQ(other.finish(), 0);
+    own.commit();
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("tabelle.txt"))), "halb\r\nganz\r\n");
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("kurve.txt"))), "Kurve");
 }
