@@ -1,6 +1,7 @@
 #include "platform/DatabaseErrors.h"
 
 #include "platform/FileErrors.h"
+#include "platform/ProgramInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,11 +322,7 @@ QString lockHolders(const QString &path)
         // (A process of another namespace shows as 0 or -1: its number means nothing here.)
         if (process <= 0)
             continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
-        const QString program
-            = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-        holders << (program.isEmpty() ? QStringLiteral("Prozess %1").arg(process)
-                                      : QStringLiteral("„%1“ (Prozess %2)").arg(program).arg(process));
+        holders << processDescription(process);
     }
     return holders.join(QStringLiteral(", "));
 }

@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
+#include "common/FreshProcess.h"
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
@@ -16,9 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -55,68 +54,6 @@ QString failure(const QString &path, const QString &cause)
 {
     return QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: %2.").arg(path, cause);
 }
-
-// Another program in the middle of a report's save: a child process that writes the first line, waits
-// until it is told to finish, then writes the second and puts the file in its place.
-class SaveInTheMiddle
-{
-public:
-    explicit SaveInTheMiddle(const QString &path)
-    {
-        if (::pipe(m_toChild) != 0 || ::pipe(m_fromChild) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid != 0)
-            return;
-        // (Nothing may leave the child but its exit: it would go on with the parent's tests.)
-        try {
-            ReportFile file(path);
-            file.open();
-            file.write({QStringLiteral("halb")});
-            char c = 'b';
-            if (::write(m_fromChild[1], &c, 1) != 1 || ::read(m_toChild[0], &c, 1) != 1)
-                std::_Exit(2);
-            file.write({QStringLiteral("ganz")});
-            file.close();
-        } catch (...) {
-            std::_Exit(3);
-        }
-        std::_Exit(0);
-    }
-    ~SaveInTheMiddle()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        for (const int fd : {m_toChild[0], m_toChild[1], m_fromChild[0], m_fromChild[1]})
-            if (fd >= 0)
-                ::close(fd);
-    }
-    SaveInTheMiddle(const SaveInTheMiddle &) = delete;
-    SaveInTheMiddle &operator=(const SaveInTheMiddle &) = delete;
-
-    // Waits until the child has begun its file.
-    bool begun()
-    {
-        char c = 0;
-        return m_pid > 0 && ::read(m_fromChild[0], &c, 1) == 1;
-    }
-    // Tells the child to finish and returns its exit code.
-    int finish()
-    {
-        int status = 0;
-        if (m_pid <= 0 || ::write(m_toChild[1], "w", 1) != 1 || ::waitpid(m_pid, &status, 0) != m_pid)
-            return -1;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_toChild[2] = {-1, -1};
-    int m_fromChild[2] = {-1, -1};
-};
 
 } // namespace
 
@@ -258,7 +195,18 @@ TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
     ASSERT_TRUE(QFile::link(dir.filePath(alike[0]), dir.filePath(QStringLiteral(".verweis.deadbeef"))));
 
     // Another program in the middle of a save in the same folder, until it is told to finish.
-    SaveInTheMiddle other(dir.filePath(QStringLiteral("tabelle.txt")));
+    std::optional<ReportFile> table;
+    WaitingProcess other(
+        [&] {
+            table.emplace(dir.filePath(QStringLiteral("tabelle.txt")));
+            table->open();
+            table->write({QStringLiteral("halb")});
+        },
+        [&] {
+            table->write({QStringLiteral("ganz")});
+            table->close();
+            return 0;
+        });
     ASSERT_TRUE(other.begun());
     // And one of this program that is still being written.
     AtomicFile own(dir.filePath(QStringLiteral("kurve.txt")));
