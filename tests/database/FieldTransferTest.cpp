@@ -768,6 +768,9 @@ TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
     constexpr uid_t nobody = 65534;
     for (const QString &file : {folder.path(), path})
         ASSERT_EQ(chown(QFile::encodeName(file).constData(), nobody, nobody), 0);
+    // (The journal the opening kept is root's, which would keep the user from writing too: the user's
+    // own program left none.)
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal")));
     ASSERT_TRUE(QFile::setPermissions(path, u.file));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), u.folder));
     EXPECT_EXIT(
