@@ -164,20 +164,19 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     if (damage.isEmpty())
         return {};
     const QString aside = asideName(journal, QStringLiteral(".fremd-"), {});
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString found = QStringLiteral("Neben der Datenbank '%1' lag eine Journaldatei, die nicht zu ihr "
+                                         "gehört: zurückgespielt hätte sie die Datenbank beschädigt (%2). ")
+                              .arg(QDir::toNativeSeparators(path), damage);
     if (!QFile::rename(journal, aside))
-        return QStringLiteral(
-                   "Neben der Datenbank '%1' liegt eine Journaldatei, die nicht zu ihr gehört: "
-                   "zurückgespielt "
-                   "würde sie die Datenbank beschädigen (%2). Sie lässt sich nicht beiseitelegen; bitte "
-                   "'%3' entfernen, bevor das Programm wieder gestartet wird.")
-            .arg(shown, damage, QDir::toNativeSeparators(journal));
-    return QStringLiteral(
-               "Neben der Datenbank '%1' lag eine Journaldatei, die nicht zu ihr gehört: zurückgespielt "
-               "hätte "
-               "sie die Datenbank beschädigt (%2). Sie wurde unter dem Namen '%3' beiseitegelegt; die "
-               "Datenbank ist unverändert.")
-        .arg(shown, damage, QDir::toNativeSeparators(aside));
+        raiseError(dbErr::DiskError,
+                   found
+                       + QStringLiteral("Sie lässt sich nicht beiseitelegen (%1); die Datenbank wird nicht "
+                                        "geöffnet. Bitte '%2' entfernen und das Programm erneut starten.")
+                             .arg(fileWriteFailureReason(aside), QDir::toNativeSeparators(journal)),
+                   path);
+    return found
+        + QStringLiteral("Sie wurde unter dem Namen '%1' beiseitegelegt; die Datenbank ist unverändert.")
+              .arg(QDir::toNativeSeparators(aside));
 }
 
 QString renewWorkingDatabase(const QString &path)

@@ -38,7 +38,7 @@ QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough = f
 // and the file cut to that database's size. Such a journal is played back in a copy of the file first;
 // when the copy comes out damaged, the journal is set aside under the journal's name with
 // ".fremd-<time>" and the database stays as it is. Returns what the user is told; empty when nothing was
-// set aside.
+// set aside. Raises when such a journal cannot be set aside: the database must not be opened then.
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
 
 // The working database holds only a copy of the open field and its results, made again by every opening

@@ -90,7 +90,14 @@ bool FnInitDB()
                 // aside, and a missing or damaged working database is made again (only in a folder that
                 // holds the project database, whose fields it takes).
                 CloseConnDb(*connection);
-                tellAboutFile(setAsideStrayJournal(kind, path));
+                try {
+                    tellAboutFile(setAsideStrayJournal(kind, path));
+                } catch (const RuntimeError &e) {
+                    // Left without its file, so that no later opening plays the journal back.
+                    tellAboutFile(e.description());
+                    connection->setDatabasePath(QString());
+                    return;
+                }
                 if (kind == DatabaseKind::Working && QFileInfo::exists(programFile(dbZEFFileName))) {
                     try {
                         tellAboutFile(renewWorkingDatabase(path));

@@ -135,3 +135,19 @@ void WaitingProcess::kill()
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;
 }
+
+void checkInChildProcess(const std::function<bool()> &check, bool asNobody, unsigned seconds)
+{
+    EXPECT_EXIT(
+        {
+            ::alarm(seconds);
+            if (asNobody && (::setgid(nobodyUser) != 0 || ::setuid(nobodyUser) != 0))
+                std::_Exit(2);
+            bool passed = false;
+            try {
+                passed = check();
+            } catch (...) { }
+            std::_Exit(passed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

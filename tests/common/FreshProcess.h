@@ -64,3 +64,11 @@ private:
     int m_toChild[2] = {-1, -1};
     int m_fromChild[2] = {-1, -1};
 };
+
+// The unprivileged user a child process becomes where the test runs as root, whom permissions bind.
+constexpr uid_t nobodyUser = 65534;
+
+// Runs `check` in a child process forked from the test (as nobodyUser when asked) and fails the test unless
+// it returns true; a child that does not finish within `seconds` (one that waits for ever) is ended and
+// fails it too. What the child writes to its error channel shows in the failure.
+void checkInChildProcess(const std::function<bool()> &check, bool asNobody = false, unsigned seconds = 120);

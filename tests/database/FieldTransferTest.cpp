@@ -1,6 +1,7 @@
 // Moving a field into the working database, deleting fields and volume tables, and the table helpers,
 // on the two fields of tests/fixtures/field_spruce_fir.sql.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
@@ -375,7 +376,6 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
     ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".neu")));
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     const bool root = geteuid() == 0;
-    constexpr uid_t nobody = 65534;
     struct Case
     {
         const char *name;
@@ -405,7 +405,7 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
                  return;
              }
              for (const QString &name : {folder.path(), path})
-                 ASSERT_EQ(::chown(QFile::encodeName(name).constData(), nobody, nobody), 0);
+                 ASSERT_EQ(::chown(QFile::encodeName(name).constData(), nobodyUser, nobodyUser), 0);
          },
          QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (die Journaldatei "
                         "'%1-journal' %2). ")
@@ -420,28 +420,23 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
         // (In place of the cleared journal the opening keeps.)
         QFile::remove(journal);
         c.prepare();
-        EXPECT_EXIT(
-            {
-                if (c.asNobody && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-                    std::_Exit(2);
+        checkInChildProcess(
+            [&] {
                 scriptedDialogs().answerError(Trap::Leave);
                 scriptedDialogs().answerMsgBox(vbOK);
                 const bool opened = TransferdbZEFToTZEF(departmentKey);
                 const auto &errors = scriptedDialogs().errors();
                 const auto &boxes = scriptedDialogs().msgBoxes();
-                // (What the child says goes to its error channel, which the failure shows.)
                 for (const auto &e : errors)
                     std::fprintf(stderr, "%s\n", qPrintable(e.description));
                 for (const auto &box : boxes)
                     std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
-                std::_Exit(!opened && errors.size() == 1 && errors[0].description.startsWith(c.named)
-                                   && boxes.size() == 1
-                                   && boxes[0].prompt.endsWith(
-                                       QStringLiteral("unverändert; bitte das Feld erneut wählen !"))
-                               ? 0
-                               : 1);
+                return !opened && errors.size() == 1 && errors[0].description.startsWith(c.named)
+                    && boxes.size() == 1
+                    && boxes[0].prompt.endsWith(
+                        QStringLiteral("unverändert; bitte das Feld erneut wählen !"));
             },
-            ::testing::ExitedWithCode(0), "");
+            c.asNobody);
         QFile::remove(journal);
         QDir().rmdir(journal);
         expectWorkingHolds(quoteKey);

@@ -2,6 +2,7 @@
 // a unit of this program that died, one copied from elsewhere, a working database that is missing or
 // damaged, and things in the place of a database's journal.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "foundation/DataEnv1.h"
@@ -152,6 +153,40 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseIsSetAsideAndTheDatabaseStaysAsIt
     }
 }
 
+// A journal that does not belong and cannot be set aside (the folder may not be written): the database is
+// not opened, so that nothing plays the journal back.
+TEST_F(DatabaseStart, AJournalOfAnotherDatabaseThatCannotBeSetAsideKeepsTheDatabaseClosed)
+{
+    const QString other = file(QStringLiteral("anderswo.sqlite"));
+    createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    dieInAUnit(other, manyRows);
+    addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+    writeFile(journalPath(file(dbtZEFFileName)), contentOf(journalPath(other)));
+    const QByteArray before = contentOf(file(dbtZEFFileName));
+    // Permissions do not bind root: then the start runs as an unprivileged user.
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly));
+    checkInChildProcess(
+        [&] {
+            for (int i = 0; i < 8; ++i)
+                scriptedDialogs().answerMsgBox(vbOK);
+            FnInitDB();
+            const QStringList told = scriptedDialogs().prompts();
+            for (const QString &prompt : told)
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return told.filter(QStringLiteral("Neben der Datenbank"))
+                       .value(0)
+                       .endsWith(
+                           QStringLiteral("die Datenbank wird nicht geöffnet. Bitte '%1' entfernen und das "
+                                          "Programm erneut starten.")
+                               .arg(journalPath(file(dbtZEFFileName))))
+                && DataEnv1.ConndbtZEF.state() == 0;
+        },
+        geteuid() == 0);
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
+    EXPECT_EQ(contentOf(file(dbtZEFFileName)), before);
+}
+
 // The working database holds only a copy of the open field: missing or damaged, it is made again empty and
 // the user opens a field as usual; a damaged one is kept beside it.
 TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
@@ -243,7 +278,6 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
     const QString journal = journalPath(database);
     const QString shownJournal = QDir::toNativeSeparators(journal);
     const bool root = geteuid() == 0;
-    constexpr uid_t nobody = 65534;
     struct Case
     {
         const char *name;
@@ -280,7 +314,7 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
                  return;
              }
              for (const QString &path : {folder.path(), file(dbZEFFileName), database, file(dbBIFileName)})
-                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0);
          },
          root ? QStringLiteral(
                     "In die Datenbank '%1' kann nicht geschrieben werden: die Journaldatei '%2' gehört "
@@ -296,24 +330,20 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
         SCOPED_TRACE(c.name);
         QFile::remove(journal);
         c.prepare();
-        EXPECT_EXIT(
-            {
-                // A start that waits for ever is ended.
-                ::alarm(120);
-                if (c.asNobody && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-                    std::_Exit(2);
+        // (A start that waits for ever is ended.)
+        checkInChildProcess(
+            [&] {
                 scriptedDialogs().answerMsgBox(vbOK);
                 scriptedDialogs().answerMsgBox(vbOK);
                 const bool usable = FnInitDB();
                 const auto &boxes = scriptedDialogs().msgBoxes();
-                const bool told = boxes.size() == 2 && boxes[0].prompt == accessFailed
-                    && boxes[1].prompt.startsWith(c.named) && boxes[1].buttons == (vbOKOnly | vbExclamation);
-                // (What the child says goes to its error channel, which the failure shows.)
                 for (const auto &box : boxes)
                     std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
-                std::_Exit(!usable && told && DataEnv1.ConndbZEF.state() == 1 ? 0 : 1);
+                return !usable && boxes.size() == 2 && boxes[0].prompt == accessFailed
+                    && boxes[1].prompt.startsWith(c.named) && boxes[1].buttons == (vbOKOnly | vbExclamation)
+                    && DataEnv1.ConndbZEF.state() == 1;
             },
-            ::testing::ExitedWithCode(0), "");
+            c.asNobody);
         QFile::remove(journal);
     }
 }
