@@ -185,8 +185,19 @@ QString renewWorkingDatabase(const QString &path)
         return {};
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo file(path);
+    // The new file, or what keeps it from being written.
+    const auto makeAgain = [&](const QString &what) {
+        try {
+            createEmptyDatabase(DatabaseKind::Working, path);
+        } catch (const RuntimeError &) {
+            raiseError(dbErr::DiskError,
+                       QStringLiteral("Die Arbeitsdatenbank '%1' %2 und lässt sich nicht neu anlegen: %3.")
+                           .arg(shown, what, fileWriteFailureReason(path)),
+                       path);
+        }
+    };
     if (!file.exists() && !file.isSymLink()) {
-        createEmptyDatabase(DatabaseKind::Working, path);
+        makeAgain(QStringLiteral("fehlt"));
         return QStringLiteral("Die Arbeitsdatenbank '%1' fehlte; sie wurde leer neu angelegt. Bitte ein Feld "
                               "öffnen (\"Datei öffnen...\").")
             .arg(shown);
@@ -215,7 +226,8 @@ QString renewWorkingDatabase(const QString &path)
             QFile::rename(journalPath(aside), journal);
         cannotSetAside(path);
     }
-    createEmptyDatabase(DatabaseKind::Working, path);
+    makeAgain(QStringLiteral("ist beschädigt (%1), wurde unter dem Namen '%2' beiseitegelegt")
+                  .arg(damage, QDir::toNativeSeparators(aside)));
     return QStringLiteral("Die Arbeitsdatenbank '%1' ist beschädigt (%2). Sie wurde unter dem Namen '%3' "
                           "beiseitegelegt und leer neu angelegt; bitte das Feld erneut öffnen (\"Datei "
                           "öffnen...\").")

@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <pwd.h>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
