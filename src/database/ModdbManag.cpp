@@ -3,6 +3,7 @@
 
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
@@ -351,11 +352,22 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         // base data derived next and the next opening take it up again: handed back to the system, every
         // page of it had to be faulted in afresh by the next opening (a third of its time).
     });
-    if (!done)
-        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. "
-                              "Die Arbeitsdatenbank ist unverändert; bitte das Feld erneut wählen !")
-                   .arg(szfFeld),
+    if (!done) {
+        // The unit was rolled back, so the working database is as it was, unless the failure lies with the
+        // file itself (gone, or damaged, as a journal from elsewhere leaves it): then it is made again.
+        QString renewed;
+        try {
+            renewed = renewWorkingDatabase(DataEnv1.ConndbtZEF.databasePath());
+        } catch (const RuntimeError &e) {
+            renewed = e.description();
+        }
+        MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. ")
+                       .arg(szfFeld)
+                   + (renewed.isEmpty() ? QStringLiteral(
+                          "Die Arbeitsdatenbank ist unverändert; bitte das Feld erneut wählen !")
+                                        : renewed),
                vbOKOnly + vbExclamation);
+    }
     return done;
 }
 

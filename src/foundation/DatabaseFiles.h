@@ -2,9 +2,12 @@
 
 // The empty databases the program ships with, built from the SQL in src/database/schema (compiled
 // into the program): the project, working and company-inventory databases of the program folder,
-// and a stand-in for the department's plot database.
+// and a stand-in for the department's plot database. And what the start checks of the files: a
+// journal beside one that is not its own, a working database that is missing or damaged.
 #include <QString>
 #include <QStringList>
+
+class Connection;
 
 enum class DatabaseKind { Project, Working, Inventory, Department };
 
@@ -17,3 +20,30 @@ void createEmptyDatabase(DatabaseKind kind, const QString &path);
 // Writes dbZEF.sqlite, dbtZEF.sqlite and dbBI.sqlite into the folder where they are missing (an
 // existing file is never touched); returns the paths written.
 QStringList createMissingDatabases(const QString &folder);
+
+// The tables of the kind's schema that the database open on `connection` lacks, in the schema's order.
+QStringList missingTables(DatabaseKind kind, Connection &connection);
+// "Feld, Kollektiv" or, for more than five, the first five "und 3 weitere".
+QString tableList(const QStringList &tables);
+
+// Why the database file at `path` cannot serve as the program's database of that kind because it is
+// damaged, as the user is told ("sie ist leer (0 Byte)", "es fehlen Tabellen des Programms (...)", the
+// engine's finding); empty when it is sound, and when it cannot be checked for another reason (missing,
+// no file, locked, unreadable), which opening it tells. A thorough check also compares every index.
+QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough = false);
+
+// A rollback journal beside the database file that a unit of this program left unfinished (a kill, a
+// power cut) is played back at the next opening, which restores the file as it was before the unit. One
+// copied there from elsewhere would be played back too: another database's pages written into the file
+// and the file cut to that database's size. Such a journal is played back in a copy of the file first;
+// when the copy comes out damaged, the journal is set aside under the journal's name with
+// ".fremd-<time>" and the database stays as it is. Returns what the user is told; empty when nothing was
+// set aside. Raises when such a journal cannot be set aside: the database must not be opened then.
+QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
+
+// The working database holds only a copy of the open field and its results, made again by every opening
+// of a field: when the file at `path` is missing, or is damaged, it is made again empty, the damaged one
+// (with its journal) kept beside it as dbtZEF.beschaedigt-<time>.sqlite. Returns what the user is told;
+// empty when the file was sound or is something this does not touch (a folder, a link, one that cannot be
+// checked). Raises when the damaged file cannot be set aside or the new one not be written.
+QString renewWorkingDatabase(const QString &path);

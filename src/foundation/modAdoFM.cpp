@@ -41,20 +41,11 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
         return QStringLiteral(
                    "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
             .arg(shown);
-    QStringList missing;
-    for (const QString &table : databaseTables(kind))
-        if (!connection.tableExists(table))
-            missing.append(table);
-    if (!missing.isEmpty()) {
-        constexpr int named = 5;
-        const QString list = missing.size() > named
-            ? QStringList(missing.mid(0, named)).join(QStringLiteral(", "))
-                + QStringLiteral(" und %1 weitere").arg(missing.size() - named)
-            : missing.join(QStringLiteral(", "));
+    if (const QStringList missing = missingTables(kind, connection); !missing.isEmpty()) {
         return QStringLiteral(
                    "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
                    "Tabellen (%2).")
-            .arg(shown, list);
+            .arg(shown, tableList(missing));
     }
     // A change that is taken back at once: it needs the file and its folder (for the journal) writable.
     try {
@@ -62,12 +53,20 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
         connection.execute(QStringLiteral("CREATE TABLE zef_schreibprobe (x INTEGER)"));
         unit.rollback();
     } catch (const RuntimeError &e) {
-        const QString reason = e.number() == dbErr::Locked
-            ? QStringLiteral("ein anderes Programm hält sie gesperrt")
-            : fileWriteFailureReason(path);
+        QString reason = journalProblem(path);
+        if (e.number() == dbErr::Locked)
+            reason = QStringLiteral("ein anderes Programm hält sie gesperrt");
+        else if (reason.isEmpty())
+            reason = fileWriteFailureReason(path);
         return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.").arg(shown, reason);
     }
     return {};
+}
+
+void tellAboutFile(const QString &text)
+{
+    if (!text.isEmpty())
+        MsgBox(text, vbOKOnly | vbExclamation);
 }
 
 } // namespace
@@ -87,6 +86,25 @@ bool FnInitDB()
         bool usable = false;
         if (!trap.step([&] {
                 const QString path = programFile(file);
+                // Before the engine opens the file again: a journal beside it that is not its own is set
+                // aside, and a missing or damaged working database is made again (only in a folder that
+                // holds the project database, whose fields it takes).
+                CloseConnDb(*connection);
+                try {
+                    tellAboutFile(setAsideStrayJournal(kind, path));
+                } catch (const RuntimeError &e) {
+                    // Left without its file, so that no later opening plays the journal back.
+                    tellAboutFile(e.description());
+                    connection->setDatabasePath(QString());
+                    return;
+                }
+                if (kind == DatabaseKind::Working && QFileInfo::exists(programFile(dbZEFFileName))) {
+                    try {
+                        tellAboutFile(renewWorkingDatabase(path));
+                    } catch (const RuntimeError &e) {
+                        tellAboutFile(e.description());
+                    }
+                }
                 const bool opened = FnConnStringOpen(*connection, QStringLiteral("Admin"), QString(), path);
                 // A file that opens may still be empty, another program's or unwritable: the user hears
                 // the same as for one that does not open, then which file it is and why.

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,46 @@ int writeAll(int fd, const char *data, qsizetype size)
     return 0;
 }
 
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the open file still has its name: no other save took it for a leftover between its creation
+// and its lock.
+bool stillNamed(int fd, const QByteArray &name)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+// What saves in the folder left behind when the program died while it wrote (a kill, a power cut): files
+// of this program's temporary pattern (hidden, the file's name and eight hex digits), this user's, that no
+// save holds. Each save holds a lock on its temporary file while it writes, so that one still being written
+// by this or another program is left alone.
+void removeLeftovers(const QDir &folder)
+{
+    static const QRegularExpression temporaryName(QStringLiteral("^\\..+\\.[0-9a-f]{8}$"));
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks
+                                               | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!temporaryName.match(name).hasMatch())
+            continue;
+        const QByteArray path = encodedPath(folder.filePath(name));
+        struct stat status = {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+            || status.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(QString path)
@@ -106,17 +148,25 @@ void AtomicFile::open(bool keepContent)
             raiseFileFailure(m_path, 75, QStringLiteral("Die vorhandene Datei lässt sich nicht lesen"));
         old = existing.readAll();
     }
-    // Beside the file, hidden, under a name no other file has; the mode follows the user's umask.
+    removeLeftovers(target.absoluteDir());
+    // Beside the file, hidden, under a name no other file has; the mode follows the user's umask. Locked
+    // while it is written, so that another save does not take it for a leftover.
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_temporary = target.absoluteDir().filePath(
             QStringLiteral(".%1.%2")
                 .arg(target.fileName())
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        m_fd = ::open(encodedPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray temporary = encodedPath(m_temporary);
+        m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
             const int error = errno;
             m_temporary.clear();
             fail(error);
+        }
+        // (A file system without these locks leaves every file alone.)
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0 && !stillNamed(m_fd, temporary)) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     // A replaced file keeps its permissions.
@@ -143,22 +193,13 @@ void AtomicFile::commit()
     // On the disk before it takes the old file's place, so that a crash leaves the one or the other.
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int error = errno;
-        m_fd = -1;
-        ::unlink(encodedPath(m_temporary).constData());
-        m_temporary.clear();
-        fail(error);
-    }
-    if (::rename(encodedPath(m_temporary).constData(), encodedPath(m_target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(encodedPath(m_temporary).constData());
-        m_temporary.clear();
-        fail(error);
-    }
+    // Renamed while it is still open and locked, so that no other save takes it for a leftover.
+    if (::rename(encodedPath(m_temporary).constData(), encodedPath(m_target).constData()) != 0)
+        fail(errno);
     m_temporary.clear();
+    // (Its bytes are on the disk already.)
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 void AtomicFile::discard()

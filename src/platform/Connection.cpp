@@ -4,18 +4,21 @@
 #include "platform/SqlFunctions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
 
 // Prepared statements kept per connection; beyond this the cache starts afresh.
 constexpr int maxCachedStatements = 256;
-constexpr int busyTimeoutMs = 5000;
+constexpr int busyTimeoutMs = Connection::defaultLockWaitMs;
 
 bool isPlainName(const QString &name)
 {
@@ -83,6 +86,46 @@ SqlValue columnValue(sqlite3_stmt *stmt, int column)
     raiseError(dbErr::DiskError,
                QStringLiteral(
                    "Die Transaktion wurde nach einem Fehler abgebrochen; ihre Änderungen sind verworfen."));
+}
+
+// True when the database of the open handle keeps a write-ahead log instead of a rollback journal.
+bool writesAheadLog(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "wal") == 0;
+    sqlite3_finalize(stmt);
+    return wal;
+}
+
+// Opening a database whose journal the engine would wait on for ever (it reads a journal it finds
+// before the first read of the file) is refused, naming what is in the way.
+void refuseBlockedJournal(const QString &path)
+{
+    if (journalBlocksOpening(path))
+        raiseError(dbErr::FileNotFound,
+                   QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (%2).")
+                       .arg(QDir::toNativeSeparators(path), journalProblem(path)),
+                   path);
+}
+
+// Opens the existing database file at `path` (the handle is to be closed also when this fails) and returns
+// the engine's result.
+int openFile(const QString &path, bool readOnly, sqlite3 *&db)
+{
+    if (!QFileInfo(path).isFile())
+        raiseMissingDatabase(path);
+    refuseBlockedJournal(path);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        // A file another program holds locked at this moment is waited for, as every later statement is.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+    }
+    return rc;
 }
 
 } // namespace
@@ -228,16 +271,9 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         }
         return db;
     }
-    if (!QFileInfo(path).isFile())
-        raiseMissingDatabase(path);
-
     sqlite3 *db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
-    int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
+    int rc = openFile(path, readOnly, db);
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db, 1);
-        // A file another program holds locked at this moment is waited for, as every later statement is.
-        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Reading the schema tells a database from any other file.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
@@ -286,6 +322,9 @@ sqlite3 *Connection::releaseHandle()
         raiseError(dbErr::ObjectOpen,
                    QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
     sqlite3 *db = m_db;
+    // The wait for locks must not lead back to this connection.
+    if (db)
+        sqlite3_busy_timeout(db, busyTimeoutMs);
     // Without the handle, closing finalizes the statements and forgets the state, nothing more.
     m_db = nullptr;
     closeHandle();
@@ -297,9 +336,12 @@ void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
     m_db = db;
     m_uriEnabled = uriEnabled;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    m_lockWaitedMs = 0;
+    sqlite3_busy_handler(db, &Connection::waitForLock, this);
     registerSqlExtensions(db);
-    if (m_keepsJournal && !opensReadOnly()) {
+    // A file another program switched to write-ahead logging keeps its log: the mode is the file's, and
+    // only the program's own rollback journal is kept.
+    if (m_keepsJournal && !opensReadOnly() && !writesAheadLog(db)) {
         // A connection that cannot take the setting (another holds the file) works as before.
         const QByteArray pragmas
             = QByteArrayLiteral("PRAGMA journal_mode = PERSIST; PRAGMA journal_size_limit = ")
@@ -353,6 +395,8 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
                                       &stmt, &tail);
     if (rc != SQLITE_OK) {
         // (A lock can meet the statement already here, when the engine reads the schema.)
+        if ((rc & 0xff) == SQLITE_BUSY)
+            m_lockWaitedMs = 0;
         RuntimeError error = statementError(m_db, rc, sql, m_path, false);
         sqlite3_finalize(stmt);
         throw error;
@@ -375,8 +419,30 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
     return stmt;
 }
 
+int Connection::waitForLock(void *connection, int attempt)
+{
+    auto *c = static_cast<Connection *>(connection);
+    // Outside a unit each lock is waited for on its own, as the engine's own wait does.
+    if (attempt == 0 && c->m_unitDepth == 0)
+        c->m_lockWaitedMs = 0;
+    const qint64 left = c->m_lockWaitMs - c->m_lockWaitedMs;
+    if (left <= 0)
+        return 0;
+    // Short pauses first: most locks are let go within milliseconds.
+    static constexpr int pauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int pause
+        = int(std::min<qint64>(left, pauses[std::min<std::size_t>(attempt, std::size(pauses) - 1)]));
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_sleep(pause);
+    c->m_lockWaitedMs += std::max<qint64>(clock.elapsed(), pause);
+    return 1;
+}
+
 void Connection::failed(int code, const QString &sql, const SqlParams &params)
 {
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        m_lockWaitedMs = 0;
     const QString shown = displayStatement(sql, params);
     RuntimeError error = statementError(m_db, code, shown, m_path, statementSaves(m_statements.value(sql)));
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
@@ -495,9 +561,11 @@ void Connection::attach(const QString &path, const QString &alias, bool readOnly
         m_pendingDetach.removeAll(alias);
         return;
     }
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo(path).isFile() || journalBlocksOpening(path)) {
         m_attached.remove(alias);
-        raiseMissingDatabase(path);
+        if (!QFileInfo(path).isFile())
+            raiseMissingDatabase(path);
+        refuseBlockedJournal(path);
     }
     const QString target = m_uriEnabled ? fileUri(path, readOnly) : QFileInfo(path).absoluteFilePath();
     try {
@@ -573,11 +641,13 @@ Transaction::Transaction(Connection &connection, Begin begin)
         connection.open();
     connection.requireOpen();
     const int level = connection.m_unitDepth + 1;
-    if (level == 1)
+    if (level == 1) {
+        connection.m_lockWaitedMs = 0;
         connection.execute(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                      : QStringLiteral("BEGIN"));
-    else
+    } else {
         connection.execute(QStringLiteral("SAVEPOINT unit%1").arg(level));
+    }
     connection.m_unitDepth = level;
     m_level = level;
 }
@@ -683,4 +753,33 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::DiskError,
                    QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path), path);
     }
+}
+
+QString damageOfDatabaseFile(const QString &path, bool thorough)
+{
+    sqlite3 *db = nullptr;
+    QString finding;
+    int rc = openFile(path, false, db);
+    if (rc == SQLITE_OK) {
+        // (The check compares the indexes in the order of their collation.)
+        registerSqlExtensions(db);
+        rc = sqlite3_exec(
+            db, thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)",
+            [](void *text, int, char **values, char **) {
+                *static_cast<QString *>(text) = QString::fromUtf8(values[0] ? values[0] : "");
+                return 0;
+            },
+            &finding, nullptr);
+    }
+    const int primary = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+    if (rc != SQLITE_OK) {
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+            RuntimeError error = openingError(sqliteError(db, rc, path), path);
+            sqlite3_close(db);
+            throw error;
+        }
+        finding = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+    return finding == QLatin1String("ok") ? QString() : finding;
 }

@@ -96,9 +96,18 @@ public:
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     // The engine's rollback journal stays beside the file between write units (its header cleared at
     // the end of each), up to journalKeptBytes: a unit that rewrites most of a large file then writes
-    // into space the file system already holds instead of a new file.
+    // into space the file system already holds instead of a new file. A file in write-ahead-log mode
+    // (switched by another program) stays in it.
     void setKeepsJournal(bool keeps) { m_keepsJournal = keeps; }
     static constexpr int journalKeptBytes = 64 * 1024 * 1024;
+    // How long the connection waits for another program's lock before a statement fails with error 3218.
+    // The statements of a unit share that wait: once it is spent, the unit's next lock (at the latest its
+    // commit) fails at once. (The engine takes the lock of the file in the middle of a large unit too,
+    // when it writes pages that no longer fit its cache, and goes on unchanged when another program holds
+    // it: each of the unit's statements would otherwise wait the whole time again.) The wait begins anew
+    // once a failure has been raised, so that a repeated statement waits as long as the first.
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    static constexpr int defaultLockWaitMs = 5000;
 
     // 0 closed, 1 open.
     int state() const { return m_open ? 1 : 0; }
@@ -180,6 +189,7 @@ private:
     sqlite3_stmt *prepared(const QString &sql);
     void failed(int code, const QString &sql, const SqlParams &params);
     void unitEnded();
+    static int waitForLock(void *connection, int attempt);
 
     QString m_name;
     QString m_path;
@@ -200,6 +210,9 @@ private:
 
     int m_unitDepth = 0;
     bool m_unitLost = false;
+    int m_lockWaitMs = defaultLockWaitMs;
+    // Waited for locks since the unit began, or since the last failure was raised.
+    qint64 m_lockWaitedMs = 0;
 };
 
 // One unit of work on a connection (RAII): begun by the constructor, ended by commit(); destroyed
@@ -238,6 +251,13 @@ private:
     int m_level = 0;
     State m_state = State::Open;
 };
+
+// What the engine finds damaged in the database file at `path`, in its words ("file is not a database",
+// "database disk image is malformed", the first finding of its check of the file's structure); empty when
+// it finds the file whole. A thorough check also compares every index with its table. Opening the file
+// plays a journal of an unfinished unit back, as any opening does. Raises when the file cannot be checked
+// for another reason (missing, locked, unreadable).
+QString damageOfDatabaseFile(const QString &path, bool thorough = false);
 
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.

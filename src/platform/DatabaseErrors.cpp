@@ -1,6 +1,7 @@
 #include "platform/DatabaseErrors.h"
 
 #include "platform/FileErrors.h"
+#include "platform/ProgramInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -114,26 +117,67 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     return RuntimeError(number, text, statement);
 }
 
-namespace {
-
-// A folder in the place of the engine's journal beside the database file keeps every connection from
-// reading or writing it: its name, as the reason of the failure; empty when there is none.
-QString journalInTheWay(const QString &path)
+QString journalPath(const QString &databasePath)
 {
-    const QString journal = path + QStringLiteral("-journal");
-    if (!QFileInfo(journal).isDir())
-        return {};
-    return QStringLiteral("der Ordner '%1' ist im Weg").arg(QDir::toNativeSeparators(journal));
+    // The engine follows a symbolic link to the database and keeps its journal beside the file linked.
+    const QString file = QFileInfo(databasePath).canonicalFilePath();
+    return (file.isEmpty() ? databasePath : file) + QStringLiteral("-journal");
 }
 
-} // namespace
+QString journalProblem(const QString &databasePath)
+{
+    const QString journal = journalPath(databasePath);
+    const QString shown = QDir::toNativeSeparators(journal);
+    const QByteArray name = QFile::encodeName(journal);
+    struct stat status = {};
+    if (::lstat(name.constData(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("die Verknüpfung '%1' auf '%2' ist im Weg")
+            .arg(shown, QDir::toNativeSeparators(QFileInfo(journal).symLinkTarget()));
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("der Ordner '%1' ist im Weg").arg(shown);
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("die benannte Pipe (FIFO) '%1' ist im Weg").arg(shown);
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("die Gerätedatei '%1' ist im Weg").arg(shown);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("'%1' ist keine gewöhnliche Datei und im Weg").arg(shown);
+    // A journal on a read-only disk is no problem of its own: the database cannot be written either.
+    const bool writable = ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
+    const bool readable = ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) == 0;
+    if (writable && readable)
+        return {};
+    const QString denied = writable ? QStringLiteral("gelesen") : QStringLiteral("geschrieben");
+    if (status.st_uid != ::geteuid()) {
+        const struct passwd *owner = ::getpwuid(status.st_uid);
+        const QString user
+            = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(qulonglong(status.st_uid));
+        return QStringLiteral("die Journaldatei '%1' gehört dem Benutzer „%2“ und darf von diesem Programm "
+                              "nicht %3 werden")
+            .arg(shown, user, denied);
+    }
+    return writable ? QStringLiteral("die Journaldatei '%1' darf nicht gelesen werden").arg(shown)
+                    : QStringLiteral("die Journaldatei '%1' ist schreibgeschützt").arg(shown);
+}
+
+bool journalBlocksOpening(const QString &databasePath)
+{
+    // Reading a named pipe waits for a writer that never comes; a device or a socket is no journal
+    // either. (A symbolic link or a folder the engine refuses itself.)
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(journalPath(databasePath)).constData(), &status) != 0)
+        return false;
+    return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)
+        || S_ISSOCK(status.st_mode);
+}
 
 RuntimeError openingError(const RuntimeError &error, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (error.description().contains(path) || error.description().contains(shown))
         return error;
-    QString reason = journalInTheWay(path);
+    QString reason = journalProblem(path);
     if (error.number() == dbErr::Locked)
         if (const QString holders = lockHolders(path); !holders.isEmpty())
             reason = QStringLiteral("gesperrt von %1").arg(holders);
@@ -233,11 +277,6 @@ std::vector<qint64> lockingProcesses(const QString &path)
     return processes;
 }
 
-bool lockedByAnotherProgram(const QString &path)
-{
-    return !lockingProcesses(path).empty();
-}
-
 struct DatabaseFile
 {
     QString path;
@@ -271,6 +310,11 @@ QString quotedPaths(const QStringList &paths)
 
 } // namespace
 
+bool lockedByAnotherProgram(const QString &path)
+{
+    return !lockingProcesses(path).empty();
+}
+
 QString lockHolders(const QString &path)
 {
     QStringList holders;
@@ -278,11 +322,7 @@ QString lockHolders(const QString &path)
         // (A process of another namespace shows as 0 or -1: its number means nothing here.)
         if (process <= 0)
             continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
-        const QString program
-            = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-        holders << (program.isEmpty() ? QStringLiteral("Prozess %1").arg(process)
-                                      : QStringLiteral("„%1“ (Prozess %2)").arg(program).arg(process));
+        holders << processDescription(process);
     }
     return holders.join(QStringLiteral(", "));
 }
@@ -330,7 +370,7 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     // lock: who holds it.
     const bool lock = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool oneFile = named.size() == 1 && !lock;
-    QString reason = oneFile ? journalInTheWay(named[0]) : QString();
+    QString reason = oneFile ? journalProblem(named[0]) : QString();
     if (lock) {
         QStringList holders;
         for (const QString &path : std::as_const(named))

@@ -52,12 +52,27 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
 // is no file (see otherFileKind).
 [[noreturn]] void raiseMissingDatabase(const QString &path);
 
+// The engine's rollback journal of the database file: its name with "-journal", beside the file a
+// symbolic link leads to.
+QString journalPath(const QString &databasePath);
+// What in the place of the database's journal keeps the database from being read or written, as the user
+// is told: "der Ordner '…-journal' ist im Weg", "die benannte Pipe (FIFO) '…' ist im Weg", "die
+// Verknüpfung '…' auf '…' ist im Weg", "die Journaldatei '…' ist schreibgeschützt", "die Journaldatei
+// '…' gehört dem Benutzer „anna“ und darf von diesem Programm nicht geschrieben werden"; empty when
+// nothing does (no journal, or one the program may read and write).
+QString journalProblem(const QString &databasePath);
+// True when the journal's place holds something the engine would wait on for ever or must not read (a
+// named pipe, a device, a socket): the database is not opened then.
+bool journalBlocksOpening(const QString &databasePath);
+
 // What a path names that is no regular file, as the user is told: "ein Ordner", "eine benannte Pipe
 // (FIFO)", "eine Verknüpfung auf '…', die es nicht gibt", "eine Verknüpfung, die im Kreis verweist", ...;
 // empty for a regular file (or a link to one) and for a path that names nothing. Only the status is
 // read: a pipe opened for reading would wait for a writer.
 QString otherFileKind(const QString &path);
 
+// True when a program other than this one holds one of the engine's locks on the database file.
+bool lockedByAnotherProgram(const QString &path);
 // The programs other than this one that hold the engine's locks on the database file, as the user is
 // told: "„sqlite3“ (Prozess 4711)", several joined by ", "; empty when none is found.
 QString lockHolders(const QString &path);

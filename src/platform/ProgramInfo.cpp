@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTime>
 #include <QTranslator>
@@ -40,6 +41,15 @@ QString programVersion()
 void setProgramFolderOverride(const QString &folder)
 {
     folderOverride = folder;
+}
+
+QString processDescription(qint64 process)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
+    const QString name
+        = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("Prozess %1").arg(process)
+                          : QStringLiteral("„%1“ (Prozess %2)").arg(name).arg(process);
 }
 
 double secondsSinceMidnight()

@@ -16,6 +16,10 @@ QString programVersion();
 // Tests point the program at a temporary folder (an empty text restores the default).
 void setProgramFolderOverride(const QString &folder);
 
+// A running program as the user is told of it: its name and process number, "„zef“ (Prozess 4711)", or
+// "Prozess 4711" when its name cannot be read.
+QString processDescription(qint64 process);
+
 // The clock as seconds since midnight, as the original's timer reports it.
 double secondsSinceMidnight();
 

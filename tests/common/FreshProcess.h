@@ -20,6 +20,8 @@
 //         ...
 //     }
 #include <QString>
+#include <functional>
+#include <sys/types.h>
 
 // True in a child process started by resultOfFreshProcess.
 bool inFreshProcess();
@@ -35,3 +37,38 @@ QString resultOfFreshProcess(const QString &testName, const QString &input = {})
 // Runs the test `testName` in two new processes and returns the text of the first; the calling test
 // fails when the second wrote another.
 QString sameResultOfTwoFreshProcesses(const QString &testName);
+
+// Another program in the middle of something, for as long as the test needs: a child process (forked from
+// the test) that runs `begin`, tells the test that it has, and waits until the test lets it finish (it then
+// runs `finish` and exits with its result) or kills it. Nothing leaves the child but its exit: an exception
+// there ends it with 3, a failed begin with 2.
+class WaitingProcess
+{
+public:
+    explicit WaitingProcess(const std::function<void()> &begin, const std::function<int()> &finish = {});
+    // Kills the child when it still runs.
+    ~WaitingProcess();
+    WaitingProcess(const WaitingProcess &) = delete;
+    WaitingProcess &operator=(const WaitingProcess &) = delete;
+
+    // Waits until the child has run `begin`: false when it failed or died first.
+    bool begun();
+    // Lets the child finish and returns its exit code (-1 when it did not exit normally).
+    int finish();
+    // Kills the child (SIGKILL), as a program dies, and waits until it is gone.
+    void kill();
+    pid_t processId() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_toChild[2] = {-1, -1};
+    int m_fromChild[2] = {-1, -1};
+};
+
+// The unprivileged user a child process becomes where the test runs as root, whom permissions bind.
+constexpr uid_t nobodyUser = 65534;
+
+// Runs `check` in a child process forked from the test (as nobodyUser when asked) and fails the test unless
+// it returns true; a child that does not finish within `seconds` (one that waits for ever) is ended and
+// fails it too. What the child writes to its error channel shows in the failure.
+void checkInChildProcess(const std::function<bool()> &check, bool asNobody = false, unsigned seconds = 120);

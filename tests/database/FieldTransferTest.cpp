@@ -1,6 +1,7 @@
 // Moving a field into the working database, deleting fields and volume tables, and the table helpers,
 // on the two fields of tests/fixtures/field_spruce_fir.sql.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -363,27 +366,110 @@ TEST_F(FieldTransfer, VolumeTablesAreFoundAndDeletedBySpeciesAndName)
               (QStringList {QStringLiteral("'Fi'|'Schober'"), QStringLiteral("'Ta'|'Grundner'")}));
 }
 
-TEST_F(FieldTransfer, AFolderInTheWayIsNamed)
+// A folder left by an opening of an earlier version is in nobody's way; what is in the place of the
+// engine's journal is named with what keeps it from being used, and the previous field stays.
+TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
 {
-    // A folder left by an opening of an earlier version is in nobody's way; one in the place of the
-    // engine's journal is named, and the previous field stays.
     const QString path = folder.file(dbtZEFFileName);
+    const QString journal = path + QStringLiteral("-journal");
+    const QString other = folder.file(QStringLiteral("anderes-journal"));
     ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".neu")));
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
-    // (In place of the cleared journal the opening keeps.)
-    ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal")));
-    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-journal")));
+    const bool root = geteuid() == 0;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        QString named; // the error's description begins with it
+        bool asNobody = false;
+    };
+    const Case cases[] = {
+        // (It keeps the file from being opened already.)
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(journal)); },
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden (der Ordner '%1-journal' ist im Weg): ")
+             .arg(path)},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(other, journal)); },
+         QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (die Verknüpfung "
+                        "'%1-journal' auf '%2' ist im Weg). ")
+             .arg(path, other)},
+        // Permissions do not bind root: then the opening runs as an unprivileged user, the journal is root's.
+        {"a journal that may not be written",
+         [&] {
+             QFile file(journal);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(512, '\0'));
+             file.close();
+             if (!root) {
+                 ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner));
+                 return;
+             }
+             for (const QString &name : {folder.path(), path})
+                 ASSERT_EQ(::chown(QFile::encodeName(name).constData(), nobodyUser, nobodyUser), 0);
+         },
+         QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (die Journaldatei "
+                        "'%1-journal' %2). ")
+             .arg(path,
+                  root ? QStringLiteral("gehört dem Benutzer „root“ und darf von diesem Programm nicht "
+                                        "geschrieben werden")
+                       : QStringLiteral("ist schreibgeschützt")),
+         root},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // (In place of the cleared journal the opening keeps.)
+        QFile::remove(journal);
+        c.prepare();
+        checkInChildProcess(
+            [&] {
+                scriptedDialogs().answerError(Trap::Leave);
+                scriptedDialogs().answerMsgBox(vbOK);
+                const bool opened = TransferdbZEFToTZEF(departmentKey);
+                const auto &errors = scriptedDialogs().errors();
+                const auto &boxes = scriptedDialogs().msgBoxes();
+                for (const auto &e : errors)
+                    std::fprintf(stderr, "%s\n", qPrintable(e.description));
+                for (const auto &box : boxes)
+                    std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+                return !opened && errors.size() == 1 && errors[0].description.startsWith(c.named)
+                    && boxes.size() == 1
+                    && boxes[0].prompt.endsWith(
+                        QStringLiteral("unverändert; bitte das Feld erneut wählen !"));
+            },
+            c.asNobody);
+        QFile::remove(journal);
+        QDir().rmdir(journal);
+        expectWorkingHolds(quoteKey);
+    }
+}
+
+// A working database damaged while the program runs (a journal from elsewhere played back, the file cut):
+// the opening of a field fails, and the message does not call the working database unchanged: it is made
+// again, and the field opens at the next try.
+TEST_F(FieldTransfer, AWorkingDatabaseDamagedInTheRunIsMadeAgainWhenAnOpeningFails)
+{
+    const QString path = folder.file(dbtZEFFileName);
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    working.close();
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 2 * 4096), 0);
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    // (It keeps the file from being opened already.)
-    EXPECT_TRUE(scriptedDialogs().errors()[0].description.startsWith(
-        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (der Ordner '%1-journal' ist im Weg): ")
-            .arg(path)))
-        << scriptedDialogs().errors()[0].description.toStdString();
-    ASSERT_TRUE(QDir().rmdir(path + QStringLiteral("-journal")));
-    expectWorkingHolds(quoteKey);
+    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*.sqlite")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(folder.file(kept[0])).size(), 2 * 4096);
+    const QString told = scriptedDialogs().msgBoxes().back().prompt;
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen "
+                                       "werden. Die Arbeitsdatenbank '%2' ist beschädigt (")
+                            .arg(departmentKey, path)))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("unverändert")));
+
+    EXPECT_TRUE(TransferdbZEFToTZEF(departmentKey));
+    working.open();
+    expectWorkingHolds(departmentKey);
+    EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
 }
 
 TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
@@ -677,6 +763,9 @@ TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
     constexpr uid_t nobody = 65534;
     for (const QString &file : {folder.path(), path})
         ASSERT_EQ(chown(QFile::encodeName(file).constData(), nobody, nobody), 0);
+    // (The journal the opening kept is root's, which would keep the user from writing too: the user's
+    // own program left none.)
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal")));
     ASSERT_TRUE(QFile::setPermissions(path, u.file));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), u.folder));
     EXPECT_EXIT(

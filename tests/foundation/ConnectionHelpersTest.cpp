@@ -51,32 +51,39 @@ TEST_F(ConnectionHelpers, InitDbOpensTheThreeLocalDatabases)
     EXPECT_EQ(callTrace().first().mid(9), QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
 }
 
-TEST_F(ConnectionHelpers, InitDbIsFalseWhenAnyDatabaseIsMissingAndCreatesNone)
+TEST_F(ConnectionHelpers, InitDbIsFalseWhenTheProjectOrInventoryDatabaseIsMissingAndCreatesNone)
 {
-    for (const QString &file :
-         {QStringLiteral("dbZEF.sqlite"), QStringLiteral("dbtZEF.sqlite"), QStringLiteral("dbBI.sqlite")}) {
+    // Without the project database the working database is not made either (the folder may be no program
+    // folder at all); it is made where the project database is (DatabaseStart tests).
+    const std::vector<QStringList> removed
+        = {{dbZEFFileName}, {dbBIFileName}, {dbZEFFileName, dbtZEFFileName}};
+    QStringList named;
+    for (const QStringList &files : removed) {
         resetDataEnvironment();
         createMissingDatabases(folder.path());
-        ASSERT_TRUE(QFile::remove(folder.file(file)));
-        scriptedDialogs().answerMsgBox(vbOK);
-        scriptedDialogs().answerMsgBox(vbOK);
-        EXPECT_FALSE(FnInitDB()) << file.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(folder.file(file))) << "a missing database is never created";
+        for (const QString &file : files) {
+            ASSERT_TRUE(QFile::remove(folder.file(file)));
+            scriptedDialogs().answerMsgBox(vbOK);
+            scriptedDialogs().answerMsgBox(vbOK);
+            named << file;
+        }
+        EXPECT_FALSE(FnInitDB()) << files.join(u' ').toStdString();
+        for (const QString &file : files)
+            EXPECT_FALSE(QFileInfo::exists(folder.file(file))) << "a missing database is never created";
     }
     // Per missing database the generic message with only an OK button and the default caption, then
     // the one that names the file.
     const auto &boxes = scriptedDialogs().msgBoxes();
-    const QString files[] = {dbZEFFileName, dbtZEFFileName, dbBIFileName};
-    ASSERT_EQ(boxes.size(), 6u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(boxes.size(), 2u * named.size());
+    for (qsizetype i = 0; i < named.size(); ++i) {
         EXPECT_EQ(boxes[2 * i].prompt, accessFailed);
         EXPECT_EQ(boxes[2 * i].buttons, vbOKOnly);
         EXPECT_TRUE(boxes[2 * i].title.isEmpty());
         EXPECT_EQ(boxes[2 * i + 1].prompt,
-                  QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(folder.file(files[i])));
+                  QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(folder.file(named[i])));
     }
-    EXPECT_EQ(DataEnv1.ConndbBI.state(), 0);
-    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 1) << "the others are opened all the same";
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
+    EXPECT_EQ(DataEnv1.ConndbBI.state(), 1) << "the others are opened all the same";
 }
 
 TEST_F(ConnectionHelpers, OpenersAndCloser)
@@ -398,8 +405,8 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
          [&](TempProgramFolder &f) { replaceFile(f.file(dbBIFileName), "KeyFeld;D1\r\n"); },
          {{dbBIFileName, QStringLiteral("' ist keine gültige Datenbank.")}}},
         {"missing",
-         [](TempProgramFolder &f) { QFile::remove(f.file(dbtZEFFileName)); },
-         {{dbtZEFFileName, QStringLiteral("' wurde nicht gefunden.")}}},
+         [](TempProgramFolder &f) { QFile::remove(f.file(dbBIFileName)); },
+         {{dbBIFileName, QStringLiteral("' wurde nicht gefunden.")}}},
         // Something else in its place is named by its kind.
         {"a folder",
          [](TempProgramFolder &f) {

@@ -441,6 +441,40 @@ TEST_F(DatabaseLayer, UnitsCommitRollBackAndNest)
     EXPECT_EQ(feldCount(), 4);
 }
 
+// Another program switched the working database to a write-ahead log: the program keeps that mode (the
+// file's header says it), and keeps a rollback journal only for a file that has one.
+TEST(KeptJournal, AFileInWriteAheadLogModeKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbtZEF.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    {
+        OtherProgram other(path);
+        other.send(QStringLiteral("PRAGMA journal_mode = WAL;"));
+        ASSERT_TRUE(other.finished());
+    }
+    // Bytes 18 and 19 of the header: 2 for a write-ahead log, 1 for a rollback journal.
+    auto modeBytes = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.read(20).mid(18);
+    };
+    ASSERT_EQ(modeBytes(), QByteArray("\x02\x02", 2));
+    {
+        Connection writer;
+        writer.setDatabasePath(path);
+        writer.setKeepsJournal(true);
+        writer.open();
+        Transaction unit(writer);
+        writer.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        unit.commit();
+        EXPECT_EQ(writer.fetchAll(QStringLiteral("PRAGMA journal_mode")).cells.front().text(),
+                  QStringLiteral("wal"));
+    }
+    EXPECT_EQ(modeBytes(), QByteArray("\x02\x02", 2));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
 // Another program reading the file keeps a unit from committing: the unit stays open, its changes
 // pending, until it commits once the reader has let go or it is rolled back; the error names the reader.
 // A unit the engine has dropped at its commit, or one rolled back, never commits afterwards.
@@ -550,6 +584,64 @@ TEST_F(DatabaseLayer, ACommitThatFailsIsNeverTakenForStored)
     }
     EXPECT_EQ(feldCount(), 1);
     EXPECT_EQ(work.unitDepth(), 0);
+}
+
+// A unit that changes more than the engine's cache holds writes pages into the file before its commit,
+// which takes the file's lock: under another program's reader each of its statements met the lock and
+// waited the whole time, so that a large unit waited as long as the reader read. Every unit tells after
+// the same wait as one that meets the reader at its commit only; a repeated commit waits as long again.
+TEST(LockWait, ALargeUnitTellsAfterTheSameWaitAsASmallOne)
+{
+    constexpr int wait = 500;
+    constexpr int largeStatements = 40;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x BLOB);"));
+    Connection writer;
+    writer.setDatabasePath(path);
+    writer.open();
+    writer.setLockWait(wait);
+    // A cache of a few pages: each statement of the large unit writes more than it holds (40 KB).
+    writer.execute(QStringLiteral("PRAGMA cache_size = 10"));
+    const QString insert = QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                          "WHERE i < 40) INSERT INTO t SELECT randomblob(1000) FROM r");
+    // The time from the unit's beginning until its commit is refused (or stored), and the error.
+    auto unitOf = [&](int statements, Transaction &unit) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < statements; ++i)
+            writer.execute(insert);
+        const std::int32_t error = errorOf([&] { unit.commit(); });
+        return std::pair {clock.elapsed(), error};
+    };
+    qint64 unhindered = 0;
+    {
+        Transaction unit(writer);
+        const auto [took, error] = unitOf(largeStatements, unit);
+        ASSERT_EQ(error, 0);
+        unhindered = took;
+    }
+    ReadingProgram reader(path);
+    qint64 small = 0;
+    {
+        Transaction unit(writer);
+        const auto [took, error] = unitOf(1, unit);
+        EXPECT_EQ(error, dbErr::Locked);
+        EXPECT_GE(took, wait);
+        small = took;
+    }
+    Transaction unit(writer);
+    const auto [took, error] = unitOf(largeStatements, unit);
+    EXPECT_EQ(error, dbErr::Locked);
+    EXPECT_LT(took - unhindered, small + 2 * wait)
+        << "waited " << took - unhindered << " ms; a unit with one statement " << small << " ms";
+    QElapsedTimer again;
+    again.start();
+    EXPECT_EQ(errorOf([&] { unit.commit(); }), dbErr::Locked);
+    EXPECT_GE(again.elapsed(), wait) << "a repeated commit waits as long again";
+    reader.release();
+    unit.commit();
+    EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), 2 * largeStatements * 40);
 }
 
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)

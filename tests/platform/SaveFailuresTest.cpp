@@ -5,14 +5,19 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
+#include "common/FreshProcess.h"
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -152,4 +157,74 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
         EXPECT_EQ(error->description(), failure(c.path, c.cause));
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// A save that dies while it writes (a kill) leaves its hidden file beside the place; the next save in that
+// folder removes it, and nothing else: not the file of a save another program is still writing, not one of
+// this program, not files that only look alike.
+TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
+{
+    QTemporaryDir dir;
+    auto hidden = [&] {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return names.filter(QRegularExpression(QStringLiteral("^\\.")));
+    };
+    // Killed once it began the file, and once it wrote half of it (that save removed what the first left).
+    for (const int lines : {0, 100}) {
+        EXPECT_EXIT(
+            {
+                ReportFile file(dir.filePath(QStringLiteral("bericht.txt")));
+                file.open();
+                file.write(QStringList(lines, QStringLiteral("Nr.   BArt   BHD  n(Mess.)")));
+                std::raise(SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+    }
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 1);
+    for (const QString &name : left)
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\.bericht\\.txt\\.[0-9a-f]{8}$")).match(name).hasMatch())
+            << name.toStdString();
+    // Files that only look alike, and one a link.
+    const QStringList alike
+        = {QStringLiteral(".bericht.txt.1234567"), QStringLiteral(".notiz.ABCDEF12"),
+           QStringLiteral("bericht.txt.0badf00d"), QStringLiteral(".bericht.txt.0badf00d.alt")};
+    for (const QString &name : alike)
+        writeBytes(dir.filePath(name), earlier);
+    ASSERT_TRUE(QFile::link(dir.filePath(alike[0]), dir.filePath(QStringLiteral(".verweis.deadbeef"))));
+
+    // Another program in the middle of a save in the same folder, until it is told to finish.
+    std::optional<ReportFile> table;
+    WaitingProcess other(
+        [&] {
+            table.emplace(dir.filePath(QStringLiteral("tabelle.txt")));
+            table->open();
+            table->write({QStringLiteral("halb")});
+        },
+        [&] {
+            table->write({QStringLiteral("ganz")});
+            table->close();
+            return 0;
+        });
+    ASSERT_TRUE(other.begun());
+    // And one of this program that is still being written.
+    AtomicFile own(dir.filePath(QStringLiteral("kurve.txt")));
+    own.open();
+    own.write("Kurve");
+    const QStringList writing
+        = QStringList(hidden()).filter(QRegularExpression(QStringLiteral("tabelle|kurve")));
+    ASSERT_EQ(writing.size(), 2);
+
+    EXPECT_FALSE(writeReport(dir.filePath(QStringLiteral("plan.txt")), ReportFile::Mode::Replace));
+
+    QStringList expected = writing + alike.filter(QRegularExpression(QStringLiteral("^\\.")))
+        + QStringList {QStringLiteral(".verweis.deadbeef")};
+    expected.sort();
+    EXPECT_EQ(hidden(), expected);
+    // The saves still being written finish as if nothing had happened.
+    EXPECT_EQ(other.finish(), 0);
+    own.commit();
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("tabelle.txt"))), "halb\r\nganz\r\n");
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("kurve.txt"))), "Kurve");
 }

@@ -1,0 +1,349 @@
+// What the start finds beside and in place of the program's databases, on real files: a journal left by
+// a unit of this program that died, one copied from elsewhere, a working database that is missing or
+// damaged, and things in the place of a database's journal.
+#include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
+#include "common/TestSupport.h"
+
+#include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
+#include "foundation/modAdoFM.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/VbTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString accessFailed = QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !");
+const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile::remove(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A program that changes the database in a unit and dies before its end, with so small a cache that the
+// changes reach the file: it leaves the journal the engine plays back at the next opening.
+void dieInAUnit(const QString &path, const char *sql)
+{
+    EXPECT_EXIT(
+        {
+            sqlite3 *db = nullptr;
+            if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK
+                || sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
+                || sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::_Exit(1);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(contentOf(journalPath(path)).left(8), journalMagic) << "the unit's journal is there";
+}
+
+const char *const manyRows
+    = "CREATE TABLE viel (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+      "FROM r WHERE i < 400) INSERT INTO viel SELECT randomblob(1000) FROM r";
+
+class DatabaseStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        createMissingDatabases(folder.path());
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    QString file(const QString &name) const { return folder.file(name); }
+    QStringList filesBeside() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // The fields of the database, read by a connection of the test's own.
+    QStringList fields(const QString &name) const
+    {
+        Connection c;
+        c.setDatabasePath(file(name));
+        c.open();
+        return sortedRows(c, QStringLiteral("SELECT KeyFeld FROM Feld"));
+    }
+    void addField(const QString &name, const QString &key) const
+    {
+        Connection c;
+        c.setDatabasePath(file(name));
+        c.open();
+        c.execute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES (?)"), {key});
+    }
+
+    TempProgramFolder folder;
+};
+
+} // namespace
+
+TEST_F(DatabaseStart, AJournalOfAUnitThatDiedIsPlayedBackAndNothingIsSaid)
+{
+    addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+    dieInAUnit(file(dbtZEFFileName), (QByteArray("DELETE FROM Feld; ") + manyRows).constData());
+
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    resetDataEnvironment();
+    EXPECT_EQ(fields(dbtZEFFileName), QStringList {QStringLiteral("'Bergwald'")});
+    EXPECT_EQ(damageOfDatabaseFile(file(dbtZEFFileName), true), QString());
+    EXPECT_FALSE(filesBeside().join(u' ').contains(QStringLiteral("fremd")));
+}
+
+// A journal copied from elsewhere is played back by the engine as the database's own: it wrote the other
+// database's pages into the file and cut it to that database's size. It is set aside, and the database
+// (the project database holds the user's fields) stays as it was.
+TEST_F(DatabaseStart, AJournalOfAnotherDatabaseIsSetAsideAndTheDatabaseStaysAsItWas)
+{
+    const QString other = file(QStringLiteral("anderswo.sqlite"));
+    createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    dieInAUnit(other, manyRows);
+    const QByteArray journal = contentOf(journalPath(other));
+
+    for (const QString &name : {dbtZEFFileName, dbZEFFileName}) {
+        SCOPED_TRACE(name.toStdString());
+        resetDataEnvironment();
+        addField(name, QStringLiteral("Bergwald"));
+        const QByteArray before = contentOf(file(name));
+        writeFile(journalPath(file(name)), journal);
+        scriptedDialogs().answerMsgBox(vbOK);
+
+        EXPECT_TRUE(FnInitDB());
+        resetDataEnvironment();
+        const QString prompt = scriptedDialogs().msgBoxes().back().prompt;
+        EXPECT_TRUE(
+            prompt.startsWith(QStringLiteral("Neben der Datenbank '%1' lag eine Journaldatei, die nicht "
+                                             "zu ihr gehört: zurückgespielt hätte sie die Datenbank "
+                                             "beschädigt (")
+                                  .arg(file(name))))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral("' beiseitegelegt; die Datenbank ist unverändert.")))
+            << prompt.toStdString();
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
+        EXPECT_EQ(contentOf(file(name)), before);
+        EXPECT_EQ(fields(name), QStringList {QStringLiteral("'Bergwald'")});
+        // Kept under a name that says what it is.
+        const QStringList aside = QDir(folder.path()).entryList({name + QStringLiteral("-journal.fremd-*")});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(prompt.contains(file(aside[0])));
+        EXPECT_EQ(contentOf(file(aside[0])), journal);
+        EXPECT_NE(contentOf(journalPath(file(name))).left(8), journalMagic);
+    }
+}
+
+// A journal that does not belong and cannot be set aside (the folder may not be written): the database is
+// not opened, so that nothing plays the journal back.
+TEST_F(DatabaseStart, AJournalOfAnotherDatabaseThatCannotBeSetAsideKeepsTheDatabaseClosed)
+{
+    const QString other = file(QStringLiteral("anderswo.sqlite"));
+    createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    dieInAUnit(other, manyRows);
+    addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+    writeFile(journalPath(file(dbtZEFFileName)), contentOf(journalPath(other)));
+    const QByteArray before = contentOf(file(dbtZEFFileName));
+    // Permissions do not bind root: then the start runs as an unprivileged user.
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly));
+    checkInChildProcess(
+        [&] {
+            for (int i = 0; i < 8; ++i)
+                scriptedDialogs().answerMsgBox(vbOK);
+            FnInitDB();
+            const QStringList told = scriptedDialogs().prompts();
+            for (const QString &prompt : told)
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return told.filter(QStringLiteral("Neben der Datenbank"))
+                       .value(0)
+                       .endsWith(
+                           QStringLiteral("die Datenbank wird nicht geöffnet. Bitte '%1' entfernen und das "
+                                          "Programm erneut starten.")
+                               .arg(journalPath(file(dbtZEFFileName))))
+                && DataEnv1.ConndbtZEF.state() == 0;
+        },
+        geteuid() == 0);
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
+    EXPECT_EQ(contentOf(file(dbtZEFFileName)), before);
+}
+
+// The working database holds only a copy of the open field: missing or damaged, it is made again empty and
+// the user opens a field as usual; a damaged one is kept beside it.
+TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        QString reason; // the damage named, empty for a missing file
+    };
+    const Case cases[] = {
+        {"missing", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }, {}},
+        {"no database",
+         [](const QString &path) { writeFile(path, QByteArray("KeyFeld;D1\r\n").repeated(400)); },
+         QStringLiteral("file is not a database")},
+        {"zero bytes", [](const QString &path) { writeFile(path, {}); },
+         QStringLiteral("sie ist leer (0 Byte)")},
+        // What a journal played back from elsewhere left: the file cut to its first pages.
+        {"cut",
+         [](const QString &path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 2 * 4096), 0); },
+         QStringLiteral("database disk image is malformed")},
+        {"another program's",
+         [](const QString &path) {
+             ASSERT_TRUE(QFile::remove(path));
+             createDatabaseFile(path, QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER);"));
+         },
+         QStringLiteral("es fehlen Tabellen des Programms: Feld, DatQuelle, Kollektiv, Aufnahme, Baum und ")},
+    };
+    const QString path = file(dbtZEFFileName);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDataEnvironment();
+        for (const QString &name : filesBeside())
+            if (name.contains(QStringLiteral("beschaedigt")))
+                QFile::remove(file(name));
+        addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+        c.spoil(path);
+        const QByteArray spoilt = contentOf(path);
+        const std::size_t before = scriptedDialogs().msgBoxes().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+
+        EXPECT_TRUE(FnInitDB());
+        ASSERT_EQ(scriptedDialogs().msgBoxes().size(), before + 1);
+        const auto &told = scriptedDialogs().msgBoxes().back();
+        EXPECT_EQ(told.buttons, vbOKOnly | vbExclamation);
+        const QStringList kept
+            = QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*.sqlite")});
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(told.prompt,
+                      QStringLiteral("Die Arbeitsdatenbank '%1' fehlte; sie wurde leer neu angelegt. "
+                                     "Bitte ein Feld öffnen (\"Datei öffnen...\").")
+                          .arg(path));
+            EXPECT_TRUE(kept.isEmpty());
+        } else {
+            EXPECT_TRUE(told.prompt.startsWith(
+                QStringLiteral("Die Arbeitsdatenbank '%1' ist beschädigt (%2").arg(path, c.reason)))
+                << told.prompt.toStdString();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(told.prompt.endsWith(
+                QStringLiteral(
+                    "). Sie wurde unter dem Namen '%1' beiseitegelegt und leer neu angelegt; bitte das "
+                    "Feld erneut öffnen (\"Datei öffnen...\").")
+                    .arg(file(kept[0]))))
+                << told.prompt.toStdString();
+            EXPECT_EQ(contentOf(file(kept[0])), spoilt);
+        }
+        // Empty, with the program's tables and its settings row, and open.
+        EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 1);
+        EXPECT_TRUE(missingTables(DatabaseKind::Working, DataEnv1.ConndbtZEF).isEmpty());
+        EXPECT_EQ(intScalar(DataEnv1.ConndbtZEF, QStringLiteral("SELECT count(*) FROM gEinstellen")), 1);
+        EXPECT_EQ(intScalar(DataEnv1.ConndbtZEF, QStringLiteral("SELECT count(*) FROM Feld")), 0);
+    }
+    // A sound one is left as it is, and the next start says nothing.
+    resetDataEnvironment();
+    addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+    const std::size_t before = scriptedDialogs().msgBoxes().size();
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), before);
+    resetDataEnvironment();
+    EXPECT_EQ(fields(dbtZEFFileName), QStringList {QStringLiteral("'Bergwald'")});
+}
+
+// Something in the place of the working database's journal that keeps it from being read or written: the
+// start ends (a named pipe made it wait for ever) and says what is in the way, naming the journal. Each
+// start runs in a process of its own, which a start that waits for ever cannot hold up.
+TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
+{
+    const QString database = file(dbtZEFFileName);
+    const QString journal = journalPath(database);
+    const QString shownJournal = QDir::toNativeSeparators(journal);
+    const bool root = geteuid() == 0;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        // The message that names the working database, and whether the generic one comes first.
+        QString named;
+        bool asNobody = false;
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); },
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden (die benannte Pipe (FIFO) '%2' ist im Weg).")
+             .arg(database, shownJournal)},
+        {"a link to a file",
+         [&] {
+             writeFile(file(QStringLiteral("anderes-journal")), QByteArray(512, '\0'));
+             ASSERT_TRUE(QFile::link(QStringLiteral("anderes-journal"), journal));
+         },
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden (die Verknüpfung '%2' auf '%3' ist im Weg): ")
+             .arg(database, shownJournal, file(QStringLiteral("anderes-journal")))},
+        {"a link to nothing",
+         [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/zef-nirgends/journal"), journal)); },
+         QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: die Verknüpfung '%2' auf "
+                        "'/zef-nirgends/journal' ist im Weg.")
+             .arg(database, shownJournal)},
+        // Permissions do not bind root: then the start runs as an unprivileged user, and the journal is
+        // root's.
+        {"a journal that may not be written",
+         [&] {
+             writeFile(journal, QByteArray(512, '\0'));
+             if (!root) {
+                 ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner));
+                 return;
+             }
+             for (const QString &path : {folder.path(), file(dbZEFFileName), database, file(dbBIFileName)})
+                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0);
+         },
+         root ? QStringLiteral(
+                    "In die Datenbank '%1' kann nicht geschrieben werden: die Journaldatei '%2' gehört "
+                    "dem Benutzer „root“ und darf von diesem Programm nicht geschrieben werden.")
+                    .arg(database, shownJournal)
+              : QStringLiteral(
+                    "In die Datenbank '%1' kann nicht geschrieben werden: die Journaldatei '%2' ist "
+                    "schreibgeschützt.")
+                    .arg(database, shownJournal),
+         root},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(journal);
+        c.prepare();
+        // (A start that waits for ever is ended.)
+        checkInChildProcess(
+            [&] {
+                scriptedDialogs().answerMsgBox(vbOK);
+                scriptedDialogs().answerMsgBox(vbOK);
+                const bool usable = FnInitDB();
+                const auto &boxes = scriptedDialogs().msgBoxes();
+                for (const auto &box : boxes)
+                    std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+                return !usable && boxes.size() == 2 && boxes[0].prompt == accessFailed
+                    && boxes[1].prompt.startsWith(c.named) && boxes[1].buttons == (vbOKOnly | vbExclamation)
+                    && DataEnv1.ConndbZEF.state() == 1;
+            },
+            c.asNobody);
+        QFile::remove(journal);
+    }
+}
