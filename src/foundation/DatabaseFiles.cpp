@@ -135,7 +135,7 @@ bool addMissingIndexes(Connection &connection, DatabaseKind kind)
             if (found != present.cend() && *found == comparableIndexSql(index.sql))
                 continue;
             if (found != present.cend())
-                statements << QStringLiteral("DROP INDEX main.\"%1\"").arg(index.name);
+                statements << QStringLiteral("DROP INDEX main.") + quotedSqlName(index.name);
             statements << index.sql;
         }
         if (statements.isEmpty())

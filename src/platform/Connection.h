@@ -239,6 +239,9 @@ private:
     State m_state = State::Open;
 };
 
+// A name of the schema (table, index, column) as SQL text: in double quotes, a quote in it doubled.
+QString quotedSqlName(QString name);
+
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
 void createDatabaseFile(const QString &path, const QString &script);

@@ -514,10 +514,12 @@ void frmZefImport::pbtImportStart_Click()
                             nDFaktor, nFGDivisor);
             }))
             return false;
-        // Fields, then tree lines, then the species rows and diameter ranges of every field of the field
-        // file. A refused line rolls the whole run back.
-        return pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
+        // Fields, then tree lines (with the indexes the run sets aside), then the species rows and diameter
+        // ranges of every field of the field file. A refused line rolls the whole run back, indexes and all.
+        return runWhole(trap, [&] { run->setIndexesAside(); })
+            && pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
             && pass(nBaum, [&](qsizetype j) { refused = run->importTreeLine(j); })
+            && (refused || runWhole(trap, [&] { run->buildIndexes(); }))
             && pass(nFeld, [&](qsizetype i) { run->deriveField(i); }) && !refused;
     });
     if (refused) {
