@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -47,13 +47,72 @@ QString databaseSchema(DatabaseKind kind)
     return {};
 }
 
+namespace {
+
+// The statements of the schema, each without its semicolon and without the comment lines, read once: the
+// start checks every database against them.
+const QStringList &schemaStatements(DatabaseKind kind)
+{
+    static std::map<DatabaseKind, QStringList> statements;
+    const auto known = statements.find(kind);
+    if (known != statements.end())
+        return known->second;
+    QString text;
+    for (const QString &line : databaseSchema(kind).split(u'\n'))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            text += line + u'\n';
+    QStringList &list = statements[kind];
+    for (const QString &statement : text.split(u';'))
+        if (!statement.trimmed().isEmpty())
+            list.append(statement.trimmed());
+    return list;
+}
+
+// The words of a statement, split at blanks and before "(", until its n-th word (without quotes).
+QStringList leadingWords(const QString &statement, int n)
+{
+    QStringList words;
+    qsizetype at = 0;
+    while (words.size() < n && at < statement.size()) {
+        while (at < statement.size() && statement.at(at).isSpace())
+            ++at;
+        qsizetype end = at;
+        while (end < statement.size() && !statement.at(end).isSpace() && statement.at(end) != u'(')
+            ++end;
+        if (end == at)
+            break;
+        words.append(statement.mid(at, end - at).remove(u'"'));
+        at = end;
+    }
+    return words;
+}
+
+// The name a statement "<first> <second> [<if> ...] name" gives, when it begins so; "UNIQUE" is passed over
+// before INDEX, and "IF NOT EXISTS" / "IF EXISTS" before the name.
+QString nameIn(const QString &statement, const QString &first, const QString &second)
+{
+    QStringList words = leadingWords(statement, 7);
+    if (words.size() > 2 && words.at(1).compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0)
+        words.removeAt(1);
+    if (words.size() < 3 || words.at(0).compare(first, Qt::CaseInsensitive) != 0
+        || words.at(1).compare(second, Qt::CaseInsensitive) != 0)
+        return {};
+    qsizetype name = 2;
+    if (words.at(2).compare(QLatin1String("IF"), Qt::CaseInsensitive) == 0)
+        name
+            = words.size() > 3 && words.at(3).compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0 ? 5 : 4;
+    return words.value(name);
+}
+
+} // namespace
+
 QStringList databaseTables(DatabaseKind kind)
 {
-    static const QRegularExpression createTable(QStringLiteral(R"re(CREATE\s+TABLE\s+"?([^\s("]+))re"),
-                                                QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
-    for (const QRegularExpressionMatch &m : createTable.globalMatch(databaseSchema(kind)))
-        tables.append(m.captured(1));
+    for (const QString &statement : schemaStatements(kind))
+        if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
+            !name.isEmpty())
+            tables.append(name);
     return tables;
 }
 
@@ -83,37 +142,37 @@ namespace {
 // runs of blanks and line breaks as one blank: two statements of the same index compare equal.
 QString comparableIndexSql(const QString &sql)
 {
-    static const QRegularExpression ifNotExists(
-        QStringLiteral(R"re(^CREATE (UNIQUE )?INDEX IF NOT EXISTS )re"),
-        QRegularExpression::CaseInsensitiveOption);
-    return sql.simplified().replace(ifNotExists, QStringLiteral("CREATE \\1INDEX "));
+    QString text = sql.simplified();
+    const QLatin1String ifNotExists("IF NOT EXISTS ");
+    for (const QLatin1String head : {QLatin1String("CREATE INDEX "), QLatin1String("CREATE UNIQUE INDEX ")})
+        if (text.startsWith(head, Qt::CaseInsensitive)
+            && QStringView(text).mid(head.size()).startsWith(ifNotExists, Qt::CaseInsensitive))
+            text.remove(head.size(), ifNotExists.size());
+    return text;
 }
 
 } // namespace
 
 std::vector<SchemaIndex> schemaIndexes(DatabaseKind kind)
 {
-    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
-    static const QRegularExpression statement(
-        QStringLiteral(
-            R"re((CREATE\s+(?:UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?"?([^\s("]+)"?\s+ON\s[^;]*))re"
-            R"re(|DROP\s+INDEX\s+(?:IF\s+EXISTS\s+)?"?([^\s;"]+))re"),
-        QRegularExpression::CaseInsensitiveOption);
     std::vector<SchemaIndex> indexes;
     const auto named = [&](const QString &name) {
         return std::find_if(indexes.begin(), indexes.end(), [&](const SchemaIndex &index) {
             return index.name.compare(name, Qt::CaseInsensitive) == 0;
         });
     };
-    const QString schema = databaseSchema(kind).remove(comment);
-    for (const QRegularExpressionMatch &m : statement.globalMatch(schema)) {
-        if (m.capturedLength(1) == 0) {
-            if (const auto dropped = named(m.captured(3)); dropped != indexes.end())
-                indexes.erase(dropped);
+    for (const QString &statement : schemaStatements(kind)) {
+        if (const QString dropped = nameIn(statement, QStringLiteral("DROP"), QStringLiteral("INDEX"));
+            !dropped.isEmpty()) {
+            if (const auto earlier = named(dropped); earlier != indexes.end())
+                indexes.erase(earlier);
             continue;
         }
-        const SchemaIndex index {m.captured(2), m.captured(1).trimmed()};
-        if (const auto earlier = named(index.name); earlier != indexes.end())
+        const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("INDEX"));
+        if (name.isEmpty())
+            continue;
+        const SchemaIndex index {name, statement};
+        if (const auto earlier = named(name); earlier != indexes.end())
             *earlier = index;
         else
             indexes.push_back(index);

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <tuple>
 
 namespace {
@@ -41,10 +43,20 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
         return QStringLiteral(
                    "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
             .arg(shown);
-    QStringList missing;
+    // The tables of the schema that the file lacks, found in one read of its schema (names compared as
+    // the engine compares them, blind to the case of ASCII letters).
+    QJsonArray expected;
     for (const QString &table : databaseTables(kind))
-        if (!connection.tableExists(table))
-            missing.append(table);
+        expected.append(table);
+    QStringList missing;
+    for (const SqlValue &table :
+         connection
+             .fetchAll(QStringLiteral("SELECT value FROM json_each(?) AS t WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "main.sqlite_master WHERE type IN ('table', 'view') AND name = t.value "
+                                      "COLLATE NOCASE) ORDER BY key"),
+                       {QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact))})
+             .cells)
+        missing.append(table.text());
     if (!missing.isEmpty()) {
         constexpr int named = 5;
         const QString list = missing.size() > named
