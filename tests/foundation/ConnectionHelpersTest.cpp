@@ -515,6 +515,19 @@ TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
 
 namespace {
 
+// The indexes of a database, as its schema table holds them, one a line.
+std::string indexesOf(const QString &path)
+{
+    Connection c;
+    c.setDatabasePath(path);
+    c.open();
+    return sortedRows(
+               c,
+               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+        .join(u'\n')
+        .toStdString();
+}
+
 QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
@@ -546,18 +559,6 @@ protected:
     QString project() const { return folder.file(dbZEFFileName); }
     QString newDatabase() const { return folder.file(QStringLiteral("neu.sqlite")); }
 
-    // The indexes of a database, as its schema table holds them, one a line.
-    static std::string indexesOf(const QString &path)
-    {
-        Connection c;
-        c.setDatabasePath(path);
-        c.open();
-        return sortedRows(c,
-                          QStringLiteral(
-                              "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
-            .join(u'\n')
-            .toStdString();
-    }
     static QStringList volumeRows(const QString &path)
     {
         Connection c;
@@ -637,15 +638,10 @@ TEST(SchemaIndexes, AreThoseOfANewDatabaseOfEachKind)
          {DatabaseKind::Project, DatabaseKind::Working, DatabaseKind::Inventory, DatabaseKind::Department}) {
         const QString path = folder.file(QStringLiteral("neu%1.sqlite").arg(int(kind)));
         createEmptyDatabase(kind, path);
-        Connection c;
-        c.setDatabasePath(path);
-        c.open();
-        const QStringList stored = sortedRows(
-            c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
         QStringList fromSchema;
         for (const SchemaIndex &index : schemaIndexes(kind))
             fromSchema << QStringLiteral("'%1'|'%2'").arg(index.name, index.sql);
         fromSchema.sort();
-        EXPECT_EQ(fromSchema.join(u'\n').toStdString(), stored.join(u'\n').toStdString()) << int(kind);
+        EXPECT_EQ(fromSchema.join(u'\n').toStdString(), indexesOf(path)) << int(kind);
     }
 }
