@@ -630,7 +630,7 @@ TEST_F(EarlierProjectSchemaWithANameTaken, ABuildThatFailsLeavesEveryIndexAsItWa
     EXPECT_EQ(volumeRows(project()), volumes);
 }
 
-TEST(SchemaIndexes, AreThoseOfANewDatabaseOfEachKind)
+TEST(SchemaIndexes, TheSchemasTablesAndIndexesAreThoseOfANewDatabaseOfEachKind)
 {
     // The working schema drops two indexes of the plot tables and creates them again in a wider form.
     TempProgramFolder folder;
@@ -643,5 +643,18 @@ TEST(SchemaIndexes, AreThoseOfANewDatabaseOfEachKind)
             fromSchema << QStringLiteral("'%1'|'%2'").arg(index.name, index.sql);
         fromSchema.sort();
         EXPECT_EQ(fromSchema.join(u'\n').toStdString(), indexesOf(path)) << int(kind);
+
+        Connection c;
+        c.setDatabasePath(path);
+        c.open();
+        QStringList tables;
+        for (const QString &table : databaseTables(kind))
+            tables << u'\'' + table + u'\'';
+        tables.sort();
+        EXPECT_EQ(tables,
+                  sortedRows(c,
+                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite%'")))
+            << int(kind);
     }
 }
