@@ -4,9 +4,10 @@
 // from the SQLite stand-in department database; the company-inventory import of an inventory of the same
 // size. Goal: at most twice the reference.
 //
-// Opening the field while another field of the same size is open is also timed in turns against the
-// same rows copied by the sqlite3 program into an empty working database of the same schema; goal: at
-// most 1.2 times that.
+// Opening the field while another field of the same size is open is also timed in turns against the same
+// work done by the sqlite3 program: the other field's rows replaced by these, in one transaction, in a copy
+// of the working database as the opening finds it; goal: at most 1.2 times that. Its time against the same
+// rows copied into an empty working database (which frees no pages and journals none) is reported.
 //
 //     ./build/bench/bench_bulkWrites [transfer|saves|department|inventory]
 #include "support/BenchSupport.h"
@@ -139,15 +140,25 @@ void writeLargeInventory(Connection &bi)
 }
 
 // The sqlite3 program's copy of the field's plot rows into the working database it is run on: the
-// columns the transfer copies, with the project database attached.
-QString copyScript(const QString &project, const QString &key)
+// columns the transfer copies, with the project database attached. Replacing, it first deletes the rows of
+// the field the working database holds, in the same transaction and with the journal the opening keeps.
+QString copyScript(const QString &project, const QString &key, bool replacing = false)
 {
     const auto literal
         = [](QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; };
     Connection working(QStringLiteral("columns"));
     working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
     working.open();
-    QString script = QStringLiteral("ATTACH %1 AS quelle;\nBEGIN;\n").arg(literal(project));
+    QString script = QStringLiteral("ATTACH %1 AS quelle;\n").arg(literal(project));
+    if (replacing) {
+        script += QStringLiteral("PRAGMA journal_mode = PERSIST;\nPRAGMA journal_size_limit = %1;\n")
+                      .arg(Connection::journalKeptBytes);
+        script += QStringLiteral("PRAGMA secure_delete = OFF;\nPRAGMA cache_size = -65536;\nBEGIN;\n");
+        for (const QString &t : plotTables + QStringList {"DatQuelle"})
+            script += QStringLiteral("DELETE FROM %1;\n").arg(t);
+    } else {
+        script += QStringLiteral("BEGIN;\n");
+    }
     for (const QString &t : plotTables + QStringList {"DatQuelle"}) {
         QStringList columns = working.tableColumns(t);
         // The columns that only the project database's text import fills stay behind, as in the transfer.
@@ -197,16 +208,40 @@ int main(int argc, char **argv)
                                  }};
         const bench::StepAndFloorMs opening = bench::inTurnsMs(open, copy);
         QFile::remove(floorPath);
+        // The same work done by the engine alone: the sqlite3 program replacing the other field's rows by
+        // these in a copy of the working database as the opening finds it (with its kept journal).
+        const QString working = DataEnv1.ConndbtZEF.databasePath();
+        const QString replacePath = folder.file(QStringLiteral("ersetzen.sqlite"));
+        const QString journal = QStringLiteral("-journal");
+        const QString replaceScript = copyScript(folder.file(dbZEFFileName), key, true);
+        const bench::Timed replace {[&] { bench::runSqliteProgram(replacePath, replaceScript); },
+                                    [&] {
+                                        errors += !TransferdbZEFToTZEF(other);
+                                        for (const QString &end : {QString(), journal}) {
+                                            QFile::remove(replacePath + end);
+                                            QFile::copy(working + end, replacePath + end);
+                                        }
+                                    }};
+        const bench::StepAndFloorMs replacing = bench::inTurnsMs(open, replace);
+        for (const QString &end : {QString(), journal})
+            QFile::remove(replacePath + end);
         errors += !TransferdbZEFToTZEF(key);
         bench::ReferenceInsert reference(folder.path());
         for (const QString &t : plotTables)
             reference.addRows(DataEnv1.ConndbtZEF, t);
         report.add(QStringLiteral("Feldübernahme (%1 Zeilen)").arg(reference.rowCount()), opening.step,
                    reference.medianMs(), goal);
-        report.note(QStringLiteral("Boden: das Programm sqlite3 kopiert dieselben Zeilen in eine leere "
-                                   "Arbeitsdatenbank"));
-        report.add(QStringLiteral("Feld öffnen, während ein anderes offen ist"), opening.step, opening.floor,
-                   openGoal);
+        report.add(QStringLiteral("Feld öffnen, während ein anderes offen ist"), replacing.step,
+                   replacing.floor, openGoal);
+        report.note(
+            QStringLiteral("Boden: das Programm sqlite3 ersetzt in einer Kopie der Arbeitsdatenbank die "
+                           "Zeilen des anderen Feldes durch dieselben Zeilen"));
+        report.note(
+            QStringLiteral("gegen die Kopie derselben Zeilen in eine leere Arbeitsdatenbank (sqlite3): "
+                           "%1 ms gegen %2 ms, %3x")
+                .arg(opening.step, 0, 'f', 1)
+                .arg(opening.floor, 0, 'f', 1)
+                .arg(opening.step / opening.floor, 0, 'f', 2));
     }
 
     // The derived tables, from one derivation of the base data.

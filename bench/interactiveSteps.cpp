@@ -17,32 +17,42 @@
 // plan's projections alone (its trial harvests evaluated again: projected and their stock summed), in
 // turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections.
 //
+// "altschema": on a project database of the earlier schema (tests/fixtures/earlier_project_schema.sql: the
+// volume tables without their three indexes), which the program's start gives them, the first run on each
+// demo field at most 1.3 times the same run on a new database; the start that builds them is reported.
+//
 // "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
 // and prints the resident memory after the first rounds and the last, and the peak of the rounds (what
 // the set-up left with the allocator given back first); it fails when the memory grows after the first
 // rounds, or when the peak is above its goal.
 //
 //     ./build/bench/bench_interactiveSteps
-//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
+//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|altschema|speicher]
 #include "support/BenchSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
 #include "database/DemoData.h"
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/modAdoFM.h"
 #include "harvest/HarvestTargets.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Random.h"
 #include "platform/windows/Controls.h"
 #include "runs/PlanRun.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidgetItem>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <malloc.h>
@@ -62,6 +72,8 @@ constexpr double demoFirstRunGoal = 2.0;
 // about 1.15 at most).
 constexpr double linearGoal = 1.1;
 constexpr double longPlanGoal = 6.0;
+// The first run on a project database of the earlier schema at most this much above a new one.
+constexpr double earlierSchemaGoal = 1.3;
 constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
@@ -264,8 +276,8 @@ int main(int argc, char **argv)
             .arg(folder.key()));
 
     // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, ergebnis, weg); what a group needs is prepared
-    // untimed.
+    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, ergebnis, weg, altschema); what a group
+    // needs is prepared untimed.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool memoryOnly = only == QLatin1String("speicher");
     const auto wanted = [&](const char *group) {
@@ -353,7 +365,10 @@ int main(int argc, char **argv)
         // base data, heights and volumes of the diameter view (which one survey allows), each after the
         // field was opened, against the same run deriving its base data alone (the field's heights and
         // volumes left from a run before, the result windows closed as the opening closes them).
-        for (const auto &[key, species] : demoFields) {
+        for (const auto &demo : demoFields) {
+            // (Named members, not a structured binding: clang 14 cannot capture those in a lambda.)
+            const QString &key = demo.first;
+            const QStringList &species = demo.second;
             const bench::StepAndFloorMs demoRun
                 = bench::inTurnsMs({[&] { b.runView(2); }, [&] { b.openField(key, species); }},
                                    {[&] { b.runView(2); },
@@ -465,6 +480,72 @@ int main(int argc, char **argv)
                        b.tickSpecies();
                    }),
                roadFigureMs);
+    if (wanted("altschema")) {
+        // A project database of the earlier schema (its volume tables with one index over species and
+        // name): a copy of this one, with the demo fields. The program's start gives it the indexes of a
+        // new one (timed against a start on a new one, a fresh copy each time); then the first run on each
+        // demo field there against the same run on the new database, each after a start on its folder.
+        QTemporaryDir earlierDir;
+        const QString earlier = QDir(earlierDir.path()).filePath(dbZEFFileName);
+        QFile schemaChange(QStringLiteral(ZEF_EARLIER_SCHEMA));
+        schemaChange.open(QIODevice::ReadOnly);
+        const QString earlierSchema = QString::fromUtf8(schemaChange.readAll());
+        const auto writeEarlier = [&] {
+            resetDataEnvironment();
+            QFile::remove(earlier);
+            QFile::copy(folder.file(dbZEFFileName), earlier);
+            bench::runSqliteProgram(earlier, earlierSchema);
+            createMissingDatabases(earlierDir.path());
+        };
+        const auto startOn = [&](const QString &path) {
+            resetDataEnvironment();
+            setProgramFolderOverride(path);
+            dialogs.errors += !FnInitDB();
+        };
+        const bench::StepAndFloorMs start
+            = bench::inTurnsMs({[&] { startOn(earlierDir.path()); }, writeEarlier},
+                               {[&] { startOn(folder.path()); }, [&] { resetDataEnvironment(); }});
+        report.note(
+            QStringLiteral("Start auf dem früheren Schema, das die Indizes erhält: %1 ms, auf einer neuen "
+                           "Datenbank %2 ms")
+                .arg(start.step, 0, 'f', 1)
+                .arg(start.floor, 0, 'f', 1));
+        for (const auto &demo : demoFields) {
+            const QString &key = demo.first;
+            const QStringList &species = demo.second;
+            const bench::StepAndFloorMs run = bench::inTurnsMs({[&] { b.runView(2); },
+                                                                [&] {
+                                                                    startOn(earlierDir.path());
+                                                                    b.openField(key, species);
+                                                                }},
+                                                               {[&] { b.runView(2); },
+                                                                [&] {
+                                                                    startOn(folder.path());
+                                                                    b.openField(key, species);
+                                                                }});
+            report.add(QStringLiteral("Erster Lauf auf %1, früheres Schema").arg(key), run.step, run.floor,
+                       earlierSchemaGoal);
+            // Where the start could not build them (another program held the file), the run reads without.
+            const bench::StepAndFloorMs without
+                = bench::inTurnsMs({[&] { b.runView(2); },
+                                    [&] {
+                                        startOn(earlierDir.path());
+                                        bench::runSqliteProgram(earlier, earlierSchema);
+                                        b.openField(key, species);
+                                    }},
+                                   {[&] { b.runView(2); },
+                                    [&] {
+                                        startOn(folder.path());
+                                        b.openField(key, species);
+                                    }});
+            report.note(
+                QStringLiteral("ohne die Indizes (Start konnte sie nicht anlegen): %1 ms gegen %2 ms, %3x")
+                    .arg(without.step, 0, 'f', 1)
+                    .arg(without.floor, 0, 'f', 1)
+                    .arg(without.step / without.floor, 0, 'f', 2));
+        }
+        startOn(folder.path());
+    }
     if (only == QLatin1String("speicher")) {
         // Open, base data and curve, plan, again and again: what one round leaves behind must be
         // released by the next.

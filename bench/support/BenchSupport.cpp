@@ -305,12 +305,19 @@ int Report::exitCode() const
 
 // ---------------------------------------------------------------------------------------------
 
+void makeProgramFolder(const QString &folder)
+{
+    addDemoProjectIfMissing(folder, QStringLiteral(ZEF_DEMO_DATA));
+    createMissingDatabases(folder);
+}
+
 LargeFieldFolder::LargeFieldFolder(bool withDemoFields)
 {
     setProgramFolderOverride(m_dir.path());
     if (withDemoFields)
-        addDemoProjectIfMissing(m_dir.path(), QStringLiteral(ZEF_DEMO_DATA));
-    createMissingDatabases(m_dir.path());
+        makeProgramFolder(m_dir.path());
+    else
+        createMissingDatabases(m_dir.path());
     const InventedFieldOptions options = InventedFieldOptions::large();
     m_key = inventedFieldKey(options);
     addInventedField(file(dbZEFFileName), options);

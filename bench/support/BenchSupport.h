@@ -120,6 +120,10 @@ private:
     bool m_missed = false;
 };
 
+// The three databases in the folder as the build writes them into the program folder: the project
+// database with the demo fields.
+void makeProgramFolder(const QString &folder);
+
 // A program folder (ZEF_HOME) with the three empty databases, the large invented field in the project
 // database (with the demo fields when asked for), and the data environment pointed at it.
 class LargeFieldFolder

@@ -12,6 +12,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/IndexesSetAside.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -29,16 +30,11 @@ const QString moduleName = QStringLiteral("moddbManag");
 // The alias under which a transfer reaches the project database from the working connection.
 const QString sourceAlias = QStringLiteral("quelle");
 
-QString quotedName(QString name)
-{
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString quotedList(const QStringList &names)
 {
     QStringList quoted;
     for (const QString &name : names)
-        quoted.append(quotedName(name));
+        quoted.append(quotedSqlName(name));
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -114,41 +110,6 @@ void prepareBulkWrite(Connection &cnn)
 {
     cnn.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
     cnn.execute(QStringLiteral("PRAGMA cache_size = -65536"));
-}
-
-struct PlannedStatement
-{
-    QString sql;
-    SqlParams params;
-};
-
-// Drops the indexes of the plot tables and adds the statements that build them again to `rebuild`, with
-// the engine's statistics of each (which go with the index): built once the rows are in, each in one
-// pass, the indexes cost less than kept up row by row.
-void dropPlotIndexes(Connection &cnn, std::vector<PlannedStatement> &rebuild)
-{
-    const bool statistics = cnn.tableExists(QStringLiteral("sqlite_stat1"));
-    const Connection::Rows indexes = cnn.fetchAll(QStringLiteral(
-        "SELECT name, tbl_name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-        "ORDER BY rowid"));
-    for (std::size_t i = 0; i < indexes.cells.size(); i += 3) {
-        if (!workingPlotTables().contains(indexes.cells[i + 1].text(), Qt::CaseInsensitive))
-            continue;
-        const QString name = indexes.cells[i].text();
-        std::vector<PlannedStatement> again = {{indexes.cells[i + 2].text(), {}}};
-        if (statistics) {
-            const Connection::Rows stats = cnn.fetchAll(
-                QStringLiteral("SELECT rowid, tbl, idx, stat FROM main.sqlite_stat1 WHERE idx = ?"), {name});
-            for (std::size_t j = 0; j < stats.cells.size(); j += 4)
-                again.push_back(
-                    {QStringLiteral("INSERT INTO main.sqlite_stat1 (rowid, tbl, idx, stat) VALUES "
-                                    "(?, ?, ?, ?)"),
-                     SqlParams(stats.cells.begin() + std::ptrdiff_t(j),
-                               stats.cells.begin() + std::ptrdiff_t(j + 4))});
-        }
-        cnn.execute(QStringLiteral("DROP INDEX main.%1").arg(quotedName(name)));
-        rebuild.insert(rebuild.end(), again.begin(), again.end());
-    }
 }
 
 struct ExistenceQuery
@@ -310,7 +271,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         // read, and what it wrote stays; a failure or a kill leaves the previous field whole (the engine
         // rolls its journal back). The project database is read through the working connection, attached
         // before the unit begins (the engine attaches no file inside one).
-        std::vector<PlannedStatement> indexes;
+        // The indexes of the plot tables are built once the rows are in.
+        IndexesSetAside indexes;
         done = runWhole(trap,
                         [&] {
                             TransferConnGet(source, target);
@@ -329,13 +291,9 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
                    trap, *target,
                    [&] {
                        indexes.clear();
-                       return runWhole(trap, [&] { dropPlotIndexes(*target, indexes); })
+                       return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
                            && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
-                           && runWhole(trap, [&] {
-                                  // (Repeated after a failure, it goes on with the index that failed.)
-                                  for (; !indexes.empty(); indexes.erase(indexes.begin()))
-                                      target->execute(indexes.front().sql, indexes.front().params);
-                              });
+                           && runWhole(trap, [&] { indexes.rebuild(*target); });
                    },
                    Transaction::Begin::Immediate);
     }
@@ -413,7 +371,7 @@ bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QStrin
                    const QString columns = quotedList(table.columns);
                    const QString sql
                        = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1 WHERE KeyFeld = ?")
-                             .arg(quotedName(table.name), columns, sourceAlias);
+                             .arg(quotedSqlName(table.name), columns, sourceAlias);
                    if (!TabDatAnfuegen(sql, cnnZiel, {szfFeld}))
                        return false;
                }
@@ -486,7 +444,7 @@ bool TabDatLoeschen(const QString &tbName, Connection &cnnZiel)
         moduleName, QStringLiteral("TabDatLoeschen"),
         QStringLiteral("[moddbManag] Sub TabDatLoeschen(tbName As String, cnnZiel As ADODB.Connection)"));
     return runWhole(trap, [&] {
-        const QString sql = QStringLiteral("DELETE FROM ") + quotedName(tbName);
+        const QString sql = QStringLiteral("DELETE FROM ") + quotedSqlName(tbName);
         if (cnnZiel.state() == 1)
             CloseConnDb(cnnZiel);
         FnSQLExecute(sql, cnnZiel);
@@ -505,7 +463,7 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
             sql = QStringLiteral("DELETE FROM Versuchsflaeche WHERE VflName = ?");
             params = {VflName(fdName)};
         } else {
-            sql = QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(quotedName(tbName));
+            sql = QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(quotedSqlName(tbName));
             params = {fdName};
         }
         if (cnnZiel.state() == 1)

@@ -6,6 +6,7 @@
 // journal beside one that is not its own, a working database that is missing or damaged.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Connection;
 
@@ -47,3 +48,19 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
 // empty when the file was sound or is something this does not touch (a folder, a link, one that cannot be
 // checked). Raises when the damaged file cannot be set aside or the new one not be written.
 QString renewWorkingDatabase(const QString &path);
+
+// The indexes the schema gives the tables of a database of that kind, each in the form the schema leaves
+// it (an index the schema drops and creates again counts in its last form): its name and the statement
+// that creates it.
+struct SchemaIndex
+{
+    QString name;
+    QString sql;
+};
+std::vector<SchemaIndex> schemaIndexes(DatabaseKind kind);
+
+// Builds the indexes of the schema that the open database lacks, or holds in another form (a file written
+// by an earlier build), in one unit. An index adds no row and changes no value; a database that has them
+// all is not written. Another program's lock is not waited for: false when they could not be built (the
+// file busy, full or not writable, an index's name taken), and the database is then as it was.
+bool addMissingIndexes(Connection &connection, DatabaseKind kind);

@@ -115,6 +115,10 @@ bool FnInitDB()
                     MsgBox(problem, vbOKOnly | vbExclamation);
                 }
                 usable = problem.isEmpty();
+                // A project database of an earlier build gets the indexes its reading relies on, once;
+                // when they cannot be built now (another program holds the file), it reads without them.
+                if (usable && kind == DatabaseKind::Project)
+                    addMissingIndexes(*connection, kind);
             }))
             return false;
         // Every one of the three must be usable, not only the last.

@@ -57,6 +57,31 @@ std::optional<int> storedDay(const SqlValue &v)
     return dayOf(*d);
 }
 
+// The tables a tree line writes into and the columns of their rows the run knows a field's stored rows by.
+// A line only adds rows to them, but for the trees, whose leaving data a line updates (found by the index).
+enum class StoredTable { Surveys, Trees, Calipers, Heights };
+struct StoredTableRead
+{
+    StoredTable kind;
+    QString table;
+    QString columns;
+    bool onlyAdded;
+};
+const StoredTableRead storedTableReads[] = {
+    {StoredTable::Surveys, QStringLiteral("Aufnahme"), QStringLiteral("KeyAufnahme"), true},
+    {StoredTable::Trees, QStringLiteral("Baum"), QStringLiteral("KeyBNr"), false},
+    {StoredTable::Calipers, QStringLiteral("Klupp"), QStringLiteral("KeyAufnahme, KeyBNr"), true},
+    {StoredTable::Heights, QStringLiteral("HoehenNum"), QStringLiteral("KeyAufnahme, KeyBNr"), true},
+};
+
+// A tree number as the program holds it, when the stored value is one.
+std::optional<std::int16_t> storedTree(const SqlValue &v)
+{
+    if (v.type() != SqlValue::Type::Integer || v.integer() < -32768 || v.integer() > 32767)
+        return std::nullopt;
+    return std::int16_t(v.integer());
+}
+
 } // namespace
 
 // What the run knows of a field met in the tree file.
@@ -76,6 +101,39 @@ struct TextImportRun::Field
             firstSurvey.insert(tree, day);
         else if (day < *first)
             *first = day;
+    }
+
+    // The tree and calipering rows stored before the run.
+    int storedTrees = 0;
+    int storedCalipers = 0;
+
+    // One stored row of the table, its columns from `first` on.
+    void addStored(StoredTable table, const Connection::RowView &row, int first)
+    {
+        switch (table) {
+        case StoredTable::Surveys:
+            if (const auto day = storedDay(row.value(first)))
+                surveys.insert(*day);
+            break;
+        case StoredTable::Trees:
+            if (const auto tree = storedTree(row.value(first)))
+                trees.insert(*tree, -1);
+            ++storedTrees;
+            break;
+        case StoredTable::Calipers:
+        case StoredTable::Heights: {
+            const auto day = storedDay(row.value(first));
+            const auto tree = storedTree(row.value(first + 1));
+            if (day && tree)
+                (table == StoredTable::Calipers ? calipers : heights).insert(treeInSurvey(*day, *tree));
+            if (table == StoredTable::Calipers) {
+                ++storedCalipers;
+                if (day && tree)
+                    surveyed(*tree, *day);
+            }
+            break;
+        }
+        }
     }
 
     // The diameter ranges as the writers' query would give them, while they can be known from the lines:
@@ -119,9 +177,58 @@ TextImportRun::TextImportRun(Connection &cnn, TextImportFile fieldFile, TextImpo
     m_plots = keysOf(m_cnn, QStringLiteral("SELECT VflName FROM Versuchsflaeche"));
     m_fields = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM Feld"));
     m_sources = keysOf(m_cnn, QStringLiteral("SELECT KeyFeld FROM DatQuelle"));
+
+    // The tables that hold no more rows than the tree file has lines are read whole, once.
+    const qsizetype lines = m_treeFile.table->lineCount();
+    for (const StoredTableRead &read : storedTableReads) {
+        if (!read.onlyAdded)
+            continue;
+        // Its largest row id is at least the number of its rows (a view has none, and is read per field).
+        if (!m_cnn
+                 .fetchAll(
+                     QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
+                     {read.table})
+                 .count)
+            continue;
+        const SqlValue largest
+            = m_cnn.fetchAll(QStringLiteral("SELECT max(rowid) FROM main.") + quotedSqlName(read.table))
+                  .cells.at(0);
+        if (largest.type() == SqlValue::Type::Integer && largest.integer() > lines)
+            continue;
+        QByteArray lastKey;
+        Field *field = nullptr;
+        m_cnn.forEachRow(
+            QStringLiteral("SELECT KeyFeld, %1 FROM main.%2").arg(read.columns, quotedSqlName(read.table)),
+            {}, [&](const Connection::RowView &row) {
+                if (row.type(0) != SqlValue::Type::Text)
+                    return;
+                if (!field || row.utf8(0) != lastKey) {
+                    lastKey = row.utf8(0).toByteArray();
+                    std::shared_ptr<Field> &stored
+                        = m_storedBefore[textKeyIdentity(QString::fromUtf8(lastKey))];
+                    if (!stored)
+                        stored = std::make_shared<Field>();
+                    field = stored.get();
+                }
+                field->addStored(read.kind, row, 1);
+            });
+        m_tablesReadWhole << read.table;
+    }
 }
 
 TextImportRun::~TextImportRun() = default;
+
+void TextImportRun::setIndexesAside()
+{
+    FnConnOpenDM(m_cnn);
+    m_indexes.drop(m_cnn, m_tablesReadWhole);
+}
+
+void TextImportRun::buildIndexes()
+{
+    FnConnOpenDM(m_cnn);
+    m_indexes.rebuild(m_cnn);
+}
 
 QString TextImportRun::refusal(const QString &first, const TextImportFile &file, qsizetype line, int field,
                                const QString &value, const QString &problem) const
@@ -210,41 +317,20 @@ TextImportRun::Field *TextImportRun::fieldOf(const QString &key)
         return nullptr;
     std::shared_ptr<Field> field = m_fieldState.value(identity);
     if (!field) {
-        // Kept only once read whole: a failed read is tried again by the next line.
-        field = std::make_shared<Field>();
+        // Kept only once read whole: a failed read is tried again by the next line. What the tables read
+        // whole at the start hold of it is copied, the others are read now.
+        const std::shared_ptr<Field> stored = m_storedBefore.value(identity);
+        field = stored ? std::make_shared<Field>(*stored) : std::make_shared<Field>();
         if (const auto area = m_hectares.constFind(textKeyIdentity(trimBlanks(key)));
             area != m_hectares.cend())
             field->hectares = *area;
         FnConnOpenDM(m_cnn);
-        const SqlParams params {key};
-        for (const SqlValue &v :
-             m_cnn.fetchAll(QStringLiteral("SELECT KeyAufnahme FROM Aufnahme WHERE KeyFeld = ?"), params)
-                 .cells)
-            if (const auto day = storedDay(v))
-                field->surveys.insert(*day);
-        const Connection::Rows trees
-            = m_cnn.fetchAll(QStringLiteral("SELECT KeyBNr FROM Baum WHERE KeyFeld = ?"), params);
-        for (const SqlValue &v : trees.cells)
-            if (v.type() == SqlValue::Type::Integer && v.integer() >= -32768 && v.integer() <= 32767)
-                field->trees.insert(std::int16_t(v.integer()), -1);
-        const auto readPairs = [&](const QString &sql, QSet<quint64> &set) {
-            const Connection::Rows rows = m_cnn.fetchAll(sql, params);
-            for (int r = 0; r < rows.count; ++r) {
-                const SqlValue &tree = rows.cells[std::size_t(2 * r + 1)];
-                const auto day = storedDay(rows.cells[std::size_t(2 * r)]);
-                if (day && tree.type() == SqlValue::Type::Integer && tree.integer() >= -32768
-                    && tree.integer() <= 32767)
-                    set.insert(treeInSurvey(*day, std::int16_t(tree.integer())));
-            }
-            return rows.count;
-        };
-        const int calipers = readPairs(
-            QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM Klupp WHERE KeyFeld = ?"), field->calipers);
-        readPairs(QStringLiteral("SELECT KeyAufnahme, KeyBNr FROM HoehenNum WHERE KeyFeld = ?"),
-                  field->heights);
-        for (const quint64 caliper : std::as_const(field->calipers))
-            field->surveyed(std::int16_t(quint16(caliper)), int(quint32(caliper >> 16)));
-        field->rangesFromLines = trees.count == 0 && calipers == 0;
+        for (const StoredTableRead &read : storedTableReads)
+            if (!m_tablesReadWhole.contains(read.table))
+                m_cnn.forEachRow(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE KeyFeld = ?").arg(read.columns, read.table),
+                    {key}, [&](const Connection::RowView &row) { field->addStored(read.kind, row, 0); });
+        field->rangesFromLines = field->storedTrees == 0 && field->storedCalipers == 0;
         m_fieldState.insert(identity, field);
     }
     m_lastKey = key;

@@ -12,7 +12,14 @@
 // once per run into sets (keys equal as the database's key collation finds them), and every row written
 // is added. The diameter ranges of a field that had no trees before the run are kept while its lines are
 // written; for any other field they are read back by the writers' query.
+//
+// A run with at least as many tree lines as one of the tables they only add to (surveys, caliperings,
+// heights) holds rows reads that table's keys of every field at its start, and sets the table's indexes
+// aside while the tree lines are written: built once they are in, they cost less than kept up row by row.
+// Both happen inside the run's unit, which brings the indexes back with the old rows when it is rolled back.
+// The trees keep their index, by which a line finds the tree whose leaving data it updates.
 #include "import/TextImportFiles.h"
+#include "platform/IndexesSetAside.h"
 
 #include <QHash>
 #include <QSet>
@@ -53,6 +60,11 @@ public:
     TextImportRun(const TextImportRun &) = delete;
     TextImportRun &operator=(const TextImportRun &) = delete;
 
+    // Sets aside the indexes of the tables whose keys were read whole at the start (before the tree lines),
+    // and builds them again (after the tree lines, before the fields are derived); each, repeated after a
+    // failure, goes on where it failed.
+    void setIndexesAside();
+    void buildIndexes();
     // Each writes one line of its file; the message of a refused line, or nothing. A refusal leaves rows
     // of the line written: the caller rolls the run back.
     std::optional<QString> importFieldLine(qsizetype line);
@@ -89,6 +101,10 @@ private:
     QHash<QString, float> m_hectares; // the area of the first field-file line of each trimmed key
     std::vector<QString> m_fieldKeys; // the key of each field-file line written
     QHash<QString, std::shared_ptr<Field>> m_fieldState; // by field, once met in the tree file
+    // The stored keys of the tables read whole at the start, by field.
+    QStringList m_tablesReadWhole;
+    QHash<QString, std::shared_ptr<Field>> m_storedBefore;
+    IndexesSetAside m_indexes;
     QString m_lastKey;
     Field *m_lastField = nullptr;
     TextImportAdded m_added;

@@ -726,6 +726,11 @@ void Transaction::end(bool commit)
         raiseUnitLost();
 }
 
+QString quotedSqlName(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 void createDatabaseFile(const QString &path, const QString &script)
 {
     if (QFileInfo::exists(path))

@@ -259,6 +259,9 @@ private:
 // for another reason (missing, locked, unreadable).
 QString damageOfDatabaseFile(const QString &path, bool thorough = false);
 
+// A name of the schema (table, index, column) as SQL text: in double quotes, a quote in it doubled.
+QString quotedSqlName(QString name);
+
 // Writes a new database file from an SQL script; the file must not exist yet. The file appears only
 // when the whole script ran.
 void createDatabaseFile(const QString &path, const QString &script);

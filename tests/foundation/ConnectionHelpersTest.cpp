@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -517,4 +518,150 @@ TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
             ::testing::ExitedWithCode(0), "");
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+namespace {
+
+// The indexes of a database, as its schema table holds them, one a line.
+std::string indexesOf(const QString &path)
+{
+    Connection c;
+    c.setDatabasePath(path);
+    c.open();
+    return sortedRows(
+               c,
+               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+        .join(u'\n')
+        .toStdString();
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// A program folder whose project database an earlier build wrote (tests/fixtures/earlier_project_schema.sql
+// over volume tables), and beside it a new one of the same rows.
+class EarlierProjectSchema : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDataEnvironment();
+        const QString rows = databaseSchema(DatabaseKind::Project) + u'\n'
+            + readFile(testFixture(QStringLiteral("volumes/project.sql")));
+        createDatabaseFile(newDatabase(), rows);
+        createDatabaseFile(project(), rows + u'\n' + readFile(testFixture(earlierSchema)) + u'\n' + extra());
+        createMissingDatabases(folder.path());
+        earlierIndexes = indexesOf(project());
+        volumes = volumeRows(project());
+    }
+    void TearDown() override { resetDataEnvironment(); }
+
+    // What a case adds to the earlier project database.
+    virtual QString extra() const { return {}; }
+
+    QString project() const { return folder.file(dbZEFFileName); }
+    QString newDatabase() const { return folder.file(QStringLiteral("neu.sqlite")); }
+
+    static QStringList volumeRows(const QString &path)
+    {
+        Connection c;
+        c.setDatabasePath(path);
+        c.open();
+        return sortedRows(c, QStringLiteral("SELECT rowid, * FROM Massentafel"));
+    }
+
+    const QString earlierSchema = QStringLiteral("earlier_project_schema.sql");
+    TempProgramFolder folder;
+    std::string earlierIndexes;
+    QStringList volumes;
+};
+
+} // namespace
+
+TEST_F(EarlierProjectSchema, TheStartBuildsTheIndexesOfANewDatabaseOnceAndChangesNoRow)
+{
+    ASSERT_NE(earlierIndexes, indexesOf(newDatabase())) << "the fixture is of the earlier schema";
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    resetDataEnvironment();
+    EXPECT_EQ(indexesOf(project()), indexesOf(newDatabase()));
+    EXPECT_EQ(volumeRows(project()), volumes);
+
+    // A project database that has them is not written by the next start.
+    const QByteArray before = readFileBytes(project());
+    EXPECT_TRUE(FnInitDB());
+    resetDataEnvironment();
+    EXPECT_EQ(readFileBytes(project()), before);
+}
+
+TEST_F(EarlierProjectSchema, WhileAnotherProgramReadsTheFileTheStartGoesOnWithoutThem)
+{
+    {
+        ReadingProgram reader(project());
+        EXPECT_TRUE(FnInitDB()) << "the start is not held up";
+        EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+        resetDataEnvironment();
+        EXPECT_EQ(indexesOf(project()), earlierIndexes);
+        EXPECT_EQ(volumeRows(project()), volumes);
+    }
+    // The next start builds them.
+    EXPECT_TRUE(FnInitDB());
+    resetDataEnvironment();
+    EXPECT_EQ(indexesOf(project()), indexesOf(newDatabase()));
+}
+
+namespace {
+
+class EarlierProjectSchemaWithANameTaken : public EarlierProjectSchema
+{
+protected:
+    QString extra() const override
+    {
+        return QStringLiteral("CREATE TABLE Massentafel_KeyBaumart_KeyHoehe (x INTEGER);");
+    }
+};
+
+} // namespace
+
+TEST_F(EarlierProjectSchemaWithANameTaken, ABuildThatFailsLeavesEveryIndexAsItWas)
+{
+    // The last index cannot be built: the first, already replaced by its new form, comes back as it was.
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    resetDataEnvironment();
+    EXPECT_EQ(indexesOf(project()), earlierIndexes);
+    EXPECT_EQ(volumeRows(project()), volumes);
+}
+
+TEST(SchemaIndexes, TheSchemasTablesAndIndexesAreThoseOfANewDatabaseOfEachKind)
+{
+    // The working schema drops two indexes of the plot tables and creates them again in a wider form.
+    TempProgramFolder folder;
+    for (const DatabaseKind kind :
+         {DatabaseKind::Project, DatabaseKind::Working, DatabaseKind::Inventory, DatabaseKind::Department}) {
+        const QString path = folder.file(QStringLiteral("neu%1.sqlite").arg(int(kind)));
+        createEmptyDatabase(kind, path);
+        QStringList fromSchema;
+        for (const SchemaIndex &index : schemaIndexes(kind))
+            fromSchema << QStringLiteral("'%1'|'%2'").arg(index.name, index.sql);
+        fromSchema.sort();
+        EXPECT_EQ(fromSchema.join(u'\n').toStdString(), indexesOf(path)) << int(kind);
+
+        Connection c;
+        c.setDatabasePath(path);
+        c.open();
+        QStringList tables;
+        for (const QString &table : databaseTables(kind))
+            tables << u'\'' + table + u'\'';
+        tables.sort();
+        EXPECT_EQ(tables,
+                  sortedRows(c,
+                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite%'")))
+            << int(kind);
+    }
 }

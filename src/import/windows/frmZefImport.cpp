@@ -514,10 +514,13 @@ void frmZefImport::pbtImportStart_Click()
                             nDFaktor, nFGDivisor);
             }))
             return false;
-        // Fields, then tree lines and their leaving dates, then the species rows and diameter ranges of
-        // every field of the field file. A refused line rolls the whole run back.
-        return pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
+        // Fields, then tree lines (with the indexes the run sets aside) and their leaving dates, then the
+        // species rows and diameter ranges of every field of the field file. A refused line rolls the whole
+        // run back, indexes and all.
+        return runWhole(trap, [&] { run->setIndexesAside(); })
+            && pass(nFeld, [&](qsizetype i) { refused = run->importFieldLine(i); })
             && pass(nBaum, [&](qsizetype j) { refused = run->importTreeLine(j); })
+            && (refused || runWhole(trap, [&] { run->buildIndexes(); }))
             && pass(1, [&](qsizetype) { refused = run->leavingDateRefusal(); })
             && pass(nFeld, [&](qsizetype i) { run->deriveField(i); }) && !refused;
     });

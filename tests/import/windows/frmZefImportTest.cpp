@@ -644,6 +644,61 @@ TEST_F(TextImport, AnErrorOfTheDatabaseGoesToTheErrorWindowLeavingKeepsTheDataba
     EXPECT_EQ(rows(QStringLiteral("FlaechenAuswertung")), 1);
 }
 
+// A run with more tree lines than the surveys, caliperings and heights hold sets their indexes aside and
+// builds them again: a run that ends well leaves the indexes of a new database, a refused one the old rows
+// and indexes, both in one unit.
+TEST_F(TextImport, ARunBuildsTheIndexesItSetAsideAndARefusedRunLeavesThemWhole)
+{
+    const QString indexes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'");
+    const QString newDatabase = folder.file(QStringLiteral("neu.sqlite"));
+    createDatabaseFile(newDatabase, databaseSchema(DatabaseKind::Project));
+    Connection fresh;
+    fresh.setDatabasePath(newDatabase);
+    fresh.open();
+    const QStringList schemaIndexes = sortedRows(fresh, indexes);
+
+    importFiles({"F3\t900"}, {"F3\t15.09.2004\t1\t\tFi\t30\t30\t25\t\t"});
+    run();
+    EXPECT_EQ(content(indexes), schemaIndexes);
+    const QStringList rowsBefore = rowCounts();
+    const QString klupp = QStringLiteral("SELECT * FROM Klupp");
+    const QStringList kluppBefore = content(klupp);
+
+    importFiles({"F1\t2500"},
+                {"F1\t15.09.2004\t1\t\tFi\t30\t30\t25\t\t", "F3\t15.09.2004\t2\t\tTa\t40\t40\t\t\t",
+                 "F1\t15.09.2004\tzwei\t\tFi\t30\t30\t\t\t"});
+    run({"baeume.txt, Zeile 3, Spalte BaumNr.: „zwei“ ist keine Zahl\nDer Import ist abgebrochen; es wurde "
+         "nichts gespeichert."});
+    EXPECT_EQ(rowCounts(), rowsBefore);
+    EXPECT_EQ(content(klupp), kluppBefore);
+    EXPECT_EQ(content(indexes), schemaIndexes);
+}
+
+// What a field held before the run is known whether the run reads it per field (the tables hold more rows
+// than the tree file has lines) or reads the tables whole at its start (they hold fewer): a line of a stored
+// calipering or height adds nothing, a new survey of a stored tree adds its calipering only.
+TEST_F(TextImport, AFieldsStoredRowsAreKnownWhetherReadPerFieldOrWhole)
+{
+    QStringList stored;
+    for (int tree = 1; tree <= 5; ++tree)
+        stored << QStringLiteral("F1\t15.09.2004\t%1\t\tFi\t30\t30\t25\t\t").arg(tree);
+    importFiles({"F1\t2500"}, stored);
+    run();
+    const QString again = QStringLiteral("F1\t15.09.2004\t1\t\tFi\t30\t30\t25\t\t");
+    const QString later = QStringLiteral("F1\t20.09.2009\t1\t\tFi\t33\t33\t\t\t");
+    // Two lines against five stored rows: read per field.
+    importFiles({"F1\t2500"}, {again, later});
+    run({finished(0, 1, 0)});
+    // Eight lines against six stored caliperings and two surveys: read whole.
+    importFiles({},
+                {again, later, stored[1], stored[2], stored[3], stored[4],
+                 "F1\t20.09.2009\t6\t\tTa\t20\t20\t18\t\t", "F1\t20.09.2009\t2\t\tFi\t31\t31\t\t\t"});
+    run({finished(0, 0, 1)});
+    EXPECT_EQ(rows(QStringLiteral("Klupp")), 8);
+    EXPECT_EQ(rows(QStringLiteral("HoehenNum")), 6);
+    EXPECT_EQ(rows(QStringLiteral("Aufnahme")), 2);
+}
+
 TEST_F(TextImport, AnInventedFieldRoundTripsToTheRowsItsWriterGives)
 {
     InventedFieldOptions options;
