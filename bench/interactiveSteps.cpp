@@ -25,6 +25,7 @@
 //     ./build/bench/bench_interactiveSteps
 //         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|speicher]
 #include "support/BenchSupport.h"
+#include "support/LibraryMathCalls.h"
 
 #include "charts/windows/FrmSpeichern.h"
 #include "database/DemoData.h"
@@ -62,6 +63,9 @@ constexpr double demoFirstRunGoal = 2.0;
 // about 1.15 at most).
 constexpr double linearGoal = 1.1;
 constexpr double longPlanGoal = 6.0;
+// A 10-period plan at most this much above the same plan with the upper halves of the vector registers
+// cleared before every call into the C library's mathematics.
+constexpr double penaltyFreeGoal = 1.15;
 constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
@@ -424,6 +428,17 @@ int main(int argc, char **argv)
                 report.add(step, longPlan.step, longPlan.floor, longPlanGoal);
             else
                 report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
+            // The same plan with the upper halves of the vector registers cleared before every call into
+            // the C library's mathematics.
+            prepare();
+            const bench::LibraryMathCalls calls = bench::countLibraryMathCalls(plan);
+            const bench::StepAndFloorMs penaltyFree = bench::againstPenaltyFree({plan, prepare});
+            report.note(QStringLiteral("%1 Aufrufe von exp, log und pow, davon %2 mit belegten oberen "
+                                       "Registerhälften")
+                            .arg(calls.calls)
+                            .arg(calls.withUpperHalvesInUse));
+            report.add(QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"), penaltyFree.step,
+                       penaltyFree.floor, penaltyFreeGoal);
         }
     }
     if (wanted("ergebnis")) {
