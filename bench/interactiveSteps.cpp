@@ -536,15 +536,8 @@ int main(int argc, char **argv)
                 report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
             // The same plan with the upper halves of the vector registers cleared before every call into
             // the C library's mathematics.
-            prepare();
-            const bench::LibraryMathCalls calls = bench::countLibraryMathCalls(plan);
-            const bench::StepAndFloorMs penaltyFree = bench::againstPenaltyFree({plan, prepare});
-            report.note(QStringLiteral("%1 Aufrufe von exp, log und pow, davon %2 mit belegten oberen "
-                                       "Registerhälften")
-                            .arg(calls.calls)
-                            .arg(calls.withUpperHalvesInUse));
-            report.add(QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"), penaltyFree.step,
-                       penaltyFree.floor, penaltyFreeGoal);
+            bench::addAgainstPenaltyFree(report, QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"),
+                                         {plan, prepare}, penaltyFreeGoal);
         }
     }
     if (wanted("numerik")) {
@@ -560,16 +553,8 @@ int main(int argc, char **argv)
             b.runPlan(5 * longPlanPeriods);
             const Bestand opened = gBestand;
             const auto step = [&](const QString &name, const bench::Timed &timed) {
-                if (timed.prepare)
-                    timed.prepare();
-                const bench::LibraryMathCalls calls = bench::countLibraryMathCalls(timed.body);
-                const bench::StepAndFloorMs ms = bench::againstPenaltyFree(timed);
-                report.add(QStringLiteral("%1 (%2)").arg(name, key.left(16)), ms.step, ms.floor,
-                           penaltyFreeGoal);
-                report.note(QStringLiteral("%1 Aufrufe von exp, log und pow, davon %2 mit belegten oberen "
-                                           "Registerhälften")
-                                .arg(calls.calls)
-                                .arg(calls.withUpperHalvesInUse));
+                bench::addAgainstPenaltyFree(report, QStringLiteral("%1 (%2)").arg(name, key.left(18)), timed,
+                                             penaltyFreeGoal);
             };
             VbArray2<Aufnahme> stand;
             VbArray2<Period> period;

@@ -162,4 +162,17 @@ StepAndFloorMs againstPenaltyFree(const Timed &step)
     return ms;
 }
 
+void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &step, double goal)
+{
+    if (step.prepare)
+        step.prepare();
+    const LibraryMathCalls calls = countLibraryMathCalls(step.body);
+    const StepAndFloorMs ms = againstPenaltyFree(step);
+    report.note(QStringLiteral("%1 Aufrufe von exp, log, log10, pow und cos, davon %2 mit belegten oberen "
+                               "Registerhälften")
+                    .arg(calls.calls)
+                    .arg(calls.withUpperHalvesInUse));
+    report.add(name, ms.step, ms.floor, goal);
+}
+
 } // namespace bench

@@ -32,4 +32,8 @@ LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 // by text), so that a call the program makes without clearing them first pays where it would.
 StepAndFloorMs againstPenaltyFree(const Timed &step);
 
+// The step against the same step without the penalty, at most `goal` times that, with a note of its calls
+// counted in a run before (in the program none should find the upper halves in use).
+void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &step, double goal);
+
 } // namespace bench

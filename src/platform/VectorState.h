@@ -55,22 +55,10 @@ template<typename... Args> auto log(Args... args)
     return std::log(args...);
 }
 
-template<typename... Args> auto log10(Args... args)
-{
-    vectorState::clearUpperHalves();
-    return std::log10(args...);
-}
-
 template<typename... Args> auto pow(Args... args)
 {
     vectorState::clearUpperHalves();
     return std::pow(args...);
-}
-
-template<typename... Args> auto cos(Args... args)
-{
-    vectorState::clearUpperHalves();
-    return std::cos(args...);
 }
 
 } // namespace cleanMath
