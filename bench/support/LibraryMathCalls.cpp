@@ -1,7 +1,10 @@
 #include "LibraryMathCalls.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -10,6 +13,9 @@
 #endif
 
 namespace {
+
+// A timed run of a step lasts at least this long.
+constexpr double minimumRunMs = 20.0;
 
 enum class Mode : unsigned char { Forward, Clear, Count };
 Mode mode = Mode::Forward;
@@ -166,13 +172,29 @@ void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &ste
 {
     if (step.prepare)
         step.prepare();
+    QElapsedTimer once;
+    once.start();
     const LibraryMathCalls calls = countLibraryMathCalls(step.body);
-    const StepAndFloorMs ms = againstPenaltyFree(step);
+    // A short step without preparation runs several times in each timed run (each time after a lookup by
+    // text), so that a run lasts long enough for the shared machine's noise to matter little.
+    Timed timed = step;
+    int times = 1;
+    if (!step.prepare) {
+        times = std::clamp(int(std::ceil(minimumRunMs / std::max(once.nsecsElapsed() / 1e6, 0.01))), 1, 1000);
+        timed.body = [&step, times] {
+            for (int i = 0; i < times; ++i) {
+                lookUpByText();
+                step.body();
+            }
+        };
+    }
+    const StepAndFloorMs ms = againstPenaltyFree(timed);
     report.note(QStringLiteral("%1 Aufrufe von exp, log, log10, pow und cos, davon %2 mit belegten oberen "
-                               "Registerhälften")
+                               "Registerhälften%3")
                     .arg(calls.calls)
-                    .arg(calls.withUpperHalvesInUse));
-    report.add(name, ms.step, ms.floor, goal);
+                    .arg(calls.withUpperHalvesInUse)
+                    .arg(times > 1 ? QStringLiteral("; %1 Mal je Lauf").arg(times) : QString()));
+    report.add(name, ms.step / times, ms.floor / times, goal);
 }
 
 } // namespace bench

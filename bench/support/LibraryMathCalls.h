@@ -33,7 +33,8 @@ LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 StepAndFloorMs againstPenaltyFree(const Timed &step);
 
 // The step against the same step without the penalty, at most `goal` times that, with a note of its calls
-// counted in a run before (in the program none should find the upper halves in use).
+// counted in a run before (in the program none should find the upper halves in use). A step without
+// preparation that takes less than 20 ms runs several times in each timed run; its time is given per step.
 void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &step, double goal);
 
 } // namespace bench
