@@ -20,11 +20,11 @@
 // the C library's mathematics (support/LibraryMathCalls.h): at most `penaltyFreeGoal` times that.
 //
 // "numerik" times each numeric step of the first run and of the 10-period plan on Demo_Plenterwald and the
-// large field in the same way, each at most `penaltyFreeGoal` times the step without the penalty: the base
-// data, the height curves of every species, the coefficient simulation with its curve fit and the
-// optimiser's search of every period (each on the records it had in the plan), and the projections of the
-// plan's trial harvests. Each step's calls into the library's mathematics are counted once, and those that
-// found the upper halves in use: in the program, none should.
+// large field in the same way: the base data, the height curves of every species, the coefficient
+// simulation with its curve fit and the optimiser's search of every period (each on the records it had in
+// the plan), and the projections of the plan's trial harvests; a step that calls the library's mathematics
+// at most `numericStepGoal` times the step without the penalty. Each plan and step has its calls counted
+// once, with those that found the upper halves in use: the bench fails on any such call.
 //
 // "speicher" (only when named) opens the field, derives the base data, the curve and the plan 50 times
 // and prints the resident memory after the first rounds and the last, and the peak of the rounds (what
@@ -81,6 +81,10 @@ constexpr double longPlanGoal = 6.0;
 // A 10-period plan at most this much above the same plan with the upper halves of the vector registers
 // cleared before every call into the C library's mathematics.
 constexpr double penaltyFreeGoal = 1.15;
+// A numeric step that calls the library's mathematics at most this much above the same step without the
+// penalty: where its calls meet the penalty it takes 2.7 to 9 times as long (the base data of the large
+// field 1.13 to 1.21 times, which the shared machine's noise reaches too); every such call fails the bench.
+constexpr double numericStepGoal = 1.3;
 constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
@@ -397,6 +401,8 @@ int main(int argc, char **argv)
     const auto figure = [&](const QString &step, double ms, double figureMs = stepFigureMs) {
         report.addFigure(step, ms, figureMs, referenceMs);
     };
+    // The calls into the library's mathematics that found the upper halves of the vector registers in use.
+    std::uint64_t penalisedCalls = 0;
 
     if (wanted("auswahl")) {
         figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
@@ -536,8 +542,11 @@ int main(int argc, char **argv)
                 report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
             // The same plan with the upper halves of the vector registers cleared before every call into
             // the C library's mathematics.
-            bench::addAgainstPenaltyFree(report, QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"),
-                                         {plan, prepare}, penaltyFreeGoal);
+            const bench::PenaltyFreeTiming penaltyFree
+                = bench::timeAgainstPenaltyFree(report, {plan, prepare});
+            report.add(QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"), penaltyFree.ms.step,
+                       penaltyFree.ms.floor, penaltyFreeGoal);
+            penalisedCalls += penaltyFree.calls.withUpperHalvesInUse;
         }
     }
     if (wanted("numerik")) {
@@ -553,8 +562,14 @@ int main(int argc, char **argv)
             b.runPlan(5 * longPlanPeriods);
             const Bestand opened = gBestand;
             const auto step = [&](const QString &name, const bench::Timed &timed) {
-                bench::addAgainstPenaltyFree(report, QStringLiteral("%1 (%2)").arg(name, key.left(18)), timed,
-                                             penaltyFreeGoal);
+                const bench::PenaltyFreeTiming t = bench::timeAgainstPenaltyFree(report, timed);
+                const QString row = QStringLiteral("%1 (%2)").arg(name, key.left(18));
+                // A step without such calls cannot meet the penalty: its time is a figure.
+                if (t.calls.calls > 0)
+                    report.add(row, t.ms.step, t.ms.floor, numericStepGoal);
+                else
+                    report.addFigure(row, t.ms.step, stepFigureMs, t.ms.floor);
+                penalisedCalls += t.calls.withUpperHalvesInUse;
             };
             VbArray2<Aufnahme> stand;
             VbArray2<Period> period;
@@ -679,6 +694,11 @@ int main(int argc, char **argv)
     if (dialogs.errors > 0) {
         std::fprintf(stderr, "%d Fehlerfenster während der Messung.\n", dialogs.errors);
         return 2;
+    }
+    if (penalisedCalls > 0) {
+        std::fprintf(stderr, "%llu Aufrufe der Mathematik fanden die oberen Registerhälften belegt.\n",
+                     static_cast<unsigned long long>(penalisedCalls));
+        return 1;
     }
     return report.exitCode();
 }

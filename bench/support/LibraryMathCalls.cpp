@@ -168,7 +168,7 @@ StepAndFloorMs againstPenaltyFree(const Timed &step)
     return ms;
 }
 
-void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &step, double goal)
+PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
 {
     if (step.prepare)
         step.prepare();
@@ -194,7 +194,7 @@ void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &ste
                     .arg(calls.calls)
                     .arg(calls.withUpperHalvesInUse)
                     .arg(times > 1 ? QStringLiteral("; %1 Mal je Lauf").arg(times) : QString()));
-    report.add(name, ms.step / times, ms.floor / times, goal);
+    return {calls, {ms.step / times, ms.floor / times}};
 }
 
 } // namespace bench

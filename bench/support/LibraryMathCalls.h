@@ -32,9 +32,14 @@ LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 // by text), so that a call the program makes without clearing them first pays where it would.
 StepAndFloorMs againstPenaltyFree(const Timed &step);
 
-// The step against the same step without the penalty, at most `goal` times that, with a note of its calls
-// counted in a run before (in the program none should find the upper halves in use). A step without
-// preparation that takes less than 20 ms runs several times in each timed run; its time is given per step.
-void addAgainstPenaltyFree(Report &report, const QString &name, const Timed &step, double goal);
+// The step's calls counted in a run (noted in the report) and the step timed against the same step without
+// the penalty. A step without preparation that takes less than 20 ms runs several times in each timed run;
+// its times are given per step.
+struct PenaltyFreeTiming
+{
+    LibraryMathCalls calls;
+    StepAndFloorMs ms; // the step, and the step without the penalty
+};
+PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step);
 
 } // namespace bench
