@@ -1,14 +1,15 @@
 #pragma once
 
 // The program's calls into the C library's exp, log, log10, pow and cos, seen from outside the program's
-// code: a bench that uses these functions defines those five functions in its own executable, and they
-// forward to the library's (the same functions, the same results). The program's code calls them through
-// the executable, whatever it does itself, like a preloaded library.
+// code: a bench that uses what this file declares has those five functions defined in its own executable
+// (LibraryMathCalls.cpp), and they forward to the library's (the same functions, the same results). The
+// program's code calls them through the executable whatever it does itself, as it would call a preloaded
+// library.
 //
 // The upper halves of the vector registers left in use make each such call many times as costly on some
-// processors (see platform/VectorState.h). `penaltyFree` gives a step's reference: the same step with the
-// upper halves cleared before every call, by these definitions, wherever the program's own clearing is
-// missing. A step that takes much longer than its reference meets the penalty somewhere.
+// processors (see platform/VectorState.h). `againstPenaltyFree` gives a step's reference: the same step
+// with the upper halves cleared before every call, by these definitions, wherever the program's own
+// clearing is missing. A step that takes much longer than its reference meets the penalty somewhere.
 #include "BenchSupport.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ struct LibraryMathCalls
     std::uint64_t withUpperHalvesInUse = 0;
 };
 
-// Runs the body once with every call counted (reading the registers' state takes time, so this run is
-// not timed) and returns what it counted.
+// Runs the body once, after a lookup by text (see below), with every call counted (reading the registers'
+// state takes time, so this run is not timed), and returns what it counted.
 LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 
 // The step as the program runs it, timed in turns with the same step with the upper halves cleared before
