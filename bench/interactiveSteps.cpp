@@ -15,7 +15,16 @@
 // coefficient simulation, the optimisation and the plan stored (SubNTZBerechnen, each run as the first
 // after the user's, with the generator reset, so that every run makes the same plan), against the same
 // plan's projections alone (its trial harvests evaluated again: projected and their stock summed), in
-// turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections.
+// turns; the plan of Demo_Plenterwald at most `longPlanGoal` times its projections. Each plan is also
+// timed against the same plan with the upper halves of the vector registers cleared before every call into
+// the C library's mathematics (support/LibraryMathCalls.h): at most `penaltyFreeGoal` times that.
+//
+// "numerik" times each numeric step of the first run and of the 10-period plan on Demo_Plenterwald and the
+// large field in the same way: the base data, the height curves of every species, the coefficient
+// simulation with its curve fit and the optimiser's search of every period (each on the records it had in
+// the plan), and the projections of the plan's trial harvests; a step that calls the library's mathematics
+// at most `numericStepGoal` times the step without the penalty. Each plan and step has its calls counted
+// once, with those that found the upper halves in use: the bench fails on any such call.
 //
 // "altschema": on a project database of the earlier schema (tests/fixtures/earlier_project_schema.sql: the
 // volume tables without their three indexes), which the program's start gives them, the first run on each
@@ -27,17 +36,22 @@
 // rounds, or when the peak is above its goal.
 //
 //     ./build/bench/bench_interactiveSteps
-//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|ergebnis|weg|altschema|speicher]
+//         [auswahl|grunddaten|ersterlauf|ansichten|kurve|plan|langplan|numerik|ergebnis|weg|altschema|speicher]
 #include "support/BenchSupport.h"
+#include "support/LibraryMathCalls.h"
 
 #include "charts/windows/FrmSpeichern.h"
 #include "database/DemoData.h"
 #include "evaluation/BaseData.h"
+#include "evaluation/HeightCurves.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/SimulatedCoefficients.h"
 #include "foundation/modAdoFM.h"
+#include "harvest/HarvestOptimiser.h"
 #include "harvest/HarvestTargets.h"
+#include "harvest/PlanRecords.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
@@ -45,6 +59,7 @@
 #include "platform/Random.h"
 #include "platform/windows/Controls.h"
 #include "runs/PlanRun.h"
+#include "simulation/TransitionSimulation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +68,7 @@
 #include <QGroupBox>
 #include <QListWidgetItem>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <malloc.h>
@@ -74,6 +90,13 @@ constexpr double linearGoal = 1.1;
 constexpr double longPlanGoal = 6.0;
 // The first run on a project database of the earlier schema at most this much above a new one.
 constexpr double earlierSchemaGoal = 1.3;
+// A 10-period plan at most this much above the same plan with the upper halves of the vector registers
+// cleared before every call into the C library's mathematics.
+constexpr double penaltyFreeGoal = 1.15;
+// A numeric step that calls the library's mathematics at most this much above the same step without the
+// penalty: where its calls meet the penalty it takes 2.7 to 9 times as long (the base data of the large
+// field 1.13 to 1.21 times, which the shared machine's noise reaches too); every such call fails the bench.
+constexpr double numericStepGoal = 1.3;
 constexpr int longPlanPeriods = 10;
 constexpr int memoryRounds = 50;
 // Rounds after which the resident memory has settled (the allocator's pools, Qt's caches).
@@ -254,6 +277,97 @@ private:
     QString m_key;
 };
 
+// The numeric steps of a plan, each to be timed alone on what it had in the plan: the plan's periods made
+// again as the plan run makes them (SubNTZBerechnen), keeping the records as each period's coefficient
+// simulation and search found them, the period's class sums of all species and its coefficients.
+class PlanPeriods
+{
+public:
+    // What a period's steps found.
+    struct Inputs
+    {
+        VbArray<xyDat> sums;
+        VbArray<mxParameter> coefficients;
+        VbArray2<Nutzung> beforeSimulation;
+        VbArray2<Nutzung> beforeSearch;
+    };
+
+    // The periods of the plan as the user's run left its settings (the plan made stale, the generator
+    // reset); false when the plan's preparation fails.
+    bool make()
+    {
+        const std::int16_t nBArt = gBestand.nBArt;
+        m_periods = gPlanParameter.nPrognose;
+        VbArray2<Aufnahme> xAufnahme;
+        VbArray2<Period> xPeriod;
+        VbArray2<ldbPlw> xPlwk;
+        if (!FnNTZPlwPreProcess(xAufnahme, xPeriod, xPlwk))
+            return false;
+        gBestand.aktFeldgroesse = gBestand.Feldgroesse(giAufnAktuell);
+        deriveCurveTargets();
+        VbArray2<Nutzung> records(0, m_periods, 0, nBArt);
+        for (std::int16_t i = 1; i <= nBArt; ++i)
+            FnNTZDatIniGet(i, xAufnahme, xPeriod, xPlwk, records);
+        clearSimulatedCoefficients();
+        m_periodData.assign(std::size_t(m_periods) + 1, {});
+        VbArray<mxParameter> coefficients;
+        for (std::int16_t p = 1; p <= m_periods; ++p) {
+            Inputs &period = m_periodData[std::size_t(p)];
+            period.sums.ReDim(0, maxClasses);
+            FnNTZSmBADatGet(p, xAufnahme, xPlwk, records, period.sums);
+            FnNTZRecusivDatGet(p, xPlwk, records);
+            period.beforeSimulation = records;
+            wm_MXCoefSimulation(p, records, coefficients);
+            period.coefficients = coefficients;
+            period.beforeSearch = records;
+            for (std::int16_t i = 1; i <= nBArt; ++i)
+                FnNTZzOrientSet(p, i, period.sums, records, coefficients);
+        }
+        return true;
+    }
+
+    // The coefficients of every period equal those of the store (as the program's plan left it).
+    bool sameCoefficientsAs(const SimulatedCoefficients &store) const
+    {
+        for (std::int16_t p = 1; p <= m_periods; ++p) {
+            const VbArray<mxParameter> &made = m_periodData[std::size_t(p)].coefficients;
+            const VbArray<mxParameter> &stored = store.xMXCoef(p);
+            if (!stored.isAllocated() || !std::equal(made.begin(), made.end(), stored.begin(), stored.end()))
+                return false;
+        }
+        return true;
+    }
+
+    // The coefficient simulation (with its curve fit) and the optimiser's search of every period, each on
+    // the records as it found them, which `restore` puts back.
+    void simulate()
+    {
+        VbArray<mxParameter> coefficients;
+        for (std::int16_t p = 1; p <= m_periods; ++p)
+            wm_MXCoefSimulation(p, m_records[std::size_t(p)], coefficients);
+    }
+    void search()
+    {
+        for (std::int16_t p = 1; p <= m_periods; ++p) {
+            const Inputs &period = m_periodData[std::size_t(p)];
+            for (std::int16_t i = 1; i <= gBestand.nBArt; ++i)
+                FnNTZzOrientSet(p, i, period.sums, m_records[std::size_t(p)], period.coefficients);
+        }
+    }
+    void restore(VbArray2<Nutzung> Inputs::*records)
+    {
+        m_records.resize(m_periodData.size());
+        for (std::size_t p = 1; p < m_periodData.size(); ++p)
+            m_records[p] = m_periodData[p].*records;
+        resetRnd();
+    }
+
+private:
+    std::int16_t m_periods = 0;
+    std::vector<Inputs> m_periodData;
+    std::vector<VbArray2<Nutzung>> m_records;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -276,8 +390,8 @@ int main(int argc, char **argv)
             .arg(folder.key()));
 
     // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, ergebnis, weg, altschema); what a group
-    // needs is prepared untimed.
+    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, numerik, ergebnis, weg, altschema); what a
+    // group needs is prepared untimed.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool memoryOnly = only == QLatin1String("speicher");
     const auto wanted = [&](const char *group) {
@@ -299,6 +413,8 @@ int main(int argc, char **argv)
     const auto figure = [&](const QString &step, double ms, double figureMs = stepFigureMs) {
         report.addFigure(step, ms, figureMs, referenceMs);
     };
+    // The calls into the library's mathematics that found the upper halves of the vector registers in use.
+    std::uint64_t penalisedCalls = 0;
 
     if (wanted("auswahl")) {
         figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
@@ -439,6 +555,78 @@ int main(int argc, char **argv)
                 report.add(step, longPlan.step, longPlan.floor, longPlanGoal);
             else
                 report.addFigure(step, longPlan.step, stepFigureMs, longPlan.floor);
+            // The same plan with the upper halves of the vector registers cleared before every call into
+            // the C library's mathematics.
+            const bench::PenaltyFreeTiming penaltyFree
+                = bench::timeAgainstPenaltyFree(report, {plan, prepare});
+            report.add(QStringLiteral("  gegen denselben Plan ohne AVX-Strafe"), penaltyFree.ms.step,
+                       penaltyFree.ms.floor, penaltyFreeGoal);
+            penalisedCalls += penaltyFree.calls.withUpperHalvesInUse;
+        }
+    }
+    if (wanted("numerik")) {
+        // Each numeric step of the first run and of the 10-period plan in this process, against the same
+        // step with the upper halves of the vector registers cleared before every call into the C library's
+        // mathematics: the base data, the height curves of every species, and of the plan the coefficient
+        // simulation with its curve fit, the optimiser's search and the projections of its trial harvests.
+        const std::pair<QString, QStringList> fields[] = {demoFields[0], {folder.key(), {}}};
+        for (const auto &field : fields) {
+            const QString &key = field.first;
+            b.openField(key, field.second);
+            b.runView(5);
+            b.runPlan(5 * longPlanPeriods);
+            const Bestand opened = gBestand;
+            const auto step = [&](const QString &name, const bench::Timed &timed) {
+                const bench::PenaltyFreeTiming t = bench::timeAgainstPenaltyFree(report, timed);
+                const QString row = QStringLiteral("%1 (%2)").arg(name, key.left(18));
+                // A step without such calls cannot meet the penalty: its time is a figure.
+                if (t.calls.calls > 0)
+                    report.add(row, t.ms.step, t.ms.floor, numericStepGoal);
+                else
+                    report.addFigure(row, t.ms.step, stepFigureMs, t.ms.floor);
+                penalisedCalls += t.calls.withUpperHalvesInUse;
+            };
+            VbArray2<Aufnahme> stand;
+            VbArray2<Period> period;
+            step(QStringLiteral("Grunddaten"), {[&] { FnBasDatBerechnen(stand, period); }});
+            step(QStringLiteral("Höhenkurven"), {[&] {
+                     // As the volumes fit them: the heights of every species read at once.
+                     HeightDataBatch heights;
+                     for (std::int16_t i = 1; i <= gBestand.nBArt; ++i) {
+                         Regression curve;
+                         curve.imod = heightCurveHyperbolic;
+                         std::int16_t errindex = 0;
+                         FnGeshkurvenBerechnen(i, curve, errindex);
+                     }
+                 }});
+
+            // The plan once as the program makes it, its trial harvests recorded, then its periods again.
+            const auto stalePlan = [&] {
+                gBestand = opened;
+                b.clear(&StatusFlags::bNTZOK);
+                resetRnd();
+            };
+            RecordedEvaluations evaluations;
+            stalePlan();
+            evaluations.start();
+            std::int16_t ErrIn = 0;
+            SubNTZBerechnen(ErrIn);
+            evaluations.stop();
+            const SimulatedCoefficients programs = simulatedCoefficients;
+            PlanPeriods periods;
+            stalePlan();
+            if (ErrIn != 0 || !periods.make() || !periods.sameCoefficientsAs(programs)) {
+                std::fprintf(stderr, "Die Perioden des Plans von %s weichen vom Plan des Programms ab.\n",
+                             qPrintable(key));
+                return 2;
+            }
+            step(QStringLiteral("Koeffizientensimulation"),
+                 {[&] { periods.simulate(); },
+                  [&] { periods.restore(&PlanPeriods::Inputs::beforeSimulation); }});
+            step(QStringLiteral("Suche des Optimierers"),
+                 {[&] { periods.search(); }, [&] { periods.restore(&PlanPeriods::Inputs::beforeSearch); }});
+            step(QStringLiteral("Projektionen"), {[&] { evaluations.replay(); }});
+            gBestand = opened;
         }
     }
     if (wanted("ergebnis")) {
@@ -587,6 +775,11 @@ int main(int argc, char **argv)
     if (dialogs.errors > 0) {
         std::fprintf(stderr, "%d Fehlerfenster während der Messung.\n", dialogs.errors);
         return 2;
+    }
+    if (penalisedCalls > 0) {
+        std::fprintf(stderr, "%llu Aufrufe der Mathematik fanden die oberen Registerhälften belegt.\n",
+                     static_cast<unsigned long long>(penalisedCalls));
+        return 1;
     }
     return report.exitCode();
 }

@@ -270,7 +270,7 @@ void Report::add(const QString &step, double ms, double referenceMs, double goal
     const double ratio = referenceMs > 0.0 ? ms / referenceMs : 0.0;
     const bool met = referenceMs > 0.0 && ratio <= goal;
     m_missed = m_missed || !met;
-    std::printf("%-48s %10.1f %10.1f %7.2fx %5.1fx  %s\n", qPrintable(step), ms, referenceMs, ratio, goal,
+    std::printf("%-48s %10.1f %10.1f %7.2fx %5.3gx  %s\n", qPrintable(step), ms, referenceMs, ratio, goal,
                 met ? "erreicht" : "VERFEHLT");
     std::fflush(stdout);
 }

@@ -9,6 +9,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/RuntimeError.h"
+#include "platform/VectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +79,8 @@ void fitLogLinear(const QString &procedure, const QString &trace, const VbArray<
                 ++points.n;
                 points.x(points.n) = dfx(i);
                 points.y(points.n) = dfy(i);
-                t(points.n) = logX ? std::log(dfx(i)) : dfx(i);
-                v(points.n) = std::log(dfy(i));
+                t(points.n) = logX ? cleanMath::log(dfx(i)) : dfx(i);
+                v(points.n) = cleanMath::log(dfy(i));
                 if (dfy(i) > gYMaxFit)
                     gYMaxFit = dfy(i);
             }
@@ -126,8 +127,8 @@ void LinHughoff(const VbArray<double> &xdatIn, const VbArray<double> &ydatIn, Vb
         if (!trap.step([&] {
                 // Design row (1, ln x, x); further columns stay 0.
                 for (int j = 1; j <= np; ++j)
-                    row(j) = j == 1 ? 1.0 : j == 2 ? std::log(xdatIn(i)) : j == 3 ? xdatIn(i) : 0.0;
-                const double ly = std::log(ydatIn(i));
+                    row(j) = j == 1 ? 1.0 : j == 2 ? cleanMath::log(xdatIn(i)) : j == 3 ? xdatIn(i) : 0.0;
+                const double ly = cleanMath::log(ydatIn(i));
                 for (int j = 1; j <= np; ++j) {
                     for (int k = 1; k <= np; ++k)
                         xdatOut(j, k) += row(j) * row(k);
@@ -292,7 +293,7 @@ void FitExpXpC(const VbArray<double> &dfx, const VbArray<double> &dfy, Regressio
             v.ReDim(0, points.n);
             for (int k = 1; k <= points.n; ++k) {
                 u(k) = Divide(1.0, points.x(k) + points.xMean);
-                v(k) = std::log(points.y(k));
+                v(k) = cleanMath::log(points.y(k));
             }
             tooFew = points.n < 10;
             if (tooFew)

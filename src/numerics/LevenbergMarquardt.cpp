@@ -5,6 +5,7 @@
 #include "numerics/RegressionModels.h"
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"
+#include "platform/VectorState.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ void FIT1MX_Y(double xp, const VbArray<double> &coe, double &cy, VbArray<double>
         errindex = 2;
         return;
     }
-    const double e = std::exp(b * t);
+    const double e = cleanMath::exp(b * t);
     cy = a * e;
     der(1) = e;
     der(2) = a * e * t;
@@ -253,7 +254,7 @@ void FIT_XpC(const VbArray<double> &dfx, const VbArray<double> &dfy, Regression 
             VbArray<double> v(0, n);
             for (int k = 1; k <= n; ++k) {
                 u(k) = Divide(1.0, points.xMean + points.x(k));
-                v(k) = std::log(points.y(k));
+                v(k) = cleanMath::log(points.y(k));
             }
             Regression line;
             line.ndat = n;

@@ -1,6 +1,7 @@
 #include "numerics/RegressionModels.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/VectorState.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ ModelValue finiteValue(double value)
 
 ModelValue exponential(double t)
 {
-    return finiteValue(std::exp(t));
+    return finiteValue(cleanMath::exp(t));
 }
 
 } // namespace
@@ -29,7 +30,7 @@ ModelValue realPower(double x, double e)
         return failed(vbErr::InvalidCall);
     if (x == 0.0 && e < 0.0)
         return failed(vbErr::InvalidCall);
-    return finiteValue(std::pow(x, e));
+    return finiteValue(cleanMath::pow(x, e));
 }
 
 ModelValue regressionModelValue(std::int16_t imod, double a, double b, double c, double x)
@@ -73,7 +74,7 @@ ModelValue regressionModelValue(std::int16_t imod, double a, double b, double c,
 
 double checkedExp(double x)
 {
-    const double e = std::exp(x);
+    const double e = cleanMath::exp(x);
     if (!std::isfinite(e))
         raiseError(vbErr::Overflow);
     return e;

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorTrap.h"
 #include "numerics/RegressionModels.h"
+#include "platform/VectorState.h"
 
 #include <algorithm>
 #include <array>
@@ -283,7 +284,9 @@ double EVALPVT(std::int16_t ndat, const VbArray<xyDat> &xdat, double sumBHD, VbA
         const double upperBase = (x - a + h) / b;
         if ((lowerBase < 0.0 || upperBase < 0.0) && c != std::trunc(c))
             return simplexNoValue;
-        const double e = (std::exp(-std::pow(lowerBase, c)) - std::exp(-std::pow(upperBase, c))) * sumBHD;
+        const double e
+            = (cleanMath::exp(-cleanMath::pow(lowerBase, c)) - cleanMath::exp(-cleanMath::pow(upperBase, c)))
+            * sumBHD;
         sum += (y - e) * (y - e);
     }
     return std::isfinite(sum) ? sum : simplexNoValue;

@@ -4,6 +4,7 @@
 #include "numerics/RegressionModels.h"
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"
+#include "platform/VectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ double survival(double t, double c)
 {
     if (t < 0.0 && c != std::trunc(c))
         raiseError(vbErr::InvalidCall);
-    return std::exp(-std::pow(t, c));
+    return cleanMath::exp(-cleanMath::pow(t, c));
 }
 
 } // namespace
@@ -41,9 +42,9 @@ double FunctionX(std::int16_t ndat, const VbArray<xyDat> &xdat, double fc)
                 continue;
             const double w = xdat(i).y;
             const double tc = checkedPower(t, fc);
-            s1 += tc * w * std::log(t);
+            s1 += tc * w * cleanMath::log(t);
             s2 += tc * w;
-            s3 += w * std::log(t);
+            s3 += w * cleanMath::log(t);
             s4 += w;
         }
         if (s2 == 0.0 || s4 == 0.0)

@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/Random.h"
 #include "platform/RuntimeError.h"
+#include "platform/VectorState.h"
 
 #include <QStringView>
 #include <array>
@@ -73,7 +74,7 @@ ModelValue inverseCurve(const ModelTreeSet &set, float h, float Gs, double z1, d
     const double ratio = h / scale;
     if (!(ratio > 0.0))
         return {0.0, vbErr::InvalidCall};
-    const double denominator = std::log(ratio) - (c[6] * z1 + c[5]);
+    const double denominator = cleanMath::log(ratio) - (c[6] * z1 + c[5]);
     if (denominator == 0.0)
         return {0.0, vbErr::DivisionByZero};
     const double value = (c[4] * z1 + c[3]) / denominator;

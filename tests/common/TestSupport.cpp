@@ -2,6 +2,7 @@
 
 #include "platform/ProgramInfo.h"
 #include "platform/RuntimeError.h"
+#include "platform/VectorState.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -67,6 +68,16 @@ VbArray<double> vec(const std::vector<double> &values)
     for (int i = 1; i <= static_cast<int>(values.size()); ++i)
         v(i) = values[static_cast<size_t>(i - 1)];
     return v;
+}
+
+bool putUpperHalvesInUse()
+{
+    if (!vectorState::avxUsable() || !vectorState::upperHalvesInUse().has_value())
+        return false;
+#if defined(__x86_64__)
+    asm volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" ::: "xmm0", "memory");
+#endif
+    return vectorState::upperHalvesInUse().value_or(false);
 }
 
 void settleEvents(int timeoutMs)

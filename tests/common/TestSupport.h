@@ -56,3 +56,8 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
 int errorNumberOf(const std::function<void()> &f);
 // A 1-based array of the values (index 0 stays 0), as the numerical routines take their points.
 VbArray<double> vec(const std::vector<double> &values);
+
+// Puts the upper halves of the vector registers in use, as a 256-bit AVX instruction (or Qt's string
+// hashing on some processors) leaves them (platform/VectorState.h); false where the processor has no AVX or
+// cannot tell whether they are in use, so that the test has nothing to check.
+bool putUpperHalvesInUse();

@@ -136,8 +136,9 @@ TEST_F(ChangedSettingsScenario, AChangedSettingIsComputedAsAFreshStartComputesIt
                 EXPECT_EQ(workingDatabaseWrites(), stored);
             }
             // The settings differ in what they give.
-            if (field.interventions)
+            if (field.interventions) {
                 EXPECT_NE(fresh[0].curve, fresh[1].curve);
+            }
             EXPECT_NE(fresh[1].table, fresh[2].table);
         }
     }
