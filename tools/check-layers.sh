@@ -9,9 +9,12 @@
 # a file beside the including one ("Plan.h"); a path is normalised before it is ranked, and a path
 # relative to the including file ("../harvest/…", "windows/…"), one in angle brackets or one named by a
 # macro is refused, since each can reach past the check. So are the other spellings of an include that a
-# plain reading would miss or rank wrongly: #import, #include_next, the digraph %:, a directive split by
-# a backslash at the end of a line, and a path through a symbolic link (it is ranked where it really
-# leads).
+# plain reading would miss or rank wrongly: #import, #include_next, the digraph %:, a directive split
+# over lines (by a backslash at the end of a line or by a comment), and an include of a file of an
+# ending the check does not read (it could hold an include of its own). The files are read as the
+# compiler reads them, comments taken out first (but not from a string), so an include behind a comment
+# is ranked. A path through a symbolic link, a bare name too, is ranked where it really leads; a source
+# that is a link is read where it stands, as the build compiles it.
 # Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
 # there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -88,16 +91,15 @@ tree_of() {
   esac
 }
 
-# The normalised path with every symbolic link on its way resolved, from the top of its tree; fails when
-# it leads out of that tree.
+# The normalised path in the tree (src, tests, bench, tools) with every symbolic link on its way
+# resolved, from the top of that tree; fails when it leads out of the tree.
 resolve_links() {
-  local path=$1 prefix='' part real base IFS=/
-  tree_of "$path"
+  local tree=$1 path=$2 prefix='' part real base IFS=/
   for part in $path; do
     prefix+=${prefix:+/}$part
-    if [[ -L $tree_dir/$prefix ]]; then
-      real=$(realpath -m -- "$tree_dir/$path") || return 1
-      base=$(realpath -m -- "$tree_dir") || return 1
+    if [[ -L $tree/$prefix ]]; then
+      real=$(realpath -m -- "$tree/$path") || return 1
+      base=$(realpath -m -- "$tree") || return 1
       [[ $real == "$base"/* ]] || return 1
       resolved=${real#"$base"/}
       return 0
@@ -112,18 +114,24 @@ is_project_folder() {
   [[ -n ${rank[$1]+x} || ($1 == common && $2 == tests/*) || ($1 == support && $2 == bench/*) ]]
 }
 
-# C++ sources and headers by every usual name: a file of another ending could still be included.
-sources=(-name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.h' -o -name '*.hh' -o -name '*.hpp'
-         -o -name '*.hxx' -o -name '*.inc' -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp')
+# C++ sources and headers by every usual name. Only these are read, so an include of a file of another
+# ending is refused: such a file could carry an include past the check.
+endings=(cpp cc cxx h hh hpp hxx inc inl ipp tpp)
+sources=(-false)
+for ending in "${endings[@]}"; do
+  sources+=(-o -name "*.$ending")
+done
+read_ending="\.($(IFS='|'; echo "${endings[*]}"))\$"
 
 roots=()
 for root in src tests tools bench; do
   [[ -d $root ]] && roots+=("$root")
 done
 
-# The test data (fixtures, the fuzz targets' inputs) holds no sources.
+# The test data (fixtures, the fuzz targets' inputs) holds no sources. A source that is a symbolic link
+# is read where it stands, as the build compiles it.
 mapfile -t files < <(find "${roots[@]}" \( -path tests/fixtures -o -path tests/fuzz/corpus \) -prune -o \
-                       -type f \( "${sources[@]}" \) -print | sort)
+                       -xtype f \( "${sources[@]}" \) -print | sort)
 
 status=0
 declare -A unplaced
@@ -135,21 +143,139 @@ for file in "${files[@]}"; do
   fi
 done
 
-# One pass over the trees: "file:line:lines:directive" for each directive that names a file, its lines
-# joined where one ends in a backslash.
+# One pass over the trees: "file:line:lines:directive" for each directive that names a file, read as the
+# compiler reads it. Lines ending in a backslash (blanks may follow it) are joined; comments become a
+# blank, a block comment across lines too, so that a directive may follow one on its line or continue
+# after one; what a string or character literal holds (a raw string's across lines) opens no comment and
+# starts no directive; a header's name after #include is taken as written. "line" is the directive's
+# first line, "lines" how many lines its text spans.
 directives() {
   awk '
-    FNR == 1 { joined = ""; lines = 0 }
+    # Appends text to the directive being read; its last line is the one with its last visible text.
+    function add(text) {
+      if (!indirective) return
+      directive = directive text
+      if (text ~ /[^ \t\f\v\r]/) directiveend = last
+    }
+    function emit(file) {
+      gsub(/[\f\v\r]/, " ", directive)
+      if (directive ~ /^(#|%:)[ \t]*(include|import)/)
+        print file ":" directivestart ":" (directiveend - directivestart + 1) ":" directive
+      indirective = 0
+    }
+    # One line as the joining left it, from physical line first to last; mode 1 is inside a block
+    # comment, 2 inside a raw string, and linestart says whether only blanks and comments came before on
+    # this line (or before the comment that has spanned lines).
+    function scan(file, s,    i, n, p, rest, c, before, word) {
+      if (mode == 0) {
+        # A line that starts no directive, block comment or raw string leaves nothing open.
+        if (s !~ /^[ \t\f\v\r]*(#|%:)|\/\*|R"/) return
+        linestart = 1
+      } else if (mode == 2) linestart = 0
+      n = length(s)
+      i = 1
+      while (i <= n) {
+        if (mode == 1) {
+          p = index(substr(s, i), "*/")
+          if (!p) break
+          i += p + 1
+          mode = 0
+          continue
+        }
+        if (mode == 2) {
+          p = index(substr(s, i), rawend)
+          if (!p) { add(substr(s, i)); break }
+          add(substr(s, i, p - 1 + length(rawend)))
+          i += p - 1 + length(rawend)
+          mode = 0
+          continue
+        }
+        rest = substr(s, i)
+        if (linestart) {
+          match(rest, /^[ \t\f\v\r]*/)
+          i += RLENGTH
+          rest = substr(rest, RLENGTH + 1)
+          if (rest == "" || substr(rest, 1, 2) == "//") break
+          if (substr(rest, 1, 2) == "/*") { mode = 1; i += 2; continue }
+          linestart = 0
+          if (rest ~ /^(#|%:)/) { indirective = 1; directive = ""; directivestart = first }
+        }
+        # The hash and the directive'"'"'s name (a comment may stand between), then a header'"'"'s name as written.
+        if (indirective && (directive == "" && match(rest, /^(#|%:)[ \t\f\v\r]*[0-9A-Za-z_]*/) ||
+            directive ~ /^(#|%:)[ \t\f\v\r]*$/ && match(rest, /^[ \t\f\v\r]*[0-9A-Za-z_]+/) ||
+            directive ~ /^(#|%:)[ \t\f\v\r]*(include|include_next|import)[ \t\f\v\r]*$/ &&
+            match(rest, /^[ \t\f\v\r]*(<[^>]*>?|"[^"]*"?)/))) {
+          add(substr(rest, 1, RLENGTH))
+          i += RLENGTH
+          continue
+        }
+        if (!match(rest, /\/[\/*]|["\047]/)) { add(rest); break }
+        add(substr(rest, 1, RSTART - 1))
+        i += RSTART - 1
+        c = substr(rest, RSTART, 1)
+        if (c == "/") {
+          if (substr(rest, RSTART + 1, 1) != "*") break
+          add(" ")
+          mode = 1
+          i += 2
+          continue
+        }
+        if (c == "\"") {
+          # A raw string'"'"'s prefix (u8R at most) is the whole word before the quote.
+          before = i > 4 ? substr(s, i - 4, 4) : substr(s, 1, i - 1)
+          word = match(before, /[0-9A-Za-z_]+$/) ? substr(before, RSTART) : ""
+          if (word ~ /^(u8|u|U|L)?R$/ && match(substr(s, i + 1), /^[^ ()\\\t\f\v\r]*\(/) && RLENGTH <= 17) {
+            rawend = ")" substr(s, i + 1, RLENGTH - 1) "\""
+            add(substr(s, i, RLENGTH + 1))
+            i += RLENGTH + 1
+            mode = 2
+            continue
+          }
+          rest = substr(s, i + 1)
+          rest = "\"" (match(rest, /^([^"\\]|\\.)*"/) ? substr(rest, 1, RLENGTH) : rest)
+          add(rest)
+          i += length(rest)
+          continue
+        }
+        # A quote inside a number separates its digits.
+        before = substr(s, 1, i - 1)
+        word = match(before, /[0-9A-Za-z_.]+$/) ? substr(before, RSTART) : ""
+        if (word ~ /^\.?[0-9]/ && match(substr(s, i), /^(\047[0-9A-Za-z_]|[eEpP][-+]|[0-9A-Za-z_.])+/)) {
+          add(substr(s, i, RLENGTH))
+          i += RLENGTH
+          continue
+        }
+        rest = substr(s, i + 1)
+        rest = "\047" (match(rest, /^([^\047\\]|\\.)*\047/) ? substr(rest, 1, RLENGTH) : rest)
+        add(rest)
+        i += length(rest)
+      }
+      if (indirective && mode != 1) emit(file)
+    }
+    # The end of a file: a last line that ends in a backslash is read, a directive still open reported.
+    function finish(file) {
+      if (lines) scan(file, joined)
+      if (indirective) emit(file)
+    }
+    FNR == 1 {
+      if (NR > 1) finish(previous)
+      joined = ""
+      lines = 0
+      mode = 0
+      indirective = 0
+      sub(/^\357\273\277/, "")
+    }
     {
-      if (lines == 0) start = FNR
-      text = $0
+      previous = FILENAME
+      if (lines == 0) first = FNR
+      last = FNR
       lines++
-      if (text ~ /\\$/) { joined = joined substr(text, 1, length(text) - 1); next }
-      joined = joined text
-      if (joined ~ /^[ \t]*(#|%:)[ \t]*(include|import)/)
-        print FILENAME ":" start ":" lines ":" joined
-      joined = ""; lines = 0
-    }' "$@"
+      if (match($0, /\\[ \t\f\v\r]*$/)) { joined = joined substr($0, 1, RSTART - 1); next }
+      scan(FILENAME, joined $0)
+      joined = ""
+      lines = 0
+    }
+    END { if (NR) finish(previous) }' "$@"
 }
 
 plain_include='^#[[:space:]]*include[[:space:]"<]'
@@ -180,13 +306,20 @@ while IFS= read -r hit; do
       target=${directive#\"}
       target=${target%%\"*}
       written="\"$target\""
+      if [[ ! $target =~ $read_ending ]]; then
+        echo "$file:$line: #include $written nennt eine Datei einer Endung, die die Prüfung nicht liest"
+        status=1
+        continue
+      fi
       # A file of the same folder; one found elsewhere on the include path would escape the check.
       if [[ $target != */* ]]; then
         if [[ ! -f ${file%/*}/$target ]]; then
           echo "$file:$line: #include $written liegt nicht im Ordner der Datei"
           status=1
+          continue
         fi
-        continue
+        # A symbolic link is ranked where it leads, as a path from the top of the tree is.
+        [[ -L ${file%/*}/$target ]] || continue
       fi
       ;;
     \<*)
@@ -211,13 +344,23 @@ while IFS= read -r hit; do
       continue
       ;;
   esac
-  if ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
-     ! is_project_folder "${normalised%%/*}" "$file"; then
+  if [[ $target != */* ]]; then
+    tree_dir=${file%%/*}
+    normalised=${file#*/}
+    if [[ $normalised == */* ]]; then
+      normalised=${normalised%/*}/$target
+    else
+      normalised=$target
+    fi
+  elif ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
+       ! is_project_folder "${normalised%%/*}" "$file"; then
     echo "$file:$line: #include $written nennt den Pfad nicht ab dem Anfang des Baums"
     status=1
     continue
+  else
+    tree_of "$normalised"
   fi
-  if ! resolve_links "$normalised" || ! is_project_folder "${resolved%%/*}" "$file"; then
+  if ! resolve_links "$tree_dir" "$normalised" || ! is_project_folder "${resolved%%/*}" "$file"; then
     echo "$file:$line: #include $written führt über einen Verweis aus dem Baum"
     status=1
     continue

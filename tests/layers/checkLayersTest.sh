@@ -1,32 +1,47 @@
 #!/usr/bin/env bash
-# The layer check on small trees: each case is a file with its lines and the report expected of the
-# check ("" when the file keeps its layers); then the program's own tree passes (sources, tests, tools,
-# benchmarks).
+# The layer check on small trees: each case is a file with its lines (or a few files and links) and the
+# report expected of the check ("" when the tree keeps its layers); then the program's own tree passes
+# (sources, tests, tools, benchmarks).
 set -uo pipefail
 script="$(dirname "$0")/../../tools/check-layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 failures=0
 
-# check FILE CONTENT EXPECTED: FILE alone in a fresh tree beside a few headers it may name.
-check() {
-  local file=$1 content=$2 expected=$3 out
+# A fresh tree with a few headers a file may name.
+fresh_tree() {
   rm -rf "${tree:?}"/*
   mkdir -p "$tree"/src/{platform/windows,foundation,evaluation,charts/windows,harvest,runs,mainwindow}
   touch "$tree"/src/foundation/Other.h "$tree"/src/charts/Same.h
-  mkdir -p "$tree/$(dirname "$file")"
-  printf '%s\n' "$content" >"$tree/$file"
+}
+
+# add FILE CONTENT: FILE in the tree with the lines of CONTENT.
+add() {
+  mkdir -p "$tree/$(dirname "$1")"
+  printf '%s\n' "$2" >"$tree/$1"
+}
+
+# expect WHAT EXPECTED: the check on the tree reports EXPECTED and fails exactly when it reports anything.
+expect() {
+  local what=$1 expected=$2 out status
   out=$("$script" "$tree")
-  local status=$?
+  status=$?
   if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
-    echo "FAILED: $file with
-$content
+    echo "FAILED: $what
 reported (exit $status):
 $out
 expected:
 $expected"
     failures=1
   fi
+}
+
+# check FILE CONTENT EXPECTED: FILE alone in a fresh tree.
+check() {
+  fresh_tree
+  add "$1" "$2"
+  expect "$1 with
+$2" "$3"
 }
 
 # Includes that keep the layers.
@@ -108,29 +123,98 @@ lude "harvest/PlanRecords.h"
   'src/charts/Split.cpp:2: #include "harvest/PlanRecords.h" ist über 2 Zeilen verteilt
 src/charts/Split.cpp:4: #include   "charts/Same.h" ist über 2 Zeilen verteilt'
 
-# A path through a symbolic link is ranked where it leads; one that leads out of the tree is refused.
-check_links() {
-  local expected=$1 out status
-  rm -rf "${tree:?}"/*
-  mkdir -p "$tree"/src/{charts,harvest} "$tree"/outside
-  touch "$tree"/src/harvest/PlanRecords.h "$tree"/src/charts/Same.h "$tree"/outside/Far.h
-  ln -s ../harvest "$tree"/src/charts/plans
-  ln -s ../../outside "$tree"/src/charts/far
-  ln -s ../charts "$tree"/src/harvest/shown
-  printf '%s\n' '#include "charts/plans/PlanRecords.h"' '#include "charts/far/Far.h"' >"$tree"/src/charts/Link.cpp
-  printf '%s\n' '#include "harvest/shown/Same.h"' >"$tree"/src/harvest/Down.cpp
-  out=$("$script" "$tree")
-  status=$?
-  if [[ $out != "$expected" ]] || ((status != 1)); then
-    echo "FAILED: the symbolic links reported (exit $status):
-$out
-expected:
-$expected"
-    failures=1
-  fi
-}
-check_links 'src/charts/Link.cpp:1: #include "charts/plans/PlanRecords.h" zeigt nach oben (charts < harvest)
-src/charts/Link.cpp:2: #include "charts/far/Far.h" führt über einen Verweis aus dem Baum'
+# The compiler's reading of a line before the directive: a byte-order mark, any blank, a backslash with
+# blanks after it still joins, a last line may end in one.
+check src/charts/Blanks.cpp $'\xef\xbb\xbf#include "harvest/PlanRecords.h"
+\f#\vinclude "harvest/PlanRecords.h"
+#inc\\ \t
+lude "harvest/PlanRecords.h"
+#include "harvest/PlanRecords.h" \\' \
+  'src/charts/Blanks.cpp:1: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Blanks.cpp:2: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Blanks.cpp:3: #include "harvest/PlanRecords.h" ist über 2 Zeilen verteilt
+src/charts/Blanks.cpp:5: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)'
+
+# Comments are taken out first: an include after or around one is ranked, one inside one is not there,
+# and a directive that a comment carries onto the next line is split.
+check src/charts/Comment.cpp '/* c */ #include "harvest/PlanRecords.h"
+/* a note
+   over lines */ #include "harvest/PlanRecords.h"
+# /* c */ include "harvest/PlanRecords.h"
+#include /* c */ "harvest/PlanRecords.h" // c
+/* #include "harvest/PlanRecords.h"
+#include "harvest/PlanRecords.h" */
+#include "charts/Same.h" /* a note
+   over lines */
+#include /* a note
+   over lines */ "harvest/PlanRecords.h"' \
+  'src/charts/Comment.cpp:1: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Comment.cpp:3: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Comment.cpp:4: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Comment.cpp:5: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Comment.cpp:10: #include   "harvest/PlanRecords.h" ist über 2 Zeilen verteilt'
+
+# What a literal holds opens no comment, and a raw string's lines hold no directive.
+check src/charts/Literal.cpp $'const char *open = "/*";
+#include "harvest/PlanRecords.h"
+const char quote = \'"\', *also = "/*";
+#include "harvest/PlanRecords.h"
+const char *escaped = "\\"/*";
+#include "harvest/PlanRecords.h"
+const int big = 1\'000, pair = \'/*\';
+#include "harvest/PlanRecords.h"
+const char *raw = R"(" /* )", *prefixed = u8R"x(" /* )x";
+#include "harvest/PlanRecords.h"
+const char *text = R"x(
+#include "harvest/PlanRecords.h"
+)x";
+#include <QtWidgets//QWidget>
+// */' \
+  'src/charts/Literal.cpp:2: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Literal.cpp:4: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Literal.cpp:6: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Literal.cpp:8: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Literal.cpp:10: #include "harvest/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Literal.cpp:14: #include <QtWidgets//QWidget> holt ein Fenster in eine Berechnung'
+
+# The check reads files of the listed endings only, so an include of any other file is refused: it could
+# carry an include past the check.
+fresh_tree
+add src/charts/Table.def '#include "harvest/PlanRecords.h"'
+add src/charts/Tables.cpp '#include "charts/Table.def"
+#include "Table.def"
+#include "charts/Same.H"
+#include "charts/Same"
+#include <QString>'
+expect "includes of other endings" 'src/charts/Tables.cpp:1: #include "charts/Table.def" nennt eine Datei einer Endung, die die Prüfung nicht liest
+src/charts/Tables.cpp:2: #include "Table.def" nennt eine Datei einer Endung, die die Prüfung nicht liest
+src/charts/Tables.cpp:3: #include "charts/Same.H" nennt eine Datei einer Endung, die die Prüfung nicht liest
+src/charts/Tables.cpp:4: #include "charts/Same" nennt eine Datei einer Endung, die die Prüfung nicht liest'
+
+# A path through a symbolic link is ranked where it leads, a bare name too; one that leads out of the tree
+# is refused. A source that is a link is read where it stands, since the build compiles it there.
+fresh_tree
+mkdir -p "$tree"/outside
+touch "$tree"/src/harvest/PlanRecords.h "$tree"/outside/Far.h
+ln -s ../harvest "$tree"/src/charts/plans
+ln -s ../../outside "$tree"/src/charts/far
+ln -s ../charts "$tree"/src/harvest/shown
+ln -s ../harvest/PlanRecords.h "$tree"/src/charts/Plans.h
+ln -s ../../outside/Far.h "$tree"/src/charts/Far.h
+ln -s ../charts/Same.h "$tree"/src/harvest/Same.h
+ln -s ../../outside/Window.cpp "$tree"/src/charts/Linked.cpp
+add src/charts/Link.cpp '#include "charts/plans/PlanRecords.h"
+#include "charts/far/Far.h"
+#include "Plans.h"
+#include "Far.h"'
+add src/harvest/Down.cpp '#include "harvest/shown/Same.h"
+#include "Same.h"'
+add outside/Window.cpp '#include "charts/windows/frmOlectra.h"'
+expect "the symbolic links" 'src/charts/Link.cpp:1: #include "charts/plans/PlanRecords.h" zeigt nach oben (charts < harvest)
+src/charts/Link.cpp:2: #include "charts/far/Far.h" führt über einen Verweis aus dem Baum
+src/charts/Link.cpp:3: #include "Plans.h" zeigt nach oben (charts < harvest)
+src/charts/Link.cpp:4: #include "Far.h" führt über einen Verweis aus dem Baum
+src/charts/Linked.cpp:1: #include "charts/windows/frmOlectra.h" holt ein Fenster in eine Berechnung'
 
 # A name without a folder that is not beside the file is found elsewhere on the include path.
 check src/charts/Elsewhere.cpp '#include "Same.h"
