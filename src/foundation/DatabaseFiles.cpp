@@ -170,27 +170,33 @@ QString tableList(const QStringList &tables)
         + QStringLiteral(" und %1 weitere").arg(tables.size() - named);
 }
 
-QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough)
+QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check)
 {
     const QFileInfo file(path);
-    // (A file another program holds cannot be checked now; waiting for it would only delay the message
-    // about that program.)
-    if (!file.isFile() || lockedByAnotherProgram(path))
+    if (!file.isFile())
         return {};
-    if (file.size() == 0)
-        return QStringLiteral("sie ist leer (0 Byte)");
+    QString damage;
     try {
-        if (const QString finding = damageOfDatabaseFile(path, thorough); !finding.isEmpty())
-            return finding;
-        Connection probe;
-        probe.setDatabasePath(path);
-        probe.open();
-        if (const QStringList missing = missingTables(kind, probe); !missing.isEmpty())
-            return QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
+        if (file.size() == 0)
+            damage = QStringLiteral("sie ist leer (0 Byte)");
+        else
+            damage = damageOfDatabaseFile(path, check);
+        if (damage.isEmpty()) {
+            Connection probe;
+            probe.setDatabasePath(path);
+            probe.open();
+            if (const QStringList missing = missingTables(kind, probe); !missing.isEmpty())
+                damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
+        }
     } catch (const RuntimeError &) {
         // Not damage: what keeps the file from being opened is told when the program opens it.
+        return {};
     }
-    return {};
+    // A file another program holds is left to it (asked only now: the system's table of locks is slow to
+    // read).
+    if (!damage.isEmpty() && lockedByAnotherProgram(path))
+        return {};
+    return damage;
 }
 
 namespace {
@@ -233,7 +239,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     const QString copy = copies.filePath(QFileInfo(path).fileName());
     if (!copies.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, journalPath(copy)))
         return {};
-    const QString damage = databaseDamage(kind, copy, true);
+    const QString damage = databaseDamage(kind, copy, DamageCheck::EveryIndex);
     if (damage.isEmpty())
         return {};
     const QString aside = asideName(journal, QStringLiteral(".fremd-"), {});
@@ -252,7 +258,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
               .arg(QDir::toNativeSeparators(aside));
 }
 
-QString renewWorkingDatabase(const QString &path)
+QString renewWorkingDatabase(const QString &path, DamageCheck check)
 {
     if (path.isEmpty())
         return {};
@@ -277,7 +283,7 @@ QString renewWorkingDatabase(const QString &path)
     }
     if (!isPlainFile(path))
         return {};
-    const QString damage = databaseDamage(DatabaseKind::Working, path);
+    const QString damage = databaseDamage(DatabaseKind::Working, path, check);
     if (damage.isEmpty())
         return {};
     // The journal goes with the file: beside the new one it would be played back into it.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <tuple>
 
 namespace {
@@ -47,8 +48,19 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
                    "Tabellen (%2).")
             .arg(shown, tableList(missing));
     }
-    // A change that is taken back at once: it needs the file and its folder (for the journal) writable.
+    // A change that is taken back at once: it needs the file and its folder (for the journal) writable. It
+    // writes nothing into the file, so its end need not wait until the journal is on the disk.
     try {
+        const qint64 synchronous
+            = connection.fetchAll(QStringLiteral("PRAGMA synchronous")).cells.at(0).integer();
+        connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        const auto restore = qScopeGuard([&] {
+            try {
+                connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+            } catch (const RuntimeError &) {
+                // (The connection is gone then.)
+            }
+        });
         Transaction unit(connection);
         connection.execute(QStringLiteral("CREATE TABLE zef_schreibprobe (x INTEGER)"));
         unit.rollback();
