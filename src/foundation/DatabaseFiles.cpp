@@ -11,8 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -114,7 +113,11 @@ QString nameIn(const QString &statement, const QString &first, const QString &se
 
 QStringList databaseTables(DatabaseKind kind)
 {
-    QStringList tables;
+    // Read once, as the statements are.
+    static std::map<DatabaseKind, QStringList> known;
+    if (const auto found = known.find(kind); found != known.end())
+        return found->second;
+    QStringList &tables = known[kind];
     for (const QString &statement : schemaStatements(kind))
         if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
             !name.isEmpty())
@@ -142,23 +145,42 @@ QStringList createMissingDatabases(const QString &folder)
     return written;
 }
 
+namespace {
+
+// A name as the engine compares the names of its schema: blind to the case of ASCII letters only.
+QString schemaNameKey(QString name)
+{
+    for (QChar &c : name)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return name;
+}
+
+// The tables of the kind's schema that are not among the names given, in the schema's order.
+QStringList missingAmong(DatabaseKind kind, const QStringList &present)
+{
+    QSet<QString> found;
+    for (const QString &name : present)
+        found.insert(schemaNameKey(name));
+    QStringList missing;
+    for (const QString &table : databaseTables(kind))
+        if (!found.contains(schemaNameKey(table)))
+            missing.append(table);
+    return missing;
+}
+
+} // namespace
+
 QStringList missingTables(DatabaseKind kind, Connection &connection)
 {
-    // One read of the file's schema for all tables (names compared as the engine compares them, blind to
-    // the case of ASCII letters).
-    QJsonArray expected;
-    for (const QString &table : databaseTables(kind))
-        expected.append(table);
-    QStringList missing;
-    for (const SqlValue &table :
+    // One read of the file's schema for all tables.
+    QStringList present;
+    for (const SqlValue &name :
          connection
-             .fetchAll(QStringLiteral("SELECT value FROM json_each(?) AS t WHERE NOT EXISTS (SELECT 1 FROM "
-                                      "main.sqlite_master WHERE type IN ('table', 'view') AND name = t.value "
-                                      "COLLATE NOCASE) ORDER BY key"),
-                       {QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact))})
+             .fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"))
              .cells)
-        missing.append(table.text());
-    return missing;
+        present.append(name.text());
+    return missingAmong(kind, present);
 }
 
 QString tableList(const QStringList &tables)
@@ -177,17 +199,14 @@ QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check
         return {};
     QString damage;
     try {
+        QStringList tables;
         if (file.size() == 0)
             damage = QStringLiteral("sie ist leer (0 Byte)");
         else
-            damage = damageOfDatabaseFile(path, check);
-        if (damage.isEmpty()) {
-            Connection probe;
-            probe.setDatabasePath(path);
-            probe.open();
-            if (const QStringList missing = missingTables(kind, probe); !missing.isEmpty())
+            damage = damageOfDatabaseFile(path, check, &tables);
+        if (damage.isEmpty())
+            if (const QStringList missing = missingAmong(kind, tables); !missing.isEmpty())
                 damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
-        }
     } catch (const RuntimeError &) {
         // Not damage: what keeps the file from being opened is told when the program opens it.
         return {};

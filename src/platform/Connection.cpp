@@ -763,48 +763,60 @@ void createDatabaseFile(const QString &path, const QString &script)
 
 namespace {
 
+// The names of the tables and views of the open database, and whether each is a table: the engine's
+// result code.
+int schemaTables(sqlite3 *db, QStringList &names, std::vector<bool> &isTable)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT type = 'table', name FROM main.sqlite_master WHERE type IN ('table', 'view')", -1, &stmt,
+        nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        isTable.push_back(sqlite3_column_int(stmt, 0) != 0);
+        names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // The frame of the open database file (see DamageCheck::Frame): what is found damaged, empty when nothing
 // is. `rc` is the engine's result code of a read that failed; the finding is then the engine's message, and
 // the table it was reading. (Reading the schema the engine compares the page count of the file's header
 // with the file's size.)
-QString damageOfFrame(sqlite3 *db, int &rc)
+QString damageOfFrame(sqlite3 *db, const QStringList &names, const std::vector<bool> &isTable, int &rc)
 {
-    QStringList tables;
-    sqlite3_stmt *stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND rootpage > 0",
-                            -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        tables.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        return {};
-    rc = SQLITE_OK;
     // Each table's first rows: the pages from its first page down to its first leaf.
-    for (const QString &table : std::as_const(tables)) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!isTable[std::size_t(i)])
+            continue;
         const QByteArray sql
-            = (QLatin1String("SELECT 1 FROM main.") + quotedSqlName(table) + QLatin1String(" LIMIT 1"))
+            = (QLatin1String("SELECT 1 FROM main.") + quotedSqlName(names[i]) + QLatin1String(" LIMIT 1"))
                   .toUtf8();
         if ((rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK)
             return QStringLiteral("die Tabelle „%1“ lässt sich nicht lesen: %2")
-                .arg(table, QString::fromUtf8(sqlite3_errmsg(db)));
+                .arg(names[i], QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return {};
 }
 
 } // namespace
 
-QString damageOfDatabaseFile(const QString &path, DamageCheck check)
+QString damageOfDatabaseFile(const QString &path, DamageCheck check, QStringList *tables)
 {
     sqlite3 *db = nullptr;
     QString finding;
+    QStringList names;
+    std::vector<bool> isTable;
     int rc = openFile(path, false, db);
     if (rc == SQLITE_OK) {
         // A check that waits would only hold up the message about the program holding the file.
         sqlite3_busy_timeout(db, 0);
+        rc = schemaTables(db, names, isTable);
+    }
+    if (rc == SQLITE_OK) {
         if (check == DamageCheck::Frame) {
-            finding = damageOfFrame(db, rc);
+            finding = damageOfFrame(db, names, isTable, rc);
         } else {
             // (The check compares the indexes in the order of their collation.)
             registerSqlExtensions(db);
@@ -828,5 +840,9 @@ QString damageOfDatabaseFile(const QString &path, DamageCheck check)
             finding = QString::fromUtf8(sqlite3_errmsg(db));
     }
     sqlite3_close(db);
-    return finding == QLatin1String("ok") ? QString() : finding;
+    if (finding == QLatin1String("ok"))
+        finding.clear();
+    if (tables && finding.isEmpty())
+        *tables = names;
+    return finding;
 }

@@ -266,7 +266,9 @@ enum class DamageCheck { Frame, EveryPage, EveryIndex };
 // Opening the file plays a journal of an unfinished unit back, as any opening does. Another program's
 // lock is not waited for. Raises when the file cannot be checked for another reason (missing, locked,
 // unreadable).
-QString damageOfDatabaseFile(const QString &path, DamageCheck check = DamageCheck::Frame);
+// `tables`, when given, receives the names of the file's tables and views when it is found whole.
+QString damageOfDatabaseFile(const QString &path, DamageCheck check = DamageCheck::Frame,
+                             QStringList *tables = nullptr);
 
 // A name of the schema (table, index, column) as SQL text: in double quotes, a quote in it doubled.
 QString quotedSqlName(QString name);
