@@ -567,7 +567,11 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
 ComboBox::ComboBox(QWidget *parent, bool editable)
     : QComboBox(parent)
 {
+    // Made editable as if sized already: its owner places it right after, and the size it would first take
+    // by itself (measured in its font) is thrown away. A combo box never placed is still sized when shown.
+    setAttribute(Qt::WA_Resized);
     setEditable(editable);
+    setAttribute(Qt::WA_Resized, false);
     setInsertPolicy(QComboBox::NoInsert);
     if (editable) {
         setCompleter(nullptr);
