@@ -524,7 +524,9 @@ Frame::Frame(const QString &caption, const QFont &captionFont, QWidget *parent)
 
 bool Frame::event(QEvent *event)
 {
-    if (event->type() == QEvent::ChildPolished) {
+    // Handed on as each control is added, before it holds controls of its own: handed on later (at its
+    // polish), the font would reach every control inside it once more.
+    if (event->type() == QEvent::ChildAdded) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
         if (child && !child->testAttribute(Qt::WA_SetFont))
             child->setFont(m_contentFont);
