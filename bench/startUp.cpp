@@ -1,13 +1,20 @@
 // The program's start, from the process's start to the first frame of its main window on the screen (the
-// splash inside it), against an empty Qt window of the same size (bench/support/EmptyQtWindow.cpp): each a
-// process of its own, timed in turns by this program. The first frame is the first "Flushing" that Qt's
-// log of the widgets' painting (qt.widgets.painting) writes; both processes write that log, the program
-// about a hundred lines of it before its first frame (about a millisecond), the empty window a few. The
-// program starts on a program folder with the databases as the build writes them (the demo fields).
-// The ratio is reported, not enforced: the README says where the time goes.
+// splash inside it), against two floors of the same size (bench/support/EmptyQtWindow.cpp): an empty Qt
+// window, and the same window with a menu bar, a tool bar and a line of text, which pays Qt and the system
+// what any such window pays before its first frame (the fonts read, the menu bar offered to the desktop, the
+// tool bar painted). Each a process of its own, timed in turns by this program. The first frame is the first
+// "Flushing" that Qt's log of the widgets' painting (qt.widgets.painting) writes; every process writes that
+// log, the program about a hundred lines of it before its first frame (about a millisecond).
+//
+// The program starts on two program folders: the databases as the build writes them (the demo fields, an
+// empty working database), and the same with the large invented field opened into the working database,
+// whose start checks the working database as quickly (a few pages per table).
 //
 //     QT_QPA_PLATFORM=xcb ./build/bench/bench_startUp      (offscreen when QT_QPA_PLATFORM is not set)
 #include "support/BenchSupport.h"
+
+#include "database/ModdbManag.h"
+#include "foundation/DataEnv1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,11 +26,22 @@
 
 namespace {
 
-// The start at most this much above the empty window's (reported, not enforced).
-constexpr double startFigure = 1.2;
+// The goals: the start against each floor (on a display of the X window system, and without one), and the
+// start with the large field against the start with an empty working database.
+struct Goals
+{
+    double againstEmpty;
+    double againstFurnished;
+};
+constexpr Goals xcbGoals {2.0, 1.5};
+constexpr Goals offscreenGoals {4.5, 2.4};
+constexpr double largeFieldGoal = 1.2;
+// A start takes tens of milliseconds, on which the noise of a shared machine weighs more than on the other
+// benches' steps: eleven rounds after the warm-up, not five.
+constexpr int rounds = 11;
 
 // Milliseconds from starting the program to its first frame.
-double msToFirstFrame(const QString &program, const QString &folder)
+double msToFirstFrame(const QString &program, const QStringList &arguments, const QString &folder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,7 +54,7 @@ double msToFirstFrame(const QString &program, const QString &folder)
     process.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     double ms = -1.0;
     while (ms < 0.0 && process.waitForReadyRead(10000))
         while (process.canReadLine())
@@ -51,36 +69,68 @@ double msToFirstFrame(const QString &program, const QString &folder)
     return ms;
 }
 
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    bench::ConsoleDialogs dialogs;
+    setDialogService(&dialogs);
     QTemporaryDir folder;
     bench::makeProgramFolder(folder.path());
-    bench::Report report(QStringLiteral("Programmstart bis zum ersten Bild des Hauptfensters (%1)")
-                             .arg(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-                                      ? QStringLiteral("offscreen")
-                                      : qEnvironmentVariable("QT_QPA_PLATFORM")));
-    // In turns, as the other benches time a step and its floor: one warm-up of each, then five rounds.
-    std::vector<double> program;
-    std::vector<double> empty;
-    for (int round = 0; round <= bench::timedRuns; ++round) {
-        const double p = msToFirstFrame(QStringLiteral(ZEF_PROGRAM), folder.path());
-        const double e = msToFirstFrame(QStringLiteral(ZEF_EMPTY_WINDOW), folder.path());
-        if (round > 0) {
-            program.push_back(p);
-            empty.push_back(e);
-        }
-    }
-    const auto median = [](std::vector<double> runs) {
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
+    bench::LargeFieldFolder large(true);
+    if (!TransferdbZEFToTZEF(large.key()))
+        throw std::runtime_error("Das große Feld lässt sich nicht öffnen.");
+    // The started programs hold the databases, this one none.
+    resetDataEnvironment();
+
+    const QString platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        ? QStringLiteral("offscreen")
+        : qEnvironmentVariable("QT_QPA_PLATFORM");
+    const Goals goals = platform == QLatin1String("xcb") ? xcbGoals : offscreenGoals;
+    bench::Report report(
+        QStringLiteral("Programmstart bis zum ersten Bild des Hauptfensters (%1)").arg(platform), rounds);
+    // In turns, as the other benches time a step and its floor: one warm-up of each, then the rounds. Each
+    // round starts with the next of the four, so that none always follows the end of the same one (a window
+    // system still clears away a process's windows when the next one starts).
+    const QString zef = QStringLiteral(ZEF_PROGRAM);
+    const QString window = QStringLiteral(ZEF_EMPTY_WINDOW);
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+        QString folder;
+        std::vector<double> ms;
     };
-    const double floor = median(empty);
-    report.addFigure(QStringLiteral("Start von zef bis zum ersten Bild"), median(program),
-                     startFigure * floor, floor);
-    report.note(
-        QStringLiteral("Referenz: ein leeres Qt-Fenster derselben Größe; Vorgabe: %1-fach").arg(startFigure));
+    std::vector<Start> starts = {
+        {zef, {}, folder.path(), {}},
+        {zef, {}, large.path(), {}},
+        {window, {}, folder.path(), {}},
+        {window, {QStringLiteral("--ausgestattet")}, folder.path(), {}},
+    };
+    for (int round = 0; round <= rounds; ++round)
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            Start &start = starts[(std::size_t(round) + i) % starts.size()];
+            const double ms = msToFirstFrame(start.program, start.arguments, start.folder);
+            if (round > 0)
+                start.ms.push_back(ms);
+        }
+    const double program = median(starts[0].ms);
+    const double programLarge = median(starts[1].ms);
+    const double empty = median(starts[2].ms);
+    const double furnished = median(starts[3].ms);
+    report.add(QStringLiteral("Start gegen ein leeres Qt-Fenster"), program, empty, goals.againstEmpty);
+    report.add(QStringLiteral("Start gegen ein Fenster mit Menüs und Text"), program, furnished,
+               goals.againstFurnished);
+    report.add(QStringLiteral("Start mit dem großen Feld in der Arbeitsdatenbank"), programLarge, program,
+               largeFieldGoal);
+    report.note(QStringLiteral("Referenzen: ein leeres Qt-Fenster derselben Größe, dasselbe mit Menüleiste, "
+                               "Werkzeugleiste und einer Zeile Text; der Start mit leerer Arbeitsdatenbank"));
     return report.exitCode();
 }

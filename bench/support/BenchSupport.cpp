@@ -258,10 +258,10 @@ Timed ReferenceInsert::asFloor()
 
 // ---------------------------------------------------------------------------------------------
 
-Report::Report(const QString &title)
+Report::Report(const QString &title, int runs)
 {
     std::printf("%s\nKerne: %u   Median aus %d Läufen nach einem Aufwärmlauf, Zeiten in ms\n\n",
-                qPrintable(title), std::thread::hardware_concurrency(), timedRuns);
+                qPrintable(title), std::thread::hardware_concurrency(), runs);
     std::printf("%-48s %10s %10s %8s %6s  %s\n", "Schritt", "ms", "Referenz", "Faktor", "Ziel", "Ergebnis");
 }
 

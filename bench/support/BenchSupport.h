@@ -105,7 +105,8 @@ private:
 class Report
 {
 public:
-    explicit Report(const QString &title);
+    // `runs`: of how many runs each step's median is.
+    explicit Report(const QString &title, int runs = timedRuns);
     // A step against its reference.
     void add(const QString &step, double ms, double referenceMs, double goal);
     // A step with a figure only (met or missed, no gate).

@@ -315,7 +315,7 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         // file itself (gone, or damaged, as a journal from elsewhere leaves it): then it is made again.
         QString renewed;
         try {
-            renewed = renewWorkingDatabase(DataEnv1.ConndbtZEF.databasePath());
+            renewed = renewWorkingDatabase(DataEnv1.ConndbtZEF.databasePath(), DamageCheck::EveryPage);
         } catch (const RuntimeError &e) {
             renewed = e.description();
         }

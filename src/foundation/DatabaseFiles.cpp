@@ -11,8 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -114,7 +113,11 @@ QString nameIn(const QString &statement, const QString &first, const QString &se
 
 QStringList databaseTables(DatabaseKind kind)
 {
-    QStringList tables;
+    // Read once, as the statements are.
+    static std::map<DatabaseKind, QStringList> known;
+    if (const auto found = known.find(kind); found != known.end())
+        return found->second;
+    QStringList &tables = known[kind];
     for (const QString &statement : schemaStatements(kind))
         if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
             !name.isEmpty())
@@ -142,23 +145,42 @@ QStringList createMissingDatabases(const QString &folder)
     return written;
 }
 
+namespace {
+
+// A name as the engine compares the names of its schema: blind to the case of ASCII letters only.
+QString schemaNameKey(QString name)
+{
+    for (QChar &c : name)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return name;
+}
+
+// The tables of the kind's schema that are not among the names given, in the schema's order.
+QStringList missingAmong(DatabaseKind kind, const QStringList &present)
+{
+    QSet<QString> found;
+    for (const QString &name : present)
+        found.insert(schemaNameKey(name));
+    QStringList missing;
+    for (const QString &table : databaseTables(kind))
+        if (!found.contains(schemaNameKey(table)))
+            missing.append(table);
+    return missing;
+}
+
+} // namespace
+
 QStringList missingTables(DatabaseKind kind, Connection &connection)
 {
-    // One read of the file's schema for all tables (names compared as the engine compares them, blind to
-    // the case of ASCII letters).
-    QJsonArray expected;
-    for (const QString &table : databaseTables(kind))
-        expected.append(table);
-    QStringList missing;
-    for (const SqlValue &table :
+    // One read of the file's schema for all tables.
+    QStringList present;
+    for (const SqlValue &name :
          connection
-             .fetchAll(QStringLiteral("SELECT value FROM json_each(?) AS t WHERE NOT EXISTS (SELECT 1 FROM "
-                                      "main.sqlite_master WHERE type IN ('table', 'view') AND name = t.value "
-                                      "COLLATE NOCASE) ORDER BY key"),
-                       {QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact))})
+             .fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"))
              .cells)
-        missing.append(table.text());
-    return missing;
+        present.append(name.text());
+    return missingAmong(kind, present);
 }
 
 QString tableList(const QStringList &tables)
@@ -170,27 +192,30 @@ QString tableList(const QStringList &tables)
         + QStringLiteral(" und %1 weitere").arg(tables.size() - named);
 }
 
-QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough)
+QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check)
 {
     const QFileInfo file(path);
-    // (A file another program holds cannot be checked now; waiting for it would only delay the message
-    // about that program.)
-    if (!file.isFile() || lockedByAnotherProgram(path))
+    if (!file.isFile())
         return {};
-    if (file.size() == 0)
-        return QStringLiteral("sie ist leer (0 Byte)");
+    QString damage;
     try {
-        if (const QString finding = damageOfDatabaseFile(path, thorough); !finding.isEmpty())
-            return finding;
-        Connection probe;
-        probe.setDatabasePath(path);
-        probe.open();
-        if (const QStringList missing = missingTables(kind, probe); !missing.isEmpty())
-            return QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
+        QStringList tables;
+        if (file.size() == 0)
+            damage = QStringLiteral("sie ist leer (0 Byte)");
+        else
+            damage = damageOfDatabaseFile(path, check, &tables);
+        if (damage.isEmpty())
+            if (const QStringList missing = missingAmong(kind, tables); !missing.isEmpty())
+                damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
     } catch (const RuntimeError &) {
         // Not damage: what keeps the file from being opened is told when the program opens it.
+        return {};
     }
-    return {};
+    // A file another program holds is left to it (asked only now: the system's table of locks is slow to
+    // read).
+    if (!damage.isEmpty() && lockedByAnotherProgram(path))
+        return {};
+    return damage;
 }
 
 namespace {
@@ -233,7 +258,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     const QString copy = copies.filePath(QFileInfo(path).fileName());
     if (!copies.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, journalPath(copy)))
         return {};
-    const QString damage = databaseDamage(kind, copy, true);
+    const QString damage = databaseDamage(kind, copy, DamageCheck::EveryIndex);
     if (damage.isEmpty())
         return {};
     const QString aside = asideName(journal, QStringLiteral(".fremd-"), {});
@@ -252,7 +277,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
               .arg(QDir::toNativeSeparators(aside));
 }
 
-QString renewWorkingDatabase(const QString &path)
+QString renewWorkingDatabase(const QString &path, DamageCheck check)
 {
     if (path.isEmpty())
         return {};
@@ -277,7 +302,7 @@ QString renewWorkingDatabase(const QString &path)
     }
     if (!isPlainFile(path))
         return {};
-    const QString damage = databaseDamage(DatabaseKind::Working, path);
+    const QString damage = databaseDamage(DatabaseKind::Working, path, check);
     if (damage.isEmpty())
         return {};
     // The journal goes with the file: beside the new one it would be played back into it.

@@ -4,11 +4,11 @@
 // into the program): the project, working and company-inventory databases of the program folder,
 // and a stand-in for the department's plot database. And what the start checks of the files: a
 // journal beside one that is not its own, a working database that is missing or damaged.
+#include "platform/Connection.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-class Connection;
 
 enum class DatabaseKind { Project, Working, Inventory, Department };
 
@@ -29,9 +29,10 @@ QString tableList(const QStringList &tables);
 
 // Why the database file at `path` cannot serve as the program's database of that kind because it is
 // damaged, as the user is told ("sie ist leer (0 Byte)", "es fehlen Tabellen des Programms (...)", the
-// engine's finding); empty when it is sound, and when it cannot be checked for another reason (missing,
-// no file, locked, unreadable), which opening it tells. A thorough check also compares every index.
-QString databaseDamage(DatabaseKind kind, const QString &path, bool thorough = false);
+// check's finding); empty when it is sound, when another program holds it, and when it cannot be checked
+// for another reason (missing, no file, locked, unreadable), which opening it tells. `check` says how
+// much of the file is read (see DamageCheck).
+QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check = DamageCheck::Frame);
 
 // A rollback journal beside the database file that a unit of this program left unfinished (a kill, a
 // power cut) is played back at the next opening, which restores the file as it was before the unit. One
@@ -44,10 +45,11 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
 
 // The working database holds only a copy of the open field and its results, made again by every opening
 // of a field: when the file at `path` is missing, or is damaged, it is made again empty, the damaged one
-// (with its journal) kept beside it as dbtZEF.beschaedigt-<time>.sqlite. Returns what the user is told;
-// empty when the file was sound or is something this does not touch (a folder, a link, one that cannot be
-// checked). Raises when the damaged file cannot be set aside or the new one not be written.
-QString renewWorkingDatabase(const QString &path);
+// (with its journal) kept beside it as dbtZEF.beschaedigt-<time>.sqlite. The start checks the file's
+// frame, an opening of a field that failed every page. Returns what the user is told; empty when the file
+// was sound or is something this does not touch (a folder, a link, one that cannot be checked). Raises
+// when the damaged file cannot be set aside or the new one not be written.
+QString renewWorkingDatabase(const QString &path, DamageCheck check = DamageCheck::Frame);
 
 // The indexes the schema gives the tables of a database of that kind, each in the form the schema leaves
 // it (an index the schema drops and creates again counts in its last form): its name and the statement

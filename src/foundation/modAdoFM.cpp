@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <tuple>
 
 namespace {
@@ -47,10 +48,24 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
                    "Tabellen (%2).")
             .arg(shown, tableList(missing));
     }
-    // A change that is taken back at once: it needs the file and its folder (for the journal) writable.
+    // A change that is taken back at once: it needs the file and its folder (for the journal) writable. It
+    // writes nothing into the file, so its end need not wait until the journal is on the disk, and it
+    // leaves the schema alone, which the engine would read again after the change was taken back.
     try {
+        const qint64 synchronous
+            = connection.fetchAll(QStringLiteral("PRAGMA synchronous")).cells.at(0).integer();
+        connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        const auto restore = qScopeGuard([&] {
+            try {
+                connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+            } catch (const RuntimeError &) {
+                // (The connection is gone then.)
+            }
+        });
         Transaction unit(connection);
-        connection.execute(QStringLiteral("CREATE TABLE zef_schreibprobe (x INTEGER)"));
+        const qint64 version
+            = connection.fetchAll(QStringLiteral("PRAGMA user_version")).cells.at(0).integer();
+        connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
         unit.rollback();
     } catch (const RuntimeError &e) {
         QString reason = journalProblem(path);

@@ -22,7 +22,7 @@ FrmHtgrund::FrmHtgrund(QMdiArea *area)
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(backgroundPicture());
+    Image2->setPixmap(backgroundPicture(size()));
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image2->setGeometry(rect());
 

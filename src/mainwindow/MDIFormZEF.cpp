@@ -286,6 +286,10 @@ void MDIFormZEF::buildSettingsPanel()
     // margin below); the column keeps the designed room beside it for the scroll bar.
     setTwipsSize(panel, 4215, 11895 + 120, true);
     panel->installEventFilter(this);
+    // The column gets the panel while it is still empty: a scroll area asks its content for its least size
+    // when it gets it, which for the whole panel measures every caption. So they are measured when the
+    // panel is first laid out, once it is shown (it stays hidden until a field is opened).
+    PicEinstellen->setWidget(panel);
 
     FrmeGdEinstellung = makeFrame(panel, QStringLiteral("FrmeGdEinstellung"),
                                   QStringLiteral("Grundeinstellung"), 120, 0, 3975, 3975);
@@ -355,7 +359,6 @@ void MDIFormZEF::buildSettingsPanel()
         runUserEvent(QStringLiteral("CommAbbrechen_Click"), [this] { CommAbbrechen_Click(); });
     });
 
-    PicEinstellen->setWidget(panel);
     fitSettingsColumn();
 }
 

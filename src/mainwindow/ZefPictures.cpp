@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 namespace {
@@ -194,15 +195,22 @@ QPixmap toolbarPicture(int index)
     return pixmap;
 }
 
-QPixmap backgroundPicture()
+QPixmap backgroundPicture(const QSize &shown)
 {
-    QPixmap pixmap(343, 338);
+    // The window shows it at every start and whenever nothing else is open; it is drawn no larger than
+    // shown (what lies beyond is not drawn).
+    const QSize size = shown.boundedTo(QSize(343, 338)).expandedTo(QSize(1, 1));
+    const QString key = QStringLiteral("zef-hintergrund-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 338);
     sky.setColorAt(0.0, QColor(150, 190, 225));
     sky.setColorAt(0.7, QColor(215, 230, 240));
-    p.fillRect(pixmap.rect(), sky);
+    p.fillRect(QRect(0, 0, 343, 338), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 130, 70));
     p.drawRect(QRectF(0, 270, 343, 68));
@@ -228,5 +236,7 @@ QPixmap backgroundPicture()
     }
     p.setBrush(QColor(70, 110, 55));
     p.drawRect(QRectF(0, 288, 343, 50));
+    p.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

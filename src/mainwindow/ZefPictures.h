@@ -12,5 +12,6 @@ QPixmap zefProgramPixmap(int size);
 // Picture 1 to 12 of the tool bar's image list, 16 x 16 pixels (picture 6 is drawn but not used).
 QPixmap toolbarPicture(int index);
 
-// The picture of the background window: a selection forest of trees of every size, 343 x 338 pixels.
-QPixmap backgroundPicture();
+// The picture of the background window: a selection forest of trees of every size, 343 x 338 pixels, of
+// which the part `shown` (from its top left corner) is drawn, once for the program's run.
+QPixmap backgroundPicture(const QSize &shown);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -760,21 +761,73 @@ void createDatabaseFile(const QString &path, const QString &script)
     }
 }
 
-QString damageOfDatabaseFile(const QString &path, bool thorough)
+namespace {
+
+// The names of the tables and views of the open database, and whether each is a table: the engine's
+// result code.
+int schemaTables(sqlite3 *db, QStringList &names, std::vector<bool> &isTable)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT type = 'table', name FROM main.sqlite_master WHERE type IN ('table', 'view')", -1, &stmt,
+        nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        isTable.push_back(sqlite3_column_int(stmt, 0) != 0);
+        names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The frame of the open database file (see DamageCheck::Frame): what is found damaged, empty when nothing
+// is. `rc` is the engine's result code of a read that failed; the finding is then the engine's message, and
+// the table it was reading. (Reading the schema the engine compares the page count of the file's header
+// with the file's size.)
+QString damageOfFrame(sqlite3 *db, const QStringList &names, const std::vector<bool> &isTable, int &rc)
+{
+    // Each table's first rows: the pages from its first page down to its first leaf.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!isTable[std::size_t(i)])
+            continue;
+        const QByteArray sql
+            = (QLatin1String("SELECT 1 FROM main.") + quotedSqlName(names[i]) + QLatin1String(" LIMIT 1"))
+                  .toUtf8();
+        if ((rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return QStringLiteral("die Tabelle „%1“ lässt sich nicht lesen: %2")
+                .arg(names[i], QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    return {};
+}
+
+} // namespace
+
+QString damageOfDatabaseFile(const QString &path, DamageCheck check, QStringList *tables)
 {
     sqlite3 *db = nullptr;
     QString finding;
+    QStringList names;
+    std::vector<bool> isTable;
     int rc = openFile(path, false, db);
     if (rc == SQLITE_OK) {
-        // (The check compares the indexes in the order of their collation.)
-        registerSqlExtensions(db);
-        rc = sqlite3_exec(
-            db, thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)",
-            [](void *text, int, char **values, char **) {
-                *static_cast<QString *>(text) = QString::fromUtf8(values[0] ? values[0] : "");
-                return 0;
-            },
-            &finding, nullptr);
+        // A check that waits would only hold up the message about the program holding the file.
+        sqlite3_busy_timeout(db, 0);
+        rc = schemaTables(db, names, isTable);
+    }
+    if (rc == SQLITE_OK) {
+        if (check == DamageCheck::Frame) {
+            finding = damageOfFrame(db, names, isTable, rc);
+        } else {
+            // (The check compares the indexes in the order of their collation.)
+            registerSqlExtensions(db);
+            rc = sqlite3_exec(
+                db, check == DamageCheck::EveryIndex ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)",
+                [](void *text, int, char **values, char **) {
+                    *static_cast<QString *>(text) = QString::fromUtf8(values[0] ? values[0] : "");
+                    return 0;
+                },
+                &finding, nullptr);
+        }
     }
     const int primary = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
     if (rc != SQLITE_OK) {
@@ -783,8 +836,13 @@ QString damageOfDatabaseFile(const QString &path, bool thorough)
             sqlite3_close(db);
             throw error;
         }
-        finding = QString::fromUtf8(sqlite3_errmsg(db));
+        if (finding.isEmpty())
+            finding = QString::fromUtf8(sqlite3_errmsg(db));
     }
     sqlite3_close(db);
-    return finding == QLatin1String("ok") ? QString() : finding;
+    if (finding == QLatin1String("ok"))
+        finding.clear();
+    if (tables && finding.isEmpty())
+        *tables = names;
+    return finding;
 }

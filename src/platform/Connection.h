@@ -252,12 +252,23 @@ private:
     State m_state = State::Open;
 };
 
-// What the engine finds damaged in the database file at `path`, in its words ("file is not a database",
-// "database disk image is malformed", the first finding of its check of the file's structure); empty when
-// it finds the file whole. A thorough check also compares every index with its table. Opening the file
-// plays a journal of an unfinished unit back, as any opening does. Raises when the file cannot be checked
-// for another reason (missing, locked, unreadable).
-QString damageOfDatabaseFile(const QString &path, bool thorough = false);
+// How much of a database file its check reads. The frame reads a few pages per table, however large the
+// file: the schema (where the engine also compares the page count of the file's header with its size, which
+// finds a file cut short, as a journal of another database played back leaves it) and each table's first
+// rows. Every page reads the whole file (the engine's quick check); every index also compares each index
+// with its table (the engine's integrity check).
+enum class DamageCheck { Frame, EveryPage, EveryIndex };
+
+// What the check finds damaged in the database file at `path`: the engine's words where it finds it
+// ("file is not a database", "database disk image is malformed", the first finding of its check), with
+// the table the frame could not read ("die Tabelle „Feld“ lässt sich nicht lesen: ..."); empty when it
+// finds the file whole.
+// Opening the file plays a journal of an unfinished unit back, as any opening does. Another program's
+// lock is not waited for. Raises when the file cannot be checked for another reason (missing, locked,
+// unreadable).
+// `tables`, when given, receives the names of the file's tables and views when it is found whole.
+QString damageOfDatabaseFile(const QString &path, DamageCheck check = DamageCheck::Frame,
+                             QStringList *tables = nullptr);
 
 // A name of the schema (table, index, column) as SQL text: in double quotes, a quote in it doubled.
 QString quotedSqlName(QString name);

@@ -97,6 +97,11 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
         number = dbErr::NotADatabase;
         text = QStringLiteral("Die Datei ist keine gültige Datenbank (%1).").arg(engine);
         break;
+    case SQLITE_CORRUPT:
+        // Damage that the start's check of the file does not read (it reads a few pages of each table).
+        number = dbErr::DiskError;
+        text = QStringLiteral("Die Datenbank ist beschädigt (%1).").arg(engine);
+        break;
     case SQLITE_CANTOPEN:
         number = dbErr::FileNotFound;
         text = QStringLiteral("Die Datenbank kann nicht geöffnet werden (%1).").arg(engine);

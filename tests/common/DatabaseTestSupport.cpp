@@ -80,6 +80,25 @@ void lockWorkingDatabaseForOneOpening()
     });
 }
 
+int rootPage(const QString &path, const QString &name)
+{
+    Connection c;
+    c.setDatabasePath(path);
+    c.open();
+    const int page
+        = intScalar(c, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name});
+    EXPECT_GT(page, 1) << name.toStdString();
+    return page;
+}
+
+void overwritePage(const QString &path, int page)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.seek(qint64(page - 1) * 4096));
+    ASSERT_EQ(file.write(QByteArray(4096, char(0xff))), 4096);
+}
+
 ExclusiveLock::ExclusiveLock(const QString &path)
 {
     EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);

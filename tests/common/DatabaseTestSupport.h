@@ -45,6 +45,12 @@ protected:
     Connection work {QStringLiteral("work")};
 };
 
+// The page (counted from 1) on which the table or index of the database file begins, read by a connection
+// of the test's own.
+int rootPage(const QString &path, const QString &name);
+// Fills the page (of the database's 4096 bytes, counted from 1) with what no database page holds.
+void overwritePage(const QString &path, int page);
+
 // Another program holds the working database locked when the program next opens it, and lets go right
 // after: that opening fails as a lock makes it fail (error 3218 naming the file), at once instead of after
 // the engine's wait. The working connection is closed first, so that the next read opens it.

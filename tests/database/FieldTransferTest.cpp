@@ -443,33 +443,58 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
     }
 }
 
-// A working database damaged while the program runs (a journal from elsewhere played back, the file cut):
-// the opening of a field fails, and the message does not call the working database unchanged: it is made
-// again, and the field opens at the next try.
+// A working database damaged while the program runs: a journal from elsewhere played back cut the file, or a
+// page deep inside it was spoilt, which the start's check of the file does not read (it reads a few pages
+// of each table). The opening of a field fails, the error names the file as damaged, and the message does
+// not call the working database unchanged: it is made again, and the field opens at the next try.
 TEST_F(FieldTransfer, AWorkingDatabaseDamagedInTheRunIsMadeAgainWhenAnOpeningFails)
 {
     const QString path = folder.file(dbtZEFFileName);
-    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
-    working.close();
-    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 2 * 4096), 0);
-    scriptedDialogs().answerError(Trap::Leave);
-    scriptedDialogs().answerMsgBox(vbOK);
-    EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
-    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*.sqlite")});
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(folder.file(kept[0])).size(), 2 * 4096);
-    const QString told = scriptedDialogs().msgBoxes().back().prompt;
-    EXPECT_TRUE(
-        told.startsWith(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen "
-                                       "werden. Die Arbeitsdatenbank '%2' ist beschädigt (")
-                            .arg(departmentKey, path)))
-        << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("unverändert")));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> spoil;
+        bool startFindsIt;
+    };
+    const Case cases[] = {
+        {"cut", [&] { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 2 * 4096), 0); }, true},
+        {"an index's page",
+         [&] { overwritePage(path, rootPage(path, QStringLiteral("Baum_KeyFeld_KeyBNr"))); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*")}))
+            QFile::remove(folder.file(name));
+        ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+        working.close();
+        c.spoil();
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_EQ(databaseDamage(DatabaseKind::Working, path).isEmpty(), !c.startFindsIt);
+        const std::size_t errors = scriptedDialogs().errors().size();
+        scriptedDialogs().answerError(Trap::Leave);
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+        const QString error = scriptedDialogs().errors().back().description;
+        EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("Die Datenbank ist beschädigt (")))
+            << error.toStdString();
+        const QStringList kept
+            = QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*.sqlite")});
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(QFileInfo(folder.file(kept[0])).size(), size);
+        const QString told = scriptedDialogs().msgBoxes().back().prompt;
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen "
+                                           "werden. Die Arbeitsdatenbank '%2' ist beschädigt (")
+                                .arg(departmentKey, path)))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("unverändert")));
 
-    EXPECT_TRUE(TransferdbZEFToTZEF(departmentKey));
-    working.open();
-    expectWorkingHolds(departmentKey);
-    EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+        EXPECT_TRUE(TransferdbZEFToTZEF(departmentKey));
+        working.open();
+        expectWorkingHolds(departmentKey);
+        EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+    }
 }
 
 TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)

@@ -59,6 +59,15 @@ void dieInAUnit(const QString &path, const char *sql)
     ASSERT_EQ(contentOf(journalPath(path)).left(8), journalMagic) << "the unit's journal is there";
 }
 
+// Runs the SQL on the database file, as another program would.
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 const char *const manyRows
     = "CREATE TABLE viel (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
       "FROM r WHERE i < 400) INSERT INTO viel SELECT randomblob(1000) FROM r";
@@ -108,7 +117,7 @@ TEST_F(DatabaseStart, AJournalOfAUnitThatDiedIsPlayedBackAndNothingIsSaid)
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
     resetDataEnvironment();
     EXPECT_EQ(fields(dbtZEFFileName), QStringList {QStringLiteral("'Bergwald'")});
-    EXPECT_EQ(damageOfDatabaseFile(file(dbtZEFFileName), true), QString());
+    EXPECT_EQ(damageOfDatabaseFile(file(dbtZEFFileName), DamageCheck::EveryIndex), QString());
     EXPECT_FALSE(filesBeside().join(u' ').contains(QStringLiteral("fremd")));
 }
 
@@ -204,10 +213,21 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
          QStringLiteral("file is not a database")},
         {"zero bytes", [](const QString &path) { writeFile(path, {}); },
          QStringLiteral("sie ist leer (0 Byte)")},
-        // What a journal played back from elsewhere left: the file cut to its first pages.
+        // What a journal played back from elsewhere left: the file cut to its first pages, within its schema
+        // or after it.
         {"cut",
          [](const QString &path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 2 * 4096), 0); },
          QStringLiteral("database disk image is malformed")},
+        {"cut after its schema",
+         [](const QString &path) {
+             runSql(path, manyRows);
+             ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 60 * 4096), 0);
+         },
+         QStringLiteral("database disk image is malformed")},
+        // The first page of a table overwritten (the check reads each table's first rows).
+        {"a table's first page",
+         [](const QString &path) { overwritePage(path, rootPage(path, QStringLiteral("Feld"))); },
+         QStringLiteral("die Tabelle „Feld“ lässt sich nicht lesen: database disk image is malformed")},
         {"another program's",
          [](const QString &path) {
              ASSERT_TRUE(QFile::remove(path));
@@ -265,8 +285,29 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
     const std::size_t before = scriptedDialogs().msgBoxes().size();
     EXPECT_TRUE(FnInitDB());
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), before);
+    // The start's probe of writing, which need not wait for the disk, leaves the connections waiting for it
+    // at their commits (FULL).
+    for (Connection *c : {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF, &DataEnv1.ConndbBI})
+        EXPECT_EQ(intScalar(*c, QStringLiteral("PRAGMA synchronous")), 2);
     resetDataEnvironment();
     EXPECT_EQ(fields(dbtZEFFileName), QStringList {QStringLiteral("'Bergwald'")});
+}
+
+// A damaged working database that another program holds open is left to it: neither set aside nor made
+// again under that program.
+TEST_F(DatabaseStart, ADamagedWorkingDatabaseThatAnotherProgramHoldsIsLeftToIt)
+{
+    const QString path = file(dbtZEFFileName);
+    overwritePage(path, rootPage(path, QStringLiteral("Feld")));
+    const QByteArray spoilt = contentOf(path);
+    ReadingProgram reader(path);
+
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty())
+        << scriptedDialogs().prompts().join(u'\n').toStdString();
+    resetDataEnvironment();
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*")}).isEmpty());
+    EXPECT_EQ(contentOf(path), spoilt);
 }
 
 // Something in the place of the working database's journal that keeps it from being read or written: the

@@ -524,7 +524,9 @@ Frame::Frame(const QString &caption, const QFont &captionFont, QWidget *parent)
 
 bool Frame::event(QEvent *event)
 {
-    if (event->type() == QEvent::ChildPolished) {
+    // Handed on as each control is added, before it holds controls of its own: handed on later (at its
+    // polish), the font would reach every control inside it once more.
+    if (event->type() == QEvent::ChildAdded) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
         if (child && !child->testAttribute(Qt::WA_SetFont))
             child->setFont(m_contentFont);
@@ -567,7 +569,11 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
 ComboBox::ComboBox(QWidget *parent, bool editable)
     : QComboBox(parent)
 {
+    // Made editable as if sized already: its owner places it right after, and the size it would first take
+    // by itself (measured in its font) is thrown away. A combo box never placed is still sized when shown.
+    setAttribute(Qt::WA_Resized);
     setEditable(editable);
+    setAttribute(Qt::WA_Resized, false);
     setInsertPolicy(QComboBox::NoInsert);
     if (editable) {
         setCompleter(nullptr);

@@ -236,7 +236,7 @@ void TwipsLayout::setGeometry(const QRect &rect)
 const TwipsLayout::Arrangement &TwipsLayout::arrangement() const
 {
     if (!m_arrangement) {
-        // Polishing gives the children their final fonts (a frame hands its content font on then).
+        // Polishing gives the children their final fonts (the style's).
         for (const Entry &entry : m_entries)
             if (QWidget *child = entry.item->widget())
                 child->ensurePolished();
