@@ -28,12 +28,18 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         OlPlwGraphDatSet(p);
         OlPlwNTZTitelSet();
     } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
-        if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
+        switch (gPlanParameter.iAnsicht) {
+        case resultView::HarvestPlan: {
             dbNTZOpen(sNTZDat);
             VbArray<ldbNTZ> q;
             NTZSort(sNTZDat, q);
             OlPlwNTZDefination();
             OlNTZGraphDatSet(giPrognAktuell, q);
+            break;
+        }
+        case resultView::None:
+        case resultView::SurveyEvaluation:
+            break;
         }
         OlPlwNTZTitelSet();
     }

@@ -269,44 +269,57 @@ void OlBSADefination(std::int16_t ndat)
     if (!trap.step([] { gbBalken = vbFalse; }))
         return;
     trap.step([&] {
-        const structureView::View view = gAnalyseWahl.BSAIndex;
         const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
-        if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
-            gbBalken = vbTrue;
-            gnBalkenReihen1 = 2;
-            gnBalkenReihen2 = 1;
-            gnGraphPunkte = ndat;
-            gnGraphReihen = 3;
-            dimensionBars(ndat);
-            giBalkenPunkte1(1) = ndat;
-            giBalkenPunkte1(2) = ndat;
-            giBalkenPunkte2(1) = ndat;
-        } else if (view == structureView::Diameter
-                   && (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume)) {
-            gbBalken = vbTrue;
-            gnBalkenReihen1 = 2;
-            gnBalkenReihen2 = 0;
-            gnGraphPunkte = ndat;
-            gnGraphReihen = 2;
-            dimensionBars(ndat);
-            giBalkenPunkte1(1) = ndat;
-            giBalkenPunkte1(2) = ndat;
-        } else if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
-            gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
+        // The lines over calendar years or of the interrelation: one per strength class or one for the
+        // class group, the interrelation's fitted curve besides.
+        auto surveyLines = [&](bool fitted) {
+            gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
+            if (fitted)
+                gnKurven = CInt(gnKurven + 1.0);
             gnGraphPunkte = ndat;
             gnGraphReihen = gnKurven;
             dimensionLines(ndat);
             gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
-        } else if (view == structureView::Diameter
-                   && (bpid == structureParameter::CumulativeBasalArea
-                       || structureParameter::isPeriodParameter(bpid))) {
-            gnKurven = 1;
-            gnGraphPunkte = ndat;
-            gnGraphReihen = 1;
-            dimensionLines(ndat);
-            gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
             giBalkenPunkte1.ReDim(0, gnKurven);
-        } else if (view == structureView::Homogeneity) {
+        };
+        switch (gAnalyseWahl.BSAIndex) {
+        case structureView::Diameter:
+            if (bpid == structureParameter::TreeCount) {
+                gbBalken = vbTrue;
+                gnBalkenReihen1 = 2;
+                gnBalkenReihen2 = 1;
+                gnGraphPunkte = ndat;
+                gnGraphReihen = 3;
+                dimensionBars(ndat);
+                giBalkenPunkte1(1) = ndat;
+                giBalkenPunkte1(2) = ndat;
+                giBalkenPunkte2(1) = ndat;
+            } else if (bpid == structureParameter::BasalArea || bpid == structureParameter::Volume) {
+                gbBalken = vbTrue;
+                gnBalkenReihen1 = 2;
+                gnBalkenReihen2 = 0;
+                gnGraphPunkte = ndat;
+                gnGraphReihen = 2;
+                dimensionBars(ndat);
+                giBalkenPunkte1(1) = ndat;
+                giBalkenPunkte1(2) = ndat;
+            } else if (structureParameter::isHeight(bpid)) {
+                gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
+                gnGraphPunkte = ndat;
+                gnGraphReihen = gnKurven;
+                dimensionLines(ndat);
+                gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
+            } else if (bpid == structureParameter::CumulativeBasalArea
+                       || structureParameter::isPeriodParameter(bpid)) {
+                gnKurven = 1;
+                gnGraphPunkte = ndat;
+                gnGraphReihen = 1;
+                dimensionLines(ndat);
+                gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
+                giBalkenPunkte1.ReDim(0, gnKurven);
+            }
+            break;
+        case structureView::Homogeneity:
             gnKurven = 2;
             gnGraphReihen = 2;
             dimensionLines(ndat);
@@ -315,15 +328,16 @@ void OlBSADefination(std::int16_t ndat)
                 giPunkte(s) = ndat;
                 gbReiheLinie(s) = vbTrue;
             }
-        } else if (view == structureView::CalendarYear || view == structureView::Interrelation) {
-            gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
-            if (view == structureView::Interrelation)
-                gnKurven = CInt(gnKurven + 1.0);
-            gnGraphPunkte = ndat;
-            gnGraphReihen = gnKurven;
-            dimensionLines(ndat);
-            gGraphDat3.ReDim(0, gnBalkenReihen2, 0, ndat);
-            giBalkenPunkte1.ReDim(0, gnKurven);
+            break;
+        case structureView::CalendarYear:
+            surveyLines(false);
+            break;
+        case structureView::Interrelation:
+            surveyLines(true);
+            break;
+        case structureView::None:
+        case structureView::Curve:
+            break;
         }
     });
 }

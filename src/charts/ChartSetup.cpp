@@ -132,11 +132,19 @@ void SetupChart(ChartRecord &chart)
         [&] {
             double xMin = gXMin - gProgSet.BHDk;
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
-                if (gAnalyseWahl.BSAIndex == structureView::CalendarYear
-                    || gAnalyseWahl.BSAIndex == structureView::Interrelation)
+                switch (gAnalyseWahl.BSAIndex) {
+                case structureView::CalendarYear:
+                case structureView::Interrelation:
                     xMin = gXMin;
-                else if (gAnalyseWahl.BSAIndex == structureView::Homogeneity)
+                    break;
+                case structureView::Homogeneity:
                     xMin = 0.0;
+                    break;
+                case structureView::None:
+                case structureView::Diameter:
+                case structureView::Curve:
+                    break;
+                }
             }
             chart.axisX.dataMin = xMin;
             chart.axisX.min = xMin;

@@ -28,10 +28,14 @@ QString viewCaption()
         case structureView::None:
             break;
         }
-    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-               && (gPlanParameter.iAnsicht == resultView::SurveyEvaluation
-                   || gPlanParameter.iAnsicht == resultView::HarvestPlan)) {
-        return QStringLiteral("Nutzungsplan -");
+    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        switch (gPlanParameter.iAnsicht) {
+        case resultView::SurveyEvaluation:
+        case resultView::HarvestPlan:
+            return QStringLiteral("Nutzungsplan -");
+        case resultView::None:
+            break;
+        }
     }
     return {};
 }
@@ -40,11 +44,19 @@ QString viewCaption()
 // Lorenz curve, and the interrelation of one survey.
 bool showsOneSurvey()
 {
-    const structureView::View view = gAnalyseWahl.BSAIndex;
-    const bool heights = structureParameter::isHeight(gAnalyseWahl.BPID);
-    return (view == structureView::Diameter && (!heights || gAnalyseWahl.HWert == 1))
-        || view == structureView::Homogeneity
-        || (view == structureView::Interrelation && gAnalyseWahl.bAufnEinzeln != vbFalse);
+    switch (gAnalyseWahl.BSAIndex) {
+    case structureView::Diameter:
+        return !structureParameter::isHeight(gAnalyseWahl.BPID) || gAnalyseWahl.HWert == 1;
+    case structureView::Homogeneity:
+        return true;
+    case structureView::Interrelation:
+        return gAnalyseWahl.bAufnEinzeln != vbFalse;
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Curve:
+        return false;
+    }
+    return false;
 }
 
 // Parameters whose values are totals of the plot (stems, basal area, cumulated basal area, volume)

@@ -116,35 +116,62 @@ std::vector<std::optional<QString>> valueCells(structureView::View view, int j)
             return generalNumber(x);
         return std::nullopt;
     };
-    if (view == structureView::CalendarYear) {
+    switch (view) {
+    case structureView::CalendarYear: {
         const char *format = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
         cells[1] = generalNumber(gGraphDat(1, j).x);
         for (int i = 2; i < last; ++i)
             cells[size_t(i)] = pattern(gGraphDat(i - 1, j).y, format);
         cells[size_t(last)] = positiveOr(gGraphDat(last - 1, j).y, format, std::nullopt);
-    } else if (view == structureView::Diameter && bpid == structureParameter::TreeCount) {
-        cells[1] = diameter(gGraphDat2(1, j).x);
-        for (int i = 2; i < last; ++i)
-            cells[size_t(i)] = pattern(gGraphDat2(i - 1, j).y, "###0");
-        cells[size_t(last)] = pattern(gGraphDat3(1, j).y, "###0");
-    } else if (view == structureView::Diameter && barView(bpid)) {
-        cells[1] = diameter(gGraphDat2(1, j).x);
-        for (int i = 2; i < last; ++i)
-            cells[size_t(i)] = positiveOr(gGraphDat2(i - 1, j).y, "###0.00", QStringLiteral("0"));
-        cells[size_t(last)] = positiveOr(gGraphDat2(2, j).y, "###0.00", QStringLiteral("0"));
-    } else if (view == structureView::Diameter && heightView(bpid)) {
-        cells[1] = diameter(gGraphDat(1, j).x);
-        for (int i = 2; i <= last; ++i)
-            cells[size_t(i)] = positiveOr(gGraphDat(i - 1, j).y, "###0.00", std::nullopt);
-    } else if (view == structureView::Diameter) {
-        cells[1] = diameter(gGraphDat(1, j).x);
-        cells[size_t(last)] = positiveOr(gGraphDat(1, j).y, "###0.00", QStringLiteral("0"));
-    } else {
+        break;
+    }
+    case structureView::Diameter:
+        if (bpid == structureParameter::TreeCount) {
+            cells[1] = diameter(gGraphDat2(1, j).x);
+            for (int i = 2; i < last; ++i)
+                cells[size_t(i)] = pattern(gGraphDat2(i - 1, j).y, "###0");
+            cells[size_t(last)] = pattern(gGraphDat3(1, j).y, "###0");
+        } else if (barView(bpid)) {
+            cells[1] = diameter(gGraphDat2(1, j).x);
+            for (int i = 2; i < last; ++i)
+                cells[size_t(i)] = positiveOr(gGraphDat2(i - 1, j).y, "###0.00", QStringLiteral("0"));
+            cells[size_t(last)] = positiveOr(gGraphDat2(2, j).y, "###0.00", QStringLiteral("0"));
+        } else if (heightView(bpid)) {
+            cells[1] = diameter(gGraphDat(1, j).x);
+            for (int i = 2; i <= last; ++i)
+                cells[size_t(i)] = positiveOr(gGraphDat(i - 1, j).y, "###0.00", std::nullopt);
+        } else {
+            cells[1] = diameter(gGraphDat(1, j).x);
+            cells[size_t(last)] = positiveOr(gGraphDat(1, j).y, "###0.00", QStringLiteral("0"));
+        }
+        break;
+    case structureView::None:
+    case structureView::Interrelation:
+    case structureView::Homogeneity:
+    case structureView::Curve:
         cells[1] = pattern(gGraphDat(1, j).x, "###");
         cells[2] = positiveOr(gGraphDat(1, j).y, "###0.00", std::nullopt);
         cells[size_t(last)] = positiveOr(gGraphDat(2, j).y, "###0", std::nullopt);
+        break;
     }
     return cells;
+}
+
+// The interrelation lists the pairs of its data series with the fitted value; the other views a row per
+// point.
+bool listsPairs(structureView::View view)
+{
+    switch (view) {
+    case structureView::Interrelation:
+        return true;
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Diameter:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        return false;
+    }
+    return false;
 }
 
 // The pairs of the interrelation's data series, points in the outer loop and series in the inner one.
@@ -169,13 +196,14 @@ void BSATabDatGet(ResultTable &table)
     if (!trap.step([&] { table.clear(); }) || !structureView::showsStructureResult(view))
         return;
 
+    const bool pairsTable = listsPairs(view);
     std::vector<xyDat> pairs;
     int cols = 0;
     const bool ok = trap.run({
         [&] { table.setTitle(title(view)); },
         [&] {
             int rows = 0;
-            if (view == structureView::Interrelation) {
+            if (pairsTable) {
                 pairs = pooledPairs();
                 cols = gnGraphReihen < 4 ? 4 : gnGraphReihen;
                 rows = int(pairs.size()) + 10;
@@ -196,7 +224,7 @@ void BSATabDatGet(ResultTable &table)
             return;
     }
 
-    if (view == structureView::Interrelation) {
+    if (pairsTable) {
         const bool diameterX = gAnalyseWahl.xWert == 1;
         for (int k = 1; k <= int(pairs.size()); ++k) {
             if (!trap.step([&] {
@@ -214,36 +242,41 @@ void BSATabDatGet(ResultTable &table)
     }
 
     // One row per numbered point. A point that gets no number (no diameter or year; in the Lorenz view
-    // a share beyond the first 100 %) writes no cell.
-    const bool rowPerClass = view == structureView::Diameter && heightView(bpid);
+    // a share beyond the first 100 %) writes no cell. Heights and h/d over diameter keep a row per class.
     int r = 1;
     bool complete = false;
     for (int j = 1; j <= gnGraphPunkte; ++j) {
         if (!trap.step([&] {
-                int number = 0;
-                if (rowPerClass) {
-                    number = j;
-                } else if (view == structureView::Homogeneity) {
+                bool rowPerClass = false;
+                switch (view) {
+                case structureView::Homogeneity: {
                     const double share = gGraphDat(1, j).y;
-                    if (share == 0.0)
+                    if (share == 0.0 || !(share <= 100.0) || complete)
                         return;
-                    if (!(share <= 100.0) || complete)
-                        return;
-                    number = r;
-                } else {
-                    const double x = view == structureView::Diameter && barView(bpid) ? gGraphDat2(1, j).x
-                                                                                      : gGraphDat(1, j).x;
-                    if (!(x > 0.0))
-                        return;
-                    number = r;
+                    if (share == 100.0)
+                        complete = true;
+                    break;
                 }
+                case structureView::Diameter:
+                    if (heightView(bpid))
+                        rowPerClass = true;
+                    else if (!((barView(bpid) ? gGraphDat2(1, j).x : gGraphDat(1, j).x) > 0.0))
+                        return;
+                    break;
+                case structureView::None:
+                case structureView::CalendarYear:
+                case structureView::Interrelation:
+                case structureView::Curve:
+                    if (!(gGraphDat(1, j).x > 0.0))
+                        return;
+                    break;
+                }
+                const int number = rowPerClass ? j : r;
                 const std::vector<std::optional<QString>> cells = valueCells(view, j);
                 table.setCellText(number, 0, shownStr(double(number)));
                 for (size_t i = 1; i < cells.size(); ++i)
                     if (cells[i])
                         table.setCellText(number, int(i), *cells[i]);
-                if (view == structureView::Homogeneity && gGraphDat(1, j).y == 100.0)
-                    complete = true;
                 if (!rowPerClass)
                     ++r;
             }))

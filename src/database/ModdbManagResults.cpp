@@ -184,8 +184,27 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
     const int nSeries = gnGraphReihen;
     const int nPoints = gnGraphPunkte;
 
-    // Heights and h/d: every point with a value, series after series.
-    if (view == structureView::Diameter && structureParameter::isHeight(bpid)) {
+    // Heights and h/d over diameter: every point with a value, series after series. The other views
+    // write point after point, the series of a point side by side; the current line carries over from
+    // one point to the next where no line end follows.
+    bool seriesAfterSeries = false;
+    bool endAfterPoint = false;
+    switch (view) {
+    case structureView::CalendarYear:
+        endAfterPoint = true;
+        break;
+    case structureView::Diameter:
+        seriesAfterSeries = structureParameter::isHeight(bpid);
+        endAfterPoint
+            = bpid != structureParameter::CumulativeBasalArea && !structureParameter::isPeriodParameter(bpid);
+        break;
+    case structureView::None:
+    case structureView::Interrelation:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        break;
+    }
+    if (seriesAfterSeries) {
         for (int s = 1; s <= nSeries; ++s)
             for (int p = 1; p <= nPoints; ++p)
                 if (!step([&] {
@@ -197,11 +216,6 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
         return true;
     }
 
-    // Every other view: point after point, the series of a point side by side. The current line
-    // carries over from one point to the next where no line end follows.
-    const bool endAfterPoint = view == structureView::CalendarYear
-        || (view == structureView::Diameter && bpid != structureParameter::CumulativeBasalArea
-            && !structureParameter::isPeriodParameter(bpid));
     QStringList pending;
     for (int p = 1; p <= nPoints; ++p) {
         if (!step([&] {
@@ -212,47 +226,52 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                     items.clear();
                 };
                 for (int s = 1; s <= nSeries; ++s) {
-                    if (view == structureView::CalendarYear) {
+                    switch (view) {
+                    case structureView::CalendarYear: {
                         const char *pattern = bpid == structureParameter::TreeCount ? "###0" : "###0.00";
                         if (s == 1)
                             items << fmt(gGraphDat(1, p).x, "###0") << fmt(gGraphDat(1, p).y, pattern);
                         else
                             items << fmt(gGraphDat(s, p).y, pattern);
-                    } else if (view == structureView::Diameter
-                               && (bpid == structureParameter::TreeCount
-                                   || bpid == structureParameter::Volume)) {
-                        const double x = gGraphDat2(1, p).x;
-                        if (!(x > 0))
-                            continue;
-                        if (s == 1)
-                            items << fmt(x, "###0");
-                        if (bpid == structureParameter::Volume)
-                            items << fmt(gGraphDat2(s, p).y, "###0.00");
-                        else if (s < nSeries)
-                            items << fmt(gGraphDat2(s, p).y, "###0");
-                        else
-                            items << fmt(gGraphDat3(1, p).y, "###0");
-                    } else if (view == structureView::Diameter
-                               && (bpid == structureParameter::BasalArea
+                        break;
+                    }
+                    case structureView::Diameter:
+                        if (bpid == structureParameter::TreeCount || bpid == structureParameter::Volume) {
+                            const double x = gGraphDat2(1, p).x;
+                            if (!(x > 0))
+                                continue;
+                            if (s == 1)
+                                items << fmt(x, "###0");
+                            if (bpid == structureParameter::Volume)
+                                items << fmt(gGraphDat2(s, p).y, "###0.00");
+                            else if (s < nSeries)
+                                items << fmt(gGraphDat2(s, p).y, "###0");
+                            else
+                                items << fmt(gGraphDat3(1, p).y, "###0");
+                        } else if (bpid == structureParameter::BasalArea
                                    || bpid == structureParameter::CumulativeBasalArea
-                                   || structureParameter::isPeriodParameter(bpid))) {
-                        // Basal area is a bar view: its series are the bars.
-                        const xyDat &d
-                            = bpid == structureParameter::BasalArea ? gGraphDat2(s, p) : gGraphDat(s, p);
-                        if (!(d.x > 0))
-                            continue;
-                        if (s == 1)
-                            items << fmt(d.x, "###0");
-                        items << fmt(d.y, "###0.00");
-                        endLine();
-                    } else if (view == structureView::Interrelation) {
+                                   || structureParameter::isPeriodParameter(bpid)) {
+                            // Basal area is a bar view: its series are the bars.
+                            const xyDat &d
+                                = bpid == structureParameter::BasalArea ? gGraphDat2(s, p) : gGraphDat(s, p);
+                            if (!(d.x > 0))
+                                continue;
+                            if (s == 1)
+                                items << fmt(d.x, "###0");
+                            items << fmt(d.y, "###0.00");
+                            endLine();
+                        }
+                        break;
+                    case structureView::Interrelation: {
                         const xyDat &d = gGraphDat(s, p);
                         if (s >= nSeries || !(d.x > 0))
                             continue;
                         const double fitted = hugershoffValue(gWBFunktion, d.x, HugershoffError::Overflow);
                         lines << fmt(d.x, "###0.00") + u' ' + fmt(d.y, "###0.0000") + u' '
                                 + fmt(fitted, "###0.0000");
-                    } else if (view == structureView::Homogeneity) {
+                        break;
+                    }
+                    case structureView::Homogeneity:
                         if (!(gGraphDat(1, p).x > 0))
                             continue;
                         if (s == 1) {
@@ -261,6 +280,10 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
                             items << fmt(gGraphDat(s - 1, p).y, "###0.00");
                             endLine();
                         }
+                        break;
+                    case structureView::None:
+                    case structureView::Curve:
+                        break;
                     }
                 }
                 if (endAfterPoint)
@@ -279,7 +302,16 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 // Layout B: the equilibrium-curve table.
 bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 {
-    const bool volumes = gPlanParameter.gwBezug != stockReference::BasalArea;
+    // The stocks are volumes unless the reference is basal area (none chosen too).
+    bool volumes = true;
+    switch (gPlanParameter.gwBezug) {
+    case stockReference::BasalArea:
+        volumes = false;
+        break;
+    case stockReference::None:
+    case stockReference::Volume:
+        break;
+    }
     if (!step([&] {
             const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
             const QString label

@@ -9,6 +9,19 @@ namespace {
 const QString moduleName = QStringLiteral("CurveTargets");
 } // namespace
 
+double stemStock(std::int16_t iBArt, double D, int k)
+{
+    switch (gPlanParameter.gwBezug) {
+    case stockReference::BasalArea:
+        return basalAreaFactor * D * D;
+    case stockReference::Volume:
+        return gBArtVolDat(iBArt).vStuf(k);
+    case stockReference::None:
+        break;
+    }
+    return 0.0;
+}
+
 double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<double> &xPlwk,
                        const VbArray2<Aufnahme> &xAufnahme)
 {
@@ -19,16 +32,8 @@ double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<dou
     double sum = 0.0;
     trap.step([&] {
         const Aufnahme &a = xAufnahme(iAufn, iBArt);
-        for (int k = 1; k <= a.nStuf; ++k) {
-            double w = 0.0;
-            if (gPlanParameter.gwBezug == stockReference::BasalArea) {
-                const double D = a.mBHD(k);
-                w = basalAreaFactor * D * D;
-            } else if (gPlanParameter.gwBezug == stockReference::Volume) {
-                w = gBArtVolDat(iBArt).vStuf(k);
-            }
-            sum += w * xPlwk(k);
-        }
+        for (int k = 1; k <= a.nStuf; ++k)
+            sum += stemStock(iBArt, a.mBHD(k), k) * xPlwk(k);
     });
     return sum;
 }

@@ -11,9 +11,13 @@
 // Basal area of one tree per cm² of squared diameter, m² (the program's factor, not pi / 40000).
 constexpr double basalAreaFactor = 7.853975e-5;
 
-// The stock of xPlwk(1..n), n the class count of survey iAufn and species iBArt: with gwBezug 1 the basal
-// area (7.853975e-5 * D² per tree, D the survey's class diameter), with 2 the volume (the single-tree
-// volume of the class in gBArtVolDat); any other reference gives 0.
+// The stock of one tree of species iBArt in class k of diameter D (cm), by gPlanParameter.gwBezug: with the
+// basal-area reference 7.853975e-5 * D², with the volume reference the single-tree volume of the class
+// in gBArtVolDat; any other reference gives 0.
+double stemStock(std::int16_t iBArt, double D, int k);
+
+// The stock of xPlwk(1..n), n the class count of survey iAufn and species iBArt: the stemStock of each
+// class (D the survey's class diameter) times its stems.
 double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<double> &xPlwk,
                        const VbArray2<Aufnahme> &xAufnahme);
 

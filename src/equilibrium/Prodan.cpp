@@ -62,12 +62,8 @@ void FnProdanSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme
         // The observed stock.
         [&] {
             const Aufnahme &a = xAufnahme(iAufn, iBArt);
-            for (int i = 1; i <= n; ++i) {
-                if (gPlanParameter.gwBezug == stockReference::BasalArea)
-                    S += basalAreaFactor * double(a.mBHD(i)) * a.mBHD(i) * a.nBHDvDf(i);
-                else if (gPlanParameter.gwBezug == stockReference::Volume)
-                    S += a.nBHDvDf(i) * gBArtVolDat(iBArt).vStuf(i);
-            }
+            for (int i = 1; i <= n; ++i)
+                S += stemStock(iBArt, a.mBHD(i), i) * a.nBHDvDf(i);
         },
         [&] { FnRelativNTZ(iAufn, iBArt, xAufnahme, sNTZ, q); },
         // Harvest per class (10 % of the stock), then the stems each class must hold.

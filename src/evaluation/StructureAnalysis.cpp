@@ -217,6 +217,22 @@ void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Perio
     }
 }
 
+// The views that follow the stand from survey to survey: they need two surveys at least.
+bool needsSeveralSurveys(structureView::View view)
+{
+    switch (view) {
+    case structureView::CalendarYear:
+    case structureView::Interrelation:
+        return true;
+    case structureView::None:
+    case structureView::Diameter:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod)
@@ -285,8 +301,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;
-            if (gBestand.nAufn < 2
-                && (kind == structureView::CalendarYear || kind == structureView::Interrelation)) {
+            if (gBestand.nAufn < 2 && needsSeveralSurveys(kind)) {
                 MsgBox(
                     QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
                     vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
@@ -351,15 +366,16 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
                                 CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
                 break;
-            case structureView::None:
             case structureView::Diameter:
+                yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
+                gBSAWerte.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
+                break;
+            case structureView::None:
             case structureView::Homogeneity:
             case structureView::Curve:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
                 break;
             }
-            if (kind == structureView::Diameter)
-                gBSAWerte.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
         },
         [&] {
             gBSAXMin = rangeStart;

@@ -25,10 +25,19 @@ bool viewShowsSeveralSurveys()
 {
     if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
         return false;
-    return gAnalyseWahl.BSAIndex == structureView::CalendarYear
-        || (gAnalyseWahl.BSAIndex == structureView::Interrelation && !gAnalyseWahl.bAufnEinzeln)
-        || (gAnalyseWahl.BSAIndex == structureView::Diameter && gAnalyseWahl.HWert == 2
-            && structureParameter::isHeight(gAnalyseWahl.BPID));
+    switch (gAnalyseWahl.BSAIndex) {
+    case structureView::CalendarYear:
+        return true;
+    case structureView::Interrelation:
+        return !gAnalyseWahl.bAufnEinzeln;
+    case structureView::Diameter:
+        return gAnalyseWahl.HWert == 2 && structureParameter::isHeight(gAnalyseWahl.BPID);
+    case structureView::None:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        return false;
+    }
+    return false;
 }
 
 } // namespace

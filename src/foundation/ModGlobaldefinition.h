@@ -16,8 +16,10 @@
 #include "platform/VbTypes.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 constexpr int maxSpecies = 10;
 constexpr int maxSurveys = 30;
@@ -28,6 +30,22 @@ constexpr int maxCoefficients = 20;
 constexpr int maxSpeciesGroups = 30;
 constexpr int maxGroupMembers = 35;
 constexpr int maxStrata = 100;
+
+// For the choices whose number is their place among options or menu entries: true when `all` holds the
+// numbers 1, 2, … in order and `listed`, a switch over every value of the enum, accepts no number after
+// them. So a value added to the enum fails the build in `listed`, and once listed there, here until `all`
+// holds it as the next number.
+template<typename Enum, std::size_t n, typename Listed>
+constexpr bool numberedInOrder(const Enum (&all)[n], Listed listed)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (all[i] != Enum(i + 1) || !listed(all[i]))
+            return false;
+    for (int value = int(n) + 1; value <= std::numeric_limits<std::int16_t>::max(); ++value)
+        if (listed(Enum(value)))
+            return false;
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Points and fitted functions
@@ -149,13 +167,29 @@ enum View : std::int16_t {
     Diameter = 2, // a structure parameter over the diameter classes
     Interrelation = 3, // one stand parameter over another
     Homogeneity = 4, // Lorenz curve and homogeneity index
-    Curve = 5, // the equilibrium curve; the others show the structure result
+    Curve = 5, // the equilibrium curve
 };
-// Every view once, in order: menus, options and loops over the views take their number from here.
+// Every view but None.
+constexpr bool isView(View v)
+{
+    switch (v) {
+    case CalendarYear:
+    case Diameter:
+    case Interrelation:
+    case Homogeneity:
+    case Curve:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every view once, in order: menus, options and loops over the views take their number from here. A
+// view's number is its place among the menu entries and options; a new view takes the next number, after
+// the curve, so that no view changes its number.
 inline constexpr View all[] = {CalendarYear, Diameter, Interrelation, Homogeneity, Curve};
 inline constexpr std::int16_t count = std::int16_t(std::size(all));
-// The views before the curve show the structure result; the curve is the last view.
-static_assert(all[count - 1] == Curve && count == Curve, "views are numbered 1..count, the curve last");
+static_assert(numberedInOrder(all, isView), "all holds every view, numbered 1..count in order");
 // The views that show the structure result (every view but the curve).
 constexpr bool showsStructureResult(View v)
 {
@@ -283,6 +317,36 @@ enum Reference : std::int16_t {
     BasalArea = 1, // m²
     Volume = 2, // m³
 };
+// Every reference but None.
+constexpr bool isReference(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+    case Volume:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every reference once, numbered as the options of the curve's and the harvest's target panels; the curves
+// in the working database keep the number (Gleichgewichtskurve.gwBezug), so a new reference takes the
+// next one.
+inline constexpr Reference all[] = {BasalArea, Volume};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isReference), "all holds every reference, numbered 1..count in order");
+// The references whose stock is the class volumes: a species without volumes has a stock of 0 there.
+constexpr bool usesVolumes(Reference r)
+{
+    switch (r) {
+    case Volume:
+        return true;
+    case None:
+    case BasalArea:
+        return false;
+    }
+    return false;
+}
 } // namespace stockReference
 
 // The parameters and targets of the equilibrium curve and of the harvest planning.

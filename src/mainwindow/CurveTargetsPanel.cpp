@@ -88,7 +88,8 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
     PlwNTZParameter &p = xPlanParameter;
     const bool single = OptBArtGruppen->value(speciesOption::Single);
     const bool together = OptBArtGruppen->value(speciesOption::Together);
-    if (p.iAnsicht == resultView::SurveyEvaluation) {
+    switch (p.iAnsicht) {
+    case resultView::SurveyEvaluation:
         if (ticked(CheckBHD)) {
             if (single) {
                 if (takeTarget(TxtZielBHD, p.ZielBHD(kBArt)))
@@ -113,7 +114,8 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
                     Code = 2;
             }
         }
-    } else if (p.iAnsicht == resultView::HarvestPlan) {
+        break;
+    case resultView::HarvestPlan:
         // A number outside its range is stored nowhere: its message, and the species stays with its box.
         for (const auto &[check, box, code] :
              {std::tuple {CheckNTZBHD, TxtNTZZBHD, 3}, {CheckNTZGV, TxtNTZZV, 4}}) {
@@ -147,6 +149,9 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
             else if (together)
                 takeTarget(TxtNTZZV, p.ZielGVSumme);
         }
+        break;
+    case resultView::None:
+        break;
     }
     return Code;
 }
@@ -162,7 +167,8 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
     }
     const bool single = OptBArtGruppen->value(speciesOption::Single);
     const bool together = OptBArtGruppen->value(speciesOption::Together);
-    if (p.iAnsicht == resultView::HarvestPlan) {
+    switch (p.iAnsicht) {
+    case resultView::HarvestPlan: {
         keepValueTargetsOfUnit(harvestValueUnit());
         // A number the run's check refuses is not stored: the check names it, and the targets stay as
         // they were.
@@ -195,7 +201,9 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         if (*typed != *stored)
             *stored = *typed;
         p.bZielGVFest = vbTrue;
-    } else if (p.iAnsicht == resultView::SurveyEvaluation) {
+        break;
+    }
+    case resultView::SurveyEvaluation:
         // A stored target diameter is kept; a stored target value is replaced.
         if (ticked(CheckBHD) && p.ZielBHD(kBArt) == 0.0f)
             if (const auto typed = boxTarget(TxtZielBHD); typed && *typed != 0.0f)
@@ -203,6 +211,9 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         if (ticked(CheckGV))
             if (const auto typed = boxTarget(TxtZielGV); typed && *typed != p.ZielGV(kBArt))
                 p.ZielGV(kBArt) = *typed;
+        break;
+    case resultView::None:
+        break;
     }
 }
 
@@ -267,10 +278,16 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
         },
         [&] { xPlanParameter.gwBezug = stockReference::Reference(Index); },
         [&] {
-            if (Index == stockReference::BasalArea)
+            switch (stockReference::Reference(Index)) {
+            case stockReference::BasalArea:
                 CheckGV->setText(QStringLiteral("Zielgrundfläche:"));
-            else if (Index == stockReference::Volume)
+                break;
+            case stockReference::Volume:
                 CheckGV->setText(QStringLiteral("Zielvolumen:"));
+                break;
+            case stockReference::None:
+                break;
+            }
             showCurveUnitLabel();
         },
     });

@@ -25,10 +25,30 @@ void hideUnitLabels(FixedArray<QLabel *, 4> &labels)
 // either choice is missing.
 int unitLabelIndex(int reference, int area)
 {
-    if ((reference != stockReference::BasalArea && reference != stockReference::Volume)
-        || (area != areaOption::PerHectare && area != areaOption::PerStand))
+    if (area != areaOption::PerHectare && area != areaOption::PerStand)
         return 0;
-    return (reference == stockReference::Volume ? 2 : 0) + area;
+    switch (stockReference::Reference(reference)) {
+    case stockReference::BasalArea:
+        return area;
+    case stockReference::Volume:
+        return 2 + area;
+    case stockReference::None:
+        break;
+    }
+    return 0;
+}
+
+// The result views that show the harvest's target panel.
+bool showsHarvestTargets(resultView::View view)
+{
+    switch (view) {
+    case resultView::HarvestPlan:
+        return true;
+    case resultView::None:
+    case resultView::SurveyEvaluation:
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -80,7 +100,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
         }))
         return;
     if (!trap.step([&] {
-            if (xPlanParameter.iAnsicht != resultView::HarvestPlan)
+            if (!showsHarvestTargets(xPlanParameter.iAnsicht))
                 return;
             TxtNTZZBHD->setText(QString());
             TxtNTZZV->setText(QString());
@@ -113,7 +133,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
             return;
     }
     trap.step([&] {
-        if (xPlanParameter.iAnsicht == resultView::HarvestPlan)
+        if (showsHarvestTargets(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }
@@ -136,7 +156,7 @@ void MDIFormZEF::CombBArt_Click()
     Trap trap(moduleName, QStringLiteral("CombBArt_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub CombBArt_Click()"));
     trap.step([&] {
-        if (xPlanParameter.iAnsicht == resultView::HarvestPlan)
+        if (showsHarvestTargets(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }
@@ -152,12 +172,17 @@ void MDIFormZEF::OptInHektar_Click(std::int16_t Index)
         return;
     if (!trap.step([&] {
             // The labels of the target panel in view: the curve's (1) or the harvest's (2).
-            if (xPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
+            switch (xPlanParameter.iAnsicht) {
+            case resultView::SurveyEvaluation:
                 if (const int label = unitLabelIndex(OptGVBezug->selectedIndex(), Index))
                     LblEinheit[label]->show();
-            } else if (xPlanParameter.iAnsicht == resultView::HarvestPlan) {
+                break;
+            case resultView::HarvestPlan:
                 if (const int label = unitLabelIndex(OptGV->selectedIndex(), Index))
                     LblNTZ[label]->show();
+                break;
+            case resultView::None:
+                break;
             }
         }))
         return;

@@ -195,8 +195,14 @@ void MDIFormZEF::NTZModelParameterFill()
     TxtPrognose->setText(g.nPrognose > 0 && g.nPrognose <= maxForecastPeriods
                              ? QString::number(g.PrognoseJahr(g.nPrognose))
                              : QString());
-    if (g.gwBezug == stockReference::BasalArea || g.gwBezug == stockReference::Volume)
+    switch (g.gwBezug) {
+    case stockReference::BasalArea:
+    case stockReference::Volume:
         OptGV->setValue(g.gwBezug, true);
+        break;
+    case stockReference::None:
+        break;
+    }
     if (ticked(CheckNTZBHD))
         for (int i = 1; i <= gBestand.nBArt; ++i)
             if (g.ZielBHD(i) > 0.0f)
@@ -273,12 +279,17 @@ void MDIFormZEF::OptGV_Click(std::int16_t Index)
         },
         [&] {
             const bool perHectare = OptInHektar->value(areaOption::PerHectare);
-            if (Index == stockReference::BasalArea) {
+            switch (stockReference::Reference(Index)) {
+            case stockReference::BasalArea:
                 CheckNTZGV->setText(QStringLiteral("Zielgrundfläche"));
                 LblNTZ[perHectare ? 1 : 2]->show();
-            } else if (Index == stockReference::Volume) {
+                break;
+            case stockReference::Volume:
                 CheckNTZGV->setText(QStringLiteral("Zielvolumen"));
                 LblNTZ[perHectare ? 3 : 4]->show();
+                break;
+            case stockReference::None:
+                break;
             }
         },
     });

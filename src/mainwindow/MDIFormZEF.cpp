@@ -469,8 +469,19 @@ void MDIFormZEF::buildTargetFrames()
     const auto makeReference = [this](QWidget *frame, const char *name) {
         auto *array = new OptionArray(this);
         array->setObjectName(QString::fromLatin1(name));
-        makeOption(frame, array, QStringLiteral("Grundfläche"), 1920, 840, 1455, 255);
-        makeOption(frame, array, QStringLiteral("Volumen"), 720, 840, 1095, 255);
+        // One option per reference, in the order of their numbers.
+        struct Option
+        {
+            const char *caption;
+            int left;
+            int width;
+        };
+        const Option options[] = {{"Grundfläche", 1920, 1455}, {"Volumen", 720, 1095}};
+        static_assert(std::size(options) == stockReference::count);
+        for (const stockReference::Reference reference : stockReference::all) {
+            const Option &o = options[reference - 1];
+            makeOption(frame, array, QString::fromUtf8(o.caption), o.left, 840, o.width, 255);
+        }
         return array;
     };
 

@@ -343,7 +343,7 @@ public:
     QString harvestValueBoxFault() const;
     // The range of a value target of the harvest panel, a species' or the stand's, in the unit the panel
     // shows: per stand ("Je Bestand") the per-hectare range times the area of the field's last survey.
-    std::optional<TargetLimits> harvestValueLimits(std::int16_t reference, bool stand) const;
+    std::optional<TargetLimits> harvestValueLimits(stockReference::Reference reference, bool stand) const;
     // The message that refuses the number typed into a harvest target box (TxtNTZZBHD or TxtNTZZV): empty
     // when the box holds no number above 0 or one within its range.
     QString refusedHarvestTarget(const TextBox *box) const;

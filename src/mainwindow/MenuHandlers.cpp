@@ -28,15 +28,36 @@ const QString moduleName = QStringLiteral("MDIFormZEF");
 constexpr int menuSave = 6;
 constexpr int menuPrint = 7;
 
+// The views of the structure analysis whose table is the structure table: all but the curve (with no
+// view chosen the table stays empty).
+bool hasStructureTable(structureView::View view)
+{
+    switch (view) {
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Diameter:
+    case structureView::Interrelation:
+    case structureView::Homogeneity:
+        return true;
+    case structureView::Curve:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 QString MDIFormZEF::shownTableForSave()
 {
     // The curve records while the survey evaluation is the view shown, else the plan: a harvest run
     // always leaves the plan view (resultView::HarvestPlan), so the plan is what the user sees after it.
-    if (gPlanParameter.iAnsicht == resultView::SurveyEvaluation) {
+    switch (gPlanParameter.iAnsicht) {
+    case resultView::SurveyEvaluation:
         gPlwTabDat = xPlwDat;
         return QStringLiteral("Aufnahme");
+    case resultView::None:
+    case resultView::HarvestPlan:
+        break;
     }
     gNTZTabDat = xNTZDat;
     return QStringLiteral("Nutzungsplannung");
@@ -276,7 +297,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 if (!resultToShow())
                     return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis
-                    && gAnalyseWahl.BSAIndex != structureView::Curve) {
+                    && hasStructureTable(gAnalyseWahl.BSAIndex)) {
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
                 } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {

@@ -422,35 +422,45 @@ QString speciesDiameterFault(float d, const QString &key)
                       speciesName(key) + QStringLiteral(" Zieldurchmesser zu groß ! !"));
 }
 
-QString standValueFault(float v, std::int16_t reference, const std::optional<TargetLimits> &limits)
+// The name of a value target in the messages.
+QString valueTargetName(stockReference::Reference reference)
+{
+    switch (reference) {
+    case stockReference::BasalArea:
+        return QStringLiteral("Zielgrundfläche");
+    case stockReference::None:
+    case stockReference::Volume:
+        break;
+    }
+    return QStringLiteral("Zielvorrat");
+}
+
+QString standValueFault(float v, stockReference::Reference reference,
+                        const std::optional<TargetLimits> &limits)
 {
     if (v == 0.0f)
         return QStringLiteral("keine Zielgrundfläche oder Zielvorrat angegeben !");
     if (!limits)
         return QString();
-    const bool area = reference == stockReference::BasalArea;
-    return rangeFault(
-        v, *limits,
-        area ? QStringLiteral("Zielgrundfläche zu klein !") : QStringLiteral("Zielvorrat zu klein !"),
-        area ? QStringLiteral("Zielgrundfläche zu groß !") : QStringLiteral("Zielvorrat zu groß !"));
+    const QString what = valueTargetName(reference);
+    return rangeFault(v, *limits, what + QStringLiteral(" zu klein !"), what + QStringLiteral(" zu groß !"));
 }
 
 // A species without a value target of its own (0) plans towards its curve's target stock, so only a
 // target given is tested.
-QString speciesValueFault(float v, std::int16_t reference, const std::optional<TargetLimits> &limits,
-                          const QString &key)
+QString speciesValueFault(float v, stockReference::Reference reference,
+                          const std::optional<TargetLimits> &limits, const QString &key)
 {
     if (!limits || v == 0.0f)
         return QString();
-    const QString what = reference == stockReference::BasalArea ? QStringLiteral(" Zielgrundfläche")
-                                                                : QStringLiteral(" Zielvorrat");
-    return rangeFault(v, *limits, speciesName(key) + what + QStringLiteral(" zu klein !"),
-                      speciesName(key) + what + QStringLiteral(" zu groß !"));
+    const QString what = speciesName(key) + u' ' + valueTargetName(reference);
+    return rangeFault(v, *limits, what + QStringLiteral(" zu klein !"), what + QStringLiteral(" zu groß !"));
 }
 
 } // namespace
 
-std::optional<TargetLimits> MDIFormZEF::harvestValueLimits(std::int16_t reference, bool stand) const
+std::optional<TargetLimits> MDIFormZEF::harvestValueLimits(stockReference::Reference reference,
+                                                           bool stand) const
 {
     const std::int16_t area = OptInHektar->selectedIndex();
     const bool perStand = area ? area == areaOption::PerStand : !xProgSet.bxInHektar;
@@ -461,8 +471,8 @@ QString MDIFormZEF::harvestValueBoxFault() const
 {
     // The box holds the target of the species shown or, with the species together, the stand's, in the
     // reference of its own panel; the curve's reference, hidden behind it, has other limits.
-    const std::int16_t reference = OptGV->selectedIndex() ? std::int16_t(OptGV->selectedIndex())
-                                                          : std::int16_t(xPlanParameter.gwBezug);
+    const stockReference::Reference reference
+        = OptGV->selectedIndex() ? stockReference::Reference(OptGV->selectedIndex()) : xPlanParameter.gwBezug;
     return targetValueFault(TxtNTZZV, harvestValueLimits(reference, xPlanParameter.bZielAnteil != vbFalse));
 }
 

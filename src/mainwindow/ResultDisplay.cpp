@@ -43,6 +43,19 @@ bool curveShown()
     return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
 }
 
+// The result views of the harvest planning whose steps go through the forecast periods.
+bool stepsForecastPeriods(resultView::View view)
+{
+    switch (view) {
+    case resultView::HarvestPlan:
+        return true;
+    case resultView::None:
+    case resultView::SurveyEvaluation:
+        return false;
+    }
+    return false;
+}
+
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
 void curveChartData(const VbArray2<ldbPlw> &curves)
 {
@@ -56,10 +69,16 @@ void curveChartData(const VbArray2<ldbPlw> &curves)
 void planChartData(const VbArray2<ldbNTZ> &plans)
 {
     OlPlwNTZDefination();
-    if (gPlanParameter.iAnsicht == resultView::HarvestPlan) {
+    switch (gPlanParameter.iAnsicht) {
+    case resultView::HarvestPlan: {
         VbArray<ldbNTZ> q;
         NTZSort(plans, q);
         OlNTZGraphDatSet(giPrognAktuell, q);
+        break;
+    }
+    case resultView::None:
+    case resultView::SurveyEvaluation:
+        break;
     }
 }
 
@@ -130,8 +149,17 @@ void MDIFormZEF::DatDarstellen()
 void MDIFormZEF::GTBSADatGet()
 {
     OlBSADefination(gnGraphPunkte);
-    if (gAnalyseWahl.BSAIndex == structureView::Interrelation)
+    switch (gAnalyseWahl.BSAIndex) {
+    case structureView::Interrelation:
         BSAXYDatGet(xBSADat);
+        break;
+    case structureView::None:
+    case structureView::CalendarYear:
+    case structureView::Diameter:
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        break;
+    }
     OlBSADatSet(xBSADat);
     OlBSATitelSet();
 }
@@ -187,7 +215,7 @@ void MDIFormZEF::FniAufnBack()
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
                 position = &giAufnAktuell;
             else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                     && gPlanParameter.iAnsicht == resultView::HarvestPlan)
+                     && stepsForecastPeriods(gPlanParameter.iAnsicht))
                 position = &giPrognAktuell;
             if (!position)
                 return;
@@ -221,7 +249,7 @@ void MDIFormZEF::FniAufnNext()
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
             } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                       && gPlanParameter.iAnsicht == resultView::HarvestPlan) {
+                       && stepsForecastPeriods(gPlanParameter.iAnsicht)) {
                 position = &giPrognAktuell;
                 last = gPlanParameter.nPrognose;
             }

@@ -85,22 +85,29 @@ TargetLimits diameterLimits()
     return {30.0f, 120.0f, QStringLiteral("cm")};
 }
 
-std::optional<TargetLimits> valueLimits(std::int16_t reference, bool stand, std::optional<double> area)
+std::optional<TargetLimits> valueLimits(stockReference::Reference reference, bool stand,
+                                        std::optional<double> area)
 {
     double lower = 0.0;
     double upper = 0.0;
     QString unit;
-    if (reference == stockReference::BasalArea) {
+    switch (reference) {
+    case stockReference::BasalArea:
         lower = stand ? 10.0 : 5.0;
         upper = stand ? 60.0 : 50.0;
         unit = QStringLiteral("m²");
-    } else if (reference == stockReference::Volume) {
+        break;
+    case stockReference::Volume:
         lower = stand ? 100.0 : 10.0;
         upper = stand ? 800.0 : 500.0;
         unit = QStringLiteral("m³");
-    } else {
-        return std::nullopt;
+        break;
+    case stockReference::None:
+        break;
     }
+    // No reference chosen, or a number that is none.
+    if (unit.isEmpty())
+        return std::nullopt;
     if (!area)
         return TargetLimits {float(lower), float(upper), unit + QStringLiteral("/ha")};
     // In hundredths, first freed of the noise of a single's area, then rounded inwards: the bounds as the

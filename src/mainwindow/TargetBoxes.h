@@ -1,8 +1,9 @@
 #pragma once
 
 // The number boxes of the curve and harvest targets: their texts as target values and back.
+#include "foundation/ModGlobaldefinition.h"
+
 #include <QString>
-#include <cstdint>
 #include <optional>
 
 class CheckBox;
@@ -39,10 +40,11 @@ struct TargetLimits
 };
 // The target diameter of a species: 30 to 120 cm.
 TargetLimits diameterLimits();
-// A value target of basal area (reference 1) or volume (2): of one species 5 to 50 m²/ha or 10 to 500
+// A value target of basal area or volume: of one species 5 to 50 m²/ha or 10 to 500
 // m³/ha, of the stand 10 to 60 m²/ha or 100 to 800 m³/ha. Per stand (area the plot area in ha) the
 // per-hectare bounds times the area, rounded inwards to hundredths so that the bounds the message names
 // are taken; without an area the per-hectare bounds. Nothing for another reference.
-std::optional<TargetLimits> valueLimits(std::int16_t reference, bool stand, std::optional<double> area);
+std::optional<TargetLimits> valueLimits(stockReference::Reference reference, bool stand,
+                                        std::optional<double> area);
 // The sentence a refused target's message ends with: " Erlaubt sind Werte von 10 bis 500 m³/ha."
 QString allowedRange(const TargetLimits &limits);

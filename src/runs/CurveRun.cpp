@@ -61,7 +61,7 @@ void zPlwModellEstimation()
                 FnMassenBerechnen(ErrIn);
             // The curves are computed with whatever volumes exist, but on the volume reference a
             // species without volumes gets a zero curve, which must not be kept as the result.
-            setCurveVolumesMissing(ErrIn > 0 && gPlanParameter.gwBezug == stockReference::Volume);
+            setCurveVolumesMissing(ErrIn > 0 && stockReference::usesVolumes(gPlanParameter.gwBezug));
         },
     });
     if (!prepared || !watch.complete())

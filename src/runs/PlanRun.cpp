@@ -71,7 +71,7 @@ void classCountFromCurrentSurvey(const VbArray2<Aufnahme> &yAufnahme)
 // the species without volumes with 0.
 bool volumesUnusable(std::int16_t count)
 {
-    return count > 0 && gPlanParameter.gwBezug == stockReference::Volume;
+    return count > 0 && stockReference::usesVolumes(gPlanParameter.gwBezug);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "simulation/ModWachstumsimu.h"
 
+#include "equilibrium/CurveTargets.h"
 #include "equilibrium/SmoothedCurve.h"
 #include "foundation/RunMessages.h"
 #include "numerics/CurveFits.h"
@@ -44,7 +45,7 @@ void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestan
     for (int k = 1; k <= n; ++k) {
         if (curve.bStuf(k) <= 0.0f || curve.mBHD(k) > Z)
             y(k) = 0.0;
-        T += simulatedClassWeight(iBArt, curve.mBHD(k), k) * y(k);
+        T += stemStock(iBArt, curve.mBHD(k), k) * y(k);
     }
     const double V = gPlanParameter.PlwZielVorrat(gBestand.nAufn, iBArt);
     for (int k = 1; k <= n; ++k)

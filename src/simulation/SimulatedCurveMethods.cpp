@@ -21,20 +21,11 @@ template<class T> double nextClass(const FixedArray<T, maxClasses> &values, int 
 
 } // namespace
 
-double simulatedClassWeight(std::int16_t iBArt, double D, int k)
-{
-    if (gPlanParameter.gwBezug == stockReference::BasalArea)
-        return basalAreaFactor * D * D;
-    if (gPlanParameter.gwBezug == stockReference::Volume)
-        return gBArtVolDat(iBArt).vStuf(k);
-    return 0.0;
-}
-
 double simulatedObservedStock(std::int16_t iBArt, const PLWkurve &curve, int n)
 {
     double S = 0.0;
     for (int k = 1; k <= n; ++k)
-        S += simulatedClassWeight(iBArt, curve.mBHD(k), k) * curve.nBeob(k);
+        S += stemStock(iBArt, curve.mBHD(k), k) * curve.nBeob(k);
     return S;
 }
 
@@ -110,7 +101,7 @@ void wm_ProdanSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Pl
 
     double T2 = 0.0;
     for (int k = 1; k <= n; ++k)
-        T2 += simulatedClassWeight(iBArt, curve.mBHD(k), k) * P(k);
+        T2 += stemStock(iBArt, curve.mBHD(k), k) * P(k);
     for (int k = 1; k <= n; ++k)
         curve.nProdan(k) = curve.mBHD(k) <= Z && T2 > 0.0 ? V * P(k) / T2 : 0.0;
 }
@@ -147,7 +138,7 @@ void wm_mt(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Plw_GK)
         [&](const VbArray<double> &C) {
             double T = 0.0;
             for (int k = 1; k <= n; ++k)
-                T += simulatedClassWeight(iBArt, curve.mBHD(k), k) * C(k);
+                T += stemStock(iBArt, curve.mBHD(k), k) * C(k);
             return T;
         });
 }

@@ -11,11 +11,7 @@
 
 #include <cstdint>
 
-// The weight of class k of species iBArt in a stock: 7.853975e-5 * D^2 with the basal-area reference,
-// the class's single-tree volume with the volume reference, 0 with any other.
-double simulatedClassWeight(std::int16_t iBArt, double D, int k);
-
-// The observed stock of a simulated curve record over classes 1..n (class weight times nBeob).
+// The observed stock of a simulated curve record over classes 1..n (stemStock of the class times nBeob).
 double simulatedObservedStock(std::int16_t iBArt, const PLWkurve &curve, int n);
 
 // nMitscherlich(1..n - 1): the backward pass in single precision (F(n) = 0), cut at the target diameter,

@@ -196,7 +196,7 @@ void wm_Plwk_ZDefinationSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, Vb
                         const double N = last.nBHDnDf(k);
                         if (N > 0.0)
                             Dmax = last.mBHD(k);
-                        stock += simulatedClassWeight(s, last.mBHD(k), k) * N;
+                        stock += stemStock(s, last.mBHD(k), k) * N;
                     }
                     wmPlwKurve(s).PlwVorrat = stock;
                 },
@@ -245,7 +245,7 @@ void wm_PlwDatGet(const VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArra
             curve.nBeob(k) = last.nBHDnDf(k);
             if (curve.nBeob(k) > 0.0)
                 Dmax = curve.mBHD(k);
-            curve.PlwVorrat += simulatedClassWeight(s, curve.mBHD(k), k) * curve.nBeob(k);
+            curve.PlwVorrat += stemStock(s, curve.mBHD(k), k) * curve.nBeob(k);
         }
         if (!ownTargetDiameter(s))
             gPlanParameter.ZielBHD(s) = CSng(Dmax);

@@ -192,9 +192,16 @@ void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
     layOutParts();
-    if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-        && gPlanParameter.iAnsicht == resultView::SurveyEvaluation)
-        return;
+    if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        // The chart of the survey evaluation names no main species.
+        switch (gPlanParameter.iAnsicht) {
+        case resultView::SurveyEvaluation:
+            return;
+        case resultView::None:
+        case resultView::HarvestPlan:
+            break;
+        }
+    }
     QString species;
     if (!gProgSet.bBArtGruppen) {
         for (int i = 1; i <= gBestand.nBArt; ++i)
@@ -235,12 +242,27 @@ void frmOlectra::GraphVorbereiten()
 
 void frmOlectra::CreateChartGroup1()
 {
-    const bool structure = gProgSet.KeyiModell == planningMode::StructureAnalysis;
-    const bool lorenz = structure && gAnalyseWahl.BSAIndex == structureView::Homogeneity;
-    const bool positiveOnly = structure
-        && (gAnalyseWahl.BSAIndex == structureView::Interrelation
-            || (gAnalyseWahl.BSAIndex == structureView::Diameter
-                && structureParameter::isHeight(gAnalyseWahl.BPID)));
+    // The Lorenz curve keeps every point; the interrelation and the heights over diameter only those with
+    // both values above 0; any other view those with x above 0.
+    bool lorenz = false;
+    bool positiveOnly = false;
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+        switch (gAnalyseWahl.BSAIndex) {
+        case structureView::Homogeneity:
+            lorenz = true;
+            break;
+        case structureView::Interrelation:
+            positiveOnly = true;
+            break;
+        case structureView::Diameter:
+            positiveOnly = structureParameter::isHeight(gAnalyseWahl.BPID);
+            break;
+        case structureView::None:
+        case structureView::CalendarYear:
+        case structureView::Curve:
+            break;
+        }
+    }
     for (int s = 1; s <= gnKurven; ++s)
         for (int p = 1; p <= giPunkte(s); ++p) {
             const xyDat &point = gGraphDat(s, p);
