@@ -112,11 +112,14 @@ double stemVolume(VolumeFunction function, double diameterCm, double heightM);
 // The name (KeyMataName) of the tables written here and the grid they cover: whole cm and whole m.
 // The class grid of a field reaches past its largest tree (to 126 cm on the demo fields, by the default
 // upper diameter of 120 cm) and the height curves rise with it (to 64 m there): the tables run to 150 cm
-// and to 70 m, the greatest height a volume table holds.
+// and to 70 m, the greatest height a volume table holds. At the small end the height curves fall below
+// 6 m (to 4.8 m in the 6 cm class of fir on the mixed forest): the tables start at 2 cm and 2 m, so that
+// the lookup's lower limits are those of a table of whole stems (2 cm, 2 m) rather than those of a table
+// of merchantable wood (7 cm, 5 m), and the function's height stays above its 1.3 m.
 inline const QString volumeTableName = QStringLiteral("Brandel 1990");
-constexpr int volumeTableMinDiameter = 6;
+constexpr int volumeTableMinDiameter = 2;
 constexpr int volumeTableMaxDiameter = 150;
-constexpr int volumeTableMinHeight = 6;
+constexpr int volumeTableMinHeight = 2;
 constexpr int volumeTableMaxHeight = 70;
 
 // Writes a table named volumeTableName for every species that has none of that name yet; returns
