@@ -400,7 +400,7 @@ QStringList writeVolumeTables(Connection &project, const QStringList &species)
             continue;
         const VolumeFunction function = volumeFunctionOf(s);
         for (int d = volumeTableMinDiameter; d <= volumeTableMaxDiameter; ++d)
-            for (int h = volumeTableMinHeight; h <= volumeTableMaxHeight; ++h)
+            for (int h = volumeTableMinHeight(function); h <= volumeTableMaxHeight; ++h)
                 insert(project,
                        QStringLiteral(
                            "INSERT INTO Massentafel (KeyBaumart, KeyMataName, KeyHoehe, KeyDurchmesser,"

@@ -112,11 +112,28 @@ double stemVolume(VolumeFunction function, double diameterCm, double heightM);
 // The name (KeyMataName) of the tables written here and the grid they cover: whole cm and whole m.
 // The class grid of a field reaches past its largest tree (to 126 cm on the demo fields, by the default
 // upper diameter of 120 cm) and the height curves rise with it (to 64 m there): the tables run to 150 cm
-// and to 70 m, the greatest height a volume table holds.
+// and to 70 m, the greatest height a volume table holds. At the small end the height curves fall below
+// 6 m (to 4.8 m in the 6 cm class of fir on the mixed forest). The tables start at 2 cm, so that they are
+// read as tables of whole stems, which answer down to 2 m, rather than as tables of merchantable wood
+// (from 7 cm), which give a tree below 5 m no volume. Each starts at the lowest whole metre from which its
+// function rises with height at every diameter: nearer to breast height (1.3 m) a function leaves its
+// range and gives the shorter stem the larger volume (the birch function falls as the height rises up to
+// 5.2 m, spruce and pine below 3 m). A class whose curve stays below the lowest height of its table has no
+// volume, as with any table.
 inline const QString volumeTableName = QStringLiteral("Brandel 1990");
-constexpr int volumeTableMinDiameter = 6;
+constexpr int volumeTableMinDiameter = 2;
 constexpr int volumeTableMaxDiameter = 150;
-constexpr int volumeTableMinHeight = 6;
+constexpr int volumeTableMinHeight(VolumeFunction function)
+{
+    switch (function) {
+    case VolumeFunction::Spruce:
+    case VolumeFunction::Pine:
+        return 3;
+    case VolumeFunction::Birch:
+        return 5;
+    }
+    return 5;
+}
 constexpr int volumeTableMaxHeight = 70;
 
 // Writes a table named volumeTableName for every species that has none of that name yet; returns

@@ -17,8 +17,7 @@ constexpr double basalAreaFactor = 7.853975e-5;
 // Runs a getter's body under its own trap; an error the user leaves gives 0.
 template<class T, class F> T traced(const char *procedure, const char *declaration, F &&body)
 {
-    Trap trap(moduleName, QString::fromLatin1(procedure),
-              QStringLiteral("[StructureParameters] ") + QString::fromLatin1(declaration));
+    Trap trap(moduleName, QString::fromLatin1(procedure), traceText(moduleName, declaration));
     T result {};
     trap.step([&] { result = body(); });
     return result;

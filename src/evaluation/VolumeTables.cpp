@@ -255,11 +255,11 @@ void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDe
             const auto keep = [&](const Connection::RowView &r) {
                 rows.push_back({r.integer(0), r.integer(1), r.real(2)});
             };
-            if (!smallest) {
-            } else if (window.whole) {
+            // A name without a table (no smallest diameter) has no rows to read.
+            if (smallest && window.whole) {
                 project.forEachRow(listed + QStringLiteral(" ORDER BY KeyDurchmesser, KeyHoehe, Volumen"),
                                    {BArt, MataName}, keep);
-            } else {
+            } else if (smallest) {
                 // Each height range of each diameter the window needs, from the index; the ranges do
                 // not overlap, and equal rows are one (as the rows of the whole table are).
                 const int top = int(std::clamp<std::int64_t>(largest, 0, 32767));

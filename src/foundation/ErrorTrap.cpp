@@ -57,6 +57,11 @@ QStringList callTrace()
     return entries;
 }
 
+QString traceText(const QString &module, const char *declaration)
+{
+    return u'[' + module + QStringLiteral("] ") + QString::fromUtf8(declaration);
+}
+
 QString callTraceEntry(const QTime &time, const QString &traceText)
 {
     const int parts[3] = {time.hour(), time.minute(), time.second()};

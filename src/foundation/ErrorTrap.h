@@ -53,6 +53,9 @@ constexpr int callTraceLength = 20;
 
 // Adds an entry to the call trace.
 void CallStack(const QString &traceText);
+// The text a procedure of a module registers: "[module] declaration" ("[MDIFormZEF] Private Sub
+// OptBSA_Click(Index As Integer)"); the declaration is UTF-8, as the sources are.
+QString traceText(const QString &module, const char *declaration);
 // The call trace as the error window lists it, newest first.
 QStringList callTrace();
 // One trace entry as listed: "hh:mm:ss text".

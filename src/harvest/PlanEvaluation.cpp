@@ -20,11 +20,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("FrmBenutzerNTZEvaluate");
 
-QString traceText(const char *declaration)
-{
-    return QStringLiteral("[FrmBenutzerNTZEvaluate] ") + QLatin1String(declaration);
-}
-
 // The period being changed must lie inside the plan.
 void requirePeriod(std::int16_t p)
 {
@@ -55,7 +50,8 @@ std::optional<double> PlanEvaluation::tableValue(const QString &text)
 
 void PlanEvaluation::NTZEvalDatGet()
 {
-    Trap trap(moduleName, QStringLiteral("NTZEvalDatGet"), traceText("Private Sub NTZEvalDatGet()"));
+    Trap trap(moduleName, QStringLiteral("NTZEvalDatGet"),
+              traceText(moduleName, "Private Sub NTZEvalDatGet()"));
     VbArray<ldbNTZ> s;
     trap.run({
         [&] {
@@ -74,7 +70,7 @@ void PlanEvaluation::NTZEvalDatGet()
 
 void PlanEvaluation::TblEingabe()
 {
-    Trap trap(moduleName, QStringLiteral("TblEingabe"), traceText("Private Sub TblEingabe()"));
+    Trap trap(moduleName, QStringLiteral("TblEingabe"), traceText(moduleName, "Private Sub TblEingabe()"));
     const std::int16_t p = giPrognAktuell;
     if (!trap.step([&] {
             int rows = 0;
@@ -109,7 +105,7 @@ void PlanEvaluation::TblEingabe()
 void PlanEvaluation::NTZAktualisieren(const QStringList &harvestTexts, std::int16_t &ErrIn)
 {
     Trap trap(moduleName, QStringLiteral("NTZAktualisieren"),
-              traceText("Private Sub NTZAktualisieren(ErrIn As Integer)"));
+              traceText(moduleName, "Private Sub NTZAktualisieren(ErrIn As Integer)"));
     const std::int16_t p = giPrognAktuell;
     for (int r = 1; r <= harvestTexts.size(); ++r) {
         if (!trap.step([&] {
@@ -144,7 +140,8 @@ void PlanEvaluation::NutzungCheck(std::int16_t &iBArt, std::int16_t &idat, std::
                                   std::int16_t &ErrIn)
 {
     Trap trap(moduleName, QStringLiteral("NutzungCheck"),
-              traceText("Private Sub NutzungCheck(iBArt As Integer, idat As Integer, iSt As Integer, "
+              traceText(moduleName,
+                        "Private Sub NutzungCheck(iBArt As Integer, idat As Integer, iSt As Integer, "
                         "ErrIn As Integer)"));
     trap.step([&] {
         ldbNTZ &R = NTZEvalTab(giPrognAktuell, iBArt);
@@ -192,7 +189,8 @@ void PlanEvaluation::NTZDatReChange()
 
 bool PlanEvaluation::changeData(std::int16_t p)
 {
-    Trap trap(moduleName, QStringLiteral("NTZDatChange"), traceText("Private Sub NTZDatChange()"));
+    Trap trap(moduleName, QStringLiteral("NTZDatChange"),
+              traceText(moduleName, "Private Sub NTZDatChange()"));
     if (!trap.step([&] {
             requirePeriod(p);
             NTZEvalDat.ReDim(0, gPlanParameter.nPrognose, 0, gBestand.nBArt);
@@ -224,7 +222,7 @@ bool PlanEvaluation::changeData(std::int16_t p)
 
 bool PlanEvaluation::evaluatePeriod(std::int16_t p, bool capHarvests)
 {
-    Trap trap(moduleName, QStringLiteral("NTZEvaluate"), traceText("Private Sub NTZEvaluate()"));
+    Trap trap(moduleName, QStringLiteral("NTZEvaluate"), traceText(moduleName, "Private Sub NTZEvaluate()"));
     VbArray<mxParameter> coefficients;
     if (!trap.step([&] {
             requirePeriod(p);
@@ -260,7 +258,7 @@ bool PlanEvaluation::evaluatePeriod(std::int16_t p, bool capHarvests)
 void PlanEvaluation::FnNTZProgDatGet(std::int16_t iProg, std::int16_t iBArt)
 {
     Trap trap(moduleName, QStringLiteral("FnNTZProgDatGet"),
-              traceText("Private Sub FnNTZProgDatGet(iProg As Integer, iBArt As Integer)"));
+              traceText(moduleName, "Private Sub FnNTZProgDatGet(iProg As Integer, iBArt As Integer)"));
     if (iProg < 2)
         return;
     trap.step([&] {
@@ -279,7 +277,8 @@ void PlanEvaluation::FnNTZProgDatGet(std::int16_t iProg, std::int16_t iBArt)
 
 bool PlanEvaluation::reChangeData(std::int16_t p)
 {
-    Trap trap(moduleName, QStringLiteral("NTZDatReChange"), traceText("Private Sub NTZDatReChange()"));
+    Trap trap(moduleName, QStringLiteral("NTZDatReChange"),
+              traceText(moduleName, "Private Sub NTZDatReChange()"));
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (!trap.step([&] {
                 requirePeriod(p);

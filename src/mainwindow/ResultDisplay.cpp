@@ -30,11 +30,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
-QString traceText(const char *declaration)
-{
-    return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
-}
-
 // What the mode bar gives the result windows when it is hidden (twips).
 constexpr int modeBarRoom = 1000;
 
@@ -106,7 +101,7 @@ QByteArray chartDocument(const ChartRecord &chartRecord, const QPrinter &printer
 
 void MDIFormZEF::GraphikShow()
 {
-    Trap trap(moduleName, QStringLiteral("GraphikShow"), traceText("Public Sub GraphikShow()"));
+    Trap trap(moduleName, QStringLiteral("GraphikShow"), traceText(moduleName, "Public Sub GraphikShow()"));
     trap.run({
         [&] { ::GraphikTitel(); },
         [&] {
@@ -166,7 +161,8 @@ void MDIFormZEF::GTBSADatGet()
 
 void MDIFormZEF::PlwTabDarstellen()
 {
-    Trap trap(moduleName, QStringLiteral("PlwTabDarstellen"), traceText("Public Sub PlwTabDarstellen()"));
+    Trap trap(moduleName, QStringLiteral("PlwTabDarstellen"),
+              traceText(moduleName, "Public Sub PlwTabDarstellen()"));
     trap.run({
         [&] {
             frmTabelle::load(*this)->TxtTitel->setText(
@@ -180,7 +176,8 @@ void MDIFormZEF::PlwTabDarstellen()
 
 void MDIFormZEF::NTZTabDarstellen()
 {
-    Trap trap(moduleName, QStringLiteral("NTZTabDarstellen"), traceText("Public Sub NTZTabDarstellen()"));
+    Trap trap(moduleName, QStringLiteral("NTZTabDarstellen"),
+              traceText(moduleName, "Public Sub NTZTabDarstellen()"));
     trap.run({
         [&] {
             frmTabelle *table = frmTabelle::load(*this);
@@ -206,7 +203,7 @@ void MDIFormZEF::NTZTabDarstellen()
 
 void MDIFormZEF::FniAufnBack()
 {
-    Trap trap(moduleName, QStringLiteral("FniAufnBack"), traceText("Public Sub FniAufnBack()"));
+    Trap trap(moduleName, QStringLiteral("FniAufnBack"), traceText(moduleName, "Public Sub FniAufnBack()"));
     bool atEnd = false;
     trap.run({
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
@@ -238,7 +235,7 @@ void MDIFormZEF::FniAufnBack()
 
 void MDIFormZEF::FniAufnNext()
 {
-    Trap trap(moduleName, QStringLiteral("FniAufnNext"), traceText("Public Sub FniAufnNext()"));
+    Trap trap(moduleName, QStringLiteral("FniAufnNext"), traceText(moduleName, "Public Sub FniAufnNext()"));
     bool atEnd = false;
     trap.run({
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::ZR, true); },
@@ -295,7 +292,7 @@ void MDIFormZEF::showSteppedResult()
 void MDIFormZEF::GraphikTablAusblenden()
 {
     Trap trap(moduleName, QStringLiteral("GraphikTablAusblenden"),
-              traceText("Public Sub GraphikTablAusblenden()"));
+              traceText(moduleName, "Public Sub GraphikTablAusblenden()"));
     trap.run({
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
@@ -305,7 +302,7 @@ void MDIFormZEF::GraphikTablAusblenden()
 void MDIFormZEF::frmGraphikTabelleChange()
 {
     Trap trap(moduleName, QStringLiteral("frmGraphikTabelleChange"),
-              traceText("Public Sub frmGraphikTabelleChange()"));
+              traceText(moduleName, "Public Sub frmGraphikTabelleChange()"));
     const bool hide = !PicMainComponent->isHidden();
     const int change = hide ? modeBarRoom : -modeBarRoom;
     trap.run({

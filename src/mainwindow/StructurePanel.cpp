@@ -22,11 +22,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
-QString traceText(const char *declaration)
-{
-    return QStringLiteral("[MDIFormZEF] ") + QString::fromLatin1(declaration);
-}
-
 // The calendar year of survey i as list text ("1998"); empty when the field has no such survey.
 QString surveyYearText(int i)
 {
@@ -355,7 +350,7 @@ void MDIFormZEF::firstUseLoad()
 void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("mnuBSA_Click"),
-              traceText("Private Sub mnuBSA_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub mnuBSA_Click(Index As Integer)"));
     if (!gStatusFlags.bFeldGeladen)
         return;
     trap.run({
@@ -442,7 +437,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
 void MDIFormZEF::OptBSA_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptBSA_Click"),
-              traceText("Private Sub OptBSA_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptBSA_Click(Index As Integer)"));
     if (!gStatusFlags.bFeldGeladen)
         return;
     if (!trap.step([&] { firstUseLoad(); }))
@@ -559,7 +554,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
 void MDIFormZEF::OptBP_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptBP_Click"),
-              traceText("Private Sub OptBP_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptBP_Click(Index As Integer)"));
     trap.run({
         [&] {
             FramHWert->setEnabled(false);
@@ -584,7 +579,7 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
 void MDIFormZEF::OptXAchse_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptXAchse_Click"),
-              traceText("Private Sub OptXAchse_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptXAchse_Click(Index As Integer)"));
     trap.step([&] {
         OptXAchse->setEnabled(xAxisOption::Diameter, true);
         OptXAchse->setEnabled(xAxisOption::BasalArea, true);
@@ -600,7 +595,7 @@ void MDIFormZEF::OptXAchse_Click(std::int16_t Index)
 void MDIFormZEF::OptYAchse_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptYAchse_Click"),
-              traceText("Private Sub OptYAchse_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptYAchse_Click(Index As Integer)"));
     trap.step([&] {
         OptYAchse->setEnabled(yAxisOption::BasalArea, true);
         OptYAchse->setEnabled(yAxisOption::Volume, true);
@@ -616,7 +611,7 @@ void MDIFormZEF::OptYAchse_Click(std::int16_t Index)
 void MDIFormZEF::OptHWert_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptHWert_Click"),
-              traceText("Private Sub OptHWert_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptHWert_Click(Index As Integer)"));
     trap.step([&] {
         if (Index != heightSurveysOption::Selected && Index != heightSurveysOption::All)
             return;
@@ -632,7 +627,7 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
 void MDIFormZEF::OptScale_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptScale_Click"),
-              traceText("Private Sub OptScale_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptScale_Click(Index As Integer)"));
     trap.step([&] {
         if (Index == curveScaleOption::Decimal) {
             OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, true);
@@ -647,7 +642,7 @@ void MDIFormZEF::OptScale_Click(std::int16_t Index)
 void MDIFormZEF::CommBSA_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("CommBSA_Click"),
-              traceText("Private Sub CommBSA_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub CommBSA_Click(Index As Integer)"));
     trap.run({
         [&] {
             for (QWidget *frame :
@@ -694,7 +689,7 @@ void MDIFormZEF::CommBSA_Click(std::int16_t Index)
 void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptBSA1dStuf_Click"),
-              traceText("Private Sub OptBSA1dStuf_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptBSA1dStuf_Click(Index As Integer)"));
     if (!trap.step([&] {
             TxtoGrenz->setText(QString());
             CombStufKlass->setText(QString());
@@ -739,7 +734,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
 void MDIFormZEF::OptStuf_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptStuf_Click"),
-              traceText("Private Sub OptStuf_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptStuf_Click(Index As Integer)"));
     trap.step([&] {
         if (Index == classGroupOption::StrengthClasses) {
             CombStufAnfang[2]->setText(QString());
@@ -758,7 +753,7 @@ void MDIFormZEF::OptStuf_Click(std::int16_t Index)
 void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptAufanhme_Click"),
-              traceText("Private Sub OptAufanhme_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptAufanhme_Click(Index As Integer)"));
     trap.step([&] {
         if (Index == surveyRangeOption::Single) {
             CombAufnJahrAnf->setText(QString());
@@ -786,7 +781,7 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
 void MDIFormZEF::CombStufAnfang_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("CombStufAnfang_Click"),
-              traceText("Private Sub CombStufAnfang_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub CombStufAnfang_Click(Index As Integer)"));
     if (!trap.step([&] {
             if (const auto first = wholeNumberFromText(CombStufAnfang[Index]->text()))
                 xAnalyseWahl.StufAnfang = *first;
@@ -813,7 +808,7 @@ void MDIFormZEF::CombStufAnfang_Click(std::int16_t Index)
 void MDIFormZEF::CombStufEnd_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("CombStufEnd_Click"),
-              traceText("Private Sub CombStufEnd_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub CombStufEnd_Click(Index As Integer)"));
     trap.step([&] {
         if (const auto end = wholeNumberFromText(CombStufEnd[Index]->text()))
             xAnalyseWahl.StufEnd = *end;
@@ -822,7 +817,8 @@ void MDIFormZEF::CombStufEnd_Click(std::int16_t Index)
 
 void MDIFormZEF::TxtoGrenz_Change()
 {
-    Trap trap(moduleName, QStringLiteral("TxtoGrenz_Change"), traceText("Private Sub TxtoGrenz_Change()"));
+    Trap trap(moduleName, QStringLiteral("TxtoGrenz_Change"),
+              traceText(moduleName, "Private Sub TxtoGrenz_Change()"));
     trap.step([&] {
         // A text that is no number (a lone ".", a limit beyond 16 bits) counts as an empty box.
         const auto limit = wholeNumberFromText(TxtoGrenz->text());
@@ -841,7 +837,7 @@ void MDIFormZEF::TxtoGrenz_Change()
 void MDIFormZEF::CombStufKlass_Click()
 {
     Trap trap(moduleName, QStringLiteral("CombStufKlass_Click"),
-              traceText("Private Sub CombStufKlass_Click()"));
+              traceText(moduleName, "Private Sub CombStufKlass_Click()"));
     if (!trap.step([&] {
             if (iOGrenze > 0) {
                 gBestand.STKGrenze(iOGrenzeKlasse + 1) = iOGrenze;
@@ -867,7 +863,7 @@ void MDIFormZEF::CombStufKlass_Click()
 void MDIFormZEF::CombAufnJahr_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("CombAufnJahr_Click"),
-              traceText("Private Sub CombAufnJahr_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub CombAufnJahr_Click(Index As Integer)"));
     trap.step([&] {
         if (const auto year = wholeNumberFromText(CombAufnJahr[Index]->text()))
             xAnalyseWahl.AufnJahr = *year;
@@ -877,7 +873,7 @@ void MDIFormZEF::CombAufnJahr_Click(std::int16_t Index)
 void MDIFormZEF::CombAufnJahrAnf_Click()
 {
     Trap trap(moduleName, QStringLiteral("CombAufnJahrAnf_Click"),
-              traceText("Private Sub CombAufnJahrAnf_Click()"));
+              traceText(moduleName, "Private Sub CombAufnJahrAnf_Click()"));
     if (!trap.step([&] {
             if (const auto year = wholeNumberFromText(CombAufnJahrAnf->text()))
                 xAnalyseWahl.AufnJahrAnf = *year;
@@ -899,7 +895,7 @@ void MDIFormZEF::CombAufnJahrAnf_Click()
 void MDIFormZEF::CombAufnJahrEnd_Change()
 {
     Trap trap(moduleName, QStringLiteral("CombAufnJahrEnd_Change"),
-              traceText("Private Sub CombAufnJahrEnd_Change()"));
+              traceText(moduleName, "Private Sub CombAufnJahrEnd_Change()"));
     trap.step([&] {
         if (const auto year = wholeNumberFromText(CombAufnJahrEnd->text()))
             xAnalyseWahl.AufnJahrEnd = *year;
@@ -909,7 +905,7 @@ void MDIFormZEF::CombAufnJahrEnd_Change()
 void MDIFormZEF::OptStufEinstellen_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("OptStufEinstellen_Click"),
-              traceText("Private Sub OptStufEinstellen_Click(Index As Integer)"));
+              traceText(moduleName, "Private Sub OptStufEinstellen_Click(Index As Integer)"));
     trap.step([&] {
         if (Index == 1 || Index == 2) {
             CombStufKlass->setEnabled(Index == 2);

@@ -30,7 +30,8 @@ void RunResultsUnit::discard()
 {
     if (!m_unit || m_unit->committed())
         return;
-    // (Rolled back as it goes.)
+    // Destroying the uncommitted unit rolls it back, so that nothing this run stored stays; the status
+    // flags go back to those the unit began with.
     m_unit.reset();
     gStatusFlags = m_flags;
 }

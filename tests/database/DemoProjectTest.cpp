@@ -239,7 +239,8 @@ TEST_F(DemoProject, VolumeTablesCoverTheFieldsAndGrow)
                     "SELECT KeyHoehe, KeyDurchmesser, Volumen FROM Massentafel WHERE KeyBaumart = ? AND"
                     " KeyMataName = ? ORDER BY KeyHoehe, KeyDurchmesser"),
                 project, {QString::fromUtf8(species), volumeTableName});
-        ASSERT_EQ(rs.recordCount(), (150 - 6 + 1) * (70 - 6 + 1));
+        const int lowest = volumeTableMinHeight(volumeFunctionOf(QString::fromUtf8(species)));
+        ASSERT_EQ(rs.recordCount(), (150 - 2 + 1) * (70 - lowest + 1));
         std::map<std::pair<int, int>, double> cell;
         int minD = 1000, maxD = 0, maxH = 0;
         for (; !rs.eof(); rs.moveNext()) {

@@ -47,6 +47,17 @@ TEST(CallTrace, RecordsEachEntryWithTheTimeOfDayAndNoExits)
         EXPECT_TRUE(entry.match(e).hasMatch()) << e.toStdString();
 }
 
+// The text a procedure registers: its module in brackets, then its declaration, read as UTF-8 as the
+// sources are written (read as Latin-1, the umlaut would become two characters).
+TEST(CallTrace, ATraceTextIsTheModuleInBracketsAndTheDeclaration)
+{
+    EXPECT_EQ(traceText(QStringLiteral("MDIFormZEF"), "Private Sub OptBSA_Click(Index As Integer)"),
+              QStringLiteral("[MDIFormZEF] Private Sub OptBSA_Click(Index As Integer)"));
+    EXPECT_EQ(traceText(QStringLiteral("ModSample"), "Private Sub Größe()"),
+              QStringLiteral("[ModSample] Private Sub Gr") + QChar(0xF6) + QChar(0xDF)
+                  + QStringLiteral("e()"));
+}
+
 // A traced function of three steps whose second step fails `failures` times (-1: always).
 struct SampleProcedure
 {

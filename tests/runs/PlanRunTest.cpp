@@ -801,7 +801,16 @@ struct GoldenPlanCase
 // for value as the program stored them before the projection ran over the band of moves alone: the
 // digests in tests/fixtures/plans/ten_periods.txt were written by that program, on the same random
 // sequence (the generator reset before the curve), and every faster way of projecting or searching must
-// store the same plan.
+// store the same plan. The plans on the volume reference were taken anew when the demo volume tables came
+// to start at 2 cm and at 3 m (spruce, pine) or 5 m (birch): the one input that changed is the volume of
+// the 6 cm class of fir on the Bergmischwald and of spruce on the Plenterwald, 0 before (their curve
+// heights, 4.758 and 5.532 m, lay below the old tables' 6 m), now 8.704 and 9.668 dm3 (worked by hand, see
+// DemoFieldScenario.EveryClassHasAVolume); every other class volume stayed as it was, and so did the plans
+// on the basal-area reference. In the first forecast year that species' plan changed (its target curve
+// counts the class now), and so did beech's: the search of that species took another number of random
+// draws, so the searches after it draw other numbers where they limit their trials, and beech's ends
+// elsewhere (those of the other species end where they did). Every later year changed with the stand it
+// starts from.
 TEST(HarvestPlanningFields, TenPeriodPlansAreStoredAsBefore)
 {
     QFile goldenFile(testFixture(QStringLiteral("plans/ten_periods.txt")));

@@ -192,6 +192,44 @@ TEST_F(DemoFieldScenario, OneSurvey)
     EXPECT_GT(rowsWithValues(*tableWindow()), 0);
 }
 
+// Every class of the grid of both demo fields has a volume for each species, the smallest too: there the
+// height curves give less than 6 m (fir of the Bergmischwald 4.758 m, spruce of the Plenterwald 5.532 m
+// at 6 cm), which the demo tables must reach. Worked by hand: Brandel's spruce function at 6 cm gives
+// 7.870, 8.971 and 10.282 dm3 at 4, 5 and 6 m, and the table is read linearly between whole metres:
+// 7.870 + 0.758 * 1.101 = 8.704 dm3 for the fir, 8.971 + 0.532 * 1.311 = 9.668 dm3 for the spruce.
+TEST_F(DemoFieldScenario, EveryClassHasAVolume)
+{
+    // (The simulated curve of the single survey finds too few data for the other broadleaves.)
+    scriptedDialogs().setLenientMsgBoxes(true);
+    struct Case
+    {
+        QString key;
+        QStringList mainSpecies;
+        QString smallSpecies; // the species whose 6 cm class lies below 6 m
+        double smallVolume; // m3
+    };
+    const Case cases[] = {
+        {mixedForestKey, {"Fi", "Ta", "Bu"}, "Ta", 0.008704},
+        {mixedForestKey, {"Ta", "Bu", "BAh", "Es"}, "Ta", 0.008704},
+        {selectionForestKey, {"Fi", "Ta", "Bu", "sLb"}, "Fi", 0.009668},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.key + u' ' + c.mainSpecies.join(u',')).toStdString());
+        ASSERT_NO_FATAL_FAILURE(openField(c.key, c.mainSpecies));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_EQ(gStatusFlags.bMassenOK, vbTrue);
+        ASSERT_EQ(gBestand.mBHD(1), 6.0);
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            for (int k = 1; k <= gBestand.nStuf; ++k)
+                EXPECT_GT(gBArtVolDat(s).vStuf(k), 0.0)
+                    << gBestand.KeyBArt(s).toStdString() << ", " << gBestand.mBHD(k) << " cm";
+        for (int s = 1; s <= gBestand.nBArt; ++s)
+            if (gBestand.KeyBArt(s) == c.smallSpecies)
+                EXPECT_NEAR(gBArtVolDat(s).vStuf(1), c.smallVolume, 0.000001);
+    }
+}
+
 // Main species beyond the three usual ones widen the class grid to 126 cm (the default upper diameter
 // of 120 cm) and carry the height curves up to 54 m (fir of the Bergmischwald) and 64 m (the other
 // broadleaves of the Plenterwald): the demo volume tables answer every view, the curve and the plan there

@@ -371,6 +371,28 @@ TEST_F(HarvestTargetsScenario, AValueGoesToTheSpeciesShownWhenItIsTyped)
     EXPECT_GT(beechCurve, 42.0);
 }
 
+// "Übernehmen" lies beyond the right edge of its frame, where nothing of it shows: the keyboard reaches
+// it, the Tab key from the box "Prognose bis", and the space bar presses it, taking the boxes for the
+// species shown.
+TEST_F(HarvestTargetsScenario, TheHiddenTakeButtonIsReachedFromTheKeyboard)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 2));
+    ASSERT_NO_FATAL_FAILURE(tickValueTarget());
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QStringLiteral("Fi")));
+    w->TxtNTZZV->setText(QStringLiteral("40"));
+    EXPECT_TRUE(w->CommNTZVG->visibleRegion().isEmpty());
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->TxtPrognose->setFocus();
+    QTest::keyClick(w->TxtPrognose, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->CommNTZVG);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 0|Ta 0|stand 0"));
+    QTest::keyClick(w->CommNTZVG, Qt::Key_Space);
+    EXPECT_EQ(valueTargets(w->xPlanParameter), QStringLiteral("Bu 0|Fi 40|Ta 0|stand 0"));
+}
+
 // The typed targets belong to the field they were typed on, and a refused value is stored nowhere: it
 // neither blocks a later valid entry nor comes back.
 TEST_F(HarvestTargetsScenario, TypedTargetsEndWithTheirFieldAndARefusedValueIsNeverStored)

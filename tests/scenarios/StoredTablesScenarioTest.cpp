@@ -7,6 +7,13 @@
 // output lists each table's digest when ZEF_PRINT_TABLE_DIGESTS is set. Matrix and Period are those of
 // the field opened on its own, as a new start of the program stores them: at 4f89019 the second opening
 // inherited the species limits of the first field, which widened its class grid to 120 cm.
+// Gleichgewichtskurve was taken anew when the demo volume tables, which the invented field shares, came to
+// start at 2 cm and at 3 m (spruce, pine) or 5 m (birch): its 6 cm class, whose curve heights of 5.41 to
+// 5.75 m for Fi, Ta and Bu lay below the old tables' 6 m and got no volume, now has one (Fi 9.958, Ta
+// 9.867, Bu 9.566 dm3, Brandel's functions read linearly between whole metres, worked out apart from the
+// program); its vRBHD and vPlwk in that class are those volumes times nRBHD and nPlwk. BAh's curve stays
+// below the birch table's 5 m there (4.96 m) and has no volume, as before; no other value of any table
+// changed.
 #include "ScenarioSupport.h"
 
 #include <QCryptographicHash>
@@ -99,7 +106,7 @@ TEST_F(StoredTablesScenario, InventedFieldOpenedOverAnotherKeepsEveryTable)
         {"DatQuelle", "7d79336f60d1aa67"},
         {"Feld", "ff0aac347a637274"},
         {"FlaechenAuswertung", "f37217aebb6beac2"},
-        {"Gleichgewichtskurve", "77fc0e34f0bb9456"},
+        {"Gleichgewichtskurve", "464e66031b8a6b19"},
         {"HoehenNum", "13e983380b54549b"},
         {"HoehenUnnum", "fd24e72d2a1e5bfe"},
         {"HoehenkurvePara", "e3b0c44298fc1c14"}, // empty

@@ -117,7 +117,7 @@ void FrmSpeichern::Form_Load()
     const QString folder = !gLastReportFolder.isEmpty() && QFileInfo(gLastReportFolder).isDir()
         ? gLastReportFolder
         : QDir::homePath();
-    Drive1->setDrive(folder);
+    // (The box at the top follows the folder list.)
     Dir1->setPath(folder);
     CombType->setText(QStringLiteral(".txt"));
 }
@@ -129,6 +129,9 @@ void FrmSpeichern::Drive1_Change()
 
 void FrmSpeichern::Dir1_Change()
 {
+    // The box at the top names the folder the lists show, not the "/" that holds a folder outside the
+    // home folder.
+    Drive1->showFolder(Dir1->path());
     showFolderPath(*folderPath, Dir1->path());
     folderFiles->setPath(Dir1->path());
 }

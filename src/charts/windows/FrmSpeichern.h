@@ -36,7 +36,7 @@ public:
     // first) and shows the type ".txt".
     void Form_Load();
     void Drive1_Change();
-    // The folder's path and its reports follow the folder list.
+    // The box at the top, the folder's path and its reports follow the folder list.
     void Dir1_Change();
     void OptAufnahme_Click(std::int16_t Index);
     // Builds the path, refuses a folder that is not there, asks before replacing a file and writes the
@@ -64,7 +64,7 @@ public:
     TextBox *TxtFilename;
     QLabel *Label2;
     ComboBox *CombType;
-    DriveList *Drive1;
+    DriveList *Drive1; // shows the folder of Dir1; "/" and the home folder to pick
     QLabel *folderPath; // the folder a bare name goes to
     FolderList *Dir1;
     FileList *folderFiles; // its ".txt" files

@@ -26,11 +26,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("FrmBenutzerNTZEvaluate");
 
-QString traceText(const char *declaration)
-{
-    return QStringLiteral("[FrmBenutzerNTZEvaluate] ") + QLatin1String(declaration);
-}
-
 constexpr int harvestColumn = 6;
 
 const std::array<QString, 8> columnCaptions = {
@@ -164,7 +159,7 @@ int FrmBenutzerNTZEvaluate::periodYear(std::int16_t p)
 
 void FrmBenutzerNTZEvaluate::Form_Load()
 {
-    Trap trap(moduleName, QStringLiteral("Form_Load"), traceText("Private Sub Form_Load()"));
+    Trap trap(moduleName, QStringLiteral("Form_Load"), traceText(moduleName, "Private Sub Form_Load()"));
     m_unloaded = false;
     trap.run({
         [&] {
@@ -226,7 +221,8 @@ void FrmBenutzerNTZEvaluate::closeEvent(QCloseEvent *event)
 
 void FrmBenutzerNTZEvaluate::ComEvaluate_Click()
 {
-    Trap trap(moduleName, QStringLiteral("ComEvaluate_Click"), traceText("Private Sub ComEvaluate_Click()"));
+    Trap trap(moduleName, QStringLiteral("ComEvaluate_Click"),
+              traceText(moduleName, "Private Sub ComEvaluate_Click()"));
     std::int16_t ErrIn = 0;
     if (!trap.step([&] { NTZAktualisieren(ErrIn); }))
         return;
@@ -237,7 +233,7 @@ void FrmBenutzerNTZEvaluate::ComEvaluate_Click()
 
 void FrmBenutzerNTZEvaluate::ReEvaluate()
 {
-    Trap trap(moduleName, QStringLiteral("ReEvaluate"), traceText("Private Sub ReEvaluate()"));
+    Trap trap(moduleName, QStringLiteral("ReEvaluate"), traceText(moduleName, "Private Sub ReEvaluate()"));
     evaluateAndShow(trap);
 }
 
@@ -276,7 +272,7 @@ void FrmBenutzerNTZEvaluate::NTZAktualisieren(std::int16_t &ErrIn)
 
 void FrmBenutzerNTZEvaluate::dbGridFill()
 {
-    Trap trap(moduleName, QStringLiteral("dbGridFill"), traceText("Private Sub dbGridFill()"));
+    Trap trap(moduleName, QStringLiteral("dbGridFill"), traceText(moduleName, "Private Sub dbGridFill()"));
     const std::int16_t p = giPrognAktuell;
     trap.run({
         [&] { SSOleGridEvaluate->removeAll(); },
@@ -308,7 +304,7 @@ void FrmBenutzerNTZEvaluate::dbGridFill()
 
 void FrmBenutzerNTZEvaluate::dbGrid6fill()
 {
-    Trap trap(moduleName, QStringLiteral("dbGrid6fill"), traceText("Private Sub dbGrid6fill()"));
+    Trap trap(moduleName, QStringLiteral("dbGrid6fill"), traceText(moduleName, "Private Sub dbGrid6fill()"));
     trap.run({
         [&] { SSOleGridEvaluate->removeAll(); },
         [&] {
@@ -321,7 +317,7 @@ void FrmBenutzerNTZEvaluate::dbGrid6fill()
 
 void FrmBenutzerNTZEvaluate::GraphikCall()
 {
-    Trap trap(moduleName, QStringLiteral("GraphikCall"), traceText("Private Sub GraphikCall()"));
+    Trap trap(moduleName, QStringLiteral("GraphikCall"), traceText(moduleName, "Private Sub GraphikCall()"));
     trap.run({
         [&] {
             ChartDaten1 = &Chart2D2.group(1).data;
@@ -355,7 +351,7 @@ void FrmBenutzerNTZEvaluate::redrawChart()
 void FrmBenutzerNTZEvaluate::CreateBarGroup1(ChartData &data)
 {
     Trap trap(moduleName, QStringLiteral("CreateBarGroup1"),
-              traceText("Private Sub CreateBarGroup1(ChartDaten As Object)"));
+              traceText(moduleName, "Private Sub CreateBarGroup1(ChartDaten As Object)"));
     // Only bars above 0 are written.
     trap.step([&] { fillBarGroup(data, false); });
 }
@@ -363,13 +359,14 @@ void FrmBenutzerNTZEvaluate::CreateBarGroup1(ChartData &data)
 void FrmBenutzerNTZEvaluate::CreateLinGroup2(ChartData &data)
 {
     Trap trap(moduleName, QStringLiteral("CreateLinGroup2"),
-              traceText("Private Sub CreateLinGroup2(ChartDaten As Object)"));
+              traceText(moduleName, "Private Sub CreateLinGroup2(ChartDaten As Object)"));
     trap.step([&] { fillLinesOverBars(data); });
 }
 
 void FrmBenutzerNTZEvaluate::ImageNext_Click()
 {
-    Trap trap(moduleName, QStringLiteral("ImageNext_Click"), traceText("Private Sub ImageNext_Click()"));
+    Trap trap(moduleName, QStringLiteral("ImageNext_Click"),
+              traceText(moduleName, "Private Sub ImageNext_Click()"));
     trap.step([&] {
         if (giPrognAktuell + 1 <= gPlanParameter.nPrognose) {
             ImageBack->setEnabled(true);
@@ -384,7 +381,8 @@ void FrmBenutzerNTZEvaluate::ImageNext_Click()
 
 void FrmBenutzerNTZEvaluate::ImageBack_Click()
 {
-    Trap trap(moduleName, QStringLiteral("ImageBack_Click"), traceText("Private Sub ImageBack_Click()"));
+    Trap trap(moduleName, QStringLiteral("ImageBack_Click"),
+              traceText(moduleName, "Private Sub ImageBack_Click()"));
     trap.step([&] {
         if (giPrognAktuell - 1 < 1) {
             ImageBack->setEnabled(false);
@@ -399,7 +397,8 @@ void FrmBenutzerNTZEvaluate::ImageBack_Click()
 
 void FrmBenutzerNTZEvaluate::ComSave_Click()
 {
-    Trap trap(moduleName, QStringLiteral("ComSave_Click"), traceText("Private Sub ComSave_Click()"));
+    Trap trap(moduleName, QStringLiteral("ComSave_Click"),
+              traceText(moduleName, "Private Sub ComSave_Click()"));
     trap.step([&] {
         MousePointerGuard pointer(MousePointerShape::Hourglass);
         switch (saveEditedPlan()) {
@@ -453,7 +452,7 @@ void FrmBenutzerNTZEvaluate::SSOleGridEvaluate_AfterUpdate(std::int16_t &RtnDisp
 bool FrmBenutzerNTZEvaluate::Valuecheck(const QString &zVariante)
 {
     Trap trap(moduleName, QStringLiteral("Valuecheck"),
-              traceText("Private Function Valuecheck(zVariante As String) As Boolean"));
+              traceText(moduleName, "Private Function Valuecheck(zVariante As String) As Boolean"));
     // A point is no digit.
     auto nonZeroDigit = [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); };
     bool result = false;

@@ -61,11 +61,6 @@ QString tabbed(const QStringList &cells)
     return cells.join(u'\t');
 }
 
-QString traceText(const char *declaration)
-{
-    return QStringLiteral("[FrmFeldAusWahl] ") + QString::fromLatin1(declaration);
-}
-
 // The field is chosen from the open list only: keys that would step through the closed list, and the
 // mouse wheel, are dropped (typed characters are dropped by the key handler).
 class ClosedListGuard : public QObject
@@ -308,7 +303,7 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
 
 void FrmFeldAusWahl::Form_Load()
 {
-    Trap trap(moduleName, QStringLiteral("Form_Load"), traceText("Private Sub Form_Load()"));
+    Trap trap(moduleName, QStringLiteral("Form_Load"), traceText(moduleName, "Private Sub Form_Load()"));
     trap.run({
         [&] {
             // Placed by its designed compact size: the size the import's file choice left it with, or the
@@ -333,7 +328,8 @@ void FrmFeldAusWahl::Form_Load()
 
 void FrmFeldAusWahl::sdcVFL_CloseUp()
 {
-    Trap trap(moduleName, QStringLiteral("sdcVFL_CloseUp"), traceText("Private Sub sdcVFL_CloseUp()"));
+    Trap trap(moduleName, QStringLiteral("sdcVFL_CloseUp"),
+              traceText(moduleName, "Private Sub sdcVFL_CloseUp()"));
     clsMausZeiger mouse;
     trap.run({
         [&] { mouse.SetMaus(11); },
@@ -408,7 +404,8 @@ bool FrmFeldAusWahl::withinLimits()
 
 void FrmFeldAusWahl::CommOK_Click()
 {
-    Trap trap(moduleName, QStringLiteral("CommOK_Click"), traceText("Private Sub CommOK_Click()"));
+    Trap trap(moduleName, QStringLiteral("CommOK_Click"),
+              traceText(moduleName, "Private Sub CommOK_Click()"));
     clsMausZeiger mouse;
     bool goOn = false;
     if (!trap.step([&] { mouse.SetMaus(11); }))
@@ -491,7 +488,8 @@ void FrmFeldAusWahl::CommOK_Click()
 
 void FrmFeldAusWahl::CommCancel_Click()
 {
-    Trap trap(moduleName, QStringLiteral("CommCancel_Click"), traceText("Private Sub CommCancel_Click()"));
+    Trap trap(moduleName, QStringLiteral("CommCancel_Click"),
+              traceText(moduleName, "Private Sub CommCancel_Click()"));
     trap.run({
         [&] { resetRecord(); },
         [&] { reject(); },
@@ -502,7 +500,7 @@ void FrmFeldAusWahl::CommCancel_Click()
 
 void FrmFeldAusWahl::InitsdcBart()
 {
-    Trap trap(moduleName, QStringLiteral("InitsdcBart"), traceText("Private Sub InitsdcBart()"));
+    Trap trap(moduleName, QStringLiteral("InitsdcBart"), traceText(moduleName, "Private Sub InitsdcBart()"));
     Recordset rs;
     trap.run({
         [&] {
@@ -529,7 +527,8 @@ void FrmFeldAusWahl::InitsdcBart()
 
 void FrmFeldAusWahl::InitsdcAufnahme()
 {
-    Trap trap(moduleName, QStringLiteral("InitsdcAufnahme"), traceText("Private Sub InitsdcAufnahme()"));
+    Trap trap(moduleName, QStringLiteral("InitsdcAufnahme"),
+              traceText(moduleName, "Private Sub InitsdcAufnahme()"));
     Recordset rs;
     trap.run({
         [&] {
@@ -555,7 +554,7 @@ void FrmFeldAusWahl::InitsdcAufnahme()
 void FrmFeldAusWahl::lbxHauptArt_ItemCheck(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("lbxHauptArt_ItemCheck"),
-              traceText("Private Sub lbxHauptArt_ItemCheck(Item As Integer)"));
+              traceText(moduleName, "Private Sub lbxHauptArt_ItemCheck(Item As Integer)"));
     trap.run({
         [&] {
             const QString key = lbxHauptArt->list(Index);
@@ -586,13 +585,13 @@ void FrmFeldAusWahl::lbxNebenArt_KeyPress(std::int16_t &KeyAscii)
 
 void FrmFeldAusWahl::dbMSTCheck()
 {
-    Trap trap(moduleName, QStringLiteral("dbMSTCheck"), traceText("Private Sub dbMSTCheck()"));
+    Trap trap(moduleName, QStringLiteral("dbMSTCheck"), traceText(moduleName, "Private Sub dbMSTCheck()"));
     trap.run({[&] { nBArtCount(); }, [&] { MSTBArtIndbZEFCheck(); }});
 }
 
 void FrmFeldAusWahl::nBArtCount()
 {
-    Trap trap(moduleName, QStringLiteral("nBArtCount"), traceText("Private Sub nBArtCount()"));
+    Trap trap(moduleName, QStringLiteral("nBArtCount"), traceText(moduleName, "Private Sub nBArtCount()"));
     // Each list gives the ticked species in list order; the entries behind them are emptied, so that
     // no species of an earlier choice is read with them.
     auto countList
@@ -625,7 +624,7 @@ void FrmFeldAusWahl::nBArtCount()
 void FrmFeldAusWahl::MSTBArtIndbZEFCheck()
 {
     Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEFCheck"),
-              traceText("Private Sub MSTBArtIndbZEFCheck()"));
+              traceText(moduleName, "Private Sub MSTBArtIndbZEFCheck()"));
     Recordset rs;
     if (!trap.step([&] {
             rs = FnRsOpen(
@@ -672,7 +671,7 @@ void bindFirstUnbound(std::int16_t n, const FixedArray<QString, maxSpecies> &key
 void FrmFeldAusWahl::HBArtInCheck(const QString &sBArt, const QString &sMSTName)
 {
     Trap trap(moduleName, QStringLiteral("HBArtInCheck"),
-              traceText("Private Sub HBArtInCheck(sBArt As String, sMSTName As String)"));
+              traceText(moduleName, "Private Sub HBArtInCheck(sBArt As String, sMSTName As String)"));
     trap.step([&] {
         bindFirstUnbound(xBestand.nBArt, xBestand.KeyBArt, xBestand.MSTArt, xBestand.bMSTArt, sBArt,
                          sMSTName);
@@ -682,7 +681,7 @@ void FrmFeldAusWahl::HBArtInCheck(const QString &sBArt, const QString &sMSTName)
 void FrmFeldAusWahl::NBArtInCheck(const QString &sBArt, const QString &sMSTName)
 {
     Trap trap(moduleName, QStringLiteral("NBArtInCheck"),
-              traceText("Private Sub NBArtInCheck(sBArt As String, sMSTName As String)"));
+              traceText(moduleName, "Private Sub NBArtInCheck(sBArt As String, sMSTName As String)"));
     trap.step([&] {
         bindFirstUnbound(xBestand.nBArt2, xBestand.KeyBArt2, xBestand.MSTArt2, xBestand.bMSTArt2, sBArt,
                          sMSTName);
@@ -712,7 +711,8 @@ void FrmFeldAusWahl::showVolumeTableFiles()
 
 void FrmFeldAusWahl::xMSTpfadeSet()
 {
-    Trap trap(moduleName, QStringLiteral("xMSTpfadeSet"), traceText("Private Sub xMSTpfadeSet()"));
+    Trap trap(moduleName, QStringLiteral("xMSTpfadeSet"),
+              traceText(moduleName, "Private Sub xMSTpfadeSet()"));
     trap.run({
         [&] { FilexMST->setPattern(QStringLiteral("*.txt")); },
         [&] {
@@ -736,7 +736,8 @@ void FrmFeldAusWahl::updateImportButton()
 
 void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
 {
-    Trap trap(moduleName, QStringLiteral("xMSTCheck"), traceText("Private Sub xMSTCheck(ierr As Integer)"));
+    Trap trap(moduleName, QStringLiteral("xMSTCheck"),
+              traceText(moduleName, "Private Sub xMSTCheck(ierr As Integer)"));
     clsMausZeiger mouse;
     QString path;
     QStringList lines;
@@ -791,7 +792,7 @@ void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
 
 void FrmFeldAusWahl::xMSTGet()
 {
-    Trap trap(moduleName, QStringLiteral("xMSTGet"), traceText("Private Sub xMSTGet()"));
+    Trap trap(moduleName, QStringLiteral("xMSTGet"), traceText(moduleName, "Private Sub xMSTGet()"));
     clsMausZeiger mouse;
     if (!trap.step([&] { mouse.SetMaus(11); }))
         return;
@@ -874,14 +875,16 @@ void FrmFeldAusWahl::xMSTGet()
 
 void FrmFeldAusWahl::FilexMST_DblClick()
 {
-    Trap trap(moduleName, QStringLiteral("FilexMST_DblClick"), traceText("Private Sub FilexMST_DblClick()"));
+    Trap trap(moduleName, QStringLiteral("FilexMST_DblClick"),
+              traceText(moduleName, "Private Sub FilexMST_DblClick()"));
     std::int16_t ierr = 0;
     trap.step([&] { xMSTCheck(ierr); });
 }
 
 void FrmFeldAusWahl::PicOpen_Click()
 {
-    Trap trap(moduleName, QStringLiteral("PicOpen_Click"), traceText("Private Sub PicOpen_Click()"));
+    Trap trap(moduleName, QStringLiteral("PicOpen_Click"),
+              traceText(moduleName, "Private Sub PicOpen_Click()"));
     std::int16_t ierr = 0;
     trap.step([&] { xMSTCheck(ierr); });
 }
@@ -890,7 +893,8 @@ void FrmFeldAusWahl::PicOpen_Click()
 
 void FrmFeldAusWahl::CommMST_Click()
 {
-    Trap trap(moduleName, QStringLiteral("CommMST_Click"), traceText("Private Sub CommMST_Click()"));
+    Trap trap(moduleName, QStringLiteral("CommMST_Click"),
+              traceText(moduleName, "Private Sub CommMST_Click()"));
     trap.run({
         [&] { volumeTableView = vbTrue; },
         [&] { dbMSTCheck(); },
@@ -902,7 +906,8 @@ void FrmFeldAusWahl::CommMST_Click()
 
 void FrmFeldAusWahl::MSTBArtIndbJQ()
 {
-    Trap trap(moduleName, QStringLiteral("MSTBArtIndbJQ"), traceText("Private Sub MSTBArtIndbJQ()"));
+    Trap trap(moduleName, QStringLiteral("MSTBArtIndbJQ"),
+              traceText(moduleName, "Private Sub MSTBArtIndbJQ()"));
     listDepartmentTables(
         trap,
         [&](int tables) {
@@ -920,7 +925,8 @@ void FrmFeldAusWahl::MSTBArtIndbJQ()
 
 void FrmFeldAusWahl::ReMSTBArtdbJQ()
 {
-    Trap trap(moduleName, QStringLiteral("ReMSTBArtdbJQ"), traceText("Private Sub ReMSTBArtdbJQ()"));
+    Trap trap(moduleName, QStringLiteral("ReMSTBArtdbJQ"),
+              traceText(moduleName, "Private Sub ReMSTBArtdbJQ()"));
     listDepartmentTables(trap, nullptr, [&](int k, const QString &, const QString &) {
         return departmentTables(k + 1).mark ? QStringLiteral("-1") : QString();
     });
@@ -971,7 +977,8 @@ void FrmFeldAusWahl::listVolumeTables(
 
 void FrmFeldAusWahl::MSTBArtIndbZEF()
 {
-    Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEF"), traceText("Private Sub MSTBArtIndbZEF()"));
+    Trap trap(moduleName, QStringLiteral("MSTBArtIndbZEF"),
+              traceText(moduleName, "Private Sub MSTBArtIndbZEF()"));
     std::array<bool, maxSpecies + 1> taken {};
     listVolumeTables(trap, DataEnv1.ConndbZEF, volumeTablePairs, SSOleDBMTBArtIn, nullptr,
                      [&](int k, const QString &key, const QString &table, const Recordset &) {
@@ -991,7 +998,8 @@ void FrmFeldAusWahl::MSTBArtIndbZEF()
 
 void FrmFeldAusWahl::MSTBArtChange()
 {
-    Trap trap(moduleName, QStringLiteral("MSTBArtChange"), traceText("Private Sub MSTBArtChange()"));
+    Trap trap(moduleName, QStringLiteral("MSTBArtChange"),
+              traceText(moduleName, "Private Sub MSTBArtChange()"));
     listVolumeTables(trap, DataEnv1.ConndbZEF, volumeTablePairs, SSOleDBMTBArtIn, nullptr,
                      [&](int k, const QString &key, const QString &table, const Recordset &) {
                          bool bound = false;
@@ -1014,7 +1022,7 @@ void FrmFeldAusWahl::kMSTBArt(std::int16_t)
 void FrmFeldAusWahl::SSOldbGridMAT_Click()
 {
     Trap trap(moduleName, QStringLiteral("SSOldbGridMAT_Click"),
-              traceText("Private Sub SSOldbGridMAT_Click()"));
+              traceText(moduleName, "Private Sub SSOldbGridMAT_Click()"));
     trap.step([&] {
         if (SSOldbGridMAT->col() < 0
             || SSOldbGridMAT->columnCaption(SSOldbGridMAT->col()) != QLatin1String("Auswahl"))
@@ -1034,7 +1042,7 @@ void FrmFeldAusWahl::SSOldbGridMAT_Click()
 void FrmFeldAusWahl::SSOleDBMTBArtIn_Click()
 {
     Trap trap(moduleName, QStringLiteral("SSOleDBMTBArtIn_Click"),
-              traceText("Private Sub SSOleDBMTBArtIn_Click()"));
+              traceText(moduleName, "Private Sub SSOleDBMTBArtIn_Click()"));
     trap.run({
         [&] {
             if (SSOleDBMTBArtIn->col() < 0
@@ -1055,7 +1063,8 @@ void FrmFeldAusWahl::SSOleDBMTBArtIn_Click()
 
 void FrmFeldAusWahl::MSTBArtInCheck()
 {
-    Trap trap(moduleName, QStringLiteral("MSTBArtInCheck"), traceText("Private Sub MSTBArtInCheck()"));
+    Trap trap(moduleName, QStringLiteral("MSTBArtInCheck"),
+              traceText(moduleName, "Private Sub MSTBArtInCheck()"));
     std::vector<VolumeTableEntry> kept;
     for (int i = 1; i <= departmentCount; ++i) {
         if (!trap.step([&] {
@@ -1109,7 +1118,7 @@ void FrmFeldAusWahl::kAuswahlMST(std::int16_t &iErr)
 void FrmFeldAusWahl::MSTBArtSelect(const QString &sBArt)
 {
     Trap trap(moduleName, QStringLiteral("MSTBArtSelect"),
-              traceText("Private Function MSTBArtSelect(sBArt As String)"));
+              traceText(moduleName, "Private Function MSTBArtSelect(sBArt As String)"));
     trap.step([&] {
         const QString key = sBArt.toLower();
         for (int i = 1; i <= xBestand.nBArt; ++i) {

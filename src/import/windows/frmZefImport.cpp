@@ -32,11 +32,6 @@ namespace {
 
 const QString moduleName = QStringLiteral("frmZefImport");
 
-QString traceText(const char *signature)
-{
-    return QStringLiteral("[frmZefImport] ") + QString::fromUtf8(signature);
-}
-
 const QString fieldGridCaption = QStringLiteral("Felddaten");
 const QString treeGridCaption = QStringLiteral("Einzelbaumdaten");
 
@@ -302,7 +297,8 @@ void frmZefImport::Form_Load()
 
 void frmZefImport::pbtDir_Click()
 {
-    Trap trap(moduleName, QStringLiteral("pbtDir_Click"), traceText("Private Sub pbtDir_Click()"));
+    Trap trap(moduleName, QStringLiteral("pbtDir_Click"),
+              traceText(moduleName, "Private Sub pbtDir_Click()"));
     QString chosen;
     trap.run({[&] { chosen = ChangeDirForm::instance().DirName(m_folder); },
               [&] {
@@ -358,13 +354,15 @@ void frmZefImport::takeFolder(const QString &path)
 
 void frmZefImport::cbxFeld_Click()
 {
-    Trap trap(moduleName, QStringLiteral("cbxFeld_Click"), traceText("Private Sub cbxFeld_Click()"));
+    Trap trap(moduleName, QStringLiteral("cbxFeld_Click"),
+              traceText(moduleName, "Private Sub cbxFeld_Click()"));
     trap.run({[&] { sFeldDatei = joinFolderPath(m_folder, cbxFeld->text()); }, [&] { ZeigeFeldTxtdaten(); }});
 }
 
 void frmZefImport::cbxBaum_Click()
 {
-    Trap trap(moduleName, QStringLiteral("cbxBaum_Click"), traceText("Private Sub cbxBaum_Click()"));
+    Trap trap(moduleName, QStringLiteral("cbxBaum_Click"),
+              traceText(moduleName, "Private Sub cbxBaum_Click()"));
     trap.run({[&] { sBaumDatei = joinFolderPath(m_folder, cbxBaum->text()); }, [&] { ZeigeBaumTxtDaten(); }});
 }
 
@@ -438,7 +436,8 @@ void frmZefImport::updateImportButton()
 
 void frmZefImport::ZeigeBaumTxtDaten()
 {
-    Trap trap(moduleName, QStringLiteral("ZeigeBaumTxtDaten"), traceText("Private Sub ZeigeBaumTxtDaten()"));
+    Trap trap(moduleName, QStringLiteral("ZeigeBaumTxtDaten"),
+              traceText(moduleName, "Private Sub ZeigeBaumTxtDaten()"));
     trap.step([&] {
         if (trimBlanks(sBaumDatei).isEmpty())
             return;
@@ -454,7 +453,8 @@ void frmZefImport::ZeigeBaumTxtDaten()
 
 void frmZefImport::ZeigeFeldTxtdaten()
 {
-    Trap trap(moduleName, QStringLiteral("ZeigeFeldTxtdaten"), traceText("Private Sub ZeigeFeldTxtdaten()"));
+    Trap trap(moduleName, QStringLiteral("ZeigeFeldTxtdaten"),
+              traceText(moduleName, "Private Sub ZeigeFeldTxtdaten()"));
     trap.step([&] {
         if (trimBlanks(sFeldDatei).isEmpty())
             return;
@@ -473,7 +473,7 @@ void frmZefImport::ZeigeFeldTxtdaten()
 void frmZefImport::pbtImportStart_Click()
 {
     Trap trap(moduleName, QStringLiteral("pbtImportStart_Click"),
-              traceText("Private Sub pbtImportStart_Click()"));
+              traceText(moduleName, "Private Sub pbtImportStart_Click()"));
     if (sFeldDatei.isEmpty() || sBaumDatei.isEmpty()) {
         MsgBox(QStringLiteral(
                    "Bitte zuerst die Textdatei mit Flächendaten und die mit Einzelbaumdaten auswählen."),

@@ -901,6 +901,7 @@ DriveList::DriveList(QWidget *parent)
     const QString home = QDir::cleanPath(QDir::homePath());
     if (home != QLatin1String("/"))
         addItem(home);
+    m_places = count();
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (m_inCode || !m_change)
             return;
@@ -927,6 +928,21 @@ void DriveList::setDrive(const QString &path)
     m_inCode = false;
     if (m_change)
         m_change();
+}
+
+void DriveList::showFolder(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    m_inCode = true;
+    while (count() > m_places)
+        removeItem(count() - 1);
+    int index = findText(folder);
+    if (index < 0) {
+        addItem(folder);
+        index = count() - 1;
+    }
+    setCurrentIndex(index);
+    m_inCode = false;
 }
 
 FolderList::FolderList(QWidget *parent)

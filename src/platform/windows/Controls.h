@@ -354,25 +354,31 @@ private:
 
 // A drive list. Linux has no drive letters: the list offers the root folder "/" and the user's home
 // folder, the two places a user starts from. Change runs whenever the drive changes, picked by the user
-// or set in code.
+// or set in code. A window whose folder list it serves may have it show that list's folder instead
+// (showFolder), so that it never names "/" for a folder elsewhere.
 class DriveList : public QComboBox
 {
     Q_OBJECT
 public:
     explicit DriveList(QWidget *parent = nullptr);
 
-    // The chosen drive: "/" or the home folder.
+    // The chosen drive: "/", the home folder or the folder shown.
     QString drive() const { return currentText(); }
     // Chooses the drive that holds the path (the home folder for a path inside it, else "/").
     void setDrive(const QString &path);
     // The drive that holds the path.
     static QString driveOf(const QString &path);
+    // Shows the folder: the root or the home folder as their entries, any other one as an entry of its
+    // own after them, which the next folder shown replaces. Change does not run: the folder moved, not the
+    // drive.
+    void showFolder(const QString &path);
 
     void onChange(std::function<void()> handler) { m_change = std::move(handler); }
 
 private:
     std::function<void()> m_change;
     bool m_inCode = false;
+    int m_places = 0; // the entries of the root and the home folder
 };
 
 // A folder list: the subfolders of its path, sorted by name, after ".." for the folder above. A double

@@ -8,11 +8,13 @@
 #include "platform/ProgramInfo.h"
 #include "platform/windows/Controls.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -116,7 +118,7 @@ TEST_F(SaveDialog, OpensInTheFolderOfTheLastReport)
 
     FrmSpeichern second;
     EXPECT_EQ(second.Dir1->path(), QDir::cleanPath(other.path()));
-    EXPECT_EQ(second.Drive1->drive(), DriveList::driveOf(other.path()));
+    EXPECT_EQ(second.Drive1->drive(), QDir::cleanPath(other.path()));
 
     other.remove();
     FrmSpeichern third;
@@ -166,6 +168,76 @@ TEST_F(SaveDialog, ShowsTheFolderABareNameGoesToWithItsReports)
     next.CommSave_Click();
     EXPECT_EQ(next.dateiPfad(), QDir(folder).filePath(QStringLiteral("bericht.txt")));
     EXPECT_TRUE(QFile::exists(next.dateiPfad()));
+}
+
+// The box at the top shows the folder the lists show. After a report written to a path typed as the name
+// (here outside the home folder), the next opening shows that folder there, not the "/" that holds it;
+// the box follows the folder list, and the root and the home folder stay in it to pick.
+TEST_F(SaveDialog, TheFolderBoxShowsTheFolderOfTheLists)
+{
+    QTemporaryDir elsewhere;
+    const QString folder = QDir::cleanPath(elsewhere.path());
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("2023")));
+    const QString home = QDir::cleanPath(QDir::homePath());
+    // The places the box always offers.
+    const QStringList places = home == QLatin1String("/") ? QStringList {"/"} : QStringList {"/", home};
+    const auto boxEntries = [](const FrmSpeichern &d) {
+        QStringList entries;
+        for (int i = 0; i < d.Drive1->count(); ++i)
+            entries << d.Drive1->itemText(i);
+        return entries;
+    };
+    const auto pick = [](QComboBox &box, const QString &entry) {
+        const int index = box.findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        box.showPopup();
+        QAbstractItemView *view = box.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(index, 0)).center());
+        if (view->isVisible())
+            box.hidePopup();
+    };
+
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &d = dynamic_cast<FrmSpeichern &>(window);
+        d.show();
+        QTest::keyClicks(d.TxtFilename, QDir(folder).filePath(QStringLiteral("plan")));
+        QTest::mouseClick(d.CommSave, Qt::LeftButton);
+        return 0;
+    });
+    scriptedDialogs().answerMsgBox();
+    openSaveDialog(nullptr, QStringLiteral("Aufnahme"));
+    ASSERT_EQ(scriptedDialogs().prompts(), QStringList {saved});
+    ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("plan.txt"))));
+
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &d = dynamic_cast<FrmSpeichern &>(window);
+        d.show();
+        EXPECT_EQ(d.Dir1->path(), folder);
+        EXPECT_EQ(d.folderPath->toolTip(), QDir::toNativeSeparators(folder));
+        EXPECT_EQ(d.Drive1->currentText(), folder);
+        EXPECT_EQ(boxEntries(d), places + QStringList {folder});
+
+        // Into a subfolder from the list: the box follows.
+        QListWidgetItem *year = d.Dir1->findItems(QStringLiteral("2023"), Qt::MatchExactly).value(0);
+        EXPECT_NE(year, nullptr);
+        if (!year)
+            return 0;
+        const QPoint at = d.Dir1->visualItemRect(year).center();
+        QTest::mouseClick(d.Dir1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(d.Dir1->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(d.Dir1->path(), QDir(folder).filePath(QStringLiteral("2023")));
+        EXPECT_EQ(d.Drive1->currentText(), d.Dir1->path());
+
+        // The home folder picked in the box: the lists go there, and the folder left is no entry.
+        pick(*d.Drive1, home);
+        EXPECT_EQ(d.Dir1->path(), home);
+        EXPECT_EQ(d.Drive1->currentText(), home);
+        EXPECT_EQ(boxEntries(d), places);
+        return 0;
+    });
+    openSaveDialog(nullptr, QStringLiteral("Aufnahme"));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 // An absolute path typed as the name is written there, whatever folder is shown; a folder that is not
