@@ -224,9 +224,11 @@ TEST_F(DemoFieldScenario, EveryClassHasAVolume)
             for (int k = 1; k <= gBestand.nStuf; ++k)
                 EXPECT_GT(gBArtVolDat(s).vStuf(k), 0.0)
                     << gBestand.KeyBArt(s).toStdString() << ", " << gBestand.mBHD(k) << " cm";
-        for (int s = 1; s <= gBestand.nBArt; ++s)
-            if (gBestand.KeyBArt(s) == c.smallSpecies)
+        for (int s = 1; s <= gBestand.nBArt; ++s) {
+            if (gBestand.KeyBArt(s) == c.smallSpecies) {
                 EXPECT_NEAR(gBArtVolDat(s).vStuf(1), c.smallVolume, 0.000001);
+            }
+        }
     }
 }
 

@@ -92,6 +92,8 @@ void ChangeDirForm::Form_Load()
     ignoringErrors([&] { Dir1->setPath(QDir::homePath()); });
     ignoringErrors([&] { Drive1->setDrive(QDir::homePath()); });
     Drive1->onChange([this] { Drive1_Change(); });
+    // The box shows the folder of the list, not only the root or home folder that holds it.
+    Dir1->onChange([this] { Drive1->showFolder(Dir1->path()); });
 }
 
 void ChangeDirForm::Drive1_Change()

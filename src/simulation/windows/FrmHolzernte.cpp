@@ -124,7 +124,7 @@ FrmHolzernte::FrmHolzernte(QWidget *parent)
     // The lists start in the program's folder, as the program's current folder.
     Dir1->setPath(programFolder());
     File1->setPath(Dir1->path());
-    Drive1->setDrive(Dir1->path());
+    Drive1->showFolder(Dir1->path());
     Drive1->onChange([this] { Drive1_Change(); });
     Dir1->onChange([this] { Dir1_Change(); });
     connect(CommOK, &QPushButton::clicked, this,
@@ -246,6 +246,8 @@ void FrmHolzernte::Drive1_Change()
 
 void FrmHolzernte::Dir1_Change()
 {
+    // The box shows the folder of the lists, not only the root or home folder that holds it.
+    Drive1->showFolder(Dir1->path());
     File1->setPath(Dir1->path());
 }
 

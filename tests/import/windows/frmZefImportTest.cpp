@@ -264,6 +264,28 @@ TEST_F(TextImport, TheChooserOpensAtTheFolderShownAndCancellingItKeepsEverything
     EXPECT_TRUE(dialog->pbtImportStart->isEnabled());
 }
 
+// The chooser's box above its folder list names the folder the list shows, also one outside the home
+// folder, and follows the list.
+TEST_F(TextImport, TheChoosersFolderBoxShowsTheFolderOfItsList)
+{
+    write(QStringLiteral("felder.txt"), {"F1\t2500"});
+    const QString folder = QDir::cleanPath(data(QString()));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("2023")));
+    chooseFolder(folder);
+
+    QStringList shown;
+    scriptedDialogs().answerModal([&](QWidget &window) {
+        auto &chooser = dynamic_cast<ChangeDirForm &>(window);
+        shown << chooser.Drive1->currentText();
+        chooser.Dir1->setPath(QDir(folder).filePath(QStringLiteral("2023")));
+        shown << chooser.Drive1->currentText();
+        chooser.Command2_Click();
+        return 0;
+    });
+    dialog->pbtDir_Click();
+    EXPECT_EQ(shown, (QStringList {folder, QDir(folder).filePath(QStringLiteral("2023"))}));
+}
+
 TEST_F(TextImport, AFolderTypedIntoTheBoxIsTakenWithReturn)
 {
     write(QStringLiteral("felder.txt"), {"F1\t2500"});

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -247,4 +248,28 @@ TEST_F(HarvestHandOffWindow, DriveAndFolderListsLeadTheFileList)
     EXPECT_EQ(window->File1->path(), "/");
     EXPECT_EQ(FrmHolzernte::StringEXE("ab"), "ab");
     EXPECT_EQ(FrmHolzernte::StringEXE("prog.Exe"), "Exe");
+}
+
+// The box above the folder list names the folder the lists show (a folder outside the home folder too),
+// follows the list into a subfolder, and still offers the root to pick.
+TEST_F(HarvestHandOffWindow, TheFolderBoxShowsTheFolderOfTheLists)
+{
+    ASSERT_TRUE(QDir(programs.path()).mkdir(QStringLiteral("kavro")));
+    auto window = openWithFiles({});
+    window->show();
+    const QString folder = QDir::cleanPath(programs.path());
+    EXPECT_EQ(window->Drive1->currentText(), folder);
+
+    QListWidgetItem *sub = window->Dir1->findItems(QStringLiteral("kavro"), Qt::MatchExactly).value(0);
+    ASSERT_NE(sub, nullptr);
+    const QPoint at = window->Dir1->visualItemRect(sub).center();
+    QTest::mouseClick(window->Dir1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window->Dir1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->Dir1->path(), QDir(folder).filePath(QStringLiteral("kavro")));
+    EXPECT_EQ(window->File1->path(), window->Dir1->path());
+    EXPECT_EQ(window->Drive1->currentText(), window->Dir1->path());
+
+    window->Drive1->setCurrentIndex(window->Drive1->findText(QStringLiteral("/")));
+    EXPECT_EQ(window->Dir1->path(), "/");
+    EXPECT_EQ(window->Drive1->currentText(), "/");
 }
