@@ -302,16 +302,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
 // Layout B: the equilibrium-curve table.
 bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 {
-    // The stocks are volumes unless the reference is basal area (none chosen too).
-    bool volumes = true;
-    switch (gPlanParameter.gwBezug) {
-    case stockReference::BasalArea:
-        volumes = false;
-        break;
-    case stockReference::None:
-    case stockReference::Volume:
-        break;
-    }
+    const bool volumes = !stockReference::showsBasalArea(gPlanParameter.gwBezug);
     if (!step([&] {
             const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
             const QString label

@@ -347,6 +347,19 @@ constexpr bool usesVolumes(Reference r)
     }
     return false;
 }
+// The references whose stocks tables and reports show as basal area (m²); the others, none chosen
+// too, show volumes (m³).
+constexpr bool showsBasalArea(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+        return true;
+    case None:
+    case Volume:
+        return false;
+    }
+    return false;
+}
 } // namespace stockReference
 
 // The parameters and targets of the equilibrium curve and of the harvest planning.

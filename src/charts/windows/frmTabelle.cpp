@@ -277,15 +277,7 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
     // Columns 6 and 7 follow the reference alone, in header, cells and sums, so each sum adds up the
     // cells above it whatever quantity columns 3 and 4 show: volumes, or basal area with any other
     // reference (none chosen too).
-    bool volumeReference = false;
-    switch (gPlanParameter.gwBezug) {
-    case stockReference::Volume:
-        volumeReference = true;
-        break;
-    case stockReference::None:
-    case stockReference::BasalArea:
-        break;
-    }
+    const bool volumeReference = stockReference::usesVolumes(gPlanParameter.gwBezug);
 
     TableLayout layout;
     layout.cols = 10;
@@ -333,16 +325,7 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
 
 void frmTabelle::NTZTabDatGet(const VbArray2<ldbNTZ> &xNTZDat)
 {
-    // The stock columns show basal area or, with any other reference (none chosen too), volumes.
-    bool basal = false;
-    switch (gPlanParameter.gwBezug) {
-    case stockReference::BasalArea:
-        basal = true;
-        break;
-    case stockReference::None:
-    case stockReference::Volume:
-        break;
-    }
+    const bool basal = stockReference::showsBasalArea(gPlanParameter.gwBezug);
     const QString g = basal ? QStringLiteral("G") : QStringLiteral("V");
 
     TableLayout layout;
