@@ -464,6 +464,13 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         // A tree without a species would drop out of every run.
         {"Baum", "Baumart = ''", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
         {"Baum", "Baumart = NULL", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
+        // Nor would a height of an unnumbered tree or a tally row without one.
+        {"HoehenUnnum", "Baumart = ''", "KeyCounter = 1",
+         plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Baumart fehlt."},
+        {"HoehenUnnum", "Baumart = NULL", "KeyCounter = 1",
+         plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Baumart fehlt."},
+        {"Strichliste", "KeyBaumart = ''", "KeyBaumart = 'Fi'",
+         plot + "Strichliste, Aufnahme vom 12.10.1995: KeyBaumart fehlt."},
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
          plot
              + "Strichliste, Aufnahme vom 12.10.1995: AnzahlBB „40.000“ ist keine mögliche Anzahl (ganze "
