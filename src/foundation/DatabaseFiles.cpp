@@ -396,8 +396,8 @@ bool addMissingIndexes(Connection &connection, DatabaseKind kind)
         if (statements.isEmpty())
             return true;
         // Another program's lock is not waited for (the next start tries again): the start goes on at once.
-        const qint64 waits = connection.fetchAll(QStringLiteral("PRAGMA busy_timeout")).cells.at(0).integer();
-        connection.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        const int waits = connection.lockWait();
+        connection.setLockWait(0);
         bool built = false;
         try {
             Transaction unit(connection, Transaction::Begin::Immediate);
@@ -408,7 +408,7 @@ bool addMissingIndexes(Connection &connection, DatabaseKind kind)
         } catch (const RuntimeError &) {
             // (The unit is rolled back as it ends.)
         }
-        connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waits));
+        connection.setLockWait(waits);
         return built;
     } catch (const RuntimeError &) {
         return false;

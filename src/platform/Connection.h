@@ -107,6 +107,7 @@ public:
     // it: each of the unit's statements would otherwise wait the whole time again.) The wait begins anew
     // once a failure has been raised, so that a repeated statement waits as long as the first.
     void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    int lockWait() const { return m_lockWaitMs; }
     static constexpr int defaultLockWaitMs = 5000;
 
     // 0 closed, 1 open.

@@ -14,6 +14,7 @@
 #include "platform/VbTypes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
@@ -612,6 +613,30 @@ TEST_F(EarlierProjectSchema, WhileAnotherProgramReadsTheFileTheStartGoesOnWithou
     EXPECT_TRUE(FnInitDB());
     resetDataEnvironment();
     EXPECT_EQ(indexesOf(project()), indexesOf(newDatabase()));
+}
+
+// Building them leaves the connection's wait for another program's lock as it was.
+TEST_F(EarlierProjectSchema, TheConnectionWaitsForLocksAsBeforeOnceItHasBuiltThem)
+{
+    constexpr int wait = 300;
+    Connection c;
+    c.setDatabasePath(project());
+    c.open();
+    c.setLockWait(wait);
+    ASSERT_TRUE(addMissingIndexes(c, DatabaseKind::Project));
+    ASSERT_EQ(indexesOf(project()), indexesOf(newDatabase()));
+    ReadingProgram reader(project());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        Transaction unit(c);
+        c.execute(QStringLiteral("DELETE FROM Massentafel"));
+        unit.commit();
+        ADD_FAILURE() << "stored under the reader";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), dbErr::Locked);
+    }
+    EXPECT_GE(clock.elapsed(), wait);
 }
 
 namespace {
