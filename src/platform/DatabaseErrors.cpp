@@ -122,6 +122,30 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     return RuntimeError(number, text, statement);
 }
 
+namespace {
+
+// What a path's status says it names; read by stat or lstat, never by opening it (a pipe opened for
+// reading would wait for a writer).
+enum class PathKind { File, Folder, Pipe, Device, Socket, Link, Other };
+PathKind kindOf(const struct stat &status)
+{
+    if (S_ISREG(status.st_mode))
+        return PathKind::File;
+    if (S_ISDIR(status.st_mode))
+        return PathKind::Folder;
+    if (S_ISFIFO(status.st_mode))
+        return PathKind::Pipe;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return PathKind::Device;
+    if (S_ISSOCK(status.st_mode))
+        return PathKind::Socket;
+    if (S_ISLNK(status.st_mode))
+        return PathKind::Link;
+    return PathKind::Other;
+}
+
+} // namespace
+
 QString journalPath(const QString &databasePath)
 {
     // The engine follows a symbolic link to the database and keeps its journal beside the file linked.
@@ -137,17 +161,22 @@ QString journalProblem(const QString &databasePath)
     struct stat status = {};
     if (::lstat(name.constData(), &status) != 0)
         return {};
-    if (S_ISLNK(status.st_mode))
+    switch (kindOf(status)) {
+    case PathKind::File:
+        break;
+    case PathKind::Link:
         return QStringLiteral("die Verknüpfung '%1' auf '%2' ist im Weg")
             .arg(shown, QDir::toNativeSeparators(QFileInfo(journal).symLinkTarget()));
-    if (S_ISDIR(status.st_mode))
+    case PathKind::Folder:
         return QStringLiteral("der Ordner '%1' ist im Weg").arg(shown);
-    if (S_ISFIFO(status.st_mode))
+    case PathKind::Pipe:
         return QStringLiteral("die benannte Pipe (FIFO) '%1' ist im Weg").arg(shown);
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+    case PathKind::Device:
         return QStringLiteral("die Gerätedatei '%1' ist im Weg").arg(shown);
-    if (!S_ISREG(status.st_mode))
+    case PathKind::Socket:
+    case PathKind::Other:
         return QStringLiteral("'%1' ist keine gewöhnliche Datei und im Weg").arg(shown);
+    }
     // A journal on a read-only disk is no problem of its own: the database cannot be written either.
     const bool writable = ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
     const bool readable = ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) == 0;
@@ -173,8 +202,8 @@ bool journalBlocksOpening(const QString &databasePath)
     struct stat status = {};
     if (::lstat(QFile::encodeName(journalPath(databasePath)).constData(), &status) != 0)
         return false;
-    return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)
-        || S_ISSOCK(status.st_mode);
+    const PathKind kind = kindOf(status);
+    return kind == PathKind::Pipe || kind == PathKind::Device || kind == PathKind::Socket;
 }
 
 RuntimeError openingError(const RuntimeError &error, const QString &path)
@@ -219,16 +248,21 @@ QString otherFileKind(const QString &path)
                 .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
         return {};
     }
-    if (S_ISREG(status.st_mode))
+    switch (kindOf(status)) {
+    case PathKind::File:
         return {};
-    if (S_ISDIR(status.st_mode))
+    case PathKind::Folder:
         return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(status.st_mode))
+    case PathKind::Pipe:
         return QStringLiteral("eine benannte Pipe (FIFO)");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+    case PathKind::Device:
         return QStringLiteral("eine Gerätedatei");
-    if (S_ISSOCK(status.st_mode))
+    case PathKind::Socket:
         return QStringLiteral("ein Socket");
+    case PathKind::Link: // (stat has followed it)
+    case PathKind::Other:
+        break;
+    }
     return QStringLiteral("keine gewöhnliche Datei");
 }
 
