@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int dayOf(const Date &date)
-{
-    return int(std::floor(date.serial()));
-}
-
-} // namespace
-
 bool isPossiblePlotArea(double hectares)
 {
     // The records hold areas as singles: 1 m² typed in hectares is stored just below 0.0001.
@@ -42,7 +33,7 @@ QString impossibleSurveyDateProblem()
 
 bool isPossibleLeavingDate(const Date &date)
 {
-    return date.isValid() && date.year() >= earliestSurveyYear && dayOf(date) <= dayOf(Today());
+    return date.isValid() && date.year() >= earliestSurveyYear && dayNumber(date) <= dayNumber(Today());
 }
 
 QString impossibleLeavingDateProblem()
@@ -52,7 +43,7 @@ QString impossibleLeavingDateProblem()
 
 std::optional<QString> leavingBeforeSurveyProblem(const Date &leaving, const Date &firstSurvey)
 {
-    if (dayOf(leaving) >= dayOf(firstSurvey))
+    if (dayNumber(leaving) >= dayNumber(firstSurvey))
         return std::nullopt;
     return QStringLiteral("liegt vor der ersten Aufnahme des Baums (%1)").arg(shortDateText(firstSurvey));
 }

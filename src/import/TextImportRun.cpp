@@ -34,11 +34,6 @@ QSet<QString> keysOf(Connection &cnn, const QString &sql, const SqlParams &param
     return keys;
 }
 
-int dayOf(const Date &d)
-{
-    return int(std::floor(d.serial()));
-}
-
 // A survey date and tree number in one key.
 quint64 treeInSurvey(int day, std::int16_t tree)
 {
@@ -54,7 +49,7 @@ std::optional<int> storedDay(const SqlValue &v)
     const std::optional<Date> d = fromIsoText(v.text());
     if (!d || toIsoText(*d) != v.text())
         return std::nullopt;
-    return dayOf(*d);
+    return dayNumber(*d);
 }
 
 // The tables a tree line writes into and the columns of their rows the run knows a field's stored rows by.
@@ -357,7 +352,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                        QStringLiteral("ist weder ein Feld der Felddatei noch eines der Datenbank"));
 
     // The survey; a new one takes its area from the field file.
-    const int day = dayOf(klupp.KeyAufnahme);
+    const int day = dayNumber(klupp.KeyAufnahme);
     if (!field->surveys.contains(day)) {
         if (!field->hectares)
             return refusal(lineText + QStringLiteral("Feldgrösse von Feld ") + baum.KeyFeld

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <cmath>
 #include <optional>
 
 class Date
@@ -56,6 +57,11 @@ Date Today();
 std::optional<Date> parseDate(const QString &text);
 // DateValue of the original: the day of a date text; error 13 when the text is no date.
 Date DateValue(const QString &text);
+// The calendar day of a date as a whole number: its serial without the time of day.
+inline int dayNumber(const Date &d)
+{
+    return int(std::floor(d.serial()));
+}
 
 // ISO text for the database: "YYYY-MM-DD", with " HH:MM:SS" only when a time is present.
 QString toIsoText(const Date &d);
