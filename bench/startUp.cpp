@@ -69,12 +69,6 @@ double msToFirstFrame(const QString &program, const QStringList &arguments, cons
     return ms;
 }
 
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,10 +115,10 @@ int main(int argc, char **argv)
             if (round > 0)
                 start.ms.push_back(ms);
         }
-    const double program = median(starts[0].ms);
-    const double programLarge = median(starts[1].ms);
-    const double empty = median(starts[2].ms);
-    const double furnished = median(starts[3].ms);
+    const double program = bench::median(starts[0].ms);
+    const double programLarge = bench::median(starts[1].ms);
+    const double empty = bench::median(starts[2].ms);
+    const double furnished = bench::median(starts[3].ms);
     report.add(QStringLiteral("Start gegen ein leeres Qt-Fenster"), program, empty, goals.againstEmpty);
     report.add(QStringLiteral("Start gegen ein Fenster mit Menüs und Text"), program, furnished,
                goals.againstFurnished);

@@ -21,13 +21,13 @@
 
 namespace bench {
 
-namespace {
-
 double median(std::vector<double> runs)
 {
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
+
+namespace {
 
 double timedRun(const Timed &t)
 {

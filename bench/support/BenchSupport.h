@@ -22,6 +22,8 @@ constexpr int timedRuns = 5;
 // Milliseconds of the body: one warm-up run, then the median of five timed runs. `prepare` runs before
 // each run, untimed (it puts back what the body consumed).
 double medianMs(const std::function<void()> &body, const std::function<void()> &prepare = {});
+// The middle of the runs (the upper one of the two middle ones of an even count).
+double median(std::vector<double> runs);
 
 // A step and its floor timed in turns (one warm-up of each, then five rounds of step and floor), so
 // that a change of the shared machine's load falls on both alike: the two medians in milliseconds.

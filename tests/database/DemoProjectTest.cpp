@@ -232,25 +232,30 @@ TEST_F(DemoProject, DiameterRangesAreThoseTheImportDerives)
 TEST_F(DemoProject, VolumeTablesCoverTheFieldsAndGrow)
 {
     const double tallest = scalar(project, QStringLiteral("SELECT MAX(HoeheGesamt) FROM HoehenNum"));
-    for (const char *species : {"Fi", "Ta", "Bu", "BAh", "Es", "sLb"}) {
+    // The lowest height of each table: the whole metre from which the function of the species (spruce
+    // for the conifers, birch for the broadleaves) grows with height at every diameter.
+    const std::pair<const char *, int> tables[]
+        = {{"Fi", 3}, {"Ta", 3}, {"Bu", 5}, {"BAh", 5}, {"Es", 5}, {"sLb", 5}};
+    for (const auto &[species, lowest] : tables) {
         SCOPED_TRACE(species);
         Recordset rs;
         rs.open(QStringLiteral(
                     "SELECT KeyHoehe, KeyDurchmesser, Volumen FROM Massentafel WHERE KeyBaumart = ? AND"
                     " KeyMataName = ? ORDER BY KeyHoehe, KeyDurchmesser"),
                 project, {QString::fromUtf8(species), volumeTableName});
-        const int lowest = volumeTableMinHeight(volumeFunctionOf(QString::fromUtf8(species)));
         ASSERT_EQ(rs.recordCount(), (150 - 2 + 1) * (70 - lowest + 1));
         std::map<std::pair<int, int>, double> cell;
-        int minD = 1000, maxD = 0, maxH = 0;
+        int minD = 1000, maxD = 0, minH = 1000, maxH = 0;
         for (; !rs.eof(); rs.moveNext()) {
             const int h = rs[u"KeyHoehe"].toInt32(), d = rs[u"KeyDurchmesser"].toInt32();
             cell[{h, d}] = rs[u"Volumen"].toDouble();
             minD = std::min(minD, d);
             maxD = std::max(maxD, d);
+            minH = std::min(minH, h);
             maxH = std::max(maxH, h);
         }
         EXPECT_LE(minD, 6);
+        EXPECT_EQ(minH, lowest);
         EXPECT_GE(maxD, 122);
         EXPECT_GE(maxH, tallest + 5);
         EXPECT_LE(maxH, 70);

@@ -628,14 +628,12 @@ TEST_F(EarlierProjectSchema, TheConnectionWaitsForLocksAsBeforeOnceItHasBuiltThe
     ReadingProgram reader(project());
     QElapsedTimer clock;
     clock.start();
-    try {
-        Transaction unit(c);
-        c.execute(QStringLiteral("DELETE FROM Massentafel"));
-        unit.commit();
-        ADD_FAILURE() << "stored under the reader";
-    } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), dbErr::Locked);
-    }
+    EXPECT_EQ(errorNumberOf([&] {
+                  Transaction unit(c);
+                  c.execute(QStringLiteral("DELETE FROM Massentafel"));
+                  unit.commit();
+              }),
+              dbErr::Locked);
     EXPECT_GE(clock.elapsed(), wait);
 }
 

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <functional>
-#include <sqlite3.h>
+#include <optional>
 
 namespace {
 
@@ -146,26 +146,15 @@ protected:
 
     void TearDown() override
     {
-        if (other) {
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
+        other.reset();
         Scenario::TearDown();
     }
 
     std::vector<Refusal> refusals()
     {
         return {
-            {"working database locked", dbErr::Locked,
-             [this] {
-                 ASSERT_EQ(sqlite3_open(programFile(dbtZEFFileName).toUtf8().constData(), &other), SQLITE_OK);
-                 ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-             },
-             [this] {
-                 sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-                 sqlite3_close(other);
-                 other = nullptr;
-             }},
+            {"working database locked", dbErr::Locked, [this] { other.emplace(programFile(dbtZEFFileName)); },
+             [this] { other.reset(); }},
             {"a read left", dbErr::NoTable,
              [this] { project.execute(QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenNumWeg")); },
              [this] { project.execute(QStringLiteral("ALTER TABLE HoehenNumWeg RENAME TO HoehenNum")); }},
@@ -210,7 +199,7 @@ protected:
     }
 
     Connection project;
-    sqlite3 *other = nullptr;
+    std::optional<ExclusiveLock> other;
 };
 
 // Demo_Plenterwald refused over Demo_Bergmischwald: the mixed forest, which the working database still holds
