@@ -151,3 +151,18 @@ void checkInChildProcess(const std::function<bool()> &check, bool asNobody, unsi
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+void makeUnwritableJournal(const QString &journal, const QStringList &handedOver)
+{
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << journal.toStdString();
+    ASSERT_EQ(file.write(QByteArray(512, '\0')), 512);
+    file.close();
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner));
+        return;
+    }
+    for (const QString &path : handedOver)
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0)
+            << path.toStdString();
+}

@@ -20,6 +20,7 @@
 //         ...
 //     }
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
@@ -72,3 +73,8 @@ constexpr uid_t nobodyUser = 65534;
 // it returns true; a child that does not finish within `seconds` (one that waits for ever) is ended and
 // fails it too. What the child writes to its error channel shows in the failure.
 void checkInChildProcess(const std::function<bool()> &check, bool asNobody = false, unsigned seconds = 120);
+
+// A journal of 512 zero bytes at `journal` that the program may not write: read-only where the test runs
+// as another user; where it runs as root (whom permissions do not bind) root's, with `handedOver` (the
+// folder and the databases) given to nobodyUser, as whom the check is to run.
+void makeUnwritableJournal(const QString &journal, const QStringList &handedOver);

@@ -396,16 +396,7 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
         // Permissions do not bind root: then the opening runs as an unprivileged user, the journal is root's.
         {"a journal that may not be written",
          [&] {
-             QFile file(journal);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray(512, '\0'));
-             file.close();
-             if (!root) {
-                 ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner));
-                 return;
-             }
-             for (const QString &name : {folder.path(), path})
-                 ASSERT_EQ(::chown(QFile::encodeName(name).constData(), nobodyUser, nobodyUser), 0);
+             makeUnwritableJournal(journal, {folder.path(), path});
          },
          QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (die Journaldatei "
                         "'%1-journal' %2). ")
@@ -785,18 +776,15 @@ TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
     const QString path = folder.file(dbtZEFFileName);
     // Permissions do not bind root: the transfer runs in a child process as an unprivileged user, who
     // owns the folder and the working database.
-    constexpr uid_t nobody = 65534;
     for (const QString &file : {folder.path(), path})
-        ASSERT_EQ(chown(QFile::encodeName(file).constData(), nobody, nobody), 0);
+        ASSERT_EQ(chown(QFile::encodeName(file).constData(), nobodyUser, nobodyUser), 0);
     // (The journal the opening kept is root's, which would keep the user from writing too: the user's
     // own program left none.)
     ASSERT_TRUE(QFile::remove(path + QStringLiteral("-journal")));
     ASSERT_TRUE(QFile::setPermissions(path, u.file));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), u.folder));
-    EXPECT_EXIT(
-        {
-            if (setgid(nobody) != 0 || setuid(nobody) != 0)
-                std::_Exit(2);
+    checkInChildProcess(
+        [&] {
             // Opened again by the user, as at a start.
             CloseConnDb(DataEnv1.ConndbtZEF);
             CloseConnDb(DataEnv1.ConndbZEF);
@@ -810,9 +798,9 @@ TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
                         .arg(path, QString::fromUtf8(u.reason))))
                     << e.description.toStdString();
             }
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            return !::testing::Test::HasFailure();
         },
-        ::testing::ExitedWithCode(0), "");
+        true);
     QFile::setPermissions(folder.path(), ownerAll);
     EXPECT_TRUE(QFileInfo(path).isFile());
     constexpr QFile::Permissions everyone = ownerAll | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup

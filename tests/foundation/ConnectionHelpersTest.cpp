@@ -1,6 +1,7 @@
 // The data environment and the connection helpers every subsystem calls, on temporary program
 // folders; and the empty databases the build ships.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "foundation/ADODBSubs.h"
@@ -506,17 +507,14 @@ TEST(InitDb, NamesEachDatabaseOfAReadOnlyProgramFolder)
     } else {
         // Permissions do not bind root: the start runs in a child process as an unprivileged user, who
         // owns the database files but may not write into the folder (for the journal).
-        constexpr uid_t nobody = 65534;
         for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName})
-            ASSERT_EQ(chown(QFile::encodeName(folder.file(name)).constData(), nobody, nobody), 0);
-        EXPECT_EXIT(
-            {
-                if (setgid(nobody) != 0 || setuid(nobody) != 0)
-                    std::_Exit(2);
+            ASSERT_EQ(chown(QFile::encodeName(folder.file(name)).constData(), nobodyUser, nobodyUser), 0);
+        checkInChildProcess(
+            [&] {
                 expectEachDatabaseNamedAsUnwritable(folder);
-                std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+                return !::testing::Test::HasFailure();
             },
-            ::testing::ExitedWithCode(0), "");
+            true);
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -349,13 +349,8 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
         // root's.
         {"a journal that may not be written",
          [&] {
-             writeFile(journal, QByteArray(512, '\0'));
-             if (!root) {
-                 ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner));
-                 return;
-             }
-             for (const QString &path : {folder.path(), file(dbZEFFileName), database, file(dbBIFileName)})
-                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0);
+             makeUnwritableJournal(journal,
+                                   {folder.path(), file(dbZEFFileName), database, file(dbBIFileName)});
          },
          root ? QStringLiteral(
                     "In die Datenbank '%1' kann nicht geschrieben werden: die Journaldatei '%2' gehört "
