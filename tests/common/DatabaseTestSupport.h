@@ -5,6 +5,7 @@
 
 #include "platform/Recordset.h"
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@ struct sqlite3;
 
 // The whole text of a UTF-8 file (a failure to open it fails the test).
 QString readFile(const QString &path);
+// The bytes of the file; empty when there is none.
+QByteArray readBytes(const QString &path);
+// Writes the file anew with the bytes.
+void writeBytes(const QString &path, const QByteArray &bytes);
 
 // The number of rows of a query.
 int countRows(Connection &c, const QString &sql, const SqlParams &params = {});

@@ -534,13 +534,6 @@ std::string indexesOf(const QString &path)
         .toStdString();
 }
 
-QByteArray readFileBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 // A program folder whose project database an earlier build wrote (tests/fixtures/earlier_project_schema.sql
 // over volume tables), and beside it a new one of the same rows.
 class EarlierProjectSchema : public ::testing::Test
@@ -591,10 +584,10 @@ TEST_F(EarlierProjectSchema, TheStartBuildsTheIndexesOfANewDatabaseOnceAndChange
     EXPECT_EQ(volumeRows(project()), volumes);
 
     // A project database that has them is not written by the next start.
-    const QByteArray before = readFileBytes(project());
+    const QByteArray before = readBytes(project());
     EXPECT_TRUE(FnInitDB());
     resetDataEnvironment();
-    EXPECT_EQ(readFileBytes(project()), before);
+    EXPECT_EQ(readBytes(project()), before);
 }
 
 TEST_F(EarlierProjectSchema, WhileAnotherProgramReadsTheFileTheStartGoesOnWithoutThem)

@@ -28,20 +28,6 @@ namespace {
 const QString accessFailed = QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !");
 const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile::remove(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
 // A program that changes the database in a unit and dies before its end, with so small a cache that the
 // changes reach the file: it leaves the journal the engine plays back at the next opening.
 void dieInAUnit(const QString &path, const char *sql)
@@ -56,7 +42,7 @@ void dieInAUnit(const QString &path, const char *sql)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    ASSERT_EQ(contentOf(journalPath(path)).left(8), journalMagic) << "the unit's journal is there";
+    ASSERT_EQ(readBytes(journalPath(path)).left(8), journalMagic) << "the unit's journal is there";
 }
 
 // Runs the SQL on the database file, as another program would.
@@ -129,14 +115,14 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseIsSetAsideAndTheDatabaseStaysAsIt
     const QString other = file(QStringLiteral("anderswo.sqlite"));
     createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
     dieInAUnit(other, manyRows);
-    const QByteArray journal = contentOf(journalPath(other));
+    const QByteArray journal = readBytes(journalPath(other));
 
     for (const QString &name : {dbtZEFFileName, dbZEFFileName}) {
         SCOPED_TRACE(name.toStdString());
         resetDataEnvironment();
         addField(name, QStringLiteral("Bergwald"));
-        const QByteArray before = contentOf(file(name));
-        writeFile(journalPath(file(name)), journal);
+        const QByteArray before = readBytes(file(name));
+        writeBytes(journalPath(file(name)), journal);
         scriptedDialogs().answerMsgBox(vbOK);
 
         EXPECT_TRUE(FnInitDB());
@@ -151,14 +137,14 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseIsSetAsideAndTheDatabaseStaysAsIt
         EXPECT_TRUE(prompt.endsWith(QStringLiteral("' beiseitegelegt; die Datenbank ist unverändert.")))
             << prompt.toStdString();
         EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
-        EXPECT_EQ(contentOf(file(name)), before);
+        EXPECT_EQ(readBytes(file(name)), before);
         EXPECT_EQ(fields(name), QStringList {QStringLiteral("'Bergwald'")});
         // Kept under a name that says what it is.
         const QStringList aside = QDir(folder.path()).entryList({name + QStringLiteral("-journal.fremd-*")});
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(prompt.contains(file(aside[0])));
-        EXPECT_EQ(contentOf(file(aside[0])), journal);
-        EXPECT_NE(contentOf(journalPath(file(name))).left(8), journalMagic);
+        EXPECT_EQ(readBytes(file(aside[0])), journal);
+        EXPECT_NE(readBytes(journalPath(file(name))).left(8), journalMagic);
     }
 }
 
@@ -170,8 +156,8 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseThatCannotBeSetAsideKeepsTheDatab
     createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
     dieInAUnit(other, manyRows);
     addField(dbtZEFFileName, QStringLiteral("Bergwald"));
-    writeFile(journalPath(file(dbtZEFFileName)), contentOf(journalPath(other)));
-    const QByteArray before = contentOf(file(dbtZEFFileName));
+    writeBytes(journalPath(file(dbtZEFFileName)), readBytes(journalPath(other)));
+    const QByteArray before = readBytes(file(dbtZEFFileName));
     // Permissions do not bind root: then the start runs as an unprivileged user.
     const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly));
@@ -193,7 +179,7 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseThatCannotBeSetAsideKeepsTheDatab
         },
         geteuid() == 0);
     ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
-    EXPECT_EQ(contentOf(file(dbtZEFFileName)), before);
+    EXPECT_EQ(readBytes(file(dbtZEFFileName)), before);
 }
 
 // The working database holds only a copy of the open field: missing or damaged, it is made again empty and
@@ -209,9 +195,9 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
     const Case cases[] = {
         {"missing", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }, {}},
         {"no database",
-         [](const QString &path) { writeFile(path, QByteArray("KeyFeld;D1\r\n").repeated(400)); },
+         [](const QString &path) { writeBytes(path, QByteArray("KeyFeld;D1\r\n").repeated(400)); },
          QStringLiteral("file is not a database")},
-        {"zero bytes", [](const QString &path) { writeFile(path, {}); },
+        {"zero bytes", [](const QString &path) { writeBytes(path, {}); },
          QStringLiteral("sie ist leer (0 Byte)")},
         // What a journal played back from elsewhere left: the file cut to its first pages, within its schema
         // or after it.
@@ -244,7 +230,7 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
                 QFile::remove(file(name));
         addField(dbtZEFFileName, QStringLiteral("Bergwald"));
         c.spoil(path);
-        const QByteArray spoilt = contentOf(path);
+        const QByteArray spoilt = readBytes(path);
         const std::size_t before = scriptedDialogs().msgBoxes().size();
         scriptedDialogs().answerMsgBox(vbOK);
 
@@ -271,7 +257,7 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
                     "Feld erneut öffnen (\"Datei öffnen...\").")
                     .arg(file(kept[0]))))
                 << told.prompt.toStdString();
-            EXPECT_EQ(contentOf(file(kept[0])), spoilt);
+            EXPECT_EQ(readBytes(file(kept[0])), spoilt);
         }
         // Empty, with the program's tables and its settings row, and open.
         EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 1);
@@ -299,7 +285,7 @@ TEST_F(DatabaseStart, ADamagedWorkingDatabaseThatAnotherProgramHoldsIsLeftToIt)
 {
     const QString path = file(dbtZEFFileName);
     overwritePage(path, rootPage(path, QStringLiteral("Feld")));
-    const QByteArray spoilt = contentOf(path);
+    const QByteArray spoilt = readBytes(path);
     ReadingProgram reader(path);
 
     EXPECT_TRUE(FnInitDB());
@@ -307,7 +293,7 @@ TEST_F(DatabaseStart, ADamagedWorkingDatabaseThatAnotherProgramHoldsIsLeftToIt)
         << scriptedDialogs().prompts().join(u'\n').toStdString();
     resetDataEnvironment();
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("dbtZEF.beschaedigt-*")}).isEmpty());
-    EXPECT_EQ(contentOf(path), spoilt);
+    EXPECT_EQ(readBytes(path), spoilt);
 }
 
 // Something in the place of the working database's journal that keeps it from being read or written: the
@@ -334,7 +320,7 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
              .arg(database, shownJournal)},
         {"a link to a file",
          [&] {
-             writeFile(file(QStringLiteral("anderes-journal")), QByteArray(512, '\0'));
+             writeBytes(file(QStringLiteral("anderes-journal")), QByteArray(512, '\0'));
              ASSERT_TRUE(QFile::link(QStringLiteral("anderes-journal"), journal));
          },
          QStringLiteral(

@@ -25,13 +25,6 @@ namespace {
 const QString badFormat = QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !");
 const QString replaceQuestion = QStringLiteral("Soll die bereits existierende Massentafel ersetzt werden ? ");
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QStringList massentafel(Connection &c, const QString &where = {}, const SqlParams &params = {})
 {
     return tableRows(c, QStringLiteral("Massentafel"),
