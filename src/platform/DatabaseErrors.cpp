@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -184,12 +183,9 @@ QString journalProblem(const QString &databasePath)
         return {};
     const QString denied = writable ? QStringLiteral("gelesen") : QStringLiteral("geschrieben");
     if (status.st_uid != ::geteuid()) {
-        const struct passwd *owner = ::getpwuid(status.st_uid);
-        const QString user
-            = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(qulonglong(status.st_uid));
         return QStringLiteral("die Journaldatei '%1' gehört dem Benutzer „%2“ und darf von diesem Programm "
                               "nicht %3 werden")
-            .arg(shown, user, denied);
+            .arg(shown, userName(status.st_uid), denied);
     }
     return writable ? QStringLiteral("die Journaldatei '%1' darf nicht gelesen werden").arg(shown)
                     : QStringLiteral("die Journaldatei '%1' ist schreibgeschützt").arg(shown);
