@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -362,6 +363,44 @@ QString lockHolders(const QString &path)
     return holders.join(QStringLiteral(", "));
 }
 
+QString engineTemporaryFolder()
+{
+    // (The engine reads the variables once, at its start; the program does not change them.)
+    QList<QByteArray> candidates = {qgetenv("SQLITE_TMPDIR"), qgetenv("TMPDIR")};
+    candidates << "/var/tmp" << "/usr/tmp" << "/tmp";
+    for (const QByteArray &folder : std::as_const(candidates)) {
+        struct stat status = {};
+        if (!folder.isEmpty() && ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+            && ::access(folder.constData(), W_OK | X_OK) == 0)
+            return QFile::decodeName(folder);
+    }
+    return {};
+}
+
+namespace {
+
+// For an engine that found no room: its temporary folder, when that is the place short of room rather than
+// the databases' disk (another file system, with less room left than theirs); empty otherwise.
+QString temporaryFolderShortOfRoom(const QStringList &databases)
+{
+    const QString folder = engineTemporaryFolder();
+    struct stat temporary = {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &temporary) != 0)
+        return {};
+    const qint64 room = QStorageInfo(folder).bytesAvailable();
+    for (const QString &database : databases) {
+        const QString databaseFolder = QFileInfo(database).absolutePath();
+        struct stat status = {};
+        if (::stat(QFile::encodeName(databaseFolder).constData(), &status) != 0 || status.st_dev == temporary.st_dev
+            || QStorageInfo(databaseFolder).bytesAvailable() <= room)
+            return {};
+    }
+    return QStringLiteral("im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+} // namespace
+
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves)
 {
@@ -406,6 +445,8 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     const bool lock = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool oneFile = named.size() == 1 && !lock;
     QString reason = oneFile ? journalProblem(named[0]) : QString();
+    if (primary == SQLITE_FULL && reason.isEmpty())
+        reason = temporaryFolderShortOfRoom(named);
     if (lock) {
         QStringList holders;
         for (const QString &path : std::as_const(named))

@@ -2,6 +2,7 @@
 // read-only folder fails with the file and the cause named, and leaves no file behind and an earlier file
 // of the name whole. onSmallDisks.sh runs these tests on file systems of their own too.
 #include "platform/AtomicFile.h"
+#include "platform/Connection.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -200,12 +203,12 @@ TEST(SaveFailures, TheNextSaveOfTheFileRemovesWhatASaveThatDiedLeftAndNothingEls
     const QString link = QStringLiteral(".bericht.txt.zef-deadbeef.tmp");
     ASSERT_TRUE(QFile::link(dir.filePath(users[0]), dir.filePath(link)));
     kept << link;
-    if (::geteuid() == 0) {
-        const QString foreign = QStringLiteral(".bericht.txt.zef-0000abcd.tmp");
-        writeBytes(dir.filePath(foreign), foreign.toUtf8());
-        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(foreign)).constData(), nobodyUser, nobodyUser), 0);
+    const QString foreign = QStringLiteral(".bericht.txt.zef-0000abcd.tmp");
+    writeBytes(dir.filePath(foreign), foreign.toUtf8());
+    if (::chown(QFile::encodeName(dir.filePath(foreign)).constData(), nobodyUser, nobodyUser) == 0) {
         kept << foreign;
     } else {
+        QFile::remove(dir.filePath(foreign));
         skippedCase("another user's file", QStringLiteral("Only root can give a file to another user"));
     }
 
@@ -254,4 +257,63 @@ TEST(SaveFailures, TheNextSaveOfTheFileRemovesWhatASaveThatDiedLeftAndNothingEls
     EXPECT_EQ(bytesOf(report), "halb\r\nganz\r\n");
     own.commit();
     EXPECT_EQ(bytesOf(report), "eigener");
+}
+
+// The engine keeps sorts and large intermediate results in files of its temporary folder (SQLITE_TMPDIR or
+// TMPDIR, else /var/tmp or /tmp), which it chooses once at its start: where that folder is full, a statement on a database with room fails as on a
+// full disk. The error names the temporary folder as the place short of room, for a read and a save alike.
+// Only a small file system of its own can be full for the engine alone (onSmallDisks.sh gives one).
+TEST(SaveFailures, AFullTemporaryFolderOfTheEngineIsNamed)
+{
+    if (qEnvironmentVariableIsEmpty("ZEF_TEST_SMALL_DISK"))
+        GTEST_SKIP() << "needs a small file system of its own: onSmallDisks.sh runs this test on one";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("daten.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+                                            "SELECT i + 1 FROM r WHERE i < 3000) INSERT INTO t SELECT "
+                                            "randomblob(1000) FROM r;"));
+    FullDisk disk;
+    disk.fill();
+    // (The engine's own variable, which it reads before TMPDIR: the test's files stay where they are.)
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(disk.folder()));
+    const QStringList told = resultOfFreshProcess(QStringLiteral("EngineFreshProcess.sortsAndIndexes"), path)
+                                 .split(u'\n');
+    qunsetenv("SQLITE_TMPDIR");
+    const QString cause
+        = QStringLiteral("(im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank)")
+              .arg(disk.folder());
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden %2. ")
+                                       .arg(path, cause)))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(
+        QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden %2. ").arg(path, cause)))
+        << told[1].toStdString();
+}
+
+// Run by the test above in a new process, whose engine looks for its temporary folder anew: a sort and an
+// index of a large table, and what each raised.
+TEST(EngineFreshProcess, sortsAndIndexes)
+{
+    if (!inFreshProcess())
+        GTEST_SKIP() << "runs as a child process of SaveFailures.AFullTemporaryFolderOfTheEngineIsNamed";
+    Connection connection;
+    connection.setDatabasePath(freshProcessInput());
+    connection.open();
+    QStringList told;
+    for (const auto &statement : std::vector<std::function<void()>> {
+             [&] { connection.fetchAll(QStringLiteral("SELECT count(*) FROM (SELECT x FROM t ORDER BY x)")); },
+             [&] {
+                 Transaction unit(connection);
+                 connection.execute(QStringLiteral("CREATE INDEX tx ON t (x)"));
+                 unit.commit();
+             }}) {
+        try {
+            statement();
+            told << QStringLiteral("kein Fehler");
+        } catch (const RuntimeError &e) {
+            told << e.description();
+        }
+    }
+    writeFreshProcessResult(told.join(u'\n'));
 }
