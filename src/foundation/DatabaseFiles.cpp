@@ -266,17 +266,18 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     // small), it is not played back at all: the engine would play it back unchecked at the opening.
     const QString temporaryFolder = QDir::tempPath();
     const auto cannotCheck = [&](const QString &why) {
-        raiseError(dbErr::DiskError,
-                   QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
-                                  "Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF vorher an einer "
-                                  "Kopie im temporären Ordner '%3'; das ist nicht möglich: %4. Die Datenbank wird "
-                                  "nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im temporären "
-                                  "Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
-                                  "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut "
-                                  "starten.")
-                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
-                            QDir::toNativeSeparators(temporaryFolder), why),
-                   path);
+        raiseError(
+            dbErr::DiskError,
+            QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
+                           "Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF vorher an einer "
+                           "Kopie im temporären Ordner '%3'; das ist nicht möglich: %4. Die Datenbank wird "
+                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im temporären "
+                           "Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
+                           "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut "
+                           "starten.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
+                     QDir::toNativeSeparators(temporaryFolder), why),
+            path);
     };
     QTemporaryDir copies;
     if (!copies.isValid())
@@ -299,7 +300,8 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
             why.remove(0, opening.size());
         if (why.endsWith(u'.'))
             why.chop(1);
-        cannotCheck(QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen (%1)").arg(why));
+        cannotCheck(
+            QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen (%1)").arg(why));
     }
     if (damage.isEmpty())
         return {};

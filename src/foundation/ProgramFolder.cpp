@@ -24,11 +24,12 @@ bool claimProgramFolder()
         return false;
     case ProgramFolderLock::Outcome::Unusable:
         // Without the lock nothing keeps a second program out: the start ends.
-        MsgBox(QStringLiteral("ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF "
-                              "zugleich auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten "
-                              "in seiner Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
-                   .arg(QDir::toNativeSeparators(folder), lock.cause(), lock.remedy()),
-               vbOKOnly | vbExclamation);
+        MsgBox(
+            QStringLiteral("ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF "
+                           "zugleich auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten "
+                           "in seiner Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
+                .arg(QDir::toNativeSeparators(folder), lock.cause(), lock.remedy()),
+            vbOKOnly | vbExclamation);
         return false;
     }
     return false;

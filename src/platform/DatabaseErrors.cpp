@@ -366,9 +366,9 @@ QString lockHolders(const QString &path)
 QString engineTemporaryFolder()
 {
     // (The engine reads the variables once, at its start; the program does not change them.)
-    QList<QByteArray> candidates = {qgetenv("SQLITE_TMPDIR"), qgetenv("TMPDIR")};
-    candidates << "/var/tmp" << "/usr/tmp" << "/tmp";
-    for (const QByteArray &folder : std::as_const(candidates)) {
+    const QByteArray candidates[]
+        = {qgetenv("SQLITE_TMPDIR"), qgetenv("TMPDIR"), "/var/tmp", "/usr/tmp", "/tmp"};
+    for (const QByteArray &folder : candidates) {
         struct stat status = {};
         if (!folder.isEmpty() && ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)
             && ::access(folder.constData(), W_OK | X_OK) == 0)
@@ -391,11 +391,12 @@ QString temporaryFolderShortOfRoom(const QStringList &databases)
     for (const QString &database : databases) {
         const QString databaseFolder = QFileInfo(database).absolutePath();
         struct stat status = {};
-        if (::stat(QFile::encodeName(databaseFolder).constData(), &status) != 0 || status.st_dev == temporary.st_dev
-            || QStorageInfo(databaseFolder).bytesAvailable() <= room)
+        if (::stat(QFile::encodeName(databaseFolder).constData(), &status) != 0
+            || status.st_dev == temporary.st_dev || QStorageInfo(databaseFolder).bytesAvailable() <= room)
             return {};
     }
-    return QStringLiteral("im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
+    return QStringLiteral(
+               "im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
         .arg(QDir::toNativeSeparators(folder));
 }
 

@@ -158,10 +158,11 @@ ProgramFolderLock::Outcome ProgramFolderLock::take(const QString &folder)
             return Outcome::Held;
         }
         ::close(fd);
-        return unusable(QStringLiteral("die Sperrdatei „%1“ lässt sich nicht sperren (%2)")
-                            .arg(shown(lockFile), systemError(error)),
-                        QStringLiteral("Bitte ZEF mit einem Programmordner auf einer Festplatte dieses Rechners "
-                                       "starten: die Umgebungsvariable ZEF_HOME nennt ihn."));
+        return unusable(
+            QStringLiteral("die Sperrdatei „%1“ lässt sich nicht sperren (%2)")
+                .arg(shown(lockFile), systemError(error)),
+            QStringLiteral("Bitte ZEF mit einem Programmordner auf einer Festplatte dieses Rechners "
+                           "starten: die Umgebungsvariable ZEF_HOME nennt ihn."));
     }
     m_fd = fd;
     m_folder = absolute;
@@ -186,25 +187,28 @@ ProgramFolderLock::Outcome ProgramFolderLock::whyNotOpened(int error, const QStr
         if (error == EACCES || error == EPERM)
             remedy += QStringLiteral(" Oder sich das Schreibrecht im Ordner „%1“ geben lassen.")
                           .arg(shown(QFileInfo(lockFile).absolutePath()));
-        return unusable(
-            QStringLiteral("im Ordner lässt sich die Sperrdatei „%1“ nicht anlegen (%2)").arg(file, systemError(error)),
-            remedy);
+        return unusable(QStringLiteral("im Ordner lässt sich die Sperrdatei „%1“ nicht anlegen (%2)")
+                            .arg(file, systemError(error)),
+                        remedy);
     }
     if (S_ISLNK(status.st_mode))
-        return unusable(QStringLiteral("„%1“ ist eine Verknüpfung auf „%2“")
-                            .arg(file, shown(QFileInfo(lockFile).symLinkTarget())),
-                        QStringLiteral("Bitte die Verknüpfung „%1“ entfernen (die Datei, auf die sie verweist, "
-                                       "bleibt dabei unberührt) und ZEF erneut starten, ")
-                                .arg(file)
-                            + otherFolder);
+        return unusable(
+            QStringLiteral("„%1“ ist eine Verknüpfung auf „%2“")
+                .arg(file, shown(QFileInfo(lockFile).symLinkTarget())),
+            QStringLiteral("Bitte die Verknüpfung „%1“ entfernen (die Datei, auf die sie verweist, "
+                           "bleibt dabei unberührt) und ZEF erneut starten, ")
+                    .arg(file)
+                + otherFolder);
     if (S_ISDIR(status.st_mode))
-        return unusable(QStringLiteral("„%1“ ist ein Ordner").arg(file),
-                        QStringLiteral("Bitte den Ordner „%1“ entfernen oder umbenennen und ZEF erneut starten, ")
-                                .arg(file)
-                            + otherFolder);
+        return unusable(
+            QStringLiteral("„%1“ ist ein Ordner").arg(file),
+            QStringLiteral("Bitte den Ordner „%1“ entfernen oder umbenennen und ZEF erneut starten, ")
+                    .arg(file)
+                + otherFolder);
     if (!S_ISREG(status.st_mode))
         return unusable(QStringLiteral("„%1“ ist keine gewöhnliche Datei").arg(file),
-                        QStringLiteral("Bitte „%1“ entfernen und ZEF erneut starten, ").arg(file) + otherFolder);
+                        QStringLiteral("Bitte „%1“ entfernen und ZEF erneut starten, ").arg(file)
+                            + otherFolder);
     // A file this user may not write: whether another program holds it can still be seen.
     const int readOnly = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (readOnly >= 0) {

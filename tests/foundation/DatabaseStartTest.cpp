@@ -203,8 +203,9 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
     const QString larger = file(QStringLiteral("groesser.sqlite"));
     createDatabaseFile(larger, QStringLiteral("CREATE TABLE t (x INTEGER);"));
     runSql(larger, manyRows);
-    dieInAUnit(larger, "PRAGMA secure_delete = OFF; DELETE FROM viel; CREATE TABLE a (y); CREATE TABLE b (y); "
-                       "CREATE TABLE c (y)");
+    dieInAUnit(larger,
+               "PRAGMA secure_delete = OFF; DELETE FROM viel; CREATE TABLE a (y); CREATE TABLE b (y); "
+               "CREATE TABLE c (y)");
     const QByteArray growingJournal = readBytes(journalPath(larger));
     const bool root = ::geteuid() == 0;
     FullDisk full;
@@ -233,8 +234,8 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
          QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
         // (What the engine says of the failed write follows.)
         {"a temporary folder too small to play the journal back in the copy", roomy.path(),
-         QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal, false,
-         true},
+         QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal,
+         false, true},
     };
     for (const QString &name : {dbZEFFileName, dbtZEFFileName}) {
         for (const Place &place : places) {
@@ -253,8 +254,9 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
             writeBytes(journal, place.journal);
             const QByteArray before = readBytes(database);
             if (root) {
-                for (const QString &path : QStringList {folder.path(), file(dbZEFFileName), file(dbtZEFFileName),
-                                                        file(dbBIFileName), journal, full.folder(), roomy.path()})
+                for (const QString &path :
+                     QStringList {folder.path(), file(dbZEFFileName), file(dbtZEFFileName),
+                                  file(dbBIFileName), journal, full.folder(), roomy.path()})
                     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0);
             }
             checkInChildProcess(
@@ -281,18 +283,20 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
                     const Connection &connection
                         = name == dbZEFFileName ? DataEnv1.ConndbZEF : DataEnv1.ConndbtZEF;
                     const QString head
-                        = QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen "
-                                         "in die Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF "
-                                         "vorher an einer Kopie im temporären Ordner '%3'; das ist nicht möglich: ")
+                        = QStringLiteral(
+                              "Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen "
+                              "in die Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF "
+                              "vorher an einer Kopie im temporären Ordner '%3'; das ist nicht möglich: ")
                               .arg(database, journal, place.folder);
-                    const QString tail = QStringLiteral(
-                        ". Die Datenbank wird nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im "
-                        "temporären Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
-                        "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut starten.");
+                    const QString tail = QStringLiteral(". Die Datenbank wird nicht geöffnet, und beide "
+                                                        "Dateien bleiben, wie sie sind. Bitte im "
+                                                        "temporären Ordner Platz schaffen oder mit der "
+                                                        "Umgebungsvariablen TMPDIR einen Ordner "
+                                                        "nennen, in dem ZEF schreiben darf und genug Platz "
+                                                        "ist, und ZEF dann erneut starten.");
                     const QStringList about = told.filter(QStringLiteral("Neben der Datenbank"));
                     return about.size() == 1 && about[0].startsWith(head + place.cause)
-                        && about[0].endsWith(tail)
-                        && connection.state() == 0;
+                        && about[0].endsWith(tail) && connection.state() == 0;
                 },
                 root);
             EXPECT_EQ(readBytes(database), before);

@@ -95,9 +95,10 @@ namespace {
 // What the start says where it cannot make sure that it runs alone on the folder.
 QString cannotLock(const QString &folder, const QString &cause, const QString &remedy)
 {
-    return QStringLiteral("ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF zugleich "
-                          "auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten in seiner "
-                          "Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
+    return QStringLiteral(
+               "ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF zugleich "
+               "auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten in seiner "
+               "Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
         .arg(folder, cause, remedy);
 }
 
@@ -108,7 +109,8 @@ const QString otherFolder = QStringLiteral(
 void handOver(const QStringList &paths)
 {
     for (const QString &path : paths)
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0) << path.toStdString();
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0)
+            << path.toStdString();
 }
 
 } // namespace
@@ -183,9 +185,10 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
          },
          QStringLiteral("im Ordner lässt sich die Sperrdatei „%1“ nicht anlegen (keine Schreibberechtigung "
                         "im Ordner)"),
-         QStringLiteral("Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie schreiben dürfen: die "
-                        "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
-                        "geben lassen."),
+         QStringLiteral(
+             "Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie schreiben dürfen: die "
+             "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
+             "geben lassen."),
          true},
     };
     for (const Case &c : cases) {
@@ -212,8 +215,7 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
                 for (const auto &box : boxes)
                     std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
                 return !started && boxes.size() == 1
-                    && boxes[0].prompt
-                    == cannotLock(folder.path(), filledIn(c.cause), filledIn(c.remedy))
+                    && boxes[0].prompt == cannotLock(folder.path(), filledIn(c.cause), filledIn(c.remedy))
                     && boxes[0].buttons == (vbOKOnly | vbExclamation);
             },
             root && c.unprivileged);
@@ -238,7 +240,8 @@ TEST(ProgramFolder, ALockFileItDidNotMakeServesButIsNeverWritten)
     for (const bool anotherUsers : {false, true}) {
         SCOPED_TRACE(anotherUsers ? "another user's" : "the user's own");
         if (anotherUsers && !root) {
-            skippedCase("another user's lock file", QStringLiteral("Only root can give a file to another user"));
+            skippedCase("another user's lock file",
+                        QStringLiteral("Only root can give a file to another user"));
             continue;
         }
         TempProgramFolder folder;
@@ -246,10 +249,11 @@ TEST(ProgramFolder, ALockFileItDidNotMakeServesButIsNeverWritten)
         writeBytes(lock, notes);
         // Root's file, writable for all, and the programs run as the unprivileged user.
         if (anotherUsers) {
-            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                     | QFile::ReadOther | QFile::ExeOther);
-            QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
-                                            | QFile::WriteOther);
+            QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                      | QFile::ExeOther);
+            QFile::setPermissions(
+                lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
         }
         WaitingProcess first([&] {
             if (anotherUsers && (::setgid(nobodyUser) != 0 || ::setuid(nobodyUser) != 0))

@@ -20,8 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -192,11 +192,13 @@ TEST(SaveFailures, TheNextSaveOfTheFileRemovesWhatASaveThatDiedLeftAndNothingEls
     EXPECT_TRUE(leftoverName.match(left[0]).hasMatch()) << left[0].toStdString();
 
     // The user's own hidden files, a leftover's name that is a link, and one that is another user's.
-    const QStringList users
-        = {QStringLiteral(".notizen.20240115"),     QStringLiteral(".Diplomarbeit.docx.20231224"),
-           QStringLiteral(".profil.12345678"),      QStringLiteral(".bashrc.deadbeef"),
-           QStringLiteral(".bericht.txt.20240115"), QStringLiteral(".bericht.txt.zef-1234567.tmp"),
-           QStringLiteral(".bericht.txt.zef-0badf00d.tmp.alt")};
+    const QStringList users = {QStringLiteral(".notizen.20240115"),
+                               QStringLiteral(".Diplomarbeit.docx.20231224"),
+                               QStringLiteral(".profil.12345678"),
+                               QStringLiteral(".bashrc.deadbeef"),
+                               QStringLiteral(".bericht.txt.20240115"),
+                               QStringLiteral(".bericht.txt.zef-1234567.tmp"),
+                               QStringLiteral(".bericht.txt.zef-0badf00d.tmp.alt")};
     for (const QString &name : users)
         writeBytes(dir.filePath(name), name.toUtf8());
     QStringList kept = users;
@@ -269,25 +271,28 @@ TEST(SaveFailures, AFullTemporaryFolderOfTheEngineIsNamed)
         GTEST_SKIP() << "needs a small file system of its own: onSmallDisks.sh runs this test on one";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("daten.sqlite"));
-    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
-                                            "SELECT i + 1 FROM r WHERE i < 3000) INSERT INTO t SELECT "
-                                            "randomblob(1000) FROM r;"));
+    createDatabaseFile(path,
+                       QStringLiteral("CREATE TABLE t (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+                                      "SELECT i + 1 FROM r WHERE i < 3000) INSERT INTO t SELECT "
+                                      "randomblob(1000) FROM r;"));
     FullDisk disk;
     disk.fill();
     // (The engine's own variable, which it reads before TMPDIR: the test's files stay where they are.)
     qputenv("SQLITE_TMPDIR", QFile::encodeName(disk.folder()));
-    const QStringList told = resultOfFreshProcess(QStringLiteral("EngineFreshProcess.sortsAndIndexes"), path)
-                                 .split(u'\n');
+    const QStringList told
+        = resultOfFreshProcess(QStringLiteral("EngineFreshProcess.sortsAndIndexes"), path).split(u'\n');
     qunsetenv("SQLITE_TMPDIR");
     const QString cause
-        = QStringLiteral("(im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank)")
+        = QStringLiteral(
+              "(im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank)")
               .arg(disk.folder());
     ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden %2. ")
-                                       .arg(path, cause)))
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden %2. ").arg(path, cause)))
         << told[0].toStdString();
     EXPECT_TRUE(told[1].startsWith(
-        QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden %2. ").arg(path, cause)))
+        QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden %2. ")
+            .arg(path, cause)))
         << told[1].toStdString();
 }
 
@@ -302,7 +307,9 @@ TEST(EngineFreshProcess, sortsAndIndexes)
     connection.open();
     QStringList told;
     for (const auto &statement : std::vector<std::function<void()>> {
-             [&] { connection.fetchAll(QStringLiteral("SELECT count(*) FROM (SELECT x FROM t ORDER BY x)")); },
+             [&] {
+                 connection.fetchAll(QStringLiteral("SELECT count(*) FROM (SELECT x FROM t ORDER BY x)"));
+             },
              [&] {
                  Transaction unit(connection);
                  connection.execute(QStringLiteral("CREATE INDEX tx ON t (x)"));
