@@ -78,7 +78,7 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-const QString otherFolder = QStringLiteral(
+const QString orAnotherFolder = QStringLiteral(
     "oder ZEF mit einem anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
 const QString ownFolder = QStringLiteral("Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie "
                                          "schreiben dürfen: die Umgebungsvariable ZEF_HOME nennt ihn.");
@@ -198,17 +198,17 @@ ProgramFolderLock::Outcome ProgramFolderLock::whyNotOpened(int error, const QStr
             QStringLiteral("Bitte die Verknüpfung „%1“ entfernen (die Datei, auf die sie verweist, "
                            "bleibt dabei unberührt) und ZEF erneut starten, ")
                     .arg(file)
-                + otherFolder);
+                + orAnotherFolder);
     if (S_ISDIR(status.st_mode))
         return unusable(
             QStringLiteral("„%1“ ist ein Ordner").arg(file),
             QStringLiteral("Bitte den Ordner „%1“ entfernen oder umbenennen und ZEF erneut starten, ")
                     .arg(file)
-                + otherFolder);
+                + orAnotherFolder);
     if (!S_ISREG(status.st_mode))
         return unusable(QStringLiteral("„%1“ ist keine gewöhnliche Datei").arg(file),
                         QStringLiteral("Bitte „%1“ entfernen und ZEF erneut starten, ").arg(file)
-                            + otherFolder);
+                            + orAnotherFolder);
     // A file this user may not write: whether another program holds it can still be seen.
     const int readOnly = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (readOnly >= 0) {
@@ -228,12 +228,12 @@ ProgramFolderLock::Outcome ProgramFolderLock::whyNotOpened(int error, const QStr
                             QStringLiteral("Bitte die Datei „%1“ von ihrem Besitzer oder dem Verwalter des "
                                            "Rechners löschen lassen und ZEF erneut starten, ")
                                     .arg(file)
-                                + otherFolder);
+                                + orAnotherFolder);
         return unusable(QStringLiteral("die Sperrdatei „%1“ ist schreibgeschützt").arg(file),
                         QStringLiteral("Bitte die Datei „%1“ löschen (ZEF legt sie neu an) und ZEF erneut "
                                        "starten, ")
                                 .arg(file)
-                            + otherFolder);
+                            + orAnotherFolder);
     }
     return unusable(QStringLiteral("die Sperrdatei „%1“ lässt sich nicht zum Schreiben öffnen (%2)")
                         .arg(file, systemError(error)),

@@ -102,7 +102,7 @@ QString cannotLock(const QString &folder, const QString &cause, const QString &r
         .arg(folder, cause, remedy);
 }
 
-const QString otherFolder = QStringLiteral(
+const QString orAnotherFolder = QStringLiteral(
     "oder ZEF mit einem anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
 
 // Gives the paths to the unprivileged user, as whom the start then runs.
@@ -144,14 +144,14 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
     const Case cases[] = {
         {"a link to a document", [&](const QString &, const QString &lock) { QFile::link(document, lock); },
          QStringLiteral("„%1“ ist eine Verknüpfung auf „") + document + QStringLiteral("“"),
-         removeLink + otherFolder},
+         removeLink + orAnotherFolder},
         {"a link to nothing", [&](const QString &, const QString &lock) { QFile::link(nowhere, lock); },
          QStringLiteral("„%1“ ist eine Verknüpfung auf „") + nowhere + QStringLiteral("“"),
-         removeLink + otherFolder},
+         removeLink + orAnotherFolder},
         {"a folder", [](const QString &, const QString &lock) { QDir().mkdir(lock); },
          QStringLiteral("„%1“ ist ein Ordner"),
          QStringLiteral("Bitte den Ordner „%1“ entfernen oder umbenennen und ZEF erneut starten, ")
-             + otherFolder},
+             + orAnotherFolder},
         {"a read-only lock file of the user's own",
          [&](const QString &folder, const QString &lock) {
              writeBytes(lock, "");
@@ -161,7 +161,7 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
          },
          QStringLiteral("die Sperrdatei „%1“ ist schreibgeschützt"),
          QStringLiteral("Bitte die Datei „%1“ löschen (ZEF legt sie neu an) und ZEF erneut starten, ")
-             + otherFolder,
+             + orAnotherFolder,
          true},
         {"another user's lock file",
          [&](const QString &folder, const QString &lock) {
@@ -173,7 +173,7 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
                         "geschrieben werden"),
          QStringLiteral("Bitte die Datei „%1“ von ihrem Besitzer oder dem Verwalter des Rechners löschen "
                         "lassen und ZEF erneut starten, ")
-             + otherFolder,
+             + orAnotherFolder,
          true, true},
         // As in a shared installation: the databases may be written, the folder not.
         {"a read-only program folder",
