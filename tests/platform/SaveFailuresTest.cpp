@@ -207,7 +207,8 @@ TEST(SaveFailures, TheNextSaveOfTheFileRemovesWhatASaveThatDiedLeftAndNothingEls
     kept << link;
     const QString foreign = QStringLiteral(".bericht.txt.zef-0000abcd.tmp");
     writeBytes(dir.filePath(foreign), foreign.toUtf8());
-    if (::chown(QFile::encodeName(dir.filePath(foreign)).constData(), nobodyUser, nobodyUser) == 0) {
+    if (::geteuid() != nobodyUser
+        && ::chown(QFile::encodeName(dir.filePath(foreign)).constData(), nobodyUser, nobodyUser) == 0) {
         kept << foreign;
     } else {
         QFile::remove(dir.filePath(foreign));
