@@ -192,21 +192,30 @@ QString tableList(const QStringList &tables)
         + QStringLiteral(" und %1 weitere").arg(tables.size() - named);
 }
 
+namespace {
+
+// The damage databaseDamage tells; raises what keeps the file from being checked.
+QString damageFound(DatabaseKind kind, const QString &path, DamageCheck check)
+{
+    if (QFileInfo(path).size() == 0)
+        return QStringLiteral("sie ist leer (0 Byte)");
+    QStringList tables;
+    QString damage = damageOfDatabaseFile(path, check, &tables);
+    if (damage.isEmpty())
+        if (const QStringList missing = missingAmong(kind, tables); !missing.isEmpty())
+            damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
+    return damage;
+}
+
+} // namespace
+
 QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check)
 {
-    const QFileInfo file(path);
-    if (!file.isFile())
+    if (!QFileInfo(path).isFile())
         return {};
     QString damage;
     try {
-        QStringList tables;
-        if (file.size() == 0)
-            damage = QStringLiteral("sie ist leer (0 Byte)");
-        else
-            damage = damageOfDatabaseFile(path, check, &tables);
-        if (damage.isEmpty())
-            if (const QStringList missing = missingAmong(kind, tables); !missing.isEmpty())
-                damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
+        damage = damageFound(kind, path, check);
     } catch (const RuntimeError &) {
         // Not damage: what keeps the file from being opened is told when the program opens it.
         return {};
@@ -253,12 +262,47 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     header.close();
     if (lockedByAnotherProgram(path))
         return {};
-    // Played back in a copy; where no copy can be made, the engine plays it back as it always does.
+    // Played back in a copy first. Where no copy can be made or checked (the temporary folder full or too
+    // small), it is not played back at all: the engine would play it back unchecked at the opening.
+    const QString temporaryFolder = QDir::tempPath();
+    const auto cannotCheck = [&](const QString &why) {
+        raiseError(
+            dbErr::DiskError,
+            QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
+                           "Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF vorher an einer "
+                           "Kopie im temporären Ordner '%3'; das ist nicht möglich: %4. Die Datenbank wird "
+                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im temporären "
+                           "Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
+                           "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut "
+                           "starten.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
+                     QDir::toNativeSeparators(temporaryFolder), why),
+            path);
+    };
     QTemporaryDir copies;
+    if (!copies.isValid())
+        cannotCheck(fileWriteFailureReason(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie"))));
     const QString copy = copies.filePath(QFileInfo(path).fileName());
-    if (!copies.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, journalPath(copy)))
-        return {};
-    const QString damage = databaseDamage(kind, copy, DamageCheck::EveryIndex);
+    QString failure = copyFileTo(path, copy);
+    if (failure.isEmpty())
+        failure = copyFileTo(journal, journalPath(copy));
+    if (!failure.isEmpty())
+        cannotCheck(failure);
+    QString damage;
+    try {
+        damage = damageFound(kind, copy, DamageCheck::EveryIndex);
+    } catch (const RuntimeError &e) {
+        // What the engine met, without the name of the copy, which the message names already.
+        QString why = e.description();
+        const QString opening = QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: ")
+                                    .arg(QDir::toNativeSeparators(copy));
+        if (why.startsWith(opening))
+            why.remove(0, opening.size());
+        if (why.endsWith(u'.'))
+            why.chop(1);
+        cannotCheck(
+            QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen (%1)").arg(why));
+    }
     if (damage.isEmpty())
         return {};
     const QString aside = asideName(journal, QStringLiteral(".fremd-"), {});

@@ -87,17 +87,27 @@ bool stillNamed(int fd, const QByteArray &name)
     return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
 }
 
-// What saves in the folder left behind when the program died while it wrote (a kill, a power cut): files
-// of this program's temporary pattern (hidden, the file's name and eight hex digits), this user's, that no
-// save holds. Each save holds a lock on its temporary file while it writes, so that one still being written
-// by this or another program is left alone.
-void removeLeftovers(const QDir &folder)
+// The hidden file a save of the file named `fileName` writes before it takes the file's place:
+// ".bericht.txt.zef-1f0c9a2e.tmp". The mark and the ending set it apart from the user's own hidden files
+// (".notizen.20240115"), which a cleanup must never take for a leftover.
+QString temporaryName(const QString &fileName, quint32 random)
 {
-    static const QRegularExpression temporaryName(QStringLiteral("^\\..+\\.[0-9a-f]{8}$"));
+    // (Joined, not formatted: a "%2" in the file's name stays as it is.)
+    return u'.' + fileName + QStringLiteral(".zef-%1.tmp").arg(random, 8, 16, QLatin1Char('0'));
+}
+
+// What saves of the file named `fileName` left in its folder when the program died while it wrote (a
+// kill, a power cut): regular files of this user under the name a save gives its file, that no save
+// holds. Each save holds a lock on its temporary file while it writes, so that one still being written by
+// this or another program is left alone.
+void removeLeftovers(const QDir &folder, const QString &fileName)
+{
+    const QRegularExpression leftover(QStringLiteral("^\\.") + QRegularExpression::escape(fileName)
+                                      + QStringLiteral("\\.zef-[0-9a-f]{8}\\.tmp$"));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks
                                                | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
-        if (!temporaryName.match(name).hasMatch())
+        if (!leftover.match(name).hasMatch())
             continue;
         const QByteArray path = encodedPath(folder.filePath(name));
         struct stat status = {};
@@ -148,14 +158,12 @@ void AtomicFile::open(bool keepContent)
             raiseFileFailure(m_path, 75, QStringLiteral("Die vorhandene Datei lässt sich nicht lesen"));
         old = existing.readAll();
     }
-    removeLeftovers(target.absoluteDir());
+    removeLeftovers(target.absoluteDir(), target.fileName());
     // Beside the file, hidden, under a name no other file has; the mode follows the user's umask. Locked
     // while it is written, so that another save does not take it for a leftover.
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_temporary = target.absoluteDir().filePath(
-            QStringLiteral(".%1.%2")
-                .arg(target.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            temporaryName(target.fileName(), QRandomGenerator::global()->generate()));
         const QByteArray temporary = encodedPath(m_temporary);
         m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {

@@ -3,9 +3,9 @@
 // A file the user asked for (a report, chart data, a printout), written beside its place and put there
 // whole only once every byte is on the disk: until then an earlier file of the name stays as it was, and
 // a save that fails leaves nothing behind, neither a part of the new file nor the file begun beside it.
-// What a save that died while it wrote left (its hidden file beside the place, ".bericht.txt.1f0c9a2e"),
-// the next save in that folder removes; a file that a save of this or another program is still writing
-// is left alone.
+// What a save that died while it wrote left (its hidden file beside the place,
+// ".bericht.txt.zef-1f0c9a2e.tmp"), the next save of that file removes; nothing else: no file of the user,
+// however alike its name, and no file that a save of this or another program is still writing.
 //
 // A failure is a run-time error whose description names the file and the cause in German, as the user
 // can mend it ("Der Datenträger ist voll", "Der Ordner ist schreibgeschützt"), and whose source marks it

@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -184,12 +184,9 @@ QString journalProblem(const QString &databasePath)
         return {};
     const QString denied = writable ? QStringLiteral("gelesen") : QStringLiteral("geschrieben");
     if (status.st_uid != ::geteuid()) {
-        const struct passwd *owner = ::getpwuid(status.st_uid);
-        const QString user
-            = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(qulonglong(status.st_uid));
         return QStringLiteral("die Journaldatei '%1' gehört dem Benutzer „%2“ und darf von diesem Programm "
                               "nicht %3 werden")
-            .arg(shown, user, denied);
+            .arg(shown, userName(status.st_uid), denied);
     }
     return writable ? QStringLiteral("die Journaldatei '%1' darf nicht gelesen werden").arg(shown)
                     : QStringLiteral("die Journaldatei '%1' ist schreibgeschützt").arg(shown);
@@ -366,6 +363,45 @@ QString lockHolders(const QString &path)
     return holders.join(QStringLiteral(", "));
 }
 
+QString engineTemporaryFolder()
+{
+    // (The engine reads the variables once, at its start; the program does not change them.)
+    const QByteArray candidates[]
+        = {qgetenv("SQLITE_TMPDIR"), qgetenv("TMPDIR"), "/var/tmp", "/usr/tmp", "/tmp"};
+    for (const QByteArray &folder : candidates) {
+        struct stat status = {};
+        if (!folder.isEmpty() && ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+            && ::access(folder.constData(), W_OK | X_OK) == 0)
+            return QFile::decodeName(folder);
+    }
+    return {};
+}
+
+namespace {
+
+// For an engine that found no room: its temporary folder, when that is the place short of room rather than
+// the databases' disk (another file system, with less room left than theirs); empty otherwise.
+QString temporaryFolderShortOfRoom(const QStringList &databases)
+{
+    const QString folder = engineTemporaryFolder();
+    struct stat temporary = {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &temporary) != 0)
+        return {};
+    const qint64 room = QStorageInfo(folder).bytesAvailable();
+    for (const QString &database : databases) {
+        const QString databaseFolder = QFileInfo(database).absolutePath();
+        struct stat status = {};
+        if (::stat(QFile::encodeName(databaseFolder).constData(), &status) != 0
+            || status.st_dev == temporary.st_dev || QStorageInfo(databaseFolder).bytesAvailable() <= room)
+            return {};
+    }
+    return QStringLiteral(
+               "im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+} // namespace
+
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves)
 {
@@ -410,6 +446,8 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     const bool lock = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool oneFile = named.size() == 1 && !lock;
     QString reason = oneFile ? journalProblem(named[0]) : QString();
+    if (primary == SQLITE_FULL && reason.isEmpty())
+        reason = temporaryFolderShortOfRoom(named);
     if (lock) {
         QStringList holders;
         for (const QString &path : std::as_const(named))

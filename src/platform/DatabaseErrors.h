@@ -76,3 +76,8 @@ bool lockedByAnotherProgram(const QString &path);
 // The programs other than this one that hold the engine's locks on the database file, as the user is
 // told: "„sqlite3“ (Prozess 4711)", several joined by ", "; empty when none is found.
 QString lockHolders(const QString &path);
+
+// The folder where the engine keeps its temporary files (sorts, large intermediate results): the first of
+// SQLITE_TMPDIR, TMPDIR, /var/tmp, /usr/tmp and /tmp that is a folder this program may write, as the
+// engine chooses it; empty when there is none.
+QString engineTemporaryFolder();

@@ -8,3 +8,10 @@
 QString fileReadFailureReason(const QString &path);
 // "der Ordner ist nicht vorhanden", "die Datei ist schreibgeschützt", "der Datenträger ist voll", ...
 QString fileWriteFailureReason(const QString &path);
+
+// Why a file could not be written, from the system's error number: "der Datenträger ist voll", "die Datei
+// ist zu groß für den Datenträger", "keine Schreibberechtigung im Ordner", ...
+QString writeErrorReason(int error);
+// Copies the file `from` to the new file `to` (its permissions the user's default); empty when it is whole
+// there, otherwise why not (the reason of a failed read or write), and nothing is left at `to`.
+QString copyFileTo(const QString &from, const QString &to);

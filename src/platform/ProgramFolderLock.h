@@ -5,6 +5,11 @@
 // record lock on the file), which it drops when the process ends in whatever way: a program that died
 // keeps no one out, and no file left behind counts as a lock. The file also names the holder (process
 // number and computer), for a holder the system does not name, as on a network drive.
+//
+// Where the lock cannot be taken (zef.lock a link, a folder, a file this user may not write, a folder
+// where it cannot be made, a file system without record locks), nothing would keep a second program out:
+// the folder then counts as unusable. The lock never follows a link, and its note is written only into a
+// file that holds nothing but such a note: a file the program did not make is locked, never changed.
 #include <QString>
 
 class ProgramFolderLock
@@ -12,24 +17,36 @@ class ProgramFolderLock
 public:
     static inline const QString fileName = QStringLiteral("zef.lock");
 
+    enum class Outcome {
+        Taken, // this process holds the folder
+        Held, // another program holds it: holder() names it
+        Unusable, // no lock can be taken: cause() and remedy() say why and what to do
+    };
+
     ProgramFolderLock() = default;
     // Lets the folder go.
     ~ProgramFolderLock();
     ProgramFolderLock(const ProgramFolderLock &) = delete;
     ProgramFolderLock &operator=(const ProgramFolderLock &) = delete;
 
-    // Takes the folder for this process (letting go of a folder taken before). False when another program
-    // holds it; holder() then names that program. A folder where no lock file can be opened is not locked
-    // and counts as taken: nothing can be written there either.
-    bool take(const QString &folder);
-    // The program holding the folder when take() failed, as the user is told: "„zef“ (Prozess 4711)",
-    // "Prozess 4711 auf dem Rechner „forst-03“".
+    // Takes the folder for this process (letting go of a folder taken before).
+    Outcome take(const QString &folder);
+    // The program holding the folder when take() found it held, as the user is told: "„zef“ (Prozess
+    // 4711)", "Prozess 4711 auf dem Rechner „forst-03“".
     const QString &holder() const { return m_holder; }
+    // Why no lock could be taken, naming the file ("„/opt/zef/zef.lock“ ist ein Ordner"), and what the
+    // user can do about it, as sentences.
+    const QString &cause() const { return m_cause; }
+    const QString &remedy() const { return m_remedy; }
 
 private:
     void release();
+    Outcome unusable(const QString &cause, const QString &remedy);
+    Outcome whyNotOpened(int error, const QString &path);
 
     int m_fd = -1;
     QString m_folder;
     QString m_holder;
+    QString m_cause;
+    QString m_remedy;
 };

@@ -7,6 +7,8 @@
 #include <QTime>
 #include <QTranslator>
 
+#include <pwd.h>
+
 namespace {
 QString folderOverride;
 }
@@ -50,6 +52,12 @@ QString processDescription(qint64 process)
         = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
     return name.isEmpty() ? QStringLiteral("Prozess %1").arg(process)
                           : QStringLiteral("„%1“ (Prozess %2)").arg(name).arg(process);
+}
+
+QString userName(unsigned int userId)
+{
+    const struct passwd *user = ::getpwuid(userId);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(userId);
 }
 
 double secondsSinceMidnight()

@@ -20,6 +20,10 @@ void setProgramFolderOverride(const QString &folder);
 // "Prozess 4711" when its name cannot be read.
 QString processDescription(qint64 process);
 
+// A user of the system as the user is told of one: the login name, or the number when the system names
+// none.
+QString userName(unsigned int userId);
+
 // The clock as seconds since midnight, as the original's timer reports it.
 double secondsSinceMidnight();
 

@@ -3,6 +3,7 @@
 // damaged, and things in the place of a database's journal.
 #include "common/DatabaseTestSupport.h"
 #include "common/FreshProcess.h"
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include "foundation/DataEnv1.h"
@@ -14,12 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +183,128 @@ TEST_F(DatabaseStart, AJournalOfAnotherDatabaseThatCannotBeSetAsideKeepsTheDatab
         geteuid() == 0);
     ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
     EXPECT_EQ(readBytes(file(dbtZEFFileName)), before);
+}
+
+// A journal that needs playing back is checked in a copy in the temporary folder first. Where that copy
+// cannot be made there (the temporary folder full or too small, or one that may not be written), the
+// journal is not played back unchecked (one from elsewhere cut the project database to another's size):
+// the start says why, naming the journal and the temporary folder, and leaves both files as they are. The
+// full folder is a small file system of its own under onSmallDisks.sh, else a limit on the size of the
+// files the start may write, which fails the copy as a too small folder does.
+TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStayAsTheyAre)
+{
+    const QString other = file(QStringLiteral("anderswo.sqlite"));
+    createDatabaseFile(other, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    dieInAUnit(other, manyRows);
+    const QByteArray strayJournal = readBytes(journalPath(other));
+    // A journal of a larger database, of a unit that changed only a few of its pages: a copy of the
+    // database and this journal fit where playing it back, which makes the copy that database's size,
+    // does not.
+    const QString larger = file(QStringLiteral("groesser.sqlite"));
+    createDatabaseFile(larger, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    runSql(larger, manyRows);
+    dieInAUnit(larger,
+               "PRAGMA secure_delete = OFF; DELETE FROM viel; CREATE TABLE a (y); CREATE TABLE b (y); "
+               "CREATE TABLE c (y)");
+    const QByteArray growingJournal = readBytes(journalPath(larger));
+    const bool root = ::geteuid() == 0;
+    FullDisk full;
+    QTemporaryDir roomy;
+    QTemporaryDir unwritable;
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(unwritable.path(), readOnly));
+    // The whole program folder goes to the unprivileged user where the test runs as root: there permissions
+    // bind only that user.
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
+    struct Place
+    {
+        const char *name;
+        QString folder;
+        QString cause;
+        QByteArray journal;
+        bool fill = false;
+        // Files grow no larger than the database (a folder with just room for the copy).
+        bool roomForTheCopy = false;
+    };
+    QString tooSmall = full.cause();
+    tooSmall[0] = tooSmall[0].toLower();
+    const Place places[] = {
+        {"a full temporary folder", full.folder(), tooSmall, strayJournal, true},
+        {"a temporary folder that may not be written", unwritable.path(),
+         QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
+        // (What the engine says of the failed write follows.)
+        {"a temporary folder too small to play the journal back in the copy", roomy.path(),
+         QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal,
+         false, true},
+    };
+    for (const QString &name : {dbZEFFileName, dbtZEFFileName}) {
+        for (const Place &place : places) {
+            SCOPED_TRACE(name.toStdString() + ", " + place.name);
+            // (Fresh databases: one the journal was played into unchecked is lost, and a start on a full disk
+            // may leave a journal beside another.)
+            resetDataEnvironment();
+            for (const QString &made : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
+                QFile::remove(file(made));
+                QFile::remove(journalPath(file(made)));
+            }
+            createMissingDatabases(folder.path());
+            addField(name, QStringLiteral("Bergwald"));
+            const QString database = file(name);
+            const QString journal = journalPath(database);
+            writeBytes(journal, place.journal);
+            const QByteArray before = readBytes(database);
+            if (root) {
+                for (const QString &path :
+                     QStringList {folder.path(), file(dbZEFFileName), file(dbtZEFFileName),
+                                  file(dbBIFileName), journal, full.folder(), roomy.path()})
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0);
+            }
+            checkInChildProcess(
+                [&] {
+                    qputenv("TMPDIR", QFile::encodeName(place.folder));
+                    if (place.fill)
+                        full.fill();
+                    if (place.roomForTheCopy) {
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        const rlimit limit {rlim_t(before.size()), RLIM_INFINITY};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    }
+                    for (int i = 0; i < 8; ++i)
+                        scriptedDialogs().answerMsgBox(vbOK);
+                    FnInitDB();
+                    // (What the test writes to its error channel grows no more under the stand-in's limit.)
+                    rlimit limit {};
+                    getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = limit.rlim_max;
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                    const QStringList told = scriptedDialogs().prompts();
+                    for (const QString &prompt : told)
+                        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+                    const Connection &connection
+                        = name == dbZEFFileName ? DataEnv1.ConndbZEF : DataEnv1.ConndbtZEF;
+                    const QString head
+                        = QStringLiteral(
+                              "Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen "
+                              "in die Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF "
+                              "vorher an einer Kopie im temporären Ordner '%3'; das ist nicht möglich: ")
+                              .arg(database, journal, place.folder);
+                    const QString tail = QStringLiteral(". Die Datenbank wird nicht geöffnet, und beide "
+                                                        "Dateien bleiben, wie sie sind. Bitte im "
+                                                        "temporären Ordner Platz schaffen oder mit der "
+                                                        "Umgebungsvariablen TMPDIR einen Ordner "
+                                                        "nennen, in dem ZEF schreiben darf und genug Platz "
+                                                        "ist, und ZEF dann erneut starten.");
+                    const QStringList about = told.filter(QStringLiteral("Neben der Datenbank"));
+                    return about.size() == 1 && about[0].startsWith(head + place.cause)
+                        && about[0].endsWith(tail) && connection.state() == 0;
+                },
+                root);
+            EXPECT_EQ(readBytes(database), before);
+            EXPECT_EQ(readBytes(journal), place.journal);
+            EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.fremd-*")}).isEmpty());
+            QFile::remove(journal);
+        }
+    }
 }
 
 // The working database holds only a copy of the open field: missing or damaged, it is made again empty and

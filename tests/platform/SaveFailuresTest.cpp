@@ -2,6 +2,7 @@
 // read-only folder fails with the file and the cause named, and leaves no file behind and an earlier file
 // of the name whole. onSmallDisks.sh runs these tests on file systems of their own too.
 #include "platform/AtomicFile.h"
+#include "platform/Connection.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
@@ -16,8 +17,11 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -159,12 +163,15 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
     EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
-// A save that dies while it writes (a kill) leaves its hidden file beside the place; the next save in that
-// folder removes it, and nothing else: not the file of a save another program is still writing, not one of
-// this program, not files that only look alike.
-TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
+// A save that dies while it writes (a kill) leaves its hidden file beside the place; the next save of that
+// file removes it, and nothing else: not the user's own hidden files, however alike their names (a date
+// written YYYYMMDD is eight hex digits), not a leftover of another file, not the file of a save of the same
+// file that another program or this one is still writing, not a link, not another user's file.
+TEST(SaveFailures, TheNextSaveOfTheFileRemovesWhatASaveThatDiedLeftAndNothingElse)
 {
     QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("bericht.txt"));
+    const QRegularExpression leftoverName(QStringLiteral("^\\.bericht\\.txt\\.zef-[0-9a-f]{8}\\.tmp$"));
     auto hidden = [&] {
         QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         return names.filter(QRegularExpression(QStringLiteral("^\\.")));
@@ -173,7 +180,7 @@ TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
     for (const int lines : {0, 100}) {
         EXPECT_EXIT(
             {
-                ReportFile file(dir.filePath(QStringLiteral("bericht.txt")));
+                ReportFile file(report);
                 file.open();
                 file.write(QStringList(lines, QStringLiteral("Nr.   BArt   BHD  n(Mess.)")));
                 std::raise(SIGKILL);
@@ -182,49 +189,139 @@ TEST(SaveFailures, TheNextSaveRemovesWhatASaveThatDiedLeft)
     }
     const QStringList left = hidden();
     ASSERT_EQ(left.size(), 1);
-    for (const QString &name : left)
-        EXPECT_TRUE(
-            QRegularExpression(QStringLiteral("^\\.bericht\\.txt\\.[0-9a-f]{8}$")).match(name).hasMatch())
-            << name.toStdString();
-    // Files that only look alike, and one a link.
-    const QStringList alike
-        = {QStringLiteral(".bericht.txt.1234567"), QStringLiteral(".notiz.ABCDEF12"),
-           QStringLiteral("bericht.txt.0badf00d"), QStringLiteral(".bericht.txt.0badf00d.alt")};
-    for (const QString &name : alike)
-        writeBytes(dir.filePath(name), earlier);
-    ASSERT_TRUE(QFile::link(dir.filePath(alike[0]), dir.filePath(QStringLiteral(".verweis.deadbeef"))));
+    EXPECT_TRUE(leftoverName.match(left[0]).hasMatch()) << left[0].toStdString();
 
-    // Another program in the middle of a save in the same folder, until it is told to finish.
-    std::optional<ReportFile> table;
-    WaitingProcess other(
+    // The user's own hidden files, a leftover's name that is a link, and one that is another user's.
+    const QStringList users = {QStringLiteral(".notizen.20240115"),
+                               QStringLiteral(".Diplomarbeit.docx.20231224"),
+                               QStringLiteral(".profil.12345678"),
+                               QStringLiteral(".bashrc.deadbeef"),
+                               QStringLiteral(".bericht.txt.20240115"),
+                               QStringLiteral(".bericht.txt.zef-1234567.tmp"),
+                               QStringLiteral(".bericht.txt.zef-0badf00d.tmp.alt")};
+    for (const QString &name : users)
+        writeBytes(dir.filePath(name), name.toUtf8());
+    QStringList kept = users;
+    const QString link = QStringLiteral(".bericht.txt.zef-deadbeef.tmp");
+    ASSERT_TRUE(QFile::link(dir.filePath(users[0]), dir.filePath(link)));
+    kept << link;
+    const QString foreign = QStringLiteral(".bericht.txt.zef-0000abcd.tmp");
+    writeBytes(dir.filePath(foreign), foreign.toUtf8());
+    if (::geteuid() != nobodyUser
+        && ::chown(QFile::encodeName(dir.filePath(foreign)).constData(), nobodyUser, nobodyUser) == 0) {
+        kept << foreign;
+    } else {
+        QFile::remove(dir.filePath(foreign));
+        skippedCase("another user's file", QStringLiteral("Only root can give a file to another user"));
+    }
+
+    const auto expectUsersFilesKept = [&] {
+        for (const QString &name : users)
+            EXPECT_EQ(bytesOf(dir.filePath(name)), name.toUtf8()) << name.toStdString();
+    };
+
+    // A save of another file leaves the leftover alone, and every file of the user.
+    EXPECT_FALSE(writeReport(dir.filePath(QStringLiteral("plan.txt")), ReportFile::Mode::Replace));
+    EXPECT_TRUE(hidden().contains(left[0]));
+    expectUsersFilesKept();
+
+    // Another program in the middle of a save of the same file, until it is told to finish.
+    std::optional<ReportFile> other;
+    WaitingProcess otherProgram(
         [&] {
-            table.emplace(dir.filePath(QStringLiteral("tabelle.txt")));
-            table->open();
-            table->write({QStringLiteral("halb")});
+            other.emplace(report);
+            other->open();
+            other->write({QStringLiteral("halb")});
         },
         [&] {
-            table->write({QStringLiteral("ganz")});
-            table->close();
+            other->write({QStringLiteral("ganz")});
+            other->close();
             return 0;
         });
-    ASSERT_TRUE(other.begun());
+    ASSERT_TRUE(otherProgram.begun());
     // And one of this program that is still being written.
-    AtomicFile own(dir.filePath(QStringLiteral("kurve.txt")));
+    AtomicFile own(report);
     own.open();
-    own.write("Kurve");
-    const QStringList writing
-        = QStringList(hidden()).filter(QRegularExpression(QStringLiteral("tabelle|kurve")));
-    ASSERT_EQ(writing.size(), 2);
+    own.write("eigener");
+    QStringList writing;
+    for (const QString &name : hidden())
+        if (leftoverName.match(name).hasMatch() && !kept.contains(name) && name != left[0])
+            writing << name;
+    ASSERT_EQ(writing.size(), 2) << writing.join(u' ').toStdString();
 
-    EXPECT_FALSE(writeReport(dir.filePath(QStringLiteral("plan.txt")), ReportFile::Mode::Replace));
+    EXPECT_FALSE(writeReport(report, ReportFile::Mode::Replace));
 
-    QStringList expected = writing + alike.filter(QRegularExpression(QStringLiteral("^\\.")))
-        + QStringList {QStringLiteral(".verweis.deadbeef")};
+    QStringList expected = kept + writing;
     expected.sort();
     EXPECT_EQ(hidden(), expected);
+    expectUsersFilesKept();
     // The saves still being written finish as if nothing had happened.
-    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(otherProgram.finish(), 0);
+    EXPECT_EQ(bytesOf(report), "halb\r\nganz\r\n");
     own.commit();
-    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("tabelle.txt"))), "halb\r\nganz\r\n");
-    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("kurve.txt"))), "Kurve");
+    EXPECT_EQ(bytesOf(report), "eigener");
+}
+
+// The engine keeps sorts and large intermediate results in files of its temporary folder (SQLITE_TMPDIR or
+// TMPDIR, else /var/tmp or /tmp), which it chooses once at its start: where that folder is full, a statement on a database with room fails as on a
+// full disk. The error names the temporary folder as the place short of room, for a read and a save alike.
+// Only a small file system of its own can be full for the engine alone (onSmallDisks.sh gives one).
+TEST(SaveFailures, AFullTemporaryFolderOfTheEngineIsNamed)
+{
+    if (qEnvironmentVariableIsEmpty("ZEF_TEST_SMALL_DISK"))
+        GTEST_SKIP() << "needs a small file system of its own: onSmallDisks.sh runs this test on one";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("daten.sqlite"));
+    createDatabaseFile(path,
+                       QStringLiteral("CREATE TABLE t (x BLOB); WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+                                      "SELECT i + 1 FROM r WHERE i < 3000) INSERT INTO t SELECT "
+                                      "randomblob(1000) FROM r;"));
+    FullDisk disk;
+    disk.fill();
+    // (The engine's own variable, which it reads before TMPDIR: the test's files stay where they are.)
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(disk.folder()));
+    const QStringList told
+        = resultOfFreshProcess(QStringLiteral("EngineFreshProcess.sortsAndIndexes"), path).split(u'\n');
+    qunsetenv("SQLITE_TMPDIR");
+    const QString cause
+        = QStringLiteral(
+              "(im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank)")
+              .arg(disk.folder());
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("Auf die Datenbank '%1' kann nicht zugegriffen werden %2. ").arg(path, cause)))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(
+        QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden %2. ")
+            .arg(path, cause)))
+        << told[1].toStdString();
+}
+
+// Run by the test above in a new process, whose engine looks for its temporary folder anew: a sort and an
+// index of a large table, and what each raised.
+TEST(EngineFreshProcess, sortsAndIndexes)
+{
+    if (!inFreshProcess())
+        GTEST_SKIP() << "runs as a child process of SaveFailures.AFullTemporaryFolderOfTheEngineIsNamed";
+    Connection connection;
+    connection.setDatabasePath(freshProcessInput());
+    connection.open();
+    QStringList told;
+    for (const auto &statement : std::vector<std::function<void()>> {
+             [&] {
+                 connection.fetchAll(QStringLiteral("SELECT count(*) FROM (SELECT x FROM t ORDER BY x)"));
+             },
+             [&] {
+                 Transaction unit(connection);
+                 connection.execute(QStringLiteral("CREATE INDEX tx ON t (x)"));
+                 unit.commit();
+             }}) {
+        try {
+            statement();
+            told << QStringLiteral("kein Fehler");
+        } catch (const RuntimeError &e) {
+            told << e.description();
+        }
+    }
+    writeFreshProcessResult(told.join(u'\n'));
 }
