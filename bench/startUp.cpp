@@ -74,8 +74,9 @@ double msToFirstFrame(const QString &program, const QStringList &arguments, cons
     if (ms >= 0.0)
         return ms;
     if (!process.errorString().isEmpty() && process.error() == QProcess::FailedToStart)
-        throw std::runtime_error(
-            QStringLiteral("%1 ließ sich nicht starten: %2").arg(program, process.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("%1 ließ sich nicht starten: %2")
+                                     .arg(program, process.errorString())
+                                     .toStdString());
     if (ended)
         throw std::runtime_error(QStringLiteral("%1 endete ohne ein erstes Bild (Status %2).")
                                      .arg(program)

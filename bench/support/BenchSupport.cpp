@@ -281,8 +281,9 @@ Timed ReferenceInsert::asFloor()
 
 Report::Report(const QString &title, int runs)
 {
-    std::printf("%s\nProzessor: %s   Kerne: %u   Median aus %d Läufen nach einem Aufwärmlauf, Zeiten in ms\n\n",
-                qPrintable(title), qPrintable(processorName()), std::thread::hardware_concurrency(), runs);
+    std::printf(
+        "%s\nProzessor: %s   Kerne: %u   Median aus %d Läufen nach einem Aufwärmlauf, Zeiten in ms\n\n",
+        qPrintable(title), qPrintable(processorName()), std::thread::hardware_concurrency(), runs);
     std::printf("%-48s %10s %10s %8s %6s  %s\n", "Schritt", "ms", "Referenz", "Faktor", "Ziel", "Ergebnis");
 }
 

@@ -243,8 +243,9 @@ PenaltyProbe probePenalty()
 void notePenalty(Report &report, const PenaltyProbe &probe)
 {
     if (!probe.canTell) {
-        report.note(QStringLiteral("Dieser Prozessor hat kein AVX oder sagt nicht, welche Register belegt sind: "
-                                   "keine AVX-Strafe möglich, der Vergleich ohne Strafe zeigt keinen Gewinn"));
+        report.note(
+            QStringLiteral("Dieser Prozessor hat kein AVX oder sagt nicht, welche Register belegt sind: "
+                           "keine AVX-Strafe möglich, der Vergleich ohne Strafe zeigt keinen Gewinn"));
         return;
     }
     report.note(QStringLiteral("exp und pow: %1 ns, mit belegten oberen Registerhälften %2 ns (%3 ×); "
@@ -258,10 +259,11 @@ void notePenalty(Report &report, const PenaltyProbe &probe)
                                    "Vergleich mit den Schritten ohne AVX-Strafe kann hier keinen Gewinn "
                                    "zeigen, nur dass das Löschen nichts kostet"));
     else if (!probe.lookupLeavesThemInUse)
-        report.note(QStringLiteral("Qts Textsuche lässt sie hier frei, so dass das Programm die Strafe auch "
-                                   "ohne sein Löschen selten träfe: die Vergleiche belegen sie vor jedem Lauf "
-                                   "eigens und prüfen so das Löschen, ein Gewinn gegen früher zeigt sich hier "
-                                   "nicht"));
+        report.note(
+            QStringLiteral("Qts Textsuche lässt sie hier frei, so dass das Programm die Strafe auch "
+                           "ohne sein Löschen selten träfe: die Vergleiche belegen sie vor jedem Lauf "
+                           "eigens und prüfen so das Löschen, ein Gewinn gegen früher zeigt sich hier "
+                           "nicht"));
 }
 
 PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
