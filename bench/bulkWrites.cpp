@@ -173,9 +173,8 @@ QString copyScript(const QString &project, const QString &key, bool replacing = 
     return script + QStringLiteral("COMMIT;\n");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The bench itself; its status is that of main.
+int measure(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bench::ConsoleDialogs dialogs;
@@ -344,4 +343,11 @@ int main(int argc, char **argv)
     if (errors > 0)
         std::fprintf(stderr, "%d Läufe schlugen fehl.\n", errors);
     return errors > 0 ? 2 : report.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runMeasurement([&] { return measure(argc, argv); });
 }

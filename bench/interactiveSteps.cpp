@@ -368,9 +368,8 @@ private:
     std::vector<VbArray2<Nutzung>> m_records;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// The bench itself; its status is that of main.
+int measure(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -415,6 +414,10 @@ int main(int argc, char **argv)
     };
     // The calls into the library's mathematics that found the upper halves of the vector registers in use.
     std::uint64_t penalisedCalls = 0;
+    // What this processor does with the upper halves, once, before the comparisons with the steps without
+    // the penalty: where it pays nothing, they can show no gain.
+    if (wanted("langplan") || wanted("numerik"))
+        bench::notePenalty(report, bench::probePenalty());
 
     if (wanted("auswahl")) {
         figure(QStringLiteral("Feld wählen"), bench::medianMs([&] { b.pickField(); }));
@@ -523,7 +526,7 @@ int main(int argc, char **argv)
             if (gPlanParameter.nPrognose != longPlanPeriods) {
                 std::fprintf(stderr, "Der Plan von %s hat %d Perioden.\n", qPrintable(key),
                              gPlanParameter.nPrognose);
-                return 2;
+                return bench::notMeasured;
             }
             // Each run as the first after the user's: a plan already made would be taken as it is, and a
             // plan raises the species' upper diameters of the field, which would give the next run more
@@ -618,7 +621,7 @@ int main(int argc, char **argv)
             if (ErrIn != 0 || !periods.make() || !periods.sameCoefficientsAs(programs)) {
                 std::fprintf(stderr, "Die Perioden des Plans von %s weichen vom Plan des Programms ab.\n",
                              qPrintable(key));
-                return 2;
+                return bench::notMeasured;
             }
             step(QStringLiteral("Koeffizientensimulation"),
                  {[&] { periods.simulate(); },
@@ -774,7 +777,7 @@ int main(int argc, char **argv)
     }
     if (dialogs.errors > 0) {
         std::fprintf(stderr, "%d Fehlerfenster während der Messung.\n", dialogs.errors);
-        return 2;
+        return bench::notMeasured;
     }
     if (penalisedCalls > 0) {
         std::fprintf(stderr, "%llu Aufrufe der Mathematik fanden die oberen Registerhälften belegt.\n",
@@ -782,4 +785,11 @@ int main(int argc, char **argv)
         return 1;
     }
     return report.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runMeasurement([&] { return measure(argc, argv); });
 }

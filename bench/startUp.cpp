@@ -17,6 +17,7 @@
 #include "foundation/DataEnv1.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +41,10 @@ constexpr double largeFieldGoal = 1.2;
 // benches' steps: eleven rounds after the warm-up, not five.
 constexpr int rounds = 11;
 
+// How long a start may take to its first frame before the bench gives up measuring: a busy machine of two
+// cores takes seconds where a quiet one takes tens of milliseconds.
+constexpr int firstFrameTimeoutMs = 60000;
+
 // Milliseconds from starting the program to its first frame.
 double msToFirstFrame(const QString &program, const QStringList &arguments, const QString &folder)
 {
@@ -56,22 +61,36 @@ double msToFirstFrame(const QString &program, const QStringList &arguments, cons
     timer.start();
     process.start(program, arguments);
     double ms = -1.0;
-    while (ms < 0.0 && process.waitForReadyRead(10000))
+    QDeadlineTimer deadline(firstFrameTimeoutMs);
+    while (ms < 0.0 && process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
         while (process.canReadLine())
             if (process.readLine().startsWith("Flushing")) {
                 ms = timer.nsecsElapsed() / 1e6;
                 break;
             }
+    const bool ended = process.state() == QProcess::NotRunning;
     process.kill();
     process.waitForFinished();
-    if (ms < 0.0)
-        throw std::runtime_error(("Kein erstes Bild von " + program).toStdString());
-    return ms;
+    if (ms >= 0.0)
+        return ms;
+    if (!process.errorString().isEmpty() && process.error() == QProcess::FailedToStart)
+        throw std::runtime_error(QStringLiteral("%1 ließ sich nicht starten: %2")
+                                     .arg(program, process.errorString())
+                                     .toStdString());
+    if (ended)
+        throw std::runtime_error(QStringLiteral("%1 endete ohne ein erstes Bild (Status %2).")
+                                     .arg(program)
+                                     .arg(process.exitCode())
+                                     .toStdString());
+    throw std::runtime_error(QStringLiteral("%1 zeigte in %2 s kein erstes Bild: die Maschine ist zu "
+                                            "beschäftigt, um den Start zu messen.")
+                                 .arg(program)
+                                 .arg(firstFrameTimeoutMs / 1000)
+                                 .toStdString());
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The bench itself; its status is that of main.
+int measure(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bench::ConsoleDialogs dialogs;
@@ -127,4 +146,11 @@ int main(int argc, char **argv)
     report.note(QStringLiteral("Referenzen: ein leeres Qt-Fenster derselben Größe, dasselbe mit Menüleiste, "
                                "Werkzeugleiste und einer Zeile Text; der Start mit leerer Arbeitsdatenbank"));
     return report.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runMeasurement([&] { return measure(argc, argv); });
 }

@@ -161,9 +161,8 @@ int importLargeFiles(const QString &treeFile, const QString &fieldFile, bench::C
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The bench itself; its status is that of main.
+int measure(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -186,7 +185,7 @@ int main(int argc, char **argv)
     if (!writeFiles(treeFile, fieldFile, smallFields)
         || !writeFiles(largeTreeFile, largeFieldFile, largeFields)) {
         std::fprintf(stderr, "Die Textdateien lassen sich nicht schreiben.\n");
-        return 2;
+        return bench::notMeasured;
     }
     const int smallLines = smallFields * treesPerField * surveys;
     const int largeLines = largeFields * treesPerField * surveys;
@@ -228,7 +227,7 @@ int main(int argc, char **argv)
                           [&] { QFile::remove(reference); });
     if (!referenceOk) {
         std::fprintf(stderr, "Das Programm sqlite3 fehlt oder sein Import schlug fehl.\n");
-        return 2;
+        return bench::notMeasured;
     }
     report.add(QStringLiteral("text import, 100 000 lines"), ms, referenceMs, goal);
     report.note(QStringLiteral("davon die zwei Dateien in die Tabellen lesen: %1 ms").arg(readMs, 0, 'f', 1));
@@ -241,7 +240,7 @@ int main(int argc, char **argv)
                        "neuen Datenbank, mit dem Programmstart"));
     if (errors > 0 || klupp != smallLines) {
         std::fprintf(stderr, "Der Import ist fehlgeschlagen (%d Fehler, %d Klupp-Zeilen).\n", errors, klupp);
-        return 2;
+        return bench::notMeasured;
     }
 
     // 1 000 000 lines, each import in a process of its own, so that its peak memory is its own.
@@ -257,7 +256,7 @@ int main(int argc, char **argv)
         if (!finished || figures.size() != 4 || figures[2].toInt() != largeLines || figures[3].toInt() != 0) {
             std::fprintf(stderr, "Der Import von %d Zeilen ist fehlgeschlagen: %s\n", largeLines,
                          child.readAllStandardError().constData());
-            return 2;
+            return bench::notMeasured;
         }
         largeMs.push_back(figures[0].toDouble());
         largePeak.push_back(figures[1].toDouble());
@@ -273,4 +272,11 @@ int main(int argc, char **argv)
                        "Median gegen das Zehnfache von 100 000 Zeilen (linear)")
             .arg(largeRuns));
     return report.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runMeasurement([&] { return measure(argc, argv); });
 }

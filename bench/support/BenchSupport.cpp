@@ -21,6 +21,27 @@
 
 namespace bench {
 
+int runMeasurement(const std::function<int()> &measurement)
+{
+    try {
+        return measurement();
+    } catch (const std::exception &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Nicht gemessen: %s\n", e.what());
+        return notMeasured;
+    }
+}
+
+QString processorName()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (QByteArray line = cpuinfo.readLine(); !line.isEmpty(); line = cpuinfo.readLine())
+            if (line.startsWith("model name"))
+                return QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+    return QStringLiteral("unbekannt");
+}
+
 double median(std::vector<double> runs)
 {
     std::sort(runs.begin(), runs.end());
@@ -260,8 +281,9 @@ Timed ReferenceInsert::asFloor()
 
 Report::Report(const QString &title, int runs)
 {
-    std::printf("%s\nKerne: %u   Median aus %d Läufen nach einem Aufwärmlauf, Zeiten in ms\n\n",
-                qPrintable(title), std::thread::hardware_concurrency(), runs);
+    std::printf(
+        "%s\nProzessor: %s   Kerne: %u   Median aus %d Läufen nach einem Aufwärmlauf, Zeiten in ms\n\n",
+        qPrintable(title), qPrintable(processorName()), std::thread::hardware_concurrency(), runs);
     std::printf("%-48s %10s %10s %8s %6s  %s\n", "Schritt", "ms", "Referenz", "Faktor", "Ziel", "Ergebnis");
 }
 

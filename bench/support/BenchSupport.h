@@ -19,6 +19,17 @@ namespace bench {
 
 constexpr int timedRuns = 5;
 
+// The exit status of a bench that could not measure (a set-up that failed, a step that gave no time); 1 is a
+// goal missed, 0 every goal met.
+constexpr int notMeasured = 2;
+
+// Runs a bench's measurement and returns its status: what ends it by an exception is said in one plain line
+// on the error output and gives `notMeasured`, instead of an abort.
+int runMeasurement(const std::function<int()> &measurement);
+
+// The processor's name as the system gives it ("AMD EPYC", "Intel(R) Xeon(R) …"), for the reports.
+QString processorName();
+
 // Milliseconds of the body: one warm-up run, then the median of five timed runs. `prepare` runs before
 // each run, untimed (it puts back what the body consumed).
 double medianMs(const std::function<void()> &body, const std::function<void()> &prepare = {});

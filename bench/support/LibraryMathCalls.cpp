@@ -7,6 +7,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -82,13 +83,38 @@ template<typename F> F *library(const char *name)
     return reinterpret_cast<F *>(f);
 }
 
-// A lookup by text, as the program makes between its numeric steps (and inside some): with Qt 6.4 on a
-// processor with VAES and AVX512VL it leaves the upper halves in use.
+// A lookup by text, as the program makes between its numeric steps (and inside some): with Qt 6.4 on an
+// Intel processor with VAES and AVX512VL it leaves the upper halves in use.
 void lookUpByText()
 {
     static QHash<QString, int> table {{QStringLiteral("Nutzungsplan über 10 Perioden"), 1}};
     volatile int found = table.value(QStringLiteral("Nutzungsplan über 10 Perioden"));
     (void)found;
+}
+
+// Puts the upper halves in use where the processor has AVX (a 256-bit compare of a register with itself).
+void putUpperHalvesInUse()
+{
+#if defined(__x86_64__)
+    if (hasAvx())
+        asm volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" ::: "xmm0", "memory");
+#endif
+}
+
+void clearUpperHalves()
+{
+#if defined(__x86_64__)
+    if (hasAvx())
+        asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+// The registers as the program leaves them before a step: after a lookup by text, and in use wherever the
+// processor has AVX.
+void dirtyAsTheProgramMay()
+{
+    lookUpByText();
+    putUpperHalvesInUse();
 }
 
 } // namespace
@@ -144,7 +170,7 @@ namespace bench {
 LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body)
 {
     counted = {};
-    lookUpByText();
+    dirtyAsTheProgramMay();
     mode = Mode::Count;
     body();
     mode = Mode::Forward;
@@ -158,7 +184,7 @@ StepAndFloorMs againstPenaltyFree(const Timed &step)
             mode = Mode::Forward;
             if (step.prepare)
                 step.prepare();
-            lookUpByText();
+            dirtyAsTheProgramMay();
             mode = m;
         };
     };
@@ -166,6 +192,78 @@ StepAndFloorMs againstPenaltyFree(const Timed &step)
         = inTurnsMs({step.body, prepared(Mode::Forward)}, {step.body, prepared(Mode::Clear)});
     mode = Mode::Forward;
     return ms;
+}
+
+PenaltyProbe probePenalty()
+{
+    PenaltyProbe probe;
+    probe.canTell = canTellUpperHalves();
+    if (!probe.canTell)
+        return probe;
+    clearUpperHalves();
+    lookUpByText();
+    probe.lookupLeavesThemInUse = upperHalvesInUse();
+    clearUpperHalves();
+
+    // The library's functions themselves, as the program calls them, each pair after the registers were
+    // cleared or put in use: rounds of 20 000 pairs taken in turns, so that a change of the machine's load
+    // falls on both alike; the median of eleven rounds of each after a warm-up.
+    static auto *const libraryExp = library<double(double)>("exp");
+    static auto *const libraryPow = library<double(double, double)>("pow");
+    const auto nsPerPair = [](bool inUse) {
+        constexpr int pairs = 20000;
+        volatile double sink = 0.0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < pairs; ++i) {
+            if (inUse)
+                putUpperHalvesInUse();
+            else
+                clearUpperHalves();
+            const double x = 0.5 + i * 1e-6;
+            sink = sink + libraryExp(x) + libraryPow(x, 1.7);
+        }
+        clearUpperHalves();
+        return double(timer.nsecsElapsed()) / pairs;
+    };
+    std::vector<double> clear, inUse;
+    for (int round = 0; round <= 11; ++round) {
+        const double c = nsPerPair(false);
+        const double u = nsPerPair(true);
+        if (round > 0) {
+            clear.push_back(c);
+            inUse.push_back(u);
+        }
+    }
+    probe.clearNs = median(clear);
+    probe.inUseNs = median(inUse);
+    return probe;
+}
+
+void notePenalty(Report &report, const PenaltyProbe &probe)
+{
+    if (!probe.canTell) {
+        report.note(
+            QStringLiteral("Dieser Prozessor hat kein AVX oder sagt nicht, welche Register belegt sind: "
+                           "keine AVX-Strafe möglich, der Vergleich ohne Strafe zeigt keinen Gewinn"));
+        return;
+    }
+    report.note(QStringLiteral("exp und pow: %1 ns, mit belegten oberen Registerhälften %2 ns (%3 ×); "
+                               "eine Textsuche von Qt lässt sie hier %4")
+                    .arg(probe.clearNs, 0, 'f', 1)
+                    .arg(probe.inUseNs, 0, 'f', 1)
+                    .arg(probe.inUseNs / probe.clearNs, 0, 'f', 2)
+                    .arg(probe.lookupLeavesThemInUse ? QStringLiteral("belegt") : QStringLiteral("frei")));
+    if (!probe.penalised())
+        report.note(QStringLiteral("Dieser Prozessor zahlt für belegte obere Registerhälften nichts: der "
+                                   "Vergleich mit den Schritten ohne AVX-Strafe kann hier keinen Gewinn "
+                                   "zeigen, nur dass das Löschen nichts kostet"));
+    else if (!probe.lookupLeavesThemInUse)
+        report.note(
+            QStringLiteral("Qts Textsuche lässt sie hier frei, so dass das Programm die Strafe auch "
+                           "ohne sein Löschen selten träfe: die Vergleiche belegen sie vor jedem Lauf "
+                           "eigens und prüfen so das Löschen, ein Gewinn gegen früher zeigt sich hier "
+                           "nicht"));
 }
 
 PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
@@ -183,7 +281,7 @@ PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
         times = std::clamp(int(std::ceil(minimumRunMs / std::max(once.nsecsElapsed() / 1e6, 0.01))), 1, 1000);
         timed.body = [&step, times] {
             for (int i = 0; i < times; ++i) {
-                lookUpByText();
+                dirtyAsTheProgramMay();
                 step.body();
             }
         };

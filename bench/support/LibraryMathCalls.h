@@ -16,6 +16,27 @@
 
 namespace bench {
 
+// What this processor does with the upper halves: whether the program's lookups by text (Qt's string
+// hashing) leave them in use, and what a pair of exp and pow costs with them clear and in use. On an Intel
+// processor with VAES and AVX512VL both are so (about 275 against 16 ns a pair); an AMD EPYC with the same
+// flags is left clear by Qt and pays nothing for them, so a step cannot gain there from clearing them, and
+// its comparison with the step without the penalty shows only that the clearing costs nothing.
+struct PenaltyProbe
+{
+    bool canTell = false; // the processor has AVX and tells which of its registers are in use
+    bool lookupLeavesThemInUse = false;
+    double clearNs = 0.0; // a pair of exp and pow
+    double inUseNs = 0.0;
+    // The processor pays for the upper halves in use (more than half as much again).
+    bool penalised() const { return canTell && inUseNs > 1.5 * clearNs; }
+    // The program, left as Qt leaves the registers, would meet the penalty here.
+    bool metByTheProgram() const { return penalised() && lookupLeavesThemInUse; }
+};
+PenaltyProbe probePenalty();
+// Notes the probe in the report: the costs, and whether the comparisons with the penalty-free steps can
+// show a gain on this processor or only that the clearing costs nothing.
+void notePenalty(Report &report, const PenaltyProbe &probe);
+
 // The calls so far, and those of them that found the upper halves in use.
 struct LibraryMathCalls
 {
@@ -23,14 +44,17 @@ struct LibraryMathCalls
     std::uint64_t withUpperHalvesInUse = 0;
 };
 
-// Runs the body once, after a lookup by text (see below), with every call counted (reading the registers'
-// state takes time, so this run is not timed), and returns what it counted.
+// Runs the body once, with the upper halves put in use as a lookup by text leaves them on an Intel processor
+// (see below; on any processor with AVX, so that a call the program makes without clearing them is counted
+// wherever it runs), with every call counted (reading the registers' state takes time, so this run is not
+// timed), and returns what it counted.
 LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 
 // The step as the program runs it, timed in turns with the same step with the upper halves cleared before
 // each call into the library's mathematics (by the definitions here, on a processor with AVX). Before each
-// run of either, the upper halves are put in use as the program's text lookups leave them (a QHash lookup
-// by text), so that a call the program makes without clearing them first pays where it would.
+// run of either, the upper halves are put in use as the program's text lookups leave them on an Intel
+// processor (a QHash lookup by text, and on every processor with AVX an instruction that puts them in use),
+// so that a call the program makes without clearing them first pays where the processor makes it pay.
 StepAndFloorMs againstPenaltyFree(const Timed &step);
 
 // The step's calls counted in a run (noted in the report) and the step timed against the same step without

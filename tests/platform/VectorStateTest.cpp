@@ -8,10 +8,6 @@
 #include <gtest/gtest.h>
 #include <type_traits>
 
-#if defined(__x86_64__)
-#include <cpuid.h>
-#endif
-
 namespace {
 
 // The mathematics takes the overload of std:: for the same argument types (float stays float, an integer
@@ -20,24 +16,6 @@ static_assert(std::is_same_v<decltype(cleanMath::pow(2.0f, 0.5f)), float>);
 static_assert(std::is_same_v<decltype(cleanMath::pow(2.0f, 3)), double>);
 static_assert(std::is_same_v<decltype(cleanMath::exp(1.5f)), float>);
 static_assert(std::is_same_v<decltype(cleanMath::log(2)), double>);
-
-// Where Qt's string hashing takes the path that leaves the upper halves in use: VAES and AVX512VL
-// (CPUID leaf 7: ECX bit 9, EBX bit 31) with the AVX-512 state enabled (XCR0 bits 5 to 7).
-bool qtHashesWithVaes()
-{
-#if defined(__x86_64__)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!vectorState::avxUsable() || !__get_cpuid_count(7, 0, &a, &b, &c, &d))
-        return false;
-    if ((c & (1u << 9)) == 0 || (b & (1u << 31)) == 0)
-        return false;
-    unsigned low = 0, high = 0;
-    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return (low & 0xe0) == 0xe0;
-#else
-    return false;
-#endif
-}
 
 class VectorState : public ::testing::Test
 {
@@ -59,24 +37,30 @@ TEST(VectorStateDetection, AvxAsTheCompilerRuntimeSeesIt)
     EXPECT_EQ(vectorState::avxUsable(), __builtin_cpu_supports("avx") != 0);
 }
 
-TEST_F(VectorState, QtStringHashingLeavesTheUpperHalvesInUseAndTheMathematicsClearsThem)
+// Qt's string hashing may leave the upper halves in use or clear: which one depends on the processor and on
+// the path Qt's build takes there (an Intel processor with VAES and AVX512VL leaves them in use, an AMD EPYC
+// with the same flags clear). The mathematics after it must find them cleared and leave them so either
+// way; which of the two cases this processor met is told by a skip where there was nothing to clear.
+TEST_F(VectorState, AfterQtStringHashingTheMathematicsLeavesTheUpperHalvesClear)
 {
-    if (!qtHashesWithVaes())
-        GTEST_SKIP() << "Qt hashes without VAES and AVX512VL here";
     // A QHash lookup by text hashes with the table's seed, which is never 0 unless the environment asks.
     const QString key = QStringLiteral("Nutzungsplan über 10 Perioden, Demo_Plenterwald");
     const QByteArray bytes = key.toUtf8();
+    bool qtLeftThemInUse = false;
     for (const auto &hash : {+[](const QString &s, const QByteArray &) { return qHash(s, 0x5eed); },
                              +[](const QString &, const QByteArray &b) { return qHash(b, 0x5eed); }}) {
         vectorState::clearUpperHalves();
         ASSERT_FALSE(inUse());
         const size_t h = hash(key, bytes);
-        const bool afterHash = inUse();
+        qtLeftThemInUse = inUse() || qtLeftThemInUse;
         EXPECT_NE(h, 0u);
-        EXPECT_TRUE(afterHash) << "Qt's hashing no longer leaves the upper halves in use";
         const double e = cleanMath::exp(0.5);
         EXPECT_FALSE(inUse()) << e;
+        EXPECT_EQ(e, std::exp(0.5));
     }
+    if (!qtLeftThemInUse)
+        GTEST_SKIP() << "Qt's string hashing left the upper halves clear on this processor, so there was "
+                        "nothing for the mathematics to clear (checked all the same)";
 }
 
 TEST_F(VectorState, ClearingEndsTheUseAndWithoutAvxNothingIsCleared)
