@@ -248,8 +248,10 @@ void MDIFormZEF::ZEFBerechnen()
                 }))
                 return;
             // Without the base data the analysis would run on nothing and look successful.
-            if (ErrIn > 0)
+            if (ErrIn > 0) {
+                tellVolumesMissing();
                 return;
+            }
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
@@ -272,8 +274,12 @@ void MDIFormZEF::ZEFBerechnen()
                         computations.wm_PlwkSimulation(ErrIn);
                 }))
                 return;
-            if (ErrIn > 0 || !curveWatch.complete())
+            if (!curveWatch.complete())
                 return;
+            if (ErrIn > 0) {
+                tellVolumesMissing();
+                return;
+            }
             if (!trap.step([&] { computations.SubNTZBerechnen(ErrIn); }))
                 return;
         } else if (!trap.step(tooLittleData)) {
