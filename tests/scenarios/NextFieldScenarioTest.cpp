@@ -4,7 +4,8 @@
 // previous field is opened in a fresh start of the program and run as the case says; then the next field is
 // opened and every structure view, the equilibrium curve and the harvest plan are run on it. No case ends
 // in the error window; a view either shows its result or ends with a plain message why it has nothing to
-// show; and each view shows and stores what the same view shows and stores on that field in a fresh start.
+// show; and each view tells and shows what the same view tells and shows on that field in a fresh start, and
+// stores the same when it shows a result.
 //
 // The fields: the two demo fields (the selection forest is the field of one survey), the text-imported
 // field F1 of tests/fixtures/textimport (three trees of Bu, Fi and Ta in the surveys 2004 and 2009,
@@ -87,7 +88,8 @@ public:
     }
 };
 
-// The last message of a run that shows nothing says why.
+// The last message of a run that shows nothing says why: the view has nothing to show and why, a view that
+// needs two surveys has one, or a survey of the Lorenz curve holds no tree of the species.
 bool saysWhyNothingIsShown(const QStringList &told)
 {
     if (told.isEmpty())
