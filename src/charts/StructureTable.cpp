@@ -25,6 +25,17 @@ bool heightView(structureParameter::Parameter bpid)
     return structureParameter::isHeight(bpid);
 }
 
+// The parameter's caption with its unit parenthesis open, as the title closes it. The shares of the
+// strength classes over calendar years are percentages: their unit is "%", not the parameter's.
+QString parameterCaption(structureView::View view)
+{
+    const QString &caption = gBPText1(gAnalyseWahl.BPID);
+    if (view != structureView::CalendarYear || gAnalyseWahl.dStufScale != 2)
+        return caption;
+    const qsizetype unit = caption.indexOf(QStringLiteral(" ("));
+    return (unit < 0 ? caption : caption.left(unit)) + QStringLiteral(" (%");
+}
+
 QString title(structureView::View view)
 {
     switch (view) {
@@ -38,7 +49,7 @@ QString title(structureView::View view)
     case structureView::Curve:
         break;
     }
-    return gGraphikTitel + QStringLiteral(" (") + gBPText1(gAnalyseWahl.BPID) + QStringLiteral(") -")
+    return gGraphikTitel + QStringLiteral(" (") + parameterCaption(view) + QStringLiteral(") -")
         + gBestand.KeyFeld;
 }
 

@@ -105,6 +105,7 @@ void FnMassenBerechnen(std::int16_t &ErrIn)
                 ErrIn = 1;
                 // The curve and the plan each need the volumes: the run tells once.
                 showOncePerRun(QStringLiteral(" keine Daten ! (Baumart %1)").arg(key));
+                noteSpeciesWithoutVolumes(key);
             },
             [&] {
                 MSTArt(key, tableName);

@@ -225,6 +225,10 @@ void GlobDatLoeschen()
 
     gBAGDat.Erase();
     gPlwTabDat.Erase();
+    // The species shown last is a position in the species list of the field before: kept, it would name
+    // another species of this field, or none (a run of a single species of the fifth of five species,
+    // then a field of three).
+    giBArtAktuell = 0;
 }
 
 void ZEFInitial()

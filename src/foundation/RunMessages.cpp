@@ -10,6 +10,12 @@ QSet<QString> &shownKeys()
     return keys;
 }
 
+QStringList &withoutVolumes()
+{
+    static QStringList species;
+    return species;
+}
+
 } // namespace
 
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
@@ -25,4 +31,16 @@ void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 void resetRunMessages()
 {
     shownKeys().clear();
+    withoutVolumes().clear();
+}
+
+void noteSpeciesWithoutVolumes(const QString &key)
+{
+    if (!withoutVolumes().contains(key))
+        withoutVolumes().append(key);
+}
+
+QStringList speciesWithoutVolumes()
+{
+    return withoutVolumes();
 }

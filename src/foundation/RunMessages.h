@@ -12,10 +12,17 @@
 #include "platform/DialogService.h"
 
 #include <QString>
+#include <QStringList>
 
 // Shows the message unless it was shown since the last reset. A key of its own makes messages of
 // different texts one message (the first of them is shown).
 void showOncePerRun(const QString &prompt, int buttons = vbOKOnly, const QString &key = {});
 
-// Lets every message be shown once again.
+// Lets every message be shown once again, and forgets the species noted below.
 void resetRunMessages();
+
+// The species whose volumes the run could not compute (they have no height curve), in the order noted,
+// each once: a run that shows nothing for want of them says so at its end, since their own messages name
+// the species and not what the view lacks.
+void noteSpeciesWithoutVolumes(const QString &key);
+QStringList speciesWithoutVolumes();

@@ -211,6 +211,9 @@ public:
     // analysis without the curve. The backward step passes the working copy, the forward step the
     // committed settings.
     void showSteppedSurveyYear(const GenProgamControlSet &settings);
+    // The year of the survey the curve is shown for into the curve's panel: the survey chosen last in
+    // another view or stepped to (giAufnAktuell), else the last one, as the curve takes it.
+    void showCurveSurvey();
 
     // ---- Targets -----------------------------------------------------------------------------------
     // The position of a species key in gBestand.KeyBArt, compared in lower case; 0 when none.
@@ -492,6 +495,8 @@ public:
     QGroupBox *FrmXY;
     QGroupBox *FrmHomo;
     QGroupBox *FramePLWEinstellen;
+    // In the caption row of FramePLWEinstellen: "Aufnahmejahr 2004", the survey the curve is shown for.
+    QLabel *curveSurvey;
     QGroupBox *FramePlw;
     QGroupBox *FrmNutzung;
     QGroupBox *FrmPLWKurve;

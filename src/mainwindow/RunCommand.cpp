@@ -84,6 +84,29 @@ private:
     float m_stand;
 };
 
+// A run that shows nothing because some species have no volumes says so: the messages of the volumes name
+// the species, not that the view is left without a result. The structure analysis needs the volumes of
+// every species whatever it shows; the plan needs them on the volume reference.
+void tellVolumesMissing()
+{
+    const QStringList species = speciesWithoutVolumes();
+    if (species.isEmpty())
+        return;
+    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
+    const QString lacking
+        = QStringLiteral(
+              " braucht die Volumen jeder Baumart, und ohne Höhenkurve lassen sich die Volumen von %1 "
+              "nicht berechnen.")
+              .arg(species.join(QStringLiteral(", ")));
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
+        MsgBox(nothing + QStringLiteral("Die Strukturanalyse") + lacking, vbOKOnly | vbInformation);
+    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
+             && stockReference::usesVolumes(gPlanParameter.gwBezug))
+        MsgBox(nothing + QStringLiteral("Der Nutzungsplan im Bezug Volumen") + lacking
+                   + QStringLiteral(" Im Bezug Grundfläche braucht er sie nicht."),
+               vbOKOnly | vbInformation);
+}
+
 } // namespace
 
 bool MDIFormZEF::numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
@@ -225,8 +248,10 @@ void MDIFormZEF::ZEFBerechnen()
                 }))
                 return;
             // Without the base data the analysis would run on nothing and look successful.
-            if (ErrIn > 0)
+            if (ErrIn > 0) {
+                tellVolumesMissing();
                 return;
+            }
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
@@ -249,8 +274,12 @@ void MDIFormZEF::ZEFBerechnen()
                         computations.wm_PlwkSimulation(ErrIn);
                 }))
                 return;
-            if (ErrIn > 0 || !curveWatch.complete())
+            if (!curveWatch.complete())
                 return;
+            if (ErrIn > 0) {
+                tellVolumesMissing();
+                return;
+            }
             if (!trap.step([&] { computations.SubNTZBerechnen(ErrIn); }))
                 return;
         } else if (!trap.step(tooLittleData)) {
@@ -258,8 +287,12 @@ void MDIFormZEF::ZEFBerechnen()
         }
     }
     userTargets.putBack();
-    if (!results.store(trap) || ErrIn > 0 || computing.left())
+    if (!results.store(trap) || computing.left())
         return;
+    if (ErrIn > 0) {
+        tellVolumesMissing();
+        return;
+    }
 
     if (!trap.step([&] { FrameBArt->setEnabled(true); }))
         return;

@@ -138,7 +138,10 @@ void MDIFormZEF::buildStructureViews()
     CombAufnJahr[3]
         = makeComboBox(FrameBSA4Einstellen, QStringLiteral("CombAufnJahr_3"), 1680, 600, 1650, 315);
 
-    // View 5: the curve's display and its y axis.
+    // View 5: the survey the curve is shown for, beside the panel's caption; the curve's display and its
+    // y axis.
+    curveSurvey = makeLabel(FramePLWEinstellen, QStringLiteral("curveSurvey"), QString(), 1800, 0, 2055, 240);
+    curveSurvey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     makeLabel(FramePlw, QStringLiteral("LblDarstellung"), QStringLiteral("Darstellung"), 240, 660, 1500, 255);
     OptdvShow = makeOptionArray(this, QStringLiteral("OptdvShow"));
     makeOption(FramePlw, OptdvShow, QStringLiteral("Verteilung"), 240, 900, 1455, 255);
@@ -423,6 +426,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
                 FramePLWEinstellen->show();
                 offerVolumeOnlyWithHeights(OptGVBezug);
                 showCurveUnitLabel();
+                showCurveSurvey();
                 break;
             case structureView::None:
                 break;
@@ -542,6 +546,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 FramePlw->show();
                 FramePLWEinstellen->show();
                 showCurveUnitLabel();
+                showCurveSurvey();
                 break;
             case structureView::None:
                 break;
@@ -951,7 +956,18 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
-    const int box = surveyYearBox(gAnalyseWahl.BSAIndex);
-    if (settings.KeyiModell == planningMode::StructureAnalysis && !settings.bPlwKurve && box > 0)
+    if (settings.KeyiModell != planningMode::StructureAnalysis)
+        return;
+    if (settings.bPlwKurve) {
+        showCurveSurvey();
+        return;
+    }
+    if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
         CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
+}
+
+void MDIFormZEF::showCurveSurvey()
+{
+    const int survey = giAufnAktuell >= 1 && giAufnAktuell <= gBestand.nAufn ? giAufnAktuell : gBestand.nAufn;
+    curveSurvey->setText(survey >= 1 ? QStringLiteral("Aufnahmejahr ") + surveyYearText(survey) : QString());
 }

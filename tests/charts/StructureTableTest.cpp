@@ -103,6 +103,15 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
     gAnalyseWahl.BPID = structureParameter::TreeCount;
     BSATabDatGet(table);
     EXPECT_TRUE(table.title().endsWith(QStringLiteral(" (Baumzahl (N) -Drei")));
+
+    // The strength classes' shares in percent carry "%" in the title, not the parameter's unit.
+    gAnalyseWahl.dStufScale = 2;
+    for (const auto &[bpid, ending] : {std::pair {structureParameter::Volume, " (Volumen (%) -Drei"},
+                                       std::pair {structureParameter::TreeCount, " (Baumzahl (%) -Drei"}}) {
+        gAnalyseWahl.BPID = bpid;
+        BSATabDatGet(table);
+        EXPECT_TRUE(table.title().endsWith(QString::fromUtf8(ending))) << table.title().toStdString();
+    }
 }
 
 TEST_F(StructureTable, treeNumbersWithTheWeibullColumn)

@@ -403,6 +403,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gPlwTabDat.ReDim(0, 2, 0, 1);
     gNTZTabDat.ReDim(0, 2, 0, 1);
     giAufnAktuell = 2;
+    giBArtAktuell = 4;
 
     Bestand bestand = gBestand;
     bestand.KeyFeld.clear();
@@ -438,6 +439,8 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     EXPECT_FALSE(gPlwTabDat.isAllocated());
     EXPECT_TRUE(gNTZTabDat.isAllocated());
     EXPECT_EQ(giAufnAktuell, 2);
+    // The species shown last is a position in the species list of the field before.
+    EXPECT_EQ(giBArtAktuell, 0);
 }
 
 TEST(GlobalState, ResetReturnsEveryGlobalToItsStartState)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 
 namespace {
@@ -164,6 +165,45 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(4) == "%PDF");
     EXPECT_EQ(shownFrames(*w), harvestPanel);
+}
+
+// The curve is computed for every survey and shown for the survey chosen last in another view, or stepped
+// to; the curve's panel names that survey, as the other views' panels name theirs.
+TEST_F(DemoFieldScenario, TheCurvePanelNamesTheSurveyTheCurveIsShownFor)
+{
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
+    const auto shownSurvey = [&]() -> std::string {
+        const auto *label = w->FramePLWEinstellen->findChild<QLabel *>(QStringLiteral("curveSurvey"));
+        if (!label || !label->isVisibleTo(w->PicEinstellen))
+            return "<none>";
+        return label->text().toStdString();
+    };
+    // Nothing chosen yet: the curve takes the last survey.
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    EXPECT_EQ(shownSurvey(), "Aufnahmejahr 2015");
+
+    // The Lorenz view stepped back one survey (the surveys of 1975, 1984, 1995, 2004 and 2015).
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Homogeneity));
+    ASSERT_NO_FATAL_FAILURE(run());
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(giAufnAktuell, 4);
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    EXPECT_EQ(shownSurvey(), "Aufnahmejahr 2004");
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 2004"))) << gGraphikTitel.toStdString();
+    EXPECT_EQ(shownSurvey(), "Aufnahmejahr 2004");
+
+    // Stepped in the curve view itself.
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 1995"))) << gGraphikTitel.toStdString();
+    EXPECT_EQ(shownSurvey(), "Aufnahmejahr 1995");
+
+    // Another field opened: its last survey again.
+    ASSERT_NO_FATAL_FAILURE(openField(selectionForestKey, {"Fi", "Ta", "Bu"}));
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    EXPECT_EQ(shownSurvey(), "Aufnahmejahr 2022");
 }
 
 TEST_F(DemoFieldScenario, OneSurvey)

@@ -1,16 +1,10 @@
 // Imports and deletion as a user meets them: the import dialog's data sources, the new field opened
 // and evaluated, and the imported fields deleted again.
-#include "ScenarioSupport.h"
+#include "ImportSupport.h"
 #include "common/DatabaseTestSupport.h"
 
 #include "foundation/ModDatManag.h"
-#include "import/windows/ChangeDirForm.h"
 #include "import/windows/FrmEntfernen.h"
-#include "import/windows/FrmdbAuswahl.h"
-#include "import/windows/frmZefImport.h"
-#include "inventory/windows/FrmBAGMain.h"
-#include "inventory/windows/FrmdbBIEinlesen.h"
-#include "inventory/windows/FrmdbBIWET.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
 
@@ -31,7 +25,7 @@ const char *const fieldTables[]
        "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
        "Klupp",     "Strichliste"};
 
-class ImportScenario : public Scenario
+class ImportScenario : public ImportingScenario
 {
 protected:
     // Read through a connection of the test's own: the program's writers close theirs when done.
@@ -262,123 +256,22 @@ TEST_F(ImportScenario, DepartmentImport)
     EXPECT_EQ(rowsOf("Feld", muehlhalde), 1);
 }
 
-// A cell of a grid clicked with the mouse, as the user clicks it.
-void clickGridCell(QTableWidget &grid, int row, int col)
-{
-    const QModelIndex index = grid.model()->index(row, col);
-    ASSERT_TRUE(index.isValid()) << row << ',' << col;
-    grid.scrollTo(index);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
-    QCoreApplication::processEvents();
-}
-
-// The row of a grid whose cell in the column has this text; -1 when none.
-int gridRow(const QTableWidget &grid, int col, const QString &text)
-{
-    for (int r = 0; r < grid.rowCount(); ++r)
-        if (grid.item(r, col) && grid.item(r, col)->text() == text)
-            return r;
-    return -1;
-}
-
 // A company inventory of three repeated inventories in the program's inventory database.
 class InventoryScenario : public ImportScenario
 {
 protected:
     void SetUp() override
     {
-        createDatabaseFile(folder.file(dbBIFileName),
-                           databaseSchema(DatabaseKind::Inventory) + u'\n'
-                               + readFile(testFixture("inventory/repeated.sql")));
+        placeCompanyInventory();
         ImportScenario::SetUp();
     }
-
-    // The grouping dialog: the default groups, each staged species put into its group, the groups
-    // without a species deleted, accepted.
-    void groupSpecies(FrmBAGMain &grouping)
-    {
-        grouping.show();
-        QCoreApplication::processEvents();
-        QTest::mouseClick(grouping.CommNeu, Qt::LeftButton);
-        ASSERT_EQ(gBIDat.nBAG, 8);
-        const std::pair<QString, QString> members[]
-            = {{"Fi", "Fi"}, {"Ta", "Ta"}, {"Bu", "Bu"}, {"sNb", "Eibe"}};
-        for (const auto &[group, species] : members) {
-            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
-            const int row = gridRow(*grouping.MSFlGridNZB, 0, species);
-            ASSERT_GE(row, 0) << species.toStdString();
-            clickGridCell(*grouping.MSFlGridNZB, row, 0);
-            EXPECT_EQ(gridRow(*grouping.MSFlGridBIG, 0, species), 0) << group.toStdString();
-        }
-        for (const QString group : {"Dgl", "Kie", "Ei", "sLb"}) {
-            clickGridCell(*grouping.MSFlGridBAG, gridRow(*grouping.MSFlGridBAG, 0, group), 0);
-            scriptedDialogs().answerMsgBox(vbYes);
-            QTest::mouseClick(grouping.CommDelete, Qt::LeftButton);
-            EXPECT_EQ(scriptedDialogs().prompts().last(),
-                      QStringLiteral(" Wollen Sie diese Baumart entgültig löschen ? "));
-        }
-        ASSERT_EQ(gBIDat.nBAG, 4);
-        QTest::mouseClick(grouping.CmdBAGMain, Qt::LeftButton);
-        EXPECT_TRUE(grouping.unloaded());
-    }
-
-    // The strata dialog: the strata of WET 1 marked, the key given ("ID-Vergabe"), finished.
-    void chooseStrata(FrmdbBIWET &strata)
-    {
-        strata.show();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(strata.sdgLWET->rowCount(), 3);
-        for (int row = 0; row < 2; ++row) {
-            ASSERT_EQ(strata.sdgLWET->item(row, 1)->text(), QStringLiteral("1"));
-            clickGridCell(*strata.sdgLWET, row, 0);
-        }
-        EXPECT_EQ(strata.TxtWETString->text(), QStringLiteral("WET 12_a-b/07"));
-        EXPECT_EQ(strata.TXTWETNR->text(), QStringLiteral("1"));
-        QTest::mouseClick(strata.CmdOK, Qt::LeftButton);
-        EXPECT_EQ(strata.txtStratName->text(), inventoryKey);
-        QTest::mouseClick(strata.CmdFertig, Qt::LeftButton);
-        EXPECT_TRUE(strata.unloaded());
-    }
-
-    const QString inventoryKey = QStringLiteral("W1ab1/  1");
 };
 
 TEST_F(InventoryScenario, CompanyInventory)
 {
     // "Daten importieren" (the department database of the settings lists its plots), "BI-Daten":
     // enterprise, strata, grouping, import.
-    useDepartment();
-    w->mnuDatei->member(fileMenu::Import)->trigger();
-    QCoreApplication::processEvents();
-    auto *selection = w->findChild<FrmdbAuswahl *>();
-    ASSERT_NE(selection, nullptr);
-    scriptedDialogs().answerModal([this](QWidget &window) {
-        auto &dialog = dynamic_cast<FrmdbBIEinlesen &>(window);
-        dialog.show();
-        QCoreApplication::processEvents();
-        choose(*dialog.sdcForstbetrieb, QStringLiteral("Forstbetrieb Plenterwald"));
-        EXPECT_TRUE(dialog.CmdWET_BHT->isEnabled());
-        scriptedDialogs().answerModal([this](QWidget &strata) {
-            chooseStrata(dynamic_cast<FrmdbBIWET &>(strata));
-            return 0;
-        });
-        QTest::mouseClick(dialog.CmdWET_BHT, Qt::LeftButton);
-        EXPECT_EQ(dialog.TxtBezeichn->text(), QStringLiteral("WET 12_a-b/07"));
-        EXPECT_TRUE(dialog.CmdBAG->isEnabled());
-        scriptedDialogs().answerModal([this](QWidget &grouping) {
-            groupSpecies(dynamic_cast<FrmBAGMain &>(grouping));
-            return 0;
-        });
-        QTest::mouseClick(dialog.CmdBAG, Qt::LeftButton);
-        EXPECT_EQ(dialog.CombBArt->text(), QStringLiteral("Fi"));
-        QTest::mouseClick(dialog.CmdBIdatImportieren, Qt::LeftButton);
-        EXPECT_TRUE(dialog.unloaded());
-        return 0;
-    });
-    QTest::mouseClick(selection->OptdbQuelle->member(dataSourceOption::CompanyInventory), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QTest::mouseClick(selection->CommEnde, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
     // The pseudo-field: three surveys, four groups; the trees of WET 1 only (ten plots: 26, 28 and 27
     // trees), paired from one inventory to the next (260 and 250 pairs), and the grouping stored.
     const struct

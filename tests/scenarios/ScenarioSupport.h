@@ -21,6 +21,7 @@
 #include "platform/windows/Controls.h"
 #include "runs/RunComputations.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
@@ -100,6 +101,13 @@ protected:
     // field opened.
     void startAgainAndOpen(const QString &key, const QStringList &mainSpecies)
     {
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
+    }
+
+    // A new start of the program on the files it left, with the random generator of a new start.
+    void startAgain()
+    {
         w.reset();
         resetDataEnvironment();
         resetGlobalState();
@@ -111,7 +119,6 @@ protected:
         w->MDIForm_Load();
         setWaitClock({});
         QCoreApplication::processEvents();
-        ASSERT_NO_FATAL_FAILURE(openField(key, mainSpecies));
     }
 
     // The user opens the field from the file menu, picks it, ticks the main species and presses OK.
@@ -152,7 +159,9 @@ protected:
     }
     void click(OptionArray &options, int index)
     {
-        QTest::mouseClick(options.member(index), Qt::LeftButton);
+        // On the round box: a click beside a short caption would miss the button.
+        QAbstractButton *option = options.member(index);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
         QCoreApplication::processEvents();
         ASSERT_TRUE(options.value(index));
     }

@@ -111,6 +111,7 @@ struct FieldStateBefore
     StatusFlags statusFlags = gStatusFlags;
     PlwNTZParameter planParameter = gPlanParameter;
     std::int16_t aufnAktuell = giAufnAktuell;
+    std::int16_t bArtAktuell = giBArtAktuell;
     VbArray<Regression> fniR = gFniR;
     BIDat biDat = gBIDat;
     QString groupingField = gBAGZuordnungKeyFeld;
@@ -124,6 +125,7 @@ struct FieldStateBefore
         gStatusFlags = statusFlags;
         gPlanParameter = planParameter;
         giAufnAktuell = aufnAktuell;
+        giBArtAktuell = bArtAktuell;
         gFniR = fniR;
         gBIDat = biDat;
         gBAGZuordnungKeyFeld = groupingField;

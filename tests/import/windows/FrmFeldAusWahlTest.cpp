@@ -286,6 +286,7 @@ TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
     gPlanParameter.bZielBHDFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 45.0f;
     giAufnAktuell = 2;
+    giBArtAktuell = 2;
     const OpenFieldState before;
 
     // An old working database without a column the copy needs.
@@ -311,6 +312,7 @@ TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
     EXPECT_EQ(gBestand.KeyFeld, QStringLiteral("Textfeld"));
     EXPECT_TRUE(gStatusFlags.bFeldGeladen);
     EXPECT_EQ(giAufnAktuell, 2);
+    EXPECT_EQ(giBArtAktuell, 2);
     EXPECT_EQ(workingRows(QStringLiteral("Textfeld")), 2);
 }
 
