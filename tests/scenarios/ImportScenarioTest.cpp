@@ -63,8 +63,10 @@ protected:
         QStringList named;
         for (const QString &plot : plots)
             named << QStringLiteral("„%1“").arg(plot);
+        // (The department's plot 103 has no name: no import takes it.)
         EXPECT_EQ(scriptedDialogs().prompts().last(),
-                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)")
+                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)\nOhne Namen (VflName) nicht "
+                                 "importiert: Versuchsfläche Nummer 103")
                       .arg(plots.size())
                       .arg(named.join(QStringLiteral(", "))));
         QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
