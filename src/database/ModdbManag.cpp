@@ -257,8 +257,10 @@ std::int16_t classIndexOnGrid(double classDiameter)
 // ---------------------------------------------------------------------------------------------
 // Field transfer, table helpers and field deletion
 
-bool TransferdbZEFToTZEF(const QString &szfFeld)
+bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
 {
+    if (workingDatabaseLost)
+        *workingDatabaseLost = false;
     Trap trap(moduleName, QStringLiteral("TransferdbZEFToTZEF"),
               QStringLiteral("[moddbManag] Sub TransferdbZEFToTZEF(szfFeld As String)"));
     Connection *source = nullptr;
@@ -319,6 +321,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         } catch (const RuntimeError &e) {
             renewed = e.description();
         }
+        if (workingDatabaseLost)
+            *workingDatabaseLost = !renewed.isEmpty();
         MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. ")
                        .arg(szfFeld)
                    + (renewed.isEmpty() ? QStringLiteral(

@@ -3,6 +3,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
+#include "foundation/MenuControl.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
@@ -225,6 +226,14 @@ void GlobDatLoeschen()
 
     gBAGDat.Erase();
     gPlwTabDat.Erase();
+}
+
+void noFieldOpen()
+{
+    GlobDatLoeschen();
+    gStatusFlags = StatusFlags();
+    giAufnAktuell = 0;
+    MenuControl();
 }
 
 void ZEFInitial()
