@@ -18,6 +18,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbTypes.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 #include <cmath>
 #include <functional>
@@ -29,6 +32,25 @@ namespace {
 const QString moduleName = QStringLiteral("moddbManag");
 // The alias under which a transfer reaches the project database from the working connection.
 const QString sourceAlias = QStringLiteral("quelle");
+
+// Why the working database cannot be written at all, as the user can mend it: the file or its disk read
+// only, or a folder in which its journal cannot be made. Empty when it can be written, and for a file that
+// is missing or no file, which a failed transfer makes again.
+QString workingDatabaseReadOnly(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {};
+    // The engine keeps its journal beside the file a link leads to.
+    const QFileInfo folder(QFileInfo(file.canonicalFilePath()).absolutePath());
+    if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    if (!file.isWritable())
+        return QStringLiteral("die Datei ist schreibgeschützt");
+    if (!folder.isWritable())
+        return QStringLiteral("keine Schreibberechtigung im Ordner");
+    return {};
+}
 
 QString quotedList(const QStringList &names)
 {
@@ -257,8 +279,21 @@ std::int16_t classIndexOnGrid(double classDiameter)
 // ---------------------------------------------------------------------------------------------
 // Field transfer, table helpers and field deletion
 
-bool TransferdbZEFToTZEF(const QString &szfFeld)
+bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
 {
+    if (workingDatabaseLost)
+        *workingDatabaseLost = false;
+    // A working database that cannot be written is no fault of the program: the user hears why, and the
+    // field before stays in it.
+    if (const QString readOnly = workingDatabaseReadOnly(DataEnv1.ConndbtZEF.databasePath());
+        !readOnly.isEmpty()) {
+        MsgBox(
+            QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. Die "
+                           "Arbeitsdatenbank '%2' kann nicht geschrieben werden (%3); sie ist unverändert.")
+                .arg(szfFeld, QDir::toNativeSeparators(DataEnv1.ConndbtZEF.databasePath()), readOnly),
+            vbOKOnly + vbExclamation);
+        return false;
+    }
     Trap trap(moduleName, QStringLiteral("TransferdbZEFToTZEF"),
               QStringLiteral("[moddbManag] Sub TransferdbZEFToTZEF(szfFeld As String)"));
     Connection *source = nullptr;
@@ -319,6 +354,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld)
         } catch (const RuntimeError &e) {
             renewed = e.description();
         }
+        if (workingDatabaseLost)
+            *workingDatabaseLost = !renewed.isEmpty();
         MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank übernommen werden. ")
                        .arg(szfFeld)
                    + (renewed.isEmpty() ? QStringLiteral(

@@ -37,9 +37,11 @@ std::int16_t classIndexOnGrid(double classDiameter);
 // one unit of the working database that takes its write lock at once: another program that writes the
 // file is waited for, and when it takes longer the error window shows the lock (repeating waits again).
 // True when the whole field was copied. On failure (an error the user did not repair by repeating)
-// nothing is changed, the user is told, and the caller must not mark the field as loaded. Leaves the
-// working and the project connection closed; a unit open on the working connection refuses the transfer.
-bool TransferdbZEFToTZEF(const QString &szfFeld);
+// nothing is changed, the user is told, and the caller must not mark the field as loaded; but when the
+// working database was found gone or damaged, it is made again empty (or could not be), and
+// `workingDatabaseLost` (when given) is set: the field before is no longer in it. Leaves the working and
+// the project connection closed; a unit open on the working connection refuses the transfer.
+bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost = nullptr);
 // The connections of a transfer: the project database as source, the working database as target.
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
 // Empties the 13 plot tables of the database (inside the caller's unit when one is open). True when every

@@ -304,6 +304,11 @@ QString rowPlace(const QString &table, const Recordset &rows)
         place += QStringLiteral(", Baum %1").arg(shownValue(rows[u"KeyBNr"]));
     else if (has(u"KeyCounter") && !rows[u"KeyCounter"].isNull())
         place += QStringLiteral(", Höhe Nr. %1").arg(shownValue(rows[u"KeyCounter"]));
+    // A row of a species (a tally, a height curve) is found by it; a species that is itself refused is
+    // named as the value.
+    if (has(u"KeyBaumart") && !rows[u"KeyBaumart"].isNull()
+        && !keyTextProblem(rows[u"KeyBaumart"].textOrEmpty()))
+        place += QStringLiteral(", Baumart %1").arg(rows[u"KeyBaumart"].textOrEmpty());
     if (has(u"KeyAufnahme") && !rows[u"KeyAufnahme"].isNull()) {
         if (const std::optional<Date> day = dateOf(rows[u"KeyAufnahme"]); day && isPossibleSurveyDate(*day))
             place += QStringLiteral(", Aufnahme vom %1").arg(shortDateText(*day));
@@ -380,12 +385,13 @@ void refuseLeavingBeforeFirstSurvey(const FeldIDSatz &plot, Recordset &trees)
     }
 }
 
-// Refuses the plot when one of its surveys (the source rows of Aufnahme) has a date or an area that
-// cannot be true. A missing area stays allowed.
+// Refuses the plot when it has no survey, or one of its surveys (the source rows of Aufnahme) has a date or
+// an area that cannot be true or no area: every per-hectare value of the field is divided by it.
 void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
 {
+    // Without a survey, the field has no stand to evaluate and no period to plan from.
     if (surveys.recordCount() == 0)
-        return;
+        refusePlot(plot, QStringLiteral("Aufnahme: die Versuchsfläche hat keine Aufnahme"));
     for (surveys.moveFirst(); !surveys.eof(); surveys.moveNext()) {
         const Field date = surveys[u"KeyAufnahme"];
         const Field area = surveys[u"Feldgroesse"];
@@ -396,20 +402,74 @@ void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
             refusePlot(plot,
                        QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem()));
         if (area.isNull())
-            continue;
+            refusePlot(plot,
+                       QStringLiteral("die Flächengröße der Aufnahme vom %1 fehlt").arg(shortDateText(*day)));
+        const QString impossibleArea
+            = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich (%3)")
+                  .arg(shownValue(area), shortDateText(*day));
         const std::optional<double> hectares = numberOf(area);
-        if (!hectares || !isPossiblePlotArea(*hectares))
-            refusePlot(plot,
-                       QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
-                                      "(mindestens %3 ha, 1 m²)")
-                           .arg(shownValue(area), shortDateText(*day),
-                                QLocale().toString(smallestPlotAreaHa, 'f', 4)));
-        // The records hold areas as singles.
+        if (!hectares || std::isnan(*hectares))
+            refusePlot(plot, impossibleArea.arg(QStringLiteral("keine Zahl")));
+        // The records hold areas as singles: an infinite one is too large as well.
         if (*hectares > double(std::numeric_limits<float>::max()))
+            refusePlot(plot, impossibleArea.arg(QStringLiteral("zu groß")));
+        if (!isPossiblePlotArea(*hectares))
             refusePlot(plot,
-                       QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich "
-                                      "(zu groß)")
-                           .arg(shownValue(area), shortDateText(*day)));
+                       impossibleArea.arg(QStringLiteral("mindestens %1 ha, 1 m²")
+                                              .arg(QLocale().toString(smallestPlotAreaHa, 'f', 4))));
+    }
+}
+
+// Refuses the plot when two source rows of the table describe the same thing: a tree number twice in Baum
+// (the tree would count in both species), a tree calipered twice in one survey in Klupp (it would count
+// twice), a survey date twice in Aufnahme (with two areas). Names both rows by the values that tell them
+// apart. Runs after the rows' values were checked, so that each key is a number or a day.
+void refuseRepeatedRows(const FeldIDSatz &plot, const QString &table, Recordset &rows)
+{
+    struct Repetition
+    {
+        const char *table;
+        const char *what; // what two rows share
+        std::vector<const char16_t *> shown; // the columns that tell the rows apart
+    };
+    static const Repetition repetitions[] = {
+        {"Aufnahme", "zwei Zeilen mit demselben Aufnahmedatum", {u"Feldgroesse"}},
+        {"Baum", "zwei Zeilen mit derselben Baumnummer", {u"Baumart"}},
+        {"Klupp", "zwei Zeilen für denselben Baum in derselben Aufnahme", {u"D1_mm", u"D2_mm"}},
+    };
+    const auto repetition
+        = std::find_if(std::begin(repetitions), std::end(repetitions),
+                       [&](const Repetition &r) { return table == QLatin1String(r.table); });
+    if (repetition == std::end(repetitions) || rows.recordCount() == 0)
+        return;
+    const auto keyOf = [&] {
+        double tree = 0.0;
+        double day = 0.0;
+        if (table != QLatin1String("Aufnahme"))
+            tree = numberOf(rows[u"KeyBNr"]).value_or(0.0);
+        if (table != QLatin1String("Baum"))
+            if (const std::optional<Date> d = dateOf(rows[u"KeyAufnahme"]))
+                day = dayNumber(*d);
+        return std::make_pair(day, tree);
+    };
+    const auto valuesOf = [&] {
+        QStringList values;
+        for (const char16_t *column : repetition->shown) {
+            const Field value = rows[column];
+            values << (value.isNull()
+                           ? QStringLiteral("%1 leer").arg(QStringView(column))
+                           : QStringLiteral("%1 „%2“").arg(QStringView(column), shownValue(value)));
+        }
+        return values.join(QStringLiteral(", "));
+    };
+    std::map<std::pair<double, double>, QString> seen; // the values of the first row of each key
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const auto [first, added] = seen.try_emplace(keyOf(), valuesOf());
+        if (!added)
+            refusePlot(plot,
+                       QStringLiteral("%1: %2 (%3 und %4)")
+                           .arg(rowPlace(table, rows), QString::fromUtf8(repetition->what), first->second,
+                                valuesOf()));
     }
 }
 
@@ -490,8 +550,13 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                     if (table.name == QLatin1String("Aufnahme"))
                         refuseImpossibleSurveys(xFeldID, source);
                     refuseImpossibleValues(xFeldID, table.name, source);
-                    if (table.name == QLatin1String("Baum"))
+                    if (table.name == QLatin1String("Baum")) {
+                        // A plot without trees has no stand to evaluate.
+                        if (source.recordCount() == 0)
+                            refusePlot(xFeldID, QStringLiteral("Baum: die Versuchsfläche hat keinen Baum"));
                         refuseLeavingBeforeFirstSurvey(xFeldID, source);
+                    }
+                    refuseRepeatedRows(xFeldID, table.name, source);
                     appendRows(table, xFeldID.KeyFeld, &source, cnnZiel);
                     source.close();
                 }

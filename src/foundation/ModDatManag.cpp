@@ -3,6 +3,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
+#include "foundation/MenuControl.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
@@ -229,6 +230,14 @@ void GlobDatLoeschen()
     // another species of this field, or none (a run of a single species of the fifth of five species,
     // then a field of three).
     giBArtAktuell = 0;
+}
+
+void noFieldOpen()
+{
+    GlobDatLoeschen();
+    gStatusFlags = StatusFlags();
+    giAufnAktuell = 0;
+    MenuControl();
 }
 
 void ZEFInitial()

@@ -47,6 +47,10 @@ QString departmentConnectionText();
 
 // Clears the state of the previous field before another one is opened.
 void GlobDatLoeschen();
+// Leaves no field open, as at a start without one: the field's record and results flags cleared, and the
+// menus and tool bar as without a field. For an open field whose data are gone (deleted from the project
+// database, or its working copy made again empty), which no run or view may use any more.
+void noFieldOpen();
 // Resets the run settings and the view to their defaults after a field is chosen (traced).
 void ZEFInitial();
 // Sets gProgSet.AuswertModus from the species and surveys of the field; dimensions gFniR.

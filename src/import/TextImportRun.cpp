@@ -19,7 +19,8 @@ namespace {
 
 // The data-source code of text-imported fields.
 constexpr std::int16_t textImportSource = 3;
-// The tree file's column "A.-Datum".
+// The tree file's columns "BaumNr." and "A.-Datum".
+constexpr int treeNumberField = 2;
 constexpr int leavingDateField = 9;
 
 // The identities of the keys of one column, as the key collation compares them; Null is no key.
@@ -87,6 +88,7 @@ struct TextImportRun::Field
     QHash<std::int16_t, int> trees; // tree number → its species in `species` (-1: stored before the run)
     QSet<quint64> calipers;
     QSet<quint64> heights;
+    QHash<quint64, qsizetype> caliperLines; // tree in survey → the line of this run that measured it
     QHash<std::int16_t, int> firstSurvey; // tree number → the day of its first calipering
 
     void surveyed(std::int16_t tree, int day)
@@ -351,8 +353,20 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                        m_treeFile, line, 0, baum.KeyFeld,
                        QStringLiteral("ist weder ein Feld der Felddatei noch eines der Datenbank"));
 
-    // The survey; a new one takes its area from the field file.
+    // A tree is measured once in a survey: a second line would be dropped, or counted twice.
     const int day = dayNumber(klupp.KeyAufnahme);
+    const quint64 caliper = treeInSurvey(day, klupp.KeyBNr);
+    // (A line repeated after an error window is no second line.)
+    if (const auto earlier = field->caliperLines.constFind(caliper);
+        earlier != field->caliperLines.cend() && *earlier != line)
+        return refusal(QString(), m_treeFile, line, treeNumberField,
+                       m_treeFile.table->cell(line, treeNumberField),
+                       QStringLiteral("steht für die Aufnahme vom %1 schon in Zeile %2 (ein Baum hat je "
+                                      "Aufnahme nur eine Zeile)")
+                           .arg(shortDateText(klupp.KeyAufnahme))
+                           .arg(*earlier + 1));
+
+    // The survey; a new one takes its area from the field file.
     if (!field->surveys.contains(day)) {
         if (!field->hectares)
             return refusal(lineText + QStringLiteral("Feldgrösse von Feld ") + baum.KeyFeld
@@ -383,7 +397,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     }
 
     // The calipering, and the height of the tree in this survey.
-    const quint64 caliper = treeInSurvey(day, klupp.KeyBNr);
+    field->caliperLines.insert(caliper, line);
     if (!field->calipers.contains(caliper)) {
         if (auto refused = write(
                 insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))

@@ -375,6 +375,8 @@ void Connection::closeHandle()
     m_open = false;
     m_unitDepth = 0;
     m_unitLost = false;
+    m_waitSpent = false;
+    m_spillStopped = false;
 }
 
 void Connection::requireOpen() const
@@ -385,8 +387,33 @@ void Connection::requireOpen() const
         raiseUnitLost();
 }
 
+void Connection::spillOnlyUnderLock()
+{
+    // Once a unit has spent its wait, its cache full of changed pages would try the file's lock again for
+    // every page the unit reads or writes beyond it (failing at once while the other program holds the
+    // file) and read each page anew: the rest of a large unit took several times as long. Until the unit
+    // ends, its changed pages stay in the cache, with room beside them for what it reads; its commit meets
+    // the lock as before.
+    if (!m_waitSpent || m_spillStopped || m_unitDepth == 0)
+        return;
+    m_spillStopped = true;
+    m_cacheSizeBefore = -2000; // the engine's default, 2 MB
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA main.cache_size", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        m_cacheSizeBefore = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_exec(m_db, "PRAGMA main.cache_spill = OFF", nullptr, nullptr, nullptr);
+    // (A negative size counts KiB; a cache as large as that of bulk writes stays.)
+    if (m_cacheSizeBefore >= 0 || m_cacheSizeBefore > -unitCacheKiB)
+        sqlite3_exec(m_db,
+                     QByteArray("PRAGMA main.cache_size = -" + QByteArray::number(unitCacheKiB)).constData(),
+                     nullptr, nullptr, nullptr);
+}
+
 sqlite3_stmt *Connection::prepared(const QString &sql)
 {
+    spillOnlyUnderLock();
     if (sqlite3_stmt *cached = m_statements.value(sql))
         return cached;
     const QByteArray utf8 = sql.toUtf8();
@@ -427,8 +454,12 @@ int Connection::waitForLock(void *connection, int attempt)
     if (attempt == 0 && c->m_unitDepth == 0)
         c->m_lockWaitedMs = 0;
     const qint64 left = c->m_lockWaitMs - c->m_lockWaitedMs;
-    if (left <= 0)
+    if (left <= 0) {
+        // Spent inside a unit: the unit's pages stay in its cache until its end (see spillOnlyUnderLock).
+        if (c->m_unitDepth > 0)
+            c->m_waitSpent = true;
         return 0;
+    }
     // Short pauses first: most locks are let go within milliseconds.
     static constexpr int pauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int pause
@@ -619,6 +650,15 @@ void Connection::unitEnded()
     if (m_unitDepth > 0)
         return;
     m_unitLost = false;
+    m_waitSpent = false;
+    if (m_spillStopped && m_db) {
+        sqlite3_exec(m_db,
+                     QByteArray("PRAGMA main.cache_spill = ON; PRAGMA main.cache_size = "
+                                + QByteArray::number(m_cacheSizeBefore))
+                         .constData(),
+                     nullptr, nullptr, nullptr);
+    }
+    m_spillStopped = false;
     const QStringList pending = std::exchange(m_pendingDetach, {});
     for (const QString &alias : pending) {
         auto it = m_attached.find(alias);

@@ -104,8 +104,10 @@ public:
     // The statements of a unit share that wait: once it is spent, the unit's next lock (at the latest its
     // commit) fails at once. (The engine takes the lock of the file in the middle of a large unit too,
     // when it writes pages that no longer fit its cache, and goes on unchanged when another program holds
-    // it: each of the unit's statements would otherwise wait the whole time again.) The wait begins anew
-    // once a failure has been raised, so that a repeated statement waits as long as the first.
+    // it: each of the unit's statements would otherwise wait the whole time again. Once the wait is spent,
+    // the unit keeps its changed pages in memory until it ends, with a cache of 64 MB beside them, so that
+    // it goes on at its pace instead of trying the lock for every page.) The wait begins anew once a
+    // failure has been raised, so that a repeated statement waits as long as the first.
     void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
     int lockWait() const { return m_lockWaitMs; }
     static constexpr int defaultLockWaitMs = 5000;
@@ -190,6 +192,7 @@ private:
     sqlite3_stmt *prepared(const QString &sql);
     void failed(int code, const QString &sql, const SqlParams &params);
     void unitEnded();
+    void spillOnlyUnderLock();
     static int waitForLock(void *connection, int attempt);
 
     QString m_name;
@@ -214,6 +217,13 @@ private:
     int m_lockWaitMs = defaultLockWaitMs;
     // Waited for locks since the unit began, or since the last failure was raised.
     qint64 m_lockWaitedMs = 0;
+    // The unit has spent its wait; its cache no longer spills changed pages into the file (which needs the
+    // lock) until it ends.
+    bool m_waitSpent = false;
+    bool m_spillStopped = false;
+    int m_cacheSizeBefore = 0;
+    // The cache of a unit that spent its wait (64 MB, as a bulk write's).
+    static constexpr int unitCacheKiB = 65536;
 };
 
 // One unit of work on a connection (RAII): begun by the constructor, ended by commit(); destroyed

@@ -22,6 +22,43 @@
 
 namespace {
 
+// The description of a disk or network fault whose cause the engine does not tell: "Datenträger- oder
+// Netzwerkfehler beim Zugriff auf die Datenbank (disk I/O error)."
+const QString diskFaultText
+    = QStringLiteral("Datenträger- oder Netzwerkfehler beim Zugriff auf die Datenbank (%1).");
+
+// The cause of a failed read or write as the system gives it, as the user can mend it; empty when it says
+// nothing the user could act on.
+QString systemCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Der Datenträger ist voll");
+    case EFBIG:
+        return QStringLiteral("Die Datei ist zu groß für den Datenträger");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Der Zugriff auf die Datei ist nicht erlaubt");
+    default:
+        return {};
+    }
+}
+
+// Where the cause of a failure was found in the file system (a journal that may not be written), the
+// description of a fault of no known cause is reduced to the engine's own words: "Datenträger- oder
+// Netzwerkfehler" would take the cause back.
+QString withKnownCause(const QString &description)
+{
+    const QString head = diskFaultText.left(diskFaultText.indexOf(u'%'));
+    if (!description.startsWith(head) || !description.endsWith(QStringLiteral(").")))
+        return description;
+    return QStringLiteral("Meldung der Datenbank: %1.")
+        .arg(description.mid(head.size(), description.size() - head.size() - 2));
+}
+
 QString nameAfter(const QString &message, const QRegularExpression &pattern)
 {
     const QRegularExpressionMatch m = pattern.match(message);
@@ -113,10 +150,20 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
         break;
     case SQLITE_NOMEM:
         return RuntimeError(7, QStringLiteral("Nicht genügend Speicher"), statement);
+    case SQLITE_FULL:
+        number = dbErr::DiskError;
+        text = QStringLiteral("Der Datenträger ist voll (%1).").arg(engine);
+        break;
     default:
         number = dbErr::DiskError;
-        text = QStringLiteral("Datenträger- oder Netzwerkfehler beim Zugriff auf die Datenbank (%1).")
-                   .arg(engine);
+        // (The system's error number belongs to this failure only when the engine met a fault of reading
+        // or writing.)
+        if (const QString cause
+            = (primary & 0xff) == SQLITE_IOERR && db ? systemCause(sqlite3_system_errno(db)) : QString();
+            !cause.isEmpty())
+            text = QStringLiteral("%1 (%2).").arg(cause, engine);
+        else
+            text = diskFaultText.arg(engine);
         break;
     }
     return RuntimeError(number, text, statement);
@@ -212,12 +259,13 @@ RuntimeError openingError(const RuntimeError &error, const QString &path)
     if (error.number() == dbErr::Locked)
         if (const QString holders = lockHolders(path); !holders.isEmpty())
             reason = QStringLiteral("gesperrt von %1").arg(holders);
+    const QString description = reason.isEmpty() ? error.description() : withKnownCause(error.description());
     if (!reason.isEmpty())
         reason = QStringLiteral(" (%1)").arg(reason);
-    return RuntimeError(error.number(),
-                        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden%2: %3")
-                            .arg(shown, reason, error.description()),
-                        error.source());
+    return RuntimeError(
+        error.number(),
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden%2: %3").arg(shown, reason, description),
+        error.source());
 }
 
 void raiseMissingDatabase(const QString &path)
@@ -472,7 +520,14 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
         }
     }
     text = text.arg(quotedPaths(named));
-    if (!reason.isEmpty())
-        text += QStringLiteral(" (%1)").arg(reason);
-    return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(), error.source());
+    if (reason.isEmpty())
+        return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(),
+                            error.source());
+    text += QStringLiteral(" (%1)").arg(reason);
+    // The cause found in the file system says what the engine's description of a fault of reading or
+    // writing would only guess at: the engine's own words are kept.
+    const QString detail = (primary == SQLITE_IOERR || primary == SQLITE_FULL) && db
+        ? QStringLiteral("Meldung der Datenbank: %1.").arg(QString::fromUtf8(sqlite3_errmsg(db)))
+        : error.description();
+    return RuntimeError(error.number(), text + QStringLiteral(". ") + detail, error.source());
 }

@@ -354,8 +354,16 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
          plot
              + "die Flächengröße „-0,25“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
                "ha, 1 m²)."},
+        // (9e999 is read as infinity.)
+        {"Feldgroesse = 9e999",
+         plot + "die Flächengröße „inf“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (zu groß)."},
+        {"Feldgroesse = -9e999",
+         plot
+             + "die Flächengröße „-inf“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
+               "ha, 1 m²)."},
         {"Feldgroesse = 0.0001", {}},
-        {"Feldgroesse = NULL", {}}, // missing, not impossible
+        // Every per-hectare value is divided by it.
+        {"Feldgroesse = NULL", plot + "die Flächengröße der Aufnahme vom 30.09.2005 fehlt."},
         {"KeyAufnahme = '1800-01-01'", {}},
     };
     const QStringList before = projectContent();
@@ -382,6 +390,67 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
             QStringLiteral("UPDATE Aufnahme SET KeyAufnahme = '2005-09-30', Feldgroesse = 0.25 "
                            "WHERE IDFeld = 101 AND AufnahmeNr = 2"));
     }
+}
+
+// Rows that say one thing twice, or a plot that lacks what every run needs, refuse the plot naming the
+// table and the rows: a tree number twice would count the tree in both species, a calipering twice count the
+// tree twice, a survey date twice give the survey two areas; without surveys or trees there is nothing to
+// evaluate. Nothing of the plot is stored.
+TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNamingThem)
+{
+    const QString plot = refusedPlot101;
+    struct Case
+    {
+        const char *name;
+        QStringList changes; // of plot 101
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a tree number twice",
+         {"INSERT INTO Baum (IDFeld, KeyBNr, Baumart) VALUES (101, 2, 'Bu')"},
+         plot + "Baum, Baum 2: zwei Zeilen mit derselben Baumnummer (Baumart „Ta“ und Baumart „Bu“)."},
+        {"a tree twice in one survey",
+         {"INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (101, '1995-10-12', 2, 500, "
+          "NULL)"},
+         plot
+             + "Klupp, Baum 2, Aufnahme vom 12.10.1995: zwei Zeilen für denselben Baum in derselben Aufnahme "
+               "(D1_mm „233“, D2_mm „240“ und D1_mm „500“, D2_mm leer)."},
+        {"a survey date twice",
+         {"INSERT INTO Aufnahme (IDFeld, KeyAufnahme, Feldgroesse, Einwuchs, AufnahmeNr) VALUES (101, "
+          "'2005-09-30', 0.5, 0, 3)"},
+         plot
+             + "Aufnahme, Aufnahme vom 30.09.2005: zwei Zeilen mit demselben Aufnahmedatum (Feldgroesse "
+               "„0,25“ und Feldgroesse „0,5“)."},
+        {"no survey",
+         {"DELETE FROM Aufnahme WHERE IDFeld = 101"},
+         plot + "Aufnahme: die Versuchsfläche hat keine Aufnahme."},
+        {"no tree",
+         {"DELETE FROM Baum WHERE IDFeld = 101", "DELETE FROM Klupp WHERE IDFeld = 101",
+          "DELETE FROM HoehenNum WHERE IDFeld = 101", "DELETE FROM Strichliste WHERE IDFeld = 101"},
+         plot + "Baum: die Versuchsfläche hat keinen Baum."},
+    };
+    const QStringList before = projectContent();
+    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
+    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
+    Connection department;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openDepartment(department);
+        for (const QString &change : c.changes)
+            department.execute(change);
+        department.close();
+        const std::size_t errors = scriptedDialogs().errors().size();
+        importInTrap(plotMuehlhalde, Trap::Next);
+        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+        EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
+        EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
+        EXPECT_EQ(projectContent(), before);
+        CloseConnDb(DataEnv1.conndbjq2k);
+        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
+    }
+    // The same rows in another plot's tables are no repetition: Kreuzbühl's tree 2 beside Mühlhalde's.
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
 }
 
 // A value of a plot that no importer would take refuses the plot before anything of it is stored, naming
@@ -471,11 +540,15 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Baumart fehlt."},
         {"Strichliste", "KeyBaumart = ''", "KeyBaumart = 'Fi'",
          plot + "Strichliste, Aufnahme vom 12.10.1995: KeyBaumart fehlt."},
+        // A tally row is found by its species.
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
          plot
-             + "Strichliste, Aufnahme vom 12.10.1995: AnzahlBB „40.000“ ist keine mögliche Anzahl (ganze "
-               "Zahl "
-               "von 0 bis 32767)."},
+             + "Strichliste, Baumart Fi, Aufnahme vom 12.10.1995: AnzahlBB „40.000“ ist keine mögliche "
+               "Anzahl (ganze Zahl von 0 bis 32767)."},
+        {"Strichliste", "KeyDuStufe = 0", "KeyBaumart = 'Ta'",
+         plot
+             + "Strichliste, Baumart Ta, Aufnahme vom 12.10.1995: KeyDuStufe „0“ ist kein möglicher "
+               "Durchmesser (mehr als 0 bis 500 cm)."},
     };
     const QStringList before = projectContent();
     const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));

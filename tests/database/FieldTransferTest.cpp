@@ -2,6 +2,7 @@
 // on the two fields of tests/fixtures/field_spruce_fir.sql.
 #include "common/DatabaseTestSupport.h"
 #include "common/FreshProcess.h"
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
@@ -422,7 +423,9 @@ TEST_F(FieldTransfer, WhatIsInThePlaceOfTheJournalIsNamed)
                     std::fprintf(stderr, "%s\n", qPrintable(e.description));
                 for (const auto &box : boxes)
                     std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+                // The cause is named, not taken back by a disk or network fault of no cause.
                 return !opened && errors.size() == 1 && errors[0].description.startsWith(c.named)
+                    && !errors[0].description.contains(QStringLiteral("Datenträger- oder Netzwerkfehler"))
                     && boxes.size() == 1
                     && boxes[0].prompt.endsWith(
                         QStringLiteral("unverändert; bitte das Feld erneut wählen !"));
@@ -486,6 +489,33 @@ TEST_F(FieldTransfer, AWorkingDatabaseDamagedInTheRunIsMadeAgainWhenAnOpeningFai
         expectWorkingHolds(departmentKey);
         EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
     }
+}
+
+// A disk that fills up while a field is opened: the error window names the full disk (or the file too large
+// for it) as the cause, not a disk or network fault; the field before stays in the working database.
+TEST_F(FieldTransfer, AFullDiskIsNamedAsTheCause)
+{
+    ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
+    working.close();
+    FullDisk disk;
+    const QString path = disk.file(dbtZEFFileName);
+    ASSERT_TRUE(QFile::copy(folder.file(dbtZEFFileName), path));
+    DataEnv1.ConndbtZEF.setDatabasePath(path);
+    disk.fill();
+    scriptedDialogs().answerError(Trap::Leave);
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    const ErrorReport &e = scriptedDialogs().errors()[0];
+    EXPECT_EQ(e.number, dbErr::DiskError);
+    EXPECT_TRUE(e.description.contains(disk.cause(), Qt::CaseInsensitive)) << e.description.toStdString();
+    EXPECT_FALSE(e.description.contains(QStringLiteral("Datenträger- oder Netzwerkfehler")))
+        << e.description.toStdString();
+    EXPECT_TRUE(scriptedDialogs().prompts().last().endsWith(
+        QStringLiteral("Die Arbeitsdatenbank ist unverändert; bitte das Feld erneut wählen !")));
+    working.setDatabasePath(path);
+    working.open();
+    expectWorkingHolds(quoteKey);
 }
 
 TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
@@ -756,7 +786,7 @@ struct Unwritable
     const char *name;
     QFile::Permissions folder;
     QFile::Permissions file;
-    // How the error window names the file and the reason.
+    // How the message names the reason.
     const char *reason;
 };
 
@@ -769,7 +799,7 @@ constexpr QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QF
 
 } // namespace
 
-TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
+TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedPlainlyNamingTheFileAndTheCause)
 {
     const Unwritable &u = GetParam();
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
@@ -788,16 +818,15 @@ TEST_P(UnwritableWorkingDatabase, TheTransferIsRefusedNamingTheFile)
             // Opened again by the user, as at a start.
             CloseConnDb(DataEnv1.ConndbtZEF);
             CloseConnDb(DataEnv1.ConndbZEF);
-            scriptedDialogs().answerError(Trap::Leave);
             scriptedDialogs().answerMsgBox(vbOK);
             EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
-            EXPECT_EQ(scriptedDialogs().errors().size(), 1u);
-            for (const ErrorReport &e : scriptedDialogs().errors()) {
-                EXPECT_TRUE(e.description.startsWith(
-                    QStringLiteral("Die Daten konnten nicht in der Datenbank '%1' gespeichert werden (%2). ")
-                        .arg(path, QString::fromUtf8(u.reason))))
-                    << e.description.toStdString();
-            }
+            // No fault of the program: a plain message, no error window (with a number of no meaning).
+            EXPECT_TRUE(scriptedDialogs().errors().empty());
+            EXPECT_EQ(scriptedDialogs().prompts(),
+                      QStringList {QStringLiteral(" Das Feld \"%1\" konnte nicht in die Arbeitsdatenbank "
+                                                  "übernommen werden. Die Arbeitsdatenbank '%2' kann nicht "
+                                                  "geschrieben werden (%3); sie ist unverändert.")
+                                       .arg(departmentKey, path, QString::fromUtf8(u.reason))});
             return !::testing::Test::HasFailure();
         },
         true);

@@ -645,6 +645,57 @@ TEST(LockWait, ALargeUnitTellsAfterTheSameWaitAsASmallOne)
     EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), 2 * largeStatements * 40);
 }
 
+// Once its wait is spent, a large unit goes on with its work as fast as without the reader: its cache
+// full of changed pages, every page it read beyond the cache tried the file's lock again (and failed at once),
+// which made the rest of a base-data run of a large field take as long again as the wait. It tells after the
+// one wait.
+TEST(LockWait, ALargeUnitSpendsItsWaitOnceAndGoesOnAtItsPace)
+{
+    constexpr int wait = 300;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.sqlite"));
+    // A table of 2 MB that the unit reads again and again, one it writes.
+    createDatabaseFile(path,
+                       QStringLiteral("CREATE TABLE t (x BLOB); CREATE TABLE r (x BLOB); "
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                      "WHERE i < 2000) INSERT INTO r SELECT randomblob(1000) FROM n;"));
+    Connection writer;
+    writer.setDatabasePath(path);
+    writer.open();
+    writer.setLockWait(wait);
+    // A cache of a few pages, which the unit's first statement fills with changed pages (40 KB).
+    writer.execute(QStringLiteral("PRAGMA cache_size = 10"));
+    const QString insert = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 40) INSERT INTO t SELECT randomblob(1000) FROM n");
+    const QString read = QStringLiteral("SELECT count(*), sum(length(x)) FROM r");
+    const auto unitTime = [&](std::int32_t &error) {
+        QElapsedTimer clock;
+        clock.start();
+        Transaction unit(writer);
+        writer.execute(insert);
+        for (int i = 0; i < 200; ++i)
+            writer.fetchAll(read);
+        error = errorOf([&] { unit.commit(); });
+        return clock.elapsed();
+    };
+    std::int32_t error = 0;
+    const qint64 unhindered = unitTime(error);
+    ASSERT_EQ(error, 0);
+    ReadingProgram reader(path);
+    const qint64 took = unitTime(error);
+    EXPECT_EQ(error, dbErr::Locked);
+    // The wait, and then the work no slower than without the reader (which reads every page anew from the
+    // file, its cache being of a few pages).
+    EXPECT_LT(took, wait + unhindered)
+        << "unhindered " << unhindered << " ms, with the reader " << took << " ms";
+    // Its commit, when the reader has let go, stores it.
+    reader.release();
+    writer.execute(QStringLiteral("DELETE FROM t"));
+    unitTime(error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), 40);
+}
+
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
 {
     Connection project;

@@ -57,8 +57,10 @@ protected:
         QStringList named;
         for (const QString &plot : plots)
             named << QStringLiteral("„%1“").arg(plot);
+        // (The department's plot 103 has no name: no import takes it.)
         EXPECT_EQ(scriptedDialogs().prompts().last(),
-                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)")
+                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)\nOhne Namen (VflName) nicht "
+                                 "importiert: Versuchsfläche Nummer 103")
                       .arg(plots.size())
                       .arg(named.join(QStringLiteral(", "))));
         QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
@@ -254,6 +256,100 @@ TEST_F(ImportScenario, DepartmentImport)
     for (const char *table : fieldTables)
         EXPECT_EQ(rowsOf(table, kreuzbuehl), 0) << table;
     EXPECT_EQ(rowsOf("Feld", muehlhalde), 1);
+}
+
+// A department plot that says one thing twice is refused in the plain message and nothing of it is stored;
+// the plot mended and imported gives the figures of its trees. Tree 2 (Ta) once more as Bu would count in
+// both species, its 1995 calipering once more (500 mm) would count it twice.
+TEST_F(ImportScenario, APlotWithATreeTwiceIsRefusedAndTheMendedPlotGivesItsFigures)
+{
+    useDepartment();
+    const QString department = folder.file(QStringLiteral("jqVFL.sqlite"));
+    const struct
+    {
+        const char *change;
+        const char *undo;
+        QString refusal;
+    } cases[] = {
+        {"INSERT INTO Baum (IDFeld, KeyBNr, Baumart) VALUES (101, 2, 'Bu')",
+         "DELETE FROM Baum WHERE IDFeld = 101 AND KeyBNr = 2 AND Baumart = 'Bu'",
+         QStringLiteral(
+             "Baum, Baum 2: zwei Zeilen mit derselben Baumnummer (Baumart „Ta“ und Baumart „Bu“).")},
+        {"INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (101, '1995-10-12', 2, 500, "
+         "500)",
+         "DELETE FROM Klupp WHERE IDFeld = 101 AND D1_mm = 500",
+         QStringLiteral("Klupp, Baum 2, Aufnahme vom 12.10.1995: zwei Zeilen für denselben Baum in derselben "
+                        "Aufnahme (D1_mm „233“, D2_mm „240“ und D1_mm „500“, D2_mm „500“).")},
+    };
+    w->mnuDatei->member(fileMenu::Import)->trigger();
+    QCoreApplication::processEvents();
+    auto *dialog = w->findChild<FrmdbAuswahl *>();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        {
+            Connection plots;
+            plots.setDatabasePath(department);
+            plots.open();
+            plots.execute(QString::fromUtf8(c.change));
+        }
+        CloseConnDb(DataEnv1.conndbjq2k);
+        choose(*dialog->sdcVFL, muehlhalde);
+        scriptedDialogs().answerMsgBox(vbOK);
+        scriptedDialogs().answerMsgBox(vbOK);
+        const std::size_t shown = scriptedDialogs().msgBoxes().size();
+        QTest::mouseClick(dialog->ComImport, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(scriptedDialogs().msgBoxes().size(), shown + 2);
+        const auto &refused = scriptedDialogs().msgBoxes()[shown];
+        EXPECT_EQ(refused.prompt,
+                  QStringLiteral("Die Versuchsfläche „Mühlhalde/  3“ (Nummer 101) wird nicht importiert: ")
+                      + c.refusal);
+        EXPECT_EQ(refused.buttons, vbOKOnly + vbExclamation);
+        EXPECT_EQ(
+            scriptedDialogs().msgBoxes()[shown + 1].prompt,
+            QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  3“)\nOhne "
+                           "Namen (VflName) nicht importiert: Versuchsfläche Nummer 103"));
+        for (const char *table : fieldTables)
+            EXPECT_EQ(rowsOf(table, muehlhalde), 0) << table;
+        Connection plots;
+        plots.setDatabasePath(department);
+        plots.open();
+        plots.execute(QString::fromUtf8(c.undo));
+    }
+    choose(*dialog->sdcVFL, muehlhalde);
+    scriptedDialogs().answerMsgBox(vbOK);
+    QTest::mouseClick(dialog->ComImport, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scriptedDialogs().prompts().last().startsWith(
+        QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")));
+    QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    openField(muehlhalde, {"Bu", "Fi", "Ta"});
+    menuBSA(1);
+    // (What the run lacks on so small a plot, as it says on it whether or not a refusal came before.)
+    for (int i = 0; i < 3; ++i)
+        scriptedDialogs().answerMsgBox(vbOK);
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    run();
+    EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
+              QStringList({" zuwenige Daten vorhanden !", " keine Daten ! (Baumart Bu)",
+                           " keine Daten ! (Baumart Ta)"}));
+    // By hand from tests/fixtures/department/plots.sql: each species and survey has the 4 cm classes from the
+    // one of 6 cm up to that of its largest calipered tree, the mean of its two diameters: beech 1995 tree 3,
+    // 15 cm (class 14: 3 classes); spruce 1995 tree 1, 41.5 cm (42: 10) and 2005 44.35 cm (46: 11); fir 1995
+    // tree 2, 23.65 cm (22: 5) and 2005 26.05 cm (26: 6): 35 rows. (Tree 2 as beech too would add 5 and 6
+    // rows of beech; calipered at 500 mm too, fir 1995 would reach class 50.)
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Bestand")), 35);
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyBArt, Aufnahmejahr, max(mBHD) FROM Bestand GROUP BY "
+                                        "KeyBArt, Aufnahmejahr")),
+              QStringList({"'Bu'|'1995-10-12'|14", "'Fi'|'1995-10-12'|42", "'Fi'|'2005-09-30'|46",
+                           "'Ta'|'1995-10-12'|22", "'Ta'|'2005-09-30'|26"}));
 }
 
 // A company inventory of three repeated inventories in the program's inventory database.

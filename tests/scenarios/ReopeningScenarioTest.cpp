@@ -1,10 +1,12 @@
 // Opening fields one after another in one program: every run stores what a new start of the program
 // stores from the same files, whatever was opened and computed before; an opening that is refused keeps the
-// field open before, or leaves none loaded when none was.
+// field open before while the working database still holds it, or leaves none loaded; a field deleted while
+// it is open is open no longer.
 #include "ScenarioSupport.h"
 
 #include "common/FreshProcess.h"
 #include "foundation/ErrorTrap.h"
+#include "import/windows/FrmEntfernen.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +191,37 @@ protected:
         EXPECT_FALSE(dialog.isVisible());
     }
 
+    // No field is open, as at a start without one.
+    void expectNoField()
+    {
+        EXPECT_FALSE(gStatusFlags.bFeldGeladen);
+        EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
+        expectFieldCommands(false);
+        EXPECT_TRUE(w->PicEinstellen->isHidden());
+    }
+
+    // The run button says that no field is open, and computes nothing.
+    void expectRunRefused()
+    {
+        const quint32 writes = workingDatabaseWrites();
+        scriptedDialogs().answerMsgBox();
+        w->CommBerechnen_Click();
+        EXPECT_EQ(scriptedDialogs().prompts().last().toStdString(),
+                  " Es ist kein Feld geöffnet. Bitte zuerst ein Feld öffnen (\"Datei öffnen...\") !");
+        EXPECT_EQ(workingDatabaseWrites(), writes);
+        expectNoField();
+    }
+
+    // The mixed forest opened and its plan computed.
+    void openAndPlan()
+    {
+        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, selectionForestSpecies));
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+    }
+
     // Whether the commands that need a field are on, as the menus and the tool bar show them.
     void expectFieldCommands(bool on)
     {
@@ -251,12 +285,6 @@ TEST_F(RefusedOpening, TheFirstOpeningRefusedLeavesNoFieldToRunOn)
     for (const Refusal &refusal : refusals()) {
         SCOPED_TRACE(refusal.name);
         ASSERT_NO_FATAL_FAILURE(openRefused(mixedForestKey, refusal));
-        const auto expectNoField = [&] {
-            EXPECT_FALSE(gStatusFlags.bFeldGeladen);
-            EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
-            expectFieldCommands(false);
-            EXPECT_TRUE(w->PicEinstellen->isHidden());
-        };
         expectNoField();
 
         // Each run command, reached all the same (a click the menus no longer offer, the run button).
@@ -278,6 +306,71 @@ TEST_F(RefusedOpening, TheFirstOpeningRefusedLeavesNoFieldToRunOn)
                   " Es ist kein Feld geöffnet. Bitte zuerst ein Feld öffnen (\"Datei öffnen...\") !");
         expectNoField();
     }
+}
+
+// The working database damaged while the program runs (cut to two pages, as a journal from elsewhere
+// played back leaves it): the refused opening makes it again empty, so the field before is gone from it and
+// none stays open: no plan from memory, no run on tables that are not there.
+TEST_F(RefusedOpening, AWorkingDatabaseMadeAgainLeavesNoFieldOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndPlan());
+    const Refusal damaged {
+        "working database damaged", dbErr::DiskError,
+        [] {
+            CloseConnDb(DataEnv1.ConndbtZEF);
+            ASSERT_EQ(::truncate(QFile::encodeName(programFile(dbtZEFFileName)).constData(), 2 * 4096), 0);
+        },
+        [] {}};
+    const qsizetype prompts = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(openRefused(selectionForestKey, damaged));
+    EXPECT_TRUE(scriptedDialogs().prompts().mid(prompts).join(u'|').contains(
+        QStringLiteral("leer neu angelegt; bitte das Feld erneut öffnen")));
+    expectNoField();
+    EXPECT_EQ(gBestand.KeyFeld, QString());
+    expectRunRefused();
+
+    // The next opening works as at a start.
+    ASSERT_NO_FATAL_FAILURE(openField(selectionForestKey, selectionForestSpecies));
+    EXPECT_TRUE(gStatusFlags.bFeldGeladen);
+    EXPECT_TRUE(w->mnuBSAAnalyse->menuAction()->isEnabled() && w->mnuNTZPlanung->isEnabled());
+}
+
+// "Daten löschen" of another field leaves the open one open; deleting the open field leaves none open, as at
+// a start without one: the project database no longer holds it, so nothing is computed or shown of it.
+TEST_F(RefusedOpening, DeletingTheOpenFieldLeavesNoFieldOpen)
+{
+    const auto deleteField = [&](const QString &key) {
+        scriptedDialogs().answerModal([&](QWidget &window) {
+            auto &deletion = dynamic_cast<FrmEntfernen &>(window);
+            deletion.show();
+            choose(*deletion.sdcVFL, key);
+            QTest::mouseClick(deletion.CommBestaetigen, Qt::LeftButton);
+            scriptedDialogs().answerMsgBox(vbOK);
+            QTest::mouseClick(deletion.CommEntfernen, Qt::LeftButton);
+            EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral("Daten entfernt!"));
+            QTest::mouseClick(deletion.Command3, Qt::LeftButton);
+            return 0;
+        });
+        w->mnuDatei->member(fileMenu::Delete)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
+    };
+    ASSERT_NO_FATAL_FAILURE(openAndPlan());
+    deleteField(selectionForestKey);
+    EXPECT_TRUE(gStatusFlags.bFeldGeladen);
+    EXPECT_EQ(gBestand.KeyFeld, mixedForestKey);
+    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    expectFieldCommands(true);
+
+    deleteField(mixedForestKey);
+    EXPECT_EQ(
+        intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {mixedForestKey}),
+        0);
+    expectNoField();
+    EXPECT_EQ(gBestand.KeyFeld, QString());
+    EXPECT_EQ(chartWindow(), nullptr);
+    EXPECT_EQ(tableWindow(), nullptr);
+    expectRunRefused();
 }
 
 } // namespace

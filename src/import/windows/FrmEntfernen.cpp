@@ -2,9 +2,12 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/ModDatManag.h"
+#include "foundation/ModGlobaldefinition.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
+#include "platform/SqlFunctions.h"
 #include "platform/windows/Controls.h"
 
 #include <QGuiApplication>
@@ -151,7 +154,14 @@ void FrmEntfernen::CommEntfernen_Click()
     bool allDeleted = true;
     for (int i = 1; i <= lbxOK->listCount(); ++i) {
         // A field that could not be deleted has been named to the user; the others go on.
-        if (!trap.step([&] { allDeleted = LoeschenFelddbZOF(FeldWahl(i)) && allDeleted; }))
+        if (!trap.step([&] {
+                const bool deleted = LoeschenFelddbZOF(FeldWahl(i));
+                allDeleted = deleted && allDeleted;
+                // The open field is gone: no run or view may use it any more.
+                if (deleted && gStatusFlags.bFeldGeladen
+                    && compareTextKeys(FeldWahl(i), gBestand.KeyFeld) == 0)
+                    noFieldOpen();
+            }))
             return;
     }
     trap.run({[&] {

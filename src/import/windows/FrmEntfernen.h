@@ -2,7 +2,8 @@
 
 // "Daten löschen": deletes whole fields from the project database together with their
 // company-inventory rows. The user gathers fields from the field list into lbxFeld, confirms the
-// ticked ones into lbxOK and deletes the confirmed fields in one step. An open field stays open.
+// ticked ones into lbxOK and deletes the confirmed fields in one step. When the open field is among them,
+// no field is open afterwards, as at a start without one.
 #include "database/ModdbManag.h"
 #include "platform/Arrays.h"
 

@@ -442,6 +442,7 @@ void FrmFeldAusWahl::CommOK_Click()
         return;
     }
     bool copied = false;
+    bool workingDatabaseLost = false;
     const bool done = trap.run({
         [&] { gBestand = xBestand; },
         [&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; },
@@ -465,14 +466,19 @@ void FrmFeldAusWahl::CommOK_Click()
         },
         [&] { ZEFInitial(); },
         [&] { ZEFModusSet(); },
-        [&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld); },
+        [&] { copied = TransferdbZEFToTZEF(gBestand.KeyFeld, &workingDatabaseLost); },
     });
     if (!done || !copied) {
         // A refused opening (the working database locked, read only or full; a step the user left): the
         // transfer or the error window has told the user, and the working database still holds the field
         // before whole. That field stays open as it was, with its settings on the panel and its results
-        // (or, before the first opening, none is); the dialog stays open for another try.
+        // (or, before the first opening, none is); the dialog stays open for another try. A working
+        // database that was gone or damaged, and made again empty, holds no field: then none is open.
         before.restore();
+        if (workingDatabaseLost) {
+            noFieldOpen();
+            return;
+        }
         if (gStatusFlags.bFeldGeladen)
             ProgSetToForm();
         MenuControl();

@@ -192,7 +192,10 @@ void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
                                      + QStringLiteral(" ORDER BY Feld.VflName, Feld.FeldNr"));
         }))
         return;
-    if (!trap.step([&] { FrmFenster.sdcVFLRemoveAll(); }))
+    if (!trap.step([&] {
+            FrmFenster.sdcVFLRemoveAll();
+            unnamedPlots.clear();
+        }))
         return;
     // Without a recordset (the user went on past the failed read) there is no row to list.
     if (rs.isNothing() || rs.state() != 1)
@@ -210,8 +213,12 @@ void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
     for (int r = 0; r < count; ++r, rs.moveNext()) {
         // One row is one step: "continue" after a row that cannot be named goes on with the next row.
         if (!trap.step([&] {
-                if (rs[u"IDFeld"].isNull() || rs[u"VflName"].isNull())
+                if (rs[u"IDFeld"].isNull())
                     return;
+                if (rs[u"VflName"].isNull()) {
+                    unnamedPlots.append(rs[u"IDFeld"].toInt32());
+                    return;
+                }
                 const QString name = rs[u"VflName"].toText() + plotNameSeparator + rs[u"FeldNr"].toText();
                 FeldIDListe(r + 1) = FeldIDSatz {rs[u"IDFeld"].toInt32(), name};
                 FrmFenster.sdcVFLAddItem(name);
@@ -260,44 +267,56 @@ void FrmdbAuswahl::FeldMarkieren()
     });
 }
 
-void FrmdbAuswahl::FeldlisteGet(VbArray<QString> &FeldZEFList, std::int16_t &AnzZeilen)
+bool FrmdbAuswahl::FeldlisteGet(VbArray<QString> &FeldZEFList, std::int16_t &AnzZeilen)
 {
     Trap trap(moduleName, QStringLiteral("FeldlisteGet"),
               QStringLiteral("[FrmdbAuswahl] Private Sub FeldlisteGet(FeldZEFList() As String, AnzZeilen As "
                              "Integer)"));
     Recordset rs;
     bool ok = false;
+    bool read = false;
     trap.run({[&] { FnConnOpenDM(DataEnv1.ConndbZEF); },
               [&] {
-                  AdoOpenRecordset(QStringLiteral(" SELECT Feld.KeyFeld") + QStringLiteral(" FROM Feld;"),
-                                   DataEnv1.ConndbZEF, rs, ok);
+                  // Not opened (another program held it, and the user went on): nothing can be read.
+                  if (DataEnv1.ConndbZEF.state() == 1)
+                      AdoOpenRecordset(QStringLiteral(" SELECT Feld.KeyFeld") + QStringLiteral(" FROM Feld;"),
+                                       DataEnv1.ConndbZEF, rs, ok);
               },
               [&] {
-                  if (rs.isNothing() || rs.state() != 1 || rs.recordCount() < 1)
+                  // A read that failed (another program holding the database, whatever the user chose in
+                  // its error window) has no rows to tell: it is no project without fields.
+                  if (rs.isNothing() || rs.state() != 1)
                       return;
-                  const int count = rs.recordCount();
-                  FeldZEFList.ReDim(0, count);
-                  AnzZeilen = CInt(count);
-                  int r = 1;
-                  for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                      FeldZEFList(r++) = rs[u"KeyFeld"].textOrEmpty();
+                  if (rs.recordCount() >= 1) {
+                      const int count = rs.recordCount();
+                      FeldZEFList.ReDim(0, count);
+                      AnzZeilen = CInt(count);
+                      int r = 1;
+                      for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                          FeldZEFList(r++) = rs[u"KeyFeld"].textOrEmpty();
+                  }
+                  read = true;
               },
               [&] { AdoCloseRecordset(rs); }});
+    return read;
 }
 
-void FrmdbAuswahl::FeldWahlCheck()
+bool FrmdbAuswahl::FeldWahlCheck()
 {
     Trap trap(moduleName, QStringLiteral("FeldWahlCheck"),
               QStringLiteral("[FrmdbAuswahl] Private Sub FeldWahlCheck()"));
     VbArray<QString> keys;
     std::int16_t nKeys = 0;
     int k = 0;
+    bool listed = false;
     if (!trap.run({[&] {
                        FeldWahl.ReDim(0, lbxFeld->listCount());
                        FeldErsetzen.ReDim(0, lbxFeld->listCount());
                    },
-                   [&] { FeldlisteGet(keys, nKeys); }, [&] { lbxOK->clearList(); }}))
-        return;
+                   [&] { listed = FeldlisteGet(keys, nKeys); }, [&] { lbxOK->clearList(); }}))
+        return false;
+    if (!listed)
+        return false;
     for (int i = 0; i < lbxFeld->listCount(); ++i) {
         // One entry of lbxFeld is one step.
         if (!trap.step([&] {
@@ -322,15 +341,20 @@ void FrmdbAuswahl::FeldWahlCheck()
                 lbxOK->addItem(entry);
                 lbxOK->setSelected(k - 1, true);
             }))
-            return;
+            return false;
     }
+    return true;
 }
 
 void FrmdbAuswahl::ComBestaetigen_Click()
 {
     Trap trap(moduleName, QStringLiteral("ComBestaetigen_Click"),
               QStringLiteral("[FrmdbAuswahl] Private Sub ComBestaetigen_Click()"));
-    trap.run({[&] { lbxOK->clearList(); }, [&] { FeldWahlCheck(); },
+    trap.run({[&] { lbxOK->clearList(); },
+              [&] {
+                  if (!FeldWahlCheck())
+                      lbxOK->clearList();
+              },
               [&] {
                   if (lbxOK->listCount() >= 1)
                       ComImport->setEnabled(true);
@@ -383,8 +407,10 @@ QString namedFields(const QStringList &names)
 }
 
 // What an import did, as its closing message says it: the fields imported and those not, and nothing of
-// success when none was imported.
-QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped)
+// success when none was imported; then the department's plots that no import takes for want of a name
+// ("Ohne Namen (VflName) nicht importiert: Versuchsflächen Nummer 103, 108").
+QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped,
+                      const QList<std::int32_t> &unnamed)
 {
     QString text = imported.isEmpty()
         ? QStringLiteral("Es wurde nichts importiert.")
@@ -392,6 +418,15 @@ QString importSummary(const QStringList &imported, const QStringList &notImporte
             + QStringLiteral("\nImportiert: ") + namedFields(imported);
     if (!notImported.isEmpty())
         text += QStringLiteral("\nNicht importiert: ") + namedFields(notImported);
+    if (!unnamed.isEmpty()) {
+        QStringList numbers;
+        for (const std::int32_t plot : unnamed)
+            numbers << QString::number(plot);
+        text += QStringLiteral("\nOhne Namen (VflName) nicht importiert: %1 Nummer %2")
+                    .arg(unnamed.size() == 1 ? QStringLiteral("Versuchsfläche")
+                                             : QStringLiteral("Versuchsflächen"),
+                         numbers.join(QStringLiteral(", ")));
+    }
     return text;
 }
 
@@ -409,19 +444,27 @@ void FrmdbAuswahl::ComImport_Click()
     // The default pointer comes back however the import ends.
     MousePointerGuard pointer(MousePointerShape::Hourglass);
     int K = 0;
+    bool confirmed = false;
     if (!trap.run({[&] {
                        PrgBarImport->setMinimum(0.0f);
                        PrgBarImport->setMaximum(120.0f);
                        PrgBarImport->setValue(0.0f);
                    },
-                   [&] { FeldWahlCheck(); },
+                   [&] { confirmed = FeldWahlCheck(); },
                    [&] {
-                       K = lbxOK->listCount();
+                       K = confirmed ? lbxOK->listCount() : 0;
                        gnImportFelder = CInt(K);
                    }}))
         return;
     QStringList imported;
     QStringList notImported;
+    // Without the confirmation nothing is imported: every ticked plot is named as not imported.
+    if (!confirmed) {
+        lbxOK->clearList();
+        for (int i = 0; i < lbxFeld->listCount(); ++i)
+            if (lbxFeld->selected(i))
+                notImported << lbxFeld->list(i);
+    }
     bool stopped = false;
     for (int k = 1; k <= K && !stopped; ++k) {
         // One plot is one step, in a unit of its own that an error rolls back before the error window
@@ -453,7 +496,7 @@ void FrmdbAuswahl::ComImport_Click()
     }
     for (int k = int(imported.size() + notImported.size()) + 1; k <= K; ++k)
         notImported << FeldWahl(k);
-    trap.step([&] { MsgBox(importSummary(imported, notImported, stopped), vbOKOnly); });
+    trap.step([&] { MsgBox(importSummary(imported, notImported, stopped, unnamedPlots), vbOKOnly); });
 }
 
 void FrmdbAuswahl::CommEnde_Click()

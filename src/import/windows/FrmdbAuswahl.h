@@ -73,11 +73,13 @@ public:
     // Adds the chosen plot as the last entry of lbxFeld, ticked.
     void FeldMarkieren();
     // The field keys of the project database into FeldZEFList(1 .. AnzZeilen); without rows both keep
-    // their values.
-    void FeldlisteGet(VbArray<QString> &FeldZEFList, std::int16_t &AnzZeilen);
+    // their values. False when they could not be read (the error window has told the user).
+    bool FeldlisteGet(VbArray<QString> &FeldZEFList, std::int16_t &AnzZeilen);
     // The ticked entries of lbxFeld into FeldWahl, FeldErsetzen and lbxOK, asking before replacing a
-    // field of the project database (keys compared as the database compares them).
-    void FeldWahlCheck();
+    // field of the project database (keys compared as the database compares them). False, with lbxOK
+    // empty, when the confirmation could not be made: without the project's keys no plot can be told
+    // from a field it would replace.
+    bool FeldWahlCheck();
     void ComBestaetigen_Click();
     // Imports the confirmed plots.
     void ComImport_Click();
@@ -111,6 +113,9 @@ public:
     VbArray<FeldIDSatz> FeldIDListe; // (0 to nFeldID): entry r + 1 holds row r
     VbArray<QString> FeldWahl; // (0 to entries of lbxFeld): the confirmed plots from 1
     VbArray<QString> FeldErsetzen; // the same bounds: the name where the field is replaced, else ""
+    // The department's plots without a name (VflName Null), by their number: no key can be formed for
+    // them, so they are not listed, and every import names them among the plots not imported.
+    QList<std::int32_t> unnamedPlots;
 
 private:
     // How the import of one confirmed plot ended.

@@ -33,6 +33,9 @@ const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
 const QString kreuzbuehl = QStringLiteral("Kreuzbühl/  7");
 const QString abc = QStringLiteral("abc/  1");
 const QString upperAbc = QStringLiteral("ABC/  1");
+// The end of every import's closing message: the fixture's plot 103 has no name.
+const QString unnamedPlot
+    = QStringLiteral("\nOhne Namen (VflName) nicht importiert: Versuchsfläche Nummer 103");
 
 QString question(const QString &key)
 {
@@ -176,7 +179,8 @@ TEST_F(DepartmentImportDialog, ImportAsksBeforeReplacingYesReplacesNoKeepsUntick
 
     EXPECT_EQ(scriptedDialogs().prompts(),
               (QStringList {question(kreuzbuehl), question(abc),
-                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)")}));
+                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)")
+                                + unnamedPlot}));
     EXPECT_EQ(entries(*w->lbxOK), QStringList {kreuzbuehl + " [x]"});
     // Kreuzbühl now holds the department's rows in every table (the text import's rows are gone).
     const struct
@@ -233,7 +237,8 @@ TEST_F(DepartmentImportDialog, ThreePlotsAdvanceTheBarByTenThirdsPerTable)
     EXPECT_EQ(
         scriptedDialogs().prompts().last(),
         QStringLiteral("Import beendet!\nImportiert: Felder 3 („Mühlhalde/  3“, „Kreuzbühl/  7“, „abc/  "
-                       "1“)"));
+                       "1“)")
+            + unnamedPlot);
     // "ABC/  1" was replaced by the plot, under the plot's own key.
     EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT KeyFeld, D1, D2 FROM Klupp WHERE KeyFeld = 'abc/  1'"),
               QStringList {"'abc/  1'|250|254"});
@@ -298,7 +303,8 @@ TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
     EXPECT_TRUE(scriptedDialogs().prompts()[0].contains(QStringLiteral("\"Phantom/  9\"")));
     EXPECT_EQ(scriptedDialogs().prompts()[1],
               QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht importiert: "
-                             "Felder 1 („Phantom/  9“)"));
+                             "Felder 1 („Phantom/  9“)")
+                  + unnamedPlot);
     EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
     EXPECT_EQ(rowsOf(QStringLiteral("Feld"), QStringLiteral("Phantom/  9")), 0);
 }
@@ -334,7 +340,8 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbNo, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 2 („Mühlhalde/  3“, "
-                          "„Kreuzbühl/  7“)"),
+                          "„Kreuzbühl/  7“)")
+               + unnamedPlot,
            vbOKOnly,
            {}}},
          3},
@@ -343,7 +350,8 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbYes, vbNo, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Import abgebrochen!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: "
-                          "Felder 2 („Mühlhalde/  3“, „abc/  1“)"),
+                          "Felder 2 („Mühlhalde/  3“, „abc/  1“)")
+               + unnamedPlot,
            vbOKOnly,
            {}}},
          1},
@@ -352,7 +360,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbYes, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
-               + muehlhaldeNamed,
+               + muehlhaldeNamed + unnamedPlot,
            vbOKOnly,
            {}}},
          1},
@@ -361,7 +369,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbOK, vbOK},
          {{refusal, vbOKOnly + vbExclamation, {}},
           {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
-               + muehlhaldeNamed,
+               + muehlhaldeNamed + unnamedPlot,
            vbOKOnly,
            {}}},
          1},
@@ -412,7 +420,77 @@ TEST_F(DepartmentImportDialog, ContinuingAfterAFaultEndsWithoutClaimingSuccess)
     EXPECT_EQ(
         scriptedDialogs().prompts(),
         QStringList {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  "
-                                    "3“)")});
+                                    "3“)")
+                     + unnamedPlot});
+}
+
+// Another program holds the project database while the import reads its field list (error 3218): without
+// the list the import cannot tell which plot replaces a field, so it ends there, whether the user leaves
+// the read or goes on past it, and claims nothing. Once the other program has let go, repeating the read
+// asks and replaces as usual.
+TEST_F(DepartmentImportDialog, AFieldListThatCannotBeReadEndsTheImportClaimingNothing)
+{
+    {
+        auto w = loadWindow();
+        choose(*w, {muehlhalde});
+        scriptedDialogs().answerMsgBox(vbOK);
+        w->ComImport_Click();
+        ASSERT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+    }
+    // Since then the department measured tree 2 anew and added tree 5.
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    department.execute(QStringLiteral(
+        "UPDATE Klupp SET D1_mm = 250 WHERE IDFeld = 101 AND KeyBNr = 2 AND KeyAufnahme = '1995-10-12'"));
+    department.execute(QStringLiteral("INSERT INTO Baum (IDFeld, KeyBNr, Baumart) VALUES (101, 5, 'Fi')"));
+    department.execute(QStringLiteral("INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES "
+                                      "(101, '2005-09-30', 5, 90, 92)"));
+    department.close();
+    const QString calipers = QStringLiteral(
+        "SELECT KeyBNr, D1 FROM Klupp WHERE KeyFeld = ? AND KeyAufnahme = '1995-10-12' AND "
+        "KeyBNr = 2 UNION ALL SELECT KeyBNr, D1 FROM Klupp WHERE KeyFeld = ? AND KeyBNr = 5");
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}), QStringList {"2|233"});
+    scriptedDialogs().clearErrors();
+
+    for (const int choice : {int(Trap::Leave), int(Trap::Next), int(Trap::Repeat)}) {
+        SCOPED_TRACE(choice);
+        auto w = loadWindow();
+        scriptedDialogs().clearErrors();
+        choose(*w, {muehlhalde});
+        CloseConnDb(DataEnv1.ConndbZEF);
+        std::optional<ExclusiveLock> other(std::in_place, folder.file(dbZEFFileName));
+        scriptedDialogs().answerError([&](const ErrorReport &) {
+            other.reset();
+            return choice;
+        });
+        if (choice == Trap::Repeat)
+            scriptedDialogs().answerMsgBox(vbYes);
+        scriptedDialogs().answerMsgBox(vbOK);
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        w->ComImport_Click();
+        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+        EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+        FnConnOpenDM(DataEnv1.ConndbZEF);
+        if (choice == Trap::Repeat) {
+            EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
+                      (QStringList {question(muehlhalde),
+                                    QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
+                                        + unnamedPlot}));
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}),
+                      (QStringList {"2|250", "5|90"}));
+        } else {
+            EXPECT_EQ(
+                scriptedDialogs().prompts().mid(prompts),
+                QStringList {QStringLiteral(
+                                 "Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  3“)")
+                             + unnamedPlot});
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}),
+                      QStringList {"2|233"});
+        }
+        EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
+        EXPECT_EQ(mousePointer(), MousePointerShape::Default);
+    }
 }
 
 TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer)
@@ -422,7 +500,8 @@ TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer
     w->lbxFeld->setSelected(0, false);
     scriptedDialogs().answerMsgBox(vbOK);
     w->ComImport_Click();
-    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Es wurde nichts importiert.")});
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Es wurde nichts importiert.") + unnamedPlot});
     EXPECT_EQ(w->PrgBarImport->value(), 0.0f);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
 

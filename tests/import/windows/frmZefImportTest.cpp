@@ -553,6 +553,15 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
          "ergänzen ! \nbaeume.txt, Zeile 2, Spalte Vfl./Feld: „ F1“ ist weder ein Feld der Felddatei noch "
          "eines der "
          "Datenbank"},
+        // A tree measured twice in one survey, also under the key spelt otherwise: both lines are named.
+        {{"F1\t2500"},
+         {good, "F1\t15.09.2004\t2\t\tTa\t40\t41\t\t\t", "F1\t15.09.2004\t2\t\tTa\t50\t50\t\t\t"},
+         "baeume.txt, Zeile 3, Spalte BaumNr.: „2“ steht für die Aufnahme vom 15.09.2004 schon in Zeile 2 "
+         "(ein Baum hat je Aufnahme nur eine Zeile)"},
+        {{"F1\t2500"},
+         {good, "F1\t20.09.2009\t1\t\tFi\t32\t32\t\t\t", "f1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"},
+         "baeume.txt, Zeile 3, Spalte BaumNr.: „1“ steht für die Aufnahme vom 15.09.2004 schon in Zeile 1 "
+         "(ein Baum hat je Aufnahme nur eine Zeile)"},
         // F3 is a field of the database but not of the field file: a new survey has no area.
         {{"F1\t2500"},
          {good, "F3\t15.09.2004\t2\t\tTa\t40\t40\t\t\t", "F3\t20.09.2009\t1\t\tFi\t35\t35\t\t\t"},
