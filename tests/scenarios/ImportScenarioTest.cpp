@@ -329,13 +329,16 @@ TEST_F(ImportScenario, APlotWithATreeTwiceIsRefusedAndTheMendedPlotGivesItsFigur
     openField(muehlhalde, {"Bu", "Fi", "Ta"});
     menuBSA(1);
     // (What the run lacks on so small a plot, as it says on it whether or not a refusal came before.)
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         scriptedDialogs().answerMsgBox(vbOK);
     const qsizetype prompts = scriptedDialogs().prompts().size();
     run();
     EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
               QStringList({" zuwenige Daten vorhanden !", " keine Daten ! (Baumart Bu)",
-                           " keine Daten ! (Baumart Ta)"}));
+                           " keine Daten ! (Baumart Ta)",
+                           " Diese Darstellung hat nichts zu zeigen: Die Strukturanalyse braucht die Volumen "
+                           "jeder Baumart, und ohne Höhenkurve lassen sich die Volumen von Bu, Ta nicht "
+                           "berechnen."}));
     // By hand from tests/fixtures/department/plots.sql: each species and survey has the 4 cm classes from the
     // one of 6 cm up to that of its largest calipered tree, the mean of its two diameters: beech 1995 tree 3,
     // 15 cm (class 14: 3 classes); spruce 1995 tree 1, 41.5 cm (42: 10) and 2005 44.35 cm (46: 11); fir 1995
