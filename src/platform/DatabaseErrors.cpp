@@ -27,24 +27,14 @@ namespace {
 const QString diskFaultText
     = QStringLiteral("Datenträger- oder Netzwerkfehler beim Zugriff auf die Datenbank (%1).");
 
-// The cause of a failed read or write as the system gives it, as the user can mend it; empty when it says
-// nothing the user could act on.
+// The cause of a failed read or write as the system gives it, as the user can mend it, as a sentence;
+// empty when it says nothing the user could act on.
 QString systemCause(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Der Datenträger ist voll");
-    case EFBIG:
-        return QStringLiteral("Die Datei ist zu groß für den Datenträger");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Der Zugriff auf die Datei ist nicht erlaubt");
-    default:
-        return {};
-    }
+    QString cause = knownWriteErrorReason(error);
+    if (!cause.isEmpty())
+        cause[0] = cause[0].toUpper();
+    return cause;
 }
 
 // Where the cause of a failure was found in the file system (a journal that may not be written), the

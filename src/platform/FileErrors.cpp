@@ -40,7 +40,7 @@ QString fileWriteFailureReason(const QString &path)
     return QStringLiteral("Schreibfehler");
 }
 
-QString writeErrorReason(int error)
+QString knownWriteErrorReason(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -58,9 +58,17 @@ QString writeErrorReason(int error)
         return QStringLiteral("der Ordner ist nicht vorhanden");
     case EIO:
         return QStringLiteral("der Datenträger meldet einen Lesefehler oder Schreibfehler");
+    case ENOLCK:
+        return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
     default:
-        return QStringLiteral("das System meldet den Fehler %1").arg(error);
+        return {};
     }
+}
+
+QString writeErrorReason(int error)
+{
+    const QString known = knownWriteErrorReason(error);
+    return known.isEmpty() ? QStringLiteral("das System meldet den Fehler %1").arg(error) : known;
 }
 
 QString copyFileTo(const QString &from, const QString &to)

@@ -1,5 +1,6 @@
 #include "platform/ProgramFolderLock.h"
 
+#include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
 
 #include <QDir>
@@ -83,27 +84,6 @@ const QString orAnotherFolder = QStringLiteral(
 const QString ownFolder = QStringLiteral("Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie "
                                          "schreiben dürfen: die Umgebungsvariable ZEF_HOME nennt ihn.");
 
-QString systemError(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("keine Schreibberechtigung im Ordner");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("der Datenträger ist voll");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("den Ordner gibt es nicht");
-    case ENOLCK:
-        return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
-    default:
-        return QStringLiteral("das System meldet den Fehler %1").arg(error);
-    }
-}
-
 } // namespace
 
 ProgramFolderLock::~ProgramFolderLock()
@@ -160,7 +140,7 @@ ProgramFolderLock::Outcome ProgramFolderLock::take(const QString &folder)
         ::close(fd);
         return unusable(
             QStringLiteral("die Sperrdatei „%1“ lässt sich nicht sperren (%2)")
-                .arg(shown(lockFile), systemError(error)),
+                .arg(shown(lockFile), writeErrorReason(error)),
             QStringLiteral("Bitte ZEF mit einem Programmordner auf einer Festplatte dieses Rechners "
                            "starten: die Umgebungsvariable ZEF_HOME nennt ihn."));
     }
@@ -188,7 +168,7 @@ ProgramFolderLock::Outcome ProgramFolderLock::whyNotOpened(int error, const QStr
             remedy += QStringLiteral(" Oder sich das Schreibrecht im Ordner „%1“ geben lassen.")
                           .arg(shown(QFileInfo(lockFile).absolutePath()));
         return unusable(QStringLiteral("im Ordner lässt sich die Sperrdatei „%1“ nicht anlegen (%2)")
-                            .arg(file, systemError(error)),
+                            .arg(file, writeErrorReason(error)),
                         remedy);
     }
     if (S_ISLNK(status.st_mode))
@@ -236,6 +216,6 @@ ProgramFolderLock::Outcome ProgramFolderLock::whyNotOpened(int error, const QStr
                             + orAnotherFolder);
     }
     return unusable(QStringLiteral("die Sperrdatei „%1“ lässt sich nicht zum Schreiben öffnen (%2)")
-                        .arg(file, systemError(error)),
+                        .arg(file, writeErrorReason(error)),
                     ownFolder);
 }

@@ -7,19 +7,6 @@
 
 namespace {
 
-// The shown table, cell by cell, row by row.
-QString shownTableText(const frmTabelle &table)
-{
-    QStringList rows;
-    for (int r = 0; r < table.MSFlexGrid1->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table.MSFlexGrid1->columnCount(); ++c)
-            cells << table.cellText(r, c);
-        rows << cells.join(u'|');
-    }
-    return rows.join(u'\n');
-}
-
 struct Settings
 {
     int intervention; // OptnBHDvDf: 1 "Vor Eingriff", 2 "Nach Eingriff"

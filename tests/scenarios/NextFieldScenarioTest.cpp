@@ -37,19 +37,6 @@ struct Shown
 // Views 1 to 5, then the harvest plan.
 using Views = std::vector<Shown>;
 
-// The shown table: its title, then cell by cell, row by row.
-QString shownTableText(const frmTabelle &table)
-{
-    QStringList rows {table.TxtTitel->text()};
-    for (int r = 0; r < table.MSFlexGrid1->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table.MSFlexGrid1->columnCount(); ++c)
-            cells << table.cellText(r, c);
-        rows << cells.join(u'|');
-    }
-    return rows.join(u'\n');
-}
-
 // Every computation of a run from a reset random generator (the increment functions of the base data, the
 // simulated curves and the plan's trial limits draw from it), so that a run compares with the same run of
 // a fresh start whatever was drawn before.
@@ -175,7 +162,7 @@ protected:
         w->mnuDarstellen->member(displayMenu::Table)->trigger();
         QCoreApplication::processEvents();
         if (const frmTabelle *table = tableWindow())
-            shown.table = shownTableText(*table);
+            shown.table = table->TxtTitel->text() + u'\n' + shownTableText(*table);
         else
             shown.table = scriptedDialogs().prompts().mid(asked).join(u'|');
         if (storesCurve)

@@ -270,6 +270,19 @@ inline QString firstDifference(const QString &a, const QString &b)
     return {};
 }
 
+// The shown table, cell by cell, row by row.
+inline QString shownTableText(const frmTabelle &table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.MSFlexGrid1->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.MSFlexGrid1->columnCount(); ++c)
+            cells << table.cellText(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
 // The column of the table whose header (row 0) has this text; -1 when none.
 inline int tableColumn(const frmTabelle &table, const QString &header)
 {
