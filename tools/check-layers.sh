@@ -15,8 +15,9 @@
 # compiler reads them, comments taken out first (but not from a string), so an include behind a comment
 # is ranked. A path through a symbolic link, a bare name too, is ranked where it really leads; a source
 # that is a link is read where it stands, as the build compiles it.
-# Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
-# there is any. The README's section on the code's layout names the same order.
+# A file of the trees with more than one hard link is refused: it would stand in two places at once.
+# Prints one line per include that breaks this, per file in a folder of no layer and per file with more
+# than one link, and exits 1 if there is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}" || exit 1
@@ -375,4 +376,12 @@ while IFS= read -r hit; do
     status=1
   fi
 done < <(((${#files[@]})) && directives "${files[@]}" | sort -t: -k1,1 -k2,2n)
+
+# A file with more than one hard link stands in two places at once, and the check could rank only one.
+if ((${#roots[@]})); then
+  while IFS= read -r -d '' linked; do
+    echo "${linked#* }: ist eine von ${linked%% *} harten Verknüpfungen derselben Datei"
+    status=1
+  done < <(find "${roots[@]}" -type f -links +1 -printf '%n %p\0' | sort -z -k2)
+fi
 exit $status

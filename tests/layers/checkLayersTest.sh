@@ -256,6 +256,14 @@ check bench/steps.cpp '#include "support/BenchSupport.h"
 #include "common/TestSupport.h"' \
   'bench/steps.cpp:3: #include "common/TestSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
 
+# A hard link looks the same from either of its places: a source has one link.
+fresh_tree
+add src/harvest/HarvestTargets.h 'int harvestTarget();'
+ln "$tree"/src/harvest/HarvestTargets.h "$tree"/src/evaluation/PlanTargets.h
+add src/evaluation/Eval.cpp '#include "evaluation/PlanTargets.h"'
+expect "a hard link of a higher header" 'src/evaluation/PlanTargets.h: ist eine von 2 harten Verknüpfungen derselben Datei
+src/harvest/HarvestTargets.h: ist eine von 2 harten Verknüpfungen derselben Datei'
+
 out=$("$script") || {
   echo "FAILED: the program's sources break their layers:
 $out"
