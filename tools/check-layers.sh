@@ -20,8 +20,11 @@
 # for each unit of BUILD/compile_commands.json every file of the trees in its dependency list (with the
 # headers of the precompiled header it was built with), resolved to where it really lies; and what the
 # objects reference: a symbol that objects of src/ or tests/ define is referred to only from an object
-# that may reach one of them, so that no declaration written by hand reaches past the includes. A unit
-# the build has not built is left out; one older than what it read is refused.
+# that may reach one of them, so that no declaration written by hand reaches past the includes. In src/
+# the C library's exp, log and pow (and their float forms) are called through cleanMath only
+# (platform/VectorState.h), which clears the vector registers' upper halves first: a unit whose object
+# calls one is compiled once more without optimising or inlining, where each call stands in the function
+# that makes it. A unit the build has not built is left out; one older than what it read is refused.
 # Prints one line per include, file, read or reference that breaks this, and exits 1 if there is any. The
 # README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -437,10 +440,15 @@ function places() {
   rank[$2] = $3; window[$2] = $4; tree[$2] = $5; support[$2] = $6; label[$2] = $7
 }'
 
+# The C library's functions that src/ calls through cleanMath only, and their std:: forms.
+math_names='^(exp|expf|log|logf|pow|powf)$'
+math_std='^_ZSt3(exp|log|pow)'
+
 check_build() {
   local commands=$build_dir/compile_commands.json work root root_real i k dir file command output depfile rel
-  local forced arg
-  local -a entries args
+  local forced unit jobs arg
+  local -a entries args again entry_dir entry_command
+  local -A unit_entry
   if [[ ! -f $commands ]]; then
     echo "$build: compile_commands.json fehlt (erst konfigurieren)"
     return 1
@@ -485,6 +493,8 @@ check_build() {
     command=${entries[i]#*$'\t'}
     file=${command%%$'\t'*}
     command=${command#*$'\t'}
+    entry_dir[i]=$dir
+    entry_command[i]=$command
     # The command as the build runs it (no name in it is expanded).
     eval "args=($command)"
     [[ $file == /* ]] || file=$dir/$file
@@ -511,7 +521,7 @@ check_build() {
       rel=${file#"$root_real"/}
     fi
     case $rel in
-      src/* | tests/* | tools/* | bench/*) ;;
+      src/* | tests/* | tools/* | bench/*) unit_entry[$rel]=$i ;;
       *) rel='' ;;
     esac
     printf 'E\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$i" "$rel" "$file" "$output" "$depfile" "$forced" "$dir"
@@ -705,11 +715,12 @@ check_build() {
     }' >"$work/report"
 
   # What the objects reference: each symbol that one of them refers to and objects of src/ or tests/
-  # define is defined by at least one that the referring object may reach.
+  # define is defined by at least one that the referring object may reach. The objects of src/ that
+  # call the C library's exp, log or pow are noted.
   if [[ -s $work/objects ]]; then
     cut -f2 "$work/objects" | xargs -r -d '\n' nm -A -P -g -- >"$work/symbols" 2>"$work/nm" ||
       { cat "$work/nm" >>"$work/report"; }
-    awk "$judge_awk"'
+    awk -v calls="$work/calls" -v math="$math_names" -v std="$math_std" "$judge_awk"'
       FNR == 1 { pass++ }
       pass == 1 { places(); next }
       pass == 2 { unit[$2] = $3; next }
@@ -725,6 +736,7 @@ check_build() {
         seen[u, $2] = 1
         user[++refs] = u
         name[refs] = $2
+        if (tree[u] == "src" && ($2 ~ math || $2 ~ std)) print u > calls
         next
       }
       $2 in wanted && $3 ~ /^[ABCDGRSTVWiu]$/ && (tree[u] == "src" || tree[u] == "tests") {
@@ -743,6 +755,81 @@ check_build() {
           if (reason != "") print user[k] ": verweist auf " name[k] ", das " first " definiert, " reason
         }
       }' "$work/places" "$work/objects" "$work/symbols" "$work/symbols" >>"$work/report"
+  fi
+
+  # Each unit of src/ whose object calls one of them, compiled once more without optimising or inlining
+  # (and without the build's precompiled header, built for other options): a call stands in the function
+  # that makes it, and only cleanMath's functions and the std:: forms they call may make one. A unit
+  # found clean is noted in the build folder with its object's time and its command, and not compiled
+  # again while both stay the same.
+  if [[ -s $work/calls ]]; then
+    local cache=$build_dir/layer-check-calls.txt key stamp
+    local -A clean_before unit_object
+    local -a kept=()
+    if [[ -f $cache ]]; then
+      while IFS= read -r key; do clean_before[$key]=1; done <"$cache"
+    fi
+    while IFS=$'\t' read -r _ output unit stamp; do
+      unit_object[$unit]=$output$'\t'$stamp
+    done <"$work/objects"
+    : >"$work/assembly"
+    set -f
+    while IFS= read -r unit; do
+      i=${unit_entry[$unit]}
+      key=${unit_object[$unit]}$'\t'${entry_command[i]}
+      if [[ -n ${clean_before[$key]+x} ]]; then
+        kept+=("$key")
+        continue
+      fi
+      eval "args=(${entry_command[i]})"
+      again=()
+      for ((k = 0; k < ${#args[@]}; k++)); do
+        case ${args[k]} in
+          -o | -MF | -MT | -MQ | -include-pch) ((k++)) ;;
+          -c | -MD | -MMD) ;;
+          -Xclang) [[ ${args[k + 1]-} == -include-pch ]] && ((k += 3)) || again+=(-Xclang) ;;
+          *) again+=("${args[k]}") ;;
+        esac
+      done
+      again+=(-O0 -fno-inline -S -o "$work/$i.s")
+      printf 'cd %q && %s 2>%q || { rm -f %q; echo %q >>%q; }\n' "${entry_dir[i]}" "$(printf '%q ' "${again[@]}")" \
+        "$work/$i.err" "$work/$i.s" "$unit: lässt sich ohne Optimierung nicht übersetzen" "$work/report" \
+        >"$work/$i.sh"
+      printf '%s\t%s\t%s\n' "$work/$i.s" "$unit" "$key" >>"$work/assembly"
+    done < <(sort -u "$work/calls")
+    set +f
+    jobs=$(nproc 2>/dev/null || echo 2)
+    ((jobs > 4)) && jobs=4
+    cut -f1 "$work/assembly" | sed 's/\.s$/.sh/' | xargs -r -d '\n' -P "$jobs" -n 1 bash
+    mapfile -t assembly < <(cut -f1 "$work/assembly" | while IFS= read -r s; do [[ -f $s ]] && echo "$s"; done)
+    ((${#assembly[@]})) && awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
+      FNR == NR { unit[$1] = $2; key[$1] = substr($0, length($1) + length($2) + 3); next }
+      FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
+      function done() { if (file != "" && !calls) print key[file] > clean }
+      { sub(/[ \t]#.*/, "") }
+      # A label of a function or of data (not a local one).
+      /^[A-Za-z_$"][^ \t:]*:/ {
+        function_name = substr($0, 1, index($0, ":") - 1)
+        gsub(/"/, "", function_name)
+        next
+      }
+      # An instruction, or data that holds an address.
+      !/^[ \t]/ || /^[ \t]*\./ && !/^[ \t]*\.(quad|long|8byte|4byte|dc\.a|word|int)[ \t]/ { next }
+      {
+        count = split($0, word, /[^A-Za-z0-9_.$@]+/)
+        for (k = 1; k <= count; k++) {
+          called = word[k]
+          sub(/@.*/, "", called)
+          if (called !~ math && called !~ std) continue
+          if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
+          if (called ~ std) called = substr(called, 6, 3)
+          print unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
+          calls++
+        }
+      }
+      END { done() }' FS='\t' "$work/assembly" FS=' ' "${assembly[@]}" >>"$work/report"
+    { ((${#kept[@]})) && printf '%s\n' "${kept[@]}"; [[ -f $work/clean ]] && cat "$work/clean"; } >"$cache.new" &&
+      mv -f "$cache.new" "$cache"
   fi
 
   c++filt <"$work/report" | LC_ALL=C sort -u >"$work/shown"
