@@ -332,10 +332,10 @@ $linked_upward"
 # The headers of a precompiled header, which the compiler's list of what a file read leaves out, count as
 # forced includes of each file built with it: the standard library's and Qt's headers pass.
 harvest_tree '// no include'
-add build/low/cmake_pch.hxx "#include <vector>
+add build/low/cmake_pch.hxx "#include <cstddef>
 #include \"$tree/src/harvest/HarvestTargets.h\""
 add build/low/cmake_pch.hxx.cxx '/* generated */'
-add build/core/cmake_pch.hxx '#include <vector>'
+add build/core/cmake_pch.hxx '#include <cstddef>'
 add build/core/cmake_pch.hxx.cxx '/* generated */'
 unit --to low/cmake_pch.hxx.gch build/low/cmake_pch.hxx.cxx -x c++-header -include "$tree/build/low/cmake_pch.hxx"
 unit --to core/cmake_pch.hxx.gch build/core/cmake_pch.hxx.cxx -x c++-header \
@@ -348,12 +348,12 @@ $linked_upward"
 # CMake writes a changed list of precompiled headers without a newer time, so a build can hold a
 # precompiled header of the list before: the list counts as read.
 harvest_tree 'int harvestTarget();'
-add build/low/cmake_pch.hxx '#include <vector>'
+add build/low/cmake_pch.hxx '#include <cstddef>'
 add build/low/cmake_pch.hxx.cxx '/* generated */'
 unit --to low/cmake_pch.hxx.gch build/low/cmake_pch.hxx.cxx -x c++-header -include "$tree/build/low/cmake_pch.hxx"
 unit src/evaluation/Eval.cpp -Winvalid-pch -include "$tree/build/low/cmake_pch.hxx"
 touch -r "$tree"/build/low/cmake_pch.hxx "$tree"/build/low/written
-add build/low/cmake_pch.hxx "#include <vector>
+add build/low/cmake_pch.hxx "#include <cstddef>
 #include \"$tree/src/harvest/HarvestTargets.h\""
 touch -r "$tree"/build/low/written "$tree"/build/low/cmake_pch.hxx
 expect "a changed list of precompiled headers" "$read_upward
