@@ -15,10 +15,26 @@
 # compiler reads them, comments taken out first (but not from a string), so an include behind a comment
 # is ranked. A path through a symbolic link, a bare name too, is ranked where it really leads; a source
 # that is a link is read where it stands, as the build compiles it.
-# Prints one line per include that breaks this and per file in a folder of no layer, and exits 1 if
-# there is any. The README's section on the code's layout names the same order.
+# A file of the trees with more than one hard link is refused: it would stand in two places at once.
+# Given a build folder (--build BUILD), the check ranks what the compiler read as well, by the same rules:
+# for each unit of BUILD/compile_commands.json every file of the trees in its dependency list (with the
+# headers of the precompiled header it was built with), resolved to where it really lies; and what the
+# objects reference: a symbol that objects of src/ or tests/ define is referred to only from an object
+# that may reach one of them, so that no declaration written by hand reaches past the includes. In src/
+# the C library's exp, log and pow (and their float forms) are called through cleanMath only
+# (platform/VectorState.h), which clears the vector registers' upper halves first: a unit whose object
+# calls one is compiled once more without optimising or inlining, where each call stands in the function
+# that makes it. A unit the build has not built is left out; one older than what it read is refused.
+# Prints one line per include, file, read or reference that breaks this, and exits 1 if there is any. The
+# README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
+build=''
+if [[ ${1-} == --build ]]; then
+  build=${2-}
+  shift 2 || exit 1
+fi
+build_dir=$(realpath -m -- "${build:-.}")
 cd "${1:-$(dirname "$0")/..}" || exit 1
 
 # Bottom to top. A topic's windows/ folder stands on its topic's layer.
@@ -375,4 +391,451 @@ while IFS= read -r hit; do
     status=1
   fi
 done < <(((${#files[@]})) && directives "${files[@]}" | sort -t: -k1,1 -k2,2n)
+
+# A file with more than one hard link stands in two places at once, and the check could rank only one.
+if ((${#roots[@]})); then
+  while IFS= read -r -d '' linked; do
+    echo "${linked#* }: ist eine von ${linked%% *} harten Verknüpfungen derselben Datei"
+    status=1
+  done < <(find "${roots[@]}" -type f -links +1 -printf '%n %p\0' | sort -z -k2)
+fi
+
+[[ -n $build ]] || exit $status
+
+# What the build read and what its objects reference.
+
+# The place of a file of the trees, for the reading below: "P path rank window tree support label"
+# (support is 1 for the tests' and the benchmarks' support, which their own tree's files may use
+# whatever their rank), or "P path -" for one in a folder of no layer.
+describe() {
+  local path=$1 support=0 label
+  if ! place "$path"; then
+    printf 'P\t%s\t-\n' "$path"
+    return
+  fi
+  [[ $path == tests/common/* || $path == bench/support/* ]] && support=1
+  if ((place_rank < top)); then
+    label=${layers[$place_rank]}
+  else
+    label=${path%/*}
+  fi
+  printf 'P\t%s\t%s\t%s\t%s\t%s\t%s\n' "$path" "$place_rank" "$place_window" "${path%%/*}" "$support" "$label"
+}
+
+# Why a file that the unit "user" read or links to may not be read or linked by it, or "" (both places
+# known from the P lines).
+# shellcheck disable=SC2016
+judge_awk='
+function judge(user, used) {
+  if (rank[used] == "-") return "das in keinem Ordner einer Schicht steht"
+  if (tree[used] != "src" && tree[used] != tree[user])
+    return tree[user] == "src" ? "das nicht in src/ steht" : "das weder in src/ noch in " tree[user] "/ steht"
+  if (window[used] && !window[user]) return "holt ein Fenster in eine Berechnung"
+  if (!(support[used] && tree[used] == tree[user]) && rank[used] + 0 > rank[user] + 0)
+    return "zeigt nach oben (" label[user] " < " label[used] ")"
+  return ""
+}
+function places() {
+  if ($3 == "-") { rank[$2] = "-"; return }
+  rank[$2] = $3; window[$2] = $4; tree[$2] = $5; support[$2] = $6; label[$2] = $7
+}'
+
+# The C library's functions that src/ calls through cleanMath only, and their std:: forms.
+math_names='^(exp|expf|log|logf|pow|powf)$'
+math_std='^_ZSt3(exp|log|pow)'
+
+check_build() {
+  local commands=$build_dir/compile_commands.json work root root_real i k dir file command output depfile rel
+  local forced unit jobs arg
+  local -a entries args again entry_dir entry_command
+  local -A unit_entry
+  if [[ ! -f $commands ]]; then
+    echo "$build: compile_commands.json fehlt (erst konfigurieren)"
+    return 1
+  fi
+  work=$(mktemp -d) || return 1
+  # shellcheck disable=SC2064
+  trap "rm -rf '$work'" EXIT
+  root=$PWD
+  root_real=$(pwd -P)
+
+  # Each unit's directory, source and command, read as CMake writes the file (one key a line).
+  awk '
+    function unescape(t,   out, c) {
+      out = ""
+      while (match(t, /\\./)) {
+        c = substr(t, RSTART + 1, 1)
+        out = out substr(t, 1, RSTART - 1) (c == "n" ? "\n" : c == "t" ? "\t" : c)
+        t = substr(t, RSTART + 2)
+      }
+      return out t
+    }
+    match($0, /^[ \t]*"(directory|command|file)"[ \t]*:[ \t]*"/) {
+      key = $0
+      sub(/^[ \t]*"/, "", key)
+      sub(/".*/, "", key)
+      value = substr($0, RLENGTH + 1)
+      sub(/"[ \t]*,?[ \t]*$/, "", value)
+      entry[key] = unescape(value)
+    }
+    /^[ \t]*}/ {
+      print entry["directory"] "\t" entry["file"] "\t" entry["command"]
+      split("", entry)
+    }' "$commands" >"$work/entries"
+  mapfile -t entries <"$work/entries"
+
+  # The manifest: per unit its place in the trees (if it has one), source, object, dependency list (the
+  # generator writes it beside the object unless the command names it) and forced includes (a
+  # precompiled header among them), each path from the root of the file system.
+  set -f
+  for i in "${!entries[@]}"; do
+    dir=${entries[i]%%$'\t'*}
+    command=${entries[i]#*$'\t'}
+    file=${command%%$'\t'*}
+    command=${command#*$'\t'}
+    entry_dir[i]=$dir
+    entry_command[i]=$command
+    # The command as the build runs it (no name in it is expanded).
+    eval "args=($command)"
+    [[ $file == /* ]] || file=$dir/$file
+    output='' depfile='' forced=''
+    for ((k = 0; k < ${#args[@]}; k++)); do
+      case ${args[k]} in
+        -o) output=${args[++k]-} ;;
+        -MF) depfile=${args[++k]-} ;;
+        -include | -include-pch | -imacros)
+          [[ ${args[k + 1]-} == -Xclang ]] && ((k++))
+          arg=${args[++k]-}
+          [[ $arg == /* ]] || arg=$dir/$arg
+          forced+=$arg$'\037'
+          ;;
+      esac
+    done
+    [[ -z $output || $output == /* ]] || output=$dir/$output
+    [[ -n $depfile ]] || depfile=$output.d
+    [[ $depfile == /* ]] || depfile=$dir/$depfile
+    rel=''
+    if [[ $file == "$root"/* ]]; then
+      rel=${file#"$root"/}
+    elif [[ $file == "$root_real"/* ]]; then
+      rel=${file#"$root_real"/}
+    fi
+    case $rel in
+      src/* | tests/* | tools/* | bench/*) unit_entry[$rel]=$i ;;
+      *) rel='' ;;
+    esac
+    printf 'E\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$i" "$rel" "$file" "$output" "$depfile" "$forced" "$dir"
+  done >"$work/manifest"
+  set +f
+
+  # Every file each unit read, from its dependency list: "D unit path" with the path's number in
+  # $work/paths (its line), "S unit source object" with theirs, "X unit" for a unit without a list. A
+  # forced include and what it names in quotes count as read as well: the list leaves out a precompiled
+  # header's, and one that the build generates (CMake's list of a target's precompiled headers) may have
+  # changed without a newer time. Ninja keeps the lists in its log and removes their files.
+  : >"$work/ninja"
+  if [[ -f $build_dir/.ninja_deps ]] && command -v ninja >/dev/null; then
+    ninja -C "$build_dir" -t deps >"$work/ninja" 2>/dev/null
+  fi
+  awk -F '\t' -v paths="$work/paths" -v ninja="$work/ninja" '
+    # Ninja'"'"'s lists by target, from the build folder: only those as new as their targets.
+    FILENAME == ninja {
+      if (/^[^ \t]/) {
+        target = $0
+        sub(/: #deps .*/, "", target)
+        valid = $0 ~ /\(VALID\)$/
+      } else if (valid && sub(/^    /, "")) {
+        listed[target, ++lists[target]] = $0
+      }
+      next
+    }
+    function number(path) {
+      if (!(path in id)) {
+        id[path] = ++ids
+        print path > paths
+      }
+      return id[path]
+    }
+    {
+      unit = $2
+      depfile = $6
+      dir = $8
+      print "S\t" unit "\t" number($4) "\t" ($5 == "" ? 0 : number($5))
+      count = split($7, forced, "\037")
+      for (k = 1; k <= count; k++) {
+        if (forced[k] == "" || forced[k] ~ /\.(pch|gch)$/ || (getline line < forced[k]) <= 0) continue
+        print "D\t" unit "\t" number(forced[k])
+        do {
+          if (match(line, /^[ \t]*#[ \t]*include[ \t]*"[^"]+"/)) {
+            named = substr(line, RSTART, RLENGTH)
+            sub(/^[^"]*"/, "", named)
+            sub(/"$/, "", named)
+            # (One not beside it is found on the include path, as the dependency list shows.)
+            if (named !~ /^\//) named = substr(forced[k], 1, match(forced[k], /[^\/]*$/) - 1) named
+            if ((getline ignored < named) >= 0) {
+              close(named)
+              print "D\t" unit "\t" number(named)
+            }
+          }
+        } while ((getline line < forced[k]) > 0)
+        close(forced[k])
+      }
+      text = ""
+      while ((getline line < depfile) > 0)
+        text = text line "\n"
+      close(depfile)
+      if (text == "") {
+        target = substr($5, 1, length(dir) + 1) == dir "/" ? substr($5, length(dir) + 2) : $5
+        if (!(target in lists)) {
+          print "X\t" unit
+          next
+        }
+        for (k = 1; k <= lists[target]; k++)
+          print "D\t" unit "\t" number(listed[target, k] ~ /^\// ? listed[target, k] : dir "/" listed[target, k])
+        next
+      }
+      # Make'"'"'s syntax: lines joined at a backslash, blanks in a name escaped, a dollar doubled.
+      gsub(/\\\n/, " ", text)
+      gsub(/\\ /, "\001", text)
+      gsub(/\\#/, "#", text)
+      gsub(/\$\$/, "$", text)
+      rules = split(text, rule, "\n")
+      for (r = 1; r <= rules; r++) {
+        if (!match(rule[r], /:([ \t]|$)/)) continue
+        names = split(substr(rule[r], RSTART + 1), name, /[ \t]+/)
+        for (k = 1; k <= names; k++) {
+          if (name[k] == "") continue
+          gsub(/\001/, " ", name[k])
+          print "D\t" unit "\t" number(name[k] ~ /^\// ? name[k] : dir "/" name[k])
+        }
+      }
+    }' "$work/ninja" "$work/manifest" >"$work/read"
+
+  # Where each path really leads ("R number path"), when that was last written ("M path time"), and the
+  # places of the files of the trees among them and of the units.
+  xargs -r -d '\n' realpath -m -- <"$work/paths" | awk '{ print "R\t" NR "\t" $0 }' >"$work/resolved"
+  cut -f3 "$work/resolved" | sort -u | xargs -r -d '\n' stat -c $'M\t%n\t%.9Y' -- 2>/dev/null >"$work/times"
+  awk -F '\t' -v root="$root_real/" '
+    $1 == "E" && $3 != "" { print $3 }
+    $1 == "R" && index($3, root) == 1 && substr($3, length(root) + 1) ~ /^(src|tests|tools|bench)\// {
+      print substr($3, length(root) + 1)
+    }' "$work/manifest" "$work/resolved" | sort -u >"$work/placed"
+  while IFS= read -r path; do describe "$path"; done <"$work/placed" >"$work/places"
+
+  # Each unit of the trees, if its object is as new as all it read (the precompiled headers it was built
+  # with and theirs too): every file of the trees it read, ranked against its place.
+  cat "$work/places" "$work/times" "$work/resolved" "$work/manifest" "$work/read" | awk -F '\t' \
+    -v root="$root_real/" -v objects="$work/objects" -v build="$build" "$judge_awk"'
+    $1 == "P" { places(); next }
+    $1 == "M" { mtime[$2] = $3; next }
+    # Per number the path from the top of the source tree ("" outside its trees), the path to show and
+    # the time ("" for a file that is not there).
+    $1 == "R" {
+      shown[$2] = $3
+      if (index($3, root) == 1 && substr($3, length(root) + 1) ~ /^(src|tests|tools|bench)\//)
+        shown[$2] = treepath[$2] = substr($3, length(root) + 1)
+      time[$2] = $3 in mtime ? mtime[$3] : ""
+      next
+    }
+    $1 == "E" {
+      units[++n] = $2; rel[$2] = $3; forced[$2] = $7
+      if ($5 != "") made[$5] = $2
+      next
+    }
+    $1 == "S" { source[$2] = $3; output[$2] = $4; next }
+    $1 == "D" { dep[$2, ++deps[$2]] = $3; next }
+    $1 == "X" { nodeps[$2] = 1; next }
+    # Whether unit j was built with its dependency list and is no older than what it read, nor than the
+    # unit of time t; else why.
+    function fresh(j, t,   built, k, r) {
+      built = output[j]
+      if (time[built] == "") { why = "gebaut ohne " shown[built]; return 0 }
+      if (nodeps[j] || !(j in deps)) { why = "ohne die Liste der gelesenen Dateien"; return 0 }
+      if (time[built] + 0 > t + 0) { why = "älter als " shown[built]; return 0 }
+      for (k = 1; k <= deps[j]; k++) {
+        r = dep[j, k]
+        if (time[r] == "") {
+          why = "las " shown[r] ", das fehlt"
+          return 0
+        }
+        if (time[r] + 0 > time[built] + 0 || time[r] + 0 > t + 0) {
+          why = "älter als " shown[r]
+          return 0
+        }
+      }
+      return 1
+    }
+    END {
+      for (e = 1; e <= n; e++) {
+        i = units[e]
+        u = rel[i]
+        if (u == "" || rank[u] == "-") continue
+        # The units of the precompiled headers among its forced includes.
+        with = i
+        count = split(forced[i], f, "\037")
+        for (k = 1; k <= count; k++) {
+          if (f[k] == "") continue
+          if (f[k] in made) with = with " " made[f[k]]
+          if ((f[k] ".gch") in made) with = with " " made[f[k] ".gch"]
+          if ((f[k] ".pch") in made) with = with " " made[f[k] ".pch"]
+        }
+        count = split(with, w, " ")
+        # A unit the build has not built is in none of its programs.
+        t = time[output[i]]
+        if (t == "") continue
+        units_built++
+        ok = 1
+        for (k = 1; k <= count && ok; k++)
+          ok = fresh(w[k], t)
+        # Its own source stands in its list (else the list is not its own).
+        own = shown[source[i]]
+        if (ok) {
+          ok = 0
+          for (k = 1; k <= deps[i]; k++)
+            if (shown[dep[i, k]] == own) ok = 1
+          if (!ok) why = "ohne die Liste der gelesenen Dateien"
+        }
+        if (!ok) {
+          print u ": " why " (erst bauen)"
+          continue
+        }
+        print "O\t" shown[output[i]] "\t" u "\t" t > objects
+        for (k = 1; k <= count; k++) {
+          j = w[k]
+          for (d = 1; d <= deps[j]; d++) {
+            p = treepath[dep[j, d]]
+            if (p == "" || p == own || (u, p) in seen) continue
+            seen[u, p] = 1
+            reason = judge(u, p)
+            if (reason != "") print u ": liest " p ", " reason
+          }
+        }
+      }
+      if (!units_built) print build ": nichts gebaut (erst bauen)"
+    }' >"$work/report"
+
+  # What the objects reference: each symbol that one of them refers to and objects of src/ or tests/
+  # define is defined by at least one that the referring object may reach. The objects of src/ that
+  # call the C library's exp, log or pow are noted.
+  if [[ -s $work/objects ]]; then
+    cut -f2 "$work/objects" | xargs -r -d '\n' nm -A -P -g -- >"$work/symbols" 2>"$work/nm" ||
+      { cat "$work/nm" >>"$work/report"; }
+    awk -v calls="$work/calls" -v math="$math_names" -v std="$math_std" "$judge_awk"'
+      FNR == 1 { pass++ }
+      pass == 1 { places(); next }
+      pass == 2 { unit[$2] = $3; next }
+      {
+        object = $1
+        sub(/:$/, "", object)
+        u = unit[object]
+        undefined = $3 ~ /^[Uvw]$/
+      }
+      pass == 3 { if (undefined) wanted[$2] = 1; next }
+      undefined {
+        if ((u, $2) in seen) next
+        seen[u, $2] = 1
+        user[++refs] = u
+        name[refs] = $2
+        if (tree[u] == "src" && ($2 ~ math || $2 ~ std)) print u > calls
+        next
+      }
+      $2 in wanted && $3 ~ /^[ABCDGRSTVWiu]$/ && (tree[u] == "src" || tree[u] == "tests") {
+        definers[$2] = definers[$2] " " u
+      }
+      END {
+        for (k = 1; k <= refs; k++) {
+          if (!(name[k] in definers)) continue
+          count = split(definers[name[k]], by, " ")
+          reason = ""
+          for (d = 1; d <= count; d++) {
+            why = judge(user[k], by[d])
+            if (why == "") { reason = ""; break }
+            if (reason == "") { reason = why; first = by[d] }
+          }
+          if (reason != "") print user[k] ": verweist auf " name[k] ", das " first " definiert, " reason
+        }
+      }' "$work/places" "$work/objects" "$work/symbols" "$work/symbols" >>"$work/report"
+  fi
+
+  # Each unit of src/ whose object calls one of them, compiled once more without optimising or inlining
+  # (and without the build's precompiled header, built for other options): a call stands in the function
+  # that makes it, and only cleanMath's functions and the std:: forms they call may make one. A unit
+  # found clean is noted in the build folder with its object's time and its command, and not compiled
+  # again while both stay the same.
+  if [[ -s $work/calls ]]; then
+    local cache=$build_dir/layer-check-calls.txt key stamp
+    local -A clean_before unit_object
+    local -a kept=()
+    if [[ -f $cache ]]; then
+      while IFS= read -r key; do clean_before[$key]=1; done <"$cache"
+    fi
+    while IFS=$'\t' read -r _ output unit stamp; do
+      unit_object[$unit]=$output$'\t'$stamp
+    done <"$work/objects"
+    : >"$work/assembly"
+    set -f
+    while IFS= read -r unit; do
+      i=${unit_entry[$unit]}
+      key=${unit_object[$unit]}$'\t'${entry_command[i]}
+      if [[ -n ${clean_before[$key]+x} ]]; then
+        kept+=("$key")
+        continue
+      fi
+      eval "args=(${entry_command[i]})"
+      again=()
+      for ((k = 0; k < ${#args[@]}; k++)); do
+        case ${args[k]} in
+          -o | -MF | -MT | -MQ | -include-pch) ((k++)) ;;
+          -c | -MD | -MMD) ;;
+          -Xclang) [[ ${args[k + 1]-} == -include-pch ]] && ((k += 3)) || again+=(-Xclang) ;;
+          *) again+=("${args[k]}") ;;
+        esac
+      done
+      again+=(-O0 -fno-inline -S -o "$work/$i.s")
+      printf 'cd %q && %s 2>%q || { rm -f %q; echo %q >>%q; }\n' "${entry_dir[i]}" "$(printf '%q ' "${again[@]}")" \
+        "$work/$i.err" "$work/$i.s" "$unit: lässt sich ohne Optimierung nicht übersetzen" "$work/report" \
+        >"$work/$i.sh"
+      printf '%s\t%s\t%s\n' "$work/$i.s" "$unit" "$key" >>"$work/assembly"
+    done < <(sort -u "$work/calls")
+    set +f
+    jobs=$(nproc 2>/dev/null || echo 2)
+    ((jobs > 4)) && jobs=4
+    cut -f1 "$work/assembly" | sed 's/\.s$/.sh/' | xargs -r -d '\n' -P "$jobs" -n 1 bash
+    mapfile -t assembly < <(cut -f1 "$work/assembly" | while IFS= read -r s; do [[ -f $s ]] && echo "$s"; done)
+    ((${#assembly[@]})) && awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
+      FNR == NR { unit[$1] = $2; key[$1] = substr($0, length($1) + length($2) + 3); next }
+      FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
+      function done() { if (file != "" && !calls) print key[file] > clean }
+      { sub(/[ \t]#.*/, "") }
+      # A label of a function or of data (not a local one).
+      /^[A-Za-z_$"][^ \t:]*:/ {
+        function_name = substr($0, 1, index($0, ":") - 1)
+        gsub(/"/, "", function_name)
+        next
+      }
+      # An instruction, or data that holds an address.
+      !/^[ \t]/ || /^[ \t]*\./ && !/^[ \t]*\.(quad|long|8byte|4byte|dc\.a|word|int)[ \t]/ { next }
+      {
+        count = split($0, word, /[^A-Za-z0-9_.$@]+/)
+        for (k = 1; k <= count; k++) {
+          called = word[k]
+          sub(/@.*/, "", called)
+          if (called !~ math && called !~ std) continue
+          if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
+          if (called ~ std) called = substr(called, 6, 3)
+          print unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
+          calls++
+        }
+      }
+      END { done() }' FS='\t' "$work/assembly" FS=' ' "${assembly[@]}" >>"$work/report"
+    { ((${#kept[@]})) && printf '%s\n' "${kept[@]}"; [[ -f $work/clean ]] && cat "$work/clean"; } >"$cache.new" &&
+      mv -f "$cache.new" "$cache"
+  fi
+
+  c++filt <"$work/report" | LC_ALL=C sort -u >"$work/shown"
+  cat "$work/shown"
+  [[ ! -s $work/shown ]]
+}
+
+check_build || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
 #include "platform/VbFormat.h"
+#include "platform/VectorState.h"
 
 #include <cmath>
 
@@ -387,9 +388,9 @@ double FnGridLineSpace(double Max)
         if (Max < 0) // the logarithm of a negative number
             raiseError(vbErr::InvalidCall);
         // ln / ln(10), not log10: 1000 gives 2.9999999999999996 and so the spacing 50.
-        const double e = std::log(Max) / std::log(10.0);
+        const double e = cleanMath::log(Max) / cleanMath::log(10.0);
         const double i = std::floor(e);
-        result = e > -0.999 ? std::pow(10.0, i) / 2.0 : std::pow(10.0, i + 1.0);
+        result = e > -0.999 ? cleanMath::pow(10.0, i) / 2.0 : cleanMath::pow(10.0, i + 1.0);
     });
     return result;
 }

@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/VectorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -385,7 +386,7 @@ double stemVolume(VolumeFunction function, double diameterCm, double heightM)
         return 0.0;
     const double log10v = k.a + k.b * std::log10(diameterCm) + k.c * std::log10(diameterCm + 20.0)
         + k.e * std::log10(heightM) + k.f * std::log10(heightM - 1.3);
-    return std::pow(10.0, log10v) / 1000.0;
+    return cleanMath::pow(10.0, log10v) / 1000.0;
 }
 
 QStringList writeVolumeTables(Connection &project, const QStringList &species)
@@ -650,7 +651,7 @@ public:
     {
         const double u1 = 1.0 - uniform();
         const double u2 = uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+        return std::sqrt(-2.0 * cleanMath::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
 
 private:
@@ -676,7 +677,7 @@ struct SimTree
 
 double curveHeight(const InventedSpecies &s, double diameter)
 {
-    return 1.3 + (s.topHeight - 1.3) * std::pow(1.0 - std::exp(-0.045 * diameter), 1.4);
+    return 1.3 + (s.topHeight - 1.3) * cleanMath::pow(1.0 - cleanMath::exp(-0.045 * diameter), 1.4);
 }
 
 float wholeMillimetres(double cm)
@@ -773,9 +774,9 @@ SampleField inventField(const InventedFieldOptions &o)
     };
     // An uneven-aged stand: diameters fall off exponentially from the calipering limit.
     const double slope = 0.045;
-    const double span = 1.0 - std::exp(-slope * (largestInitial - calliperLimit));
+    const double span = 1.0 - cleanMath::exp(-slope * (largestInitial - calliperLimit));
     for (int i = 0; i < o.trees; ++i)
-        addTree(calliperLimit - std::log(1.0 - random.uniform() * span) / slope);
+        addTree(calliperLimit - cleanMath::log(1.0 - random.uniform() * span) / slope);
 
     const bool numbered = o.heights == HeightKind::Numbered || o.heights == HeightKind::Both;
     const bool unnumbered = o.heights == HeightKind::Unnumbered || o.heights == HeightKind::Both;
@@ -788,7 +789,7 @@ SampleField inventField(const InventedFieldOptions &o)
                 ++standing;
                 const double size = 0.35 + 0.65 * std::min(1.0, t.diameter / 45.0);
                 // Growth fades towards the largest diameter, which is never reached.
-                const double room = 1.0 - std::pow(t.diameter / largestDiameter, 3);
+                const double room = 1.0 - cleanMath::pow(t.diameter / largestDiameter, 3);
                 t.diameter += surveyInterval * inventedSpecies[t.species].growth * t.vigour * size * room
                     * (0.75 + 0.5 * random.uniform());
             }

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The layer check on small trees: each case is a file with its lines (or a few files and links) and the
-# report expected of the check ("" when the tree keeps its layers); then the program's own tree passes
-# (sources, tests, tools, benchmarks).
+# The layer check on small trees: each case is a file with its lines (or a few files and links, or a small
+# tree built as the build builds it) and the report expected of the check ("" when the tree keeps its
+# layers); then the program's own tree passes (sources, tests, tools, benchmarks), and its build given as
+# the argument (what it read and what its objects reference).
 set -uo pipefail
 script="$(dirname "$0")/../../tools/check-layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 failures=0
+build=()
 
-# A fresh tree with a few headers a file may name.
+# A fresh tree with a few headers a file may name, not built.
 fresh_tree() {
   rm -rf "${tree:?}"/*
+  commands=()
+  build=()
   mkdir -p "$tree"/src/{platform/windows,foundation,evaluation,charts/windows,harvest,runs,mainwindow}
   touch "$tree"/src/foundation/Other.h "$tree"/src/charts/Same.h
 }
@@ -24,7 +28,7 @@ add() {
 # expect WHAT EXPECTED: the check on the tree reports EXPECTED and fails exactly when it reports anything.
 expect() {
   local what=$1 expected=$2 out status
-  out=$("$script" "$tree")
+  out=$("$script" "${build[@]}" "$tree")
   status=$?
   if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
     echo "FAILED: $what
@@ -256,7 +260,180 @@ check bench/steps.cpp '#include "support/BenchSupport.h"
 #include "common/TestSupport.h"' \
   'bench/steps.cpp:3: #include "common/TestSupport.h" nennt den Pfad nicht ab dem Anfang des Baums'
 
-out=$("$script") || {
+# What the compiler read and what the objects reference: small trees built as the build builds them.
+# unit [--to OUTPUT] [--listed] SOURCE FLAGS...: compiles SOURCE of the tree in its build folder (unless
+# only listed), the dependency list beside the object as the generator writes it, and lists the command
+# in compile_commands.json as CMake does (one key a line).
+compiler=${CXX:-c++}
+unit() {
+  local output='' listed='' source command entry
+  if [[ $1 == --to ]]; then
+    output=$2
+    shift 2
+  fi
+  if [[ $1 == --listed ]]; then
+    listed=1
+    shift
+  fi
+  source=$1
+  shift
+  [[ -n $output ]] || output=objects/${source%.*}.o
+  mkdir -p "$tree/build/${output%/*}"
+  command=("$compiler" -std=c++20 "$@" -I"$tree/src" -o "$output" -c "$tree/$source")
+  if [[ -z $listed ]] && ! (cd "$tree/build" && "${command[@]}" -MD -MT "$output" -MF "$output.d"); then
+    echo "FAILED: $source does not compile"
+    failures=1
+  fi
+  entry="{
+  \"directory\": \"$tree/build\",
+  \"command\": \"${command[*]}\",
+  \"file\": \"$tree/$source\"
+}"
+  [[ " ${commands[*]} " == *" $entry "* ]] || commands+=("$entry")
+  (IFS=,; printf '[\n%s\n]\n' "${commands[*]}") >"$tree/build/compile_commands.json"
+  build=(--build "$tree/build")
+}
+
+# harvest_tree [LINE]: a harvest header and its source, built, and an evaluation file of LINE that calls
+# the harvest function.
+harvest_tree() {
+  fresh_tree
+  add src/harvest/HarvestTargets.h '#pragma once
+int harvestTarget();'
+  add src/harvest/HarvestTargets.cpp '#include "harvest/HarvestTargets.h"
+int harvestTarget() { return 3; }'
+  unit src/harvest/HarvestTargets.cpp
+  (($#)) && add src/evaluation/Eval.cpp "$1
+int evaluated() { return harvestTarget(); }"
+}
+read_upward='src/evaluation/Eval.cpp: liest src/harvest/HarvestTargets.h, zeigt nach oben (evaluation < harvest)'
+linked_upward='src/evaluation/Eval.cpp: verweist auf harvestTarget(), das src/harvest/HarvestTargets.cpp definiert, zeigt nach oben (evaluation < harvest)'
+
+# Each way past the includes' spelling: what the compiler read is ranked, what the object references too.
+harvest_tree '#include "evaluation/Targets.h"'
+add build/generated/evaluation/Targets.h '#include "harvest/HarvestTargets.h"'
+unit src/evaluation/Eval.cpp -I"$tree/build/generated"
+expect "a generated header ahead of src/ that includes a higher one" "$read_upward
+$linked_upward"
+harvest_tree '#include <HarvestTargets.h>'
+unit src/evaluation/Eval.cpp -I"$tree/src/harvest"
+expect "a higher folder on the include path" "$read_upward
+$linked_upward"
+harvest_tree '#include "evaluation/PlanTargets.h"'
+add src/harvest/shadow/evaluation/PlanTargets.h '#include "harvest/HarvestTargets.h"'
+unit src/evaluation/Eval.cpp -I"$tree/src/harvest/shadow"
+expect "an include folder inside a higher layer" "$read_upward
+src/evaluation/Eval.cpp: liest src/harvest/shadow/evaluation/PlanTargets.h, zeigt nach oben (evaluation < harvest)
+$linked_upward"
+harvest_tree '// no include'
+unit src/evaluation/Eval.cpp -include harvest/HarvestTargets.h
+expect "a forced include" "$read_upward
+$linked_upward"
+# The headers of a precompiled header, which the compiler's list of what a file read leaves out, count as
+# forced includes of each file built with it: the standard library's and Qt's headers pass.
+harvest_tree '// no include'
+add build/low/cmake_pch.hxx "#include <cstddef>
+#include \"$tree/src/harvest/HarvestTargets.h\""
+add build/low/cmake_pch.hxx.cxx '/* generated */'
+add build/core/cmake_pch.hxx '#include <cstddef>'
+add build/core/cmake_pch.hxx.cxx '/* generated */'
+unit --to low/cmake_pch.hxx.gch build/low/cmake_pch.hxx.cxx -x c++-header -include "$tree/build/low/cmake_pch.hxx"
+unit --to core/cmake_pch.hxx.gch build/core/cmake_pch.hxx.cxx -x c++-header \
+  -include "$tree/build/core/cmake_pch.hxx"
+unit src/evaluation/Eval.cpp -Winvalid-pch -include "$tree/build/low/cmake_pch.hxx"
+add src/platform/Low.cpp 'int low() { return 1; }'
+unit src/platform/Low.cpp -Winvalid-pch -include "$tree/build/core/cmake_pch.hxx"
+expect "a higher header in a precompiled header" "$read_upward
+$linked_upward"
+# CMake writes a changed list of precompiled headers without a newer time, so a build can hold a
+# precompiled header of the list before: the list counts as read.
+harvest_tree 'int harvestTarget();'
+add build/low/cmake_pch.hxx '#include <cstddef>'
+add build/low/cmake_pch.hxx.cxx '/* generated */'
+unit --to low/cmake_pch.hxx.gch build/low/cmake_pch.hxx.cxx -x c++-header -include "$tree/build/low/cmake_pch.hxx"
+unit src/evaluation/Eval.cpp -Winvalid-pch -include "$tree/build/low/cmake_pch.hxx"
+touch -r "$tree"/build/low/cmake_pch.hxx "$tree"/build/low/written
+add build/low/cmake_pch.hxx "#include <cstddef>
+#include \"$tree/src/harvest/HarvestTargets.h\""
+touch -r "$tree"/build/low/written "$tree"/build/low/cmake_pch.hxx
+expect "a changed list of precompiled headers" "$read_upward
+$linked_upward"
+# A hard link looks the same from either of its places: a source has one link.
+fresh_tree
+add src/harvest/HarvestTargets.h 'int harvestTarget();'
+ln "$tree"/src/harvest/HarvestTargets.h "$tree"/src/evaluation/PlanTargets.h
+add src/evaluation/Eval.cpp '#include "evaluation/PlanTargets.h"'
+expect "a hard link of a higher header" 'src/evaluation/PlanTargets.h: ist eine von 2 harten Verknüpfungen derselben Datei
+src/harvest/HarvestTargets.h: ist eine von 2 harten Verknüpfungen derselben Datei'
+harvest_tree 'int harvestTarget();'
+unit src/evaluation/Eval.cpp
+expect "a declaration of a higher function" "$linked_upward"
+# A computation reaches a window only through an interface.
+fresh_tree
+add src/charts/windows/ChartWindow.cpp 'void showChart() {}'
+add src/charts/Chart.cpp 'void showChart();
+void draw() { showChart(); }'
+unit src/charts/windows/ChartWindow.cpp
+unit src/charts/Chart.cpp
+expect "a computation that calls a window" \
+  'src/charts/Chart.cpp: verweist auf showChart(), das src/charts/windows/ChartWindow.cpp definiert, holt ein Fenster in eine Berechnung'
+# The same reading passes a tree that keeps its layers.
+harvest_tree
+add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"
+#include "foundation/Other.h"
+int run() { return harvestTarget(); }'
+unit src/runs/Run.cpp
+expect "a higher file that reads and calls a lower one" ''
+
+# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt; elsewhere
+# (the tests) they need not.
+fresh_tree
+mkdir -p "$tree"/src/numerics "$tree"/tests/numerics
+cp "$(dirname "$0")"/../../src/platform/VectorState.h "$tree"/src/platform/
+add src/numerics/Fit.cpp '#include "platform/VectorState.h"
+double fit(double x, float y) { return cleanMath::exp(x) * cleanMath::pow(x, 0.3) + cleanMath::log(y); }'
+add src/numerics/Growth.cpp '#include <cmath>
+#define JOIN(a, b) a##b
+static double rate(double x) { return JOIN(std::ex, p)(x); }
+double grow(double x, float y) { return rate(x) + std::pow(x, 0.3) + logf(y); }'
+add tests/numerics/FitTest.cpp '#include <cmath>
+double expected(double x) { return std::exp(x); }'
+unit src/numerics/Fit.cpp
+unit src/numerics/Growth.cpp
+unit tests/numerics/FitTest.cpp
+expect "calls of exp, log and pow" 'src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+# A unit found clean is not compiled again until its object changes.
+add src/numerics/Fit.cpp '#include <cmath>
+double fit(double x) { return std::exp(x); }'
+unit src/numerics/Fit.cpp
+expect "a call of exp in a unit found clean before" 'src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+
+# Only an up-to-date build tells what the compiler read; a unit it has not built is in none of its
+# programs.
+harvest_tree
+add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"'
+unit src/runs/Run.cpp
+touch -d '+1 hour' "$tree"/src/harvest/HarvestTargets.h
+rm "$tree"/build/objects/src/harvest/HarvestTargets.o.d
+add src/evaluation/Late.cpp 'int late() { return 0; }'
+unit src/evaluation/Late.cpp
+add src/evaluation/Never.cpp 'int never() { return 0; }'
+unit --listed src/evaluation/Never.cpp
+expect "a build older than its sources" 'src/harvest/HarvestTargets.cpp: ohne die Liste der gelesenen Dateien (erst bauen)
+src/runs/Run.cpp: älter als src/harvest/HarvestTargets.h (erst bauen)'
+fresh_tree
+build=(--build "$tree/build")
+expect "no build" "$tree/build: compile_commands.json fehlt (erst konfigurieren)"
+unit --listed src/evaluation/Never.cpp
+expect "nothing built" "$tree/build: nichts gebaut (erst bauen)"
+
+# The program's own tree, and its build when the build folder is given.
+out=$("$script" ${1:+--build "$1"}) || {
   echo "FAILED: the program's sources break their layers:
 $out"
   failures=1
