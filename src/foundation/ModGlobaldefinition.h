@@ -308,6 +308,19 @@ enum View : std::int16_t {
     SurveyEvaluation = 1, // the surveys against the equilibrium curve
     HarvestPlan = 2,
 };
+// The views that show a harvest plan: their steps go through the forecast periods, and the settings panel
+// shows the harvest's targets.
+constexpr bool showsHarvestPlan(View v)
+{
+    switch (v) {
+    case HarvestPlan:
+        return true;
+    case None:
+    case SurveyEvaluation:
+        return false;
+    }
+    return false;
+}
 } // namespace resultView
 
 // The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.

@@ -38,19 +38,6 @@ int unitLabelIndex(int reference, int area)
     return 0;
 }
 
-// The result views that show the harvest's target panel.
-bool showsHarvestTargets(resultView::View view)
-{
-    switch (view) {
-    case resultView::HarvestPlan:
-        return true;
-    case resultView::None:
-    case resultView::SurveyEvaluation:
-        return false;
-    }
-    return false;
-}
-
 } // namespace
 
 void MDIFormZEF::wireGeneralPanel()
@@ -100,7 +87,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
         }))
         return;
     if (!trap.step([&] {
-            if (!showsHarvestTargets(xPlanParameter.iAnsicht))
+            if (!resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
                 return;
             TxtNTZZBHD->setText(QString());
             TxtNTZZV->setText(QString());
@@ -133,7 +120,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
             return;
     }
     trap.step([&] {
-        if (showsHarvestTargets(xPlanParameter.iAnsicht))
+        if (resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }
@@ -156,7 +143,7 @@ void MDIFormZEF::CombBArt_Click()
     Trap trap(moduleName, QStringLiteral("CombBArt_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub CombBArt_Click()"));
     trap.step([&] {
-        if (showsHarvestTargets(xPlanParameter.iAnsicht))
+        if (resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }
