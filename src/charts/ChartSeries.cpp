@@ -273,7 +273,7 @@ void OlBSADefination(std::int16_t ndat)
         // The lines over calendar years or of the interrelation: one per strength class or one for the
         // class group, the interrelation's fitted curve besides.
         auto surveyLines = [&](bool fitted) {
-            gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
+            gnKurven = classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt) ? gBestand.nSTK : 1;
             if (fitted)
                 gnKurven = CInt(gnKurven + 1.0);
             gnGraphPunkte = ndat;
@@ -304,7 +304,7 @@ void OlBSADefination(std::int16_t ndat)
                 giBalkenPunkte1(1) = ndat;
                 giBalkenPunkte1(2) = ndat;
             } else if (structureParameter::isHeight(bpid)) {
-                gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
+                gnKurven = heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert) ? 1 : gBestand.nAufn;
                 gnGraphPunkte = ndat;
                 gnGraphReihen = gnKurven;
                 dimensionLines(ndat);

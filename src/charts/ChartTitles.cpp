@@ -46,7 +46,8 @@ bool showsOneSurvey()
 {
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Diameter:
-        return !structureParameter::isHeight(gAnalyseWahl.BPID) || gAnalyseWahl.HWert == 1;
+        return !structureParameter::isHeight(gAnalyseWahl.BPID)
+            || heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert);
     case structureView::Homogeneity:
         return true;
     case structureView::Interrelation:

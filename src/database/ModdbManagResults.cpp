@@ -145,7 +145,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
             bool hasHeading = true;
             switch (view) {
             case structureView::CalendarYear:
-                if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3)
+                if (classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt))
                     heading = QStringLiteral("Aufnahmedatum Schwachholz Mittelholz Starkholz");
                 else
                     heading = joinItems({QStringLiteral("Aufnahmedatum"), TrimStringExport(gsLegende(1))});

@@ -64,9 +64,6 @@ enum Index : std::int16_t {
 namespace homogeneityOption { // OptHomoID, numbered as BestandStruktur::LorenzModus
 enum Index : std::int16_t { HValue = 1, GIndex = 2 };
 }
-namespace heightSurveysOption { // OptHWert: "Einzeln" (the selected survey), "Alle"
-enum Index : std::int16_t { Selected = 1, All = 2 };
-}
 namespace axisScaleOption { // OptXYScale, OptwsXYScale, OptKoordScale, OptNTZXYScale
 enum Index : std::int16_t { Variable = 1, Constant = 2 };
 }
@@ -78,9 +75,6 @@ enum Index : std::int16_t { Decimal = 1, Logarithmic = 2 };
 }
 namespace curveShowOption { // OptdvShow: "Verteilung", "Diff. zu GK"
 enum Index : std::int16_t { Distribution = 1, DifferenceToCurve = 2 };
-}
-namespace classGroupOption { // OptBSA1dStuf; OptStuf has the first two
-enum Index : std::int16_t { StrengthClasses = 1, ClassGroups = 2, OwnLimits = 3 };
 }
 namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich"
 enum Index : std::int16_t { Single = 1, Range = 2 };

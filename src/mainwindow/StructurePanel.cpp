@@ -182,7 +182,7 @@ void MDIFormZEF::buildStructureViews()
     OptKoordScale->member(axisScaleOption::Variable)->setChecked(true);
     OptdvShow->member(curveShowOption::Distribution)->setChecked(true);
     OptYAchse->member(yAxisOption::DiameterIncrement)->setChecked(true);
-    OptHWert->member(heightSurveysOption::All)->setChecked(true);
+    OptHWert->member(heightSurveys::All)->setChecked(true);
 }
 
 void MDIFormZEF::buildClassGroups()
@@ -260,8 +260,8 @@ void MDIFormZEF::buildClassGroups()
 
     // When the window is created: strength classes (the group boxes and the limit editor not in use),
     // a range of surveys (the single-survey box not in use), absolute values, variable axes.
-    OptBSA1dStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
-    OptStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
+    OptBSA1dStuf->member(classGrouping::StrengthClasses)->setChecked(true);
+    OptStuf->member(classGrouping::StrengthClasses)->setChecked(true);
     optdStufScale->member(classScaleOption::Absolute)->setChecked(true);
     OptwsXYScale->member(axisScaleOption::Variable)->setChecked(true);
     OptAufanhme->member(surveyRangeOption::Range)->setChecked(true);
@@ -468,7 +468,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         [&] { xPlanParameter.iAnsicht = resultView::None; },
         [&] { FrameBArt->setEnabled(true); },
         [&] {
-            OptBSA1dStuf->setValue(classGroupOption::StrengthClasses, true);
+            OptBSA1dStuf->setValue(classGrouping::StrengthClasses, true);
             OptBArtGruppen->setValue(speciesOption::Together, true);
         },
         [&] {
@@ -505,7 +505,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
-                OptStuf->setValue(classGroupOption::StrengthClasses, true);
+                OptStuf->setValue(classGrouping::StrengthClasses, true);
                 OptAufanhme->setValue(surveyRangeOption::Range, true);
                 CombStufAnfang[2]->clearList();
                 CombStufEnd[2]->clearList();
@@ -618,10 +618,11 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptHWert_Click"),
               traceText(moduleName, "Private Sub OptHWert_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index != heightSurveysOption::Selected && Index != heightSurveysOption::All)
+        const auto choice = heightSurveys::Surveys(Index);
+        if (!heightSurveys::isChoice(choice))
             return;
         // One survey can be stepped through; all surveys are shown at once.
-        const bool single = Index == heightSurveysOption::Selected;
+        const bool single = heightSurveys::showsSelectedSurveyOnly(choice);
         xProgSet.bAufnAktuell = vbBool(!single);
         CombAufnJahr[1]->setEnabled(single);
         Toolbar1->setButtonEnabled(toolbarPosition::ZR, single);
@@ -706,12 +707,12 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
         }))
         return;
     trap.step([&] {
-        switch (Index) {
-        case classGroupOption::StrengthClasses:
+        switch (classGrouping::Grouping(Index)) {
+        case classGrouping::StrengthClasses:
             CombStufAnfang[1]->setEnabled(false);
             CombStufEnd[1]->setEnabled(false);
             break;
-        case classGroupOption::ClassGroups:
+        case classGrouping::ClassGroup:
             // One group of classes: percentages over the years would all be 100.
             CombStufAnfang[1]->setText(classText(1));
             CombStufEnd[1]->setText(classText(gBestand.nStuf));
@@ -720,7 +721,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
             FramAbsRel->setEnabled(false);
             optdStufScale->setValue(classScaleOption::Absolute, true);
             break;
-        case classGroupOption::OwnLimits: {
+        case classGrouping::OwnLimits: {
             CombStufKlass->setEnabled(true);
             TxtoGrenz->setEnabled(true);
             const std::int16_t limits[] = {0, 25, 50, 120};
@@ -730,7 +731,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
             TxtoGrenz->setText(QString::number(gBestand.STKGrenze(2)));
             break;
         }
-        default:
+        case classGrouping::None:
             break;
         }
     });
@@ -741,16 +742,22 @@ void MDIFormZEF::OptStuf_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptStuf_Click"),
               traceText(moduleName, "Private Sub OptStuf_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == classGroupOption::StrengthClasses) {
+        switch (classGrouping::Grouping(Index)) {
+        case classGrouping::StrengthClasses:
             CombStufAnfang[2]->setText(QString());
             CombStufEnd[2]->setText(QString());
             CombStufAnfang[2]->setEnabled(false);
             CombStufEnd[2]->setEnabled(false);
-        } else if (Index == classGroupOption::ClassGroups) {
+            break;
+        case classGrouping::ClassGroup:
             CombStufAnfang[2]->setEnabled(true);
             CombStufEnd[2]->setEnabled(true);
             CombStufAnfang[2]->setText(classText(1));
             CombStufEnd[2]->setText(classText(gBestand.nStuf));
+            break;
+        case classGrouping::None:
+        case classGrouping::OwnLimits: // not an option of the interrelation
+            break;
         }
     });
 }

@@ -322,21 +322,33 @@ TEST(StructureDefinition, modeCountsAndDimensionsByView)
     {
         structureView::View view;
         structureParameter::Parameter bpid;
-        std::int16_t hWert, dStufArt;
+        heightSurveys::Surveys hWert;
+        classGrouping::Grouping dStufArt;
         std::int16_t balken, reihen1, reihen2, kurven, graphReihen;
     };
     const Case cases[] = {
-        {structureView::Diameter, structureParameter::TreeCount, 1, 1, vbTrue, 2, 1, 0, 3},
-        {structureView::Diameter, structureParameter::BasalArea, 1, 1, vbTrue, 2, 0, 0, 2},
-        {structureView::Diameter, structureParameter::Volume, 1, 1, vbTrue, 2, 0, 0, 2},
-        {structureView::Diameter, structureParameter::Height, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::Diameter, structureParameter::HeightDiameterRatio, 2, 1, vbFalse, 0, 0, 3, 3},
-        {structureView::Diameter, structureParameter::CumulativeBasalArea, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::Diameter, structureParameter::HarvestRate, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, 1, vbFalse, 0, 0, 4, 4},
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, 2, vbFalse, 0, 0, 1, 1},
-        {structureView::Interrelation, structureParameter::TreeCount, 1, 3, vbFalse, 0, 0, 5, 5},
-        {structureView::Interrelation, structureParameter::TreeCount, 1, 2, vbFalse, 0, 0, 2, 2},
+        {structureView::Diameter, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 1, 0, 3},
+        {structureView::Diameter, structureParameter::BasalArea, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, structureParameter::Volume, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, structureParameter::Height, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, heightSurveys::All,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 3, 3},
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, structureParameter::HarvestRate, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 4, 4},
+        {structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::ClassGroup, vbFalse, 0, 0, 1, 1},
+        {structureView::Interrelation, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::OwnLimits, vbFalse, 0, 0, 5, 5},
+        {structureView::Interrelation, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::ClassGroup, vbFalse, 0, 0, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("view %1, parameter %2").arg(c.view).arg(c.bpid).toStdString());

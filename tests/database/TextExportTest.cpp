@@ -170,7 +170,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"view1_strength_classes.txt",
          [] {
              setStructureView(structureView::CalendarYear, structureParameter::TreeCount, 3, 2);
-             gAnalyseWahl.dStufArt = 1;
+             gAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
              gGraphDat(1, 1) = {1998, 120.4};
              gGraphDat(2, 1) = {1998, 80};
              gGraphDat(3, 1) = {0, 0};
@@ -181,7 +181,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"view1_class_group.txt",
          [] {
              setStructureView(structureView::CalendarYear, structureParameter::BasalArea, 1, 3);
-             gAnalyseWahl.dStufArt = 2;
+             gAnalyseWahl.dStufArt = classGrouping::ClassGroup;
              gsLegende.ReDim(0, 1);
              gsLegende(1) = QStringLiteral("BHD ( 10 - 20 )");
              gGraphDat(1, 1) = {1998, 12.344};
