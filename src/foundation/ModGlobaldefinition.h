@@ -457,6 +457,70 @@ constexpr bool showsBasalArea(Reference r)
 }
 } // namespace stockReference
 
+// The quantity the curve view shows (PlwNTZParameter::PlwGroesse), numbered as the options "Baumzahl" and
+// "Volumen".
+namespace curveQuantity {
+enum Quantity : std::int16_t {
+    None = 0, // none chosen yet: the view shows no values
+    TreeCount = 1, // stem numbers
+    Volume = 2, // stem numbers times the single-tree volumes
+};
+// Every quantity but None.
+constexpr bool isQuantity(Quantity q)
+{
+    switch (q) {
+    case TreeCount:
+    case Volume:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every quantity once, numbered as the options; a new one takes the next number.
+inline constexpr Quantity all[] = {TreeCount, Volume};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isQuantity), "all holds every quantity, numbered 1..count in order");
+} // namespace curveQuantity
+
+// The second series of the curve view beside the observed stand (PlwNTZParameter::iPlwVergleich),
+// numbered as the options "Nebenbaumart" and "Nutzung".
+namespace comparisonSeries {
+enum Series : std::int16_t {
+    None = 0, // none chosen yet: no second series
+    SecondarySpecies = 1, // the stand of the field's second species list
+    LeavingTrees = 2, // the trees that left the stand, of the kind PlwNTZParameter::AusscheidArt names
+};
+// Every series but None.
+constexpr bool isSeries(Series s)
+{
+    switch (s) {
+    case SecondarySpecies:
+    case LeavingTrees:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every series once, numbered as the options; a new one takes the next number.
+inline constexpr Series all[] = {SecondarySpecies, LeavingTrees};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isSeries), "all holds every series, numbered 1..count in order");
+// The series that count leaving trees, so that the kind of leaving (AusscheidArt) is chosen for them.
+constexpr bool countsLeavingTrees(Series s)
+{
+    switch (s) {
+    case LeavingTrees:
+        return true;
+    case None:
+    case SecondarySpecies:
+        return false;
+    }
+    return false;
+}
+} // namespace comparisonSeries
+
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
@@ -466,13 +530,13 @@ struct PlwNTZParameter
     std::int16_t WmModell = 0;
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20
-    std::int16_t iPlwVergleich = 0;
+    comparisonSeries::Series iPlwVergleich = comparisonSeries::None;
     std::int16_t AusscheidArt = 0;
     std::int16_t NTZPeriodenArt = 0;
     std::int16_t YAchsenSkala = 0;
     std::int16_t bNTZGraphik = 0; // the plan is shown from the plan evaluation window
     std::int16_t PlwDarstellung = 0;
-    std::int16_t PlwGroesse = 0;
+    curveQuantity::Quantity PlwGroesse = curveQuantity::None;
     std::int16_t bUserNTZSave = 0;
     std::int16_t bNTZBerechnet = 0;
     std::int16_t bNTZEval = 0;

@@ -312,7 +312,7 @@ void MDIFormZEF::PlwEinstellenZeigen()
     FramePlw->show();
     TxtZielBHD->setEnabled(ticked(CheckBHD));
     TxtZielGV->setEnabled(ticked(CheckGV));
-    FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies));
+    offerLeavingKind();
     showCurveUnitLabel();
 }
 

@@ -80,7 +80,7 @@ void MDIFormZEF::buildHarvestPanel()
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
     makeOption(FramePlw, OptMerkmal, QStringLiteral("Baumzahl"), 240, 300, 1455, 255);
     makeOption(FramePlw, OptMerkmal, QStringLiteral("Volumen"), 1800, 300, 1455, 255);
-    OptMerkmal->member(curveQuantityOption::TreeCount)->setChecked(true);
+    OptMerkmal->member(curveQuantity::TreeCount)->setChecked(true);
 
     connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
         runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
@@ -351,11 +351,16 @@ void MDIFormZEF::OptzInfo_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptzInfo_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptzInfo_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == secondSeriesOption::SecondarySpecies)
-            FrameNTZArt->setEnabled(false);
-        else if (Index == secondSeriesOption::Harvest)
-            FrameNTZArt->setEnabled(true);
+        const auto series = comparisonSeries::Series(Index);
+        if (comparisonSeries::isSeries(series))
+            FrameNTZArt->setEnabled(comparisonSeries::countsLeavingTrees(series));
     });
+}
+
+void MDIFormZEF::offerLeavingKind()
+{
+    FrameNTZArt->setEnabled(
+        comparisonSeries::countsLeavingTrees(comparisonSeries::Series(OptzInfo->selectedIndex())));
 }
 
 void MDIFormZEF::OptNZT_Click(std::int16_t Index)
@@ -457,7 +462,7 @@ void MDIFormZEF::obflPlwAktiv()
             CheckGV->setValue(CheckBox::Unchecked);
         },
         [&] { fillSpeciesBox(); },
-        [&] { FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies)); },
+        [&] { offerLeavingKind(); },
     });
 }
 
@@ -480,7 +485,7 @@ void MDIFormZEF::ComNTZ_Click(std::int16_t Index)
         [&] {
             if (Index == 0) {
                 FramePLWEinstellen->show();
-                FrameNTZArt->setEnabled(OptzInfo->value(secondSeriesOption::Harvest));
+                offerLeavingKind();
             } else if (Index == 1) {
                 FrmNutzung->show();
                 FrameGenEinstellen->show();

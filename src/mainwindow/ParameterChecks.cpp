@@ -538,7 +538,7 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
         },
         [&] {
             takeSelected(OptzInfo, p.iPlwVergleich);
-            if (p.iPlwVergleich == 2)
+            if (comparisonSeries::countsLeavingTrees(p.iPlwVergleich))
                 takeSelected(OptNutzung, p.AusscheidArt);
             takeSelected(OptKoordScale, p.NTZPeriodenArt);
             takeSelected(OptMerkmal, p.PlwGroesse);

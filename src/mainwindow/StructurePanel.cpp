@@ -169,7 +169,7 @@ void MDIFormZEF::buildStructureViews()
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("zufällig"), 120, 300, 2295, 255);
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("alle"), 120, 600, 2295, 255);
     // The kind of harvest matters only with "Nutzung".
-    OptzInfo->member(secondSeriesOption::SecondarySpecies)->setChecked(true);
+    OptzInfo->member(comparisonSeries::SecondarySpecies)->setChecked(true);
     OptNutzung->member(harvestTypeOption::All)->setChecked(true);
     FrameNTZArt->setEnabled(false);
 

@@ -53,8 +53,8 @@ protected:
         gProgSet.bBArtGruppen = vbTrue;
         gProgSet.DMin = 6.0f;
         gPlanParameter.PlwDarstellung = 1;
-        gPlanParameter.PlwGroesse = 1;
-        gPlanParameter.iPlwVergleich = 1;
+        gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
+        gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
         gPlanParameter.NTZPeriodenArt = 1;
         giAufnAktuell = 2;
         records.ReDim(0, 2);
@@ -106,7 +106,7 @@ TEST_F(CurveView, barsLineAndRangesOfTheShownSurvey)
 
 TEST_F(CurveView, volumesAreShownFromTheVolumeFields)
 {
-    gPlanParameter.PlwGroesse = 2;
+    gPlanParameter.PlwGroesse = curveQuantity::Volume;
     draw();
     EXPECT_EQ(gGraphDat2(1, 1), (xyDat {10.0, 12.0}));
     EXPECT_EQ(gGraphDat3(1, 2), (xyDat {14.0, 9.0}));
@@ -120,18 +120,25 @@ TEST_F(CurveView, legendsOfTheSpeciesAndOfTheComparison)
     {
         std::int16_t grouped;
         QString sBArt;
-        std::int16_t vergleich, ausscheidArt, nBArt2;
+        comparisonSeries::Series vergleich;
+        std::int16_t ausscheidArt, nBArt2;
         QString species, comparison;
     };
     const Case cases[] = {
-        {vbTrue, QStringLiteral("Ta"), 1, 0, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbFalse, QStringLiteral("Ta"), 1, 0, 2, QStringLiteral("Ta"), QStringLiteral("Ki + Lä")},
-        {vbFalse, QStringLiteral("Ki"), 1, 0, 1, QString(), QStringLiteral("Ki")},
-        {vbFalse, QStringLiteral("Bu"), 2, 1, 0, QStringLiteral("Bu"), QStringLiteral("Planmäßige Nutzung")},
-        {vbTrue, QString(), 2, 2, 0, QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Zufällige Nutzung")},
-        {vbTrue, QString(), 2, 3, 0, QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Alle Nutzung")},
-        {vbTrue, QString(), 2, 4, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbTrue, QString(), 3, 1, 2, QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbTrue, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 0,
+         QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbFalse, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 2, QStringLiteral("Ta"),
+         QStringLiteral("Ki + Lä")},
+        {vbFalse, QStringLiteral("Ki"), comparisonSeries::SecondarySpecies, 0, 1, QString(),
+         QStringLiteral("Ki")},
+        {vbFalse, QStringLiteral("Bu"), comparisonSeries::LeavingTrees, 1, 0, QStringLiteral("Bu"),
+         QStringLiteral("Planmäßige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 2, 0, QStringLiteral("Fi + Ta + Bu"),
+         QStringLiteral("Zufällige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 3, 0, QStringLiteral("Fi + Ta + Bu"),
+         QStringLiteral("Alle Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 4, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbTrue, QString(), comparisonSeries::None, 1, 2, QStringLiteral("Fi + Ta + Bu"), QString()},
     };
     gBestand.KeyBArt2(1) = QStringLiteral("Ki");
     gBestand.KeyBArt2(2) = QStringLiteral("Lä");

@@ -173,15 +173,21 @@ TEST(ChartTitles, axisTitlesOfTheCurveAndPlanViews)
     struct Case
     {
         planningMode::Mode modell;
-        std::int16_t curve, groesse, hectare;
+        std::int16_t curve;
+        curveQuantity::Quantity groesse;
+        std::int16_t hectare;
         QString y;
     };
     const Case cases[] = {
-        {planningMode::StructureAnalysis, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {planningMode::StructureAnalysis, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
-        {planningMode::StructureAnalysis, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
-        {planningMode::HarvestPlanning, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {planningMode::HarvestPlanning, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::TreeCount, vbTrue,
+         QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::Volume, vbTrue,
+         QStringLiteral("Volumen (V/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::Volume, vbFalse, QStringLiteral("Volumen")},
+        {planningMode::HarvestPlanning, vbFalse, curveQuantity::Volume, vbTrue,
+         QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::HarvestPlanning, vbFalse, curveQuantity::TreeCount, vbFalse,
+         QStringLiteral("Baumzahl")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y.toStdString());

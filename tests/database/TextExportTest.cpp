@@ -256,13 +256,13 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::BasalArea;
-             gPlanParameter.iPlwVergleich = 1;
+             gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
          }},
         {"curve_table_volume_current.txt",
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::Volume;
-             gPlanParameter.iPlwVergleich = 2;
+             gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
              giAufnAktuell = 2;
          },
          1},
@@ -316,7 +316,7 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::BasalArea;
-             gPlanParameter.iPlwVergleich = 1;
+             gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
              gPlwTabDat.Erase();
          },
          headingOf(QStringLiteral("report/curve_table.txt"))},
