@@ -78,8 +78,8 @@ void MDIFormZEF::buildHarvestPanel()
     OptNTZXYScale->member(axisScaleOption::Variable)->setChecked(true);
 
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
-    makeOption(FramePlw, OptMerkmal, QStringLiteral("Baumzahl"), 240, 300, 1455, 255);
-    makeOption(FramePlw, OptMerkmal, QStringLiteral("Volumen"), 1800, 300, 1455, 255);
+    makeOptions(FramePlw, OptMerkmal, curveQuantity::all,
+                {{"Baumzahl", 240, 300, 1455, 255}, {"Volumen", 1800, 300, 1455, 255}});
     OptMerkmal->member(curveQuantity::TreeCount)->setChecked(true);
 
     connect(mnuNTZPlanung, &QAction::triggered, this, [this] {

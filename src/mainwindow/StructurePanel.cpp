@@ -129,8 +129,8 @@ void MDIFormZEF::buildStructureViews()
     makeLabel(FramHWert, QStringLiteral("LblHöhenkurven"), QStringLiteral("Höhenkurven"), 120, 360, 1095,
               255);
     OptHWert = makeOptionArray(this, QStringLiteral("OptHWert"));
-    makeOption(FramHWert, OptHWert, QStringLiteral("Einzeln"), 1200, 360, 975, 255);
-    makeOption(FramHWert, OptHWert, QStringLiteral("Alle"), 2280, 360, 855, 255);
+    makeOptions(FramHWert, OptHWert, heightSurveys::all,
+                {{"Einzeln", 1200, 360, 975, 255}, {"Alle", 2280, 360, 855, 255}});
 
     // View 4: the survey.
     makeLabel(FrameBSA4Einstellen, QStringLiteral("Label17"), QStringLiteral("Aufnahmenjahr"), 240, 645, 1335,
@@ -161,8 +161,8 @@ void MDIFormZEF::buildStructureViews()
     makeLabel(Frame15, QStringLiteral("Label10"), QStringLiteral("Zusätzliche Informationen"), 240, 120, 2895,
               240);
     OptzInfo = makeOptionArray(this, QStringLiteral("OptzInfo"));
-    makeOption(Frame15, OptzInfo, QStringLiteral("Nebenbaumart"), 240, 360, 2535, 255);
-    makeOption(Frame15, OptzInfo, QStringLiteral("Nutzung"), 240, 720, 2535, 255);
+    makeOptions(Frame15, OptzInfo, comparisonSeries::all,
+                {{"Nebenbaumart", 240, 360, 2535, 255}, {"Nutzung", 240, 720, 2535, 255}});
     FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960, 2535, 975);
     OptNutzung = makeOptionArray(this, QStringLiteral("OptNutzung"));
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("planmäßig"), 120, 0, 2295, 255);
@@ -218,9 +218,10 @@ void MDIFormZEF::buildClassGroups()
     makeOption(FramAbsRel, optdStufScale, QStringLiteral("absolut"), 0, 0, 1455, 255);
     makeOption(FramAbsRel, optdStufScale, QStringLiteral("prozentual"), 1560, 0, 1455, 255);
     OptBSA1dStuf = makeOptionArray(this, QStringLiteral("OptBSA1dStuf"));
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stärkeklassen"), 120, 480, 1425, 255);
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stufengruppen"), 120, 1560, 1395, 255);
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("BHDStufen ändern"), 120, 2400, 1815, 255);
+    makeOptions(FrameBSA1Einstellen, OptBSA1dStuf, classGrouping::all,
+                {{"Stärkeklassen", 120, 480, 1425, 255},
+                 {"Stufengruppen", 120, 1560, 1395, 255},
+                 {"BHDStufen ändern", 120, 2400, 1815, 255}});
 
     // View 3: class presentation, surveys, y axis.
     Frame20 = makeFrame(FrameBSA3Einstellen, QStringLiteral("Frame20"), QStringLiteral("BHDStufen"), 0, 0,
