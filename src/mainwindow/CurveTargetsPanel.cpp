@@ -273,7 +273,7 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
               QStringLiteral("[MDIFormZEF] Private Sub OptGVBezug_Click(Index As Integer)"));
     trap.run({
         [&] {
-            for (int i = 1; i <= 4; ++i)
+            for (int i = 1; i <= unitLabelCount; ++i)
                 LblEinheit[i]->hide();
         },
         [&] { xPlanParameter.gwBezug = stockReference::Reference(Index); },

@@ -13,10 +13,10 @@ namespace {
 
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
-// Hides the four unit labels of a target panel.
-void hideUnitLabels(FixedArray<QLabel *, 4> &labels)
+// Hides the unit labels of a target panel.
+void hideUnitLabels(FixedArray<QLabel *, unitLabelCount> &labels)
 {
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= unitLabelCount; ++i)
         labels[i]->hide();
 }
 

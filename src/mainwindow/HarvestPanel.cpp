@@ -120,7 +120,7 @@ void MDIFormZEF::mnuNTZPlanung_Click()
     OptBArtGruppen->setValue(speciesOption::Together, true);
     // One unit label at a time: the others go only when there is one to show.
     if (OptGV->selectedIndex() && OptInHektar->selectedIndex()) {
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= unitLabelCount; ++i)
             LblNTZ[i]->hide();
         showHarvestUnitLabel();
     }
@@ -271,7 +271,7 @@ void MDIFormZEF::OptGV_Click(std::int16_t Index)
               QStringLiteral("[MDIFormZEF] Private Sub OptGV_Click(Index As Integer)"));
     trap.run({
         [&] {
-            for (int i = 1; i <= 4; ++i)
+            for (int i = 1; i <= unitLabelCount; ++i)
                 LblNTZ[i]->hide();
             TxtNTZZV->setText(QString());
             // A value typed as basal area is no volume: the values of the other reference go with it.
@@ -383,7 +383,7 @@ void MDIFormZEF::OptNZT_Click(std::int16_t Index)
     if (!trap.run({
             [&] { GraphikTablAusblenden(); },
             [&] {
-                for (int i = 1; i <= 4; ++i) {
+                for (int i = 1; i <= unitLabelCount; ++i) {
                     LblEinheit[i]->hide();
                     LblNTZ[i]->hide();
                 }

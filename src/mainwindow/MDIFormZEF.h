@@ -84,6 +84,10 @@ namespace harvestTypeOption { // OptNutzung: "planmäßig", "zufällig", "alle"
 enum Index : std::int16_t { Planned = 1, Random = 2, All = 3 };
 }
 
+// The unit labels of a target panel (LblEinheit, LblNTZ), on one spot: one per stock reference and
+// reference area (areaOption), the areas of a reference in a row.
+inline constexpr int unitLabelCount = stockReference::count * 2;
+
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {
     Q_OBJECT
@@ -571,7 +575,7 @@ public:
     TextBox *TxtZielGV;
     QPushButton *CommPlwkVG;
     OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
-    FixedArray<QLabel *, 4> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
+    FixedArray<QLabel *, unitLabelCount> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
 
     // Harvest targets in FrmNutzung.
     QGroupBox *FrmeZielvorgabe;
@@ -580,7 +584,7 @@ public:
     OptionArray *OptGV; // 1 "Grundfläche", 2 "Volumen"
     CheckBox *CheckNTZGV;
     TextBox *TxtNTZZV;
-    FixedArray<QLabel *, 4> LblNTZ; // as LblEinheit
+    FixedArray<QLabel *, unitLabelCount> LblNTZ; // as LblEinheit
     QLabel *Label6_1; // "(cm)"
     QPushButton *CommNTZVG; // "Übernehmen", beyond the frame's right edge
 

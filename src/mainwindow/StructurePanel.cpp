@@ -36,17 +36,22 @@ QString classText(int i)
     return generalNumber(gBestand.mBHD(i));
 }
 
-// A reference of basal area or volume: volumes need heights, so without them the volume is neither
-// offered nor chosen, and the basal area is left as it is.
+// The options of the stock references: volumes need heights, so without them a reference on volumes is
+// neither offered nor chosen, and the others are left as they are; with heights every reference is
+// offered and the basal area chosen.
 void offerVolumeOnlyWithHeights(OptionArray *reference)
 {
     if (gProgSet.bHoehenDat) {
-        reference->setEnabled(stockReference::BasalArea, true);
+        for (const stockReference::Reference r : stockReference::all)
+            reference->setEnabled(r, true);
         reference->setValue(stockReference::BasalArea, true);
-        reference->setEnabled(stockReference::Volume, true);
-    } else {
-        reference->setValue(stockReference::Volume, false);
-        reference->setEnabled(stockReference::Volume, false);
+        return;
+    }
+    for (const stockReference::Reference r : stockReference::all) {
+        if (stockReference::usesVolumes(r)) {
+            reference->setValue(r, false);
+            reference->setEnabled(r, false);
+        }
     }
 }
 
