@@ -60,6 +60,9 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
          "1110 01 011100110 11"},
         {"heights over diameter, all surveys", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
          structureView::Diameter, structureParameter::Height, heightSurveys::All, 0, "1110 01 011100110 11"},
+        // None chosen yet counts as all surveys, as the options start at "Alle" and the chart draws them.
+        {"heights over diameter, no choice of surveys", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
+         structureView::Diameter, structureParameter::Height, heightSurveys::None, 0, "1110 01 011100110 11"},
         {"the same left over in harvest planning", -1, -1, 0, -1, planningMode::HarvestPlanning, 1,
          structureView::Diameter, structureParameter::Height, heightSurveys::All, 0, "1111 01 011111111 11"},
         {"h/d over diameter, one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
