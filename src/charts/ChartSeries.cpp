@@ -58,9 +58,10 @@ QString speciesLegend()
 
 QString comparisonLegend()
 {
-    if (gPlanParameter.iPlwVergleich == 1)
+    switch (gPlanParameter.iPlwVergleich) {
+    case comparisonSeries::SecondarySpecies:
         return joinedKeys(gBestand.KeyBArt2, gBestand.nBArt2);
-    if (gPlanParameter.iPlwVergleich == 2) {
+    case comparisonSeries::LeavingTrees:
         switch (gPlanParameter.AusscheidArt) {
         case 1:
             return QStringLiteral("Planmäßige Nutzung");
@@ -71,11 +72,14 @@ QString comparisonLegend()
         default:
             break;
         }
+        break;
+    case comparisonSeries::None:
+        break;
     }
     return {};
 }
 
-// The observed value of class k and the curve's, by gPlanParameter.PlwGroesse (1 stems, 2 volume).
+// The observed value of class k and the curve's, in the quantity gPlanParameter.PlwGroesse names.
 struct CurveValues
 {
     double observed = 0.0;
@@ -84,10 +88,14 @@ struct CurveValues
 };
 CurveValues curveValues(const ldbPlw &r, int k)
 {
-    if (gPlanParameter.PlwGroesse == 1)
+    switch (gPlanParameter.PlwGroesse) {
+    case curveQuantity::TreeCount:
         return {r.nRBHD(k), r.nPlwk(k), true};
-    if (gPlanParameter.PlwGroesse == 2)
+    case curveQuantity::Volume:
         return {r.vRBHD(k), r.vPlwk(k), true};
+    case curveQuantity::None:
+        break;
+    }
     return {};
 }
 
@@ -273,7 +281,7 @@ void OlBSADefination(std::int16_t ndat)
         // The lines over calendar years or of the interrelation: one per strength class or one for the
         // class group, the interrelation's fitted curve besides.
         auto surveyLines = [&](bool fitted) {
-            gnKurven = gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3 ? gBestand.nSTK : 1;
+            gnKurven = classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt) ? gBestand.nSTK : 1;
             if (fitted)
                 gnKurven = CInt(gnKurven + 1.0);
             gnGraphPunkte = ndat;
@@ -304,7 +312,7 @@ void OlBSADefination(std::int16_t ndat)
                 giBalkenPunkte1(1) = ndat;
                 giBalkenPunkte1(2) = ndat;
             } else if (structureParameter::isHeight(bpid)) {
-                gnKurven = gAnalyseWahl.HWert == 1 ? 1 : gBestand.nAufn;
+                gnKurven = heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert) ? 1 : gBestand.nAufn;
                 gnGraphPunkte = ndat;
                 gnGraphReihen = gnKurven;
                 dimensionLines(ndat);

@@ -46,7 +46,8 @@ bool showsOneSurvey()
 {
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Diameter:
-        return !structureParameter::isHeight(gAnalyseWahl.BPID) || gAnalyseWahl.HWert == 1;
+        return !structureParameter::isHeight(gAnalyseWahl.BPID)
+            || heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert);
     case structureView::Homogeneity:
         return true;
     case structureView::Interrelation:
@@ -148,16 +149,24 @@ void OlPlwNTZTitelSet()
         gsYTitel.clear();
         const bool perHectare = gProgSet.bxInHektar != vbFalse;
         if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
-            if (gProgSet.bPlwKurve != vbFalse) {
-                if (gPlanParameter.PlwGroesse == 1)
-                    gsYTitel = QStringLiteral("Baumzahl");
-                else if (gPlanParameter.PlwGroesse == 2)
-                    gsYTitel = QStringLiteral("Volumen");
+            QString quantity;
+            QString perHectareUnit;
+            switch (gPlanParameter.PlwGroesse) {
+            case curveQuantity::TreeCount:
+                quantity = QStringLiteral("Baumzahl");
+                perHectareUnit = QStringLiteral(" (N/ha)");
+                break;
+            case curveQuantity::Volume:
+                quantity = QStringLiteral("Volumen");
+                perHectareUnit = QStringLiteral(" (V/ha)");
+                break;
+            case curveQuantity::None:
+                break;
             }
-            if (perHectare && gPlanParameter.PlwGroesse == 1)
-                gsYTitel += QStringLiteral(" (N/ha)");
-            else if (perHectare && gPlanParameter.PlwGroesse == 2)
-                gsYTitel += QStringLiteral(" (V/ha)");
+            if (gProgSet.bPlwKurve != vbFalse)
+                gsYTitel = quantity;
+            if (perHectare)
+                gsYTitel += perHectareUnit;
         } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
             gsYTitel = QStringLiteral("Baumzahl");
             if (perHectare)

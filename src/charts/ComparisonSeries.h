@@ -1,8 +1,8 @@
 #pragma once
 
 // The comparison series of the equilibrium-curve view: per survey and class the stand of the second
-// species list, or the trees that left the stand (gPlanParameter.iPlwVergleich 1 or 2), as stem numbers
-// or volumes (gPlanParameter.PlwGroesse), per hectare when the run's values are.
+// species list, or the trees that left the stand (gPlanParameter.iPlwVergleich), as stem numbers or
+// volumes (gPlanParameter.PlwGroesse), per hectare when the run's values are.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 

@@ -38,7 +38,7 @@ QString yearText(int i)
 // limits, written by `groupLabel`.
 QString classGroupLabel(int s, const std::function<QString()> &groupLabel)
 {
-    if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3) {
+    if (classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt)) {
         switch (s) {
         case 1:
             return QStringLiteral("Schwachholz");
@@ -204,7 +204,7 @@ void overDiameter(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 widen(p);
             });
     } else if (structureParameter::isHeight(bpid)) {
-        const bool selectedOnly = gAnalyseWahl.HWert == 1;
+        const bool selectedOnly = heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert);
         for (int s = 1; ok && s <= gnGraphReihen; ++s)
             ok = trap.step([&] {
                 const int survey = selectedOnly ? aufn : s;

@@ -83,7 +83,8 @@ std::optional<QString> header(structureView::View view, int i)
             return std::nullopt;
         }
         if (heightView(bpid)) {
-            const int survey = gAnalyseWahl.HWert == 2 ? i - 1 : giAufnAktuell;
+            const int survey
+                = heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert) ? giAufnAktuell : i - 1;
             return gBPText1(bpid) + QStringLiteral(" (") + shownStr(double(Year(gBestand.AufnDatum(survey))))
                 + u')';
         }

@@ -145,7 +145,7 @@ bool writeStructureData(ReportFile &file, ReportSteps &step)
             bool hasHeading = true;
             switch (view) {
             case structureView::CalendarYear:
-                if (gAnalyseWahl.dStufArt == 1 || gAnalyseWahl.dStufArt == 3)
+                if (classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt))
                     heading = QStringLiteral("Aufnahmedatum Schwachholz Mittelholz Starkholz");
                 else
                     heading = joinItems({QStringLiteral("Aufnahmedatum"), TrimStringExport(gsLegende(1))});
@@ -305,8 +305,16 @@ bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
     const bool volumes = !stockReference::showsBasalArea(gPlanParameter.gwBezug);
     if (!step([&] {
             const QString unit = volumes ? QStringLiteral("(m³/ha)") : QStringLiteral("(m²/ha)");
-            const QString label
-                = gPlanParameter.iPlwVergleich == 1 ? QStringLiteral("NbBArt") : QStringLiteral("Nutzung");
+            QString label;
+            switch (gPlanParameter.iPlwVergleich) {
+            case comparisonSeries::SecondarySpecies:
+                label = QStringLiteral("NbBArt");
+                break;
+            case comparisonSeries::None:
+            case comparisonSeries::LeavingTrees:
+                label = QStringLiteral("Nutzung");
+                break;
+            }
             const QStringList heading {QStringLiteral(" AufnahmeJahr "),
                                        QStringLiteral("  BArt  "),
                                        QStringLiteral("   BHD    "),
@@ -537,13 +545,21 @@ void PlwSort(const VbArray2<ldbPlw> &PlwkIn, VbArray<ldbPlw> &PlwkOut)
         trap, PlwkIn, PlwkOut, gBestand.nAufn, &ldbPlw::AufnahmeJahr, curveSeries,
         [](int s) { return s == giBArtAktuell; }, false,
         [&](ldbPlw &out, const ldbPlw &in, int a, int k) {
-            if (gProgSet.bBArtGruppen)
+            if (gProgSet.bBArtGruppen) {
                 out.nNb(k) += in.nNb(k);
-            // The second species list's series is kept in the first species' records.
-            else if (gPlanParameter.iPlwVergleich == 1)
+                return;
+            }
+            switch (gPlanParameter.iPlwVergleich) {
+            case comparisonSeries::SecondarySpecies:
+                // The second species list's series is kept in the first species' records.
                 out.nNb(k) = PlwkIn(a, 1).nNb(k);
-            else if (gPlanParameter.iPlwVergleich == 2)
+                break;
+            case comparisonSeries::LeavingTrees:
                 out.nNb(k) = in.nNb(k);
+                break;
+            case comparisonSeries::None:
+                break;
+            }
         });
 }
 

@@ -31,7 +31,8 @@ bool viewShowsSeveralSurveys()
     case structureView::Interrelation:
         return !gAnalyseWahl.bAufnEinzeln;
     case structureView::Diameter:
-        return gAnalyseWahl.HWert == 2 && structureParameter::isHeight(gAnalyseWahl.BPID);
+        return structureParameter::isHeight(gAnalyseWahl.BPID)
+            && !heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert);
     case structureView::None:
     case structureView::Homogeneity:
     case structureView::Curve:

@@ -257,6 +257,88 @@ constexpr bool isPeriodParameter(Parameter p)
 }
 } // namespace structureParameter
 
+// How the views over calendar years and of the interrelation group the diameter classes
+// (BestandStruktur::dStufArt), numbered as the options of the view over calendar years; the
+// interrelation offers the first two.
+namespace classGrouping {
+enum Grouping : std::int16_t {
+    None = 0, // none chosen yet
+    StrengthClasses = 1, // the three strength classes at their standard limits
+    ClassGroup = 2, // one group of classes, from a first to a last class
+    OwnLimits = 3, // the three strength classes at the user's limits
+};
+// Every grouping but None.
+constexpr bool isGrouping(Grouping g)
+{
+    switch (g) {
+    case StrengthClasses:
+    case ClassGroup:
+    case OwnLimits:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every grouping once, numbered as the options; a new one takes the next number.
+inline constexpr Grouping all[] = {StrengthClasses, ClassGroup, OwnLimits};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isGrouping), "all holds every grouping, numbered 1..count in order");
+// The groupings that show one series per strength class ("Schwachholz", "Mittelholz", "Starkholz"),
+// whichever limits the classes have; the others show the one class group.
+constexpr bool showsStrengthClasses(Grouping g)
+{
+    switch (g) {
+    case StrengthClasses:
+    case OwnLimits:
+        return true;
+    case None:
+    case ClassGroup:
+        return false;
+    }
+    return false;
+}
+} // namespace classGrouping
+
+// The surveys whose heights (and h/d) the view over diameter shows (BestandStruktur::HWert), numbered as
+// the options "Einzeln" and "Alle".
+namespace heightSurveys {
+enum Surveys : std::int16_t {
+    None = 0, // none chosen yet
+    Selected = 1, // the selected survey, stepped through
+    All = 2, // every survey at once
+};
+// Every choice but None.
+constexpr bool isChoice(Surveys s)
+{
+    switch (s) {
+    case Selected:
+    case All:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every choice once, numbered as the options; a new one takes the next number.
+inline constexpr Surveys all[] = {Selected, All};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isChoice), "all holds every choice, numbered 1..count in order");
+// The choices that show the selected survey alone, so that the surveys are stepped through; the others
+// show one series per survey (none chosen too, as the options start at "Alle").
+constexpr bool showsSelectedSurveyOnly(Surveys s)
+{
+    switch (s) {
+    case Selected:
+        return true;
+    case None:
+    case All:
+        return false;
+    }
+    return false;
+}
+} // namespace heightSurveys
+
 // The choices of the structure analysis.
 struct BestandStruktur
 {
@@ -268,11 +350,11 @@ struct BestandStruktur
     structureParameter::Parameter BPID = structureParameter::None;
     std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
     std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
-    std::int16_t dStufArt = 0; // 1 strength classes, 2 class groups, 3 own limits
+    classGrouping::Grouping dStufArt = classGrouping::None;
     std::int16_t StufAnfang = 0; // first class of a class group; also: StufAnf
     std::int16_t StufEnd = 0;
     std::int16_t HkWahl = 0; // nothing writes it
-    std::int16_t HWert = 0; // heights shown: 1 selected survey, 2 all; also: hWert, HWertModus
+    heightSurveys::Surveys HWert = heightSurveys::None; // also: hWert, HWertModus
     QString aktBArt; // species of the height view; also: HkBArt, sHkBArt
     std::int16_t xWert = 0;
     std::int16_t yWert = 0;
@@ -308,6 +390,19 @@ enum View : std::int16_t {
     SurveyEvaluation = 1, // the surveys against the equilibrium curve
     HarvestPlan = 2,
 };
+// The views that show a harvest plan: their steps go through the forecast periods, and the settings panel
+// shows the harvest's targets.
+constexpr bool showsHarvestPlan(View v)
+{
+    switch (v) {
+    case HarvestPlan:
+        return true;
+    case None:
+    case SurveyEvaluation:
+        return false;
+    }
+    return false;
+}
 } // namespace resultView
 
 // The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
@@ -362,6 +457,70 @@ constexpr bool showsBasalArea(Reference r)
 }
 } // namespace stockReference
 
+// The quantity the curve view shows (PlwNTZParameter::PlwGroesse), numbered as the options "Baumzahl" and
+// "Volumen".
+namespace curveQuantity {
+enum Quantity : std::int16_t {
+    None = 0, // none chosen yet: the view shows no values
+    TreeCount = 1, // stem numbers
+    Volume = 2, // stem numbers times the single-tree volumes
+};
+// Every quantity but None.
+constexpr bool isQuantity(Quantity q)
+{
+    switch (q) {
+    case TreeCount:
+    case Volume:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every quantity once, numbered as the options; a new one takes the next number.
+inline constexpr Quantity all[] = {TreeCount, Volume};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isQuantity), "all holds every quantity, numbered 1..count in order");
+} // namespace curveQuantity
+
+// The second series of the curve view beside the observed stand (PlwNTZParameter::iPlwVergleich),
+// numbered as the options "Nebenbaumart" and "Nutzung".
+namespace comparisonSeries {
+enum Series : std::int16_t {
+    None = 0, // none chosen yet: no second series
+    SecondarySpecies = 1, // the stand of the field's second species list
+    LeavingTrees = 2, // the trees that left the stand, of the kind PlwNTZParameter::AusscheidArt names
+};
+// Every series but None.
+constexpr bool isSeries(Series s)
+{
+    switch (s) {
+    case SecondarySpecies:
+    case LeavingTrees:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every series once, numbered as the options; a new one takes the next number.
+inline constexpr Series all[] = {SecondarySpecies, LeavingTrees};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isSeries), "all holds every series, numbered 1..count in order");
+// The series that count leaving trees, so that the kind of leaving (AusscheidArt) is chosen for them.
+constexpr bool countsLeavingTrees(Series s)
+{
+    switch (s) {
+    case LeavingTrees:
+        return true;
+    case None:
+    case SecondarySpecies:
+        return false;
+    }
+    return false;
+}
+} // namespace comparisonSeries
+
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
@@ -371,13 +530,13 @@ struct PlwNTZParameter
     std::int16_t WmModell = 0;
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20
-    std::int16_t iPlwVergleich = 0;
+    comparisonSeries::Series iPlwVergleich = comparisonSeries::None;
     std::int16_t AusscheidArt = 0;
     std::int16_t NTZPeriodenArt = 0;
     std::int16_t YAchsenSkala = 0;
     std::int16_t bNTZGraphik = 0; // the plan is shown from the plan evaluation window
     std::int16_t PlwDarstellung = 0;
-    std::int16_t PlwGroesse = 0;
+    curveQuantity::Quantity PlwGroesse = curveQuantity::None;
     std::int16_t bUserNTZSave = 0;
     std::int16_t bNTZBerechnet = 0;
     std::int16_t bNTZEval = 0;

@@ -273,7 +273,7 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
               QStringLiteral("[MDIFormZEF] Private Sub OptGVBezug_Click(Index As Integer)"));
     trap.run({
         [&] {
-            for (int i = 1; i <= 4; ++i)
+            for (int i = 1; i <= unitLabelCount; ++i)
                 LblEinheit[i]->hide();
         },
         [&] { xPlanParameter.gwBezug = stockReference::Reference(Index); },
@@ -312,7 +312,7 @@ void MDIFormZEF::PlwEinstellenZeigen()
     FramePlw->show();
     TxtZielBHD->setEnabled(ticked(CheckBHD));
     TxtZielGV->setEnabled(ticked(CheckGV));
-    FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies));
+    offerLeavingKind();
     showCurveUnitLabel();
 }
 

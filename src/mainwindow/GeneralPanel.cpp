@@ -13,10 +13,10 @@ namespace {
 
 const QString moduleName = QStringLiteral("MDIFormZEF");
 
-// Hides the four unit labels of a target panel.
-void hideUnitLabels(FixedArray<QLabel *, 4> &labels)
+// Hides the unit labels of a target panel.
+void hideUnitLabels(FixedArray<QLabel *, unitLabelCount> &labels)
 {
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= unitLabelCount; ++i)
         labels[i]->hide();
 }
 
@@ -36,19 +36,6 @@ int unitLabelIndex(int reference, int area)
         break;
     }
     return 0;
-}
-
-// The result views that show the harvest's target panel.
-bool showsHarvestTargets(resultView::View view)
-{
-    switch (view) {
-    case resultView::HarvestPlan:
-        return true;
-    case resultView::None:
-    case resultView::SurveyEvaluation:
-        return false;
-    }
-    return false;
 }
 
 } // namespace
@@ -100,7 +87,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
         }))
         return;
     if (!trap.step([&] {
-            if (!showsHarvestTargets(xPlanParameter.iAnsicht))
+            if (!resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
                 return;
             TxtNTZZBHD->setText(QString());
             TxtNTZZV->setText(QString());
@@ -133,7 +120,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
             return;
     }
     trap.step([&] {
-        if (showsHarvestTargets(xPlanParameter.iAnsicht))
+        if (resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }
@@ -156,7 +143,7 @@ void MDIFormZEF::CombBArt_Click()
     Trap trap(moduleName, QStringLiteral("CombBArt_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub CombBArt_Click()"));
     trap.step([&] {
-        if (showsHarvestTargets(xPlanParameter.iAnsicht))
+        if (resultView::showsHarvestPlan(xPlanParameter.iAnsicht))
             NTZVorgabeUpdate();
     });
 }

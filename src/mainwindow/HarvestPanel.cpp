@@ -78,9 +78,9 @@ void MDIFormZEF::buildHarvestPanel()
     OptNTZXYScale->member(axisScaleOption::Variable)->setChecked(true);
 
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
-    makeOption(FramePlw, OptMerkmal, QStringLiteral("Baumzahl"), 240, 300, 1455, 255);
-    makeOption(FramePlw, OptMerkmal, QStringLiteral("Volumen"), 1800, 300, 1455, 255);
-    OptMerkmal->member(curveQuantityOption::TreeCount)->setChecked(true);
+    makeOptions(FramePlw, OptMerkmal, curveQuantity::all,
+                {{"Baumzahl", 240, 300, 1455, 255}, {"Volumen", 1800, 300, 1455, 255}});
+    OptMerkmal->member(curveQuantity::TreeCount)->setChecked(true);
 
     connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
         runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
@@ -120,7 +120,7 @@ void MDIFormZEF::mnuNTZPlanung_Click()
     OptBArtGruppen->setValue(speciesOption::Together, true);
     // One unit label at a time: the others go only when there is one to show.
     if (OptGV->selectedIndex() && OptInHektar->selectedIndex()) {
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= unitLabelCount; ++i)
             LblNTZ[i]->hide();
         showHarvestUnitLabel();
     }
@@ -271,7 +271,7 @@ void MDIFormZEF::OptGV_Click(std::int16_t Index)
               QStringLiteral("[MDIFormZEF] Private Sub OptGV_Click(Index As Integer)"));
     trap.run({
         [&] {
-            for (int i = 1; i <= 4; ++i)
+            for (int i = 1; i <= unitLabelCount; ++i)
                 LblNTZ[i]->hide();
             TxtNTZZV->setText(QString());
             // A value typed as basal area is no volume: the values of the other reference go with it.
@@ -351,11 +351,16 @@ void MDIFormZEF::OptzInfo_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptzInfo_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptzInfo_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == secondSeriesOption::SecondarySpecies)
-            FrameNTZArt->setEnabled(false);
-        else if (Index == secondSeriesOption::Harvest)
-            FrameNTZArt->setEnabled(true);
+        const auto series = comparisonSeries::Series(Index);
+        if (comparisonSeries::isSeries(series))
+            FrameNTZArt->setEnabled(comparisonSeries::countsLeavingTrees(series));
     });
+}
+
+void MDIFormZEF::offerLeavingKind()
+{
+    FrameNTZArt->setEnabled(
+        comparisonSeries::countsLeavingTrees(comparisonSeries::Series(OptzInfo->selectedIndex())));
 }
 
 void MDIFormZEF::OptNZT_Click(std::int16_t Index)
@@ -378,7 +383,7 @@ void MDIFormZEF::OptNZT_Click(std::int16_t Index)
     if (!trap.run({
             [&] { GraphikTablAusblenden(); },
             [&] {
-                for (int i = 1; i <= 4; ++i) {
+                for (int i = 1; i <= unitLabelCount; ++i) {
                     LblEinheit[i]->hide();
                     LblNTZ[i]->hide();
                 }
@@ -457,7 +462,7 @@ void MDIFormZEF::obflPlwAktiv()
             CheckGV->setValue(CheckBox::Unchecked);
         },
         [&] { fillSpeciesBox(); },
-        [&] { FrameNTZArt->setEnabled(!OptzInfo->value(secondSeriesOption::SecondarySpecies)); },
+        [&] { offerLeavingKind(); },
     });
 }
 
@@ -480,7 +485,7 @@ void MDIFormZEF::ComNTZ_Click(std::int16_t Index)
         [&] {
             if (Index == 0) {
                 FramePLWEinstellen->show();
-                FrameNTZArt->setEnabled(OptzInfo->value(secondSeriesOption::Harvest));
+                offerLeavingKind();
             } else if (Index == 1) {
                 FrmNutzung->show();
                 FrameGenEinstellen->show();

@@ -240,7 +240,13 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
     LbMod->setFont(sansFont(13.5, true));
     placeTwips(LbMod, 120, 240, 2625, 375);
 
-    FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120, 9135, 975);
+    // The view options side by side in their strip: a view more needs a wider strip or narrower options.
+    constexpr int stripWidth = 9135;
+    constexpr int optionPitch = 1800;
+    constexpr int optionWidth = 1740;
+    static_assert((structureView::count - 1) * optionPitch + optionWidth <= stripWidth,
+                  "every view option lies within the strip");
+    FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120, stripWidth, 975);
     OptBSA = new OptionArray(this);
     OptBSA->setObjectName(QStringLiteral("OptBSA"));
     // One option per structure view, in the order of their numbers.
@@ -252,7 +258,7 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
         auto *button = new PushOptionButton(QString::fromUtf8(views[i]), FrameBSA);
         button->setObjectName(QStringLiteral("OptBSA_%1").arg(view));
         button->setFont(sansFont(8.25, true));
-        placeTwips(button, i * 1800, 0, 1740, 810);
+        placeTwips(button, i * optionPitch, 0, optionWidth, 810);
         OptBSA->add(button);
     }
 
@@ -457,8 +463,9 @@ void MDIFormZEF::buildTargetFrames()
     // Both target frames have one layout: diameter in the first row, reference in the second, value
     // with its unit labels in the third. The labels lie on one spot; at most one of them shows.
     const char *units[] = {"(m²/ha)", "(m²)", "(m³/ha)", "(m³)"};
-    const auto makeUnitLabels = [&](QWidget *frame, FixedArray<QLabel *, 4> &labels, const char *name) {
-        for (int i = 1; i <= 4; ++i) {
+    static_assert(std::size(units) == unitLabelCount, "a unit label per reference and area");
+    const auto makeUnitLabels = [&](QWidget *frame, auto &labels, const char *name) {
+        for (int i = 1; i <= unitLabelCount; ++i) {
             auto *label = new QLabel(QString::fromUtf8(units[i - 1]), frame);
             label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
             placeTwips(label, 2880, 1320, 735, 255);

@@ -38,10 +38,11 @@ struct TargetLimits;
 #include "mainwindow/frmAbout.h"
 
 // The members of the main window's menu and option arrays by what each one chooses (arrays count from
-// 1). The structure views (mnuBSA, OptBSA), the structure parameters (OptBP) and the stock references
-// (OptGVBezug, OptGV and the homogeneity's basis Opthmo) are numbered as their modes and use those
-// enums; the general panel's arrays are named in foundation/MainWindowControls.h, the file menu in
-// foundation/MenuControl.h.
+// 1). The structure views (mnuBSA, OptBSA), the structure parameters (OptBP), the stock references
+// (OptGVBezug, OptGV and the homogeneity's basis Opthmo), the class groupings (OptBSA1dStuf, OptStuf), the
+// height surveys (OptHWert), the curve's quantity (OptMerkmal) and its second series (OptzInfo) are
+// numbered as the fields they set and use those enums; the general panel's arrays are named in
+// foundation/MainWindowControls.h, the file menu in foundation/MenuControl.h.
 namespace displayMenu { // mnuDarstellen, numbered as GenProgamControlSet::Darstellung
 enum Entry : std::int16_t { Chart = 1, Table = 2 };
 }
@@ -64,9 +65,6 @@ enum Index : std::int16_t {
 namespace homogeneityOption { // OptHomoID, numbered as BestandStruktur::LorenzModus
 enum Index : std::int16_t { HValue = 1, GIndex = 2 };
 }
-namespace heightSurveysOption { // OptHWert: "Einzeln" (the selected survey), "Alle"
-enum Index : std::int16_t { Selected = 1, All = 2 };
-}
 namespace axisScaleOption { // OptXYScale, OptwsXYScale, OptKoordScale, OptNTZXYScale
 enum Index : std::int16_t { Variable = 1, Constant = 2 };
 }
@@ -79,21 +77,16 @@ enum Index : std::int16_t { Decimal = 1, Logarithmic = 2 };
 namespace curveShowOption { // OptdvShow: "Verteilung", "Diff. zu GK"
 enum Index : std::int16_t { Distribution = 1, DifferenceToCurve = 2 };
 }
-namespace classGroupOption { // OptBSA1dStuf; OptStuf has the first two
-enum Index : std::int16_t { StrengthClasses = 1, ClassGroups = 2, OwnLimits = 3 };
-}
 namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich"
 enum Index : std::int16_t { Single = 1, Range = 2 };
-}
-namespace secondSeriesOption { // OptzInfo: "Nebenbaumart", "Nutzung"
-enum Index : std::int16_t { SecondarySpecies = 1, Harvest = 2 };
 }
 namespace harvestTypeOption { // OptNutzung: "planmäßig", "zufällig", "alle"
 enum Index : std::int16_t { Planned = 1, Random = 2, All = 3 };
 }
-namespace curveQuantityOption { // OptMerkmal: "Baumzahl", "Volumen"
-enum Index : std::int16_t { TreeCount = 1, Volume = 2 };
-}
+
+// The unit labels of a target panel (LblEinheit, LblNTZ), on one spot: one per stock reference and
+// reference area (areaOption), the areas of a reference in a row.
+inline constexpr int unitLabelCount = stockReference::count * 2;
 
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {
@@ -272,8 +265,11 @@ public:
     // The value targets of the working copy (every species' and the stand's) belong to the unit they were
     // typed in: asked for another unit, they are dropped, and the working copy's belong to that one.
     void keepValueTargetsOfUnit(int unit);
-    // The second series of the curve: the kind of harvest matters only with "Nutzung" (2).
+    // The second series of the curve: the kind of harvest matters only with "Nutzung".
     void OptzInfo_Click(std::int16_t Index);
+    // The kind of harvest (FrameNTZArt) is offered for the second series chosen in OptzInfo when that
+    // counts leaving trees.
+    void offerLeavingKind();
     // The planning kind (its frame is never shown).
     void OptNZT_Click(std::int16_t Index);
     void TxtNTZZBHD_Change();
@@ -579,7 +575,7 @@ public:
     TextBox *TxtZielGV;
     QPushButton *CommPlwkVG;
     OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
-    FixedArray<QLabel *, 4> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
+    FixedArray<QLabel *, unitLabelCount> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
 
     // Harvest targets in FrmNutzung.
     QGroupBox *FrmeZielvorgabe;
@@ -588,7 +584,7 @@ public:
     OptionArray *OptGV; // 1 "Grundfläche", 2 "Volumen"
     CheckBox *CheckNTZGV;
     TextBox *TxtNTZZV;
-    FixedArray<QLabel *, 4> LblNTZ; // as LblEinheit
+    FixedArray<QLabel *, unitLabelCount> LblNTZ; // as LblEinheit
     QLabel *Label6_1; // "(cm)"
     QPushButton *CommNTZVG; // "Übernehmen", beyond the frame's right edge
 

@@ -7,6 +7,7 @@
 
 #include <QScrollArea>
 #include <QString>
+#include <cstddef>
 
 class ComboBox;
 class OptionArray;
@@ -33,6 +34,25 @@ OptionArray *makeOptionArray(QObject *owner, const QString &name);
 // Adds an option button to the array as its next member.
 QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &caption, int left, int top,
                             int width, int height);
+// An option button's caption and place (twips).
+struct OptionPlace
+{
+    const char *caption; // UTF-8
+    int left;
+    int top;
+    int width;
+    int height;
+};
+// Adds the options of a choice, one per value of its list `all` (numbered 1, 2, … in order, as the array
+// numbers its members): a value added to the list fails the build here until it has its option.
+template<typename Enum, std::size_t values, std::size_t options>
+void makeOptions(QWidget *parent, OptionArray *array, const Enum (&/*all*/)[values],
+                 const OptionPlace (&places)[options])
+{
+    static_assert(values == options, "one option per value");
+    for (const OptionPlace &p : places)
+        makeOption(parent, array, QString::fromUtf8(p.caption), p.left, p.top, p.width, p.height);
+}
 // An editable combo box.
 ComboBox *makeComboBox(QWidget *parent, const QString &name, int left, int top, int width, int height);
 

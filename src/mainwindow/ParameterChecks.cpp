@@ -209,12 +209,15 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             takeSelected(OptBP, a.BPID);
             takeSelected(OptBSA1dStuf, a.dStufArt);
             takeSelected(optdStufScale, a.dStufScale);
-            if (a.dStufArt == 1) {
+            switch (a.dStufArt) {
+            case classGrouping::StrengthClasses:
                 gBestand.nSTK = 3;
-            } else if (a.dStufArt == 2) {
+                break;
+            case classGrouping::ClassGroup:
                 takeWholeNumber(CombStufAnfang[1], a.StufAnfang);
                 takeWholeNumber(CombStufEnd[1], a.StufEnd);
-            } else if (a.dStufArt == 3) {
+                break;
+            case classGrouping::OwnLimits:
                 gBestand.nSTK = 3;
                 // The lower edge (limit 1) takes no part; the order of class i is tested before the
                 // zero test of class i + 1.
@@ -228,15 +231,15 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
                         return;
                     }
                 }
+                break;
+            case classGrouping::None:
+                break;
             }
             break;
         case structureView::Diameter:
             takeSelected(OptBP, a.BPID);
             takeSelected(OptXYScale, a.XYScale);
-            if (OptHWert->value(heightSurveysOption::Selected))
-                a.HWert = 1;
-            else if (OptHWert->value(heightSurveysOption::All))
-                a.HWert = 2;
+            takeSelected(OptHWert, a.HWert);
             takeSelected(OptXYScale, a.LorenzModus);
             a.aktBArt = CombBArt->text();
             takeWholeNumber(CombAufnJahr[1], a.AufnJahr);
@@ -245,9 +248,15 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
             takeSelected(OptXAchse, a.xWert);
             takeSelected(OptYAchse, a.yWert);
             takeSelected(OptStuf, a.dStufArt);
-            if (a.dStufArt == 2) {
+            switch (a.dStufArt) {
+            case classGrouping::ClassGroup:
                 takeWholeNumber(CombStufAnfang[2], a.StufAnfang);
                 takeWholeNumber(CombStufEnd[2], a.StufEnd);
+                break;
+            case classGrouping::None:
+            case classGrouping::StrengthClasses:
+            case classGrouping::OwnLimits:
+                break;
             }
             takeSelected(OptwsXYScale, a.XYScale);
             const std::int16_t surveys = OptAufanhme->selectedIndex();
@@ -529,7 +538,7 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
         },
         [&] {
             takeSelected(OptzInfo, p.iPlwVergleich);
-            if (p.iPlwVergleich == 2)
+            if (comparisonSeries::countsLeavingTrees(p.iPlwVergleich))
                 takeSelected(OptNutzung, p.AusscheidArt);
             takeSelected(OptKoordScale, p.NTZPeriodenArt);
             takeSelected(OptMerkmal, p.PlwGroesse);

@@ -38,19 +38,6 @@ bool curveShown()
     return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
 }
 
-// The result views of the harvest planning whose steps go through the forecast periods.
-bool stepsForecastPeriods(resultView::View view)
-{
-    switch (view) {
-    case resultView::HarvestPlan:
-        return true;
-    case resultView::None:
-    case resultView::SurveyEvaluation:
-        return false;
-    }
-    return false;
-}
-
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
 void curveChartData(const VbArray2<ldbPlw> &curves)
 {
@@ -212,7 +199,7 @@ void MDIFormZEF::FniAufnBack()
             if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
                 position = &giAufnAktuell;
             else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                     && stepsForecastPeriods(gPlanParameter.iAnsicht))
+                     && resultView::showsHarvestPlan(gPlanParameter.iAnsicht))
                 position = &giPrognAktuell;
             if (!position)
                 return;
@@ -246,7 +233,7 @@ void MDIFormZEF::FniAufnNext()
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
             } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                       && stepsForecastPeriods(gPlanParameter.iAnsicht)) {
+                       && resultView::showsHarvestPlan(gPlanParameter.iAnsicht)) {
                 position = &giPrognAktuell;
                 last = gPlanParameter.nPrognose;
             }

@@ -457,17 +457,24 @@ void MDIFormZEF::STKChange()
             || xAnalyseWahl.StufAnfang != gAnalyseWahl.StufAnfang;
         if (!changed)
             return;
-        if (xAnalyseWahl.dStufArt == 1) {
+        switch (xAnalyseWahl.dStufArt) {
+        case classGrouping::StrengthClasses: {
             gBestand.nSTK = 3;
             const std::int16_t limits[] = {0, 25, 50, 120};
             for (int i = 1; i <= 4; ++i)
                 gBestand.STKGrenze(i) = limits[i - 1];
-        } else if (xAnalyseWahl.dStufArt == 2) {
+            break;
+        }
+        case classGrouping::ClassGroup:
             for (int i = 1; i <= gBestand.nSTK; ++i)
                 gBestand.STKGrenze(i) = 0;
             gBestand.nSTK = 1;
             gBestand.STKGrenze(1) = xAnalyseWahl.StufAnfang;
             gBestand.STKGrenze(2) = xAnalyseWahl.StufEnd;
+            break;
+        case classGrouping::OwnLimits: // the limits the user typed stand as they are
+        case classGrouping::None:
+            break;
         }
     });
 }

@@ -36,17 +36,22 @@ QString classText(int i)
     return generalNumber(gBestand.mBHD(i));
 }
 
-// A reference of basal area or volume: volumes need heights, so without them the volume is neither
-// offered nor chosen, and the basal area is left as it is.
+// The options of the stock references: volumes need heights, so without them a reference on volumes is
+// neither offered nor chosen, and the others are left as they are; with heights every reference is
+// offered and the basal area chosen.
 void offerVolumeOnlyWithHeights(OptionArray *reference)
 {
     if (gProgSet.bHoehenDat) {
-        reference->setEnabled(stockReference::BasalArea, true);
+        for (const stockReference::Reference r : stockReference::all)
+            reference->setEnabled(r, true);
         reference->setValue(stockReference::BasalArea, true);
-        reference->setEnabled(stockReference::Volume, true);
-    } else {
-        reference->setValue(stockReference::Volume, false);
-        reference->setEnabled(stockReference::Volume, false);
+        return;
+    }
+    for (const stockReference::Reference r : stockReference::all) {
+        if (stockReference::usesVolumes(r)) {
+            reference->setValue(r, false);
+            reference->setEnabled(r, false);
+        }
     }
 }
 
@@ -129,8 +134,8 @@ void MDIFormZEF::buildStructureViews()
     makeLabel(FramHWert, QStringLiteral("LblHöhenkurven"), QStringLiteral("Höhenkurven"), 120, 360, 1095,
               255);
     OptHWert = makeOptionArray(this, QStringLiteral("OptHWert"));
-    makeOption(FramHWert, OptHWert, QStringLiteral("Einzeln"), 1200, 360, 975, 255);
-    makeOption(FramHWert, OptHWert, QStringLiteral("Alle"), 2280, 360, 855, 255);
+    makeOptions(FramHWert, OptHWert, heightSurveys::all,
+                {{"Einzeln", 1200, 360, 975, 255}, {"Alle", 2280, 360, 855, 255}});
 
     // View 4: the survey.
     makeLabel(FrameBSA4Einstellen, QStringLiteral("Label17"), QStringLiteral("Aufnahmenjahr"), 240, 645, 1335,
@@ -161,15 +166,15 @@ void MDIFormZEF::buildStructureViews()
     makeLabel(Frame15, QStringLiteral("Label10"), QStringLiteral("Zusätzliche Informationen"), 240, 120, 2895,
               240);
     OptzInfo = makeOptionArray(this, QStringLiteral("OptzInfo"));
-    makeOption(Frame15, OptzInfo, QStringLiteral("Nebenbaumart"), 240, 360, 2535, 255);
-    makeOption(Frame15, OptzInfo, QStringLiteral("Nutzung"), 240, 720, 2535, 255);
+    makeOptions(Frame15, OptzInfo, comparisonSeries::all,
+                {{"Nebenbaumart", 240, 360, 2535, 255}, {"Nutzung", 240, 720, 2535, 255}});
     FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960, 2535, 975);
     OptNutzung = makeOptionArray(this, QStringLiteral("OptNutzung"));
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("planmäßig"), 120, 0, 2295, 255);
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("zufällig"), 120, 300, 2295, 255);
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("alle"), 120, 600, 2295, 255);
     // The kind of harvest matters only with "Nutzung".
-    OptzInfo->member(secondSeriesOption::SecondarySpecies)->setChecked(true);
+    OptzInfo->member(comparisonSeries::SecondarySpecies)->setChecked(true);
     OptNutzung->member(harvestTypeOption::All)->setChecked(true);
     FrameNTZArt->setEnabled(false);
 
@@ -182,7 +187,7 @@ void MDIFormZEF::buildStructureViews()
     OptKoordScale->member(axisScaleOption::Variable)->setChecked(true);
     OptdvShow->member(curveShowOption::Distribution)->setChecked(true);
     OptYAchse->member(yAxisOption::DiameterIncrement)->setChecked(true);
-    OptHWert->member(heightSurveysOption::All)->setChecked(true);
+    OptHWert->member(heightSurveys::All)->setChecked(true);
 }
 
 void MDIFormZEF::buildClassGroups()
@@ -218,9 +223,10 @@ void MDIFormZEF::buildClassGroups()
     makeOption(FramAbsRel, optdStufScale, QStringLiteral("absolut"), 0, 0, 1455, 255);
     makeOption(FramAbsRel, optdStufScale, QStringLiteral("prozentual"), 1560, 0, 1455, 255);
     OptBSA1dStuf = makeOptionArray(this, QStringLiteral("OptBSA1dStuf"));
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stärkeklassen"), 120, 480, 1425, 255);
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("Stufengruppen"), 120, 1560, 1395, 255);
-    makeOption(FrameBSA1Einstellen, OptBSA1dStuf, QStringLiteral("BHDStufen ändern"), 120, 2400, 1815, 255);
+    makeOptions(FrameBSA1Einstellen, OptBSA1dStuf, classGrouping::all,
+                {{"Stärkeklassen", 120, 480, 1425, 255},
+                 {"Stufengruppen", 120, 1560, 1395, 255},
+                 {"BHDStufen ändern", 120, 2400, 1815, 255}});
 
     // View 3: class presentation, surveys, y axis.
     Frame20 = makeFrame(FrameBSA3Einstellen, QStringLiteral("Frame20"), QStringLiteral("BHDStufen"), 0, 0,
@@ -260,8 +266,8 @@ void MDIFormZEF::buildClassGroups()
 
     // When the window is created: strength classes (the group boxes and the limit editor not in use),
     // a range of surveys (the single-survey box not in use), absolute values, variable axes.
-    OptBSA1dStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
-    OptStuf->member(classGroupOption::StrengthClasses)->setChecked(true);
+    OptBSA1dStuf->member(classGrouping::StrengthClasses)->setChecked(true);
+    OptStuf->member(classGrouping::StrengthClasses)->setChecked(true);
     optdStufScale->member(classScaleOption::Absolute)->setChecked(true);
     OptwsXYScale->member(axisScaleOption::Variable)->setChecked(true);
     OptAufanhme->member(surveyRangeOption::Range)->setChecked(true);
@@ -468,7 +474,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         [&] { xPlanParameter.iAnsicht = resultView::None; },
         [&] { FrameBArt->setEnabled(true); },
         [&] {
-            OptBSA1dStuf->setValue(classGroupOption::StrengthClasses, true);
+            OptBSA1dStuf->setValue(classGrouping::StrengthClasses, true);
             OptBArtGruppen->setValue(speciesOption::Together, true);
         },
         [&] {
@@ -505,7 +511,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 xAnalyseWahl.BSAIndex = structureView::Interrelation;
                 FrmXY->show();
                 FrameBSA3Einstellen->show();
-                OptStuf->setValue(classGroupOption::StrengthClasses, true);
+                OptStuf->setValue(classGrouping::StrengthClasses, true);
                 OptAufanhme->setValue(surveyRangeOption::Range, true);
                 CombStufAnfang[2]->clearList();
                 CombStufEnd[2]->clearList();
@@ -618,10 +624,11 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptHWert_Click"),
               traceText(moduleName, "Private Sub OptHWert_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index != heightSurveysOption::Selected && Index != heightSurveysOption::All)
+        const auto choice = heightSurveys::Surveys(Index);
+        if (!heightSurveys::isChoice(choice))
             return;
         // One survey can be stepped through; all surveys are shown at once.
-        const bool single = Index == heightSurveysOption::Selected;
+        const bool single = heightSurveys::showsSelectedSurveyOnly(choice);
         xProgSet.bAufnAktuell = vbBool(!single);
         CombAufnJahr[1]->setEnabled(single);
         Toolbar1->setButtonEnabled(toolbarPosition::ZR, single);
@@ -706,12 +713,12 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
         }))
         return;
     trap.step([&] {
-        switch (Index) {
-        case classGroupOption::StrengthClasses:
+        switch (classGrouping::Grouping(Index)) {
+        case classGrouping::StrengthClasses:
             CombStufAnfang[1]->setEnabled(false);
             CombStufEnd[1]->setEnabled(false);
             break;
-        case classGroupOption::ClassGroups:
+        case classGrouping::ClassGroup:
             // One group of classes: percentages over the years would all be 100.
             CombStufAnfang[1]->setText(classText(1));
             CombStufEnd[1]->setText(classText(gBestand.nStuf));
@@ -720,7 +727,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
             FramAbsRel->setEnabled(false);
             optdStufScale->setValue(classScaleOption::Absolute, true);
             break;
-        case classGroupOption::OwnLimits: {
+        case classGrouping::OwnLimits: {
             CombStufKlass->setEnabled(true);
             TxtoGrenz->setEnabled(true);
             const std::int16_t limits[] = {0, 25, 50, 120};
@@ -730,7 +737,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
             TxtoGrenz->setText(QString::number(gBestand.STKGrenze(2)));
             break;
         }
-        default:
+        case classGrouping::None:
             break;
         }
     });
@@ -741,16 +748,22 @@ void MDIFormZEF::OptStuf_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptStuf_Click"),
               traceText(moduleName, "Private Sub OptStuf_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == classGroupOption::StrengthClasses) {
+        switch (classGrouping::Grouping(Index)) {
+        case classGrouping::StrengthClasses:
             CombStufAnfang[2]->setText(QString());
             CombStufEnd[2]->setText(QString());
             CombStufAnfang[2]->setEnabled(false);
             CombStufEnd[2]->setEnabled(false);
-        } else if (Index == classGroupOption::ClassGroups) {
+            break;
+        case classGrouping::ClassGroup:
             CombStufAnfang[2]->setEnabled(true);
             CombStufEnd[2]->setEnabled(true);
             CombStufAnfang[2]->setText(classText(1));
             CombStufEnd[2]->setText(classText(gBestand.nStuf));
+            break;
+        case classGrouping::None:
+        case classGrouping::OwnLimits: // not an option of the interrelation
+            break;
         }
     });
 }

@@ -53,8 +53,8 @@ protected:
         gProgSet.bBArtGruppen = vbTrue;
         gProgSet.DMin = 6.0f;
         gPlanParameter.PlwDarstellung = 1;
-        gPlanParameter.PlwGroesse = 1;
-        gPlanParameter.iPlwVergleich = 1;
+        gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
+        gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
         gPlanParameter.NTZPeriodenArt = 1;
         giAufnAktuell = 2;
         records.ReDim(0, 2);
@@ -106,7 +106,7 @@ TEST_F(CurveView, barsLineAndRangesOfTheShownSurvey)
 
 TEST_F(CurveView, volumesAreShownFromTheVolumeFields)
 {
-    gPlanParameter.PlwGroesse = 2;
+    gPlanParameter.PlwGroesse = curveQuantity::Volume;
     draw();
     EXPECT_EQ(gGraphDat2(1, 1), (xyDat {10.0, 12.0}));
     EXPECT_EQ(gGraphDat3(1, 2), (xyDat {14.0, 9.0}));
@@ -120,18 +120,25 @@ TEST_F(CurveView, legendsOfTheSpeciesAndOfTheComparison)
     {
         std::int16_t grouped;
         QString sBArt;
-        std::int16_t vergleich, ausscheidArt, nBArt2;
+        comparisonSeries::Series vergleich;
+        std::int16_t ausscheidArt, nBArt2;
         QString species, comparison;
     };
     const Case cases[] = {
-        {vbTrue, QStringLiteral("Ta"), 1, 0, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbFalse, QStringLiteral("Ta"), 1, 0, 2, QStringLiteral("Ta"), QStringLiteral("Ki + Lä")},
-        {vbFalse, QStringLiteral("Ki"), 1, 0, 1, QString(), QStringLiteral("Ki")},
-        {vbFalse, QStringLiteral("Bu"), 2, 1, 0, QStringLiteral("Bu"), QStringLiteral("Planmäßige Nutzung")},
-        {vbTrue, QString(), 2, 2, 0, QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Zufällige Nutzung")},
-        {vbTrue, QString(), 2, 3, 0, QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Alle Nutzung")},
-        {vbTrue, QString(), 2, 4, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbTrue, QString(), 3, 1, 2, QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbTrue, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 0,
+         QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbFalse, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 2, QStringLiteral("Ta"),
+         QStringLiteral("Ki + Lä")},
+        {vbFalse, QStringLiteral("Ki"), comparisonSeries::SecondarySpecies, 0, 1, QString(),
+         QStringLiteral("Ki")},
+        {vbFalse, QStringLiteral("Bu"), comparisonSeries::LeavingTrees, 1, 0, QStringLiteral("Bu"),
+         QStringLiteral("Planmäßige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 2, 0, QStringLiteral("Fi + Ta + Bu"),
+         QStringLiteral("Zufällige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 3, 0, QStringLiteral("Fi + Ta + Bu"),
+         QStringLiteral("Alle Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, 4, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbTrue, QString(), comparisonSeries::None, 1, 2, QStringLiteral("Fi + Ta + Bu"), QString()},
     };
     gBestand.KeyBArt2(1) = QStringLiteral("Ki");
     gBestand.KeyBArt2(2) = QStringLiteral("Lä");
@@ -322,21 +329,33 @@ TEST(StructureDefinition, modeCountsAndDimensionsByView)
     {
         structureView::View view;
         structureParameter::Parameter bpid;
-        std::int16_t hWert, dStufArt;
+        heightSurveys::Surveys hWert;
+        classGrouping::Grouping dStufArt;
         std::int16_t balken, reihen1, reihen2, kurven, graphReihen;
     };
     const Case cases[] = {
-        {structureView::Diameter, structureParameter::TreeCount, 1, 1, vbTrue, 2, 1, 0, 3},
-        {structureView::Diameter, structureParameter::BasalArea, 1, 1, vbTrue, 2, 0, 0, 2},
-        {structureView::Diameter, structureParameter::Volume, 1, 1, vbTrue, 2, 0, 0, 2},
-        {structureView::Diameter, structureParameter::Height, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::Diameter, structureParameter::HeightDiameterRatio, 2, 1, vbFalse, 0, 0, 3, 3},
-        {structureView::Diameter, structureParameter::CumulativeBasalArea, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::Diameter, structureParameter::HarvestRate, 1, 1, vbFalse, 0, 0, 1, 1},
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, 1, vbFalse, 0, 0, 4, 4},
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, 2, vbFalse, 0, 0, 1, 1},
-        {structureView::Interrelation, structureParameter::TreeCount, 1, 3, vbFalse, 0, 0, 5, 5},
-        {structureView::Interrelation, structureParameter::TreeCount, 1, 2, vbFalse, 0, 0, 2, 2},
+        {structureView::Diameter, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 1, 0, 3},
+        {structureView::Diameter, structureParameter::BasalArea, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, structureParameter::Volume, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbTrue, 2, 0, 0, 2},
+        {structureView::Diameter, structureParameter::Height, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, heightSurveys::All,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 3, 3},
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::Diameter, structureParameter::HarvestRate, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 1, 1},
+        {structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::StrengthClasses, vbFalse, 0, 0, 4, 4},
+        {structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::ClassGroup, vbFalse, 0, 0, 1, 1},
+        {structureView::Interrelation, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::OwnLimits, vbFalse, 0, 0, 5, 5},
+        {structureView::Interrelation, structureParameter::TreeCount, heightSurveys::Selected,
+         classGrouping::ClassGroup, vbFalse, 0, 0, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("view %1, parameter %2").arg(c.view).arg(c.bpid).toStdString());

@@ -30,43 +30,49 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
         std::int16_t curve;
         structureView::View view;
         structureParameter::Parameter bpid;
-        std::int16_t hWert, einzeln, darstellung;
+        heightSurveys::Surveys hWert;
+        std::int16_t einzeln, darstellung;
         resultView::View ansicht;
         QString title;
     };
     const Case cases[] = {
-        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 1,
-         resultView::None, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
-        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None, 0, 0, 2,
-         resultView::None, QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
-        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
-         1, resultView::HarvestPlan, QStringLiteral("Nutzungsplan -F1")},
-        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
-         1, resultView::SurveyEvaluation, QStringLiteral("Nutzungsplan -F1")},
-        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::TreeCount, 2,
-         0, 1, resultView::None, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
-        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::Height, 2, 0,
-         1, resultView::None, QStringLiteral("Bestandesparameter über Durchmesser - F1")},
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None,
+         heightSurveys::None, 0, 1, resultView::None, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None,
+         heightSurveys::None, 0, 2, resultView::None,
+         QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
+         heightSurveys::Selected, 0, 1, resultView::HarvestPlan, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
+         heightSurveys::Selected, 0, 1, resultView::SurveyEvaluation, QStringLiteral("Nutzungsplan -F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::TreeCount,
+         heightSurveys::All, 0, 1, resultView::None,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::Height,
+         heightSurveys::All, 0, 1, resultView::None,
+         QStringLiteral("Bestandesparameter über Durchmesser - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Diameter,
-         structureParameter::HeightDiameterRatio, 1, 0, 1, resultView::None,
+         structureParameter::HeightDiameterRatio, heightSurveys::Selected, 0, 1, resultView::None,
          QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
         {planningMode::StructureAnalysis, vbFalse, structureView::CalendarYear, structureParameter::TreeCount,
-         1, 0, 1, resultView::None, QStringLiteral("Bestandesparameterentwicklung - F1")},
+         heightSurveys::Selected, 0, 1, resultView::None,
+         QStringLiteral("Bestandesparameterentwicklung - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
-         structureParameter::TreeCount, 1, vbTrue, 1, resultView::None,
+         structureParameter::TreeCount, heightSurveys::Selected, vbTrue, 1, resultView::None,
          QStringLiteral("Wechselbeziehung - F1 -- 2003")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
-         structureParameter::TreeCount, 1, vbFalse, 1, resultView::None,
+         structureParameter::TreeCount, heightSurveys::Selected, vbFalse, 1, resultView::None,
          QStringLiteral("Wechselbeziehung - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Homogeneity, structureParameter::TreeCount,
-         1, 0, 1, resultView::None, QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
+         heightSurveys::Selected, 0, 1, resultView::None,
+         QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
         // No caption applies: the key alone.
-        {planningMode::StructureAnalysis, vbFalse, structureView::Curve, structureParameter::TreeCount, 1, 0,
-         1, resultView::None, QStringLiteral("F1")},
-        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0,
-         1, resultView::None, QStringLiteral("F1")},
-        {planningMode::Mode(3), vbFalse, structureView::Diameter, structureParameter::TreeCount, 1, 0, 1,
-         resultView::HarvestPlan, QStringLiteral("F1")},
+        {planningMode::StructureAnalysis, vbFalse, structureView::Curve, structureParameter::TreeCount,
+         heightSurveys::Selected, 0, 1, resultView::None, QStringLiteral("F1")},
+        {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
+         heightSurveys::Selected, 0, 1, resultView::None, QStringLiteral("F1")},
+        {planningMode::Mode(3), vbFalse, structureView::Diameter, structureParameter::TreeCount,
+         heightSurveys::Selected, 0, 1, resultView::HarvestPlan, QStringLiteral("F1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -167,15 +173,21 @@ TEST(ChartTitles, axisTitlesOfTheCurveAndPlanViews)
     struct Case
     {
         planningMode::Mode modell;
-        std::int16_t curve, groesse, hectare;
+        std::int16_t curve;
+        curveQuantity::Quantity groesse;
+        std::int16_t hectare;
         QString y;
     };
     const Case cases[] = {
-        {planningMode::StructureAnalysis, vbTrue, 1, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {planningMode::StructureAnalysis, vbTrue, 2, vbTrue, QStringLiteral("Volumen (V/ha)")},
-        {planningMode::StructureAnalysis, vbTrue, 2, vbFalse, QStringLiteral("Volumen")},
-        {planningMode::HarvestPlanning, vbFalse, 2, vbTrue, QStringLiteral("Baumzahl (N/ha)")},
-        {planningMode::HarvestPlanning, vbFalse, 1, vbFalse, QStringLiteral("Baumzahl")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::TreeCount, vbTrue,
+         QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::Volume, vbTrue,
+         QStringLiteral("Volumen (V/ha)")},
+        {planningMode::StructureAnalysis, vbTrue, curveQuantity::Volume, vbFalse, QStringLiteral("Volumen")},
+        {planningMode::HarvestPlanning, vbFalse, curveQuantity::Volume, vbTrue,
+         QStringLiteral("Baumzahl (N/ha)")},
+        {planningMode::HarvestPlanning, vbFalse, curveQuantity::TreeCount, vbFalse,
+         QStringLiteral("Baumzahl")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y.toStdString());

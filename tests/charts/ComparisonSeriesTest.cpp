@@ -55,8 +55,8 @@ protected:
         gBestand.nBArt2 = 1;
         gBestand.KeyBArt2(1) = QStringLiteral("Ta");
         gProgSet.AufnahmeStatus = 1;
-        gPlanParameter.iPlwVergleich = 1;
-        gPlanParameter.PlwGroesse = 1;
+        gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
+        gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
     }
     TempProgramFolder folder;
 };
@@ -69,16 +69,26 @@ TEST_F(SecondList, perHectareStemsAndVolumesAreAddedToTheFirstSpecies)
     volumesPerClass({0.5});
     struct Case
     {
-        std::int16_t hectare, groesse;
+        std::int16_t hectare;
+        curveQuantity::Quantity groesse;
         Series survey1, survey2, survey3;
     };
     const Case cases[] = {
         // 7 stems on 2 ha give 4, 5 give 2 (halves to the even number), 1 gives 0.
-        {vbTrue, 1, {{2, 4}, {3, 2}, {4, 2}}, {{2, 10}, {3, 12}, {4, 6}}, {{2, 8}}},
-        {vbFalse, 1, {{1, 1}, {2, 7}, {3, 5}, {4, 4}, {30, 1}}, {{2, 5}, {3, 6}, {4, 3}}, {{2, 4}}},
+        {vbTrue, curveQuantity::TreeCount, {{2, 4}, {3, 2}, {4, 2}}, {{2, 10}, {3, 12}, {4, 6}}, {{2, 8}}},
+        {vbFalse,
+         curveQuantity::TreeCount,
+         {{1, 1}, {2, 7}, {3, 5}, {4, 4}, {30, 1}},
+         {{2, 5}, {3, 6}, {4, 3}},
+         {{2, 4}}},
         // Volumes of one tree of class k of the first species: 0.5 k.
-        {vbFalse, 2, {{1, 0.5}, {2, 7}, {3, 7.5}, {4, 8}, {30, 15}}, {{2, 5}, {3, 9}, {4, 6}}, {{2, 4}}},
-        {vbFalse, 3, {}, {}, {}},
+        {vbFalse,
+         curveQuantity::Volume,
+         {{1, 0.5}, {2, 7}, {3, 7.5}, {4, 8}, {30, 15}},
+         {{2, 5}, {3, 9}, {4, 6}},
+         {{2, 4}}},
+        // No quantity chosen: the view shows no values, nor a series beside them.
+        {vbFalse, curveQuantity::None, {}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hectare * 10 + c.groesse);
@@ -118,21 +128,23 @@ TEST(ComparisonSeries, leavingTreesPerSpeciesFromTheSecondSurveyOn)
     // ("1", class 2) leaves at survey 3.
     openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     gProgSet.AufnahmeStatus = 1;
-    gPlanParameter.iPlwVergleich = 2;
-    gPlanParameter.PlwGroesse = 1;
+    gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
+    gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
     volumesPerClass({1.0, 2.0, 0.25});
     struct Case
     {
-        std::int16_t art, hectare, groesse;
+        std::int16_t art, hectare;
+        curveQuantity::Quantity groesse;
         Series fi1, fi2, fi3, bu3;
     };
     const Case cases[] = {
-        {1, vbFalse, 1, {}, {{5, 1}}, {{5, 1}}, {{2, 1}}},
-        {2, vbFalse, 1, {{6, 1}, {8, 1}}, {{3, 1}}, {}, {}},
-        {3, vbTrue, 1, {{6, 4}, {8, 4}}, {{3, 4}, {5, 4}}, {{5, 4}}, {{2, 4}}},
-        // Volumes of each species' own trees; any quantity other than stems is a volume.
-        {1, vbFalse, 2, {}, {{5, 5}}, {{5, 5}}, {{2, 0.5}}},
-        {1, vbFalse, 3, {}, {{5, 5}}, {{5, 5}}, {{2, 0.5}}},
+        {1, vbFalse, curveQuantity::TreeCount, {}, {{5, 1}}, {{5, 1}}, {{2, 1}}},
+        {2, vbFalse, curveQuantity::TreeCount, {{6, 1}, {8, 1}}, {{3, 1}}, {}, {}},
+        {3, vbTrue, curveQuantity::TreeCount, {{6, 4}, {8, 4}}, {{3, 4}, {5, 4}}, {{5, 4}}, {{2, 4}}},
+        // Volumes of each species' own trees.
+        {1, vbFalse, curveQuantity::Volume, {}, {{5, 5}}, {{5, 5}}, {{2, 0.5}}},
+        // No quantity chosen: no series, as for the second species list.
+        {1, vbFalse, curveQuantity::None, {}, {}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.art * 100 + c.hectare * 10 + c.groesse);
@@ -192,8 +204,8 @@ TEST(ComparisonSeries, secondListOfACompanyInventoryInTheLastSurvey)
     gProgSet.BHDk = 4;
     gProgSet.AufnahmeStatus = 2;
     gProgSet.bxInHektar = vbTrue;
-    gPlanParameter.iPlwVergleich = 1;
-    gPlanParameter.PlwGroesse = 1;
+    gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
+    gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
     std::int16_t err = 7;
     BAGBaumartenGet(err);
     ASSERT_EQ(err, 0);
@@ -213,7 +225,7 @@ TEST(ComparisonSeries, companyInventoryAndEmptyFieldsGiveNoSeries)
     gBestand.nBArt = 2;
     gBestand.Feldgroesse(1) = gBestand.Feldgroesse(2) = 1.0f;
     gProgSet.AufnahmeStatus = 2;
-    gPlanParameter.iPlwVergleich = 2;
+    gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
     gPlanParameter.AusscheidArt = 3;
     VbArray2<ldbPlw> sPlwk = displayRecords();
     sPlwk(2, 2).nNb(3) = 9;
@@ -236,14 +248,15 @@ TEST(ComparisonSeries, tallyCountsUpToTheHighestTallyClass)
 {
     struct Case
     {
-        std::int16_t vergleich;
+        comparisonSeries::Series vergleich;
         Series counts;
         std::int16_t nStuf;
     };
     const Case cases[] = {
-        {1, {{1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 5}, // staying trees; class 6 lies above the sheet
-        {2, {{1, 1}, {2, 9}, {3, 3}}, 5}, // leaving trees
-        {0, {{1, 1}, {2, 2}, {3, 3}}, 3},
+        // staying trees; class 6 lies above the sheet
+        {comparisonSeries::SecondarySpecies, {{1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 5},
+        {comparisonSeries::LeavingTrees, {{1, 1}, {2, 9}, {3, 3}}, 5}, // leaving trees
+        {comparisonSeries::None, {{1, 1}, {2, 2}, {3, 3}}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.vergleich);
@@ -265,7 +278,7 @@ TEST(ComparisonSeries, tallyCountsUpToTheHighestTallyClass)
 
 TEST(ComparisonSeries, overflowingClassCountGoesToTheErrorWindow)
 {
-    gPlanParameter.iPlwVergleich = 1;
+    gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
     VbArray2<Aufnahme> a(0, 1, 0, 1);
     Aufnahme &r = a(1, 1);
     r.nStuf = 2;

@@ -21,10 +21,10 @@ inline void structureField()
     gBestand.StufBreite = 4;
     gBestand.nSTK = 3;
     gProgSet.DMin = 6.0f;
-    gAnalyseWahl.dStufArt = 1;
+    gAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
     gAnalyseWahl.XYScale = 1;
     gAnalyseWahl.dStufScale = 1;
-    gAnalyseWahl.HWert = 1;
+    gAnalyseWahl.HWert = heightSurveys::Selected;
     giAufnAktuell = 2;
     ModOCcolorSet(gOCFarbe);
     BSABPTextSet();

@@ -37,17 +37,29 @@ TEST_F(StructureSeries, overCalendarYearsAbsoluteAndInPercent)
     struct Case
     {
         std::int16_t scale;
-        std::int16_t stufArt;
+        classGrouping::Grouping stufArt;
         std::vector<std::vector<double>> y; // (series, survey)
         std::vector<QString> labels;
         double yMax;
     };
     const QStringList names = {"Schwachholz", "Mittelholz", "Starkholz"};
     const Case cases[] = {
-        {1, 1, {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}}, {names[0], names[1], names[2]}, 120},
-        {1, 3, {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}}, {names[0], names[1], names[2]}, 120},
-        {2, 1, {{75, 0, 800.0 / 12}, {25, 0, 25}, {0, 0, 100.0 / 12}}, {names[0], names[1], names[2]}, 100},
-        {1, 2, {{120, 0, 80}}, {QStringLiteral("BHD (  8 -  20 )")}, 120},
+        {1,
+         classGrouping::StrengthClasses,
+         {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}},
+         {names[0], names[1], names[2]},
+         120},
+        {1,
+         classGrouping::OwnLimits,
+         {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}},
+         {names[0], names[1], names[2]},
+         120},
+        {2,
+         classGrouping::StrengthClasses,
+         {{75, 0, 800.0 / 12}, {25, 0, 25}, {0, 0, 100.0 / 12}},
+         {names[0], names[1], names[2]},
+         100},
+        {1, classGrouping::ClassGroup, {{120, 0, 80}}, {QStringLiteral("BHD (  8 -  20 )")}, 120},
     };
     gAnalyseWahl.StufAnfang = 8;
     gAnalyseWahl.StufEnd = 20;
@@ -171,7 +183,7 @@ TEST_F(StructureSeries, heightsOfTheSelectedSurveyOrOfEverySurvey)
     for (const structureParameter::Parameter bpid :
          {structureParameter::Height, structureParameter::HeightDiameterRatio}) {
         SCOPED_TRACE(bpid);
-        gAnalyseWahl.HWert = 1;
+        gAnalyseWahl.HWert = heightSurveys::Selected;
         showStructure(structureView::Diameter, bpid, 3, result);
         ASSERT_EQ(gnKurven, 1);
         EXPECT_EQ(gsLegende(1), QStringLiteral("1990"));
@@ -179,7 +191,7 @@ TEST_F(StructureSeries, heightsOfTheSelectedSurveyOrOfEverySurvey)
             EXPECT_EQ(gGraphDat(1, j), result(2, j));
         expectRanges(6, 14, 13, 19);
 
-        gAnalyseWahl.HWert = 2;
+        gAnalyseWahl.HWert = heightSurveys::All;
         showStructure(structureView::Diameter, bpid, 3, result);
         ASSERT_EQ(gnKurven, 3);
         const QString years[] = {"1985", "1990", "2000"};
@@ -245,7 +257,7 @@ TEST_F(StructureSeries, interrelationWithItsFittedLine)
 
 TEST_F(StructureSeries, interrelationOfOneClassGroupWithoutPositivePairs)
 {
-    gAnalyseWahl.dStufArt = 2;
+    gAnalyseWahl.dStufArt = classGrouping::ClassGroup;
     gAnalyseWahl.StufAnfang = 8;
     gAnalyseWahl.StufEnd = 20;
     gWBFunktion.coef(1) = 5.0; // from an earlier chart

@@ -148,16 +148,20 @@ TEST_F(StructureTable, heightsOfEverySurveyInRowsByClass)
                                                    {{{6, 12.5}, {10, 15}, {14, 18}, {0, 0}},
                                                     {{6, 13}, {10, 16}, {14, 19}, {18, 21}},
                                                     {{0, 0}, {10, 17}}});
-    gAnalyseWahl.HWert = 2;
-    showStructure(structureView::Diameter, structureParameter::Height, 4, result);
-    fill();
-    EXPECT_EQ(table.columnCount(), 5);
-    EXPECT_EQ(
-        table.filledRows(),
-        (QStringList {"Nr.|  BHD  |Höhen (m ( 1985)|Höhen (m ( 1990)|Höhen (m ( 2000)", " 1|6|12,50|13,00|",
-                      " 2|10|15,00|16,00|17,00", " 3|14|18,00|19,00|", " 4|||21,00|"}));
+    // No choice of surveys yet counts as all of them, in the chart's series and in the table's headers.
+    for (const heightSurveys::Surveys surveys : {heightSurveys::All, heightSurveys::None}) {
+        SCOPED_TRACE(surveys);
+        gAnalyseWahl.HWert = surveys;
+        showStructure(structureView::Diameter, structureParameter::Height, 4, result);
+        fill();
+        EXPECT_EQ(table.columnCount(), 5);
+        EXPECT_EQ(table.filledRows(),
+                  (QStringList {"Nr.|  BHD  |Höhen (m ( 1985)|Höhen (m ( 1990)|Höhen (m ( 2000)",
+                                " 1|6|12,50|13,00|", " 2|10|15,00|16,00|17,00", " 3|14|18,00|19,00|",
+                                " 4|||21,00|"}));
+    }
 
-    gAnalyseWahl.HWert = 1;
+    gAnalyseWahl.HWert = heightSurveys::Selected;
     showStructure(structureView::Diameter, structureParameter::HeightDiameterRatio, 4, result);
     fill();
     EXPECT_EQ(

@@ -315,17 +315,19 @@ TEST_F(CurveTables, MergeSumsOrPicksTheSelectedSpecies)
 
     struct Case
     {
-        std::int16_t grouped, selected, comparison;
+        std::int16_t grouped, selected;
+        comparisonSeries::Series comparison;
         double nRBHD, nPlwk, vRBHD, vPlwk, nNb; // class 1 of survey 1
         double nRBHD3; // class 3 of survey 1 (only species 2 has it)
     };
     const Case cases[] = {
-        {vbTrue, 0, 1, 3, 30, 300, 3000, 30000, 2},
-        {vbFalse, 2, 1, 2, 20, 200, 2000, 10000, 2}, // comparison series from the first species
-        {vbFalse, 2, 2, 2, 20, 200, 2000, 20000, 2},
-        {vbFalse, 2, 0, 2, 20, 200, 2000, 0, 2},
-        {vbFalse, 1, 2, 1, 10, 100, 1000, 10000, 0}, // species 1 lacks class 3
-        {vbFalse, 0, 1, 0, 0, 0, 0, 0, 0},
+        {vbTrue, 0, comparisonSeries::SecondarySpecies, 3, 30, 300, 3000, 30000, 2},
+        // comparison series from the first species
+        {vbFalse, 2, comparisonSeries::SecondarySpecies, 2, 20, 200, 2000, 10000, 2},
+        {vbFalse, 2, comparisonSeries::LeavingTrees, 2, 20, 200, 2000, 20000, 2},
+        {vbFalse, 2, comparisonSeries::None, 2, 20, 200, 2000, 0, 2},
+        {vbFalse, 1, comparisonSeries::LeavingTrees, 1, 10, 100, 1000, 10000, 0}, // species 1 lacks class 3
+        {vbFalse, 0, comparisonSeries::SecondarySpecies, 0, 0, 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "grouped " << c.grouped << " selected " << c.selected

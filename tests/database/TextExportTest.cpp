@@ -170,7 +170,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"view1_strength_classes.txt",
          [] {
              setStructureView(structureView::CalendarYear, structureParameter::TreeCount, 3, 2);
-             gAnalyseWahl.dStufArt = 1;
+             gAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
              gGraphDat(1, 1) = {1998, 120.4};
              gGraphDat(2, 1) = {1998, 80};
              gGraphDat(3, 1) = {0, 0};
@@ -181,7 +181,7 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
         {"view1_class_group.txt",
          [] {
              setStructureView(structureView::CalendarYear, structureParameter::BasalArea, 1, 3);
-             gAnalyseWahl.dStufArt = 2;
+             gAnalyseWahl.dStufArt = classGrouping::ClassGroup;
              gsLegende.ReDim(0, 1);
              gsLegende(1) = QStringLiteral("BHD ( 10 - 20 )");
              gGraphDat(1, 1) = {1998, 12.344};
@@ -256,13 +256,13 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::BasalArea;
-             gPlanParameter.iPlwVergleich = 1;
+             gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
          }},
         {"curve_table_volume_current.txt",
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::Volume;
-             gPlanParameter.iPlwVergleich = 2;
+             gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
              giAufnAktuell = 2;
          },
          1},
@@ -316,7 +316,7 @@ TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
          [] {
              setCurveTable();
              gPlanParameter.gwBezug = stockReference::BasalArea;
-             gPlanParameter.iPlwVergleich = 1;
+             gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
              gPlwTabDat.Erase();
          },
          headingOf(QStringLiteral("report/curve_table.txt"))},

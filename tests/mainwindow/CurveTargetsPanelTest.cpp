@@ -314,7 +314,7 @@ TEST_F(CurveTargets, ProceduresNoControlRuns)
 {
     // The curve settings with the boxes in use as the check boxes say.
     w.CheckBHD->setValue(CheckBox::Checked);
-    w.OptzInfo->setValue(secondSeriesOption::Harvest, true);
+    w.OptzInfo->setValue(comparisonSeries::LeavingTrees, true);
     w.PlwEinstellenZeigen();
     EXPECT_TRUE(w.FramePLWEinstellen->isVisibleTo(w.PicEinstellen->widget()));
     EXPECT_TRUE(w.FramePlw->isVisibleTo(w.FramePLWEinstellen));

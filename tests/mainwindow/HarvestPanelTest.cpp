@@ -272,7 +272,7 @@ TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
     // The curve settings of a harvest plan.
     w.CheckBHD->setValue(CheckBox::Checked);
     w.CheckGV->setValue(CheckBox::Checked);
-    w.OptzInfo->member(secondSeriesOption::Harvest)->click();
+    w.OptzInfo->member(comparisonSeries::LeavingTrees)->click();
     EXPECT_TRUE(w.FrameNTZArt->isEnabled());
     w.obflPlwAktiv();
     EXPECT_EQ(w.LbMod->text(), QStringLiteral("Nutzungsplanung"));
@@ -281,7 +281,7 @@ TEST_F(HarvestPanel, TakeButtonAndTheUncalledPanels)
     EXPECT_EQ(w.CheckBHD->value(), CheckBox::Unchecked);
     EXPECT_EQ(w.CheckGV->value(), CheckBox::Unchecked);
     EXPECT_TRUE(w.FrameNTZArt->isEnabled());
-    w.OptzInfo->member(secondSeriesOption::SecondarySpecies)->click();
+    w.OptzInfo->member(comparisonSeries::SecondarySpecies)->click();
     EXPECT_FALSE(w.FrameNTZArt->isEnabled());
 
     // The planning kind: the goal-oriented plan is computed after the intervention.

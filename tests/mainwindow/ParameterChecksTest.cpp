@@ -289,7 +289,7 @@ TEST_F(BSAParameterCheckTest, OwnStrengthClassLimits)
         EXPECT_EQ(check(structureView::CalendarYear), c.message.isEmpty() ? 0 : 1);
         EXPECT_EQ(dialogs.prompts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
         EXPECT_EQ(gBestand.nSTK, 3); // also after a failure
-        EXPECT_EQ(w.xAnalyseWahl.dStufArt, 3);
+        EXPECT_EQ(w.xAnalyseWahl.dStufArt, classGrouping::OwnLimits);
         setDialogService(&scriptedDialogs());
     }
 }
@@ -306,7 +306,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     gBestand.nSTK = 7;
     EXPECT_EQ(check(structureView::CalendarYear), 0);
     EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Volume);
-    EXPECT_EQ(w.xAnalyseWahl.dStufArt, 2);
+    EXPECT_EQ(w.xAnalyseWahl.dStufArt, classGrouping::ClassGroup);
     EXPECT_EQ(w.xAnalyseWahl.dStufScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 14);
     EXPECT_EQ(w.xAnalyseWahl.StufEnd, 50);
@@ -322,7 +322,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(check(structureView::Diameter), 0);
     EXPECT_EQ(w.xAnalyseWahl.XYScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
-    EXPECT_EQ(w.xAnalyseWahl.HWert, 1);
+    EXPECT_EQ(w.xAnalyseWahl.HWert, heightSurveys::Selected);
     EXPECT_EQ(w.xAnalyseWahl.aktBArt, QStringLiteral("Ta"));
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1990);
     w.CombAufnJahr[1]->setText(QStringLiteral("2000"));
@@ -339,7 +339,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(check(structureView::Interrelation), 0);
     EXPECT_EQ(w.xAnalyseWahl.xWert, 3);
     EXPECT_EQ(w.xAnalyseWahl.yWert, 5);
-    EXPECT_EQ(w.xAnalyseWahl.dStufArt, 1);
+    EXPECT_EQ(w.xAnalyseWahl.dStufArt, classGrouping::StrengthClasses);
     EXPECT_EQ(w.xAnalyseWahl.XYScale, 2);
     EXPECT_EQ(w.xAnalyseWahl.bAufnEinzeln, vbTrue);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1995);

@@ -762,18 +762,19 @@ TEST(RunCommand, StrengthClassesAndClassGroup)
     struct Case
     {
         const char *name;
-        std::int16_t dStufArt, StufAnfang, StufEnd, AufnJahrAnf; // working copy
+        classGrouping::Grouping dStufArt; // working copy
+        std::int16_t StufAnfang, StufEnd, AufnJahrAnf;
         std::int16_t nSTK;
         std::vector<std::int16_t> limits; // 1 to 4
     };
     // Committed: class groups from 10 to 30; gBestand: the three standard classes.
     const Case cases[] = {
-        {"unchanged", 2, 10, 30, 0, 3, {0, 25, 50, 120}},
-        {"strength classes", 1, 10, 30, 0, 3, {0, 25, 50, 120}},
-        {"another first class", 2, 14, 30, 0, 1, {14, 30, 0, 120}},
-        {"another last class", 2, 10, 42, 0, 1, {10, 42, 0, 120}},
-        {"another survey range", 2, 10, 30, 1990, 1, {10, 30, 0, 120}},
-        {"own limits", 3, 10, 30, 1990, 3, {0, 25, 50, 120}},
+        {"unchanged", classGrouping::ClassGroup, 10, 30, 0, 3, {0, 25, 50, 120}},
+        {"strength classes", classGrouping::StrengthClasses, 10, 30, 0, 3, {0, 25, 50, 120}},
+        {"another first class", classGrouping::ClassGroup, 14, 30, 0, 1, {14, 30, 0, 120}},
+        {"another last class", classGrouping::ClassGroup, 10, 42, 0, 1, {10, 42, 0, 120}},
+        {"another survey range", classGrouping::ClassGroup, 10, 30, 1990, 1, {10, 30, 0, 120}},
+        {"own limits", classGrouping::OwnLimits, 10, 30, 1990, 3, {0, 25, 50, 120}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -783,7 +784,7 @@ TEST(RunCommand, StrengthClassesAndClassGroup)
         const std::int16_t standard[] = {0, 25, 50, 120};
         for (int i = 1; i <= 4; ++i)
             gBestand.STKGrenze(i) = standard[i - 1];
-        gAnalyseWahl.dStufArt = 2;
+        gAnalyseWahl.dStufArt = classGrouping::ClassGroup;
         gAnalyseWahl.StufAnfang = 10;
         gAnalyseWahl.StufEnd = 30;
         w.xAnalyseWahl = gAnalyseWahl;
@@ -791,7 +792,7 @@ TEST(RunCommand, StrengthClassesAndClassGroup)
         w.xAnalyseWahl.StufAnfang = c.StufAnfang;
         w.xAnalyseWahl.StufEnd = c.StufEnd;
         w.xAnalyseWahl.AufnJahrAnf = c.AufnJahrAnf;
-        if (c.dStufArt == 1) {
+        if (c.dStufArt == classGrouping::StrengthClasses) {
             // A committed group is replaced by the standard classes.
             gBestand.nSTK = 1;
             gBestand.STKGrenze(1) = 10;
@@ -984,10 +985,10 @@ protected:
         w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         w.xAnalyseWahl.BSAIndex = view;
         w.xAnalyseWahl.BPID = structureParameter::TreeCount;
-        w.xAnalyseWahl.dStufArt = 1;
+        w.xAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
         w.xAnalyseWahl.XYScale = 1;
         w.xAnalyseWahl.dStufScale = 1;
-        w.xAnalyseWahl.HWert = 1;
+        w.xAnalyseWahl.HWert = heightSurveys::Selected;
         MenuControl(); // as after opening the field: no results yet
     }
 

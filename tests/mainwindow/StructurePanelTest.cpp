@@ -135,7 +135,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_FALSE(v.CombStufKlass->isEnabled());
             EXPECT_FALSE(v.TxtoGrenz->isEnabled());
             EXPECT_FALSE(v.CombStufAnfang[1]->isEnabled());
-            EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), classGroupOption::StrengthClasses);
+            EXPECT_EQ(v.OptBSA1dStuf->selectedIndex(), classGrouping::StrengthClasses);
             break;
         case structureView::Diameter:
             EXPECT_TRUE(v.OptBP->isEnabled(structureParameter::Height));
@@ -150,7 +150,7 @@ TEST_F(StructurePanel, EachViewBySetUpMenuOrStrip)
             EXPECT_EQ(v.CombAufnJahrAnf->text(), QStringLiteral("1985"));
             EXPECT_EQ(v.CombAufnJahrEnd->text(), QStringLiteral("2000"));
             EXPECT_EQ(v.xAnalyseWahl.AufnJahrEnd, 2000);
-            EXPECT_EQ(v.OptStuf->selectedIndex(), classGroupOption::StrengthClasses);
+            EXPECT_EQ(v.OptStuf->selectedIndex(), classGrouping::StrengthClasses);
             EXPECT_EQ(v.OptAufanhme->selectedIndex(), surveyRangeOption::Range);
             for (const ComboBox *combo : {v.CombAufnJahr[2], v.CombStufAnfang[2], v.CombStufEnd[2]})
                 EXPECT_FALSE(combo->isEnabled()) << combo->objectName().toStdString();
@@ -384,14 +384,14 @@ TEST_F(StructurePanel, StrengthClassLimitEditor)
                                  gBestand.STKGrenze(4)};
     };
     const auto restart = [&] {
-        w.OptBSA1dStuf->member(classGroupOption::StrengthClasses)->click();
-        w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
+        w.OptBSA1dStuf->member(classGrouping::StrengthClasses)->click();
+        w.OptBSA1dStuf->member(classGrouping::OwnLimits)->click();
     };
 
     // "BHDStufen ändern" resets the limits and shows class 1 with its upper limit.
     gBestand.STKGrenze(2) = 33;
     gBestand.STKGrenze(4) = 90;
-    w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
+    w.OptBSA1dStuf->member(classGrouping::OwnLimits)->click();
     EXPECT_EQ(limits(), std::vector<int>({0, 25, 50, 120}));
     EXPECT_EQ(w.CombStufKlass->text(), QStringLiteral("1"));
     EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25"));
@@ -437,7 +437,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
         gBestand.mBHD(i) = 10.0 * i;
     gStatusFlags.bStufFest = vbTrue; // the grid above, not derived again
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    w.OptBSA1dStuf->member(classGroupOption::ClassGroups)->click();
+    w.OptBSA1dStuf->member(classGrouping::ClassGroup)->click();
     EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("10"));
     EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("90"));
     EXPECT_FALSE(w.FramAbsRel->isEnabled());
@@ -453,13 +453,13 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
 
     // View 3 alike.
     w.mnuBSA->member(structureView::Interrelation)->trigger();
-    w.OptStuf->member(classGroupOption::ClassGroups)->click();
+    w.OptStuf->member(classGrouping::ClassGroup)->click();
     EXPECT_TRUE(w.CombStufAnfang[2]->isEnabled());
     EXPECT_EQ(w.CombStufEnd[2]->text(), QStringLiteral("90"));
     pick(w.CombStufAnfang[2], QStringLiteral("80"));
     EXPECT_EQ(entries(w.CombStufEnd[2]), QStringList({" 80", " 90"}));
     EXPECT_EQ(w.xAnalyseWahl.StufEnd, 90);
-    w.OptStuf->member(classGroupOption::StrengthClasses)->click();
+    w.OptStuf->member(classGrouping::StrengthClasses)->click();
     EXPECT_TRUE(w.CombStufAnfang[2]->text().isEmpty());
     EXPECT_FALSE(w.CombStufEnd[2]->isEnabled());
 }
@@ -510,7 +510,7 @@ TEST(StructurePanelOneSurvey, ShowsTheSameFirstAndLastYear)
 TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
 {
     w.mnuBSA->member(structureView::CalendarYear)->trigger();
-    w.OptBSA1dStuf->member(classGroupOption::OwnLimits)->click();
+    w.OptBSA1dStuf->member(classGrouping::OwnLimits)->click();
     w.show();
     // "25" stays: Backspace does nothing, letters are dropped, digits and the point are typed.
     w.TxtoGrenz->setCursorPosition(2);
@@ -518,7 +518,7 @@ TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
     QTest::keyClicks(w.TxtoGrenz, QStringLiteral("a.5"));
     EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25.5"));
 
-    w.OptBSA1dStuf->member(classGroupOption::ClassGroups)->click();
+    w.OptBSA1dStuf->member(classGrouping::ClassGroup)->click();
     for (ComboBox *combo :
          {w.CombStufAnfang[1], w.CombStufEnd[1], w.CombStufKlass, w.CombAufnJahr[1], w.CombAufnJahr[2],
           w.CombAufnJahr[3], w.CombAufnJahrAnf, w.CombAufnJahrEnd, w.CombStufAnfang[2], w.CombStufEnd[2]}) {

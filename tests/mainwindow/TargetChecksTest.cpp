@@ -156,7 +156,7 @@ TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
         p.ZielGV(i) = 300.0f;
     }
     w.OptKoordScale->setValue(axisScaleOption::Constant, true);
-    w.OptzInfo->setValue(secondSeriesOption::Harvest, true);
+    w.OptzInfo->setValue(comparisonSeries::LeavingTrees, true);
     w.OptNutzung->setValue(harvestTypeOption::Random, true);
     std::int16_t ErrIn = 1;
     w.PlwParameterCheck(ErrIn);
@@ -168,10 +168,10 @@ TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
     EXPECT_EQ(p.bZielBHDFest, vbFalse);
     EXPECT_EQ(p.bZielGVFest, vbFalse);
     // The curve view's options.
-    EXPECT_EQ(p.iPlwVergleich, 2);
+    EXPECT_EQ(p.iPlwVergleich, comparisonSeries::LeavingTrees);
     EXPECT_EQ(p.AusscheidArt, 2);
     EXPECT_EQ(p.NTZPeriodenArt, 2);
-    EXPECT_EQ(p.PlwGroesse, 1);
+    EXPECT_EQ(p.PlwGroesse, curveQuantity::TreeCount);
     EXPECT_EQ(p.PlwDarstellung, 1);
     EXPECT_EQ(p.YAchsenSkala, 1);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());

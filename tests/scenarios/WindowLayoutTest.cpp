@@ -102,7 +102,7 @@ TEST_F(WindowLayout, CommandButtonsOfEveryPanelInSight)
         panels.push_back({QStringLiteral("structure view %1").arg(view), [this, view] { menuBSA(view); }});
     panels.push_back({QStringLiteral("view 1 with its strength-class editor"), [this] {
                           menuBSA(structureView::CalendarYear);
-                          click(*w->OptBSA1dStuf, classGroupOption::OwnLimits);
+                          click(*w->OptBSA1dStuf, classGrouping::OwnLimits);
                       }});
     panels.push_back({QStringLiteral("harvest planning"), [this] {
                           w->mnuNTZPlanung->trigger();

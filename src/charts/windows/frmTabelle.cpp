@@ -273,7 +273,31 @@ void frmTabelle::setGridHeightTwips(int twips)
 
 void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
 {
-    const bool volumes = gPlanParameter.PlwGroesse == 2;
+    // Columns 3 and 4 show the quantity chosen; with none chosen, stems under an empty header.
+    bool volumes = false;
+    QString quantity;
+    switch (gPlanParameter.PlwGroesse) {
+    case curveQuantity::TreeCount:
+        quantity = QStringLiteral("N");
+        break;
+    case curveQuantity::Volume:
+        quantity = QStringLiteral("V");
+        volumes = true;
+        break;
+    case curveQuantity::None:
+        break;
+    }
+    QString comparison;
+    switch (gPlanParameter.iPlwVergleich) {
+    case comparisonSeries::SecondarySpecies:
+        comparison = QStringLiteral("N(Nb)");
+        break;
+    case comparisonSeries::LeavingTrees:
+        comparison = QStringLiteral("N(Nutz.)");
+        break;
+    case comparisonSeries::None:
+        break;
+    }
     // Columns 6 and 7 follow the reference alone, in header, cells and sums, so each sum adds up the
     // cells above it whatever quantity columns 3 and 4 show: volumes, or basal area with any other
     // reference (none chosen too).
@@ -281,16 +305,6 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
 
     TableLayout layout;
     layout.cols = 10;
-    QString quantity;
-    if (gPlanParameter.PlwGroesse == 1)
-        quantity = QStringLiteral("N");
-    else if (volumes)
-        quantity = QStringLiteral("V");
-    QString comparison;
-    if (gPlanParameter.iPlwVergleich == 1)
-        comparison = QStringLiteral("N(Nb)");
-    else if (gPlanParameter.iPlwVergleich == 2)
-        comparison = QStringLiteral("N(Nutz.)");
     layout.headers = {QStringLiteral("Nr."),
                       QStringLiteral("Baumart"),
                       QStringLiteral("BHD"),

@@ -46,8 +46,8 @@ protected:
         for (int k = 1; k <= 8; ++k)
             gBestand.mBHD(k) = 10.0 + 4 * (k - 1);
         gPlanParameter.PlwDarstellung = 1;
-        gPlanParameter.PlwGroesse = 1;
-        gPlanParameter.iPlwVergleich = 1;
+        gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
+        gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
         gPlanParameter.NTZPeriodenArt = 1;
         gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 2;

@@ -42,9 +42,9 @@ protected:
         gBestand.nStuf = 12;
         for (int k = 1; k <= 12; ++k)
             gBestand.mBHD(k) = 4.0 + 4.0 * k;
-        gPlanParameter.PlwGroesse = 1;
+        gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
         gPlanParameter.gwBezug = stockReference::BasalArea;
-        gPlanParameter.iPlwVergleich = 1;
+        gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbTrue;
         giAufnAktuell = 2;
@@ -164,13 +164,13 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
     struct Case
     {
         stockReference::Reference gwBezug;
-        std::int16_t plwGroesse;
+        curveQuantity::Quantity plwGroesse;
         const char *col3, *col6, *col7;
     };
-    for (const Case c : {Case {stockReference::BasalArea, 1, "N", "G", "G(GGK)"},
-                         Case {stockReference::BasalArea, 2, "V", "G", "G(GGK)"},
-                         Case {stockReference::Volume, 1, "N", "V", "V(GGK)"},
-                         Case {stockReference::Volume, 2, "V", "V", "V(GGK)"}}) {
+    for (const Case c : {Case {stockReference::BasalArea, curveQuantity::TreeCount, "N", "G", "G(GGK)"},
+                         Case {stockReference::BasalArea, curveQuantity::Volume, "V", "G", "G(GGK)"},
+                         Case {stockReference::Volume, curveQuantity::TreeCount, "N", "V", "V(GGK)"},
+                         Case {stockReference::Volume, curveQuantity::Volume, "V", "V", "V(GGK)"}}) {
         SCOPED_TRACE(testing::Message() << "gwBezug " << c.gwBezug << ", PlwGroesse " << c.plwGroesse);
         gPlanParameter.gwBezug = c.gwBezug;
         gPlanParameter.PlwGroesse = c.plwGroesse;
@@ -180,7 +180,8 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
         EXPECT_EQ(table->cellText(0, 6), QString::fromLatin1(c.col6));
         EXPECT_EQ(table->cellText(0, 7), QString::fromLatin1(c.col7));
         // Column 3 shows the chosen quantity: class 1 of Fi holds 11 trees or 1.25 m³.
-        EXPECT_EQ(table->cellText(1, 3), c.plwGroesse == 1 ? QStringLiteral(" 11") : QStringLiteral(" 1,25"));
+        EXPECT_EQ(table->cellText(1, 3),
+                  c.plwGroesse == curveQuantity::TreeCount ? QStringLiteral(" 11") : QStringLiteral(" 1,25"));
         for (int col : {6, 7}) {
             double total = 0.0;
             for (const auto &[first, n] : {std::pair {1, 5}, std::pair {8, 3}}) {
@@ -197,7 +198,7 @@ TEST_F(TableWindow, CurveTableSumsAddUpTheirColumns)
                   c.gwBezug == stockReference::BasalArea ? QStringLiteral(" 0,06") : QStringLiteral(" 1,25"));
     }
     EXPECT_EQ(table->cellText(0, 5), QStringLiteral("N(Nb)"));
-    gPlanParameter.iPlwVergleich = 2;
+    gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
     table->PlwTabDatGet(curves);
     EXPECT_EQ(table->cellText(0, 5), QStringLiteral("N(Nutz.)"));
 }
