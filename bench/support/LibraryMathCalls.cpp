@@ -61,6 +61,14 @@ bool upperHalvesInUse()
 #endif
 }
 
+void clearUpperHalves()
+{
+#if defined(__x86_64__)
+    if (hasAvx())
+        asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 // What a call does besides forwarding, in the modes other than Forward (kept out of the calls' fast path).
 [[gnu::noinline]] void beforeCall()
 {
@@ -68,11 +76,9 @@ bool upperHalvesInUse()
         ++counted.calls;
         if (upperHalvesInUse())
             ++counted.withUpperHalvesInUse;
+    } else {
+        clearUpperHalves();
     }
-#if defined(__x86_64__)
-    else if (hasAvx())
-        asm volatile("vzeroupper" ::: "memory");
-#endif
 }
 
 template<typename F> F *library(const char *name)
@@ -98,14 +104,6 @@ void putUpperHalvesInUse()
 #if defined(__x86_64__)
     if (hasAvx())
         asm volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" ::: "xmm0", "memory");
-#endif
-}
-
-void clearUpperHalves()
-{
-#if defined(__x86_64__)
-    if (hasAvx())
-        asm volatile("vzeroupper" ::: "memory");
 #endif
 }
 

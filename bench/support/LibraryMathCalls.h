@@ -29,8 +29,6 @@ struct PenaltyProbe
     double inUseNs = 0.0;
     // The processor pays for the upper halves in use (more than half as much again).
     bool penalised() const { return canTell && inUseNs > 1.5 * clearNs; }
-    // The program, left as Qt leaves the registers, would meet the penalty here.
-    bool metByTheProgram() const { return penalised() && lookupLeavesThemInUse; }
 };
 PenaltyProbe probePenalty();
 // Notes the probe in the report: the costs, and whether the comparisons with the penalty-free steps can

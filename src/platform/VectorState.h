@@ -4,9 +4,10 @@
 // with them in use makes every later call into the C library's exp, log and pow cost ten to forty times
 // as much, until something clears them. Qt 6.4 does so on some processors with VAES and AVX512VL (Intel's;
 // an AMD EPYC with the same flags is left clear): its string hashing (in every QHash lookup by text, and
-// while the GUI application starts) returns without clearing them. Nothing clears them afterwards, so the numerics clear them before each such call, through the
-// functions below: the same library functions, the same results to the last bit. Whether the processor
-// has AVX is read once at start-up; one without it never meets the clearing instruction.
+// while the GUI application starts) returns without clearing them. Nothing clears them afterwards, so the
+// numerics clear them before each such call, through the functions below: the same library functions, the
+// same results to the last bit. Whether the processor has AVX is read once at start-up; one without it
+// never meets the clearing instruction.
 #include <cmath>
 #include <optional>
 

@@ -37,44 +37,6 @@ struct Shown
 // Views 1 to 5, then the harvest plan.
 using Views = std::vector<Shown>;
 
-// Every computation of a run from a reset random generator (the increment functions of the base data, the
-// simulated curves and the plan's trial limits draw from it), so that a run compares with the same run of
-// a fresh start whatever was drawn before.
-class FromResetRandomNumbersEach final : public RunComputations
-{
-public:
-    FromResetRandomNumbersEach() { setRunComputations(this); }
-    ~FromResetRandomNumbersEach() override { setRunComputations(nullptr); }
-    FromResetRandomNumbersEach(const FromResetRandomNumbersEach &) = delete;
-    FromResetRandomNumbersEach &operator=(const FromResetRandomNumbersEach &) = delete;
-
-    void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::FnBSAnalyse(yGraphDat, ErrIn);
-    }
-    void zPlwModellEstimation() override
-    {
-        resetRnd();
-        RunComputations::zPlwModellEstimation();
-    }
-    void BIDatBerechnen(std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::BIDatBerechnen(ErrIn);
-    }
-    void wm_PlwkSimulation(std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::wm_PlwkSimulation(ErrIn);
-    }
-    void SubNTZBerechnen(std::int16_t &ErrIn) override
-    {
-        resetRnd();
-        RunComputations::SubNTZBerechnen(ErrIn);
-    }
-};
-
 // The last message of a run that shows nothing says why: the view has nothing to show and why, a view that
 // needs two surveys has one, or a survey of the Lorenz curve holds no tree of the species.
 bool saysWhyNothingIsShown(const QStringList &told)
@@ -258,7 +220,7 @@ protected:
         ASSERT_NE(chartWindow(), nullptr);
     }
 
-    FromResetRandomNumbersEach computations;
+    FromResetRandomNumbers computations;
     std::map<FieldKind, Views> freshViews;
 };
 

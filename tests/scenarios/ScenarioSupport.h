@@ -211,9 +211,9 @@ protected:
     std::unique_ptr<MDIFormZEF> w;
 };
 
-// The program's computations, the curves and the plan each from a reset random generator: the simulated
-// curve of a single survey and the plan's trial limits draw from it, so that results computed at different
-// points of a session can be compared.
+// Every computation of a run that draws from the random generator from a reset one (the increment functions
+// of the base data, the simulated curves and the plan's trial limits draw from it), so that a run compares
+// with the same run of a fresh start, or at another point of a session, whatever was drawn before.
 class FromResetRandomNumbers final : public RunComputations
 {
 public:
@@ -222,10 +222,25 @@ public:
     FromResetRandomNumbers(const FromResetRandomNumbers &) = delete;
     FromResetRandomNumbers &operator=(const FromResetRandomNumbers &) = delete;
 
+    void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn) override
+    {
+        resetRnd();
+        RunComputations::FnBSAnalyse(yGraphDat, ErrIn);
+    }
     void zPlwModellEstimation() override
     {
         resetRnd();
         RunComputations::zPlwModellEstimation();
+    }
+    void BIDatBerechnen(std::int16_t &ErrIn) override
+    {
+        resetRnd();
+        RunComputations::BIDatBerechnen(ErrIn);
+    }
+    void wm_PlwkSimulation(std::int16_t &ErrIn) override
+    {
+        resetRnd();
+        RunComputations::wm_PlwkSimulation(ErrIn);
     }
     void SubNTZBerechnen(std::int16_t &ErrIn) override
     {
