@@ -12,6 +12,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/IndexesSetAside.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
@@ -44,11 +45,11 @@ QString workingDatabaseReadOnly(const QString &path)
     // The engine keeps its journal beside the file a link leads to.
     const QFileInfo folder(QFileInfo(file.canonicalFilePath()).absolutePath());
     if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
+        return writeCauseText(WriteCause::ReadOnlyDisk);
     if (!file.isWritable())
-        return QStringLiteral("die Datei ist schreibgeschützt");
+        return writeCauseText(WriteCause::ReadOnlyFile);
     if (!folder.isWritable())
-        return QStringLiteral("keine Schreibberechtigung im Ordner");
+        return writeCauseText(WriteCause::NoPermissionInFolder);
     return {};
 }
 
