@@ -61,6 +61,16 @@ QString quotedList(const QStringList &names)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The results of the field before: the working database holds the open field and its results only. The
+// plan's rows name no field, and a reader could not tell them from the new field's.
+bool emptyResultTables(Connection &target)
+{
+    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        if (!TabDatLoeschen(QString::fromLatin1(table), target))
+            return false;
+    return true;
+}
+
 struct CopiedTable
 {
     QString name;
@@ -328,7 +338,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
                    [&] {
                        indexes.clear();
                        return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
-                           && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
+                           && dbTDatLoeschen(*target) && emptyResultTables(*target)
+                           && dbLocalImportieren(*source, *target, szfFeld)
                            && runWhole(trap, [&] { indexes.rebuild(*target); });
                    },
                    Transaction::Begin::Immediate);
