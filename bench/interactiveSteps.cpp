@@ -371,6 +371,25 @@ private:
 // The bench itself; its status is that of main.
 int measure(int argc, char **argv)
 {
+    // A word on the command line runs only the groups of steps whose name contains it; "speicher" runs the
+    // memory rounds alone. Words that name no step are refused before anything is set up.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const QString only = words.value(0);
+    const QStringList steps
+        = {QStringLiteral("auswahl"),   QStringLiteral("grunddaten"), QStringLiteral("ersterlauf"),
+           QStringLiteral("ansichten"), QStringLiteral("kurve"),      QStringLiteral("plan"),
+           QStringLiteral("langplan"),  QStringLiteral("numerik"),    QStringLiteral("ergebnis"),
+           QStringLiteral("weg"),       QStringLiteral("altschema"),  QStringLiteral("speicher")};
+    const bool namesAStep = only.isEmpty()
+        || std::any_of(steps.begin(), steps.end(), [&](const QString &s) { return s.contains(only); });
+    if (words.size() > 1)
+        bench::cannotMeasure(QStringLiteral("Ein Schritt auf einmal, nicht „%1“; einer von: %2.")
+                                 .arg(words.join(u' '), steps.join(QStringLiteral(", "))));
+    if (!namesAStep)
+        bench::cannotMeasure(QStringLiteral("„%1“ nennt keinen Schritt; einer von: %2.")
+                                 .arg(only, steps.join(QStringLiteral(", "))));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -388,10 +407,7 @@ int measure(int argc, char **argv)
         QStringLiteral("Wartezeiten auf dem großen erfundenen Feld (%1), durch das Hauptfenster")
             .arg(folder.key()));
 
-    // A word on the command line runs only the groups of steps whose name contains it (auswahl,
-    // grunddaten, ersterlauf, ansichten, kurve, plan, langplan, numerik, ergebnis, weg, altschema); what a
-    // group needs is prepared untimed.
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // What a group of steps needs is prepared untimed.
     const bool memoryOnly = only == QLatin1String("speicher");
     const auto wanted = [&](const char *group) {
         return !memoryOnly && (only.isEmpty() || QLatin1String(group).contains(only));

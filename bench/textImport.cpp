@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -131,7 +132,8 @@ bool sqliteImport(const QString &database, const QString &treeFile)
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {database});
     if (!sqlite.waitForStarted())
-        return false;
+        bench::cannotMeasure(
+            QStringLiteral("Das Programm sqlite3 lässt sich nicht starten (Paket sqlite3)."));
     sqlite.write("CREATE TABLE Baumdatei (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10);\n.mode tabs\n.import ");
     sqlite.write(QFile::encodeName(treeFile));
     sqlite.write(" Baumdatei\n");
@@ -182,11 +184,13 @@ int measure(int argc, char **argv)
     const QString fieldFile = QDir(folder).filePath(QStringLiteral("felder.txt"));
     const QString largeTreeFile = QDir(folder).filePath(QStringLiteral("baeume-gross.txt"));
     const QString largeFieldFile = QDir(folder).filePath(QStringLiteral("felder-gross.txt"));
+    // The reference needs it: without it nothing is measured, before the imports take their time.
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        bench::cannotMeasure(
+            QStringLiteral("Das Programm sqlite3 fehlt (Paket sqlite3); es misst die Referenz."));
     if (!writeFiles(treeFile, fieldFile, smallFields)
-        || !writeFiles(largeTreeFile, largeFieldFile, largeFields)) {
-        std::fprintf(stderr, "Die Textdateien lassen sich nicht schreiben.\n");
-        return bench::notMeasured;
-    }
+        || !writeFiles(largeTreeFile, largeFieldFile, largeFields))
+        bench::cannotMeasure(QStringLiteral("Die Textdateien lassen sich nicht schreiben."));
     const int smallLines = smallFields * treesPerField * surveys;
     const int largeLines = largeFields * treesPerField * surveys;
 
@@ -225,10 +229,8 @@ int measure(int argc, char **argv)
     const double referenceMs
         = bench::medianMs([&] { referenceOk = sqliteImport(reference, treeFile) && referenceOk; },
                           [&] { QFile::remove(reference); });
-    if (!referenceOk) {
-        std::fprintf(stderr, "Das Programm sqlite3 fehlt oder sein Import schlug fehl.\n");
-        return bench::notMeasured;
-    }
+    if (!referenceOk)
+        bench::cannotMeasure(QStringLiteral("Der Import des Programms sqlite3 schlug fehl."));
     report.add(QStringLiteral("text import, 100 000 lines"), ms, referenceMs, goal);
     report.note(QStringLiteral("davon die zwei Dateien in die Tabellen lesen: %1 ms").arg(readMs, 0, 'f', 1));
     report.note(
@@ -238,10 +240,10 @@ int measure(int argc, char **argv)
     report.note(
         QStringLiteral("Referenz: sqlite3 .import (.mode tabs) in eine neue Tabelle mit zehn Spalten einer "
                        "neuen Datenbank, mit dem Programmstart"));
-    if (errors > 0 || klupp != smallLines) {
-        std::fprintf(stderr, "Der Import ist fehlgeschlagen (%d Fehler, %d Klupp-Zeilen).\n", errors, klupp);
-        return bench::notMeasured;
-    }
+    if (errors > 0 || klupp != smallLines)
+        bench::cannotMeasure(QStringLiteral("Der Import ist fehlgeschlagen (%1 Fehler, %2 Klupp-Zeilen).")
+                                 .arg(errors)
+                                 .arg(klupp));
 
     // 1 000 000 lines, each import in a process of its own, so that its peak memory is its own.
     std::vector<double> largeMs;
@@ -253,11 +255,10 @@ int measure(int argc, char **argv)
         const bool finished = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit
             && child.exitCode() == 0;
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (!finished || figures.size() != 4 || figures[2].toInt() != largeLines || figures[3].toInt() != 0) {
-            std::fprintf(stderr, "Der Import von %d Zeilen ist fehlgeschlagen: %s\n", largeLines,
-                         child.readAllStandardError().constData());
-            return bench::notMeasured;
-        }
+        if (!finished || figures.size() != 4 || figures[2].toInt() != largeLines || figures[3].toInt() != 0)
+            bench::cannotMeasure(QStringLiteral("Der Import von %1 Zeilen ist fehlgeschlagen: %2")
+                                     .arg(largeLines)
+                                     .arg(QString::fromLocal8Bit(child.readAllStandardError()).trimmed()));
         largeMs.push_back(figures[0].toDouble());
         largePeak.push_back(figures[1].toDouble());
     }

@@ -32,6 +32,11 @@ int runMeasurement(const std::function<int()> &measurement)
     }
 }
 
+void cannotMeasure(const QString &why)
+{
+    throw std::runtime_error(why.toStdString());
+}
+
 QString processorName()
 {
     QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));

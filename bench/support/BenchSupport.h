@@ -26,6 +26,9 @@ constexpr int notMeasured = 2;
 // Runs a bench's measurement and returns its status: what ends it by an exception is said in one plain line
 // on the error output and gives `notMeasured`, instead of an abort.
 int runMeasurement(const std::function<int()> &measurement);
+// Ends the measurement with why it cannot measure: runMeasurement says "Nicht gemessen: <why>" and gives
+// `notMeasured`.
+[[noreturn]] void cannotMeasure(const QString &why);
 
 // The processor's name as the system gives it ("AMD EPYC", "Intel(R) Xeon(R) …"), for the reports.
 QString processorName();

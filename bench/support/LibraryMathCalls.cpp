@@ -107,8 +107,11 @@ void putUpperHalvesInUse()
 #endif
 }
 
-// The registers as the program leaves them before a step: after a lookup by text, and in use wherever the
-// processor has AVX.
+// The registers as the program may leave them before a step: after a lookup by text, and in use wherever
+// the processor has AVX. Only the count needs them so (it checks the program's clearing on every processor
+// with AVX); a timed run follows a lookup by text alone, as the program runs the step: put in use by the
+// bench, they would slow a step that calls nothing that clears them (the optimiser's search, the
+// projections), and its reference alike.
 void dirtyAsTheProgramMay()
 {
     lookUpByText();
@@ -182,7 +185,7 @@ StepAndFloorMs againstPenaltyFree(const Timed &step)
             mode = Mode::Forward;
             if (step.prepare)
                 step.prepare();
-            dirtyAsTheProgramMay();
+            lookUpByText();
             mode = m;
         };
     };
@@ -259,9 +262,9 @@ void notePenalty(Report &report, const PenaltyProbe &probe)
     else if (!probe.lookupLeavesThemInUse)
         report.note(
             QStringLiteral("Qts Textsuche lässt sie hier frei, so dass das Programm die Strafe auch "
-                           "ohne sein Löschen selten träfe: die Vergleiche belegen sie vor jedem Lauf "
-                           "eigens und prüfen so das Löschen, ein Gewinn gegen früher zeigt sich hier "
-                           "nicht"));
+                           "ohne sein Löschen selten träfe: die Zählung belegt sie eigens und prüft so das "
+                           "Löschen, die Zeiten gelten den Schritten, wie das Programm sie läuft; ein "
+                           "Gewinn gegen früher zeigt sich hier nicht"));
 }
 
 PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
@@ -279,7 +282,7 @@ PenaltyFreeTiming timeAgainstPenaltyFree(Report &report, const Timed &step)
         times = std::clamp(int(std::ceil(minimumRunMs / std::max(once.nsecsElapsed() / 1e6, 0.01))), 1, 1000);
         timed.body = [&step, times] {
             for (int i = 0; i < times; ++i) {
-                dirtyAsTheProgramMay();
+                lookUpByText();
                 step.body();
             }
         };

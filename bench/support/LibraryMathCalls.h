@@ -49,10 +49,10 @@ struct LibraryMathCalls
 LibraryMathCalls countLibraryMathCalls(const std::function<void()> &body);
 
 // The step as the program runs it, timed in turns with the same step with the upper halves cleared before
-// each call into the library's mathematics (by the definitions here, on a processor with AVX). Before each
-// run of either, the upper halves are put in use as the program's text lookups leave them on an Intel
-// processor (a QHash lookup by text, and on every processor with AVX an instruction that puts them in use),
-// so that a call the program makes without clearing them first pays where the processor makes it pay.
+// each call into the library's mathematics (by the definitions here, on a processor with AVX). Each run of
+// either follows a lookup by text, as the program's steps do (on an Intel processor with VAES and AVX512VL
+// it leaves the upper halves in use, elsewhere clear), so that a call the program makes without clearing
+// them first pays where the program would pay; the bench puts them in use itself for the count only.
 StepAndFloorMs againstPenaltyFree(const Timed &step);
 
 // The step's calls counted in a run (noted in the report) and the step timed against the same step without

@@ -12,6 +12,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/IndexesSetAside.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
@@ -44,11 +45,11 @@ QString workingDatabaseReadOnly(const QString &path)
     // The engine keeps its journal beside the file a link leads to.
     const QFileInfo folder(QFileInfo(file.canonicalFilePath()).absolutePath());
     if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
+        return writeCauseText(WriteCause::ReadOnlyDisk);
     if (!file.isWritable())
-        return QStringLiteral("die Datei ist schreibgeschützt");
+        return writeCauseText(WriteCause::ReadOnlyFile);
     if (!folder.isWritable())
-        return QStringLiteral("keine Schreibberechtigung im Ordner");
+        return writeCauseText(WriteCause::NoPermissionInFolder);
     return {};
 }
 
@@ -58,6 +59,16 @@ QString quotedList(const QStringList &names)
     for (const QString &name : names)
         quoted.append(quotedSqlName(name));
     return quoted.join(QStringLiteral(", "));
+}
+
+// The results of the field before: the working database holds the open field and its results only. The
+// plan's rows name no field, and a reader could not tell them from the new field's.
+bool emptyResultTables(Connection &target)
+{
+    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        if (!TabDatLoeschen(QString::fromLatin1(table), target))
+            return false;
+    return true;
 }
 
 struct CopiedTable
@@ -327,7 +338,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
                    [&] {
                        indexes.clear();
                        return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
-                           && dbTDatLoeschen(*target) && dbLocalImportieren(*source, *target, szfFeld)
+                           && dbTDatLoeschen(*target) && emptyResultTables(*target)
+                           && dbLocalImportieren(*source, *target, szfFeld)
                            && runWhole(trap, [&] { indexes.rebuild(*target); });
                    },
                    Transaction::Begin::Immediate);

@@ -20,5 +20,9 @@ QString importPlaceMessage(const QString &fileName, long long line, const QStrin
                 c = QChar(0xFFFD);
         text += QStringLiteral("„") + shown + QStringLiteral("“ ");
     }
-    return text + problem;
+    text += problem;
+    // One sentence, which the messages join with others ("… Der Import ist abgebrochen").
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+        text += u'.';
+    return text;
 }

@@ -137,7 +137,7 @@ QString volumeTableRefusal(const QString &fileName, const VolumeTableCheck &chec
 {
     QString text = QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\n");
     if (check.lineCount == 0)
-        return text + QStringLiteral("%1: die Datei enthält keine Zeile").arg(fileName);
+        return text + QStringLiteral("%1: die Datei enthält keine Zeile.").arg(fileName);
     return text
         + importPlaceMessage(fileName, check.lineCount, volumeTableColumnName(check.fault.column),
                              check.fault.value, check.fault.problem);

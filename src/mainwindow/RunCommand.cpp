@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -107,6 +108,21 @@ void tellVolumesMissing()
                vbOKOnly | vbInformation);
 }
 
+// The boxes whose number a run takes in whole centimetres (the class width, the harvest panel's target
+// diameter, a strength-class limit) show the whole number it takes, so that "45,5" is not read as 45,5 cm:
+// the nearest, a half to the even one ("2,5" becomes "2", "45,5" "46"). A box in use only; the number is
+// the one the run reads from the text either way.
+void showWholeCentimetres(std::initializer_list<TextBox *> boxes)
+{
+    for (TextBox *box : boxes) {
+        const std::optional<double> typed = numberFromText(box->text());
+        if (!box->isEnabled() || !typed || *typed == std::nearbyint(*typed))
+            continue;
+        if (const std::optional<std::int16_t> whole = wholeNumberFromText(box->text()))
+            box->setText(QString::number(*whole));
+    }
+}
+
 } // namespace
 
 bool MDIFormZEF::numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
@@ -143,6 +159,7 @@ void MDIFormZEF::ZEFBerechnen()
     // read as an empty box.
     if (!numberBoxesAccepted({TxtDMin, TxtbStuf, TxtoGrenz, TxtZielBHD, TxtZielGV, TxtNTZZBHD, TxtNTZZV}))
         return;
+    showWholeCentimetres({TxtbStuf, TxtNTZZBHD, TxtoGrenz});
     // Each run tells once what its computations meet again and again (a class count held at 40, a
     // species without data, an incomplete result).
     resetRunMessages();

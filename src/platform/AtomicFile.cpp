@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -24,29 +25,29 @@ QByteArray encodedPath(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The cause of a failure as the user can mend it: the number to raise and the German sentence.
-std::pair<int, QString> causeOf(int error)
+// The number a failure raises: a full disk 61, a folder or file that may not be written 70, a missing
+// folder 76, a folder in the file's place 75, any other failure 57.
+int errorNumberOf(std::optional<WriteCause> cause)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return {61, QStringLiteral("Der Datenträger ist voll")};
-    case EFBIG:
-        return {61, QStringLiteral("Die Datei ist zu groß für den Datenträger")};
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return {70, QStringLiteral("Der Ordner ist schreibgeschützt")};
-    case ENOENT:
-    case ENOTDIR:
-        return {76, QStringLiteral("Den Ordner gibt es nicht")};
-    case EISDIR:
-        return {75, QStringLiteral("Unter diesem Namen liegt ein Ordner")};
-    case EIO:
-        return {57, QStringLiteral("Der Datenträger meldet einen Lesefehler oder Schreibfehler")};
-    default:
-        return {57, QStringLiteral("Das System meldet den Fehler %1").arg(error)};
+    if (!cause)
+        return 57;
+    switch (*cause) {
+    case WriteCause::DiskFull:
+    case WriteCause::FileTooLarge:
+        return 61;
+    case WriteCause::NoPermissionInFolder:
+    case WriteCause::ReadOnlyDisk:
+    case WriteCause::ReadOnlyFile:
+        return 70;
+    case WriteCause::FolderMissing:
+        return 76;
+    case WriteCause::FolderInTheWay:
+        return 75;
+    case WriteCause::DiskFault:
+    case WriteCause::NoRecordLocks:
+        return 57;
     }
+    return 57;
 }
 
 [[noreturn]] void raiseFileFailure(const QString &path, int number, const QString &cause)
@@ -143,14 +144,13 @@ void AtomicFile::open(bool keepContent)
     m_target = named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath();
     const QFileInfo target(m_target);
     if (target.isDir())
-        fail(EISDIR);
+        fail(WriteCause::FolderInTheWay);
     if (!target.absoluteDir().exists())
-        fail(ENOENT);
+        fail(WriteCause::FolderMissing);
     const QByteArray targetName = encodedPath(m_target);
     // An existing file that may not be written is protected, as it would be when written in place.
-    if (target.exists() && ::access(targetName.constData(), W_OK) != 0 && errno != EROFS) {
-        raiseFileFailure(m_path, 70, QStringLiteral("Die Datei ist schreibgeschützt"));
-    }
+    if (target.exists() && ::access(targetName.constData(), W_OK) != 0 && errno != EROFS)
+        fail(WriteCause::ReadOnlyFile);
     QByteArray old;
     if (keepContent && target.exists()) {
         QFile existing(m_target);
@@ -225,8 +225,16 @@ void AtomicFile::discard()
 void AtomicFile::fail(int error)
 {
     discard();
-    const auto [number, cause] = causeOf(error);
-    raiseFileFailure(m_path, number, cause);
+    const std::optional<WriteCause> cause = writeCauseOf(error);
+    raiseFileFailure(m_path, errorNumberOf(cause),
+                     cause ? writeCauseSentence(*cause)
+                           : QStringLiteral("Das System meldet den Fehler %1").arg(error));
+}
+
+void AtomicFile::fail(WriteCause cause)
+{
+    discard();
+    raiseFileFailure(m_path, errorNumberOf(cause), writeCauseSentence(cause));
 }
 
 bool isFileFailure(const RuntimeError &error)

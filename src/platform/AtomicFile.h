@@ -8,13 +8,15 @@
 // however alike its name, and no file that a save of this or another program is still writing.
 //
 // A failure is a run-time error whose description names the file and the cause in German, as the user
-// can mend it ("Der Datenträger ist voll", "Der Ordner ist schreibgeschützt"), and whose source marks it
-// as a failure of the file (isFileFailure): a full disk is error 61, a folder or file that may not be
-// written 70, a folder that is not there 76, any other failure 57.
+// can mend it and as every other message words it (platform/FileErrors.h: "Der Datenträger ist voll",
+// "Keine Schreibberechtigung im Ordner"), and whose source marks it as a failure of the file
+// (isFileFailure): a full disk is error 61, a folder, file or disk that may not be written 70, a folder
+// that is not there 76, a folder in the file's place 75, any other failure 57.
 #include <QByteArray>
 #include <QString>
 
 class RuntimeError;
+enum class WriteCause;
 
 class AtomicFile
 {
@@ -40,6 +42,7 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
+    [[noreturn]] void fail(WriteCause cause);
 
     QString m_path;
     QString m_target; // the file written: a symbolic link's target

@@ -8,6 +8,65 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+QString writeCauseText(WriteCause cause)
+{
+    switch (cause) {
+    case WriteCause::DiskFull:
+        return QStringLiteral("der Datenträger ist voll");
+    case WriteCause::FileTooLarge:
+        return QStringLiteral("die Datei ist zu groß für den Datenträger");
+    case WriteCause::NoPermissionInFolder:
+        return QStringLiteral("keine Schreibberechtigung im Ordner");
+    case WriteCause::ReadOnlyDisk:
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    case WriteCause::FolderMissing:
+        return QStringLiteral("der Ordner ist nicht vorhanden");
+    case WriteCause::FolderInTheWay:
+        return QStringLiteral("unter diesem Namen liegt ein Ordner");
+    case WriteCause::ReadOnlyFile:
+        return QStringLiteral("die Datei ist schreibgeschützt");
+    case WriteCause::DiskFault:
+        return QStringLiteral("der Datenträger meldet einen Lesefehler oder Schreibfehler");
+    case WriteCause::NoRecordLocks:
+        return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
+    }
+    return {};
+}
+
+QString writeCauseSentence(WriteCause cause)
+{
+    QString text = writeCauseText(cause);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+std::optional<WriteCause> writeCauseOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return WriteCause::DiskFull;
+    case EFBIG:
+        return WriteCause::FileTooLarge;
+    case EACCES:
+    case EPERM:
+        return WriteCause::NoPermissionInFolder;
+    case EROFS:
+        return WriteCause::ReadOnlyDisk;
+    case ENOENT:
+    case ENOTDIR:
+        return WriteCause::FolderMissing;
+    case EISDIR:
+        return WriteCause::FolderInTheWay;
+    case EIO:
+        return WriteCause::DiskFault;
+    case ENOLCK:
+        return WriteCause::NoRecordLocks;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString fileReadFailureReason(const QString &path)
 {
     const QFileInfo info(path);
@@ -25,44 +84,26 @@ QString fileWriteFailureReason(const QString &path)
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("der Ordner ist nicht vorhanden");
+        return writeCauseText(WriteCause::FolderMissing);
     if (info.isDir())
-        return QStringLiteral("es ist ein Ordner");
-    if (info.exists() && !info.isWritable())
-        return QStringLiteral("die Datei ist schreibgeschützt");
-    if (!folder.isWritable())
-        return QStringLiteral("keine Schreibberechtigung im Ordner");
+        return writeCauseText(WriteCause::FolderInTheWay);
+    // (On a read-only disk no file and no folder may be written: the disk is the cause.)
     const QStorageInfo storage(folder.absoluteFilePath());
     if (storage.isValid() && storage.isReadOnly())
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
+        return writeCauseText(WriteCause::ReadOnlyDisk);
+    if (info.exists() && !info.isWritable())
+        return writeCauseText(WriteCause::ReadOnlyFile);
+    if (!folder.isWritable())
+        return writeCauseText(WriteCause::NoPermissionInFolder);
     if (storage.isValid() && storage.bytesAvailable() == 0)
-        return QStringLiteral("der Datenträger ist voll");
+        return writeCauseText(WriteCause::DiskFull);
     return QStringLiteral("Schreibfehler");
 }
 
 QString knownWriteErrorReason(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("der Datenträger ist voll");
-    case EFBIG:
-        return QStringLiteral("die Datei ist zu groß für den Datenträger");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("keine Schreibberechtigung im Ordner");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("der Ordner ist nicht vorhanden");
-    case EIO:
-        return QStringLiteral("der Datenträger meldet einen Lesefehler oder Schreibfehler");
-    case ENOLCK:
-        return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
-    default:
-        return {};
-    }
+    const std::optional<WriteCause> cause = writeCauseOf(error);
+    return cause ? writeCauseText(*cause) : QString();
 }
 
 QString writeErrorReason(int error)

@@ -193,7 +193,7 @@ TEST_F(ChartDataExport, SaveFailuresAreToldPlainlyAndTheFileStaysAsItWas)
     const std::vector<FailingPlace> places
         = failingPlaces(disk, readOnly,
                         {{"missing folder", dir.filePath(QStringLiteral("fehlt")),
-                          QStringLiteral("Den Ordner gibt es nicht")}});
+                          QStringLiteral("Der Ordner ist nicht vorhanden")}});
     for (const FailingPlace &place : places) {
         SCOPED_TRACE(place.name);
         const QStringList before = filesIn(place.folder);

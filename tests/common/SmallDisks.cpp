@@ -99,6 +99,12 @@ QString ReadOnlyFolder::file(const QString &name) const
     return QDir(m_folder).filePath(name);
 }
 
+QString ReadOnlyFolder::cause() const
+{
+    return m_folder == m_standIn.path() ? QStringLiteral("Keine Schreibberechtigung im Ordner")
+                                        : QStringLiteral("Der Datenträger ist schreibgeschützt");
+}
+
 QString ReadOnlyFolder::whyNone() const
 {
     return QStringLiteral("Running as root, where folder permissions stop no write, and without a read-only "
@@ -123,8 +129,7 @@ std::vector<FailingPlace> failingPlaces(const FullDisk &disk, const ReadOnlyFold
     if (readOnly.folder().isEmpty())
         skippedCase("read-only folder", readOnly.whyNone());
     else
-        places.push_back(
-            {"read-only folder", readOnly.folder(), QStringLiteral("Der Ordner ist schreibgeschützt")});
+        places.push_back({"read-only folder", readOnly.folder(), readOnly.cause()});
     return places;
 }
 

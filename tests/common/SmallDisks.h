@@ -48,6 +48,8 @@ public:
     QString folder() const { return m_folder; }
     QString file(const QString &name) const;
     QString whyNone() const;
+    // The cause a save there names: the read-only disk, or (the stand-in) no permission in the folder.
+    QString cause() const;
 
 private:
     QTemporaryDir m_standIn;

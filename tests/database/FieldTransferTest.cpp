@@ -175,10 +175,11 @@ TEST_F(FieldTransfer, AUnitOpenOnTheWorkingConnectionRefusesTheTransfer)
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Feld")), 1);
 }
 
-TEST_F(FieldTransfer, KeepsTheWorkingDatabasesSchemaResultsAndSettings)
+TEST_F(FieldTransfer, KeepsTheWorkingDatabasesSchemaAndSettingsAndDropsTheResultsBefore)
 {
-    // The results of the last runs, the settings row, an index of the user's and the engine's statistics
-    // of the working database, and what a connection open across the transfer sees.
+    // The settings row, an index of the user's and the engine's statistics of the working database, and what
+    // a connection open across the transfer sees; the results of the last runs, which belong to the field
+    // before, go.
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     working.execute(QStringLiteral("INSERT INTO Bestand (KeyFeld, KeyBArt, mBHD, cmGfl) VALUES "
                                    "('Alt', 'Fi', 6, 0.25), ('Alt', 'Ta', 10, NULL)"));
@@ -195,8 +196,9 @@ TEST_F(FieldTransfer, KeepsTheWorkingDatabasesSchemaResultsAndSettings)
     const auto everyRow = [&](const QString &table) {
         return tableRows(working, table, QStringList {QStringLiteral("rowid")} + working.tableColumns(table));
     };
-    const QStringList kept
-        = {QStringLiteral("Bestand"), QStringLiteral("gEinstellen"), QStringLiteral("sqlite_stat1")};
+    working.execute(
+        QStringLiteral("INSERT INTO Nutzung (KeyBArt, PrognoseJahr, mBHD) VALUES ('Fi', 2027, 6)"));
+    const QStringList kept = {QStringLiteral("gEinstellen"), QStringLiteral("sqlite_stat1")};
     const QStringList schemaBefore = schema();
     std::vector<QStringList> rowsBefore;
     for (const QString &table : kept)
@@ -209,10 +211,10 @@ TEST_F(FieldTransfer, KeepsTheWorkingDatabasesSchemaResultsAndSettings)
     EXPECT_EQ(schema(), schemaBefore);
     for (qsizetype i = 0; i < kept.size(); ++i)
         EXPECT_EQ(everyRow(kept[i]), rowsBefore[std::size_t(i)]) << kept[i].toStdString();
-    // The rows are the old ones with their own numbers.
-    EXPECT_EQ(everyRow(QStringLiteral("Bestand")),
-              QStringList {QStringLiteral("2|'Alt'|'Ta'|Null|Null|Null|Null|Null|Null|Null|10|Null|Null|Null|"
-                                          "Null|Null|Null|Null|Null|Null")});
+    for (const char *results : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(results))),
+                  0)
+            << results;
     EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
 }
 
@@ -570,11 +572,13 @@ TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
                                    "'Fi', 10), ('O''Briens Wald', 'Ta', 14)"));
     const QStringList stands = sortedRows(working, QStringLiteral("SELECT * FROM Bestand"));
     const int trees = intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp"));
+    const int classWidth = intScalar(working, QStringLiteral("SELECT BHDk FROM gEinstellen"));
 
     OtherProgram other(folder.file(dbtZEFFileName));
-    other.send(QStringLiteral("PRAGMA cache_size = %1; BEGIN IMMEDIATE; DELETE FROM Klupp; DELETE FROM "
-                              "Period; UPDATE Bestand SET rowid = rowid;")
-                   .arg(w.spills ? 2 : 2000));
+    other.send(
+        QStringLiteral("PRAGMA cache_size = %1; BEGIN IMMEDIATE; DELETE FROM Klupp; DELETE FROM "
+                       "Period; UPDATE Bestand SET rowid = rowid; UPDATE gEinstellen SET BHDk = BHDk + 3;")
+            .arg(w.spills ? 2 : 2000));
     ASSERT_TRUE(other.finished());
     {
         // Whether the writer holds the file exclusively shows to a reader that does not wait.
@@ -608,13 +612,19 @@ TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
     working.open();
 
     EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
-    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Period")), commits ? 0 : 2);
-    EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Bestand")), stands);
+    // The settings row, which no transfer touches, shows the writer's outcome; the results of the field
+    // before go with a transfer that ends well.
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT BHDk FROM gEinstellen")),
+              commits ? classWidth + 3 : classWidth);
     if (refused) {
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Period")), commits ? 0 : 2);
+        EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Bestand")), stands);
         EXPECT_EQ(
             intScalar(working, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {quoteKey}), 1);
         EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), commits ? 0 : trees);
     } else {
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Period")), 0);
+        EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Bestand")), 0);
         expectWorkingHolds(departmentKey);
     }
 }

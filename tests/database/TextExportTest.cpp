@@ -351,7 +351,7 @@ TEST_F(TextExportTest, AReportThatCannotBeWrittenIsToldPlainlyAndFails)
         QString cause;
     };
     const Case cases[] = {
-        {folder.file(QStringLiteral("fehlt/bericht.txt")), QStringLiteral("Den Ordner gibt es nicht")},
+        {folder.file(QStringLiteral("fehlt/bericht.txt")), QStringLiteral("Der Ordner ist nicht vorhanden")},
         {folder.path(), QStringLiteral("Unter diesem Namen liegt ein Ordner")},
     };
     for (const Case &c : cases) {

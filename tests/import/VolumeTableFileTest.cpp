@@ -134,10 +134,10 @@ TEST(VolumeTableFile, ValuesThatCannotBeTrueAreRefusedWithTheirColumn)
         {QStringLiteral("Fi\tStandard\t12\t20\t0,35"), QStringLiteral("Fi\tStandard\t12\t20\t-0,35")});
     EXPECT_EQ(volumeTableRefusal(QStringLiteral("fi.txt"), check),
               QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\nfi.txt, Zeile 2, Spalte 5 "
-                             "(Volumen): „-0,35“ ist kein mögliches Volumen (0 bis 2000 m³)"));
+                             "(Volumen): „-0,35“ ist kein mögliches Volumen (0 bis 2000 m³)."));
     EXPECT_EQ(volumeTableRefusal(QStringLiteral("leer.txt"), checkVolumeTableLines({})),
               QStringLiteral(" Die ausgewählte Datei order Datenformat falsch !\nleer.txt: die Datei enthält "
-                             "keine Zeile"));
+                             "keine Zeile."));
 }
 
 // The dialog with its file choice shown, on the project database of fields_to_open.sql.

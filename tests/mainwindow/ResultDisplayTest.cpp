@@ -468,7 +468,7 @@ TEST_F(ResultDisplay, SaveFailuresOfAPrintToAFileAreToldPlainlyAndLeaveNoFile)
     const std::vector<FailingPlace> places
         = failingPlaces(disk, readOnly,
                         {{"missing folder", folder.file(QStringLiteral("kein/Ordner")),
-                          QStringLiteral("Den Ordner gibt es nicht")}});
+                          QStringLiteral("Der Ordner ist nicht vorhanden")}});
     for (const FailingPlace &place : places) {
         SCOPED_TRACE(place.name);
         const QStringList before = filesIn(place.folder);

@@ -566,16 +566,23 @@ TEST(RunCommand, TypedNumbersAndATextThatIsNoNumber)
                 EXPECT_EQ(run.log.calls.size(), 1) << joined(run.log.calls);
             }
         }
-        for (const QString &typed : {QStringLiteral("45,5"), QStringLiteral("45.5")}) {
+        // A box that takes whole centimetres shows the whole number the run takes, the nearest, a half to
+        // the even one; the others keep what was typed.
+        const bool wholeCentimetres = box == w.TxtbStuf || box == w.TxtNTZZBHD || box == w.TxtoGrenz;
+        const std::pair<QString, QString> typings[]
+            = {{"45,5", "46"}, {"45.5", "46"}, {"2,5", "2"}, {"7.25", "7"}, {"12", "12"}};
+        for (const auto &[typed, whole] : typings) {
             box->setEnabled(true);
             box->setText(QString());
             QTest::keyClicks(box, typed);
             EXPECT_EQ(box->text(), typed);
-            EXPECT_EQ(numberFromText(box->text()), 45.5);
             run.log.calls.clear();
             w.ZEFBerechnen();
             EXPECT_TRUE(run.log.calls.contains(QStringLiteral("GenParameterCheck"))) << joined(run.log.calls);
+            EXPECT_EQ(box->text(), wholeCentimetres ? whole : typed) << typed.toStdString();
         }
+        box->setText(QStringLiteral("45,5"));
+        EXPECT_EQ(numberFromText(box->text()), 45.5);
         box->setText(QString());
         box->setEnabled(false);
     }

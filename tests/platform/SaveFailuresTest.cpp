@@ -3,6 +3,7 @@
 // of the name whole. onSmallDisks.sh runs these tests on file systems of their own too.
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
+#include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextCodec.h"
 
@@ -94,7 +95,7 @@ TEST(SaveFailures, InAReadOnlyFolderNothingIsWritten)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->number(), 70);
         EXPECT_TRUE(isFileFailure(*error));
-        EXPECT_EQ(error->description(), failure(path, QStringLiteral("Der Ordner ist schreibgeschützt")));
+        EXPECT_EQ(error->description(), failure(path, folder.cause()));
     }
     EXPECT_EQ(filesIn(folder.folder()), before);
 }
@@ -150,7 +151,8 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
         QString cause;
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("fehlt/bericht.txt")), 76, QStringLiteral("Den Ordner gibt es nicht")},
+        {dir.filePath(QStringLiteral("fehlt/bericht.txt")), 76,
+         QStringLiteral("Der Ordner ist nicht vorhanden")},
         {dir.filePath(QStringLiteral("besetzt.txt")), 75,
          QStringLiteral("Unter diesem Namen liegt ein Ordner")},
     };
@@ -161,6 +163,40 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
         EXPECT_EQ(error->description(), failure(c.path, c.cause));
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// A save names each cause as every other message does, the lock of the program folder and the databases
+// too, which take theirs from the system's error number (a read-only disk is EROFS, a folder another user
+// keeps EACCES).
+TEST(SaveFailures, EachCauseIsWordedAsTheLockAndTheDatabasesWordIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("besetzt.txt")));
+    FullDisk disk;
+    disk.fill();
+    ReadOnlyFolder readOnly;
+    struct Case
+    {
+        QString path;
+        int error;
+    };
+    std::vector<Case> cases = {
+        {dir.filePath(QStringLiteral("fehlt/bericht.txt")), ENOENT},
+        {dir.filePath(QStringLiteral("besetzt.txt")), EISDIR},
+        {disk.file(QStringLiteral("bericht.txt")),
+         disk.cause().contains(QStringLiteral("voll")) ? ENOSPC : EFBIG},
+    };
+    if (!readOnly.folder().isEmpty())
+        cases.push_back({readOnly.file(QStringLiteral("bericht.txt")),
+                         readOnly.cause().contains(QStringLiteral("Datenträger")) ? EROFS : EACCES});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::optional<RuntimeError> error = writeReport(c.path, ReportFile::Mode::Replace);
+        ASSERT_TRUE(error) << c.path.toStdString();
+        QString cause = writeErrorReason(c.error);
+        cause[0] = cause[0].toUpper();
+        EXPECT_EQ(error->description(), failure(c.path, cause));
+    }
 }
 
 // A save that dies while it writes (a kill) leaves its hidden file beside the place; the next save of that

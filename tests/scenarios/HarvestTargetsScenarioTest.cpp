@@ -221,6 +221,23 @@ TEST_F(HarvestTargetsScenario, ATypedTargetIsReadAsTypedOnEveryDesktop)
                                           "eingeben, ohne Tausendertrennzeichen.")}));
     EXPECT_EQ(gPlanParameter.ZielGV(2), 45.5f);
     EXPECT_EQ(storedPlan(), plan);
+
+    // A target diameter is taken in whole centimetres, and the box says so once the run has taken it.
+    for (const QString &typed : {QStringLiteral("45,5"), QStringLiteral("45.5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        // The stand's diameter, no value target.
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
+        if (w->CheckNTZGV->value() == CheckBox::Checked)
+            QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+        if (w->CheckNTZBHD->value() != CheckBox::Checked)
+            QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
+        w->TxtNTZZBHD->setText(QString());
+        QTest::keyClicks(w->TxtNTZZBHD, typed);
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        EXPECT_EQ(w->TxtNTZZBHD->text(), QStringLiteral("46"));
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            EXPECT_EQ(gPlanParameter.ZielBHD(i), 46.0f) << i;
+    }
 }
 
 TEST_F(HarvestTargetsScenario, TheSameEntryStoresTheSamePlanWhateverRanBefore)

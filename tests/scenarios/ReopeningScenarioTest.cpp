@@ -126,6 +126,34 @@ TEST_F(ReopeningScenario, RunsStoreWhatAFreshProgramStores)
     }
 }
 
+// The working database holds the open field and its results only: opening another field leaves no result
+// of the one before, the harvest plan's rows too, which name no field.
+TEST_F(ReopeningScenario, AnotherFieldOpenedLeavesNoResultOfTheFieldBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(openField(selectionForestKey, selectionForestSpecies));
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    ASSERT_NO_FATAL_FAILURE(run());
+    w->mnuNTZPlanung->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(run());
+    const auto rows = [](const char *sql) {
+        Connection c;
+        c.setDatabasePath(programFile(dbtZEFFileName));
+        c.open();
+        return sortedRows(c, QString::fromLatin1(sql)).join(u' ').toStdString();
+    };
+    ASSERT_NE(rows("SELECT count(*) FROM Nutzung"), "0");
+
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, selectionForestSpecies));
+    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        EXPECT_EQ(rows(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))), "0")
+            << table;
+    // Its own results come as they are computed.
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(rows("SELECT DISTINCT KeyFeld FROM Gleichgewichtskurve"), "'Demo_Bergmischwald'");
+    EXPECT_NE(rows("SELECT count(*) FROM Nutzung"), "0");
+}
+
 // Why an opening is refused: the working database locked while the field is copied into it (another program
 // holds it with BEGIN EXCLUSIVE), or a read of the opening that fails and that the user leaves (the project's
 // height table is gone). Either way the user leaves the error ("Prozedur verlassen").

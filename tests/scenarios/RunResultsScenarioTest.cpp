@@ -95,6 +95,10 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     planHarvest();
     ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
+    const QStringList planned = storedResults();
+    // The child opens the field again, which takes the results of the field before out, and dies in its
+    // run: the file holds what the opening left, nothing of the run.
+    openField(mixedForestKey, otherSpecies);
     const QStringList before = storedResults();
     for (const char *table : {"Period", "Matrix", "Gleichgewichtskurve", "Nutzung"}) {
         SCOPED_TRACE(table);
@@ -110,7 +114,7 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
     ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
     const QStringList after = storedResults();
     for (const char *table : {"Bestand:", "Period:", "Matrix:", "Gleichgewichtskurve:", "Nutzung:"})
-        EXPECT_TRUE(after.filter(QLatin1String(table)) != before.filter(QLatin1String(table))) << table;
+        EXPECT_TRUE(after.filter(QLatin1String(table)) != planned.filter(QLatin1String(table))) << table;
 }
 
 // Another program reads the working database when the run commits its results: the error window names

@@ -116,7 +116,7 @@ TEST_F(VolumeTableImport, TheCheckAnswersWithItsCodeAndShowsTheTable)
     scriptedDialogs().answerMsgBox(vbOK);
     dialog.xMSTCheck(ierr);
     EXPECT_EQ(ierr, 3);
-    EXPECT_EQ(scriptedDialogs().prompts().last(), badFormat + "\nkiefer.txt, Zeile 2: die Zeile ist leer");
+    EXPECT_EQ(scriptedDialogs().prompts().last(), badFormat + "\nkiefer.txt, Zeile 2: die Zeile ist leer.");
     EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
 
     // A file gone since it was listed: code 2, no message.
@@ -163,8 +163,8 @@ TEST_F(VolumeTableImport, BadFilesAreRefusedNamingFileLineColumnAndValue)
         EXPECT_EQ(ierr, 3);
         EXPECT_EQ(scriptedDialogs().prompts().last(),
                   badFormat + "\n"
-                      + (c.place.isEmpty() ? QStringLiteral("neu.txt: die Datei enthält keine Zeile")
-                                           : "neu.txt, " + c.place));
+                      + (c.place.isEmpty() ? QStringLiteral("neu.txt: die Datei enthält keine Zeile.")
+                                           : "neu.txt, " + c.place + "."));
         EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly);
         EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
         dialog.xMSTGet(); // nothing checked: nothing to import
@@ -190,7 +190,7 @@ TEST_F(VolumeTableImport, AFileSpoiledAfterItsCheckChangesNothing)
               QStringList({replaceQuestion,
                            badFormat
                                + "\nfi.txt, Zeile 2, Spalte 4 (Durchmesser): „-40“ ist kein möglicher "
-                                 "Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)"}));
+                                 "Durchmesser (auf ganze Zentimeter gerundet 1 bis 500 cm)."}));
     EXPECT_EQ(massentafel(project), before);
     EXPECT_FALSE(dialog.volumeTableImport->isEnabled()) << "the file must be checked again";
 }
@@ -304,7 +304,7 @@ TEST_F(VolumeTableImport, AFileOfTwoTablesIsRefused)
             scriptedDialogs().prompts().last(),
             badFormat
                 + QStringLiteral("\nfi.txt, Zeile 2, Spalte 2 (Massentafel): „%1“ nennt eine andere "
-                                 "Massentafel als Zeile 1 („%2“); eine Datei enthält nur eine Massentafel")
+                                 "Massentafel als Zeile 1 („%2“); eine Datei enthält nur eine Massentafel.")
                       .arg(lines[1].section(u'\t', 1, 1), lines[0].section(u'\t', 1, 1)));
         EXPECT_FALSE(dialog.volumeTableImport->isEnabled());
         dialog.xMSTGet();

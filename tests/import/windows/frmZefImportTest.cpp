@@ -469,7 +469,7 @@ TEST_F(TextImport, EmptyLinesAtTheEndOfAFileAreNoLines)
     EXPECT_EQ(rows(QStringLiteral("Klupp")), 1);
 
     importFiles({"F1\t2500", "", "F2\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t31,5\t30\t\t\t"});
-    run({QStringLiteral("felder.txt, Zeile 2: hat 1 Feld statt 2 (Trennzeichen prüfen)\nDer Import ist "
+    run({QStringLiteral("felder.txt, Zeile 2: hat 1 Feld statt 2 (Trennzeichen prüfen).\nDer Import ist "
                         "abgebrochen; es wurde nichts gespeichert.")});
 }
 
@@ -571,7 +571,7 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
     };
     for (const Case &c : cases) {
         importFiles(c.fieldLines, c.treeLines);
-        run({c.message + u'\n' + notSaved});
+        run({c.message + QStringLiteral(".\n") + notSaved});
         EXPECT_EQ(rowCounts(), before) << c.message.left(60).toStdString();
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
@@ -618,7 +618,7 @@ TEST_F(TextImport, ALeavingDateBeforeTheTreesFirstSurveyIsRefused)
                       (QStringList {"'F1'|1|'3'|'2006-01-01'", "'F1'|2|'1'|'2004-09-15'",
                                     "'F3'|1|'2'|'2006-01-01'"}));
         } else {
-            run({c.refusal + u'\n' + notSaved});
+            run({c.refusal + QStringLiteral(".\n") + notSaved});
             EXPECT_EQ(rowCounts(), counts);
         }
     }
@@ -631,7 +631,7 @@ TEST_F(TextImport, AFileWithTheOtherDecimalSeparatorNamesTheOneTheSettingExpects
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     importFiles({"F1\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t21,8\t22\t\t\t"});
     run({"baeume.txt, Zeile 1, Spalte D1 [cm]: „21,8“ ist keine Zahl (die Ländereinstellung des Systems "
-         "erwartet „.“ als Dezimaltrennzeichen)\nDer Import ist abgebrochen; es wurde nichts gespeichert."});
+         "erwartet „.“ als Dezimaltrennzeichen).\nDer Import ist abgebrochen; es wurde nichts gespeichert."});
     importFiles({"F1\t2500"}, {"F1\t15.09.2004\t1\t\tFi\t21.8\t22\t\t\t"});
     run();
     EXPECT_EQ(content("SELECT D1, D2 FROM Klupp"), QStringList {"218|220"});
@@ -698,7 +698,7 @@ TEST_F(TextImport, ARunBuildsTheIndexesItSetAsideAndARefusedRunLeavesThemWhole)
     importFiles({"F1\t2500"},
                 {"F1\t15.09.2004\t1\t\tFi\t30\t30\t25\t\t", "F3\t15.09.2004\t2\t\tTa\t40\t40\t\t\t",
                  "F1\t15.09.2004\tzwei\t\tFi\t30\t30\t\t\t"});
-    run({"baeume.txt, Zeile 3, Spalte BaumNr.: „zwei“ ist keine Zahl\nDer Import ist abgebrochen; es wurde "
+    run({"baeume.txt, Zeile 3, Spalte BaumNr.: „zwei“ ist keine Zahl.\nDer Import ist abgebrochen; es wurde "
          "nichts gespeichert."});
     EXPECT_EQ(rowCounts(), rowsBefore);
     EXPECT_EQ(content(klupp), kluppBefore);
