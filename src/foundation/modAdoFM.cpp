@@ -62,7 +62,8 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
                 // (The connection is gone then.)
             }
         });
-        Transaction unit(connection);
+        // (Begun without the write lock: another program's lock is told at once, the start does not wait.)
+        Transaction unit(connection, Transaction::Begin::Deferred);
         const qint64 version
             = connection.fetchAll(QStringLiteral("PRAGMA user_version")).cells.at(0).integer();
         connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));

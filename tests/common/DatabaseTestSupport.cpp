@@ -220,6 +220,19 @@ void ReadingProgram::release()
     EXPECT_TRUE(m_program.finished());
 }
 
+WritingProgram::WritingProgram(const QString &database, const QString &table)
+    : m_program(database)
+{
+    // (Writing a row again takes the write lock without changing what the tests read.)
+    m_program.send(QStringLiteral("BEGIN IMMEDIATE; UPDATE %1 SET rowid = rowid;").arg(table));
+    EXPECT_TRUE(m_program.finished()) << "the other program holds no write lock";
+}
+
+void WritingProgram::commitAfterAMoment()
+{
+    m_program.send(QStringLiteral(".shell sleep 1\nCOMMIT;"));
+}
+
 void ReadingProgram::answerTheLockWith(int choice, const QString &procedure)
 {
     scriptedDialogs().answerError([this, choice, procedure](const ErrorReport &e) {

@@ -288,6 +288,28 @@ TEST_F(DepartmentImportDialog, AFailedReplacementKeepsTheOldFieldRepeatImportsIt
     EXPECT_EQ(DataEnv1.ConndbZEF.unitDepth(), 0);
 }
 
+// Another program writes into the project database when the import begins: the import waits for it, as
+// the opening and the deletion of a field do, instead of failing at its first row (it reads the project
+// database first, and a unit that has read is refused the write lock at once).
+TEST_F(DepartmentImportDialog, AnotherProgramsWriteLockIsWaitedFor)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    const std::size_t errorsBefore = scriptedDialogs().errors().size();
+    WritingProgram other(folder.file(dbZEFFileName), QStringLiteral("Feld"));
+    other.commitAfterAMoment();
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_TRUE(other.committed());
+    EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
+                           + unnamedPlot});
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+}
+
 TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
 {
     auto w = loadWindow();
