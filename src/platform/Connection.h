@@ -211,6 +211,8 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, int> m_attached;
     QStringList m_pendingDetach;
+    // The file an ATTACH under way opens: its failure concerns that file.
+    QString m_attaching;
 
     int m_unitDepth = 0;
     bool m_unitLost = false;
