@@ -140,6 +140,12 @@ private:
     OtherProgram m_program;
 };
 
+// A new start (FnInitDB) on the program folder that keeps the database file `name` closed until the next
+// start: beside it lies a journal that would be played back, and there is no temporary folder to check it
+// in. The journal goes again afterwards (the next start would open the database). Returns what the start
+// told the user about the database (any other message of the start is answered as well).
+QString startKeepingClosed(const TempProgramFolder &folder, const QString &name);
+
 // Points the settings file at the department database and reads it, as the program does at start; a
 // department connection left open is closed first.
 void useDepartmentDatabase(const QString &path);

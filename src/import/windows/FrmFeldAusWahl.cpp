@@ -290,6 +290,9 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
         activateWindow();
         return;
     }
+    // A field is opened from the project database into the working database.
+    if (!databasesOpenFor(QStringLiteral("Datei öffnen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF}))
+        return;
     Form_Load();
     if (mode == ShowMode::Modal) {
         dialogs().showModal(*this);

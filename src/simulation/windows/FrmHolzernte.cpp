@@ -184,6 +184,8 @@ void FrmHolzernte::BHDDfAlterGet()
     if (table.isEmpty())
         return; // no user-selectable collective: there is no table to read
     DataCombo &target = combo(gHarvestHandOff.HZEIndex / 2);
+    if (!databasesOpenFor(QStringLiteral("Altersangaben lesen"), {&DataEnv1.ConndbZEF}))
+        return;
 
     Connection connection(QStringLiteral("ConndbZEF"));
     Connection *conn = &connection;

@@ -310,6 +310,39 @@ TEST_F(DepartmentImportDialog, AnotherProgramsWriteLockIsWaitedFor)
     EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
 }
 
+// Replacing a field deletes its inventory rows too: with the inventory database not opened at the start,
+// the plot says so, naming the database, and the old field stays whole; the next plot is imported.
+TEST_F(DepartmentImportDialog, WithoutTheInventoryDatabaseAFieldIsNotReplaced)
+{
+    const QStringList oldKreuzbuehl
+        = sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = ?", {kreuzbuehl});
+    const QString told = startKeepingClosed(folder, dbBIFileName);
+    useDepartmentDatabase(departmentPath);
+    auto w = loadWindow();
+    choose(*w, {kreuzbuehl, muehlhalde});
+    const std::size_t errorsBefore = scriptedDialogs().errors().size();
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox(vbYes); // replace Kreuzbühl
+    scriptedDialogs().answerMsgBox(vbOK);
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before),
+              (QStringList {question(kreuzbuehl),
+                            QStringLiteral("„Feld „%1“ ersetzen“ ist nicht möglich: die Datenbank der "
+                                           "Betriebsinventuren '%2' ist nicht geöffnet.\n\n%3")
+                                .arg(kreuzbuehl, folder.file(dbBIFileName), told),
+                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht "
+                                           "importiert: Felder 1 („Kreuzbühl/  7“)")
+                                + unnamedPlot}));
+    EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
+    ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbZEF));
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = ?", {kreuzbuehl}),
+              oldKreuzbuehl);
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+}
+
 TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
 {
     auto w = loadWindow();

@@ -117,6 +117,24 @@ TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+// With the project database not opened at the start, a collective whose ages it holds says so once,
+// naming the database, instead of an error window and the word that the stand has no ages.
+TEST_F(HarvestHandOffWindow, WithoutTheProjectDatabaseTheAgesSayWhyTheyAreMissing)
+{
+    const QString told = startKeepingClosed(folder, dbZEFFileName);
+    auto window = openWithFiles({});
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox();
+    window->OptBHDKollektiv->setValue(collectiveOption::ChosenAfter, true);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(before),
+        QStringList {QStringLiteral("„Altersangaben lesen“ ist nicht möglich: die Projektdatenbank '%1' ist "
+                                    "nicht geöffnet.\n\n%2")
+                         .arg(folder.file(dbZEFFileName), told)});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(comboRows(*window->sdcHZ[1]).isEmpty());
+}
+
 TEST_F(HarvestHandOffWindow, LoadingSelectsTheStoredCollectiveAgain)
 {
     gHarvestHandOff.HZEIndex = 2;
