@@ -62,3 +62,38 @@ TEST_F(Scenario, ARunUnderALockMeetsItAtItsBeginningOnceAndKeepsTheResultsBefore
         scriptedDialogs().clearErrors();
     }
 }
+
+// The structure view chosen while another program holds the working database: leaving the first read that
+// meets the lock ends the choice; going on past each read reads on, as the user chose. Either way no class
+// count is judged from diameters that were not read (" Anzahl der BHD-Stufen isr zu hoch"), and the view
+// chosen once the lock is gone derives the grid.
+TEST_F(Scenario, AViewChosenUnderALockEndsAtTheLeftReadAndJudgesNothingItDidNotRead)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    struct Case
+    {
+        int choice;
+        std::size_t windows; // the stored settings, then the diameters of each species
+    };
+    for (const Case c : {Case {Trap::Leave, 1}, Case {Trap::Next, 1 + 3}}) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+        sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        for (std::size_t i = 0; i < c.windows; ++i)
+            scriptedDialogs().answerError(c.choice);
+        {
+            const ExclusiveLock other(programFile(dbtZEFFileName));
+            menuBSA(1);
+        }
+        EXPECT_EQ(scriptedDialogs().errors().size(), c.windows);
+        for (const ErrorReport &e : scriptedDialogs().errors())
+            EXPECT_EQ(e.number, dbErr::Locked);
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList {});
+        EXPECT_FALSE(gStatusFlags.bStufFest);
+        scriptedDialogs().clearErrors();
+    }
+    menuBSA(1);
+    EXPECT_TRUE(gStatusFlags.bStufFest);
+    run();
+}

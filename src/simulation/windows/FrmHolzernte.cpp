@@ -4,6 +4,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -191,6 +192,8 @@ void FrmHolzernte::BHDDfAlterGet()
     Connection *conn = &connection;
     Recordset rs;
     QString firstAge;
+    // Ages not read (the user went on past the failed read) are no stand without ages.
+    const PassedErrorWatch watch;
     trap.run({
         [&] {
             connection.setConnectionString(DataEnv1.ConndbZEF.connectionString());
@@ -221,6 +224,8 @@ void FrmHolzernte::BHDDfAlterGet()
             rs.close();
         },
         [&] {
+            if (!watch.complete())
+                return;
             // A stand without ages leaves the combo empty instead of failing on an empty number.
             if (firstAge.isEmpty()) {
                 gHarvestHandOff.HZAlter = 0;
