@@ -6,6 +6,7 @@
 #include "charts/ResultWindowRequests.h"
 #include "charts/StructureSeries.h"
 #include "database/ModdbManagResults.h"
+#include "foundation/PassedErrors.h"
 
 void ShowFensterUnload()
 {
@@ -15,6 +16,9 @@ void ShowFensterUnload()
 void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, VbArray2<ldbNTZ> &sNTZDat)
 {
     ShowFensterUnload();
+    // The stored curve or plan read in part (a read the user left or skipped) would be drawn with figures
+    // that are not there: no chart then, the error window has told why.
+    const PassedErrorWatch watch;
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
         OlBSADefination(gnGraphPunkte);
         OlBSADatSet(xGraphDat);
@@ -43,5 +47,6 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         }
         OlPlwNTZTitelSet();
     }
-    resultWindowRequests().showChartWindow();
+    if (watch.complete())
+        resultWindowRequests().showChartWindow();
 }

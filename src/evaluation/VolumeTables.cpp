@@ -235,7 +235,7 @@ void DBMtlDaten(const QString &MataName, const QString &BArt, std::int16_t &nfDe
             lowest = 100.0;
             FnConnOpenDM(DataEnv1.ConndbZEF);
             Connection &project = DataEnv1.ConndbZEF;
-            Transaction read(project);
+            Transaction read(project, Transaction::Begin::Deferred);
             bool rowsOutside = false;
             project.forEachRow(
                 QStringLiteral("SELECT (SELECT min(KeyDurchmesser) %1), (SELECT max(KeyDurchmesser) %1), "

@@ -20,5 +20,6 @@ void resetDataEnvironment()
         c->setConnectionString(QString());
         c->setOpener({});
     }
+    DataEnv1.keptClosed.clear();
     DataEnv1.conndbjq2k.setOpener(openDepartmentDatabase);
 }

@@ -9,6 +9,7 @@
 // FnInitDB (modAdoFM.h) points the three local ones at their files and opens them.
 #include "platform/Connection.h"
 
+#include <QHash>
 #include <QString>
 
 // File names of the three local databases in the program folder.
@@ -30,6 +31,16 @@ struct DataEnvironment
     // both run on ConndbZEF.
     const QString commFeld = QStringLiteral("SELECT KeyFeld FROM Feld ORDER BY KeyFeld");
     const QString CommdbFeld = QStringLiteral("SELECT KeyFeld FROM Feld ORDER BY KeyFeld");
+
+    // The local databases the start keeps closed until the next start, by connection: opening one would
+    // play back a journal beside it that the start could not check or set aside, so its connection leads
+    // nowhere. Kept: the file and what the start told the user about it.
+    struct KeptClosed
+    {
+        QString path;
+        QString reason;
+    };
+    QHash<const Connection *, KeptClosed> keptClosed;
 };
 
 extern DataEnvironment DataEnv1;

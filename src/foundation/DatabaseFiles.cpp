@@ -264,7 +264,12 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         return {};
     // Played back in a copy first. Where no copy can be made or checked (the temporary folder full or too
     // small), it is not played back at all: the engine would play it back unchecked at the opening.
-    const QString temporaryFolder = QDir::tempPath();
+    // TMPDIR as the user set it: Qt's temporary path is empty for one that names no folder, which would put
+    // the copy into the working folder (the root folder for a program started from there).
+    QString temporaryFolder = qEnvironmentVariable("TMPDIR");
+    if (temporaryFolder.isEmpty())
+        temporaryFolder = QStringLiteral("/tmp");
+    temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
     const auto cannotCheck = [&](const QString &why) {
         raiseError(
             dbErr::DiskError,
@@ -279,7 +284,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
                      QDir::toNativeSeparators(temporaryFolder), why),
             path);
     };
-    QTemporaryDir copies;
+    QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));
     if (!copies.isValid())
         cannotCheck(fileWriteFailureReason(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie"))));
     const QString copy = copies.filePath(QFileInfo(path).fileName());

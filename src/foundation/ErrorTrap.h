@@ -37,6 +37,7 @@
 //   });
 //
 // Subsystem code that sets no trap just lets RuntimeError propagate. Raise errors with raiseError().
+#include "foundation/PassedErrors.h"
 #include "platform/RuntimeError.h"
 
 #include <QDateTime>
@@ -102,6 +103,9 @@ public:
 
     // Handles errors in place instead of showing the error window; returns a Choice.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Leaves the procedure after a step in which the user left a procedure it called (a read that failed):
+    // the steps after it would meet the same cause again, or judge what the left procedure did not read.
+    void leaveWhenACalleeIsLeft() { m_leaveWhenACalleeIsLeft = true; }
     // The line number the error window shows (0 when the procedure numbers no lines).
     void setLine(int line) { m_line = line; }
 
@@ -116,6 +120,25 @@ public:
     // Runs one step. True when the procedure goes on (the step ran, or the user chose to go on
     // with the next one); false when it must leave. After leaving, further steps do not run.
     template<class F> bool step(F &&f)
+    {
+        if (!m_leaveWhenACalleeIsLeft)
+            return stepOnce(f);
+        const std::uint64_t leftBefore = leftErrorCount();
+        if (stepOnce(f) && leftErrorCount() == leftBefore)
+            return true;
+        m_left = true;
+        return false;
+    }
+
+    // Runs the steps in order; false when the procedure must leave.
+    bool run(std::initializer_list<std::function<void()>> steps);
+
+    bool left() const { return m_left; }
+    const QString &module() const { return m_module; }
+    const QString &procedure() const { return m_procedure; }
+
+private:
+    template<class F> bool stepOnce(F &&f)
     {
         if (m_left)
             return false;
@@ -139,15 +162,6 @@ public:
                 return true;
         }
     }
-
-    // Runs the steps in order; false when the procedure must leave.
-    bool run(std::initializer_list<std::function<void()>> steps);
-
-    bool left() const { return m_left; }
-    const QString &module() const { return m_module; }
-    const QString &procedure() const { return m_procedure; }
-
-private:
     // Asks (window or handler) and records the choice; false when leaving.
     bool act(const RuntimeError &e);
     static QString internalErrorDescription(const std::exception &e);
@@ -158,4 +172,5 @@ private:
     int m_line = 0;
     int m_lastChoice = Repeat;
     bool m_left = false;
+    bool m_leaveWhenACalleeIsLeft = false;
 };

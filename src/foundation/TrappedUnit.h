@@ -39,7 +39,7 @@ template<class F> bool runWhole(Trap &trap, F &&f)
 // leave, which rolls the unit back. True only when the unit was committed.
 template<class Body>
 bool runUnit(Trap &trap, Connection &connection, Body &&body,
-             Transaction::Begin begin = Transaction::Begin::Deferred)
+             Transaction::Begin begin = Transaction::Begin::Immediate)
 {
     for (;;) {
         std::optional<Transaction> unit;

@@ -62,7 +62,8 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
                 // (The connection is gone then.)
             }
         });
-        Transaction unit(connection);
+        // (Begun without the write lock: another program's lock is told at once, the start does not wait.)
+        Transaction unit(connection, Transaction::Begin::Deferred);
         const qint64 version
             = connection.fetchAll(QStringLiteral("PRAGMA user_version")).cells.at(0).integer();
         connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
@@ -105,12 +106,15 @@ bool FnInitDB()
                 // aside, and a missing or damaged working database is made again (only in a folder that
                 // holds the project database, whose fields it takes).
                 CloseConnDb(*connection);
+                DataEnv1.keptClosed.remove(connection);
                 try {
                     tellAboutFile(setAsideStrayJournal(kind, path));
                 } catch (const RuntimeError &e) {
-                    // Left without its file, so that no later opening plays the journal back.
+                    // Left without its file, so that no later opening plays the journal back; what needs it
+                    // says why (databasesOpenFor).
                     tellAboutFile(e.description());
                     connection->setDatabasePath(QString());
+                    DataEnv1.keptClosed.insert(connection, {path, e.description()});
                     return;
                 }
                 if (kind == DatabaseKind::Working && QFileInfo::exists(programFile(dbZEFFileName))) {
@@ -140,6 +144,55 @@ bool FnInitDB()
         allUsable = allUsable && usable;
     }
     return allUsable;
+}
+
+namespace {
+
+QString databaseRole(const Connection &connection)
+{
+    if (&connection == &DataEnv1.ConndbZEF)
+        return QStringLiteral("die Projektdatenbank");
+    if (&connection == &DataEnv1.ConndbtZEF)
+        return QStringLiteral("die Arbeitsdatenbank");
+    if (&connection == &DataEnv1.ConndbBI)
+        return QStringLiteral("die Datenbank der Betriebsinventuren");
+    return QStringLiteral("die Datenbank");
+}
+
+} // namespace
+
+bool databasesOpenFor(const QString &action, std::initializer_list<Connection *> connections)
+{
+    QStringList named;
+    QStringList reasons;
+    for (Connection *connection : connections) {
+        QString path = connection->databasePath();
+        QString reason;
+        if (const auto kept = DataEnv1.keptClosed.constFind(connection); kept != DataEnv1.keptClosed.cend()) {
+            path = kept->path;
+            reason = kept->reason;
+        } else if (!connection->isOpen()) {
+            try {
+                FnConnOpenDM(*connection);
+            } catch (const RuntimeError &e) {
+                reason = path.isEmpty() ? e.description() : openingError(e, path).description();
+            }
+        }
+        if (reason.isEmpty())
+            continue;
+        named << (path.isEmpty() ? databaseRole(*connection)
+                                 : QStringLiteral("%1 '%2'").arg(databaseRole(*connection),
+                                                                 QDir::toNativeSeparators(path)));
+        reasons << reason;
+    }
+    if (named.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("„%1“ ist nicht möglich: %2 %3 nicht geöffnet.\n\n%4")
+               .arg(action, named.join(QStringLiteral(" und ")),
+                    named.size() == 1 ? QStringLiteral("ist") : QStringLiteral("sind"),
+                    reasons.join(QStringLiteral("\n\n"))),
+           vbOKOnly | vbExclamation);
+    return false;
 }
 
 bool FnConnStringOpen(Connection &connection, const QString &user, const QString &password,

@@ -21,11 +21,17 @@
 #include "platform/Recordset.h"
 
 #include <QString>
+#include <initializer_list>
 
 // Opens the project, working and company-inventory databases of the program folder and checks that
 // each holds the program's tables and can be written. True only when all three are usable; for each one
 // that is not, FnConnOpen's message is followed by one that names the file and says why.
 bool FnInitDB();
+// Whether what `action` names ("Datei öffnen") can work on the databases of the connections, each opened
+// where it is closed. Where one is not open (the start kept it closed, or it does not open now), the user
+// is told once, plainly, which database it is and why, and the result is false: the action does not begin,
+// so that no step meets the missing database in an error window.
+bool databasesOpenFor(const QString &action, std::initializer_list<Connection *> connections);
 // Closes the connection, points it at the database file and opens it read/write.
 bool FnConnStringOpen(Connection &connection, const QString &user, const QString &password,
                       const QString &databasePath);

@@ -761,6 +761,8 @@ void MDIFormZEF::SteuerDateiOeffnen(std::int16_t Index)
         obflAusblenden();
         fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless);
     } else if (Index == 2) {
+        if (!databasesOpenFor(QStringLiteral("BI-Daten Einlesen"), {&DataEnv1.ConndbBI, &DataEnv1.ConndbZEF}))
+            return;
         auto *inventoryImport = new FrmdbBIEinlesen(this);
         inventoryImport->setAttribute(Qt::WA_DeleteOnClose);
         inventoryImport->show();

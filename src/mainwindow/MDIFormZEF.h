@@ -296,8 +296,9 @@ public:
     // Clears the working copy's height-curve flag when the height-curve choice changed.
     void BSAChange();
     // Per-species diameter limits, class count and midpoints of the field; ErrIn 1 (with a message)
-    // when more than 40 classes would be needed, the previous grid then kept.
-    void FnDminMaxSet(std::int16_t &ErrIn);
+    // when more than 40 classes would be needed, the previous grid then kept. False when the field's
+    // diameters were not read whole (the error window has told why): no grid is derived or judged then.
+    bool FnDminMaxSet(std::int16_t &ErrIn);
     // In harvest planning with fixed target diameters, widens the grid to the targets. True (after a
     // message) when the widened grid would need more than 40 classes; the grid is then kept.
     bool FnzDMaxSet();

@@ -8,6 +8,7 @@
 #include "charts/windows/frmTabelle.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/modAdoFM.h"
 #include "import/windows/FrmEntfernen.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "import/windows/FrmdbAuswahl.h"
@@ -96,8 +97,11 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modeless); });
         break;
     case fileMenu::Import: // "Daten importieren": modeless; a loaded one is shown again.
+        // Every source is imported into the project database.
         trap.run({[&] { obflAusblenden(); },
                   [&] {
+                      if (!databasesOpenFor(QStringLiteral("Daten importieren"), {&DataEnv1.ConndbZEF}))
+                          return;
                       QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
                       if (!window) {
                           window = new FrmdbAuswahl(this);
@@ -109,8 +113,12 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                   }});
         break;
     case fileMenu::Delete: // "Daten löschen": modal.
+        // A field goes from the project database and its inventory rows from the inventory database.
         trap.run({[&] { obflAusblenden(); },
                   [&] {
+                      if (!databasesOpenFor(QStringLiteral("Daten löschen"),
+                                            {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI}))
+                          return;
                       FrmEntfernen dialog(this);
                       dialogs().showModal(dialog);
                   }});

@@ -375,10 +375,10 @@ void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
         return;
     std::int16_t gridRefused = 0;
     if (!trap.step([&] {
-            if (!gStatusFlags.bStufFest)
-                FnDminMaxSet(gridRefused);
-            else
+            if (gStatusFlags.bStufFest)
                 restoreFieldGrid();
+            else if (!FnDminMaxSet(gridRefused))
+                gridRefused = 1;
         }))
         return;
     if (gridRefused > 0) {
@@ -502,7 +502,7 @@ void MDIFormZEF::BSAChange()
         xStatusFlags.bHkurveOK = vbFalse;
 }
 
-void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
+bool MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
 {
     Trap trap(moduleName, QStringLiteral("FnDminMaxSet"),
               QStringLiteral("[MDIFormZEF] Public Sub FnDminMaxSet(ErrIn As Integer)"));
@@ -511,12 +511,10 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
     VbArray<double> xDMin;
     VbArray<double> xDMax;
     // Diameters read in part (a read the user left or skipped) would give a grid that misses the
-    // largest trees: the run stops with the previous grid.
+    // largest trees: the caller stops with the previous grid.
     const PassedErrorWatch watch;
-    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }) || !watch.complete()) {
-        ErrIn = 1;
-        return;
-    }
+    if (!trap.step([&] { dbDMaxMinGet(xDMin, xDMax); }) || !watch.complete())
+        return false;
     float maxD = 0.0f;
     float minD = 100.0f;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
@@ -533,11 +531,11 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
                 maxD = std::max(maxD, upperLimits(i));
                 minD = std::min(minD, lowerLimits(i));
             }))
-            return;
+            return true;
     }
     std::int16_t nStuf = 0;
     if (!trap.step([&] { nStuf = classCount(minD, maxD, width); }))
-        return;
+        return true;
     trap.step([&] {
         if (nStuf <= maxClasses) {
             gBestand.BArtDMin = lowerLimits;
@@ -551,6 +549,7 @@ void MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
             ErrIn = 1;
         }
     });
+    return true;
 }
 
 bool MDIFormZEF::FnzDMaxSet()

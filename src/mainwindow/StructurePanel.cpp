@@ -362,6 +362,8 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
               traceText(moduleName, "Private Sub mnuBSA_Click(Index As Integer)"));
     if (!gStatusFlags.bFeldGeladen)
         return;
+    // A read the user left (the stored settings, the field's diameters) ends the choice.
+    trap.leaveWhenACalleeIsLeft();
     trap.run({
         [&] {
             LbMod->setText(QStringLiteral("Strukturanalyse"));
@@ -452,22 +454,27 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
         return;
     if (!trap.step([&] { firstUseLoad(); }))
         return;
-    bool tooManyClasses = false;
+    bool noGrid = false;
     if (!trap.step([&] {
             // The grid comes from the committed settings and the field's diameters, once per field.
             if (gStatusFlags.bStufFest)
                 return;
             std::int16_t ErrIn = 0;
-            FnDminMaxSet(ErrIn);
+            // Diameters not read whole give no count to judge: the error window has told why, and the view
+            // is not set up.
+            if (!FnDminMaxSet(ErrIn)) {
+                noGrid = true;
+                return;
+            }
             if (ErrIn > 0) {
                 MsgBox(QStringLiteral(" Anzahl der BHD-Stufen isr zu hoch"), vbExclamation | vbOKOnly);
-                tooManyClasses = true;
+                noGrid = true;
             } else {
                 gStatusFlags.bStufFest = vbTrue;
             }
         }))
         return;
-    if (tooManyClasses)
+    if (noGrid)
         return;
     trap.run({
         [&] { oflNewOpen(); },

@@ -476,7 +476,8 @@ void Connection::failed(int code, const QString &sql, const SqlParams &params)
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         m_lockWaitedMs = 0;
     const QString shown = displayStatement(sql, params);
-    RuntimeError error = statementError(m_db, code, shown, m_path, statementSaves(m_statements.value(sql)));
+    RuntimeError error
+        = statementError(m_db, code, shown, m_path, statementSaves(m_statements.value(sql)), m_attaching);
     // Some failures (a full disk, an I/O error) make the engine roll back the whole transaction;
     // the unit must not go on as if its earlier statements were still pending.
     if (m_unitDepth > 0 && sqlite3_get_autocommit(m_db))
@@ -600,12 +601,15 @@ void Connection::attach(const QString &path, const QString &alias, bool readOnly
         refuseBlockedJournal(path);
     }
     const QString target = m_uriEnabled ? fileUri(path, readOnly) : QFileInfo(path).absoluteFilePath();
+    m_attaching = QFileInfo(path).absoluteFilePath();
     try {
         execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {target});
     } catch (...) {
+        m_attaching.clear();
         m_attached.remove(alias);
         throw;
     }
+    m_attaching.clear();
     m_attached[alias] = 1;
 }
 

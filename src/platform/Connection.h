@@ -29,7 +29,7 @@
 //
 // Changing rows, appending through a table, one unit:
 //
-//     Transaction unit(conn);                          // BEGIN (a savepoint when a unit is open)
+//     Transaction unit(conn);                          // BEGIN IMMEDIATE (a savepoint when a unit is open)
 //     conn.execute(QStringLiteral("DELETE FROM Bestand"));          // returns the changed rows
 //     Recordset table;
 //     table.openTable(QStringLiteral("Bestand"), conn);              // appends only
@@ -211,6 +211,8 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, int> m_attached;
     QStringList m_pendingDetach;
+    // The file an ATTACH under way opens: its failure concerns that file.
+    QString m_attaching;
 
     int m_unitDepth = 0;
     bool m_unitLost = false;
@@ -238,11 +240,14 @@ private:
 class Transaction
 {
 public:
-    // Deferred: the write lock is taken by the first change. Immediate: at once, so that a unit that reads
-    // before it writes waits for (or is refused by) another program's writing before it reads anything.
+    // Immediate (a unit's default): the write lock is taken at once, so that a unit waits for another
+    // program's writing (or is refused after the wait) before it reads anything. Deferred: the lock is taken
+    // by the first change; for units that only read. (The engine refuses a unit that has read the lock at
+    // once, without the wait, when another program writes: it would otherwise wait on a program that
+    // waits on it.)
     enum class Begin { Deferred, Immediate };
 
-    explicit Transaction(Connection &connection, Begin begin = Begin::Deferred);
+    explicit Transaction(Connection &connection, Begin begin = Begin::Immediate);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

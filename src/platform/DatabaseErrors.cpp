@@ -441,7 +441,7 @@ QString temporaryFolderShortOfRoom(const QStringList &databases)
 } // namespace
 
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
-                            bool saves)
+                            bool saves, const QString &attaching)
 {
     RuntimeError error = sqliteError(db, code, statement);
     const int primary = (db ? sqlite3_extended_errcode(db) : code) & 0xff;
@@ -459,7 +459,8 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     default:
         return error; // the data or the statement, not the file
     }
-    const std::vector<DatabaseFile> files = connectionFiles(db);
+    const std::vector<DatabaseFile> files
+        = attaching.isEmpty() ? connectionFiles(db) : std::vector<DatabaseFile> {{attaching}};
     QStringList named;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         for (const DatabaseFile &f : files)

@@ -44,9 +44,10 @@ bool statementSaves(sqlite3_stmt *stmt);
 // connection that it concerns, and for one file what keeps it from being written where the file system
 // tells: for a lock the files another program holds locked; else those the statement may have read, or
 // for a save those it may have written (not the files attached read only); `mainPath` when the engine
-// knows no file name, as for a copy in memory.
+// knows no file name, as for a copy in memory. A statement that attaches a file (`attaching`, which the
+// engine lists among the connection's files only once attached) concerns that file alone.
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
-                            bool saves);
+                            bool saves, const QString &attaching = {});
 
 // Raises the error for a database file that cannot be opened: the path names nothing, or something that
 // is no file (see otherFileKind).

@@ -139,6 +139,34 @@ void makeProgramDatabases(const TempProgramFolder &folder, const QString &projec
     ASSERT_TRUE(FnInitDB());
 }
 
+QString startKeepingClosed(const TempProgramFolder &folder, const QString &name)
+{
+    resetDataEnvironment();
+    // A journal header of the engine: the start checks such a journal before the engine may play it back.
+    const QString journal = journalPath(folder.file(name));
+    writeBytes(journal, QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+    // The temporary folder below a file: no copy can be made there, not even by root.
+    const QString noFolder = folder.file(QStringLiteral("keinOrdner"));
+    writeBytes(noFolder, "x");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(noFolder + QStringLiteral("/tmp")));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().setLenientMsgBoxes(true);
+    FnInitDB();
+    scriptedDialogs().setLenientMsgBoxes(false);
+    if (hadTemporary)
+        qputenv("TMPDIR", temporary);
+    else
+        qunsetenv("TMPDIR");
+    QFile::remove(journal);
+    QFile::remove(noFolder);
+    const QStringList told = scriptedDialogs().prompts().mid(before).filter(
+        QStringLiteral("Neben der Datenbank '%1'").arg(folder.file(name)));
+    EXPECT_EQ(told.size(), 1) << scriptedDialogs().prompts().mid(before).join(u'|').toStdString();
+    return told.value(0);
+}
+
 void ProgramDatabasesTest::SetUp()
 {
     createMissingDatabases(folder.path());
@@ -218,6 +246,19 @@ void ReadingProgram::release()
     m_reading = false;
     m_program.send(QStringLiteral("COMMIT;"));
     EXPECT_TRUE(m_program.finished());
+}
+
+WritingProgram::WritingProgram(const QString &database, const QString &table)
+    : m_program(database)
+{
+    // (Writing a row again takes the write lock without changing what the tests read.)
+    m_program.send(QStringLiteral("BEGIN IMMEDIATE; UPDATE %1 SET rowid = rowid;").arg(table));
+    EXPECT_TRUE(m_program.finished()) << "the other program holds no write lock";
+}
+
+void WritingProgram::commitAfterAMoment()
+{
+    m_program.send(QStringLiteral(".shell sleep 1\nCOMMIT;"));
 }
 
 void ReadingProgram::answerTheLockWith(int choice, const QString &procedure)

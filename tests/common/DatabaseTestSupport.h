@@ -121,6 +121,31 @@ private:
     bool m_reading = false;
 };
 
+// Another program that writes into the database: from its construction it holds the write lock (its unit
+// has changed a row of the table, which must exist), so that no other program can begin to write until it
+// commits. commitAfterAMoment() has it commit about a second later, without waiting for it: a program
+// that waits for the lock then goes on, one that does not has failed meanwhile.
+class WritingProgram
+{
+public:
+    WritingProgram(const QString &database, const QString &table);
+    WritingProgram(const WritingProgram &) = delete;
+    WritingProgram &operator=(const WritingProgram &) = delete;
+
+    void commitAfterAMoment();
+    // Waits until it has committed; true when it did.
+    bool committed() { return m_program.finished(); }
+
+private:
+    OtherProgram m_program;
+};
+
+// A new start (FnInitDB) on the program folder that keeps the database file `name` closed until the next
+// start: beside it lies a journal that would be played back, and there is no temporary folder to check it
+// in. The journal goes again afterwards (the next start would open the database). Returns what the start
+// told the user about the database (any other message of the start is answered as well).
+QString startKeepingClosed(const TempProgramFolder &folder, const QString &name);
+
 // Points the settings file at the department database and reads it, as the program does at start; a
 // department connection left open is closed first.
 void useDepartmentDatabase(const QString &path);

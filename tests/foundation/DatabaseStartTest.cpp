@@ -232,6 +232,9 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
         {"a full temporary folder", full.folder(), tooSmall, strayJournal, true},
         {"a temporary folder that may not be written", unwritable.path(),
          QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
+        // (Named as TMPDIR names it, not as the empty folder Qt makes of it.)
+        {"a temporary folder that does not exist", roomy.filePath(QStringLiteral("fehlt")),
+         QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal},
         // (What the engine says of the failed write follows.)
         {"a temporary folder too small to play the journal back in the copy", roomy.path(),
          QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal,

@@ -1,6 +1,7 @@
 // The trap mechanism: the call trace and how the four choices of the error window act on a
 // procedure's failing step.
 #include "foundation/ErrorTrap.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
 
 #include "common/TestSupport.h"
@@ -218,6 +219,45 @@ TEST(Trap, AnErrorInAnUntrappedCalleeIsTheCallersFailingStep)
     EXPECT_EQ(errors[0].procedure, QStringLiteral("Outer"));
     EXPECT_EQ(errors[1].number, vbErr::TypeMismatch);
     EXPECT_EQ(errors[1].procedure, QStringLiteral("Inner"));
+}
+
+// A procedure that leaves when a callee is left ends after the step in which the user left the callee (its
+// read failed): the steps after it do not run. A callee the user went on in, or left by its own handler
+// choosing to go on, lets it go on; without the setting the caller goes on whatever the callee met.
+TEST(Trap, ACallerThatLeavesWhenACalleeIsLeftEndsAfterThatStep)
+{
+    struct Case
+    {
+        const char *name;
+        bool leaves;
+        int choice; // in the callee
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"left", true, Trap::Leave, false},
+        {"gone on", true, Trap::Next, true},
+        {"repeated", true, Trap::Repeat, true},
+        {"left, the caller not set", false, Trap::Leave, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int failures = 0;
+        const auto callee = [&] {
+            Trap trap(QStringLiteral("ModInner"), QStringLiteral("Inner"));
+            trap.step([&] {
+                if (++failures == 1)
+                    raiseError(dbErr::Locked);
+            });
+        };
+        scriptedDialogs().answerError(c.choice);
+        Trap trap(QStringLiteral("ModOuter"), QStringLiteral("Outer"));
+        if (c.leaves)
+            trap.leaveWhenACalleeIsLeft();
+        bool after = false;
+        EXPECT_EQ(trap.run({callee, [&] { after = true; }}), c.goesOn);
+        EXPECT_EQ(after, c.goesOn);
+        EXPECT_EQ(trap.left(), !c.goesOn);
+    }
 }
 
 TEST(Trap, HandlersDealWithErrorsInPlace)

@@ -366,14 +366,14 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
     EXPECT_FALSE(gNTZTabDat.isAllocated());
 
     w.xPlanParameter.iAnsicht = resultView::HarvestPlan;
-    // No project database in this window's test: the field list cannot be read.
-    scriptedDialogs().answerError(Trap::Next);
-    scriptedDialogs().answerModal([](QWidget &dialog) {
-        EXPECT_TRUE(qobject_cast<FrmFeldAusWahl *>(&dialog));
-        return 0;
-    });
+    // No project database in this window's test: the dialog says so instead of opening.
+    scriptedDialogs().answerMsgBox();
     press("DaOf");
     EXPECT_EQ(w.xPlanParameter.iAnsicht, resultView::None);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().last(),
+        QStringLiteral("„Datei öffnen“ ist nicht möglich: die Projektdatenbank ist nicht geöffnet.\n\nEs ist "
+                       "keine Datenbank angegeben."));
 }
 
 TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)

@@ -213,6 +213,56 @@ TEST_F(DatabaseLayer, AReadMeetingALockNamesTheDatabaseFile)
     }
 }
 
+// Another program holds an attached file locked (the company-inventory database that a deletion attaches
+// to the project connection): the error names that file and the program, whether the lock meets the attach
+// or a statement on the attached file, and not the connection's own file, which nobody holds.
+TEST_F(DatabaseLayer, ALockOnAnAttachedFileNamesThatFileAndItsHolder)
+{
+    const QString inventory = folder.file(QStringLiteral("dbBI.sqlite"));
+    const QString own = folder.file(QStringLiteral("dbtZEF.sqlite"));
+    work.setLockWait(50);
+    const auto lockError = [&](const std::function<void()> &statement) {
+        try {
+            statement();
+        } catch (const RuntimeError &e) {
+            return e;
+        }
+        return RuntimeError(0, {});
+    };
+    struct Case
+    {
+        const char *name;
+        bool attachedBefore;
+        std::function<void()> statement;
+    };
+    const Case cases[] = {
+        {"the attach", false, [&] { work.attach(inventory, QStringLiteral("bi")); }},
+        {"a change of the attached file", true,
+         [&] { work.execute(QStringLiteral("DELETE FROM bi.BI_DataBase WHERE KeyFeld = 'F'")); }},
+        {"a read of the attached file", true,
+         [&] { countRows(work, QStringLiteral("SELECT * FROM bi.BI_DataBase")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.attachedBefore)
+            work.attach(inventory, QStringLiteral("bi"));
+        OtherProgram other(inventory);
+        other.send(QStringLiteral("BEGIN EXCLUSIVE;"));
+        ASSERT_TRUE(other.finished());
+        const RuntimeError e = lockError(c.statement);
+        EXPECT_EQ(e.number(), dbErr::Locked);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("'%1' ").arg(inventory)))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(
+            QStringLiteral("(gesperrt von „sqlite3“ (Prozess %1))").arg(other.processId())))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(own)) << e.description().toStdString();
+        other.send(QStringLiteral("COMMIT;"));
+        ASSERT_TRUE(other.finished());
+        work.detach(QStringLiteral("bi"));
+    }
+}
+
 TEST_F(DatabaseLayer, SnapshotNavigationAndFields)
 {
     Recordset rs;

@@ -1,5 +1,6 @@
-// Runs while another program holds the working database locked: the user sees the lock once, with the
-// file, and leaving it stops the run, which tells what it could not compute.
+// Runs while another program holds the working database locked: the run's unit takes the file's write lock
+// before it reads anything, so the run meets the lock at its beginning. The user sees it once, with the
+// file; leaving stops the run before it computes anything, and the results of the run before stay.
 #include "ScenarioSupport.h"
 
 #include "foundation/ErrorTrap.h"
@@ -9,7 +10,7 @@
 
 #include <sqlite3.h>
 
-TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
+TEST_F(Scenario, ARunUnderALockMeetsItAtItsBeginningOnceAndKeepsTheResultsBefore)
 {
     // The harvest plan builds on the curve, and the curve on the base data, which are read as stored or
     // derived anew.
@@ -18,17 +19,11 @@ TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
         const char *name;
         bool plan;
         bool baseDataStored;
-        const char *procedure;
-        const char *message;
     };
-    const char *const noPlan = "Der Nutzungsplan ist unvollständig, weil ein Rechenschritt abgebrochen oder "
-                               "übersprungen wurde. Er wurde nicht gespeichert.";
     const Case cases[] = {
-        {"plan, base data stored", true, true, "dbAufnahmeDatOpen", noPlan},
-        {"plan, base data derived", true, false, "xAufnBArtGet", noPlan},
-        {"curve, base data derived", false, false, "xAufnBArtGet",
-         "Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt abgebrochen oder übersprungen "
-         "wurde. Sie wurde nicht gespeichert."},
+        {"plan, base data stored", true, true},
+        {"plan, base data derived", true, false},
+        {"curve, base data derived", false, false},
     };
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     menuBSA(1);
@@ -43,12 +38,12 @@ TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
         }
         gStatusFlags.bBasDatOK = vbBool(c.baseDataStored);
         w->xStatusFlags.bBasDatOK = gStatusFlags.bBasDatOK;
+        const StatusFlags before = gStatusFlags;
         // (The working connection is open from the run before; its wait for the lock is cut short.)
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
         const qsizetype prompts = scriptedDialogs().prompts().size();
         scriptedDialogs().answerError(Trap::Leave);
-        scriptedDialogs().answerMsgBox(vbOK);
         {
             const ExclusiveLock other(programFile(dbtZEFFileName));
             run();
@@ -57,11 +52,48 @@ TEST_F(Scenario, ARunUnderALockStopsAtTheLeftReadAndNamesWhatWasAskedFor)
         ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
         const ErrorReport &e = scriptedDialogs().errors()[0];
         EXPECT_EQ(e.number, dbErr::Locked);
-        EXPECT_EQ(e.procedure, QString::fromLatin1(c.procedure));
+        EXPECT_EQ(e.procedure, QStringLiteral("ZEFBerechnen"));
         EXPECT_TRUE(e.description.contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
             << e.description.toStdString();
-        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList {QString::fromUtf8(c.message)});
-        EXPECT_FALSE(c.plan ? gStatusFlags.bNTZOK : gStatusFlags.bPlwOK);
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList {});
+        EXPECT_EQ(gStatusFlags.bBasDatOK, before.bBasDatOK);
+        EXPECT_EQ(gStatusFlags.bPlwOK, before.bPlwOK);
+        EXPECT_EQ(gStatusFlags.bNTZOK, before.bNTZOK);
         scriptedDialogs().clearErrors();
     }
+}
+
+// The structure view chosen while another program holds the working database: leaving the first read that
+// meets the lock ends the choice; going on past each read reads on, as the user chose. Either way no class
+// count is judged from diameters that were not read (" Anzahl der BHD-Stufen isr zu hoch"), and the view
+// chosen once the lock is gone derives the grid.
+TEST_F(Scenario, AViewChosenUnderALockEndsAtTheLeftReadAndJudgesNothingItDidNotRead)
+{
+    openField(mixedForestKey, {"Fi", "Ta", "Bu"});
+    struct Case
+    {
+        int choice;
+        std::size_t windows; // the stored settings, then the diameters of each species
+    };
+    for (const Case c : {Case {Trap::Leave, 1}, Case {Trap::Next, 1 + 3}}) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+        sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        for (std::size_t i = 0; i < c.windows; ++i)
+            scriptedDialogs().answerError(c.choice);
+        {
+            const ExclusiveLock other(programFile(dbtZEFFileName));
+            menuBSA(1);
+        }
+        EXPECT_EQ(scriptedDialogs().errors().size(), c.windows);
+        for (const ErrorReport &e : scriptedDialogs().errors())
+            EXPECT_EQ(e.number, dbErr::Locked);
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList {});
+        EXPECT_FALSE(gStatusFlags.bStufFest);
+        scriptedDialogs().clearErrors();
+    }
+    menuBSA(1);
+    EXPECT_TRUE(gStatusFlags.bStufFest);
+    run();
 }

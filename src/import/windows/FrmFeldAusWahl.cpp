@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/TrappedUnit.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/modAdoFM.h"
@@ -290,6 +291,9 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
         activateWindow();
         return;
     }
+    // A field is opened from the project database into the working database.
+    if (!databasesOpenFor(QStringLiteral("Datei öffnen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF}))
+        return;
     Form_Load();
     if (mode == ShowMode::Modal) {
         dialogs().showModal(*this);
@@ -333,6 +337,8 @@ void FrmFeldAusWahl::sdcVFL_CloseUp()
     Trap trap(moduleName, QStringLiteral("sdcVFL_CloseUp"),
               traceText(moduleName, "Private Sub sdcVFL_CloseUp()"));
     clsMausZeiger mouse;
+    // A read the user left ends the choice: the reads after it would meet the same cause again.
+    trap.leaveWhenACalleeIsLeft();
     trap.run({
         [&] { mouse.SetMaus(11); },
         [&] {
@@ -414,10 +420,13 @@ void FrmFeldAusWahl::CommOK_Click()
         return;
     if (!trap.step([&] { goOn = withinLimits(); }) || !goOn)
         return;
+    // The volume tables not read (the user left the read) would open the field without them.
+    const PassedErrorWatch binding;
     if (!trap.step([&] {
             if (!volumeTableView)
                 dbMSTCheck();
-        }))
+        })
+        || binding.left())
         return;
     if (xBestand.nBArt < 1) {
         MsgBox(QStringLiteral(" Baumarten bitte auswählten !"));
@@ -903,6 +912,7 @@ void FrmFeldAusWahl::CommMST_Click()
 {
     Trap trap(moduleName, QStringLiteral("CommMST_Click"),
               traceText(moduleName, "Private Sub CommMST_Click()"));
+    trap.leaveWhenACalleeIsLeft();
     trap.run({
         [&] { volumeTableView = vbTrue; },
         [&] { dbMSTCheck(); },

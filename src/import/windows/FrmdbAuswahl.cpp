@@ -372,6 +372,10 @@ FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QS
         return PlotOutcome::Refused;
     }
     const QString replaced = FeldErsetzen(k);
+    // A field replaced loses its inventory rows too.
+    if (!replaced.isEmpty()
+        && !databasesOpenFor(QStringLiteral("Feld „%1“ ersetzen").arg(replaced), {&DataEnv1.ConndbBI}))
+        return PlotOutcome::Failed;
     try {
         // The inventory file is attached before the unit begins: the engine attaches no file inside one.
         std::optional<InventoryAttachment> inventory;
@@ -525,6 +529,12 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
         break;
     case dataSourceOption::CompanyInventory:
         trap.run({[&] {
+                      // An inventory is read from the inventory database into the project database.
+                      if (!databasesOpenFor(QStringLiteral("BI-Daten Einlesen"),
+                                            {&DataEnv1.ConndbBI, &DataEnv1.ConndbZEF})) {
+                          OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
+                          return;
+                      }
                       FrmdbBIEinlesen dialog(this);
                       dialogs().showModal(dialog);
                   },

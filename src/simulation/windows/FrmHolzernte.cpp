@@ -4,6 +4,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -184,11 +185,15 @@ void FrmHolzernte::BHDDfAlterGet()
     if (table.isEmpty())
         return; // no user-selectable collective: there is no table to read
     DataCombo &target = combo(gHarvestHandOff.HZEIndex / 2);
+    if (!databasesOpenFor(QStringLiteral("Altersangaben lesen"), {&DataEnv1.ConndbZEF}))
+        return;
 
     Connection connection(QStringLiteral("ConndbZEF"));
     Connection *conn = &connection;
     Recordset rs;
     QString firstAge;
+    // Ages not read (the user went on past the failed read) are no stand without ages.
+    const PassedErrorWatch watch;
     trap.run({
         [&] {
             connection.setConnectionString(DataEnv1.ConndbZEF.connectionString());
@@ -219,6 +224,8 @@ void FrmHolzernte::BHDDfAlterGet()
             rs.close();
         },
         [&] {
+            if (!watch.complete())
+                return;
             // A stand without ages leaves the combo empty instead of failing on an empty number.
             if (firstAge.isEmpty()) {
                 gHarvestHandOff.HZAlter = 0;

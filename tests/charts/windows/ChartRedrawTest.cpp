@@ -11,6 +11,7 @@
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/modOCcolor.h"
 
 #include "common/TestSupport.h"
@@ -244,4 +245,27 @@ TEST_F(ChartRedraw, PlanChartFromTheStoredPlan)
         EXPECT_NEAR(*line.y(1, k), 210.0 * std::exp(-0.35 * (k - 1)), 1e-4);
     }
     writePicture(*window, QStringLiteral("plan_redraw"));
+}
+
+// The stored plan read in part (the user left the failed read, or went on past it) is not drawn: its
+// figures are not there, and the error window has told why.
+TEST_F(ChartRedraw, APlanReadInPartIsNotDrawn)
+{
+    storePlan();
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    working.execute(QStringLiteral("ALTER TABLE Nutzung RENAME TO NutzungWeg"));
+    gProgSet.KeyiModell = planningMode::HarvestPlanning;
+    gPlanParameter.iAnsicht = resultView::HarvestPlan;
+    // (Going on, the next species is read and fails as well.)
+    for (const auto &[choice, windows] : {std::pair {Trap::Leave, 1}, std::pair {Trap::Next, 2}}) {
+        SCOPED_TRACE(choice);
+        for (int i = 0; i < windows; ++i)
+            scriptedDialogs().answerError(choice);
+        GraphikAktualisieren(points, curveRecords, planRecords);
+        EXPECT_EQ(shownChart(), nullptr);
+        EXPECT_EQ(scriptedDialogs().errors().size(), std::size_t(windows));
+        scriptedDialogs().clearErrors();
+    }
 }

@@ -6,8 +6,10 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "inventory/windows/InventoryImportFixture.h"
+#include "platform/DatabaseErrors.h"
 
 #include <QLineEdit>
+#include <sqlite3.h>
 
 namespace {
 
@@ -314,6 +316,38 @@ TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
     EXPECT_EQ(giAufnAktuell, 2);
     EXPECT_EQ(giBArtAktuell, 2);
     EXPECT_EQ(workingRows(QStringLiteral("Textfeld")), 2);
+}
+
+// Another program holds the project database while the user chooses a field and opens it: leaving the first
+// read that meets the lock ends the step, instead of one error window for each read after it, and the
+// opening does not go on without the volume tables it could not read.
+TEST_F(FieldSelection, AReadTheUserLeftEndsTheChoiceAndTheOpening)
+{
+    const OpenFieldState before;
+    ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbZEF));
+    sqlite3_busy_timeout(DataEnv1.ConndbZEF.handle(), 20);
+    {
+        const ExclusiveLock other(db.folder.file(dbZEFFileName));
+        scriptedDialogs().answerError(Trap::Leave);
+        pickField(dialog, QStringLiteral("Mischwald"));
+    }
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("InitsdcBart"));
+    scriptedDialogs().clearErrors();
+
+    pickField(dialog, QStringLiteral("Mischwald"));
+    tickAll(*dialog.lbxHauptArt, {QStringLiteral("Fi")});
+    {
+        const ExclusiveLock other(db.folder.file(dbZEFFileName));
+        scriptedDialogs().answerError(Trap::Leave);
+        clickOK(dialog);
+    }
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(OpenFieldState() == before);
+    scriptedDialogs().clearErrors();
 }
 
 TEST_F(FieldSelection, CancelResetsTheRecordAndChangesNothingElse)

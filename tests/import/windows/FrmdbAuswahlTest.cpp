@@ -288,6 +288,61 @@ TEST_F(DepartmentImportDialog, AFailedReplacementKeepsTheOldFieldRepeatImportsIt
     EXPECT_EQ(DataEnv1.ConndbZEF.unitDepth(), 0);
 }
 
+// Another program writes into the project database when the import begins: the import waits for it, as
+// the opening and the deletion of a field do, instead of failing at its first row (it reads the project
+// database first, and a unit that has read is refused the write lock at once).
+TEST_F(DepartmentImportDialog, AnotherProgramsWriteLockIsWaitedFor)
+{
+    auto w = loadWindow();
+    choose(*w, {muehlhalde});
+    const std::size_t errorsBefore = scriptedDialogs().errors().size();
+    WritingProgram other(folder.file(dbZEFFileName), QStringLiteral("Feld"));
+    other.commitAfterAMoment();
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_TRUE(other.committed());
+    EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
+                           + unnamedPlot});
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+}
+
+// Replacing a field deletes its inventory rows too: with the inventory database not opened at the start,
+// the plot says so, naming the database, and the old field stays whole; the next plot is imported.
+TEST_F(DepartmentImportDialog, WithoutTheInventoryDatabaseAFieldIsNotReplaced)
+{
+    const QStringList oldKreuzbuehl
+        = sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = ?", {kreuzbuehl});
+    const QString told = startKeepingClosed(folder, dbBIFileName);
+    useDepartmentDatabase(departmentPath);
+    auto w = loadWindow();
+    choose(*w, {kreuzbuehl, muehlhalde});
+    const std::size_t errorsBefore = scriptedDialogs().errors().size();
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox(vbYes); // replace Kreuzbühl
+    scriptedDialogs().answerMsgBox(vbOK);
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before),
+              (QStringList {question(kreuzbuehl),
+                            QStringLiteral("„Feld „%1“ ersetzen“ ist nicht möglich: die Datenbank der "
+                                           "Betriebsinventuren '%2' ist nicht geöffnet.\n\n%3")
+                                .arg(kreuzbuehl, folder.file(dbBIFileName), told),
+                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht "
+                                           "importiert: Felder 1 („Kreuzbühl/  7“)")
+                                + unnamedPlot}));
+    EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
+    ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbZEF));
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = ?", {kreuzbuehl}),
+              oldKreuzbuehl);
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+}
+
 TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
 {
     auto w = loadWindow();

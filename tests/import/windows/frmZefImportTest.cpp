@@ -675,6 +675,21 @@ TEST_F(TextImport, AnErrorOfTheDatabaseGoesToTheErrorWindowLeavingKeepsTheDataba
     EXPECT_EQ(rows(QStringLiteral("FlaechenAuswertung")), 1);
 }
 
+// Another program writes into the project database when the import begins: the import waits for it, as
+// the opening and the deletion of a field do, instead of failing at its first row (it reads the keys of the
+// project database first, and a unit that has read is refused the write lock at once).
+TEST_F(TextImport, AnotherProgramsWriteLockIsWaitedFor)
+{
+    importFiles({"F1\t2500"},
+                {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t", "F1\t15.09.2004\t2\t\tTa\t40\t40\t\t\t"});
+    WritingProgram other(folder.file(dbZEFFileName), QStringLiteral("Feld"));
+    other.commitAfterAMoment();
+    run({finished(1, 1, 2)});
+    EXPECT_TRUE(other.committed());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(content("SELECT KeyBNr FROM Klupp"), (QStringList {"1", "2"}));
+}
+
 // A run with more tree lines than the surveys, caliperings and heights hold sets their indexes aside and
 // builds them again: a run that ends well leaves the indexes of a new database, a refused one the old rows
 // and indexes, both in one unit.

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "platform/windows/Controls.h"
@@ -115,6 +116,41 @@ TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
     EXPECT_TRUE(comboRows(*window->sdcHZ[2]).isEmpty());
     EXPECT_TRUE(window->sdcHZ[2]->text().isEmpty());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// Ages that could not be read are no stand without ages: going on past the failed read says nothing of it.
+TEST_F(HarvestHandOffWindow, AgesThatCouldNotBeReadAreNotCalledMissing)
+{
+    Connection project;
+    project.setDatabasePath(folder.file(dbZEFFileName));
+    project.open();
+    project.execute(QStringLiteral("ALTER TABLE BHD_nDf RENAME TO BHD_nDfWeg"));
+    auto window = openWithFiles({});
+    gHarvestHandOff.HZAlter = 12;
+    scriptedDialogs().answerError(Trap::Next);
+    window->OptBHDKollektiv->setValue(collectiveOption::ChosenAfter, true);
+    EXPECT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_EQ(gHarvestHandOff.HZAlter, 12);
+    scriptedDialogs().clearErrors();
+}
+
+// With the project database not opened at the start, a collective whose ages it holds says so once,
+// naming the database, instead of an error window and the word that the stand has no ages.
+TEST_F(HarvestHandOffWindow, WithoutTheProjectDatabaseTheAgesSayWhyTheyAreMissing)
+{
+    const QString told = startKeepingClosed(folder, dbZEFFileName);
+    auto window = openWithFiles({});
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox();
+    window->OptBHDKollektiv->setValue(collectiveOption::ChosenAfter, true);
+    EXPECT_EQ(
+        scriptedDialogs().prompts().mid(before),
+        QStringList {QStringLiteral("„Altersangaben lesen“ ist nicht möglich: die Projektdatenbank '%1' ist "
+                                    "nicht geöffnet.\n\n%2")
+                         .arg(folder.file(dbZEFFileName), told)});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_TRUE(comboRows(*window->sdcHZ[1]).isEmpty());
 }
 
 TEST_F(HarvestHandOffWindow, LoadingSelectsTheStoredCollectiveAgain)
