@@ -129,6 +129,9 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
                             widenRanges(point);
                         }
                     }
+                    // Every survey is a point of the view, one without trees in the class group too (the
+                    // earlier inventories of a company inventory hold none): the years span them all.
+                    widenRanges({point.x, 0.0});
                     yGraphDat(a, k) = point;
                 }))
                 return;
