@@ -11,6 +11,7 @@
 #include "charts/windows/frmOlectra.h"
 #include "charts/windows/frmTabelle.h"
 #include "database/ModdbManagResults.h"
+#include "evaluation/LorenzCurve.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "platform/AtomicFile.h"
@@ -112,12 +113,19 @@ bool MDIFormZEF::resultToShow()
         exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewDrawn;
     else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         exists = gStatusFlags.bNTZOK != vbFalse;
-    if (!exists)
+    if (!exists) {
         MsgBox(
             QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die letzte Berechnung hat kein Ergebnis "
                            "für sie ergeben."),
             vbOKOnly | vbInformation);
-    return exists;
+        return false;
+    }
+    // A survey stepped to in the Lorenz view may have no curve (one without trees of the species): it
+    // says why, as the run says it of the chosen survey, instead of an empty curve with an index of 0.
+    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve
+        && gAnalyseWahl.BSAIndex == structureView::Homogeneity && tellLorenzCurveMissing(giAufnAktuell))
+        return false;
+    return true;
 }
 
 void MDIFormZEF::DatDarstellen()
