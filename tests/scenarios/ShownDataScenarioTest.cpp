@@ -1,0 +1,178 @@
+// What a result view draws is what its run computed: the differences to the equilibrium curve below the
+// curve as above it, a company inventory's stand over the calendar years as its table lists it, and the
+// Lorenz curve of the survey chosen, whatever the other surveys hold.
+#include "ImportSupport.h"
+
+#include "foundation/ModGlobaldefinition.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <map>
+
+namespace {
+
+using CurveDifferenceScenario = Scenario;
+
+// The chart's series of this name as drawn.
+template<class T> T *drawnSeries(const frmOlectra &chart, const QString &name)
+{
+    for (QAbstractSeries *series : chart.renderedChart()->series())
+        if (series->objectName() == name)
+            return qobject_cast<T *>(series);
+    return nullptr;
+}
+
+// "Diff. zu GK" draws observed minus curve for every class, where the stand lies below its curve too. The
+// differences are checked against the distribution view of the same run: its bars (a class without a bar
+// holds no tree) and its curve. The curve view of the mixed forest with all five species: the stand lies
+// below the curve at 6 cm (102 stems against 172.5), and above it at 10 cm.
+TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
+{
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    for (const curveQuantity::Quantity quantity : curveQuantity::all) {
+        SCOPED_TRACE(quantity);
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptMerkmal, quantity));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::Distribution));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        std::map<double, double> expected; // class: observed minus curve
+        {
+            const ChartData &bars = chartWindow()->Chart2D1.group(1).data;
+            const ChartData &curve = chartWindow()->Chart2D1.group(2).data;
+            ASSERT_EQ(curve.numPoints(1), bars.numPoints(1));
+            for (int p = 1; p <= bars.numPoints(1); ++p)
+                expected[*bars.x(1, p)] = bars.y(1, p).value_or(0.0) - curve.y(1, p).value();
+        }
+        if (quantity == curveQuantity::TreeCount) {
+            EXPECT_LT(expected.at(6.0), -60.0);
+            EXPECT_GT(expected.at(10.0), 60.0);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::DifferenceToCurve));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        const ChartData &differences = chartWindow()->Chart2D1.group(1).data;
+        ASSERT_EQ(differences.numPoints(1), int(expected.size()));
+        double lowest = 0.0;
+        for (int p = 1; p <= differences.numPoints(1); ++p) {
+            const double x = *differences.x(1, p);
+            ASSERT_TRUE(differences.y(1, p).has_value()) << x << " cm";
+            EXPECT_NEAR(*differences.y(1, p), expected.at(x), 1e-9) << x << " cm";
+            lowest = std::min(lowest, *differences.y(1, p));
+        }
+        EXPECT_LT(lowest, 0.0);
+        // The bars go down to the lowest difference, inside the y axis.
+        const auto *bars = drawnSeries<QAreaSeries>(*chartWindow(), QStringLiteral("bars 1.1"));
+        ASSERT_NE(bars, nullptr);
+        double drawnLowest = 0.0;
+        for (const QPointF &point : bars->upperSeries()->points())
+            drawnLowest = std::min(drawnLowest, point.y());
+        EXPECT_DOUBLE_EQ(drawnLowest, lowest);
+        const auto *y
+            = qobject_cast<QValueAxis *>(chartWindow()->renderedChart()->axes(Qt::Vertical).value(0));
+        ASSERT_NE(y, nullptr);
+        EXPECT_LE(y->min(), lowest);
+    }
+}
+
+// The company inventory of tests/fixtures/inventory/repeated.sql: its pseudo-field has the surveys 1995,
+// 2005 and 2015, whose stand tables are those of the last inventory only.
+class CompanyInventoryViewScenario : public ImportingScenario
+{
+protected:
+    void SetUp() override
+    {
+        placeCompanyInventory();
+        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
+        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
+        ASSERT_NO_FATAL_FAILURE(openField(inventoryKey, {"Fi", "Ta", "Bu"}));
+    }
+};
+
+// Over calendar years the chart draws what its table lists: a point per survey and strength class, the
+// earlier surveys at 0 and those of 2015 at their values, all inside the axes.
+TEST_F(CompanyInventoryViewScenario, OverCalendarYearsTheChartDrawsWhatTheTableLists)
+{
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::CalendarYear));
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_NE(chartWindow(), nullptr);
+    // Each strength class's line as drawn: year, value.
+    std::vector<QList<QPointF>> drawn;
+    for (int s = 1; s <= 3; ++s) {
+        const auto *line = drawnSeries<QLineSeries>(*chartWindow(), QStringLiteral("line 1.%1").arg(s));
+        ASSERT_NE(line, nullptr) << s;
+        drawn.push_back(line->points());
+    }
+    QChart *chart = chartWindow()->renderedChart();
+    const auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    const auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(x && y);
+
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+    const frmTabelle &table = *tableWindow();
+    const QLocale german(QLocale::German);
+    int rows = 0;
+    double largest = 0.0;
+    for (int r = 1; r < table.MSFlexGrid1->rowCount(); ++r) {
+        if (table.cellText(r, 0).trimmed().isEmpty())
+            continue;
+        const double year = german.toDouble(table.cellText(r, 1).trimmed());
+        for (int s = 1; s <= 3; ++s) {
+            SCOPED_TRACE(testing::Message() << year << ", class " << s);
+            // The table leaves a value of 0 in its last column empty.
+            const QString cell = table.cellText(r, 1 + s).trimmed();
+            const double value = cell.isEmpty() ? 0.0 : german.toDouble(cell);
+            largest = std::max(largest, value);
+            ASSERT_LT(size_t(rows), size_t(drawn[size_t(s - 1)].size()));
+            EXPECT_EQ(drawn[size_t(s - 1)][rows], QPointF(year, value));
+            EXPECT_TRUE(x->min() <= year && year <= x->max()) << x->min() << " - " << x->max();
+            EXPECT_TRUE(y->min() <= value && value <= y->max()) << y->min() << " - " << y->max();
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_GT(largest, 0.0) << "the trees of 2015";
+}
+
+// The Lorenz curve of the survey chosen, 2015, though the surveys of 1995 and 2005 hold no tree. Stepped
+// to, an empty survey says why it has no curve, as the run says it of a chosen one.
+TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Homogeneity));
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr(3), QStringLiteral("2015")));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList());
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 2015"))) << gGraphikTitel.toStdString();
+    const ChartData &curve = chartWindow()->Chart2D1.group(1).data;
+    ASSERT_GE(curve.numPoints(1), 2);
+    EXPECT_EQ(curve.x(1, 1), 0.0);
+    EXPECT_EQ(curve.x(1, curve.numPoints(1)), 100.0);
+    EXPECT_EQ(curve.y(1, curve.numPoints(1)), 100.0);
+    EXPECT_GT(curve.x(1, 2).value_or(0.0), 0.0) << "a curve, not the origin alone";
+
+    const QString noTrees = QStringLiteral(
+        "Keine Lorenzkurve für die Aufnahme vom 01.06.2005: Sie enthält keine Bäume der gewählten Baumart.");
+    scriptedDialogs().answerMsgBox(vbOK);
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList {noTrees});
+    EXPECT_EQ(chartWindow(), nullptr);
+    w->Toolbar1->click(toolbarPosition::VW);
+    QCoreApplication::processEvents();
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 2015"))) << gGraphikTitel.toStdString();
+
+    // Chosen, an empty survey still stops the run and says why.
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr(3), QStringLiteral("2005")));
+    scriptedDialogs().answerMsgBox(vbOK);
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), (QStringList {noTrees, noTrees}));
+}
+
+} // namespace
