@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
