@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -507,6 +508,29 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     EXPECT_EQ(gnGraphPunkte, 0);
     EXPECT_EQ(graph(1, 1), xyDat {});
     expectRanges({99999, 0, 99999, 0});
+}
+
+// What the analysis notes of each survey for a view that has nothing to show of one: Bu has no trees in
+// 1985; its ingrowth rate over the diameter is 4 %/year at 14 cm in 1990 and 0 in 2000, which gives no pair
+// to draw. The pairs are noted for every survey, whatever years the run showed.
+TEST_F(StructureAnalysis, NotesWhichSurveysHoldTreesAndGivePairsToDraw)
+{
+    onlySpecies("Bu");
+    gAnalyseWahl.xWert = 1;
+    gAnalyseWahl.yWert = 6;
+    gAnalyseWahl.AufnJahrAnf = 2000;
+    gAnalyseWahl.AufnJahrEnd = 2000;
+    ASSERT_EQ(run(structureView::Interrelation, structureParameter::None), 0);
+    for (const auto &[survey, trees, pairs] :
+         {std::tuple {1, false, false}, {2, true, true}, {3, true, false}}) {
+        EXPECT_EQ(surveyHoldsTrees(survey), trees) << survey;
+        EXPECT_EQ(surveyGivesPairs(survey), pairs) << survey;
+    }
+    // Another view notes no pairs; no survey beyond the field's is found.
+    ASSERT_EQ(run(structureView::Diameter, structureParameter::TreeCount), 0);
+    EXPECT_TRUE(surveyHoldsTrees(2));
+    EXPECT_FALSE(surveyGivesPairs(2));
+    EXPECT_FALSE(surveyHoldsTrees(4));
 }
 
 TEST_F(StructureAnalysis, XYMinMaxResetStartsTheChartRanges)
