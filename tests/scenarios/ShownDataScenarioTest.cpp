@@ -10,7 +10,10 @@
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,209 @@ TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
     scriptedDialogs().answerMsgBox(vbOK);
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(scriptedDialogs().prompts().mid(before), (QStringList {noTrees, noTrees}));
+}
+
+// What a user chooses in the panel of the views over diameter and of the interrelation.
+class ChosenViewScenario : public CompanyInventoryViewScenario
+{
+protected:
+    // "Über Durchmesser": the parameter and the survey; heights and h/d of the survey alone ("Einzeln",
+    // chosen anew: a height parameter locks the survey box whatever is chosen).
+    void overDiameter(structureParameter::Parameter parameter, const QString &year)
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBP, parameter));
+        if (structureParameter::isHeight(parameter)) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptHWert, heightSurveys::All));
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptHWert, heightSurveys::Selected));
+        }
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[1], year));
+    }
+    // "Wechselbeziehung" of the two axes' quantities, in one survey ("Einzeln") or from one survey to
+    // another ("Bereich").
+    void interrelation(int x, int y, const QString &first, const QString &last = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Interrelation));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptXAchse, x));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptYAchse, y));
+        if (last.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[2], first));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Range));
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrAnf, first));
+            // The last year's list, made by the choice of the first, writes its years with a blank
+            // before them.
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrEnd, u' ' + last));
+        }
+    }
+    // The equilibrium curve, its distribution or its differences.
+    void curve(int shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, shown));
+    }
+
+    // What the user was told since, one message a line.
+    std::string toldSince(qsizetype before) const
+    {
+        return scriptedDialogs().prompts().mid(before).join(u'\n').toStdString();
+    }
+    static std::string lines(const QStringList &messages) { return messages.join(u'\n').toStdString(); }
+
+    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
+    const QString noTrees1995
+        = nothing + "Die Aufnahme vom 01.06.1995 enthält keine Bäume der gewählten Baumart.";
+    const QString noTrees2005
+        = nothing + "Die Aufnahme vom 01.06.2005 enthält keine Bäume der gewählten Baumart.";
+};
+
+// A view with nothing to show of the chosen surveys says why, and that alone (no fit that finds too few
+// data), and opens no chart; "Darstellen" says the same of the table and the chart. The inventories of
+// 1995 and 2005 hold no trees; that of 2015 holds no cumulative basal area and no ingrowth.
+TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
+{
+    const QString noValue2015 = nothing
+        + "Der gewählte Parameter hat in der Aufnahme vom 01.06.2015 in keiner BHD-Stufe einen Wert über 0.";
+    const QString noPair2015 = nothing
+        + "Die Größen der X- und der Y-Achse haben in der Aufnahme vom 01.06.2015 in keiner BHD-Stufe beide "
+          "einen Wert über 0.";
+    struct Case
+    {
+        std::string name;
+        std::function<void()> choose;
+        QString told;
+        // The chart is built anew for the survey selected, rather than a range of surveys.
+        QString chartTold = told;
+    };
+    std::vector<Case> cases;
+    for (int p = structureParameter::TreeCount; p <= structureParameter::HarvestRate; ++p) {
+        const auto parameter = structureParameter::Parameter(p);
+        cases.push_back({"over diameter 1995, parameter " + std::to_string(p),
+                         [this, parameter] { overDiameter(parameter, QStringLiteral("1995")); },
+                         noTrees1995});
+    }
+    cases.insert(
+        cases.end(),
+        {
+            {"over diameter 2015, cumulative basal area",
+             [this] { overDiameter(structureParameter::CumulativeBasalArea, QStringLiteral("2015")); },
+             noValue2015},
+            {"over diameter 2015, ingrowth",
+             [this] { overDiameter(structureParameter::IngrowthRate, QStringLiteral("2015")); }, noValue2015},
+            {"interrelation 1995, diameter increment",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("1995"));
+             },
+             noTrees1995},
+            {"interrelation 1995, volume",
+             [this] { interrelation(xAxisOption::BasalArea, yAxisOption::Volume, QStringLiteral("1995")); },
+             noTrees1995},
+            {"interrelation 1995 to 2005",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::BasalArea, QStringLiteral("1995"),
+                               QStringLiteral("2005"));
+             },
+             nothing
+                 + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume der gewählten Baumart.",
+             noTrees1995},
+            {"interrelation 2015, ingrowth",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::IngrowthRate, QStringLiteral("2015"));
+             },
+             noPair2015},
+            {"interrelation 2015, cumulative basal area",
+             [this] {
+                 interrelation(xAxisOption::CumulativeBasalArea, yAxisOption::BasalArea,
+                               QStringLiteral("2015"));
+             },
+             noPair2015},
+        });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.choose());
+        qsizetype before = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_EQ(toldSince(before), lines({c.told}));
+        EXPECT_EQ(chartWindow(), nullptr);
+        for (const bool table : {true, false}) {
+            before = scriptedDialogs().prompts().size();
+            scriptedDialogs().answerMsgBox(vbOK);
+            ASSERT_NO_FATAL_FAILURE(table ? showTable() : showChart());
+            EXPECT_EQ(toldSince(before), lines({table ? c.told : c.chartTold}))
+                << (table ? "table" : "chart");
+            EXPECT_EQ(tableWindow(), nullptr);
+            EXPECT_EQ(chartWindow(), nullptr);
+        }
+    }
+
+    // Surveys of which one holds trees are drawn, as chart and as table.
+    ASSERT_NO_FATAL_FAILURE(interrelation(xAxisOption::Diameter, yAxisOption::BasalArea,
+                                          QStringLiteral("1995"), QStringLiteral("2015")));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_NE(chartWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_FALSE(tableWindow()->cellText(1, 1).trimmed().isEmpty());
+    EXPECT_EQ(toldSince(before), "");
+}
+
+// Stepped from 2015 to a survey without trees, each view says why and shows neither chart nor table;
+// stepped back, it shows 2015 again, in the window it was asked for.
+TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> choose;
+    } views[] = {
+        {"stems over diameter",
+         [this] { overDiameter(structureParameter::TreeCount, QStringLiteral("2015")); }},
+        {"heights over diameter",
+         [this] { overDiameter(structureParameter::Height, QStringLiteral("2015")); }},
+        {"interrelation",
+         [this] {
+             interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("2015"));
+         }},
+        {"curve", [this] { curve(curveShowOption::Distribution); }},
+        {"differences to the curve", [this] { curve(curveShowOption::DifferenceToCurve); }},
+    };
+    const auto step = [this](int key) {
+        // Back to 2005 the user is told why nothing is shown.
+        if (key == toolbarPosition::ZR)
+            scriptedDialogs().answerMsgBox(vbOK);
+        w->Toolbar1->click(key);
+        QCoreApplication::processEvents();
+    };
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.name);
+        ASSERT_NO_FATAL_FAILURE(view.choose());
+        const qsizetype before = scriptedDialogs().prompts().size();
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        ASSERT_EQ(giAufnAktuell, 3);
+
+        step(toolbarPosition::ZR);
+        EXPECT_EQ(toldSince(before), lines({noTrees2005}));
+        EXPECT_EQ(chartWindow(), nullptr);
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(showTable());
+        EXPECT_EQ(toldSince(before), lines(QStringList(2, noTrees2005)));
+        EXPECT_EQ(tableWindow(), nullptr);
+
+        step(toolbarPosition::VW);
+        EXPECT_NE(tableWindow(), nullptr) << "2015 as table";
+        step(toolbarPosition::ZR);
+        EXPECT_EQ(tableWindow(), nullptr);
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(showChart());
+        EXPECT_EQ(chartWindow(), nullptr);
+        step(toolbarPosition::VW);
+        EXPECT_NE(chartWindow(), nullptr) << "2015 as chart";
+        EXPECT_EQ(toldSince(before), lines(QStringList(4, noTrees2005)));
+    }
 }
 
 } // namespace
