@@ -6,11 +6,160 @@
 #include "charts/ResultWindowRequests.h"
 #include "charts/StructureSeries.h"
 #include "database/ModdbManagResults.h"
+#include "evaluation/LorenzCurve.h"
+#include "evaluation/StructureAnalysis.h"
 #include "foundation/PassedErrors.h"
+#include "platform/DialogService.h"
+#include "platform/VbDate.h"
+
+namespace {
+
+// The surveys first to last (by number) that a view shows.
+struct Surveys
+{
+    int first = 0;
+    int last = 0;
+
+    bool one() const { return first == last; }
+    // "vom 01.06.1995", "vom 01.06.1995 bis 01.06.2005"
+    QString dates() const
+    {
+        const QString from = QStringLiteral("vom ") + shortDateText(gBestand.AufnDatum(first));
+        return one() ? from : from + QStringLiteral(" bis ") + shortDateText(gBestand.AufnDatum(last));
+    }
+    bool anyTrees() const
+    {
+        for (int a = first; a <= last; ++a)
+            if (surveyHoldsTrees(a))
+                return true;
+        return false;
+    }
+};
+
+QString noTrees(const Surveys &s)
+{
+    return (s.one() ? QStringLiteral("Die Aufnahme %1 enthält")
+                    : QStringLiteral("Die Aufnahmen %1 enthalten"))
+               .arg(s.dates())
+        + QStringLiteral(" keine Bäume der gewählten Baumart.");
+}
+
+// "der Aufnahme vom …", "den Aufnahmen vom … bis …"
+QString inSurveys(const Surveys &s)
+{
+    return (s.one() ? QStringLiteral("der Aufnahme ") : QStringLiteral("den Aufnahmen ")) + s.dates();
+}
+
+bool validSurvey(int a)
+{
+    return a >= 1 && a <= gBestand.nAufn;
+}
+
+// The surveys of the interrelation shown: those whose year lies in the years of the run, or of the
+// survey shown since.
+Surveys pairSurveys()
+{
+    Surveys s;
+    for (int a = 1; a <= gBestand.nAufn; ++a) {
+        const int year = Year(gBestand.AufnDatum(a));
+        if (year < gAnalyseWahl.AufnJahrAnf || year > gAnalyseWahl.AufnJahrEnd)
+            continue;
+        if (s.first == 0)
+            s.first = a;
+        s.last = a;
+    }
+    return s;
+}
+
+// Why the structure view (over diameter, or the interrelation) shows nothing of its surveys; empty when
+// it shows something or is another view.
+QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
+{
+    switch (gAnalyseWahl.BSAIndex) {
+    case structureView::Diameter: {
+        const bool heights = structureParameter::isHeight(gAnalyseWahl.BPID);
+        const Surveys s = heights && !heightSurveys::showsSelectedSurveyOnly(gAnalyseWahl.HWert)
+            ? Surveys {1, gBestand.nAufn}
+            : Surveys {giAufnAktuell, giAufnAktuell};
+        if (!validSurvey(s.first) || !validSurvey(s.last))
+            return {};
+        for (int a = s.first; a <= s.last; ++a)
+            if (diameterViewDrawsSurvey(xGraphDat, a))
+                return {};
+        if (!s.anyTrees())
+            return noTrees(s);
+        if (heights)
+            return QStringLiteral("Für %1 liegt keine brauchbare Höhenkurve der Baumart %2 vor.")
+                .arg((s.one() ? QStringLiteral("die Aufnahme ") : QStringLiteral("die Aufnahmen "))
+                         + s.dates(),
+                     gAnalyseWahl.aktBArt);
+        return QStringLiteral("Der gewählte Parameter hat in %1 in keiner BHD-Stufe einen Wert über 0.")
+            .arg(inSurveys(s));
+    }
+    case structureView::Interrelation: {
+        const Surveys s = pairSurveys();
+        if (!validSurvey(s.first) || !validSurvey(s.last))
+            return {};
+        for (int a = s.first; a <= s.last; ++a)
+            if (surveyGivesPairs(a))
+                return {};
+        if (!s.anyTrees())
+            return noTrees(s);
+        return QStringLiteral("Die Größen der X- und der Y-Achse haben in %1 in keiner BHD-Stufe beide einen "
+                              "Wert über 0.")
+            .arg(inSurveys(s));
+    }
+    case structureView::None:
+    case structureView::CalendarYear: // every survey is a point of it
+    case structureView::Homogeneity:
+    case structureView::Curve:
+        break;
+    }
+    return {};
+}
+
+// Why the curve view shows nothing of the selected survey; empty when it shows something.
+QString curveViewLacks(const VbArray2<ldbPlw> &curves)
+{
+    const int a = giAufnAktuell;
+    if (!validSurvey(a) || !curves.isAllocated() || curves.UBound(1) < gBestand.nAufn
+        || curves.UBound(2) < gBestand.nBArt)
+        return {};
+    VbArray<ldbPlw> records;
+    PlwSort(curves, records);
+    if (!records.isAllocated() || records.UBound() < a || curveViewDrawsRecord(records(a)))
+        return {};
+    const ldbPlw &r = records(a);
+    for (int k = 1; k <= r.nStuf; ++k)
+        if (r.nRBHD(k) > 0.0)
+            return QStringLiteral("Das gewählte Merkmal hat in %1 in keiner BHD-Stufe einen Wert über 0.")
+                .arg(inSurveys({a, a}));
+    return noTrees({a, a});
+}
+
+} // namespace
 
 void ShowFensterUnload()
 {
     resultWindowRequests().closeResultWindows();
+}
+
+void tellNothingToShow(const QString &why)
+{
+    MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
+}
+
+bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk)
+{
+    if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+        return false;
+    if (!gProgSet.bPlwKurve && gAnalyseWahl.BSAIndex == structureView::Homogeneity)
+        return tellLorenzCurveMissing(giAufnAktuell);
+    const QString why = gProgSet.bPlwKurve ? curveViewLacks(sPlwk) : structureViewLacks(xGraphDat);
+    if (why.isEmpty())
+        return false;
+    tellNothingToShow(why);
+    return true;
 }
 
 void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, VbArray2<ldbNTZ> &sNTZDat)
@@ -20,6 +169,9 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
     // that are not there: no chart then, the error window has told why.
     const PassedErrorWatch watch;
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+        // Asked before the series are built: the interrelation's fit would only find no pair to fit.
+        if (tellShownViewEmpty(xGraphDat, sPlwk))
+            return;
         OlBSADefination(gnGraphPunkte);
         OlBSADatSet(xGraphDat);
         OlBSATitelSet();
@@ -27,6 +179,9 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         dbPlwOpen(sPlwk);
         OlPlwNTZDefination();
         FnNbBArtDatGet(sPlwk);
+        // A curve read in part is not judged empty: the error window has said why it is missing.
+        if (!watch.complete() || tellShownViewEmpty(xGraphDat, sPlwk))
+            return;
         VbArray<ldbPlw> p;
         PlwSort(sPlwk, p);
         OlPlwGraphDatSet(p);

@@ -106,6 +106,16 @@ QString stemLegend(int year)
 
 } // namespace
 
+bool curveViewDrawsRecord(const ldbPlw &r)
+{
+    for (int k = 1; k <= r.nStuf; ++k) {
+        const CurveValues v = curveValues(r, k);
+        if (v.observed != 0.0 || v.curve != 0.0 || r.nNb(k) != 0.0)
+            return true;
+    }
+    return false;
+}
+
 void OlPlwNTZDefination()
 {
     Trap trap(moduleName, QStringLiteral("OlPlwNTZDefination"),

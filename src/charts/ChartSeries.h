@@ -20,6 +20,9 @@ void OlPlwNTZDefination();
 // the curve as a line; gBSAXMin .. gBSAYMax get the range over all surveys, which replaces the shown
 // survey's range when gPlanParameter.NTZPeriodenArt is 2.
 void OlPlwGraphDatSet(const VbArray<ldbPlw> &xPlwDat);
+// Whether the curve view draws anything of a survey's all-species record: in some class an observed or
+// curve value of the quantity shown (gPlanParameter.PlwGroesse), or a comparison bar.
+bool curveViewDrawsRecord(const ldbPlw &r);
 
 // The harvest view of forecast period iProg from one all-species record per period (1 to
 // gPlanParameter.nPrognose, as NTZSort builds them): stock before harvest, projected stock and harvest

@@ -339,6 +339,29 @@ void homogeneity(Trap &trap, const VbArray2<xyDat> &xGraphDat)
 
 } // namespace
 
+bool diameterViewDrawsSurvey(const VbArray2<xyDat> &xGraphDat, int survey)
+{
+    if (!xGraphDat.isAllocated() || survey < 1 || survey > xGraphDat.UBound(1))
+        return false;
+    const structureParameter::Parameter bpid = gAnalyseWahl.BPID;
+    const bool leavingStock = gBSAWerte.isAllocated() && gBSAWerte.UBound(1) >= survey;
+    for (int j = 1; j <= xGraphDat.UBound(2); ++j) {
+        const xyDat &p = xGraphDat(survey, j);
+        if (structureParameter::isStock(bpid)) {
+            const double leaving = leavingStock && j <= gBSAWerte.UBound(2) ? gBSAWerte(survey, j) : 0.0;
+            if (p.x > 0.0 && (p.y > 0.0 || leaving > 0.0))
+                return true;
+        } else if (bpid == structureParameter::AnnualHarvest || bpid == structureParameter::HarvestRate) {
+            // Every point is written; only one left at (0, 0) is not drawn.
+            if (p.x != 0.0 || p.y != 0.0)
+                return true;
+        } else if (positive(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
 {
     Trap trap(moduleName, QStringLiteral("OlBSADatSet"),
@@ -364,6 +387,13 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     }
 }
 
+void interrelationOfSelectedSurvey()
+{
+    const std::int16_t year = CInt(Year(gBestand.AufnDatum(giAufnAktuell)));
+    gAnalyseWahl.AufnJahrAnf = year;
+    gAnalyseWahl.AufnJahrEnd = year;
+}
+
 void BSAXYDatGet(VbArray2<xyDat> &yGraphDat)
 {
     Trap trap(moduleName, QStringLiteral("BSAXYDatGet"),
@@ -371,11 +401,7 @@ void BSAXYDatGet(VbArray2<xyDat> &yGraphDat)
     VbArray2<Aufnahme> zAufnahme;
     VbArray2<Period> zPeriod;
     trap.run({
-        [] {
-            const std::int16_t year = CInt(Year(gBestand.AufnDatum(giAufnAktuell)));
-            gAnalyseWahl.AufnJahrAnf = year;
-            gAnalyseWahl.AufnJahrEnd = year;
-        },
+        [] { interrelationOfSelectedSurvey(); },
         [&] { dbZEFdatOpen(zAufnahme, zPeriod); },
         [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
         [&] { FnXYDatGet(zAufnahme, zPeriod, yGraphDat); },

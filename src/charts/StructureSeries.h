@@ -13,7 +13,17 @@
 // y = c1 * x^c2 * e^(c3 * x) fitted to the pooled pairs.
 void OlBSADatSet(const VbArray2<xyDat> &xGraphDat);
 
+// Whether the view over diameter draws anything of the survey from the structure result xGraphDat, by
+// the rules OlBSADatSet draws with: a class's bars when it keeps or loses stock (stems, basal area,
+// volume), a point of every class for the annual harvest and the harvest rates, for the other
+// parameters a point whose class diameter and value are both above 0.
+bool diameterViewDrawsSurvey(const VbArray2<xyDat> &xGraphDat, int survey);
+
+// The interrelation is that of the selected survey (giAufnAktuell): gAnalyseWahl.AufnJahrAnf and
+// AufnJahrEnd become its year.
+void interrelationOfSelectedSurvey();
+
 // The interrelation pairs of the selected survey (giAufnAktuell) into yGraphDat (dimensioned by the
-// caller): sets gAnalyseWahl.AufnJahrAnf and AufnJahrEnd to its year and reads the stored stand tables,
-// per hectare when the run's values are, as the structure analysis reads them.
+// caller): interrelationOfSelectedSurvey, then the stored stand tables read per hectare when the run's
+// values are, as the structure analysis reads them.
 void BSAXYDatGet(VbArray2<xyDat> &yGraphDat);

@@ -13,11 +13,28 @@ namespace {
 
 const QString moduleName = QStringLiteral("LorenzCurve");
 
+// Why each survey of the last computation has no curve, by survey number; empty for a survey with one.
+std::vector<QString> missingCurves;
+
 void reportNoCurve(std::int16_t iAufn, const QString &reason)
 {
     MsgBox(QStringLiteral("Keine Lorenzkurve für die Aufnahme vom %1: %2")
                .arg(shortDateText(gBestand.AufnDatum(iAufn)), reason),
            vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
+}
+
+// Why a survey with these sums has no curve; empty when it has one.
+QString noCurveReason(double sumX, double sumY)
+{
+    if (sumX == 0.0)
+        return QStringLiteral("Sie enthält keine Bäume der gewählten Baumart.");
+    if (sumY != 0.0)
+        return {};
+    if (gAnalyseWahl.LorenzBasis == 2)
+        return QStringLiteral("Für die Bäume liegen keine Volumen vor.");
+    if (gAnalyseWahl.LorenzBasis == 1)
+        return QStringLiteral("Die Grundfläche der Bäume ist 0.");
+    return QStringLiteral("Weder Grundfläche noch Volumen ist als Bezug gewählt.");
 }
 
 } // namespace
@@ -31,9 +48,12 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                        "xyDat, ErrIn As Integer)"));
     std::int16_t pointsMax = 0;
     int m = 0;
+    // The survey the user chose (none chosen: the last one).
+    const int chosen = giAufnAktuell >= 1 && giAufnAktuell <= gBestand.nAufn ? giAufnAktuell : gBestand.nAufn;
     if (!trap.step([&] {
             // An index that is not formed in this run must not show an earlier run's value.
             gAnalyseWahl.HomogenIndex.fill(0.0);
+            missingCurves.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, QString());
             m = 0;
             for (int a = 1; a <= gBestand.nAufn; ++a)
                 for (int b = 1; b <= gBestand.nBArt; ++b)
@@ -70,18 +90,16 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                         sumY += y[s];
                     }
                 }
-                if (sumX == 0.0 || sumY == 0.0) {
+                if (const QString reason = noCurveReason(sumX, sumY); !reason.isEmpty()) {
+                    // Only the chosen survey's curve is asked for: another survey without one (the
+                    // earlier inventories of a company inventory hold no trees) stays without curve and
+                    // index, and says why when it is stepped to.
+                    missingCurves[size_t(a)] = reason;
+                    if (a != chosen)
+                        return;
                     ErrIn = 1;
                     stopped = true;
-                    if (sumX == 0.0)
-                        reportNoCurve(a, QStringLiteral("Sie enthält keine Bäume der gewählten Baumart."));
-                    else if (gAnalyseWahl.LorenzBasis == 2)
-                        reportNoCurve(a, QStringLiteral("Für die Bäume liegen keine Volumen vor."));
-                    else if (gAnalyseWahl.LorenzBasis == 1)
-                        reportNoCurve(a, QStringLiteral("Die Grundfläche der Bäume ist 0."));
-                    else
-                        reportNoCurve(
-                            a, QStringLiteral("Weder Grundfläche noch Volumen ist als Bezug gewählt."));
+                    reportNoCurve(a, reason);
                     return;
                 }
 
@@ -125,4 +143,12 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
             return pointsMax;
     }
     return pointsMax;
+}
+
+bool tellLorenzCurveMissing(int survey)
+{
+    if (survey < 0 || size_t(survey) >= missingCurves.size() || missingCurves[size_t(survey)].isEmpty())
+        return false;
+    reportNoCurve(std::int16_t(survey), missingCurves[size_t(survey)]);
+    return true;
 }

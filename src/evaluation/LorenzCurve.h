@@ -21,7 +21,13 @@ constexpr int lorenzPointCount(int occupiedClasses)
 // species that count, and its index. Every survey's points after the end of its curve repeat (100, 100),
 // so that each survey's series ends at the full stand; the second dimension of yGraphDat grows when the
 // curve needs more points. Every index is cleared first, so an index that cannot be formed is 0. A
-// survey without trees, or whose trees have no basal area or volume, is reported, ErrIn becomes 1 and
-// the later surveys get no curve. Returns the largest number of points of a curve.
+// survey without trees, or whose trees have no basal area or volume, gets no curve and no index (its
+// points stay (0, 0)); when it is the chosen survey (giAufnAktuell, none chosen: the last one) it is
+// reported, ErrIn becomes 1 and the later surveys get no curve. Returns the largest number of points of
+// a curve.
 std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat> &yGraphDat,
                             std::int16_t &ErrIn);
+
+// When the last computation gave the survey no curve, tells why as the computation tells it for the
+// chosen survey, and returns true; false when the survey has its curve.
+bool tellLorenzCurveMissing(int survey);

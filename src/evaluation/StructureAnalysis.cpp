@@ -13,6 +13,9 @@
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
+#include <algorithm>
+#include <vector>
+
 VbArray2<double> gBSAWerte;
 double gBSAXMin = 0.0;
 double gBSAYMin = 0.0;
@@ -129,6 +132,9 @@ void overCalendarYears(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<P
                             widenRanges(point);
                         }
                     }
+                    // Every survey is a point of the view, one without trees in the class group too (the
+                    // earlier inventories of a company inventory hold none): the years span them all.
+                    widenRanges({point.x, 0.0});
                     yGraphDat(a, k) = point;
                 }))
                 return;
@@ -191,21 +197,18 @@ void overDiameter(Trap &trap, const VbArray2<Aufnahme> &z, const VbArray2<Period
     });
 }
 
-// The interrelation pairs of the species that count in strength class k, in the order species,
-// survey, class; each pair is handed to `take`.
-template<class Take>
-void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p, bool yearTest,
+// The interrelation pairs of the species that count in strength class k of the surveys `taken` accepts,
+// in the order species, survey, class; each pair is handed to `take`.
+template<class Taken, class Take>
+void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p, Taken &&taken,
                         Take &&take)
 {
     for (std::int16_t b = 1; b <= gBestand.nBArt; ++b) {
         if (!speciesCounts(b))
             continue;
         for (std::int16_t a = 1; a <= gBestand.nAufn; ++a) {
-            if (yearTest) {
-                const int year = Year(gBestand.AufnDatum(a));
-                if (year < gAnalyseWahl.AufnJahrAnf || year > gAnalyseWahl.AufnJahrEnd)
-                    continue;
-            }
+            if (!taken(a))
+                continue;
             const Aufnahme &r = z(a, b);
             for (std::int16_t s = 1; s <= r.nStuf; ++s) {
                 if (!inStrengthClass(k, r.mBHD(s)))
@@ -215,6 +218,53 @@ void interrelationPairs(int k, const VbArray2<Aufnahme> &z, const VbArray2<Perio
             }
         }
     }
+}
+
+bool everySurvey(int)
+{
+    return true;
+}
+
+// What the last analysis found in each survey, by survey number (0 unused), for a view that has nothing
+// to show of a survey to say why.
+struct SurveyFindings
+{
+    bool trees = false; // trees of the species that count
+    bool pairs = false; // an interrelation pair whose values are both above 0
+};
+std::vector<SurveyFindings> findings;
+
+SurveyFindings foundIn(int survey)
+{
+    return survey >= 1 && size_t(survey) < findings.size() ? findings[size_t(survey)] : SurveyFindings {};
+}
+
+// Which surveys hold trees of the species that count, read before any conversion per hectare rounds a
+// few trees to none.
+void noteSurveysWithTrees(const VbArray2<Aufnahme> &z)
+{
+    for (int a = 1; a <= gBestand.nAufn; ++a)
+        for (std::int16_t b = 1; b <= gBestand.nBArt && !findings[size_t(a)].trees; ++b) {
+            if (!speciesCounts(b))
+                continue;
+            const Aufnahme &r = z(a, b);
+            for (int s = 1; s <= r.nStuf; ++s)
+                if (r.nBHDvDf(s) > 0 || r.nBHDnDf(s) > 0)
+                    findings[size_t(a)].trees = true;
+        }
+}
+
+// Whether the survey gives an interrelation pair that the chart draws: one whose values are both above
+// 0, the chart's rule for its points and its fitted line alike.
+bool givesDrawnPair(int survey, const VbArray2<Aufnahme> &z, const VbArray2<Period> &p)
+{
+    bool found = false;
+    // Once one is found, no further species is read.
+    const auto taken = [&](int a) { return !found && a == survey; };
+    for (int k = 1; k <= gBestand.nSTK && !found; ++k)
+        interrelationPairs(k, z, p, taken,
+                           [&](const xyDat &pair) { found = found || (pair.x > 0.0 && pair.y > 0.0); });
+    return found;
 }
 
 // The views that follow the stand from survey to survey: they need two surveys at least.
@@ -268,7 +318,11 @@ void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPe
     for (int k = 1; k <= gBestand.nSTK; ++k) {
         if (!trap.step([&] {
                 std::int16_t n = 0;
-                interrelationPairs(k, zAufnahme, zPeriod, true, [&](const xyDat &pair) {
+                const auto inYears = [](int a) {
+                    const int year = Year(gBestand.AufnDatum(a));
+                    return year >= gAnalyseWahl.AufnJahrAnf && year <= gAnalyseWahl.AufnJahrEnd;
+                };
+                interrelationPairs(k, zAufnahme, zPeriod, inYears, [&](const xyDat &pair) {
                     n = CInt(n + 1.0);
                     zGraphDat(k, n) = pair;
                     widenRanges(pair);
@@ -287,7 +341,7 @@ void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &
         QStringLiteral("[StructureAnalysis] Public Sub FnXYMaxDatGet(zAufnahme() As Aufnahme, zPeriod() "
                        "As Period)"));
     for (int k = 1; k <= gBestand.nSTK; ++k)
-        if (!trap.step([&] { interrelationPairs(k, zAufnahme, zPeriod, false, widenRanges); }))
+        if (!trap.step([&] { interrelationPairs(k, zAufnahme, zPeriod, everySurvey, widenRanges); }))
             return;
 }
 
@@ -301,6 +355,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     bool stop = false;
     if (!trap.step([&] {
             ErrIn = 0;
+            findings.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, SurveyFindings {});
             if (gBestand.nAufn < 2 && needsSeveralSurveys(kind)) {
                 MsgBox(
                     QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
@@ -327,6 +382,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         return;
     }
     const bool ok = trap.run({
+        [&] { noteSurveysWithTrees(zAufnahme); },
         [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
         [&] {
             // Curves of another field, or none at all, do not count as present.
@@ -401,6 +457,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 FnXYDatGet(zAufnahme, zPeriod, yGraphDat);
             }))
             return;
+        // Stepped to, each survey shows its own pairs.
+        for (int a = 1; a <= gBestand.nAufn; ++a)
+            if (!trap.step([&] { findings[size_t(a)].pairs = givesDrawnPair(a, zAufnahme, zPeriod); }))
+                return;
         break;
     case structureView::Homogeneity:
         if (!trap.step([&] {
@@ -422,8 +482,19 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });
 }
 
+bool surveyHoldsTrees(int survey)
+{
+    return foundIn(survey).trees;
+}
+
+bool surveyGivesPairs(int survey)
+{
+    return foundIn(survey).pairs;
+}
+
 void resetStructureAnalysis()
 {
+    findings.clear();
     gBSAWerte.Erase();
     gBSAXMin = gBSAYMin = gBSAXMax = gBSAYMax = 0.0;
     resetStructureParameters();

@@ -49,8 +49,16 @@ void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &
 // trees of the stand tables, which it leaves per plot. Nothing changes when the conversion refuses.
 void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
 
+// What the last structure analysis found in a survey (1 .. gBestand.nAufn), for a view with nothing to
+// show of it to say why: whether it holds trees of the species that count, and, in the interrelation,
+// whether it gives a pair whose values are both above 0 (the chart draws no other). False for a survey
+// the last analysis did not reach.
+bool surveyHoldsTrees(int survey);
+bool surveyGivesPairs(int survey);
+
 // Resets the chart ranges gXMin, gYMin, gXMax, gYMax to 99999, 99999, 0, 0.
 void XYMinMaxReset();
 
-// Empties gBSAWerte and sets the data ranges to 0 (the state at program start).
+// Empties gBSAWerte, forgets what the last analysis found in the surveys and sets the data ranges to 0
+// (the state at program start).
 void resetStructureAnalysis();

@@ -59,6 +59,8 @@ QColor panelColour()
     return colorFromBgr(0x404000);
 }
 
+// White text on the panel; a control that is not in use writes its caption half-way between the white
+// and the panel, so that it does not look as if it could be chosen.
 void applyPanelPalette(QWidget *widget)
 {
     QPalette pal = widget->palette();
@@ -66,6 +68,10 @@ void applyPanelPalette(QWidget *widget)
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::Button, panelColour());
     pal.setColor(QPalette::ButtonText, Qt::white);
+    const QColor panel = panelColour();
+    const QColor disabledText((panel.red() + 255) / 2, (panel.green() + 255) / 2, (panel.blue() + 255) / 2);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }
@@ -348,6 +354,8 @@ void MDIFormZEF::buildSettingsPanel()
         QPalette pal = button->palette();
         pal.setColor(QPalette::Button, QColor(212, 208, 200));
         pal.setColor(QPalette::ButtonText, Qt::black);
+        // Grey when the command cannot be given, as the system greys it.
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
         button->setPalette(pal);
     }
     placeTwips(CommBerechnen, 360, 225, 1695, 495);

@@ -438,8 +438,9 @@ public:
     BestandStruktur xAnalyseWahl;
     PlwNTZParameter xPlanParameter;
     VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
-    // The last run drew a structure view: xBSADat and the series hold it, to be shown again.
-    bool structureViewDrawn = false;
+    // The last run of a structure view came to its redraw (it drew the view, or said that the survey
+    // shown has nothing to show): xBSADat holds the result, to be shown again, of another survey too.
+    bool structureViewRedrawn = false;
     VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
     VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
     VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
@@ -635,10 +636,12 @@ private:
     void showSteppedResult();
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
     void showResultAsChart();
-    // Whether the result of the current analysis is there to be shown: the structure view drawn by the
-    // last run, the computed curve, the computed plan. When it is not (the last run of that view
-    // computed nothing), the user is told so.
-    bool resultToShow();
+    // Whether the result of the current analysis is there to be shown: the structure view of the last
+    // run, the computed curve, the computed plan, each with something to show of the survey shown. When
+    // it is not (the last run of that view computed nothing, the survey holds no trees ...), the user is
+    // told why. builtAnew: the display builds the view anew for the selected survey (the chart, a step),
+    // rather than showing the series as last built (the table).
+    bool resultToShow(bool builtAnew);
     // "Graphik drucken..."/"Druck": prints when a chart window is open.
     void printShownChart();
 

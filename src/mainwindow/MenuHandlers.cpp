@@ -77,7 +77,7 @@ void MDIFormZEF::showResultAsChart()
     Toolbar1->setButtonEnabled(toolbarPosition::Druck, true);
     mnuDatei->setEnabled(menuSave, false);
     mnuDatei->setEnabled(menuPrint, true);
-    if (resultToShow())
+    if (resultToShow(true))
         GraphikShow();
 }
 
@@ -158,7 +158,7 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
                 mnuDatei->setEnabled(menuPrint, false);
             },
             [&] {
-                if (!resultToShow())
+                if (!resultToShow(false))
                     return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
                     ::GraphikTitel();
@@ -302,7 +302,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 gProgSet.Darstellung = 2;
             },
             [&] {
-                if (!resultToShow())
+                if (!resultToShow(false))
                     return;
                 if (gProgSet.KeyiModell == planningMode::StructureAnalysis
                     && hasStructureTable(gAnalyseWahl.BSAIndex)) {

@@ -3,6 +3,7 @@
 // Nothing here computes anew.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "charts/ChartRedraw.h"
 #include "charts/ChartSeries.h"
 #include "charts/ChartTitles.h"
 #include "charts/StructureSeries.h"
@@ -105,19 +106,25 @@ void MDIFormZEF::GraphikShow()
     });
 }
 
-bool MDIFormZEF::resultToShow()
+bool MDIFormZEF::resultToShow(bool builtAnew)
 {
     bool exists = true;
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
-        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewDrawn;
+        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewRedrawn;
     else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
         exists = gStatusFlags.bNTZOK != vbFalse;
-    if (!exists)
-        MsgBox(
-            QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die letzte Berechnung hat kein Ergebnis "
-                           "für sie ergeben."),
-            vbOKOnly | vbInformation);
-    return exists;
+    if (!exists) {
+        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
+        return false;
+    }
+    // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
+    // built for a range of surveys. It stays that survey's when it has nothing to show.
+    if (builtAnew && gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve
+        && gAnalyseWahl.BSAIndex == structureView::Interrelation)
+        interrelationOfSelectedSurvey();
+    // The survey shown may have nothing to show (one without trees of the species, a parameter without
+    // values): it says why, as the run's redraw does, instead of an empty chart or table.
+    return !tellShownViewEmpty(xBSADat, xPlwDat);
 }
 
 void MDIFormZEF::DatDarstellen()
@@ -258,8 +265,11 @@ void MDIFormZEF::FniAufnNext()
 
 void MDIFormZEF::showSteppedResult()
 {
-    if (!resultToShow())
+    if (!resultToShow(true)) {
+        // What is still open shows the survey stepped from.
+        GraphikTablAusblenden();
         return;
+    }
     if (gProgSet.Darstellung == 1) {
         GraphikShow();
     } else if (gProgSet.Darstellung == 2) {

@@ -2,6 +2,7 @@
 // class grid of the field, the computations by planning mode and data source, and the redraw.
 #include "mainwindow/MDIFormZEF.h"
 
+#include "charts/ChartRedraw.h"
 #include "database/ModdbManag.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
@@ -93,19 +94,17 @@ void tellVolumesMissing()
     const QStringList species = speciesWithoutVolumes();
     if (species.isEmpty())
         return;
-    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
     const QString lacking
         = QStringLiteral(
               " braucht die Volumen jeder Baumart, und ohne Höhenkurve lassen sich die Volumen von %1 "
               "nicht berechnen.")
               .arg(species.join(QStringLiteral(", ")));
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
-        MsgBox(nothing + QStringLiteral("Die Strukturanalyse") + lacking, vbOKOnly | vbInformation);
+        tellNothingToShow(QStringLiteral("Die Strukturanalyse") + lacking);
     else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
              && stockReference::usesVolumes(gPlanParameter.gwBezug))
-        MsgBox(nothing + QStringLiteral("Der Nutzungsplan im Bezug Volumen") + lacking
-                   + QStringLiteral(" Im Bezug Grundfläche braucht er sie nicht."),
-               vbOKOnly | vbInformation);
+        tellNothingToShow(QStringLiteral("Der Nutzungsplan im Bezug Volumen") + lacking
+                          + QStringLiteral(" Im Bezug Grundfläche braucht er sie nicht."));
 }
 
 // The boxes whose number a run takes in whole centimetres (the class width, the harvest panel's target
@@ -242,8 +241,8 @@ void MDIFormZEF::ZEFBerechnen()
     RunResultsUnit results;
     if (!results.begin(trap))
         return;
-    // A structure view is there to be shown again only once this run has drawn it.
-    structureViewDrawn = false;
+    // A structure view is there to be shown again only once this run has come to its redraw.
+    structureViewRedrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -336,7 +335,8 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     if (!trap.step([&] {
             computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
-            structureViewDrawn
+            // Drawn, or told that the survey shown has nothing to show: another survey stepped to may.
+            structureViewRedrawn
                 = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
         }))
         return;

@@ -160,32 +160,50 @@ TEST_F(LorenzCurve, VolumeBasisUsesTheSingleTreeVolumes)
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
 }
 
-TEST_F(LorenzCurve, AnEmptySurveyStopsTheLaterOnes)
+// An empty survey chosen stops the run there and says why; not chosen, it gets no curve and no index,
+// and the surveys around it get theirs (none chosen: the last one is).
+TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
 {
-    setSurveys(3);
-    trees(1, 1, {1, 1, 1});
-    trees(3, 2, {1, 0, 2});
-    gAnalyseWahl.LorenzModus = 2;
-    gAnalyseWahl.HomogenIndex(3) = 0.7;
-    scriptedDialogs().answerMsgBox(vbOK);
-    std::int16_t err = 0;
-    FnHomogenIndex(stand, graph, err);
-    EXPECT_EQ(err, 1);
-    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
-    const auto &box = scriptedDialogs().msgBoxes()[0];
-    EXPECT_EQ(box.prompt,
-              QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.2000: Sie enthält keine "
-                             "Bäume der gewählten Baumart."));
-    EXPECT_EQ(box.title, QStringLiteral("Strukturanalyse"));
-    EXPECT_EQ(box.buttons, vbOKOnly | vbExclamation);
-    // The first survey keeps its curve and index; the later ones get neither.
-    EXPECT_EQ(graph(1, 4), (xyDat {100, 100}));
-    EXPECT_GT(gAnalyseWahl.HomogenIndex(1), 0.0);
-    for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(graph(2, k), xyDat {});
-        EXPECT_EQ(graph(3, k), xyDat {});
+    for (const std::int16_t chosen : {2, 3, 0}) {
+        SCOPED_TRACE(chosen);
+        setSurveys(3);
+        trees(1, 1, {1, 1, 1});
+        trees(3, 2, {1, 0, 2});
+        giAufnAktuell = chosen;
+        gAnalyseWahl.LorenzModus = 2;
+        gAnalyseWahl.HomogenIndex(3) = 0.7;
+        const size_t told = scriptedDialogs().msgBoxes().size();
+        if (chosen == 2)
+            scriptedDialogs().answerMsgBox(vbOK);
+        std::int16_t err = 0;
+        FnHomogenIndex(stand, graph, err);
+        EXPECT_EQ(err, chosen == 2 ? 1 : 0);
+        // The first survey keeps its curve and index; the empty one gets neither.
+        EXPECT_EQ(graph(1, 4), (xyDat {100, 100}));
+        EXPECT_GT(gAnalyseWahl.HomogenIndex(1), 0.0);
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(graph(2, k), xyDat {});
+        EXPECT_EQ(gAnalyseWahl.HomogenIndex(2), 0.0);
+        if (chosen == 2) {
+            ASSERT_EQ(scriptedDialogs().msgBoxes().size(), told + 1);
+            const auto &box = scriptedDialogs().msgBoxes().back();
+            EXPECT_EQ(box.prompt,
+                      QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.2000: Sie enthält keine "
+                                     "Bäume der gewählten Baumart."));
+            EXPECT_EQ(box.title, QStringLiteral("Strukturanalyse"));
+            EXPECT_EQ(box.buttons, vbOKOnly | vbExclamation);
+            // The later survey is not reached.
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_EQ(graph(3, k), xyDat {});
+            EXPECT_EQ(gAnalyseWahl.HomogenIndex(3), 0.0);
+        } else {
+            EXPECT_EQ(scriptedDialogs().msgBoxes().size(), told);
+            // Survey 3: Ta with 1 and 2 trees of 6 and 14 cm, a third of the trees in the first class.
+            EXPECT_NEAR(graph(3, 2).x, 100.0 / 3.0, 1e-9);
+            EXPECT_EQ(graph(3, 3), (xyDat {100, 100}));
+            EXPECT_GT(gAnalyseWahl.HomogenIndex(3), 0.0);
+        }
     }
-    EXPECT_EQ(gAnalyseWahl.HomogenIndex(3), 0.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
+#include "evaluation/LorenzCurve.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/DataEnv1.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -177,6 +179,22 @@ TEST_F(StructureAnalysis, StrongestClassOverYearsHoldsEveryClassFromItsLowerLimi
         run(structureView::CalendarYear, structureParameter::TreeCount);
         EXPECT_EQ(graph(1, 1).y, trees) << first << "-" << last;
     }
+}
+
+// A survey without any stand table (the earlier inventories of a company inventory hold no tree) is a
+// point of the view all the same: the x range spans its year, and its values are 0.
+TEST_F(StructureAnalysis, OverCalendarYearsSpansASurveyWithoutTrees)
+{
+    Connection &working = DataEnv1.ConndbtZEF;
+    if (working.state() == 0)
+        working.open();
+    working.execute(QStringLiteral("DELETE FROM Bestand WHERE Aufnahmejahr < '1990'"));
+    EXPECT_EQ(run(structureView::CalendarYear, structureParameter::TreeCount), 0);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(graph(1, k), (xyDat {1985, 0})) << k;
+    // The other surveys as in the pooled case above: 1990 6, 3, 1 trees; 2000 5, 5, 1.
+    EXPECT_EQ(graph(3, 2), (xyDat {2000, 5}));
+    expectRanges({1985, 2000, 1, 6});
 }
 
 TEST_F(StructureAnalysis, OverCalendarYearsPerHectare)
@@ -492,6 +510,29 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     expectRanges({99999, 0, 99999, 0});
 }
 
+// What the analysis notes of each survey for a view that has nothing to show of one: Bu has no trees in
+// 1985; its ingrowth rate over the diameter is 4 %/year at 14 cm in 1990 and 0 in 2000, which gives no pair
+// to draw. The pairs are noted for every survey, whatever years the run showed.
+TEST_F(StructureAnalysis, NotesWhichSurveysHoldTreesAndGivePairsToDraw)
+{
+    onlySpecies("Bu");
+    gAnalyseWahl.xWert = 1;
+    gAnalyseWahl.yWert = 6;
+    gAnalyseWahl.AufnJahrAnf = 2000;
+    gAnalyseWahl.AufnJahrEnd = 2000;
+    ASSERT_EQ(run(structureView::Interrelation, structureParameter::None), 0);
+    for (const auto &[survey, trees, pairs] :
+         {std::tuple {1, false, false}, {2, true, true}, {3, true, false}}) {
+        EXPECT_EQ(surveyHoldsTrees(survey), trees) << survey;
+        EXPECT_EQ(surveyGivesPairs(survey), pairs) << survey;
+    }
+    // Another view notes no pairs; no survey beyond the field's is found.
+    ASSERT_EQ(run(structureView::Diameter, structureParameter::TreeCount), 0);
+    EXPECT_TRUE(surveyHoldsTrees(2));
+    EXPECT_FALSE(surveyGivesPairs(2));
+    EXPECT_FALSE(surveyHoldsTrees(4));
+}
+
 TEST_F(StructureAnalysis, XYMinMaxResetStartsTheChartRanges)
 {
     gXMin = gYMin = 1.0;
@@ -550,22 +591,50 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
 }
 
-TEST_F(StructureAnalysis, LorenzCurveStopsAtASurveyWithoutTrees)
+// Bu has no trees in 1985. Chosen, that survey stops the run, which says why and is not marked as done;
+// another survey chosen has its curve, and 1985 stays without one, saying why when it is asked for. Bu's
+// trees of 1990 and 2000 stand in one class (the 14 cm one): the curve is the diagonal, (0, 0) to
+// (100, 100), whose area is that under the diagonal, G = 1.
+TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
 {
-    // Bu has no trees in 1985: the run stops there, says why and is not marked as done.
     onlySpecies("Bu");
     gAnalyseWahl.LorenzBasis = 1;
     gAnalyseWahl.LorenzModus = 2;
+    const QString noTrees = QStringLiteral(
+        "Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der gewählten Baumart.");
+
+    giAufnAktuell = 1;
     gAnalyseWahl.HomogenIndex(2) = 0.5;
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 1);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
-              QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der "
-                             "gewählten Baumart."));
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, noTrees);
     EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(2), 0.0);
     EXPECT_EQ(graph(2, 2), xyDat {});
+
+    for (const std::int16_t chosen : {2, 3}) {
+        SCOPED_TRACE(chosen);
+        const size_t told = scriptedDialogs().msgBoxes().size();
+        giAufnAktuell = chosen;
+        EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
+        EXPECT_EQ(scriptedDialogs().msgBoxes().size(), told);
+        EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+        for (int a = 2; a <= 3; ++a) {
+            EXPECT_EQ(graph(a, 1), (xyDat {0, 0})) << a;
+            EXPECT_EQ(graph(a, 2), (xyDat {100, 100})) << a;
+            EXPECT_NEAR(gAnalyseWahl.HomogenIndex(a), 1.0, 1e-7) << a;
+        }
+        EXPECT_EQ(graph(1, 2), xyDat {});
+        EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
+        EXPECT_EQ(gnGraphPunkte, 2);
+
+        EXPECT_FALSE(tellLorenzCurveMissing(chosen));
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_TRUE(tellLorenzCurveMissing(1));
+        ASSERT_EQ(scriptedDialogs().msgBoxes().size(), told + 1);
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt, noTrees);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

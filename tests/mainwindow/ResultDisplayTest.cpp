@@ -75,7 +75,7 @@ protected:
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
         redraw();
-        w.structureViewDrawn = true;
+        w.structureViewRedrawn = true;
     }
 
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
@@ -250,7 +250,7 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         const char *name;
         std::function<void()> stop;
     } stopped[] = {
-        {"structure view", [&] { w.structureViewDrawn = false; }},
+        {"structure view", [&] { w.structureViewRedrawn = false; }},
         {"curve",
          [&] {
              gProgSet.bPlwKurve = vbTrue;
@@ -275,6 +275,74 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         }
         EXPECT_EQ(chartWindow(), nullptr);
         EXPECT_EQ(tableWindow(), nullptr);
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// A view over diameter with nothing to show of its surveys says why, after the run and when asked for
+// again, and opens no chart. On 'Drei': Bu has no trees in 1985 and no ingrowth in 2000; Fi's height curve
+// of 1990 gives more than 100 m, and Bu has none.
+TEST_F(ResultDisplay, AViewWithNothingToShowOfItsSurveysSaysWhy)
+{
+    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
+    const struct
+    {
+        const char *name;
+        structureParameter::Parameter parameter;
+        const char *species; // the species shown alone; heights: the species of the curves
+        heightSurveys::Surveys heights;
+        std::int16_t survey;
+        QString told; // empty: the chart is drawn
+    } cases[] = {
+        {"stems of Bu, 1985", structureParameter::TreeCount, "Bu", heightSurveys::Selected, 1,
+         nothing + "Die Aufnahme vom 01.06.1985 enthält keine Bäume der gewählten Baumart."},
+        {"stems of Bu, 1990", structureParameter::TreeCount, "Bu", heightSurveys::Selected, 2, {}},
+        {"ingrowth of Bu, 2000", structureParameter::IngrowthRate, "Bu", heightSurveys::Selected, 3,
+         nothing
+             + "Der gewählte Parameter hat in der Aufnahme vom 01.06.2000 in keiner BHD-Stufe einen Wert "
+               "über 0."},
+        {"heights of Fi, 1990", structureParameter::Height, "Fi", heightSurveys::Selected, 2,
+         nothing + "Für die Aufnahme vom 01.07.1990 liegt keine brauchbare Höhenkurve der Baumart Fi vor."},
+        {"heights of Fi, 1985", structureParameter::Height, "Fi", heightSurveys::Selected, 1, {}},
+        {"h/d of Bu, every survey", structureParameter::HeightDiameterRatio, "Bu", heightSurveys::All, 3,
+         nothing
+             + "Für die Aufnahmen vom 01.06.1985 bis 01.06.2000 liegt keine brauchbare Höhenkurve der "
+               "Baumart "
+               "Bu vor."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gProgSet.KeyiModell = planningMode::StructureAnalysis;
+        gProgSet.bPlwKurve = vbFalse;
+        gProgSet.Darstellung = 1;
+        gProgSet.bBArtGruppen = vbFalse;
+        gProgSet.sBArt = QString::fromUtf8(c.species);
+        gAnalyseWahl.BSAIndex = structureView::Diameter;
+        gAnalyseWahl.BPID = c.parameter;
+        gAnalyseWahl.aktBArt = QString::fromUtf8(c.species);
+        gAnalyseWahl.HWert = c.heights;
+        giAufnAktuell = c.survey;
+        w.xProgSet = gProgSet;
+        std::int16_t err = 0;
+        FnBSAnalyse(w.xBSADat, err);
+        ASSERT_EQ(err, 0);
+        w.structureViewRedrawn = true;
+        const qsizetype before = scriptedDialogs().prompts().size();
+        const auto toldSince
+            = [before] { return scriptedDialogs().prompts().mid(before).join(u'|').toStdString(); };
+        const QStringList once = c.told.isEmpty() ? QStringList() : QStringList {c.told};
+        if (!c.told.isEmpty())
+            scriptedDialogs().answerMsgBox(vbOK);
+        redraw();
+        EXPECT_EQ(toldSince(), once.join(u'|').toStdString()) << "after the run";
+        EXPECT_EQ(chartWindow() != nullptr, c.told.isEmpty()) << "after the run";
+        w.unloadWindow(chartWindow());
+        if (!c.told.isEmpty())
+            scriptedDialogs().answerMsgBox(vbOK);
+        press("Graph");
+        EXPECT_EQ(toldSince(), (once + once).join(u'|').toStdString()) << "asked for again";
+        EXPECT_EQ(chartWindow() != nullptr, c.told.isEmpty()) << "asked for again";
+        w.unloadWindow(chartWindow());
     }
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }

@@ -15,8 +15,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
+#include <QStyle>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -374,6 +378,55 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     EXPECT_EQ(w.OptScale->selectedIndex(), curveScaleOption::Decimal);
     EXPECT_TRUE(w.OptScale->isEnabled(curveScaleOption::Logarithmic));
     EXPECT_TRUE(w.FrameScale->isEnabled());
+}
+
+// The brightest caption pixel of an option button: its grab right of the round box.
+QRgb brightestCaptionPixel(QAbstractButton *option)
+{
+    const QImage image = option->grab().toImage();
+    const int captionLeft = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option)
+        + option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
+    QRgb brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = captionLeft * image.devicePixelRatio(); x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > qGray(brightest))
+                brightest = image.pixel(x, y);
+    return brightest;
+}
+
+// On the dark panels a control that is not in use looks so: "Höhen" and "h/d" over calendar years are
+// written dimmer than the options that can be chosen, and so is every option, check box and command of
+// the mode bar and the settings column when disabled.
+TEST_F(StructurePanel, DisabledControlsOfTheDarkPanelsLookDisabled)
+{
+    w.OptBSA->member(structureView::CalendarYear)->click();
+    QAbstractButton *heights = w.OptBP->member(structureParameter::Height);
+    QAbstractButton *basalArea = w.OptBP->member(structureParameter::CumulativeBasalArea);
+    ASSERT_FALSE(heights->isEnabled());
+    ASSERT_FALSE(w.OptBP->member(structureParameter::HeightDiameterRatio)->isEnabled());
+    ASSERT_TRUE(basalArea->isEnabled());
+    EXPECT_EQ(brightestCaptionPixel(basalArea), qRgb(255, 255, 255));
+    EXPECT_LT(qGray(brightestCaptionPixel(heights)), 200);
+
+    QSet<QAbstractButton *> checked;
+    for (QWidget *panel :
+         {static_cast<QWidget *>(w.PicMainComponent), static_cast<QWidget *>(w.PicEinstellen)})
+        for (QAbstractButton *control : panel->findChildren<QAbstractButton *>()) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            const QPalette::ColorRole text
+                = qobject_cast<QPushButton *>(control) ? QPalette::ButtonText : QPalette::WindowText;
+            const QColor shown = control->palette().color(QPalette::Active, text);
+            const QColor disabled = control->palette().color(QPalette::Disabled, text);
+            const QColor ground = control->palette().color(QPalette::Active, QPalette::Button);
+            // Nearer the ground than the text of a control in use.
+            EXPECT_LT(std::abs(qGray(disabled.rgb()) - qGray(ground.rgb())),
+                      std::abs(qGray(shown.rgb()) - qGray(ground.rgb())));
+            checked.insert(control);
+        }
+    // The mode bar's views, the settings' options and check boxes, the commands in the column's foot.
+    for (QAbstractButton *control : std::initializer_list<QAbstractButton *> {
+             w.OptBSA->member(structureView::Curve), heights, w.CheckNTZBHD, w.CommBerechnen})
+        EXPECT_TRUE(checked.contains(control)) << control->objectName().toStdString();
 }
 
 TEST_F(StructurePanel, StrengthClassLimitEditor)

@@ -124,8 +124,8 @@ Range axisRange(const ChartAxis &axis, const Values &values)
     Range r;
     r.lo = isFinite(axis.min) ? *axis.min : (any ? *first : 0.0);
     r.hi = isFinite(axis.max) ? *axis.max : (any ? *last : 1.0);
-    // No drawn value falls outside a linear axis.
-    if (any && !axis.logarithmic && r.lo < r.hi) {
+    // No drawn value falls outside a linear axis, one whose set-up range is a single value too.
+    if (any && !axis.logarithmic && r.lo <= r.hi) {
         r.lo = std::min(r.lo, *first);
         r.hi = std::max(r.hi, *last);
     }
@@ -136,6 +136,9 @@ Range axisRange(const ChartAxis &axis, const Values &values)
         }
         if (!(r.hi > r.lo))
             r.hi = r.lo * 10.0;
+    } else if (any && r.lo == r.hi && r.lo != 0.0) {
+        // Every drawn value is this one: it stands in the middle of the axis.
+        r = {r.lo - 1.0, r.hi + 1.0};
     } else if (!(r.lo < r.hi)) {
         r = {0.0, 1.0};
     }

@@ -285,10 +285,12 @@ void frmOlectra::CreateChartGroup2()
 
 void frmOlectra::CreateBarGroup1(ChartData &data)
 {
-    // Negative bars only in the difference view of harvest planning; the curve difference view of the
-    // structure analysis keeps to bars above 0.
-    fillBarGroup(data,
-                 gProgSet.KeyiModell == planningMode::HarvestPlanning && gPlanParameter.PlwDarstellung == 2);
+    // A difference to the curve is as often below it as above: its bars are drawn whatever their sign,
+    // in the curve view of the structure analysis as in harvest planning. The other bar views show
+    // counts and stocks, which have no bar at 0 or below.
+    const bool curveBars = gProgSet.KeyiModell == planningMode::HarvestPlanning
+        || (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve);
+    fillBarGroup(data, curveBars && gPlanParameter.PlwDarstellung == 2);
 }
 
 void frmOlectra::CreateLinGroup2(ChartData &data)

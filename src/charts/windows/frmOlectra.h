@@ -27,7 +27,7 @@ class ResultWindowHost;
 
 // Bar mode, group 1: the x values of the bar series 1 (the class midpoints, which every bar series
 // shares) and the heights of every bar series from gGraphDat2. A bar of height 0 or below is not
-// written unless negativeBars (the difference view of harvest planning).
+// written unless negativeBars (a view of the differences to the equilibrium curve).
 void fillBarGroup(ChartData &data, bool negativeBars);
 // Bar mode, group 2: the line over the bars from gGraphDat3, only its points with gXMin <= x <= gXMax.
 void fillLinesOverBars(ChartData &data);

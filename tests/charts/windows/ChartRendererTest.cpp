@@ -572,6 +572,42 @@ TEST_F(ChartRendererTest, TimeAxisShowsYearsWithoutSeparatorAndEveryValue)
         << texts.join(u'|').toStdString();
 }
 
+// A set-up range of a single value (the years of the surveys with trees, when only the last survey has
+// them) hides no point: the axis takes in every drawn value, and a lone value stands inside it.
+TEST_F(ChartRendererTest, AnAxisSetUpOnOneValueShowsEveryPoint)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QPointF> points;
+        double lo, hi; // the x axis expected
+    };
+    const Case cases[] = {
+        {"three surveys", {{1995, 0}, {2005, 0}, {2015, 82}}, 1995, 2015},
+        {"one survey", {{2015, 82}}, 2014, 2016},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartRecord chartRecord;
+        chartRecord.axisX.min = 2015;
+        chartRecord.axisX.max = 2015;
+        chartRecord.axisY.min = 0;
+        chartRecord.axisY.max = 90;
+        ChartData &data = chartRecord.group(1).data;
+        data.setNumSeries(1);
+        data.setNumPoints(1, int(c.points.size()));
+        for (int p = 1; p <= int(c.points.size()); ++p) {
+            data.setX(1, p, c.points[size_t(p - 1)].x());
+            data.setY(1, p, c.points[size_t(p - 1)].y());
+        }
+        LaidOut chart(chartRecord);
+        auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->min(), c.lo);
+        EXPECT_EQ(x->max(), c.hi);
+    }
+}
+
 // In a narrow chart nothing is shortened to "...": the class labels thin out to every n-th, the header
 // wraps at blanks.
 TEST_F(ChartRendererTest, NarrowChartShortensNoText)

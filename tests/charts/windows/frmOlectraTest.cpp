@@ -122,22 +122,27 @@ TEST_F(ChartWindow, AnEmptyLineModelGivesTheSetUpWithoutPoints)
     EXPECT_EQ(window.Chart2D1.header.text, gGraphikTitel);
 }
 
-// Bars of 0 or below are left out except in the difference view of harvest planning; the curve
-// difference view of the structure analysis keeps to positive bars.
-TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
+// Bars of 0 or below are left out except in a view of the differences to the equilibrium curve, of the
+// structure analysis as of harvest planning; a difference setting left over from the curve view does not
+// reach the structure analysis' own bar views.
+TEST_F(ChartWindow, BarGroupWritesNegativeBarsInEveryDifferenceView)
 {
     struct Case
     {
         planningMode::Mode keyiModell;
+        bool curve;
         std::int16_t plwDarstellung;
         bool negative;
     };
     const planningMode::Mode analysis = planningMode::StructureAnalysis,
                              harvest = planningMode::HarvestPlanning;
-    for (const Case c : {Case {analysis, 1, false}, Case {analysis, 2, false}, Case {harvest, 1, false},
-                         Case {harvest, 2, true}}) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.keyiModell << ", view " << c.plwDarstellung);
+    for (const Case c :
+         {Case {analysis, true, 1, false}, Case {analysis, true, 2, true}, Case {analysis, false, 2, false},
+          Case {harvest, false, 1, false}, Case {harvest, false, 2, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.keyiModell << ", curve " << c.curve << ", view " << c.plwDarstellung);
         gProgSet.KeyiModell = c.keyiModell;
+        gProgSet.bPlwKurve = c.curve ? vbTrue : vbFalse;
         gPlanParameter.PlwDarstellung = c.plwDarstellung;
         barModel(2, 1, 3);
         for (int p = 1; p <= 3; ++p) {
@@ -148,7 +153,7 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsOnlyInThePlanDifferenceView)
         data.setNumSeries(2);
         data.setNumPoints(1, 3);
         data.setNumPoints(2, 3);
-        fillBarGroup(data, c.keyiModell == planningMode::HarvestPlanning && c.plwDarstellung == 2);
+        fillBarGroup(data, c.negative);
         frmOlectra &window = load();
         const ChartData &shown = window.Chart2D1.group(1).data;
         EXPECT_EQ(shown.series, data.series) << "the window fills its bars as the free function does";

@@ -1,0 +1,385 @@
+// What a result view draws is what its run computed: the differences to the equilibrium curve below the
+// curve as above it, a company inventory's stand over the calendar years as its table lists it, and the
+// Lorenz curve of the survey chosen, whatever the other surveys hold.
+#include "ImportSupport.h"
+
+#include "foundation/ModGlobaldefinition.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CurveDifferenceScenario = Scenario;
+
+// The chart's series of this name as drawn.
+template<class T> T *drawnSeries(const frmOlectra &chart, const QString &name)
+{
+    for (QAbstractSeries *series : chart.renderedChart()->series())
+        if (series->objectName() == name)
+            return qobject_cast<T *>(series);
+    return nullptr;
+}
+
+// "Diff. zu GK" draws observed minus curve for every class, where the stand lies below its curve too. The
+// differences are checked against the distribution view of the same run: its bars (a class without a bar
+// holds no tree) and its curve. The curve view of the mixed forest with all five species: the stand lies
+// below the curve at 6 cm (102 stems against 172.5), and above it at 10 cm.
+TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
+{
+    ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+    for (const curveQuantity::Quantity quantity : curveQuantity::all) {
+        SCOPED_TRACE(quantity);
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptMerkmal, quantity));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::Distribution));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        std::map<double, double> expected; // class: observed minus curve
+        {
+            const ChartData &bars = chartWindow()->Chart2D1.group(1).data;
+            const ChartData &curve = chartWindow()->Chart2D1.group(2).data;
+            ASSERT_EQ(curve.numPoints(1), bars.numPoints(1));
+            for (int p = 1; p <= bars.numPoints(1); ++p)
+                expected[*bars.x(1, p)] = bars.y(1, p).value_or(0.0) - curve.y(1, p).value();
+        }
+        if (quantity == curveQuantity::TreeCount) {
+            EXPECT_LT(expected.at(6.0), -60.0);
+            EXPECT_GT(expected.at(10.0), 60.0);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::DifferenceToCurve));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        const ChartData &differences = chartWindow()->Chart2D1.group(1).data;
+        ASSERT_EQ(differences.numPoints(1), int(expected.size()));
+        double lowest = 0.0;
+        for (int p = 1; p <= differences.numPoints(1); ++p) {
+            const double x = *differences.x(1, p);
+            ASSERT_TRUE(differences.y(1, p).has_value()) << x << " cm";
+            EXPECT_NEAR(*differences.y(1, p), expected.at(x), 1e-9) << x << " cm";
+            lowest = std::min(lowest, *differences.y(1, p));
+        }
+        EXPECT_LT(lowest, 0.0);
+        // The bars go down to the lowest difference, inside the y axis.
+        const auto *bars = drawnSeries<QAreaSeries>(*chartWindow(), QStringLiteral("bars 1.1"));
+        ASSERT_NE(bars, nullptr);
+        double drawnLowest = 0.0;
+        for (const QPointF &point : bars->upperSeries()->points())
+            drawnLowest = std::min(drawnLowest, point.y());
+        EXPECT_DOUBLE_EQ(drawnLowest, lowest);
+        const auto *y
+            = qobject_cast<QValueAxis *>(chartWindow()->renderedChart()->axes(Qt::Vertical).value(0));
+        ASSERT_NE(y, nullptr);
+        EXPECT_LE(y->min(), lowest);
+    }
+}
+
+// The company inventory of tests/fixtures/inventory/repeated.sql: its pseudo-field has the surveys 1995,
+// 2005 and 2015, whose stand tables are those of the last inventory only.
+class CompanyInventoryViewScenario : public ImportingScenario
+{
+protected:
+    void SetUp() override
+    {
+        placeCompanyInventory();
+        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
+        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
+        ASSERT_NO_FATAL_FAILURE(openField(inventoryKey, {"Fi", "Ta", "Bu"}));
+    }
+};
+
+// Over calendar years the chart draws what its table lists: a point per survey and strength class, the
+// earlier surveys at 0 and those of 2015 at their values, all inside the axes.
+TEST_F(CompanyInventoryViewScenario, OverCalendarYearsTheChartDrawsWhatTheTableLists)
+{
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::CalendarYear));
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_NE(chartWindow(), nullptr);
+    // Each strength class's line as drawn: year, value.
+    std::vector<QList<QPointF>> drawn;
+    for (int s = 1; s <= 3; ++s) {
+        const auto *line = drawnSeries<QLineSeries>(*chartWindow(), QStringLiteral("line 1.%1").arg(s));
+        ASSERT_NE(line, nullptr) << s;
+        drawn.push_back(line->points());
+    }
+    QChart *chart = chartWindow()->renderedChart();
+    const auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    const auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(x && y);
+
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+    const frmTabelle &table = *tableWindow();
+    const QLocale german(QLocale::German);
+    int rows = 0;
+    double largest = 0.0;
+    for (int r = 1; r < table.MSFlexGrid1->rowCount(); ++r) {
+        if (table.cellText(r, 0).trimmed().isEmpty())
+            continue;
+        const double year = german.toDouble(table.cellText(r, 1).trimmed());
+        for (int s = 1; s <= 3; ++s) {
+            SCOPED_TRACE(testing::Message() << year << ", class " << s);
+            // The table leaves a value of 0 in its last column empty.
+            const QString cell = table.cellText(r, 1 + s).trimmed();
+            const double value = cell.isEmpty() ? 0.0 : german.toDouble(cell);
+            largest = std::max(largest, value);
+            ASSERT_LT(size_t(rows), size_t(drawn[size_t(s - 1)].size()));
+            EXPECT_EQ(drawn[size_t(s - 1)][rows], QPointF(year, value));
+            EXPECT_TRUE(x->min() <= year && year <= x->max()) << x->min() << " - " << x->max();
+            EXPECT_TRUE(y->min() <= value && value <= y->max()) << y->min() << " - " << y->max();
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_GT(largest, 0.0) << "the trees of 2015";
+}
+
+// The Lorenz curve of the survey chosen, 2015, though the surveys of 1995 and 2005 hold no tree. Stepped
+// to, an empty survey says why it has no curve, as the run says it of a chosen one.
+TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Homogeneity));
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr(3), QStringLiteral("2015")));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList());
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 2015"))) << gGraphikTitel.toStdString();
+    const ChartData &curve = chartWindow()->Chart2D1.group(1).data;
+    ASSERT_GE(curve.numPoints(1), 2);
+    EXPECT_EQ(curve.x(1, 1), 0.0);
+    EXPECT_EQ(curve.x(1, curve.numPoints(1)), 100.0);
+    EXPECT_EQ(curve.y(1, curve.numPoints(1)), 100.0);
+    EXPECT_GT(curve.x(1, 2).value_or(0.0), 0.0) << "a curve, not the origin alone";
+
+    const QString noTrees = QStringLiteral(
+        "Keine Lorenzkurve für die Aufnahme vom 01.06.2005: Sie enthält keine Bäume der gewählten Baumart.");
+    scriptedDialogs().answerMsgBox(vbOK);
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList {noTrees});
+    EXPECT_EQ(chartWindow(), nullptr);
+    w->Toolbar1->click(toolbarPosition::VW);
+    QCoreApplication::processEvents();
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(gGraphikTitel.endsWith(QStringLiteral(" -- 2015"))) << gGraphikTitel.toStdString();
+
+    // Chosen, an empty survey still stops the run and says why.
+    ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr(3), QStringLiteral("2005")));
+    scriptedDialogs().answerMsgBox(vbOK);
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), (QStringList {noTrees, noTrees}));
+}
+
+// What a user chooses in the panel of the views over diameter and of the interrelation.
+class ChosenViewScenario : public CompanyInventoryViewScenario
+{
+protected:
+    // "Über Durchmesser": the parameter and the survey; heights and h/d of the survey alone ("Einzeln",
+    // chosen anew: a height parameter locks the survey box whatever is chosen).
+    void overDiameter(structureParameter::Parameter parameter, const QString &year)
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBP, parameter));
+        if (structureParameter::isHeight(parameter)) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptHWert, heightSurveys::All));
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptHWert, heightSurveys::Selected));
+        }
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[1], year));
+    }
+    // "Wechselbeziehung" of the two axes' quantities, in one survey ("Einzeln") or from one survey to
+    // another ("Bereich").
+    void interrelation(int x, int y, const QString &first, const QString &last = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Interrelation));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptXAchse, x));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptYAchse, y));
+        if (last.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[2], first));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Range));
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrAnf, first));
+            // The last year's list, made by the choice of the first, writes its years with a blank
+            // before them.
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrEnd, u' ' + last));
+        }
+    }
+    // The equilibrium curve, its distribution or its differences.
+    void curve(int shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, shown));
+    }
+
+    // What the user was told since, one message a line.
+    std::string toldSince(qsizetype before) const
+    {
+        return scriptedDialogs().prompts().mid(before).join(u'\n').toStdString();
+    }
+    static std::string lines(const QStringList &messages) { return messages.join(u'\n').toStdString(); }
+
+    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
+    const QString noTrees1995
+        = nothing + "Die Aufnahme vom 01.06.1995 enthält keine Bäume der gewählten Baumart.";
+    const QString noTrees2005
+        = nothing + "Die Aufnahme vom 01.06.2005 enthält keine Bäume der gewählten Baumart.";
+};
+
+// A view with nothing to show of the chosen surveys says why, and that alone (no fit that finds too few
+// data), and opens no chart; "Darstellen" says the same of the table and the chart. The inventories of
+// 1995 and 2005 hold no trees; that of 2015 holds no cumulative basal area and no ingrowth.
+TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
+{
+    const QString noValue2015 = nothing
+        + "Der gewählte Parameter hat in der Aufnahme vom 01.06.2015 in keiner BHD-Stufe einen Wert über 0.";
+    const QString noPair2015 = nothing
+        + "Die Größen der X- und der Y-Achse haben in der Aufnahme vom 01.06.2015 in keiner BHD-Stufe beide "
+          "einen Wert über 0.";
+    struct Case
+    {
+        std::string name;
+        std::function<void()> choose;
+        QString told;
+        // The chart is built anew for the survey selected, rather than a range of surveys.
+        QString chartTold = told;
+    };
+    std::vector<Case> cases;
+    for (int p = structureParameter::TreeCount; p <= structureParameter::HarvestRate; ++p) {
+        const auto parameter = structureParameter::Parameter(p);
+        cases.push_back({"over diameter 1995, parameter " + std::to_string(p),
+                         [this, parameter] { overDiameter(parameter, QStringLiteral("1995")); },
+                         noTrees1995});
+    }
+    cases.insert(
+        cases.end(),
+        {
+            {"over diameter 2015, cumulative basal area",
+             [this] { overDiameter(structureParameter::CumulativeBasalArea, QStringLiteral("2015")); },
+             noValue2015},
+            {"over diameter 2015, ingrowth",
+             [this] { overDiameter(structureParameter::IngrowthRate, QStringLiteral("2015")); }, noValue2015},
+            {"interrelation 1995, diameter increment",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("1995"));
+             },
+             noTrees1995},
+            {"interrelation 1995, volume",
+             [this] { interrelation(xAxisOption::BasalArea, yAxisOption::Volume, QStringLiteral("1995")); },
+             noTrees1995},
+            {"interrelation 1995 to 2005",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::BasalArea, QStringLiteral("1995"),
+                               QStringLiteral("2005"));
+             },
+             nothing
+                 + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume der gewählten Baumart.",
+             noTrees1995},
+            {"interrelation 2015, ingrowth",
+             [this] {
+                 interrelation(xAxisOption::Diameter, yAxisOption::IngrowthRate, QStringLiteral("2015"));
+             },
+             noPair2015},
+            {"interrelation 2015, cumulative basal area",
+             [this] {
+                 interrelation(xAxisOption::CumulativeBasalArea, yAxisOption::BasalArea,
+                               QStringLiteral("2015"));
+             },
+             noPair2015},
+        });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.choose());
+        qsizetype before = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_EQ(toldSince(before), lines({c.told}));
+        EXPECT_EQ(chartWindow(), nullptr);
+        for (const bool table : {true, false}) {
+            before = scriptedDialogs().prompts().size();
+            scriptedDialogs().answerMsgBox(vbOK);
+            ASSERT_NO_FATAL_FAILURE(table ? showTable() : showChart());
+            EXPECT_EQ(toldSince(before), lines({table ? c.told : c.chartTold}))
+                << (table ? "table" : "chart");
+            EXPECT_EQ(tableWindow(), nullptr);
+            EXPECT_EQ(chartWindow(), nullptr);
+        }
+    }
+
+    // Surveys of which one holds trees are drawn, as chart and as table.
+    ASSERT_NO_FATAL_FAILURE(interrelation(xAxisOption::Diameter, yAxisOption::BasalArea,
+                                          QStringLiteral("1995"), QStringLiteral("2015")));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_NE(chartWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_FALSE(tableWindow()->cellText(1, 1).trimmed().isEmpty());
+    EXPECT_EQ(toldSince(before), "");
+}
+
+// Stepped from 2015 to a survey without trees, each view says why and shows neither chart nor table;
+// stepped back, it shows 2015 again, in the window it was asked for.
+TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> choose;
+    } views[] = {
+        {"stems over diameter",
+         [this] { overDiameter(structureParameter::TreeCount, QStringLiteral("2015")); }},
+        {"heights over diameter",
+         [this] { overDiameter(structureParameter::Height, QStringLiteral("2015")); }},
+        {"interrelation",
+         [this] {
+             interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("2015"));
+         }},
+        {"curve", [this] { curve(curveShowOption::Distribution); }},
+        {"differences to the curve", [this] { curve(curveShowOption::DifferenceToCurve); }},
+    };
+    const auto step = [this](int key) {
+        // Back to 2005 the user is told why nothing is shown.
+        if (key == toolbarPosition::ZR)
+            scriptedDialogs().answerMsgBox(vbOK);
+        w->Toolbar1->click(key);
+        QCoreApplication::processEvents();
+    };
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.name);
+        ASSERT_NO_FATAL_FAILURE(view.choose());
+        const qsizetype before = scriptedDialogs().prompts().size();
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NE(chartWindow(), nullptr);
+        ASSERT_EQ(giAufnAktuell, 3);
+
+        step(toolbarPosition::ZR);
+        EXPECT_EQ(toldSince(before), lines({noTrees2005}));
+        EXPECT_EQ(chartWindow(), nullptr);
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(showTable());
+        EXPECT_EQ(toldSince(before), lines(QStringList(2, noTrees2005)));
+        EXPECT_EQ(tableWindow(), nullptr);
+
+        step(toolbarPosition::VW);
+        EXPECT_NE(tableWindow(), nullptr) << "2015 as table";
+        step(toolbarPosition::ZR);
+        EXPECT_EQ(tableWindow(), nullptr);
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(showChart());
+        EXPECT_EQ(chartWindow(), nullptr);
+        step(toolbarPosition::VW);
+        EXPECT_NE(chartWindow(), nullptr) << "2015 as chart";
+        EXPECT_EQ(toldSince(before), lines(QStringList(4, noTrees2005)));
+    }
+}
+
+} // namespace
