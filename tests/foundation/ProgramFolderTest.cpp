@@ -5,8 +5,10 @@
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
+#include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ProgramFolder.h"
+#include "foundation/modAdoFM.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbTypes.h"
@@ -511,5 +513,132 @@ TEST(ProgramFolder, StartsAtOneMomentOnAnotherAccountsOldLockLetOneRun)
         }
         ::close(told[0]);
         EXPECT_EQ(running, 1);
+    }
+}
+
+namespace {
+
+// What the start says where another program works on its working database: `how` the program reaches the
+// file, `remedy` what to do.
+QString workingDatabaseInUse(const QString &file, const QString &how, const QString &remedy)
+{
+    return QStringLiteral(
+               "Auf der Arbeitsdatenbank „%1“ arbeitet schon ein anderes laufendes ZEF (%2). Sie ist "
+               "die Arbeitskopie eines Programms, die jedes Öffnen eines Feldes neu füllt; zwei "
+               "Programme auf ihr mischten ihre Felder und Ergebnisse. Darum startet ZEF nicht.\n\n%3")
+        .arg(file, how, remedy);
+}
+
+const QString madeAgainEmpty = QStringLiteral(" ZEF legt dann beim Start eine eigene, leere an.");
+
+} // namespace
+
+// Two program folders whose working database is one file (the second folder's a symbolic or a hard link to
+// the first's), each with its own lock: whichever program starts second is refused, naming the file and
+// what to do, and changes nothing; alone, either starts. The lock lies on the file itself and goes with it
+// when the start makes a damaged one again.
+TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
+{
+    struct Case
+    {
+        const char *name;
+        bool hardLink;
+        bool linkFirst; // the program of the folder with the link starts first
+        bool damaged; // the first start makes the working database again
+    };
+    const Case cases[] = {
+        {"a symbolic link, its program second", false, false, false},
+        {"a symbolic link, its program first", false, true, false},
+        {"a hard link", true, false, false},
+        {"a symbolic link to a working database the first start makes again", false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder own;
+        QTemporaryDir linked;
+        createMissingDatabases(own.path());
+        createMissingDatabases(linked.path());
+        const QString working = own.file(dbtZEFFileName);
+        const QString link = QDir(linked.path()).filePath(dbtZEFFileName);
+        ASSERT_TRUE(QFile::remove(link));
+        if (c.hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(working).constData(), QFile::encodeName(link).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(working, link));
+        if (c.damaged)
+            writeBytes(working, {});
+        const QString first = c.linkFirst ? linked.path() : own.path();
+        const QString second = c.linkFirst ? own.path() : linked.path();
+
+        // The first program starts as the program does: the folder, then its databases.
+        WaitingProcess running([&] {
+            setProgramFolderOverride(first);
+            for (int i = 0; i < 4; ++i)
+                scriptedDialogs().answerMsgBox(vbOK);
+            if (!claimProgramFolder() || !FnInitDB())
+                std::_Exit(4);
+        });
+        ASSERT_TRUE(running.begun());
+        const QByteArray before = readBytes(working);
+
+        QString expected;
+        if (c.linkFirst)
+            expected = workingDatabaseInUse(
+                working,
+                QStringLiteral("es erreicht sie über einen anderen Namen, etwa eine Verknüpfung in seinem "
+                               "Programmordner"),
+                QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten. Sollen beide "
+                               "zugleich laufen, braucht das andere eine eigene Arbeitsdatenbank: die "
+                               "Verknüpfung auf diese Datei in seinem Programmordner entfernen."));
+        else if (c.hardLink)
+            expected = workingDatabaseInUse(
+                link, QStringLiteral("die Datei hat 2 Namen (feste Verknüpfungen)"),
+                QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten, oder diesem "
+                               "Programmordner eine eigene Arbeitsdatenbank geben: die Datei „%1“ löschen "
+                               "(unter ihren anderen Namen bleibt sie erhalten).")
+                        .arg(link)
+                    + madeAgainEmpty);
+        else
+            expected = workingDatabaseInUse(
+                link, QStringLiteral("„%1“ ist eine Verknüpfung auf „%2“").arg(link, working),
+                QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten, oder diesem "
+                               "Programmordner eine eigene Arbeitsdatenbank geben: die Verknüpfung „%1“ "
+                               "entfernen (die Datei, auf die sie verweist, bleibt dabei unberührt).")
+                        .arg(link)
+                    + madeAgainEmpty);
+        checkInChildProcess([&] {
+            setProgramFolderOverride(second);
+            scriptedDialogs().answerMsgBox(vbOK);
+            const bool started = claimProgramFolder();
+            const auto &boxes = scriptedDialogs().msgBoxes();
+            for (const auto &box : boxes)
+                std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+            if (started || boxes.size() != 1 || boxes[0].prompt != expected
+                || boxes[0].buttons != (vbOKOnly | vbExclamation))
+                return false;
+            // An opening that meets the file held all the same (made after the start looked) is refused,
+            // naming the file.
+            for (int i = 0; i < 2; ++i)
+                scriptedDialogs().answerMsgBox(vbOK);
+            const bool opened = FnInitDB();
+            const QString inUse
+                = QStringLiteral(
+                      "Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, das sie "
+                      "unter einem anderen Namen erreicht (etwa über eine Verknüpfung aus seinem "
+                      "Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                      .arg(QDir(second).filePath(dbtZEFFileName));
+            for (const auto &box : boxes)
+                std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+            return !opened && boxes.size() == 3 && boxes[2].prompt == inUse;
+        });
+        EXPECT_EQ(readBytes(working), before);
+        EXPECT_EQ(QFileInfo(link).isSymLink(), !c.hardLink);
+
+        // Once the first has ended, the second starts.
+        running.kill();
+        checkInChildProcess([&] {
+            setProgramFolderOverride(second);
+            return claimProgramFolder() && scriptedDialogs().msgBoxes().empty();
+        });
     }
 }
