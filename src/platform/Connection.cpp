@@ -250,6 +250,9 @@ void Connection::setDatabasePath(const QString &path)
     if (m_open || (m_db && path != m_path))
         raiseError(dbErr::ObjectOpen,
                    QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    // Pointed elsewhere, the connection no longer keeps the file it led to.
+    if (path != m_path)
+        m_useLock.release();
     m_path = path;
 }
 

@@ -103,8 +103,9 @@ public:
     static constexpr int journalKeptBytes = 64 * 1024 * 1024;
     // The file is this program's alone (the working database, its scratch copy): each opening first takes
     // the lock of FileUseLock on the file the path leads to, which the connection keeps when it closes (so
-    // that no other program takes the file between two openings) until it opens another file or ends. An
-    // opening of a file that another program holds so raises error 3045, naming the file.
+    // that no other program takes the file between two openings) until it opens another file, is pointed
+    // to another path or ends. An opening of a file that another program holds so raises error 3045,
+    // naming the file.
     void setKeptToThisProgram(bool kept) { m_keptToThisProgram = kept; }
     bool keptToThisProgram() const { return m_keptToThisProgram; }
     // Takes that lock on the file the path leads to now, without opening it (at the start, and after the
