@@ -152,13 +152,16 @@ Removal removeAnothersLock(int fd, const QByteArray &path, const struct stat &fi
         }
         ::usleep(5000);
     }
-    if (!stillNamed(path, file))
-        return Removal::Changed;
-    if (::unlink(path.constData()) != 0) {
+    Removal removal = Removal::Removed;
+    if (!stillNamed(path, file)) {
+        removal = Removal::Changed;
+    } else if (::unlink(path.constData()) != 0) {
         error = errno;
-        return error == ENOENT ? Removal::Changed : Removal::NotAllowed;
+        removal = error == ENOENT ? Removal::Changed : Removal::NotAllowed;
     }
-    return Removal::Removed;
+    // (A file that stays may serve as the lock for the rest of the run: the turn ends here.)
+    ::flock(fd, LOCK_UN);
+    return removal;
 }
 
 QString shown(const QString &path)
@@ -187,7 +190,6 @@ public:
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
     int release() { return std::exchange(m_fd, -1); }
 
 private:
@@ -255,17 +257,24 @@ Refusal anothersFileStays(const QString &lockFile, const QString &folder, const 
                 + orAnotherFolder};
 }
 
+// A lock file of the user's own that the user may not write: made read-only on purpose or by mistake, and
+// the user hears of it rather than having it serve unwritten.
+Refusal readOnlyOwn(const QString &lockFile)
+{
+    const QString file = shown(lockFile);
+    return {QStringLiteral("die Sperrdatei „%1“ ist schreibgeschützt").arg(file),
+            QStringLiteral("Bitte die Datei „%1“ löschen (ZEF legt sie neu an) und ZEF erneut starten, ")
+                    .arg(file)
+                + orAnotherFolder};
+}
+
 // A lock file this user may neither write nor read: whether a program holds it cannot be seen.
 Refusal unreadable(const QString &lockFile, const QString &folder, const struct stat &folderStatus,
                    const struct stat &status)
 {
     const QString file = shown(lockFile);
-    // The user's own: to be deleted, as one that is read-only.
     if (status.st_uid == ::geteuid())
-        return {QStringLiteral("die Sperrdatei „%1“ ist schreibgeschützt").arg(file),
-                QStringLiteral("Bitte die Datei „%1“ löschen (ZEF legt sie neu an) und ZEF erneut starten, ")
-                        .arg(file)
-                    + orAnotherFolder};
+        return readOnlyOwn(lockFile);
     return {
         QStringLiteral(
             "die Sperrdatei „%1“ gehört dem Benutzer „%2“, und dieses Programm darf sie weder lesen "
@@ -387,13 +396,10 @@ ProgramFolderLock::Outcome ProgramFolderLock::take(const QString &folder)
             m_folder = absolute;
             return Outcome::Taken;
         }
-        if (own)
-            return unusable(
-                QStringLiteral("die Sperrdatei „%1“ ist schreibgeschützt").arg(shown(lockFile)),
-                QStringLiteral("Bitte die Datei „%1“ löschen (ZEF legt sie neu an) und ZEF erneut "
-                               "starten, ")
-                        .arg(shown(lockFile))
-                    + orAnotherFolder);
+        if (own) {
+            const Refusal refusal = readOnlyOwn(lockFile);
+            return unusable(refusal.cause, refusal.remedy);
+        }
         // Another account's lock file, which no program holds: replaced by one of this user's own where the
         // folder lets it, so that the note names this program. A file the program did not make stays.
         const bool lockOfTheProgram = madeByTheProgram(fd, status);
