@@ -363,6 +363,9 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
         QString renewed;
         try {
             renewed = renewWorkingDatabase(DataEnv1.ConndbtZEF.databasePath(), DamageCheck::EveryPage);
+            // The new file is this program's at once, before another program could reach it through a link.
+            if (!renewed.isEmpty())
+                DataEnv1.ConndbtZEF.keepFileToThisProgram();
         } catch (const RuntimeError &e) {
             renewed = e.description();
         }

@@ -10,6 +10,9 @@ DataEnvironment::DataEnvironment()
     conndbjq2k.setOpener(openDepartmentDatabase);
     // Opening a field rewrites most of the working database in one unit.
     ConndbtZEF.setKeepsJournal(true);
+    // The working database is this program's scratch copy: a second program on it, whichever name leads it
+    // there, would mix its fields and results into this one's.
+    ConndbtZEF.setKeptToThisProgram(true);
 }
 
 void resetDataEnvironment()

@@ -32,6 +32,8 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
         try {
             Connection probe;
             probe.setDatabasePath(path);
+            // (Another program on the working database is met as the connection met it.)
+            probe.setKeptToThisProgram(connection.keptToThisProgram());
             probe.open();
         } catch (const RuntimeError &e) {
             return openingError(e, path).description();

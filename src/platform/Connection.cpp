@@ -1,6 +1,7 @@
 #include "platform/Connection.h"
 
 #include "platform/DatabaseErrors.h"
+#include "platform/FileErrors.h"
 #include "platform/SqlFunctions.h"
 
 #include <QDir>
@@ -249,6 +250,9 @@ void Connection::setDatabasePath(const QString &path)
     if (m_open || (m_db && path != m_path))
         raiseError(dbErr::ObjectOpen,
                    QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    // Pointed elsewhere, the connection no longer keeps the file it led to.
+    if (path != m_path)
+        m_useLock.release();
     m_path = path;
 }
 
@@ -297,6 +301,28 @@ void Connection::open()
         // Closed inside a unit: the handle was kept, the connection is open again.
         m_open = true;
         return;
+    }
+    if (m_keptToThisProgram) {
+        const QString shown = QDir::toNativeSeparators(m_path);
+        switch (m_useLock.take(m_path)) {
+        case FileUseLock::Outcome::Taken:
+        case FileUseLock::Outcome::NoFile: // (the opening says what is missing)
+            break;
+        case FileUseLock::Outcome::Held:
+            raiseError(
+                dbErr::FileInUse,
+                QStringLiteral("Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, "
+                               "das sie unter einem anderen Namen erreicht (etwa über eine Verknüpfung "
+                               "aus seinem Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                    .arg(shown),
+                m_path);
+        case FileUseLock::Outcome::Unusable:
+            raiseError(dbErr::FileInUse,
+                       QStringLiteral("Die Datenbank '%1' lässt sich nicht für dieses Programm sperren (%2), "
+                                      "so dass ein zweites ZEF auf ihr unbemerkt bliebe.")
+                           .arg(shown, writeErrorReason(m_useLock.error())),
+                       m_path);
+        }
     }
     sqlite3 *db = m_opener ? m_opener(m_path, opensReadOnly()) : openSqliteFile(m_path, opensReadOnly());
     takeHandle(db, !m_opener);

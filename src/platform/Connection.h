@@ -48,6 +48,7 @@
 //
 // Another file: conn.attach(path, u"t") ... "INSERT INTO t.Feld (...) SELECT ... FROM Feld WHERE ..."
 // ... conn.detach(u"t"). Inside a unit the detach waits for the unit's end.
+#include "platform/FileUseLock.h"
 #include "platform/SqlValue.h"
 
 #include <QByteArrayView>
@@ -100,6 +101,18 @@ public:
     // (switched by another program) stays in it.
     void setKeepsJournal(bool keeps) { m_keepsJournal = keeps; }
     static constexpr int journalKeptBytes = 64 * 1024 * 1024;
+    // The file is this program's alone (the working database, its scratch copy): each opening first takes
+    // the lock of FileUseLock on the file the path leads to, which the connection keeps when it closes (so
+    // that no other program takes the file between two openings) until it opens another file, is pointed
+    // to another path or ends. An opening of a file that another program holds so raises error 3045,
+    // naming the file.
+    void setKeptToThisProgram(bool kept) { m_keptToThisProgram = kept; }
+    bool keptToThisProgram() const { return m_keptToThisProgram; }
+    // Takes that lock on the file the path leads to now, without opening it (at the start, and after the
+    // file was made again).
+    FileUseLock::Outcome keepFileToThisProgram() { return m_useLock.take(m_path); }
+    // The system's error number when the lock could not be taken.
+    int useLockError() const { return m_useLock.error(); }
     // How long the connection waits for another program's lock before a statement fails with error 3218.
     // The statements of a unit share that wait: once it is spent, the unit's next lock (at the latest its
     // commit) fails at once. (The engine takes the lock of the file in the middle of a large unit too,
@@ -203,6 +216,8 @@ private:
     int m_mode = ModeUnknown;
     bool m_alwaysReadOnly = false;
     bool m_keepsJournal = false;
+    bool m_keptToThisProgram = false;
+    FileUseLock m_useLock;
     Opener m_opener;
 
     sqlite3 *m_db = nullptr;

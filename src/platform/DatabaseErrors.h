@@ -21,6 +21,7 @@ constexpr std::int32_t ObjectNotSet = 91;
 constexpr std::int32_t NoCurrentRecord = 3021;
 constexpr std::int32_t FileNotFound = 3024;
 constexpr std::int32_t DiskError = 3043;
+constexpr std::int32_t FileInUse = 3045;
 constexpr std::int32_t Locked = 3218;
 constexpr std::int32_t ItemNotFound = 3265;
 constexpr std::int32_t NotADatabase = 3343;

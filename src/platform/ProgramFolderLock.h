@@ -6,10 +6,15 @@
 // keeps no one out, and no file left behind counts as a lock. The file also names the holder (process
 // number and computer), for a holder the system does not name, as on a network drive.
 //
-// Where the lock cannot be taken (zef.lock a link, a folder, a file this user may not write, a folder
-// where it cannot be made, a file system without record locks), nothing would keep a second program out:
-// the folder then counts as unusable. The lock never follows a link, and its note is written only into a
-// file that holds nothing but such a note: a file the program did not make is locked, never changed.
+// Whoever may write the folder may take the lock: the lock file the program makes gives the folder's
+// writers (its group, everyone) the right to write it too, and another account's lock file that no program
+// holds is replaced by one of this user's own, where the folder lets this user remove it (not where only a
+// file's owner may, as in /tmp: there another account's lock file serves as it is where this user may write
+// it). Where the lock cannot be taken (zef.lock a link, a folder, another account's file this user may not
+// write nor replace, a folder where it cannot be made, a file system without record locks), nothing would
+// keep a second program out: the folder then counts as unusable. The lock never follows a link, and its
+// note is written only into a file that holds nothing but such a note: a file the program did not make is
+// locked, never changed nor removed.
 #include <QString>
 
 class ProgramFolderLock
@@ -39,8 +44,10 @@ public:
     const QString &cause() const { return m_cause; }
     const QString &remedy() const { return m_remedy; }
 
-private:
+    // Lets the folder go (a start that ends for another reason).
     void release();
+
+private:
     Outcome unusable(const QString &cause, const QString &remedy);
     Outcome whyNotOpened(int error, const QString &path);
 

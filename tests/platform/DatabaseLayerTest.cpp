@@ -1,6 +1,7 @@
 // The database layer: opening files, snapshots and fields, statements and their errors, units,
 // attached files, the key collation and the SQL functions.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "platform/DatabaseErrors.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <thread>
 
@@ -822,4 +824,64 @@ TEST(ConnectionString, DepartmentTextGivesThePathAndKeepsNoPassword)
     EXPECT_EQ(displayStatement(QStringLiteral("DELETE FROM Feld WHERE KeyFeld = ? AND x = '?' AND y = ?"),
                                {QStringLiteral("O'Brien"), 2.5}),
               QStringLiteral("DELETE FROM Feld WHERE KeyFeld = 'O''Brien' AND x = '?' AND y = 2.5"));
+}
+
+// A connection kept to this program (the working database) takes the file itself, whichever name leads to
+// it, and keeps it between its openings: another program's kept connection is refused with error 3045
+// naming the file, and only once the holder has ended may it open. The engine's own locks are not touched:
+// the holder's engine closing the file (which drops the process's record locks on it) leaves the file held,
+// a connection that is not kept (another program such as sqlite3) still opens it, and within one program
+// every kept connection shares it.
+TEST(KeptToThisProgram, AFileIsHeldWhicheverNameLeadsToItUntilItsProgramEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbtZEF.sqlite"));
+    const QString link = dir.filePath(QStringLiteral("anderer-Ordner.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const auto kept = [](const QString &file) {
+        auto connection = std::make_unique<Connection>();
+        connection->setDatabasePath(file);
+        connection->setKeptToThisProgram(true);
+        return connection;
+    };
+    WaitingProcess holder([&] {
+        // (Alive until the process ends, as the program's connection.)
+        Connection *const connection = kept(path).release();
+        connection->open();
+        connection->close();
+        Connection engine;
+        engine.setDatabasePath(path);
+        engine.open();
+        engine.fetchAll(QStringLiteral("SELECT count(*) FROM t"));
+        engine.close();
+    });
+    ASSERT_TRUE(holder.begun());
+    for (const QString &name : {path, link}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto other = kept(name);
+        try {
+            other->open();
+            ADD_FAILURE() << "another program's working database opened";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), dbErr::FileInUse);
+            EXPECT_EQ(
+                e.description(),
+                QStringLiteral("Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, das "
+                               "sie unter einem anderen Namen erreicht (etwa über eine Verknüpfung aus "
+                               "seinem Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                    .arg(name));
+        }
+        EXPECT_EQ(other->state(), 0);
+    }
+    Connection notKept;
+    notKept.setDatabasePath(link);
+    EXPECT_NO_THROW(notKept.open());
+    notKept.close();
+
+    holder.kill();
+    const auto one = kept(path);
+    const auto another = kept(link);
+    EXPECT_NO_THROW(one->open());
+    EXPECT_NO_THROW(another->open());
 }

@@ -102,9 +102,14 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
     const QStringList before = storedResults();
     for (const char *table : {"Period", "Matrix", "Gleichgewichtskurve", "Nutzung"}) {
         SCOPED_TRACE(table);
+        // The working database is one program's: this one lets it go while the other works on it.
+        const QString working = DataEnv1.ConndbtZEF.databasePath();
+        CloseConnDb(DataEnv1.ConndbtZEF);
+        DataEnv1.ConndbtZEF.setDatabasePath({});
         EXPECT_EQ(resultOfFreshProcess(QStringLiteral("RunResultsScenario.FreshProcessDiesInItsRun"),
                                        folder.path() + u'|' + QLatin1String(table)),
                   QStringLiteral("gestorben vor %1").arg(QLatin1String(table)));
+        DataEnv1.ConndbtZEF.setDatabasePath(working);
         const QString difference = firstDifference(storedResults().join(u'\n'), before.join(u'\n'));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
