@@ -334,9 +334,11 @@ TEST_F(DepartmentImportDialog, OfTwoPlotsWithOneKeyTheListedOneIsImportedAndTheE
     for (int i = 0; i < w->sdcVFL->listCount(); ++i)
         listed << w->sdcVFL->list(i);
     EXPECT_EQ(listed, (QStringList {abc, kreuzbuehl, muehlhalde}));
-    for (int i = 1; i <= w->nFeldID; ++i)
-        if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0)
+    for (int i = 1; i <= w->nFeldID; ++i) {
+        if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0) {
             EXPECT_EQ(w->FeldIDListe(i).IDFeld, 101);
+        }
+    }
     choose(*w, {muehlhalde});
     scriptedDialogs().answerMsgBox(vbOK);
 
