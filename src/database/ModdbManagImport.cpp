@@ -562,10 +562,35 @@ void readSurveys(PlotReading &reading)
     surveys.close();
 }
 
-// One row's key as the program compares it: per key column its kind of value (0 for Null) and the value.
+// One part of a row's key as the program compares it: what it is (so that a number never meets a text's
+// identity number) and its value.
+enum class PartKind { Null, Number, Text, Day };
+using KeyPart = std::pair<PartKind, double>;
+
+KeyPart keyPart(PlotReading &reading, KeyKind kind, const Field &value)
+{
+    if (value.isNull())
+        return {PartKind::Null, 0.0};
+    switch (kind) {
+    case KeyKind::Number:
+    case KeyKind::Single:
+    case KeyKind::NumberOrText:
+        if (const std::optional<double> x = numberOf(value))
+            return {PartKind::Number, kind == KeyKind::Single ? double(float(*x)) : *x};
+        break;
+    case KeyKind::Day:
+        if (const std::optional<Date> day = reading.dateOf(value))
+            return {PartKind::Day, dayNumber(*day)};
+        break;
+    case KeyKind::Text:
+        break;
+    }
+    return {PartKind::Text, reading.textIdentity(value.textOrEmpty())};
+}
+
 struct RowKey
 {
-    std::array<std::pair<int, double>, longestKey> parts {};
+    std::array<KeyPart, longestKey> parts {};
     bool operator==(const RowKey &) const = default;
 };
 
@@ -636,8 +661,12 @@ void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *sourc
     Recordset target;
     target.openTable(table.name, cnnZiel);
     std::vector<int> sourceColumns; // of each mapped column, -1 for a fixed value
-    for (const ColumnCopy &column : table.columns)
+    int surveyColumn = -1; // the mapped column of the survey date
+    for (const ColumnCopy &column : table.columns) {
+        if (column.source == QLatin1String("KeyAufnahme"))
+            surveyColumn = int(sourceColumns.size());
         sourceColumns.push_back(column.source.isEmpty() || !source ? -1 : source->fieldIndex(column.source));
+    }
     const auto addRow = [&](const SqlValue *survey) {
         target.addNew();
         target.setValue(u"KeyFeld", reading.plot.KeyFeld);
@@ -645,7 +674,7 @@ void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *sourc
             const ColumnCopy &column = table.columns[c];
             if (column.source.isEmpty())
                 target.setValue(column.target, column.fixed);
-            else if (survey && column.source == QLatin1String("KeyAufnahme"))
+            else if (survey && int(c) == surveyColumn)
                 target.setValue(column.target, *survey);
             else
                 target.setValue(column.target,
@@ -676,46 +705,18 @@ void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *sourc
         const SqlValue *survey = nullptr;
         for (std::size_t k = 0; k < table.key.size(); ++k) {
             const Field value = source->field(keyColumns[k]);
-            auto &[kind, number] = key.parts[k];
-            if (value.isNull())
+            key.parts[k] = keyPart(reading, table.key[k].kind, value);
+            if (key.parts[k].first != PartKind::Day)
                 continue;
-            switch (table.key[k].kind) {
-            case KeyKind::Number:
-            case KeyKind::Single:
-            case KeyKind::NumberOrText:
-                if (const std::optional<double> x = numberOf(value)) {
-                    kind = 1;
-                    number = table.key[k].kind == KeyKind::Single ? double(float(*x)) : *x;
-                } else {
-                    kind = 2;
-                    number = reading.textIdentity(value.textOrEmpty());
-                }
-                break;
-            case KeyKind::Text:
-                kind = 2;
-                number = reading.textIdentity(value.textOrEmpty());
-                break;
-            case KeyKind::Day:
-                if (const std::optional<Date> day = reading.dateOf(value)) {
-                    kind = 3;
-                    number = dayNumber(*day);
-                    const auto found = reading.surveys.find(dayNumber(*day));
-                    if (found == reading.surveys.end()) {
-                        if (ofSurveys)
-                            refusePlot(reading.plot,
-                                       QStringLiteral("%1: KeyAufnahme „%2“ nennt keine Aufnahme der "
-                                                      "Versuchsfläche (sie hat %3)")
-                                           .arg(rowPlace(table.name, *source, false), shownValue(value),
-                                                reading.surveyList()));
-                    } else {
-                        survey = &found->second;
-                    }
-                } else {
-                    kind = 2;
-                    number = reading.textIdentity(value.textOrEmpty());
-                }
-                break;
-            }
+            if (const auto found = reading.surveys.find(int(key.parts[k].second));
+                found != reading.surveys.end())
+                survey = &found->second;
+            else if (ofSurveys)
+                refusePlot(
+                    reading.plot,
+                    QStringLiteral("%1: KeyAufnahme „%2“ nennt keine Aufnahme der "
+                                   "Versuchsfläche (sie hat %3)")
+                        .arg(rowPlace(table.name, *source, false), shownValue(value), reading.surveyList()));
         }
         if (table.repeated) {
             const auto [first, added] = seen.try_emplace(key, row);
