@@ -407,7 +407,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     }
 
     // The calipering, unless the database holds it, and the height of the tree in this survey.
-    if (!measured && !field->calipers.remove(caliper | storedOnly)) {
+    if (!measured && !(field->storedCalipers > 0 && field->calipers.remove(caliper | storedOnly))) {
         if (auto refused = write(
                 insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))
             return refused;
