@@ -6,14 +6,18 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
+#include "platform/SqlFunctions.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,6 +31,31 @@ struct ColumnCopy
     SqlValue fixed = {};
 };
 
+// How the rows of a table are told apart: per key column, the value as the program compares it.
+enum class KeyKind {
+    Number, // a tree number
+    Single, // a diameter class, read as a 32-bit float
+    NumberOrText, // a counter: a number when it is one, else a text
+    Day, // a survey date: its calendar day, whatever time it is written with
+    Text // a key text, without regard to case as the database compares keys
+};
+
+struct KeyColumn
+{
+    const char16_t *column;
+    KeyKind kind;
+    const char *label; // how a message names the row by it: "Baum %1"
+};
+
+// In the order a message names a row by them.
+constexpr KeyColumn treeKey {u"KeyBNr", KeyKind::Number, "Baum %1"};
+constexpr KeyColumn counterKey {u"KeyCounter", KeyKind::NumberOrText, "Höhe Nr. %1"};
+constexpr KeyColumn speciesKey {u"KeyBaumart", KeyKind::Text, "Baumart %1"};
+constexpr KeyColumn collectiveKey {u"KeyKollektiv", KeyKind::Text, "Kollektiv %1"};
+constexpr KeyColumn surveyKey {u"KeyAufnahme", KeyKind::Day, "Aufnahme vom %1"};
+constexpr KeyColumn classKey {u"KeyDuStufe", KeyKind::Single, "Stufe %1 cm"};
+constexpr int longestKey = 4;
+
 struct ImportedTable
 {
     QString name;
@@ -35,6 +64,11 @@ struct ImportedTable
     QStringList query;
     // The project columns after KeyFeld, in the order they are set.
     std::vector<ColumnCopy> columns;
+    // A plot holds one row per value of these columns (none: one row in all). Two rows of one key would
+    // count twice, or the second would be read in place of the first.
+    std::vector<KeyColumn> key;
+    const char *repeated = nullptr; // what two rows of one key share, as the refusal says it
+    std::vector<const char16_t *> shown; // the columns that tell two such rows apart
 };
 
 const std::vector<ImportedTable> &importedTables()
@@ -43,34 +77,50 @@ const std::vector<ImportedTable> &importedTables()
         // VflName and FeldNr are read for their checks only: they form the key.
         {QStringLiteral("Feld"),
          {"Hauptbaumart", "Zielsetzung", "VflName", "FeldNr"},
-         {{"Hauptbaumart", "Hauptbaumart"},
-          {"Zielsetzung", "Zielsetzung"},
-          {"dQuelle", {}, std::int16_t(1)}}},
+         {{"Hauptbaumart", "Hauptbaumart"}, {"Zielsetzung", "Zielsetzung"}, {"dQuelle", {}, std::int16_t(1)}},
+         {},
+         "zwei Zeilen für dieselbe Versuchsfläche",
+         {u"Hauptbaumart", u"Zielsetzung", u"VflName", u"FeldNr"}},
         {QStringLiteral("DatQuelle"),
          {},
-         {{"dQuelle", {}, std::int16_t(1)}, {"dQuelletext", {}, QStringLiteral("Vfl")}}},
+         {{"dQuelle", {}, std::int16_t(1)}, {"dQuelletext", {}, QStringLiteral("Vfl")}},
+         {},
+         nullptr,
+         {}},
         {QStringLiteral("Kollektiv"),
          {"KeyKollektiv", "KollektivArt", "KollektivName", "Beschreibung"},
          {{"KeyKollektiv", "KeyKollektiv"},
           {"KollektivArt", "KollektivArt"},
           {"KollektivName", "KollektivName"},
-          {"Beschreibung", "Beschreibung"}}},
+          {"Beschreibung", "Beschreibung"}},
+         {collectiveKey},
+         "zwei Zeilen für dasselbe Kollektiv",
+         {u"KollektivArt", u"KollektivName", u"Beschreibung"}},
         {QStringLiteral("Aufnahme"),
          {"KeyAufnahme", "Feldgroesse", "Einwuchs", "AufnahmeNr"},
          {{"KeyAufnahme", "KeyAufnahme"},
           {"Feldgroesse", "Feldgroesse"},
           {"Einwuchs", "Einwuchs"},
-          {"AufnahmeNr", "AufnahmeNr"}}},
+          {"AufnahmeNr", "AufnahmeNr"}},
+         {surveyKey},
+         "zwei Zeilen mit demselben Aufnahmedatum",
+         {u"Feldgroesse"}},
         {QStringLiteral("Baum"),
          {"KeyBNr", "Baumart", "IDAusscheideGrund", "AusscheideDatum", "Keimjahr"},
          {{"KeyBNr", "KeyBNr"},
           {"Baumart", "Baumart"},
           {"AusscheideGrund", "IDAusscheideGrund"},
           {"AusscheideDatum", "AusscheideDatum"},
-          {"Keimjahr", "Keimjahr"}}},
+          {"Keimjahr", "Keimjahr"}},
+         {treeKey},
+         "zwei Zeilen mit derselben Baumnummer",
+         {u"Baumart"}},
         {QStringLiteral("Baumarten"),
          {"KeyKollektiv", "KeyBaumart", "Keimjahr"},
-         {{"KeyKollektiv", "KeyKollektiv"}, {"KeyBaumart", "KeyBaumart"}, {"Keimjahr", "Keimjahr"}}},
+         {{"KeyKollektiv", "KeyKollektiv"}, {"KeyBaumart", "KeyBaumart"}, {"Keimjahr", "Keimjahr"}},
+         {speciesKey, collectiveKey},
+         "zwei Zeilen für dieselbe Baumart im selben Kollektiv",
+         {u"Keimjahr"}},
         {QStringLiteral("FlaechenAuswertung"),
          {"KeyKollektiv", "KeyBaumart", "KeyAufnahme", "GBBGesamt", "GvDfGesamt", "DvDfMin", "DvDfMax",
           "H100BB"},
@@ -81,7 +131,10 @@ const std::vector<ImportedTable> &importedTables()
           {"GvDfGesamt", "GvDfGesamt"},
           {"DvDfMin", "DvDfMin"},
           {"DvDfMax", "DvDfMax"},
-          {"H100BB", "H100BB"}}},
+          {"H100BB", "H100BB"}},
+         {speciesKey, collectiveKey, surveyKey},
+         "zwei Zeilen für dieselbe Baumart im selben Kollektiv und in derselben Aufnahme",
+         {u"DvDfMin", u"DvDfMax"}},
         {QStringLiteral("HoehenkurvePara"),
          {"KeyKollektiv", "KeyBaumart", "KeyAufnahme", "Param1", "Param2", "Param3", "Dmin", "Dmax"},
          {{"KeyKollektiv", "KeyKollektiv"},
@@ -91,20 +144,32 @@ const std::vector<ImportedTable> &importedTables()
           {"Param2", "Param2"},
           {"Param3", "Param3"},
           {"Dmin", "Dmin"},
-          {"Dmax", "Dmax"}}},
+          {"Dmax", "Dmax"}},
+         {speciesKey, collectiveKey, surveyKey},
+         "zwei Zeilen für dieselbe Baumart im selben Kollektiv und in derselben Aufnahme",
+         {u"Param1", u"Param2", u"Param3"}},
         {QStringLiteral("HoehenNum"),
          {"KeyAufnahme", "KeyBNr", "HoeheGesamt_m"},
-         {{"KeyAufnahme", "KeyAufnahme"}, {"KeyBNr", "KeyBNr"}, {"HoeheGesamt", "HoeheGesamt_m"}}},
+         {{"KeyAufnahme", "KeyAufnahme"}, {"KeyBNr", "KeyBNr"}, {"HoeheGesamt", "HoeheGesamt_m"}},
+         {treeKey, surveyKey},
+         "zwei Zeilen für denselben Baum in derselben Aufnahme",
+         {u"HoeheGesamt_m"}},
         {QStringLiteral("HoehenUnnum"),
          {"KeyAufnahme", "KeyCounter", "Baumart", "Durchmesser_mm", "HoeheGesamt_m"},
          {{"KeyCounter", "KeyCounter"},
           {"KeyAufnahme", "KeyAufnahme"},
           {"Baumart", "Baumart"},
           {"Durchmesser", "Durchmesser_mm"},
-          {"HoeheGesamt", "HoeheGesamt_m"}}},
+          {"HoeheGesamt", "HoeheGesamt_m"}},
+         {counterKey, surveyKey},
+         "zwei Zeilen mit derselben Höhennummer in derselben Aufnahme",
+         {u"Baumart", u"Durchmesser_mm", u"HoeheGesamt_m"}},
         {QStringLiteral("Klupp"),
          {"KeyAufnahme", "KeyBNr", "D1_mm", "D2_mm"},
-         {{"KeyAufnahme", "KeyAufnahme"}, {"KeyBNr", "KeyBNr"}, {"D1", "D1_mm"}, {"D2", "D2_mm"}}},
+         {{"KeyAufnahme", "KeyAufnahme"}, {"KeyBNr", "KeyBNr"}, {"D1", "D1_mm"}, {"D2", "D2_mm"}},
+         {treeKey, surveyKey},
+         "zwei Zeilen für denselben Baum in derselben Aufnahme",
+         {u"D1_mm", u"D2_mm"}},
         {QStringLiteral("Strichliste"),
          {"KeyBaumart", "KeyKollektiv", "KeyAufnahme", "KeyDuStufe", "AnzahlBB", "AnzahlAB"},
          {{"KeyKollektiv", "KeyKollektiv"},
@@ -112,7 +177,10 @@ const std::vector<ImportedTable> &importedTables()
           {"KeyAufnahme", "KeyAufnahme"},
           {"KeyDuStufe", "KeyDuStufe"},
           {"AnzahlBB", "AnzahlBB"},
-          {"AnzahlAB", "AnzahlAB"}}},
+          {"AnzahlAB", "AnzahlAB"}},
+         {speciesKey, collectiveKey, surveyKey, classKey},
+         "zwei Zeilen für dieselbe Baumart im selben Kollektiv, in derselben Aufnahme und Stufe",
+         {u"AnzahlBB", u"AnzahlAB"}},
     };
     return tables;
 }
@@ -125,28 +193,6 @@ QString sourceQuery(const ImportedTable &table)
     for (const QString &column : table.query)
         sql += QStringLiteral(", %1.%2").arg(table.name, column);
     return sql + QStringLiteral(" From %1 WHERE (%1.IDFeld = ?)").arg(table.name);
-}
-
-// Appends one project row per row of the source (the plot's key first, then the mapped columns).
-void appendRows(const ImportedTable &table, const QString &key, Recordset *source, Connection &cnnZiel)
-{
-    Recordset target;
-    target.openTable(table.name, cnnZiel);
-    const auto addRow = [&] {
-        target.addNew();
-        target.setValue(u"KeyFeld", key);
-        for (const ColumnCopy &column : table.columns)
-            target.setValue(column.target,
-                            column.source.isEmpty() ? column.fixed : (*source)[column.source].value());
-        target.update();
-    };
-    if (!source) {
-        addRow();
-    } else if (source->recordCount() > 0) {
-        for (source->moveFirst(); !source->eof(); source->moveNext())
-            addRow();
-    }
-    target.close();
 }
 
 // What a department column may hold, as every importer bounds it (ImportLimits.h).
@@ -239,16 +285,80 @@ std::optional<Date> dateOf(const Field &value)
     }
 }
 
+// What the checks and the copy of one plot read again and again: the department's dates (a handful of
+// survey dates stand in every row), today, the identities of key texts, the plot's surveys.
+class PlotReading
+{
+public:
+    explicit PlotReading(const FeldIDSatz &plot)
+        : plot(plot)
+    { }
+
+    const FeldIDSatz &plot;
+    const Date today = Today();
+    // The plot's surveys by day, each with the date its rows are stored under: the day alone, as the
+    // program writes a date without a time, so that every reader finds the survey's rows however the
+    // department wrote their dates.
+    std::map<int, SqlValue> surveys;
+
+    // The date a field holds, none when it holds none; a text is read once.
+    std::optional<Date> dateOf(const Field &value)
+    {
+        if (value.value().type() != SqlValue::Type::Text)
+            return ::dateOf(value);
+        const QString &text = value.value().text();
+        if (const auto known = m_dates.constFind(text); known != m_dates.cend())
+            return *known;
+        const std::optional<Date> date = ::dateOf(value);
+        m_dates.insert(text, date);
+        return date;
+    }
+
+    // A number for the key text that is the same exactly for texts the database takes as one key.
+    int textIdentity(const QString &text)
+    {
+        if (const auto known = m_texts.constFind(text); known != m_texts.cend())
+            return *known;
+        const QString folded = textKeyIdentity(text);
+        auto identity = m_identities.constFind(folded);
+        if (identity == m_identities.cend())
+            identity = m_identities.insert(folded, int(m_identities.size()));
+        m_texts.insert(text, *identity);
+        return *identity;
+    }
+
+    // What the plot has: "die Aufnahmen vom 12.10.1995 und 30.09.2005".
+    QString surveyList() const
+    {
+        QStringList days;
+        for (const auto &survey : surveys)
+            days << shortDateText(Date(survey.first));
+        if (days.isEmpty())
+            return QStringLiteral("keine Aufnahme");
+        if (days.size() == 1)
+            return QStringLiteral("die Aufnahme vom ") + days.front();
+        const QString last = days.takeLast();
+        return QStringLiteral("die Aufnahmen vom %1 und %2").arg(days.join(QStringLiteral(", ")), last);
+    }
+
+private:
+    QHash<QString, std::optional<Date>> m_dates;
+    QHash<QString, int> m_texts;
+    QHash<QString, int> m_identities;
+};
+
 // Why the value cannot be true under the bound; nothing when it can.
-std::optional<QString> boundProblem(Bound bound, const Field &value)
+std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Field &value)
 {
     switch (bound) {
     case Bound::SurveyDate:
-        if (const std::optional<Date> day = dateOf(value); day && isPossibleSurveyDate(*day))
+        if (const std::optional<Date> day = reading.dateOf(value);
+            day && isPossibleSurveyDate(*day, reading.today))
             return std::nullopt;
         return impossibleSurveyDateProblem();
     case Bound::LeavingDate:
-        if (const std::optional<Date> day = dateOf(value); day && isPossibleLeavingDate(*day))
+        if (const std::optional<Date> day = reading.dateOf(value);
+            day && isPossibleLeavingDate(*day, reading.today))
             return std::nullopt;
         return impossibleLeavingDateProblem();
     case Bound::PlotName:
@@ -290,8 +400,9 @@ std::optional<QString> boundProblem(Bound bound, const Field &value)
     }
 }
 
-// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005".
-QString rowPlace(const QString &table, const Recordset &rows)
+// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005" (the
+// survey left out where the row names none).
+QString rowPlace(const QString &table, const Recordset &rows, bool withSurvey = true)
 {
     QString place = table;
     const auto has = [&](const char16_t *column) {
@@ -309,7 +420,7 @@ QString rowPlace(const QString &table, const Recordset &rows)
     if (has(u"KeyBaumart") && !rows[u"KeyBaumart"].isNull()
         && !keyTextProblem(rows[u"KeyBaumart"].textOrEmpty()))
         place += QStringLiteral(", Baumart %1").arg(rows[u"KeyBaumart"].textOrEmpty());
-    if (has(u"KeyAufnahme") && !rows[u"KeyAufnahme"].isNull()) {
+    if (withSurvey && has(u"KeyAufnahme") && !rows[u"KeyAufnahme"].isNull()) {
         if (const std::optional<Date> day = dateOf(rows[u"KeyAufnahme"]); day && isPossibleSurveyDate(*day))
             place += QStringLiteral(", Aufnahme vom %1").arg(shortDateText(*day));
     }
@@ -318,16 +429,24 @@ QString rowPlace(const QString &table, const Recordset &rows)
 
 // Refuses the plot when a row of the table holds a value that cannot be true: the computations would
 // fail on it far from its cause. Names the plot, the row (table, tree, survey) and the value.
-void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Recordset &rows)
+void refuseImpossibleValues(PlotReading &reading, const QString &table, Recordset &rows)
 {
-    if (rows.recordCount() == 0)
+    struct Check
+    {
+        const ColumnBound *bound;
+        QString column;
+        int index;
+    };
+    std::vector<Check> checks;
+    for (const ColumnBound &b : columnBounds)
+        if (table == QLatin1String(b.table))
+            checks.push_back({&b, QString::fromLatin1(b.column), rows.fieldIndex(QLatin1String(b.column))});
+    if (checks.empty() || rows.recordCount() == 0)
         return;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        for (const ColumnBound &b : columnBounds) {
-            if (table != QLatin1String(b.table))
-                continue;
-            const QString column = QString::fromLatin1(b.column);
-            const Field value = rows[column];
+        for (const Check &check : checks) {
+            const ColumnBound &b = *check.bound;
+            const Field value = check.index >= 0 ? rows.field(check.index) : rows.field(check.column);
             std::optional<QString> problem;
             // (An empty text is a missing key or name, as Jet keeps one.)
             const bool text = b.bound == Bound::Species || b.bound == Bound::PlotName;
@@ -336,31 +455,34 @@ void refuseImpossibleValues(const FeldIDSatz &plot, const QString &table, Record
                 if (b.required)
                     problem = QStringLiteral("fehlt");
             } else {
-                problem = boundProblem(b.bound, value);
+                problem = boundProblem(reading, b.bound, value);
             }
             if (!problem)
                 continue;
             const QString shown = missing ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
-            refusePlot(plot,
-                       QStringLiteral("%1: %2%3 %4").arg(rowPlace(table, rows), column, shown, *problem));
+            refusePlot(
+                reading.plot,
+                QStringLiteral("%1: %2%3 %4").arg(rowPlace(table, rows), check.column, shown, *problem));
         }
     }
 }
 
 // Refuses the plot when a tree (the source rows of Baum) left before the first survey that calipered it:
 // it cannot have been measured after it had gone.
-void refuseLeavingBeforeFirstSurvey(const FeldIDSatz &plot, Recordset &trees)
+void refuseLeavingBeforeFirstSurvey(PlotReading &reading, Recordset &trees)
 {
     if (trees.recordCount() == 0)
         return;
     std::map<double, Date> firstSurvey; // by tree number
     Recordset calipers = departmentRecordset(
         QStringLiteral(" SELECT Klupp.KeyBNr, Klupp.KeyAufnahme From Klupp WHERE (Klupp.IDFeld = ?)"),
-        {plot.IDFeld});
+        {reading.plot.IDFeld});
     if (calipers.recordCount() > 0) {
+        const int treeColumn = calipers.fieldIndex(u"KeyBNr");
+        const int dayColumn = calipers.fieldIndex(u"KeyAufnahme");
         for (calipers.moveFirst(); !calipers.eof(); calipers.moveNext()) {
-            const std::optional<double> tree = numberOf(calipers[u"KeyBNr"]);
-            const std::optional<Date> day = dateOf(calipers[u"KeyAufnahme"]);
+            const std::optional<double> tree = numberOf(calipers.field(treeColumn));
+            const std::optional<Date> day = reading.dateOf(calipers.field(dayColumn));
             if (!tree || !day)
                 continue;
             const auto [first, added] = firstSurvey.try_emplace(*tree, *day);
@@ -372,14 +494,14 @@ void refuseLeavingBeforeFirstSurvey(const FeldIDSatz &plot, Recordset &trees)
     for (trees.moveFirst(); !trees.eof(); trees.moveNext()) {
         const Field leaving = trees[u"AusscheideDatum"];
         const std::optional<double> tree = numberOf(trees[u"KeyBNr"]);
-        const std::optional<Date> day = leaving.isNull() ? std::nullopt : dateOf(leaving);
+        const std::optional<Date> day = leaving.isNull() ? std::nullopt : reading.dateOf(leaving);
         if (!tree || !day)
             continue;
         const auto first = firstSurvey.find(*tree);
         if (first == firstSurvey.end())
             continue;
         if (const std::optional<QString> problem = leavingBeforeSurveyProblem(*day, first->second))
-            refusePlot(plot,
+            refusePlot(reading.plot,
                        QStringLiteral("%1: AusscheideDatum „%2“ %3")
                            .arg(rowPlace(QStringLiteral("Baum"), trees), shownValue(leaving), *problem));
     }
@@ -420,57 +542,202 @@ void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
     }
 }
 
-// Refuses the plot when two source rows of the table describe the same thing: a tree number twice in Baum
-// (the tree would count in both species), a tree calipered twice in one survey in Klupp (it would count
-// twice), a survey date twice in Aufnahme (with two areas). Names both rows by the values that tell them
-// apart. Runs after the rows' values were checked, so that each key is a number or a day.
-void refuseRepeatedRows(const FeldIDSatz &plot, const QString &table, Recordset &rows)
+// The days of the plot's surveys (those that are days: the others are refused with the survey), read
+// before any table, so that the rows of every survey are known by it even when the project already holds
+// the surveys and the table is skipped.
+void readSurveys(PlotReading &reading)
 {
-    struct Repetition
-    {
-        const char *table;
-        const char *what; // what two rows share
-        std::vector<const char16_t *> shown; // the columns that tell the rows apart
-    };
-    static const Repetition repetitions[] = {
-        {"Aufnahme", "zwei Zeilen mit demselben Aufnahmedatum", {u"Feldgroesse"}},
-        {"Baum", "zwei Zeilen mit derselben Baumnummer", {u"Baumart"}},
-        {"Klupp", "zwei Zeilen für denselben Baum in derselben Aufnahme", {u"D1_mm", u"D2_mm"}},
-    };
-    const auto repetition
-        = std::find_if(std::begin(repetitions), std::end(repetitions),
-                       [&](const Repetition &r) { return table == QLatin1String(r.table); });
-    if (repetition == std::end(repetitions) || rows.recordCount() == 0)
-        return;
-    const auto keyOf = [&] {
-        double tree = 0.0;
-        double day = 0.0;
-        if (table != QLatin1String("Aufnahme"))
-            tree = numberOf(rows[u"KeyBNr"]).value_or(0.0);
-        if (table != QLatin1String("Baum"))
-            if (const std::optional<Date> d = dateOf(rows[u"KeyAufnahme"]))
-                day = dayNumber(*d);
-        return std::make_pair(day, tree);
-    };
-    const auto valuesOf = [&] {
-        QStringList values;
-        for (const char16_t *column : repetition->shown) {
-            const Field value = rows[column];
-            values << (value.isNull()
-                           ? QStringLiteral("%1 leer").arg(QStringView(column))
-                           : QStringLiteral("%1 „%2“").arg(QStringView(column), shownValue(value)));
+    Recordset surveys = departmentRecordset(
+        QStringLiteral(" SELECT Aufnahme.KeyAufnahme From Aufnahme WHERE (Aufnahme.IDFeld = ?)"),
+        {reading.plot.IDFeld});
+    if (surveys.recordCount() > 0) {
+        for (surveys.moveFirst(); !surveys.eof(); surveys.moveNext()) {
+            const Field date = surveys.field(0);
+            if (const std::optional<Date> day = date.isNull() ? std::nullopt : reading.dateOf(date)) {
+                const int number = dayNumber(*day);
+                reading.surveys.try_emplace(number, SqlValue(Date(number)));
+            }
         }
-        return values.join(QStringLiteral(", "));
-    };
-    std::map<std::pair<double, double>, QString> seen; // the values of the first row of each key
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const auto [first, added] = seen.try_emplace(keyOf(), valuesOf());
-        if (!added)
-            refusePlot(plot,
-                       QStringLiteral("%1: %2 (%3 und %4)")
-                           .arg(rowPlace(table, rows), QString::fromUtf8(repetition->what), first->second,
-                                valuesOf()));
     }
+    surveys.close();
+}
+
+// One part of a row's key as the program compares it: what it is (so that a number never meets a text's
+// identity number) and its value.
+enum class PartKind { Null, Number, Text, Day };
+using KeyPart = std::pair<PartKind, double>;
+
+KeyPart keyPart(PlotReading &reading, KeyKind kind, const Field &value)
+{
+    if (value.isNull())
+        return {PartKind::Null, 0.0};
+    switch (kind) {
+    case KeyKind::Number:
+    case KeyKind::Single:
+    case KeyKind::NumberOrText:
+        if (const std::optional<double> x = numberOf(value))
+            return {PartKind::Number, kind == KeyKind::Single ? double(float(*x)) : *x};
+        break;
+    case KeyKind::Day:
+        if (const std::optional<Date> day = reading.dateOf(value))
+            return {PartKind::Day, dayNumber(*day)};
+        break;
+    case KeyKind::Text:
+        break;
+    }
+    return {PartKind::Text, reading.textIdentity(value.textOrEmpty())};
+}
+
+struct RowKey
+{
+    std::array<KeyPart, longestKey> parts {};
+    bool operator==(const RowKey &) const = default;
+};
+
+struct RowKeyHash
+{
+    std::size_t operator()(const RowKey &key) const
+    {
+        std::size_t h = 0;
+        for (const auto &[kind, value] : key.parts)
+            h = h * 1000003u ^ (std::hash<double>()(value) + std::size_t(kind));
+        return h;
+    }
+};
+
+// "D1_mm „233“, D2_mm leer": the columns of the current row that tell it from another of its key.
+QString shownValues(const ImportedTable &table, const Recordset &rows)
+{
+    QStringList values;
+    for (const char16_t *column : table.shown) {
+        const Field value = rows[column];
+        values << (value.isNull() ? QStringLiteral("%1 leer").arg(QStringView(column))
+                                  : QStringLiteral("%1 „%2“").arg(QStringView(column), shownValue(value)));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+// The current row by its key: "Strichliste, Baumart Fi, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe
+// 10 cm".
+QString keyPlace(PlotReading &reading, const ImportedTable &table, const Recordset &rows)
+{
+    QString place = table.name;
+    for (const KeyColumn &key : table.key) {
+        const Field value = rows[key.column];
+        QString shown;
+        if (value.isNull())
+            shown = QStringLiteral("leer");
+        else if (const std::optional<Date> day
+                 = key.kind == KeyKind::Day ? reading.dateOf(value) : std::nullopt)
+            shown = shortDateText(*day);
+        else
+            shown = shownValue(value);
+        place += QStringLiteral(", ") + QString::fromUtf8(key.label).arg(shown);
+    }
+    return place;
+}
+
+// Refuses the plot for the current row, whose key the row `first` (counted from 0) has already: names both
+// by the values that tell them apart. Formatted only here, so that the rows cost nothing more until then.
+[[noreturn]] void refuseRepeatedRow(PlotReading &reading, const ImportedTable &table, Recordset &rows,
+                                    int first)
+{
+    const QString place = keyPlace(reading, table, rows);
+    const QString second = shownValues(table, rows);
+    rows.moveFirst();
+    for (int i = 0; i < first; ++i)
+        rows.moveNext();
+    refusePlot(reading.plot,
+               QStringLiteral("%1: %2 (%3 und %4)")
+                   .arg(place, QString::fromUtf8(table.repeated), shownValues(table, rows), second));
+}
+
+// Appends one project row per row of the source (the plot's key first, then the mapped columns), every row
+// of a survey under the survey's own date. Refuses the plot, before its row is kept, when a row has the key
+// of an earlier one, or names a day on which the plot has no survey. Runs after the rows' values were
+// checked, so that each key is a number, a day or a text.
+void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *source, Connection &cnnZiel)
+{
+    Recordset target;
+    target.openTable(table.name, cnnZiel);
+    std::vector<int> sourceColumns; // of each mapped column, -1 for a fixed value
+    int surveyColumn = -1; // the mapped column of the survey date
+    for (const ColumnCopy &column : table.columns) {
+        if (column.source == QLatin1String("KeyAufnahme"))
+            surveyColumn = int(sourceColumns.size());
+        sourceColumns.push_back(column.source.isEmpty() || !source ? -1 : source->fieldIndex(column.source));
+    }
+    const auto addRow = [&](const SqlValue *survey) {
+        target.addNew();
+        target.setValue(u"KeyFeld", reading.plot.KeyFeld);
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const ColumnCopy &column = table.columns[c];
+            if (column.source.isEmpty())
+                target.setValue(column.target, column.fixed);
+            else if (survey && int(c) == surveyColumn)
+                target.setValue(column.target, *survey);
+            else
+                target.setValue(column.target,
+                                sourceColumns[c] >= 0 ? source->field(sourceColumns[c]).value()
+                                                      : (*source)[column.source].value());
+        }
+        target.update();
+    };
+    if (!source) {
+        addRow(nullptr);
+        target.close();
+        return;
+    }
+    if (source->recordCount() == 0) {
+        target.close();
+        return;
+    }
+    std::vector<int> keyColumns;
+    for (const KeyColumn &key : table.key)
+        keyColumns.push_back(source->fieldIndex(QStringView(key.column)));
+    // The surveys are the days of Aufnahme itself; every other table's days must name one of them.
+    const bool ofSurveys = table.name != QLatin1String("Aufnahme");
+    std::unordered_map<RowKey, int, RowKeyHash> seen; // the first row of each key
+    seen.reserve(std::size_t(source->recordCount()));
+    int row = 0;
+    for (source->moveFirst(); !source->eof(); source->moveNext(), ++row) {
+        RowKey key;
+        const SqlValue *survey = nullptr;
+        for (std::size_t k = 0; k < table.key.size(); ++k) {
+            const Field value = source->field(keyColumns[k]);
+            key.parts[k] = keyPart(reading, table.key[k].kind, value);
+            if (key.parts[k].first != PartKind::Day)
+                continue;
+            if (const auto found = reading.surveys.find(int(key.parts[k].second));
+                found != reading.surveys.end())
+                survey = &found->second;
+            else if (ofSurveys)
+                refusePlot(
+                    reading.plot,
+                    QStringLiteral("%1: KeyAufnahme „%2“ nennt keine Aufnahme der "
+                                   "Versuchsfläche (sie hat %3)")
+                        .arg(rowPlace(table.name, *source, false), shownValue(value), reading.surveyList()));
+        }
+        if (table.repeated) {
+            const auto [first, added] = seen.try_emplace(key, row);
+            if (!added)
+                refuseRepeatedRow(reading, table, *source, first->second);
+        }
+        addRow(survey);
+    }
+    target.close();
+}
+
+// Whether the department holds a tally row of the plot: a plot of tally sheets needs no numbered tree.
+bool hasTallyRows(const FeldIDSatz &plot)
+{
+    Recordset tally = departmentRecordset(
+        QStringLiteral(" SELECT count(*) AS Zeilen From Strichliste WHERE (Strichliste.IDFeld = ?)"),
+        {plot.IDFeld});
+    const bool any
+        = tally.recordCount() > 0 && !tally[u"Zeilen"].isNull() && tally[u"Zeilen"].toDouble() > 0.0;
+    tally.close();
+    return any;
 }
 
 // One table's share of the bar, as the bar's own 32-bit values give it; kept within its range.
@@ -521,12 +788,14 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
         refusePlot(xFeldID, QStringLiteral("der Feldschlüssel %1").arg(*problem));
     // So is a plot whose name or number shows nothing, whether or not its Feld row is copied below: the key
     // formed from them ("/  3") names no plot.
+    PlotReading reading(xFeldID);
     {
         const ImportedTable &feld = importedTables().front();
         Recordset plotRow = departmentRecordset(sourceQuery(feld), {xFeldID.IDFeld});
-        refuseImpossibleValues(xFeldID, feld.name, plotRow);
+        refuseImpossibleValues(reading, feld.name, plotRow);
         plotRow.close();
     }
+    readSurveys(reading);
     if (cnnZiel.state() == 0)
         cnnZiel.open();
 
@@ -544,20 +813,21 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
             }
             if (!exists) {
                 if (table.query.isEmpty()) {
-                    appendRows(table, xFeldID.KeyFeld, nullptr, cnnZiel);
+                    copyRows(reading, table, nullptr, cnnZiel);
                 } else {
                     Recordset source = departmentRecordset(sourceQuery(table), {xFeldID.IDFeld});
                     if (table.name == QLatin1String("Aufnahme"))
                         refuseImpossibleSurveys(xFeldID, source);
-                    refuseImpossibleValues(xFeldID, table.name, source);
+                    refuseImpossibleValues(reading, table.name, source);
                     if (table.name == QLatin1String("Baum")) {
-                        // A plot without trees has no stand to evaluate.
-                        if (source.recordCount() == 0)
-                            refusePlot(xFeldID, QStringLiteral("Baum: die Versuchsfläche hat keinen Baum"));
-                        refuseLeavingBeforeFirstSurvey(xFeldID, source);
+                        // A plot with neither trees nor tally sheets has no stand to evaluate.
+                        if (source.recordCount() == 0 && !hasTallyRows(xFeldID))
+                            refusePlot(xFeldID,
+                                       QStringLiteral("Baum, Strichliste: die Versuchsfläche hat "
+                                                      "weder einen Baum noch eine Strichliste"));
+                        refuseLeavingBeforeFirstSurvey(reading, source);
                     }
-                    refuseRepeatedRows(xFeldID, table.name, source);
-                    appendRows(table, xFeldID.KeyFeld, &source, cnnZiel);
+                    copyRows(reading, table, &source, cnnZiel);
                     source.close();
                 }
             }

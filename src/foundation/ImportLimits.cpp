@@ -18,10 +18,15 @@ int latestSurveyYear()
 
 bool isPossibleSurveyDate(const Date &date)
 {
+    return isPossibleSurveyDate(date, Today());
+}
+
+bool isPossibleSurveyDate(const Date &date, const Date &today)
+{
     if (!date.isValid())
         return false;
     const int year = date.year();
-    return year >= earliestSurveyYear && year <= latestSurveyYear();
+    return year >= earliestSurveyYear && year <= today.year() + 1;
 }
 
 QString impossibleSurveyDateProblem()
@@ -33,7 +38,12 @@ QString impossibleSurveyDateProblem()
 
 bool isPossibleLeavingDate(const Date &date)
 {
-    return date.isValid() && date.year() >= earliestSurveyYear && dayNumber(date) <= dayNumber(Today());
+    return isPossibleLeavingDate(date, Today());
+}
+
+bool isPossibleLeavingDate(const Date &date, const Date &today)
+{
+    return date.isValid() && date.year() >= earliestSurveyYear && dayNumber(date) <= dayNumber(today);
 }
 
 QString impossibleLeavingDateProblem()

@@ -27,10 +27,13 @@ bool isPossiblePlotArea(double hectares);
 constexpr int earliestSurveyYear = 1800;
 int latestSurveyYear();
 bool isPossibleSurveyDate(const Date &date);
+// The same against a day read once for many dates (reading the system's day costs more than the test).
+bool isPossibleSurveyDate(const Date &date, const Date &today);
 // "ist kein mögliches Aufnahmedatum (1800 bis 2027)", the problem as a message states it after the value.
 QString impossibleSurveyDateProblem();
 // A tree leaves the plot on a day from the year 1800 to today: a leaving is recorded once it happened.
 bool isPossibleLeavingDate(const Date &date);
+bool isPossibleLeavingDate(const Date &date, const Date &today);
 // "ist kein mögliches Ausscheidedatum (1800 bis heute)".
 QString impossibleLeavingDateProblem();
 // Nor does a tree leave before the first survey that measured it: "liegt vor der ersten Aufnahme des

@@ -40,6 +40,9 @@ quint64 treeInSurvey(int day, std::int16_t tree)
 {
     return (quint64(quint32(day)) << 16) | quint16(tree);
 }
+// Marks a calipering the database held before the run that no line of the run has measured yet: one set
+// tells both, without a second entry per tree.
+constexpr quint64 storedOnly = quint64(1) << 63;
 
 // The day of a stored survey date that a test "KeyAufnahme = DateValue(?)" can match: ISO text of a day
 // without time.
@@ -86,9 +89,8 @@ struct TextImportRun::Field
     std::optional<float> hectares; // of a new survey, from the field file
     QSet<int> surveys; // days
     QHash<std::int16_t, int> trees; // tree number → its species in `species` (-1: stored before the run)
-    QSet<quint64> calipers;
+    QSet<quint64> calipers; // trees in surveys measured by a line of the run, or stored (| storedOnly)
     QSet<quint64> heights;
-    QHash<quint64, qsizetype> caliperLines; // tree in survey → the line of this run that measured it
     QHash<std::int16_t, int> firstSurvey; // tree number → the day of its first calipering
 
     void surveyed(std::int16_t tree, int day)
@@ -121,8 +123,12 @@ struct TextImportRun::Field
         case StoredTable::Heights: {
             const auto day = storedDay(row.value(first));
             const auto tree = storedTree(row.value(first + 1));
-            if (day && tree)
-                (table == StoredTable::Calipers ? calipers : heights).insert(treeInSurvey(*day, *tree));
+            if (day && tree) {
+                if (table == StoredTable::Calipers)
+                    calipers.insert(treeInSurvey(*day, *tree) | storedOnly);
+                else
+                    heights.insert(treeInSurvey(*day, *tree));
+            }
             if (table == StoredTable::Calipers) {
                 ++storedCalipers;
                 if (day && tree)
@@ -353,18 +359,22 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
                        m_treeFile, line, 0, baum.KeyFeld,
                        QStringLiteral("ist weder ein Feld der Felddatei noch eines der Datenbank"));
 
-    // A tree is measured once in a survey: a second line would be dropped, or counted twice.
+    // A tree is measured once in a survey: a second line would be dropped, or counted twice. (A line
+    // repeated after an error window is no second line.)
     const int day = dayNumber(klupp.KeyAufnahme);
     const quint64 caliper = treeInSurvey(day, klupp.KeyBNr);
-    // (A line repeated after an error window is no second line.)
-    if (const auto earlier = field->caliperLines.constFind(caliper);
-        earlier != field->caliperLines.cend() && *earlier != line)
+    const bool measured = field->calipers.contains(caliper);
+    if (measured
+        && !(m_lastCaliper.field == field && m_lastCaliper.key == caliper && m_lastCaliper.line == line)) {
+        const qsizetype earlier = earlierLineOf(baum.KeyFeld, day, klupp.KeyBNr, line);
         return refusal(QString(), m_treeFile, line, treeNumberField,
                        m_treeFile.table->cell(line, treeNumberField),
-                       QStringLiteral("steht für die Aufnahme vom %1 schon in Zeile %2 (ein Baum hat je "
-                                      "Aufnahme nur eine Zeile)")
-                           .arg(shortDateText(klupp.KeyAufnahme))
-                           .arg(*earlier + 1));
+                       QStringLiteral("steht für die Aufnahme vom %1 schon in %2 (ein Baum hat je Aufnahme "
+                                      "nur eine Zeile)")
+                           .arg(shortDateText(klupp.KeyAufnahme),
+                                earlier >= 0 ? QStringLiteral("Zeile %1").arg(earlier + 1)
+                                             : QStringLiteral("einer früheren Zeile")));
+    }
 
     // The survey; a new one takes its area from the field file.
     if (!field->surveys.contains(day)) {
@@ -396,13 +406,11 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
         ++m_added.trees;
     }
 
-    // The calipering, and the height of the tree in this survey.
-    field->caliperLines.insert(caliper, line);
-    if (!field->calipers.contains(caliper)) {
+    // The calipering, unless the database holds it, and the height of the tree in this survey.
+    if (!measured && !(field->storedCalipers > 0 && field->calipers.remove(caliper | storedOnly))) {
         if (auto refused = write(
                 insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))
             return refused;
-        field->calipers.insert(caliper);
         if (field->rangesFromLines) {
             if (field->kluppKey.isNull())
                 field->kluppKey = klupp.KeyFeld;
@@ -418,6 +426,10 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
             }
         }
     }
+    if (!measured) {
+        field->calipers.insert(caliper);
+        m_lastCaliper = {field, caliper, line};
+    }
     if (klupp.HoeheGesamt > 0.0f && !field->heights.contains(caliper)) {
         if (auto refused = write(insertHoeheNumStatement(klupp), {}, m_treeFile, line))
             return refused;
@@ -427,6 +439,23 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     if (t.leavingDateGiven)
         m_leavings.push_back({field, baum.KeyBNr, baum.AusscheideDatum, line});
     return std::nullopt;
+}
+
+qsizetype TextImportRun::earlierLineOf(const QString &key, int day, std::int16_t tree, qsizetype line)
+{
+    // Looked for only when a tree repeats, so that a run keeps no line per tree; the lines of a field
+    // mostly follow each other, so the search goes back from the line.
+    const QString identity = textKeyIdentity(key);
+    TreeLineReader reader = m_reader;
+    for (qsizetype earlier = line - 1; earlier >= 0; --earlier) {
+        TreeFileLine t;
+        if (reader.read(m_treeFile.table->line(earlier), t))
+            continue;
+        if (t.klupp.KeyBNr == tree && dayNumber(t.klupp.KeyAufnahme) == day
+            && (t.baum.KeyFeld == key || textKeyIdentity(t.baum.KeyFeld) == identity))
+            return earlier;
+    }
+    return -1;
 }
 
 std::optional<QString> TextImportRun::leavingDateRefusal() const

@@ -81,6 +81,8 @@ public:
 private:
     struct Field;
     Field *fieldOf(const QString &key);
+    // The line before `line` that measured the tree of the field in the survey (of the day); -1 if none.
+    qsizetype earlierLineOf(const QString &key, int day, std::int16_t tree, qsizetype line);
     // Runs the statement; the refusal when the database does not take the row, its first line from
     // `writerMessage` (built only then).
     std::optional<QString> write(const RowStatement &statement, const std::function<QString()> &writerMessage,
@@ -108,6 +110,14 @@ private:
     QString m_lastKey;
     Field *m_lastField = nullptr;
     TextImportAdded m_added;
+    // The calipering the last line measured, so that the line repeated after an error window is not taken
+    // for a second line of its tree.
+    struct
+    {
+        const Field *field = nullptr;
+        quint64 key = 0;
+        qsizetype line = -1;
+    } m_lastCaliper;
     // Every tree line with a leaving date, to be held against its tree's first survey.
     struct Leaving
     {

@@ -335,6 +335,7 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
     {
         const char *change; // of the 2005 survey of plot 101 (0.25 ha)
         QString refusal; // empty: imported
+        bool rowsMove = false; // the survey's rows move with its date
     };
     const Case cases[] = {
         {"KeyAufnahme = '2999-09-30'", plot + "Aufnahme „2999-09-30“ " + days},
@@ -364,13 +365,21 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         {"Feldgroesse = 0.0001", {}},
         // Every per-hectare value is divided by it.
         {"Feldgroesse = NULL", plot + "die Flächengröße der Aufnahme vom 30.09.2005 fehlt."},
-        {"KeyAufnahme = '1800-01-01'", {}},
+        {"KeyAufnahme = '1800-01-01'", {}, true},
     };
     const QStringList before = projectContent();
+    const auto moveRows = [&](const char *from, const char *to) {
+        for (const char *table : {"FlaechenAuswertung", "HoehenNum", "Klupp"})
+            department.execute(QStringLiteral("UPDATE %1 SET KeyAufnahme = '%3' WHERE IDFeld = 101 AND "
+                                              "KeyAufnahme = '%2'")
+                                   .arg(QLatin1String(table), QLatin1String(from), QLatin1String(to)));
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
         department.execute(QStringLiteral("UPDATE Aufnahme SET %1 WHERE IDFeld = 101 AND AufnahmeNr = 2")
                                .arg(QString::fromUtf8(c.change)));
+        if (c.rowsMove)
+            moveRows("2005-09-30", "1800-01-01");
         CloseConnDb(DataEnv1.conndbjq2k); // the department is read afresh
         const std::size_t errors = scriptedDialogs().errors().size();
         if (c.refusal.isEmpty()) {
@@ -389,13 +398,18 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         department.execute(
             QStringLiteral("UPDATE Aufnahme SET KeyAufnahme = '2005-09-30', Feldgroesse = 0.25 "
                            "WHERE IDFeld = 101 AND AufnahmeNr = 2"));
+        if (c.rowsMove)
+            moveRows("1800-01-01", "2005-09-30");
     }
 }
 
 // Rows that say one thing twice, or a plot that lacks what every run needs, refuse the plot naming the
-// table and the rows: a tree number twice would count the tree in both species, a calipering twice count the
-// tree twice, a survey date twice give the survey two areas; without surveys or trees there is nothing to
-// evaluate. Nothing of the plot is stored.
+// table and both rows: every table the import reads keeps one row per key, and a second would count twice
+// or be read in place of the first (a tree number twice counts the tree in both species, a calipering or a
+// tally row twice counts it twice, a survey date twice gives the survey two areas). Keys compare as the
+// program reads them: days as days, key texts without regard to case. A row of a day on which the plot has
+// no survey belongs to none. Without surveys, or with neither trees nor tally sheets, there is nothing to
+// evaluate; a plot of tally sheets alone is imported. Nothing of a refused plot is stored.
 TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNamingThem)
 {
     const QString plot = refusedPlot101;
@@ -403,7 +417,7 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
     {
         const char *name;
         QStringList changes; // of plot 101
-        QString refusal;
+        QString refusal; // empty: imported
     };
     const Case cases[] = {
         {"a tree number twice",
@@ -415,19 +429,87 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
          plot
              + "Klupp, Baum 2, Aufnahme vom 12.10.1995: zwei Zeilen für denselben Baum in derselben Aufnahme "
                "(D1_mm „233“, D2_mm „240“ und D1_mm „500“, D2_mm leer)."},
+        {"a tree twice in one survey, once with a time of day",
+         {"INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (101, '1995-10-12 "
+          "00:00:00', 2, 500, NULL)"},
+         plot
+             + "Klupp, Baum 2, Aufnahme vom 12.10.1995: zwei Zeilen für denselben Baum in derselben Aufnahme "
+               "(D1_mm „233“, D2_mm „240“ und D1_mm „500“, D2_mm leer)."},
         {"a survey date twice",
          {"INSERT INTO Aufnahme (IDFeld, KeyAufnahme, Feldgroesse, Einwuchs, AufnahmeNr) VALUES (101, "
           "'2005-09-30', 0.5, 0, 3)"},
          plot
              + "Aufnahme, Aufnahme vom 30.09.2005: zwei Zeilen mit demselben Aufnahmedatum (Feldgroesse "
                "„0,25“ und Feldgroesse „0,5“)."},
+        {"a height twice for one tree and survey",
+         {"INSERT INTO HoehenNum (IDFeld, KeyAufnahme, KeyBNr, HoeheGesamt_m) VALUES (101, '1995-10-12', 1, "
+          "35.0)"},
+         plot
+             + "HoehenNum, Baum 1, Aufnahme vom 12.10.1995: zwei Zeilen für denselben Baum in derselben "
+               "Aufnahme (HoeheGesamt_m „28,5“ und HoeheGesamt_m „35“)."},
+        {"an unnumbered height's counter twice in one survey",
+         {"INSERT INTO HoehenUnnum (IDFeld, KeyAufnahme, KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m) "
+          "VALUES (101, '1995-10-12', 1, 'Ta', 250.0, 22.0)"},
+         plot
+             + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: zwei Zeilen mit derselben Höhennummer in "
+               "derselben Aufnahme (Baumart „Fi“, Durchmesser_mm „312“, HoeheGesamt_m „26,5“ und Baumart "
+               "„Ta“, Durchmesser_mm „250“, HoeheGesamt_m „22“)."},
+        {"a tally row twice, its keys spelt otherwise",
+         {"INSERT INTO Strichliste (IDFeld, KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, "
+          "AnzahlAB) VALUES (101, 'FI', 'a_gesamt', '1995-10-12 00:00:00', 10.0, 20, 0)"},
+         plot
+             + "Strichliste, Baumart FI, Kollektiv a_gesamt, Aufnahme vom 12.10.1995, Stufe 10 cm: zwei "
+               "Zeilen für dieselbe Baumart im selben Kollektiv, in derselben Aufnahme und Stufe (AnzahlBB "
+               "„14“, AnzahlAB „0“ und AnzahlBB „20“, AnzahlAB „0“)."},
+        {"an evaluation row twice",
+         {"INSERT INTO FlaechenAuswertung (IDFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, DvDfMin, DvDfMax) "
+          "VALUES (101, 'A_Gesamt', 'Fi', '1995-10-12', 1, 99)"},
+         plot
+             + "FlaechenAuswertung, Baumart Fi, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995: zwei Zeilen für "
+               "dieselbe Baumart im selben Kollektiv und in derselben Aufnahme (DvDfMin „8“, DvDfMax „56,5“ "
+               "und DvDfMin „1“, DvDfMax „99“)."},
+        {"height-curve parameters twice",
+         {"INSERT INTO HoehenkurvePara (IDFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, Param1, Param2, "
+          "Param3) VALUES (101, 'A_Gesamt', 'Fi', '1995-10-12', 1.3, 0.82, -0.004)"},
+         plot
+             + "HoehenkurvePara, Baumart Fi, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995: zwei Zeilen für "
+               "dieselbe Baumart im selben Kollektiv und in derselben Aufnahme (Param1 „1,3“, Param2 „0,82“, "
+               "Param3 „-0,004“ und Param1 „1,3“, Param2 „0,82“, Param3 „-0,004“)."},
+        {"a species twice in one collective",
+         {"INSERT INTO Baumarten (IDFeld, KeyKollektiv, KeyBaumart, Keimjahr) VALUES (101, 'A_Gesamt', 'Ta', "
+          "1950)"},
+         plot
+             + "Baumarten, Baumart Ta, Kollektiv A_Gesamt: zwei Zeilen für dieselbe Baumart im selben "
+               "Kollektiv (Keimjahr leer und Keimjahr „1.950“)."},
+        {"a collective twice",
+         {"INSERT INTO Kollektiv (IDFeld, KeyKollektiv, KollektivArt) VALUES (101, 'A_Fuell', 'B')"},
+         plot
+             + "Kollektiv, Kollektiv A_Fuell: zwei Zeilen für dasselbe Kollektiv (KollektivArt „A“, "
+               "KollektivName „Füllbestand“, Beschreibung leer und KollektivArt „B“, KollektivName leer, "
+               "Beschreibung leer)."},
+        {"the plot's row twice",
+         {"INSERT INTO Feld (IDFeld, VflName, FeldNr, Hauptbaumart) VALUES (101, 'Mühlhalde', 3, 'Ta')"},
+         plot
+             + "Feld: zwei Zeilen für dieselbe Versuchsfläche (Hauptbaumart „Fi“, Zielsetzung leer, VflName "
+               "„Mühlhalde“, FeldNr „3“ und Hauptbaumart „Ta“, Zielsetzung leer, VflName „Mühlhalde“, FeldNr "
+               "„3“)."},
+        {"a calipering of a day without survey",
+         {"UPDATE Klupp SET KeyAufnahme = '2005-10-01' WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = "
+          "'2005-09-30'"},
+         plot
+             + "Klupp, Baum 4: KeyAufnahme „2005-10-01“ nennt keine Aufnahme der Versuchsfläche (sie hat die "
+               "Aufnahmen vom 12.10.1995 und 30.09.2005)."},
         {"no survey",
          {"DELETE FROM Aufnahme WHERE IDFeld = 101"},
          plot + "Aufnahme: die Versuchsfläche hat keine Aufnahme."},
-        {"no tree",
+        {"neither trees nor tally sheets",
          {"DELETE FROM Baum WHERE IDFeld = 101", "DELETE FROM Klupp WHERE IDFeld = 101",
           "DELETE FROM HoehenNum WHERE IDFeld = 101", "DELETE FROM Strichliste WHERE IDFeld = 101"},
-         plot + "Baum: die Versuchsfläche hat keinen Baum."},
+         plot + "Baum, Strichliste: die Versuchsfläche hat weder einen Baum noch eine Strichliste."},
+        {"tally sheets only",
+         {"DELETE FROM Baum WHERE IDFeld = 101", "DELETE FROM Klupp WHERE IDFeld = 101",
+          "DELETE FROM HoehenNum WHERE IDFeld = 101"},
+         {}},
     };
     const QStringList before = projectContent();
     const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
@@ -440,10 +522,20 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
             department.execute(change);
         department.close();
         const std::size_t errors = scriptedDialogs().errors().size();
-        importInTrap(plotMuehlhalde, Trap::Next);
-        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-        EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
-        EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            EXPECT_EQ(scriptedDialogs().errors().size(), errors);
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 0);
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
+            for (const QString &table : plotTables)
+                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
+                                           {muehlhalde});
+        } else {
+            importInTrap(plotMuehlhalde, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
+            EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
+        }
         EXPECT_EQ(projectContent(), before);
         CloseConnDb(DataEnv1.conndbjq2k);
         ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
@@ -451,6 +543,41 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
     // The same rows in another plot's tables are no repetition: Kreuzbühl's tree 2 beside Mühlhalde's.
     EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
+}
+
+// Every row of a survey is stored under the survey's own date, its day, however the department wrote the
+// dates (with a time of day or without, the survey one way and its rows another): the readers select a
+// survey's rows by its date.
+TEST_F(DepartmentImport, EveryRowOfASurveyIsStoredUnderTheSurveysDay)
+{
+    Connection department;
+    openDepartment(department);
+    for (const char *change : {
+             "UPDATE Aufnahme SET KeyAufnahme = '1995-10-12 00:00:00' WHERE KeyAufnahme = '1995-10-12'",
+             "UPDATE Klupp SET KeyAufnahme = '2005-09-30 00:00:00' WHERE KeyAufnahme = '2005-09-30'",
+             "UPDATE HoehenNum SET KeyAufnahme = '2005-09-30 14:30:00' WHERE KeyAufnahme = '2005-09-30'",
+             "UPDATE Strichliste SET KeyAufnahme = '1995-10-12 08:00:00' WHERE KeyBaumart = 'Ta'",
+         })
+        department.execute(QString::fromUtf8(change));
+    department.close();
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    const QStringList days = {"'1995-10-12'", "'2005-09-30'"};
+    for (const QString &table : plotTables) {
+        const QStringList columns = sortedRows(
+            DataEnv1.ConndbZEF, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        if (!columns.contains(QStringLiteral("'KeyAufnahme'")))
+            continue;
+        for (const QString &day :
+             sortedRows(DataEnv1.ConndbZEF,
+                        QStringLiteral("SELECT DISTINCT KeyAufnahme FROM %1 WHERE KeyFeld = ?").arg(table),
+                        {muehlhalde}))
+            EXPECT_TRUE(days.contains(day)) << table.toStdString() << ": " << day.toStdString();
+    }
+    EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
+                         QStringLiteral("SELECT KeyAufnahme, count(*) FROM Klupp WHERE KeyFeld = ? GROUP BY "
+                                        "KeyAufnahme"),
+                         {muehlhalde}),
+              (QStringList {"'1995-10-12'|4", "'2005-09-30'|3"}));
 }
 
 // A value of a plot that no importer would take refuses the plot before anything of it is stored, naming

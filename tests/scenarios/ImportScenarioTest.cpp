@@ -39,10 +39,18 @@ protected:
             {key});
     }
 
-    // "Daten importieren", the department's plots picked from the list, imported, the window closed.
-    void importPlots(const QStringList &plots)
+    // "Daten importieren", the department's plots picked from the list, imported, the window closed. The
+    // statements change the department's plots first.
+    void importPlots(const QStringList &plots, const QStringList &departmentChanges = {})
     {
         useDepartment();
+        if (!departmentChanges.isEmpty()) {
+            Connection department;
+            department.setDatabasePath(folder.file(QStringLiteral("jqVFL.sqlite")));
+            department.open();
+            for (const QString &change : departmentChanges)
+                department.execute(change);
+        }
         w->mnuDatei->member(fileMenu::Import)->trigger();
         QCoreApplication::processEvents();
         auto *dialog = w->findChild<FrmdbAuswahl *>();
@@ -353,6 +361,108 @@ TEST_F(ImportScenario, APlotWithATreeTwiceIsRefusedAndTheMendedPlotGivesItsFigur
                                         "KeyBArt, Aufnahmejahr")),
               QStringList({"'Bu'|'1995-10-12'|14", "'Fi'|'1995-10-12'|42", "'Fi'|'2005-09-30'|46",
                            "'Ta'|'1995-10-12'|22", "'Ta'|'2005-09-30'|26"}));
+}
+
+// The department's dates may carry a time of day. A copy of Mühlhalde whose survey of 1995 is written with
+// one and its caliperings without, whose caliperings of 2005 carry one and their heights and survey none,
+// and whose heights and tallies of 1995 carry others, gives the figures of Mühlhalde itself: every row of a
+// survey is stored under the survey's day. A copy that keeps only the tally sheets (and the unnumbered
+// heights) is imported too, and its stand tables come from the tallies.
+TEST_F(ImportScenario, APlotGivesItsFiguresWhicheverWayItsDatesAreWrittenAndTallySheetsAloneAreEvaluated)
+{
+    const QString timed = QStringLiteral("Mühlhalde mit Uhrzeit/  3");
+    const QString tally = QStringLiteral("Strichlisten/  3");
+    // Plot 101 copied as 106 and 108, the dates as each copy writes them.
+    const auto copy = [](int plot, const char *table, const char *columns, const char *values) {
+        return QStringLiteral("INSERT INTO %2 (IDFeld, %3) SELECT %1, %4 FROM %2 WHERE IDFeld = 101")
+            .arg(plot)
+            .arg(QLatin1String(table), QLatin1String(columns), QLatin1String(values));
+    };
+    const auto withTime = [](const char *day, const char *time) {
+        return QStringLiteral("CASE WHEN KeyAufnahme = '%1' THEN KeyAufnahme || ' %2' ELSE KeyAufnahme END")
+            .arg(QLatin1String(day), QLatin1String(time));
+    };
+    const QStringList changes = {
+        "INSERT INTO Feld (IDFeld, VflName, FeldNr, Hauptbaumart) VALUES (106, 'Mühlhalde mit Uhrzeit', 3, "
+        "'Fi'), (108, 'Strichlisten', 3, 'Fi')",
+        copy(106, "Kollektiv", "KeyKollektiv, KollektivArt", "KeyKollektiv, KollektivArt"),
+        copy(108, "Kollektiv", "KeyKollektiv, KollektivArt", "KeyKollektiv, KollektivArt"),
+        copy(106, "Aufnahme", "KeyAufnahme, Feldgroesse",
+             qPrintable(withTime("1995-10-12", "00:00:00") + QStringLiteral(", Feldgroesse"))),
+        copy(108, "Aufnahme", "KeyAufnahme, Feldgroesse", "KeyAufnahme, Feldgroesse"),
+        copy(106, "Baum", "KeyBNr, Baumart, IDAusscheideGrund, AusscheideDatum",
+             "KeyBNr, Baumart, IDAusscheideGrund, AusscheideDatum"),
+        copy(106, "Baumarten", "KeyKollektiv, KeyBaumart", "KeyKollektiv, KeyBaumart"),
+        copy(108, "Baumarten", "KeyKollektiv, KeyBaumart", "KeyKollektiv, KeyBaumart"),
+        copy(106, "FlaechenAuswertung", "KeyKollektiv, KeyBaumart, KeyAufnahme, DvDfMin, DvDfMax",
+             "KeyKollektiv, KeyBaumart, KeyAufnahme, DvDfMin, DvDfMax"),
+        copy(108, "FlaechenAuswertung", "KeyKollektiv, KeyBaumart, KeyAufnahme, DvDfMin, DvDfMax",
+             "KeyKollektiv, KeyBaumart, KeyAufnahme, DvDfMin, DvDfMax"),
+        copy(106, "HoehenkurvePara", "KeyKollektiv, KeyBaumart, KeyAufnahme, Param1, Param2, Param3",
+             "KeyKollektiv, KeyBaumart, KeyAufnahme, Param1, Param2, Param3"),
+        copy(106, "HoehenNum", "KeyAufnahme, KeyBNr, HoeheGesamt_m",
+             qPrintable(withTime("1995-10-12", "14:30:00") + QStringLiteral(", KeyBNr, HoeheGesamt_m"))),
+        copy(106, "HoehenUnnum", "KeyAufnahme, KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m",
+             qPrintable(withTime("1995-10-12", "09:15:00")
+                        + QStringLiteral(", KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m"))),
+        copy(108, "HoehenUnnum", "KeyAufnahme, KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m",
+             "KeyAufnahme, KeyCounter, Baumart, Durchmesser_mm, HoeheGesamt_m"),
+        copy(106, "Klupp", "KeyAufnahme, KeyBNr, D1_mm, D2_mm",
+             qPrintable(withTime("2005-09-30", "00:00:00") + QStringLiteral(", KeyBNr, D1_mm, D2_mm"))),
+        copy(106, "Strichliste", "KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB",
+             "KeyBaumart, KeyKollektiv, KeyAufnahme || ' 08:00:00', KeyDuStufe, AnzahlBB, AnzahlAB"),
+        copy(108, "Strichliste", "KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB",
+             "KeyBaumart, KeyKollektiv, KeyAufnahme, KeyDuStufe, AnzahlBB, AnzahlAB"),
+    };
+    importPlots({muehlhalde, timed, tally}, changes);
+    scriptedDialogs().setLenientMsgBoxes(true);
+
+    // The stand tables and the equilibrium curve of each field, its key left out, and what the runs said.
+    const auto figures = [&](const QString &key) {
+        openField(key, {"Fi", "Ta", "Bu"});
+        const qsizetype told = scriptedDialogs().prompts().size();
+        menuBSA(structureView::Diameter);
+        run();
+        menuBSA(structureView::Curve);
+        run();
+        Connection working;
+        working.setDatabasePath(folder.file(dbtZEFFileName));
+        working.open();
+        QStringList rows = scriptedDialogs().prompts().mid(told);
+        for (const char *table : {"Bestand", "Period", "Gleichgewichtskurve"})
+            for (const QString &row :
+                 sortedRows(working, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))))
+                rows << QLatin1String(table) + u':'
+                        + QString(row).replace(QStringLiteral("'%1'").arg(key), "Feld");
+        return rows;
+    };
+    const QStringList shipped = figures(muehlhalde);
+    // (The curve of the spruce as shipped is not empty: 6,47 / 4,54 / 3,54 … trees in its lowest classes.)
+    {
+        Connection working;
+        working.setDatabasePath(folder.file(dbtZEFFileName));
+        working.open();
+        EXPECT_GT(
+            intScalar(working,
+                      QStringLiteral("SELECT count(*) FROM Gleichgewichtskurve WHERE KeyBArt = 'Fi' AND "
+                                     "nPlwk > 0")),
+            0);
+    }
+    EXPECT_EQ(figures(timed), shipped);
+
+    // By hand from tests/fixtures/department/plots.sql: the tally sheet of 1995 counts 14 spruces of 10 cm
+    // staying and 6 firs of 14 cm staying beside 2 leaving (each class counts every tree before the survey's
+    // intervention, 8 firs).
+    openField(tally, {"Fi", "Ta"});
+    menuBSA(structureView::Diameter);
+    run();
+    Connection working;
+    working.setDatabasePath(folder.file(dbtZEFFileName));
+    working.open();
+    EXPECT_EQ(sortedRows(working,
+                         QStringLiteral("SELECT KeyBArt, Aufnahmejahr, mBHD, nStrichlBB, nStrichlAB "
+                                        "FROM Bestand WHERE nStrichlBB > 0")),
+              (QStringList {"'Fi'|'1995-10-12'|10|14|0", "'Ta'|'1995-10-12'|14|8|2"}));
 }
 
 // A company inventory of three repeated inventories in the program's inventory database.

@@ -18,6 +18,7 @@
 #include "platform/windows/Controls.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,17 +187,21 @@ void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
     if (!trap.step([&] {
             // Read through the department's connection, opened first so that a missing or unreadable
             // file raises its own error naming the path.
-            rs = departmentRecordset(QStringLiteral(" SELECT Feld.IDFeld, Feld.VflName, Feld.FeldNr")
-                                     + QStringLiteral(" From feld")
-                                     + QStringLiteral(" GROUP BY Feld.IDFeld, Feld.VflName, Feld.FeldNr")
-                                     + QStringLiteral(" ORDER BY Feld.VflName, Feld.FeldNr"));
+            rs = departmentRecordset(
+                QStringLiteral(" SELECT Feld.IDFeld, Feld.VflName, Feld.FeldNr")
+                + QStringLiteral(" From feld")
+                + QStringLiteral(" GROUP BY Feld.IDFeld, Feld.VflName, Feld.FeldNr")
+                // (Of two plots with one key, the one listed is that of the lower number.)
+                + QStringLiteral(" ORDER BY Feld.VflName, Feld.FeldNr, Feld.IDFeld"));
         }))
         return;
     if (!trap.step([&] {
             FrmFenster.sdcVFLRemoveAll();
             unnamedPlots.clear();
+            sharedKeyPlots.clear();
         }))
         return;
+    QHash<QString, std::int32_t> listedKeys; // the plot listed under each key, as the database compares keys
     // Without a recordset (the user went on past the failed read) there is no row to list.
     if (rs.isNothing() || rs.state() != 1)
         return;
@@ -220,7 +225,15 @@ void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
                     return;
                 }
                 const QString name = rs[u"VflName"].toText() + plotNameSeparator + rs[u"FeldNr"].toText();
-                FeldIDListe(r + 1) = FeldIDSatz {rs[u"IDFeld"].toInt32(), name};
+                const std::int32_t plot = rs[u"IDFeld"].toInt32();
+                const QString key = textKeyIdentity(name);
+                if (const auto listed = listedKeys.constFind(key); listed != listedKeys.cend()) {
+                    // Listed twice, either entry would import the first plot into the one field.
+                    sharedKeyPlots.append({plot, name, *listed});
+                    return;
+                }
+                listedKeys.insert(key, plot);
+                FeldIDListe(r + 1) = FeldIDSatz {plot, name};
                 FrmFenster.sdcVFLAddItem(name);
             }))
             return;
@@ -412,9 +425,11 @@ QString namedFields(const QStringList &names)
 
 // What an import did, as its closing message says it: the fields imported and those not, and nothing of
 // success when none was imported; then the department's plots that no import takes for want of a name
-// ("Ohne Namen (VflName) nicht importiert: Versuchsflächen Nummer 103, 108").
+// ("Ohne Namen (VflName) nicht importiert: Versuchsflächen Nummer 103, 108") or because another plot has
+// their key ("Mit dem Feldschlüssel einer anderen nicht importiert: Versuchsfläche Nummer 106 („mühlhalde/  3“
+// wie Nummer 101)").
 QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped,
-                      const QList<std::int32_t> &unnamed)
+                      const QList<std::int32_t> &unnamed, const QList<FrmdbAuswahl::SharedKey> &sharedKeys)
 {
     QString text = imported.isEmpty()
         ? QStringLiteral("Es wurde nichts importiert.")
@@ -430,6 +445,18 @@ QString importSummary(const QStringList &imported, const QStringList &notImporte
                     .arg(unnamed.size() == 1 ? QStringLiteral("Versuchsfläche")
                                              : QStringLiteral("Versuchsflächen"),
                          numbers.join(QStringLiteral(", ")));
+    }
+    if (!sharedKeys.isEmpty()) {
+        QStringList plots;
+        for (const FrmdbAuswahl::SharedKey &shared : sharedKeys)
+            plots << QStringLiteral("%1 („%2“ wie Nummer %3)")
+                         .arg(shared.plot)
+                         .arg(shared.name)
+                         .arg(shared.listed);
+        text += QStringLiteral("\nMit dem Feldschlüssel einer anderen nicht importiert: %1 Nummer %2")
+                    .arg(sharedKeys.size() == 1 ? QStringLiteral("Versuchsfläche")
+                                                : QStringLiteral("Versuchsflächen"),
+                         plots.join(QStringLiteral(", ")));
     }
     return text;
 }
@@ -500,7 +527,9 @@ void FrmdbAuswahl::ComImport_Click()
     }
     for (int k = int(imported.size() + notImported.size()) + 1; k <= K; ++k)
         notImported << FeldWahl(k);
-    trap.step([&] { MsgBox(importSummary(imported, notImported, stopped, unnamedPlots), vbOKOnly); });
+    trap.step([&] {
+        MsgBox(importSummary(imported, notImported, stopped, unnamedPlots, sharedKeyPlots), vbOKOnly);
+    });
 }
 
 void FrmdbAuswahl::CommEnde_Click()

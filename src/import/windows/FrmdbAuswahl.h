@@ -116,6 +116,16 @@ public:
     // The department's plots without a name (VflName Null), by their number: no key can be formed for
     // them, so they are not listed, and every import names them among the plots not imported.
     QList<std::int32_t> unnamedPlots;
+    // The department's plots whose key a plot listed before them has already (the same name and number,
+    // or names that differ only in case): a key holds one field, so only the first plot is listed, and
+    // every import names the others among the plots not imported, with the plot that has their key.
+    struct SharedKey
+    {
+        std::int32_t plot;
+        QString name;
+        std::int32_t listed; // the plot listed under the key
+    };
+    QList<SharedKey> sharedKeyPlots;
 
 private:
     // How the import of one confirmed plot ended.

@@ -364,6 +364,53 @@ TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
     EXPECT_EQ(rowsOf(QStringLiteral("Feld"), QStringLiteral("Phantom/  9")), 0);
 }
 
+// Two plots of the department whose keys are one (the same name and number, or names that differ only in
+// case) would be one field: the plot list offers the key once, for the plot of the lower number, which the
+// import copies; every import names the others by number, with the plot that has their key.
+TEST_F(DepartmentImportDialog, OfTwoPlotsWithOneKeyTheListedOneIsImportedAndTheEndNamesTheOther)
+{
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    for (const char *statement : {
+             "INSERT INTO Feld (IDFeld, VflName, FeldNr, Hauptbaumart) VALUES (107, 'Mühlhalde', 3, 'Bu'), "
+             "(106, 'mühlhalde', 3, 'Bu')",
+             "INSERT INTO Aufnahme (IDFeld, KeyAufnahme, Feldgroesse) VALUES (106, '2010-09-01', 0.1), (107, "
+             "'2010-09-01', 0.1)",
+             "INSERT INTO Baum (IDFeld, KeyBNr, Baumart) VALUES (106, 1, 'Bu'), (107, 1, 'Bu')",
+             "INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (106, '2010-09-01', 1, "
+             "300, "
+             "300), (107, '2010-09-01', 1, 300, 300)",
+         })
+        department.execute(QString::fromUtf8(statement));
+    department.close();
+    auto w = loadWindow();
+    QStringList listed;
+    for (int i = 0; i < w->sdcVFL->listCount(); ++i)
+        listed << w->sdcVFL->list(i);
+    EXPECT_EQ(listed, (QStringList {abc, kreuzbuehl, muehlhalde}));
+    for (int i = 1; i <= w->nFeldID; ++i) {
+        if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0) {
+            EXPECT_EQ(w->FeldIDListe(i).IDFeld, 101);
+        }
+    }
+    choose(*w, {muehlhalde});
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    EXPECT_EQ(
+        scriptedDialogs().prompts(),
+        QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)") + unnamedPlot
+                     + QStringLiteral("\nMit dem Feldschlüssel einer anderen nicht importiert: "
+                                      "Versuchsflächen Nummer 106 („mühlhalde/  3“ wie Nummer 101), 107 "
+                                      "(„Mühlhalde/  3“ wie Nummer 101)")});
+    // Plot 101's rows, and none of the others'.
+    EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
+    EXPECT_EQ(rowsOf(QStringLiteral("Aufnahme"), muehlhalde), 2);
+    EXPECT_EQ(rowsOf(QStringLiteral("Feld"), muehlhalde), 1);
+}
+
 // A plot refused for its data is said in a plain message, not in the error window: the user goes on with
 // the next plot or stops (after the last plot there is nothing to choose). The closing message names what
 // was imported and what was not, and claims no success when nothing was.

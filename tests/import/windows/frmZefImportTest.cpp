@@ -668,9 +668,12 @@ TEST_F(TextImport, AnErrorOfTheDatabaseGoesToTheErrorWindowLeavingKeepsTheDataba
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(rowCounts(), before);
 
-    // "Continue" goes on without the height, as the user chose, and commits the rest.
+    // "Repeat" writes the line again, which is no second line of its tree (its calipering is in); then
+    // "continue" goes on without the height, as the user chose, and commits the rest.
+    scriptedDialogs().answerError(Trap::Repeat);
     scriptedDialogs().answerError(Trap::Next);
     run();
+    EXPECT_EQ(scriptedDialogs().errors().size(), 3u);
     EXPECT_EQ(content("SELECT KeyBNr FROM Klupp"), (QStringList {"1", "2"}));
     EXPECT_EQ(rows(QStringLiteral("FlaechenAuswertung")), 1);
 }
