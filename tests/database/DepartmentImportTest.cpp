@@ -16,6 +16,7 @@
 #include "platform/VbDate.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,30 @@ protected:
         scriptedDialogs().answerError(choice);
         Trap trap(QStringLiteral("FrmdbAuswahl"), QStringLiteral("ComImport_Click"));
         trap.step([&] { dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar); });
+    }
+
+    // Imports Mühlhalde, whose department rows a case has changed: with no refusal expected it is imported
+    // (`stored` looks at what it stored) and its rows are taken out again; else it is refused with the text
+    // `refusal` in the error window. Either way the project database ends as it was.
+    void importMuehlhaldeExpecting(const QString &refusal, const std::function<void()> &stored = {})
+    {
+        const QStringList before = projectContent();
+        const std::size_t errors = scriptedDialogs().errors().size();
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            EXPECT_EQ(scriptedDialogs().errors().size(), errors);
+            if (stored)
+                stored();
+            for (const QString &table : plotTables)
+                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
+                                           {muehlhalde});
+        } else {
+            importInTrap(plotMuehlhalde, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
+            EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), refusal.toStdString());
+        }
+        EXPECT_EQ(projectContent(), before);
     }
 
     TempProgramFolder folder;
@@ -367,7 +392,6 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         {"Feldgroesse = NULL", plot + "die Flächengröße der Aufnahme vom 30.09.2005 fehlt."},
         {"KeyAufnahme = '1800-01-01'", {}, true},
     };
-    const QStringList before = projectContent();
     const auto moveRows = [&](const char *from, const char *to) {
         for (const char *table : {"FlaechenAuswertung", "HoehenNum", "Klupp"})
             department.execute(QStringLiteral("UPDATE %1 SET KeyAufnahme = '%3' WHERE IDFeld = 101 AND "
@@ -381,20 +405,9 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         if (c.rowsMove)
             moveRows("2005-09-30", "1800-01-01");
         CloseConnDb(DataEnv1.conndbjq2k); // the department is read afresh
-        const std::size_t errors = scriptedDialogs().errors().size();
-        if (c.refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+        importMuehlhaldeExpecting(c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Aufnahme"), muehlhalde), 2);
-            for (const QString &table : plotTables)
-                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
-                                           {muehlhalde});
-        } else {
-            importInTrap(plotMuehlhalde, Trap::Next);
-            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
-            EXPECT_EQ(scriptedDialogs().errors().back().description, c.refusal);
-        }
-        EXPECT_EQ(projectContent(), before);
+        });
         department.execute(
             QStringLiteral("UPDATE Aufnahme SET KeyAufnahme = '2005-09-30', Feldgroesse = 0.25 "
                            "WHERE IDFeld = 101 AND AufnahmeNr = 2"));
@@ -511,7 +524,6 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
           "DELETE FROM HoehenNum WHERE IDFeld = 101"},
          {}},
     };
-    const QStringList before = projectContent();
     const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
     ASSERT_TRUE(QFile::copy(departmentPath, pristine));
     Connection department;
@@ -521,22 +533,11 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
         for (const QString &change : c.changes)
             department.execute(change);
         department.close();
-        const std::size_t errors = scriptedDialogs().errors().size();
-        if (c.refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
-            EXPECT_EQ(scriptedDialogs().errors().size(), errors);
+        // The one case imported is the plot of tally sheets alone.
+        importMuehlhaldeExpecting(c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 0);
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
-            for (const QString &table : plotTables)
-                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
-                                           {muehlhalde});
-        } else {
-            importInTrap(plotMuehlhalde, Trap::Next);
-            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
-            EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
-        }
-        EXPECT_EQ(projectContent(), before);
+        });
         CloseConnDb(DataEnv1.conndbjq2k);
         ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
