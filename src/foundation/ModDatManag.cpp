@@ -194,49 +194,128 @@ void IniDatenbankenGet()
     DataEnv1.conndbjq2k.setDatabasePath(gDBUrdaPfad);
 }
 
-void GlobDatLoeschen()
+namespace {
+
+// The answers of the items of the open field's state.
+
+// Left as it is by GlobDatLoeschen: a later step of the opening gives it the new field's value.
+template<class T> void replacedLater(T &)
+{ }
+
+template<class T> void emptied(T &records)
 {
-    gBestand.KeyFeld.clear();
-    gBestand.nAufn = 0;
-    gBestand.nBArt = 0;
+    records.Erase();
+}
 
-    gBIDat.KeyFeld.clear();
-    gBIDat.nBAG = 0;
-    gBAGZuordnungKeyFeld.clear();
+void zero(std::int16_t &index)
+{
+    index = 0;
+}
 
-    gProgSet.AufnahmeStatus = 0;
-    gProgSet.KeyiModell = planningMode::None;
-    gProgSet.bBArtGruppen = vbTrue;
+void emptyText(QString &text)
+{
+    text.clear();
+}
 
-    gStatusFlags.bFeldGeladen = vbFalse;
-    gStatusFlags.bBasDatOK = vbFalse;
-    gStatusFlags.bMassenOK = vbFalse;
-    gStatusFlags.bPlwKoeffOK = vbFalse;
-    gStatusFlags.bPlwOK = vbFalse;
-    gStatusFlags.bNTZOK = vbFalse;
+void clearKeyAndCounts(Bestand &field)
+{
+    field.KeyFeld.clear();
+    field.nAufn = 0;
+    field.nBArt = 0;
+}
 
-    gPlanParameter.bZielBHDFest = vbFalse;
-    gPlanParameter.bZielGVFest = vbFalse;
+void clearKeyAndGroups(BIDat &inventory)
+{
+    inventory.KeyFeld.clear();
+    inventory.nBAG = 0;
+}
+
+void clearSourceAndMode(GenProgamControlSet &settings)
+{
+    settings.AufnahmeStatus = 0;
+    settings.KeyiModell = planningMode::None;
+    settings.bBArtGruppen = vbTrue;
+}
+
+void clearFieldResults(StatusFlags &flags)
+{
+    flags.bFeldGeladen = vbFalse;
+    flags.bBasDatOK = vbFalse;
+    flags.bMassenOK = vbFalse;
+    flags.bPlwKoeffOK = vbFalse;
+    flags.bPlwOK = vbFalse;
+    flags.bNTZOK = vbFalse;
+}
+
+void clearEveryFlag(StatusFlags &flags)
+{
+    flags = StatusFlags();
+}
+
+void clearTargets(PlwNTZParameter &plan)
+{
+    plan.bZielBHDFest = vbFalse;
+    plan.bZielGVFest = vbFalse;
     // The targets themselves go too: they belong to the species of the field before.
     for (int i = 1; i <= maxSpecies; ++i) {
-        gPlanParameter.ZielBHD(i) = 0.0f;
-        gPlanParameter.ZielGV(i) = 0.0f;
+        plan.ZielBHD(i) = 0.0f;
+        plan.ZielGV(i) = 0.0f;
     }
-    gPlanParameter.ZielGVSumme = 0.0f;
+    plan.ZielGVSumme = 0.0f;
+}
 
-    gBAGDat.Erase();
-    gPlwTabDat.Erase();
-    // The species shown last is a position in the species list of the field before: kept, it would name
-    // another species of this field, or none (a run of a single species of the fifth of five species,
-    // then a field of three).
-    giBArtAktuell = 0;
+} // namespace
+
+const std::vector<OpenFieldItem> &openFieldState()
+{
+    using enum AtRefusal;
+    // clang-format off
+    static const std::vector<OpenFieldItem> items = {
+        // name                  global                opening             no field open       refused
+        //                                             (GlobDatLoeschen)                       opening
+        {"gBestand",             gBestand,             clearKeyAndCounts,  clearKeyAndCounts,  PutBack},
+        {"gBIDat",               gBIDat,               clearKeyAndGroups,  clearKeyAndGroups,  PutBack},
+        {"gBAGZuordnungKeyFeld", gBAGZuordnungKeyFeld, emptyText,          emptyText,          PutBack},
+        {"gProgSet",             gProgSet,             clearSourceAndMode, clearSourceAndMode, PutBack},
+        {"gStatusFlags",         gStatusFlags,         clearFieldResults,  clearEveryFlag,     PutBack},
+        {"gPlanParameter",       gPlanParameter,       clearTargets,       clearTargets,       PutBack},
+        {"gBAGDat",              gBAGDat,              emptied,            emptied,            PutBack},
+        {"gPlwTabDat",           gPlwTabDat,           emptied,            emptied,            PutBack},
+        // The species shown last is a position in the species list of the field before: kept, it would
+        // name another species of this field, or none (a run of a single species of the fifth of five
+        // species, then a field of three).
+        {"giBArtAktuell",        giBArtAktuell,        zero,               zero,               PutBack},
+        // ZEFInitial clears the survey selected.
+        {"giAufnAktuell",        giAufnAktuell,        replacedLater,      zero,               PutBack},
+        // ZEFModusSet dimensions the increment functions for the new field's species.
+        {"gFniR",                gFniR,                replacedLater,      emptied,            PutBack},
+    };
+    // clang-format on
+    return items;
+}
+
+SavedOpenField::SavedOpenField()
+{
+    for (const OpenFieldItem &item : openFieldState())
+        m_refusal.push_back(item.forRefusal());
+}
+
+void SavedOpenField::restore() const
+{
+    for (const std::function<void()> &refusal : m_refusal)
+        refusal();
+}
+
+void GlobDatLoeschen()
+{
+    for (const OpenFieldItem &item : openFieldState())
+        item.atOpening();
 }
 
 void noFieldOpen()
 {
-    GlobDatLoeschen();
-    gStatusFlags = StatusFlags();
-    giAufnAktuell = 0;
+    for (const OpenFieldItem &item : openFieldState())
+        item.atNoField();
     MenuControl();
 }
 

@@ -191,6 +191,9 @@ public:
     auto end() const { return m_data.end(); }
     int count() const { return static_cast<int>(m_data.size()); }
 
+    // Equal bounds and elements (two unallocated arrays are equal).
+    bool operator==(const VbArray &) const = default;
+
 private:
     std::vector<T> m_data;
     int m_lo = 0;
@@ -232,7 +235,7 @@ public:
     {
         m_data.clear();
         m_allocated = false;
-        m_n1 = m_n2 = 0;
+        m_lo1 = m_lo2 = m_n1 = m_n2 = 0;
     }
 
     bool isAllocated() const { return m_allocated; }
@@ -251,6 +254,9 @@ public:
 
     T &operator()(int i, int j) { return m_data[index(i, j)]; }
     const T &operator()(int i, int j) const { return m_data[index(i, j)]; }
+
+    // Equal bounds and elements (two unallocated arrays are equal).
+    bool operator==(const VbArray2 &) const = default;
 
 private:
     size_t index(int i, int j) const

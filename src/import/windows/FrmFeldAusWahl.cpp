@@ -103,38 +103,6 @@ int tickedEntries(const CheckedListBox &list)
     return ticked;
 }
 
-// What opening a field changes of the state of the field open before (or of none): put back when the new
-// field cannot be copied into the working database, which then still holds the field before whole.
-struct FieldStateBefore
-{
-    Bestand bestand = gBestand;
-    GenProgamControlSet progSet = gProgSet;
-    StatusFlags statusFlags = gStatusFlags;
-    PlwNTZParameter planParameter = gPlanParameter;
-    std::int16_t aufnAktuell = giAufnAktuell;
-    std::int16_t bArtAktuell = giBArtAktuell;
-    VbArray<Regression> fniR = gFniR;
-    BIDat biDat = gBIDat;
-    QString groupingField = gBAGZuordnungKeyFeld;
-    VbArray<BAGSatz> groups = gBAGDat;
-    VbArray2<ldbPlw> curveTable = gPlwTabDat;
-
-    void restore() const
-    {
-        gBestand = bestand;
-        gProgSet = progSet;
-        gStatusFlags = statusFlags;
-        gPlanParameter = planParameter;
-        giAufnAktuell = aufnAktuell;
-        giBArtAktuell = bArtAktuell;
-        gFniR = fniR;
-        gBIDat = biDat;
-        gBAGZuordnungKeyFeld = groupingField;
-        gBAGDat = groups;
-        gPlwTabDat = curveTable;
-    }
-};
-
 } // namespace
 
 FrmFeldAusWahl::FrmFeldAusWahl(QWidget *parent)
@@ -445,7 +413,9 @@ void FrmFeldAusWahl::CommOK_Click()
         return;
     }
 
-    const FieldStateBefore before;
+    // What the opening changes is put back when the new field cannot be copied into the working database,
+    // which then still holds the field before whole.
+    const SavedOpenField before;
     if (!trap.step([] { GlobDatLoeschen(); })) {
         before.restore();
         return;
