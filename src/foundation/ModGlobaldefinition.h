@@ -339,6 +339,59 @@ constexpr bool showsSelectedSurveyOnly(Surveys s)
 }
 } // namespace heightSurveys
 
+// The reference of stocks and targets (PlwNTZParameter::gwBezug), and what the Lorenz curve of the
+// homogeneity cumulates (BestandStruktur::LorenzBasis); another value gives stocks of 0.
+namespace stockReference {
+enum Reference : std::int16_t {
+    None = 0, // none chosen yet
+    BasalArea = 1, // m²
+    Volume = 2, // m³
+};
+// Every reference but None.
+constexpr bool isReference(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+    case Volume:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every reference once, numbered as the options of the curve's and the harvest's target panels and of the
+// homogeneity's basis; the curves in the working database keep the number (Gleichgewichtskurve.gwBezug),
+// so a new reference takes the next one.
+inline constexpr Reference all[] = {BasalArea, Volume};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isReference), "all holds every reference, numbered 1..count in order");
+// The references whose stock is the class volumes: a species without volumes has a stock of 0 there.
+constexpr bool usesVolumes(Reference r)
+{
+    switch (r) {
+    case Volume:
+        return true;
+    case None:
+    case BasalArea:
+        return false;
+    }
+    return false;
+}
+// The references whose stocks tables and reports show as basal area (m²); the others, none chosen
+// too, show volumes (m³).
+constexpr bool showsBasalArea(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+        return true;
+    case None:
+    case Volume:
+        return false;
+    }
+    return false;
+}
+} // namespace stockReference
+
 // The choices of the structure analysis.
 struct BestandStruktur
 {
@@ -359,7 +412,7 @@ struct BestandStruktur
     std::int16_t xWert = 0;
     std::int16_t yWert = 0;
     std::int16_t LorenzModus = 0; // 1 H value, 2 G index
-    std::int16_t LorenzBasis = 0; // 1 basal area, 2 volume
+    stockReference::Reference LorenzBasis = stockReference::None; // what the Lorenz curve cumulates
     FixedArray<double, maxSurveys> HomogenIndex;
 
     bool operator==(const BestandStruktur &) const = default;
@@ -404,58 +457,6 @@ constexpr bool showsHarvestPlan(View v)
     return false;
 }
 } // namespace resultView
-
-// The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
-namespace stockReference {
-enum Reference : std::int16_t {
-    None = 0, // none chosen yet
-    BasalArea = 1, // m²
-    Volume = 2, // m³
-};
-// Every reference but None.
-constexpr bool isReference(Reference r)
-{
-    switch (r) {
-    case BasalArea:
-    case Volume:
-        return true;
-    case None:
-        return false;
-    }
-    return false;
-}
-// Every reference once, numbered as the options of the curve's and the harvest's target panels; the curves
-// in the working database keep the number (Gleichgewichtskurve.gwBezug), so a new reference takes the
-// next one.
-inline constexpr Reference all[] = {BasalArea, Volume};
-inline constexpr std::int16_t count = std::int16_t(std::size(all));
-static_assert(numberedInOrder(all, isReference), "all holds every reference, numbered 1..count in order");
-// The references whose stock is the class volumes: a species without volumes has a stock of 0 there.
-constexpr bool usesVolumes(Reference r)
-{
-    switch (r) {
-    case Volume:
-        return true;
-    case None:
-    case BasalArea:
-        return false;
-    }
-    return false;
-}
-// The references whose stocks tables and reports show as basal area (m²); the others, none chosen
-// too, show volumes (m³).
-constexpr bool showsBasalArea(Reference r)
-{
-    switch (r) {
-    case BasalArea:
-        return true;
-    case None:
-    case Volume:
-        return false;
-    }
-    return false;
-}
-} // namespace stockReference
 
 // The quantity the curve view shows (PlwNTZParameter::PlwGroesse), numbered as the options "Baumzahl" and
 // "Volumen".
