@@ -204,7 +204,7 @@ void GlobDatLoeschen()
     gBIDat.nBAG = 0;
     gBAGZuordnungKeyFeld.clear();
 
-    gProgSet.AufnahmeStatus = 0;
+    gProgSet.AufnahmeStatus = surveyKind::None;
     gProgSet.KeyiModell = planningMode::None;
     gProgSet.bBArtGruppen = vbTrue;
 

@@ -130,12 +130,62 @@ enum Mode : std::int16_t {
 };
 } // namespace planningMode
 
+// What the surveys of the open field are (GenProgamControlSet::AufnahmeStatus), set from the field's data
+// source when it is opened; the transition coefficients in the working database keep the number
+// (Matrix.AufnahmeStatus).
+namespace surveyKind {
+enum Kind : std::int16_t {
+    None = 0, // no field open
+    PlotSurveys = 1, // the repeated surveys of a plot: from the department's plot database or the text import
+    CompanyInventory = 2, // the stand tables of a company inventory
+};
+// Every kind but None.
+constexpr bool isKind(Kind k)
+{
+    switch (k) {
+    case PlotSurveys:
+    case CompanyInventory:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// The kinds whose surveys hold the trees one by one (calipered, tallied, measured for height, with the
+// reason a tree left): the trees leaving the stand are known, and a species without a stand summary has
+// the diameters of its trees.
+constexpr bool holdsSingleTrees(Kind k)
+{
+    switch (k) {
+    case PlotSurveys:
+        return true;
+    case None:
+    case CompanyInventory:
+        return false;
+    }
+    return false;
+}
+// The kinds whose stands and heights come from the inventory's rows (BI_Inventur), which the opening
+// copies with the field.
+constexpr bool readsInventoryRows(Kind k)
+{
+    switch (k) {
+    case CompanyInventory:
+        return true;
+    case None:
+    case PlotSurveys:
+        return false;
+    }
+    return false;
+}
+} // namespace surveyKind
+
 // The settings of a run.
 struct GenProgamControlSet
 {
     planningMode::Mode KeyiModell = planningMode::None;
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
-    std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
+    surveyKind::Kind AufnahmeStatus = surveyKind::None;
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
     std::int16_t bPeriodOK = 0; // flag: the periods have been derived
     std::int16_t ZuwachsModus = 0; // last estimate of the inventory increments (1 or 2)
