@@ -368,7 +368,7 @@ void setUpOpenField(const QString &key)
     gProgSet.DMin = 6.0f;
     gProgSet.DMax = 120.0f;
     gProgSet.BHDk = 4;
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     Recordset species
         = FnRsOpen(DataEnv1.ConndbtZEF, QStringLiteral("SELECT DISTINCT Baumart FROM Baum ORDER BY Baumart"));
     gBestand.nBArt = std::int16_t(species.recordCount());

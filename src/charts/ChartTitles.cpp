@@ -128,10 +128,16 @@ void OlBSATitelSet()
             break;
         case structureView::Homogeneity:
             gsXTitel = QStringLiteral("Kum. Baumzahl/BHD-St.(%)");
-            if (gAnalyseWahl.LorenzBasis == 1)
+            switch (gAnalyseWahl.LorenzBasis) {
+            case stockReference::BasalArea:
                 gsYTitel = QStringLiteral("Kum. Gfl/BHD-St.(%)");
-            else if (gAnalyseWahl.LorenzBasis == 2)
+                break;
+            case stockReference::Volume:
                 gsYTitel = QStringLiteral("Kum. Vorrat/BHD-St.(%)");
+                break;
+            case stockReference::None:
+                break;
+            }
             break;
         case structureView::None:
         case structureView::Curve:

@@ -40,8 +40,6 @@ void addComparison(int i, int s, VbArray2<Aufnahme> &records, FixedArray<double,
 // The second species list, loaded survey by survey and summed into the records of the first species.
 void addSecondList(Trap &trap, VbArray2<Aufnahme> &records, VbArray2<ldbPlw> &sPlwk)
 {
-    const bool plots = gProgSet.AufnahmeStatus == 1;
-    const bool inventory = gProgSet.AufnahmeStatus == 2;
     const std::int16_t nAufn = gBestand.nAufn;
     VbArray<baum> trees;
     for (std::int16_t i = 1; i <= nAufn; ++i) {
@@ -50,14 +48,21 @@ void addSecondList(Trap &trap, VbArray2<Aufnahme> &records, VbArray2<ldbPlw> &sP
                 [&] {
                     // Loaded afresh, so that a repeated load counts its trees once.
                     records(i, s) = Aufnahme {};
-                    if (plots) {
+                    switch (gProgSet.AufnahmeStatus) {
+                    case surveyKind::PlotSurveys:
                         xBaumNBGet(i, s, gBestand.KeyBArt2(s), trees, records);
                         znStrichlistGet(i, s, records);
                         FnsKluppStrichlistSet(i, s, records);
-                    } else if (inventory && i == nAufn) {
-                        // The builder fills the last survey alone and lowers the index it is given.
-                        std::int16_t group = CInt(double(gBestand.nBArt) + s);
-                        BIBestandsDatGet(group, records);
+                        break;
+                    case surveyKind::CompanyInventory:
+                        if (i == nAufn) {
+                            // The builder fills the last survey alone and lowers the index it is given.
+                            std::int16_t group = CInt(double(gBestand.nBArt) + s);
+                            BIBestandsDatGet(group, records);
+                        }
+                        break;
+                    case surveyKind::None:
+                        break;
                     }
                 },
                 [&] { addComparison(i, s, records, sPlwk(i, 1).nNb, 1); },
@@ -68,13 +73,14 @@ void addSecondList(Trap &trap, VbArray2<Aufnahme> &records, VbArray2<ldbPlw> &sP
     }
 }
 
-// The trees that left each species (plot surveys only), loaded for every survey, then added per species.
+// The trees that left each species (surveys of single trees only), loaded for every survey, then added per
+// species.
 void addLeavingTrees(Trap &trap, VbArray2<Aufnahme> &records, VbArray2<ldbPlw> &sPlwk)
 {
-    const bool plots = gProgSet.AufnahmeStatus == 1;
+    const bool singleTrees = surveyKind::holdsSingleTrees(gProgSet.AufnahmeStatus);
     const std::int16_t nAufn = gBestand.nAufn;
     // Leaving trees of the period that ends at survey i (other reasons count into survey i - 1).
-    for (std::int16_t i = 2; plots && i <= nAufn; ++i)
+    for (std::int16_t i = 2; singleTrees && i <= nAufn; ++i)
         for (std::int16_t s = 1; s <= gBestand.nBArt; ++s)
             if (!trap.step([&] { FnAusScheidenDatGet(i, s, records); }))
                 return;

@@ -412,7 +412,8 @@ bool dbLocalImportieren(Connection &cnnQuelle, Connection &cnnZiel, const QStrin
                    })
         && runUnit(trap, cnnZiel, [&] {
                for (const CopiedTable &table : copiedTables()) {
-                   if (table.name == QLatin1String("BI_Inventur") && gProgSet.AufnahmeStatus != 2)
+                   if (table.name == QLatin1String("BI_Inventur")
+                       && !surveyKind::readsInventoryRows(gProgSet.AufnahmeStatus))
                        continue;
                    bool failed = false;
                    const bool exists = FeldExist(table.name, szfFeld, cnnZiel, &failed);
@@ -911,7 +912,7 @@ bool dbMXCoefSave(const VbArray3<double> &ysMXCoe)
                             table.addNew();
                             table.setValue(u"KeyFeld", gBestand.KeyFeld);
                             table.setValue(u"KeyBArt", gBestand.KeyBArt(i));
-                            table.setValue(u"AufnahmeStatus", gProgSet.AufnahmeStatus);
+                            table.setValue(u"AufnahmeStatus", std::int16_t(gProgSet.AufnahmeStatus));
                             table.setValue(u"mBHD", gBestand.mBHD(k));
                             for (int n = 0; n <= 9; ++n)
                                 table.setValue(coefficientColumns[n], ysMXCoe(n + 1, k, i));
@@ -1049,16 +1050,21 @@ void dbDMaxMinGet(VbArray<double> &xDMin, VbArray<double> &xDMax)
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (!trap.step([&] {
                 QString sql;
-                if (gProgSet.AufnahmeStatus == 1)
+                switch (gProgSet.AufnahmeStatus) {
+                case surveyKind::PlotSurveys:
                     sql = QStringLiteral("SELECT Min(DvDfMin) AS DMin, Max(DvDfMax) AS DMax FROM "
                                          "FlaechenAuswertung WHERE KeyFeld = ? AND KeyBaumart = ?");
-                else if (gProgSet.AufnahmeStatus == 2)
+                    break;
+                case surveyKind::CompanyInventory:
                     sql = QStringLiteral("SELECT Min(Durchmesser) AS DMin, Max(Durchmesser) AS DMax FROM "
                                          "BI_Inventur WHERE KeyFeld = ? AND KeyBaumart = ?");
-                else
-                    return; // no field open from a known source: the limits stay 0
+                    break;
+                case surveyKind::None:
+                    return; // no field open: the limits stay 0
+                }
                 const SqlParams keys = {gBestand.KeyFeld, gBestand.KeyBArt(i)};
-                if (readDiameterRange(sql, keys, xDMin(i), xDMax(i)) || gProgSet.AufnahmeStatus != 1)
+                if (readDiameterRange(sql, keys, xDMin(i), xDMax(i))
+                    || !surveyKind::holdsSingleTrees(gProgSet.AufnahmeStatus))
                     return;
                 // A species without a stand summary (a plot imported with the summary of some species
                 // only) takes the range of its measured trees: calipered, tallied or measured for height.

@@ -47,8 +47,8 @@ void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
 // Empties the 13 plot tables of the database (inside the caller's unit when one is open). True when every
 // table was emptied.
 bool dbTDatLoeschen(Connection &cnnZiel);
-// Copies the field's rows of the plot tables (and of BI_Inventur for a company-inventory field,
-// gProgSet.AufnahmeStatus 2) from the source into the target, table by table; a table that already
+// Copies the field's rows of the plot tables (and of BI_Inventur for a company-inventory field, whose
+// kind reads the inventory's rows) from the source into the target, table by table; a table that already
 // holds rows of the field is skipped. The appends run on the target connection with the source's
 // file attached (read only), so that they belong to the target's transaction. True when every
 // table was copied or skipped.

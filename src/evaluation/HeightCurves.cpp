@@ -361,7 +361,7 @@ void FnGeshkurvenBerechnen(std::int16_t iBArt, Regression &rec, std::int16_t &er
     VbArray<double> x;
     VbArray<double> y;
     if (!trap.step([&] {
-            if (gProgSet.AufnahmeStatus == 2)
+            if (surveyKind::readsInventoryRows(gProgSet.AufnahmeStatus))
                 hBIDatGet(iBArt, x, y, rec, errindex);
             else
                 hGesamtDatGet(iBArt, x, y, rec, errindex);

@@ -30,10 +30,14 @@ QString noCurveReason(double sumX, double sumY)
         return QStringLiteral("Sie enthält keine Bäume der gewählten Baumart.");
     if (sumY != 0.0)
         return {};
-    if (gAnalyseWahl.LorenzBasis == 2)
-        return QStringLiteral("Für die Bäume liegen keine Volumen vor.");
-    if (gAnalyseWahl.LorenzBasis == 1)
+    switch (gAnalyseWahl.LorenzBasis) {
+    case stockReference::BasalArea:
         return QStringLiteral("Die Grundfläche der Bäume ist 0.");
+    case stockReference::Volume:
+        return QStringLiteral("Für die Bäume liegen keine Volumen vor.");
+    case stockReference::None:
+        break;
+    }
     return QStringLiteral("Weder Grundfläche noch Volumen ist als Bezug gewählt.");
 }
 
@@ -76,12 +80,18 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                             continue;
                         const std::int16_t t = xAufnahme(a, b).nBHDvDf(s);
                         x[s] += t;
-                        if (gAnalyseWahl.LorenzBasis == 2) {
-                            y[s] += t * gBArtVolDat(b).vStuf(s);
-                        } else if (gAnalyseWahl.LorenzBasis == 1) {
+                        switch (gAnalyseWahl.LorenzBasis) {
+                        case stockReference::BasalArea: {
                             const double d = gBestand.mBHD(s);
                             const float g = float(7.853975e-5 * d * d);
                             y[s] += float(t) * g;
+                            break;
+                        }
+                        case stockReference::Volume:
+                            y[s] += t * gBArtVolDat(b).vStuf(s);
+                            break;
+                        case stockReference::None:
+                            break;
                         }
                     }
                     if (x[s] > 0.0) {

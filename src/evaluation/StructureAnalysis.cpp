@@ -390,14 +390,19 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 || (gStatusFlags.bHkurveOK != vbFalse && heightCurvesCoverField()))
                 return;
             gHkFunktion.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
-            if (gProgSet.AufnahmeStatus == 1) {
+            switch (gProgSet.AufnahmeStatus) {
+            case surveyKind::PlotSurveys:
                 for (std::int16_t b = 1; b <= gBestand.nBArt; ++b)
                     hkParameterGet(b, gHkFunktion);
                 if (gStatusFlags.bHkurveOK == vbFalse)
                     FnEzhkurvenBerechnen(gHkFunktion);
-            } else if (gProgSet.AufnahmeStatus == 2) {
+                break;
+            case surveyKind::CompanyInventory:
                 for (std::int16_t b = 1; b <= gBestand.nBArt; ++b)
                     FnGeshkurvenBerechnen(b, gHkFunktion(gBestand.nAufn, b), ErrIn);
+                break;
+            case surveyKind::None:
+                break;
             }
         },
         [&] {

@@ -232,7 +232,7 @@ void clearKeyAndGroups(BIDat &inventory)
 
 void clearSourceAndMode(GenProgamControlSet &settings)
 {
-    settings.AufnahmeStatus = 0;
+    settings.AufnahmeStatus = surveyKind::None;
     settings.KeyiModell = planningMode::None;
     settings.bBArtGruppen = vbTrue;
 }

@@ -130,12 +130,62 @@ enum Mode : std::int16_t {
 };
 } // namespace planningMode
 
+// What the surveys of the open field are (GenProgamControlSet::AufnahmeStatus), set from the field's data
+// source when it is opened; the transition coefficients in the working database keep the number
+// (Matrix.AufnahmeStatus).
+namespace surveyKind {
+enum Kind : std::int16_t {
+    None = 0, // no field open
+    PlotSurveys = 1, // the repeated surveys of a plot: from the department's plot database or the text import
+    CompanyInventory = 2, // the stand tables of a company inventory
+};
+// Every kind but None.
+constexpr bool isKind(Kind k)
+{
+    switch (k) {
+    case PlotSurveys:
+    case CompanyInventory:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// The kinds whose surveys hold the trees one by one (calipered, tallied, measured for height, with the
+// reason a tree left): the trees leaving the stand are known, and a species without a stand summary has
+// the diameters of its trees.
+constexpr bool holdsSingleTrees(Kind k)
+{
+    switch (k) {
+    case PlotSurveys:
+        return true;
+    case None:
+    case CompanyInventory:
+        return false;
+    }
+    return false;
+}
+// The kinds whose stands and heights come from the inventory's rows (BI_Inventur), which the opening
+// copies with the field.
+constexpr bool readsInventoryRows(Kind k)
+{
+    switch (k) {
+    case CompanyInventory:
+        return true;
+    case None:
+    case PlotSurveys:
+        return false;
+    }
+    return false;
+}
+} // namespace surveyKind
+
 // The settings of a run.
 struct GenProgamControlSet
 {
     planningMode::Mode KeyiModell = planningMode::None;
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
-    std::int16_t AufnahmeStatus = 0; // data source: 1 plot surveys, 2 company inventory
+    surveyKind::Kind AufnahmeStatus = surveyKind::None;
     std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
     std::int16_t bPeriodOK = 0; // flag: the periods have been derived
     std::int16_t ZuwachsModus = 0; // last estimate of the inventory increments (1 or 2)
@@ -339,6 +389,59 @@ constexpr bool showsSelectedSurveyOnly(Surveys s)
 }
 } // namespace heightSurveys
 
+// The reference of stocks and targets (PlwNTZParameter::gwBezug), and what the Lorenz curve of the
+// homogeneity cumulates (BestandStruktur::LorenzBasis); another value gives stocks of 0.
+namespace stockReference {
+enum Reference : std::int16_t {
+    None = 0, // none chosen yet
+    BasalArea = 1, // m²
+    Volume = 2, // m³
+};
+// Every reference but None.
+constexpr bool isReference(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+    case Volume:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// Every reference once, numbered as the options of the curve's and the harvest's target panels and of the
+// homogeneity's basis; the curves in the working database keep the number (Gleichgewichtskurve.gwBezug),
+// so a new reference takes the next one.
+inline constexpr Reference all[] = {BasalArea, Volume};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isReference), "all holds every reference, numbered 1..count in order");
+// The references whose stock is the class volumes: a species without volumes has a stock of 0 there.
+constexpr bool usesVolumes(Reference r)
+{
+    switch (r) {
+    case Volume:
+        return true;
+    case None:
+    case BasalArea:
+        return false;
+    }
+    return false;
+}
+// The references whose stocks tables and reports show as basal area (m²); the others, none chosen
+// too, show volumes (m³).
+constexpr bool showsBasalArea(Reference r)
+{
+    switch (r) {
+    case BasalArea:
+        return true;
+    case None:
+    case Volume:
+        return false;
+    }
+    return false;
+}
+} // namespace stockReference
+
 // The choices of the structure analysis.
 struct BestandStruktur
 {
@@ -359,7 +462,7 @@ struct BestandStruktur
     std::int16_t xWert = 0;
     std::int16_t yWert = 0;
     std::int16_t LorenzModus = 0; // 1 H value, 2 G index
-    std::int16_t LorenzBasis = 0; // 1 basal area, 2 volume
+    stockReference::Reference LorenzBasis = stockReference::None; // what the Lorenz curve cumulates
     FixedArray<double, maxSurveys> HomogenIndex;
 
     bool operator==(const BestandStruktur &) const = default;
@@ -404,58 +507,6 @@ constexpr bool showsHarvestPlan(View v)
     return false;
 }
 } // namespace resultView
-
-// The reference of stocks and targets (PlwNTZParameter::gwBezug); another value gives stocks of 0.
-namespace stockReference {
-enum Reference : std::int16_t {
-    None = 0, // none chosen yet
-    BasalArea = 1, // m²
-    Volume = 2, // m³
-};
-// Every reference but None.
-constexpr bool isReference(Reference r)
-{
-    switch (r) {
-    case BasalArea:
-    case Volume:
-        return true;
-    case None:
-        return false;
-    }
-    return false;
-}
-// Every reference once, numbered as the options of the curve's and the harvest's target panels; the curves
-// in the working database keep the number (Gleichgewichtskurve.gwBezug), so a new reference takes the
-// next one.
-inline constexpr Reference all[] = {BasalArea, Volume};
-inline constexpr std::int16_t count = std::int16_t(std::size(all));
-static_assert(numberedInOrder(all, isReference), "all holds every reference, numbered 1..count in order");
-// The references whose stock is the class volumes: a species without volumes has a stock of 0 there.
-constexpr bool usesVolumes(Reference r)
-{
-    switch (r) {
-    case Volume:
-        return true;
-    case None:
-    case BasalArea:
-        return false;
-    }
-    return false;
-}
-// The references whose stocks tables and reports show as basal area (m²); the others, none chosen
-// too, show volumes (m³).
-constexpr bool showsBasalArea(Reference r)
-{
-    switch (r) {
-    case BasalArea:
-        return true;
-    case None:
-    case Volume:
-        return false;
-    }
-    return false;
-}
-} // namespace stockReference
 
 // The quantity the curve view shows (PlwNTZParameter::PlwGroesse), numbered as the options "Baumzahl" and
 // "Volumen".

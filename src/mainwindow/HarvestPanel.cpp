@@ -79,7 +79,8 @@ void MDIFormZEF::buildHarvestPanel()
 
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
     makeOptions(FramePlw, OptMerkmal, curveQuantity::all,
-                {{"Baumzahl", 240, 300, 1455, 255}, {"Volumen", 1800, 300, 1455, 255}});
+                OptionStrip(stripFrame::FramePlw,
+                            {{"Baumzahl", 240, 300, 1455, 255}, {"Volumen", 1800, 300, 1455, 255}}));
     OptMerkmal->member(curveQuantity::TreeCount)->setChecked(true);
 
     connect(mnuNTZPlanung, &QAction::triggered, this, [this] {

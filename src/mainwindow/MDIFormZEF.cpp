@@ -246,25 +246,24 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
     LbMod->setFont(sansFont(13.5, true));
     placeTwips(LbMod, 120, 240, 2625, 375);
 
-    // The view options side by side in their strip: a view more needs a wider strip or narrower options.
-    constexpr int stripWidth = 9135;
-    constexpr int optionPitch = 1800;
-    constexpr int optionWidth = 1740;
-    static_assert((structureView::count - 1) * optionPitch + optionWidth <= stripWidth,
-                  "every view option lies within the strip");
-    FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120, stripWidth, 975);
+    FrameBSA = makeGroup(PicMainComponent, QStringLiteral("FrameBSA"), QString(), 2520, 120,
+                         stripFrame::FrameBSA.width, stripFrame::FrameBSA.height);
     OptBSA = new OptionArray(this);
     OptBSA->setObjectName(QStringLiteral("OptBSA"));
-    // One option per structure view, in the order of their numbers.
-    const char *views[] = {"Darstellung über &Kalenderjahr", "Darstellung über D&urchmesser",
-                           "&Wechsel- beziehung", "&Bestandes- homogenität", "&Geichgewichts- kurve"};
-    static_assert(std::size(views) == structureView::count);
+    // One option per structure view, in the order of their numbers, side by side in the strip.
+    constexpr OptionStrip views(stripFrame::FrameBSA,
+                                {{"Darstellung über &Kalenderjahr", 0, 0, 1740, 810},
+                                 {"Darstellung über D&urchmesser", 1800, 0, 1740, 810},
+                                 {"&Wechsel- beziehung", 3600, 0, 1740, 810},
+                                 {"&Bestandes- homogenität", 5400, 0, 1740, 810},
+                                 {"&Geichgewichts- kurve", 7200, 0, 1740, 810}});
+    static_assert(std::size(views.places) == structureView::count);
     for (const structureView::View view : structureView::all) {
-        const int i = view - 1;
-        auto *button = new PushOptionButton(QString::fromUtf8(views[i]), FrameBSA);
+        const OptionPlace &p = views.places[view - 1];
+        auto *button = new PushOptionButton(QString::fromUtf8(p.caption), FrameBSA);
         button->setObjectName(QStringLiteral("OptBSA_%1").arg(view));
         button->setFont(sansFont(8.25, true));
-        placeTwips(button, i * optionPitch, 0, optionWidth, 810);
+        placeTwips(button, p.left, p.top, p.width, p.height);
         OptBSA->add(button);
     }
 
@@ -315,7 +314,7 @@ void MDIFormZEF::buildSettingsPanel()
     FramePLWEinstellen = makeFrame(panel, QStringLiteral("FramePLWEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 3960, 3975, 5535);
     FramePlw = makeFrame(FramePLWEinstellen, QStringLiteral("FramePlw"), QStringLiteral("Merkmal"), 120, 240,
-                         3495, 5055);
+                         stripFrame::FramePlw.width, stripFrame::FramePlw.height);
     FrmNutzung = makeFrame(panel, QStringLiteral("FrmNutzung"), QStringLiteral("Zielvorgaben"), 120, 3960,
                            3975, 4845);
     FrmPLWKurve = makeFrame(panel, QStringLiteral("FrmPLWKurve"),
@@ -324,16 +323,18 @@ void MDIFormZEF::buildSettingsPanel()
     buildCurveTargetControls();
     FrameGenEinstellen = makeFrame(panel, QStringLiteral("FrameGenEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 6840, 3975, 5055);
-    FrameBSA1Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"),
-                                    QStringLiteral("BHD-Stufen"), 120, 240, 3495, 4530);
+    FrameBSA1Einstellen
+        = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA1Einstellen"), QStringLiteral("BHD-Stufen"),
+                    120, 240, stripFrame::FrameBSA1Einstellen.width, stripFrame::FrameBSA1Einstellen.height);
     FrameBSA2Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA2Einstellen"), QString(), 120,
                                     480, 3615, 3495);
     FrameBSA3Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA3Einstellen"), QString(), 120,
                                     360, 3375, 4575);
     FrameBSA4Einstellen = makeFrame(FrameGenEinstellen, QStringLiteral("FrameBSA4Einstellen"), QString(), 120,
                                     360, 3495, 1575);
-    FramHWert = makeFrame(FrameBSA2Einstellen, QStringLiteral("FramHWert"),
-                          QStringLiteral("Höhenkurven und h/d"), 120, 1800, 3375, 855);
+    FramHWert
+        = makeFrame(FrameBSA2Einstellen, QStringLiteral("FramHWert"), QStringLiteral("Höhenkurven und h/d"),
+                    120, 1800, stripFrame::FramHWert.width, stripFrame::FramHWert.height);
     buildStructureViews();
     buildClassGroups();
     buildHarvestPanel();
@@ -481,39 +482,30 @@ void MDIFormZEF::buildTargetFrames()
             labels[i] = label;
         }
     };
-    const auto makeReference = [this](QWidget *frame, const char *name) {
-        auto *array = new OptionArray(this);
-        array->setObjectName(QString::fromLatin1(name));
-        // One option per reference, in the order of their numbers.
-        struct Option
-        {
-            const char *caption;
-            int left;
-            int width;
-        };
-        const Option options[] = {{"Grundfläche", 1920, 1455}, {"Volumen", 720, 1095}};
-        static_assert(std::size(options) == stockReference::count);
-        for (const stockReference::Reference reference : stockReference::all) {
-            const Option &o = options[reference - 1];
-            makeOption(frame, array, QString::fromUtf8(o.caption), o.left, 840, o.width, 255);
-        }
+    // One option per reference, in the order of their numbers, in the second row of either frame.
+    static constexpr OptionPlace references[]
+        = {{"Grundfläche", 1920, 840, 1455, 255}, {"Volumen", 720, 840, 1095, 255}};
+    const auto makeReference = [this](QWidget *frame, const char *name, const auto &strip) {
+        OptionArray *array = makeOptionArray(this, QString::fromLatin1(name));
+        makeOptions(frame, array, stockReference::all, strip);
         return array;
     };
 
-    Frame9 = makeFrame(FrmPLWKurve, QStringLiteral("Frame9"), QStringLiteral("Zielvorgaben"), 120, 240, 3735,
-                       2175);
-    OptGVBezug = makeReference(Frame9, "OptGVBezug");
+    Frame9 = makeFrame(FrmPLWKurve, QStringLiteral("Frame9"), QStringLiteral("Zielvorgaben"), 120, 240,
+                       stripFrame::Frame9.width, stripFrame::Frame9.height);
+    OptGVBezug = makeReference(Frame9, "OptGVBezug", OptionStrip(stripFrame::Frame9, references));
     makeUnitLabels(Frame9, LblEinheit, "LblEinheit");
 
-    FrmeZielvorgabe = makeFrame(FrmNutzung, QStringLiteral("FrmeZielvorgabe"), QStringLiteral("Zielvorgaben"),
-                                120, 1680, 3615, 1815);
+    FrmeZielvorgabe
+        = makeFrame(FrmNutzung, QStringLiteral("FrmeZielvorgabe"), QStringLiteral("Zielvorgaben"), 120, 1680,
+                    stripFrame::FrmeZielvorgabe.width, stripFrame::FrmeZielvorgabe.height);
     CheckNTZBHD = new CheckBox(QStringLiteral("Zieldurchmesser"), FrmeZielvorgabe);
     CheckNTZBHD->setObjectName(QStringLiteral("CheckNTZBHD"));
     placeTwips(CheckNTZBHD, 240, 360, 1455, 255);
     TxtNTZZBHD = new TextBox(FrmeZielvorgabe);
     TxtNTZZBHD->setObjectName(QStringLiteral("TxtNTZZBHD"));
     placeTwips(TxtNTZZBHD, 1800, 360, 975, 315);
-    OptGV = makeReference(FrmeZielvorgabe, "OptGV");
+    OptGV = makeReference(FrmeZielvorgabe, "OptGV", OptionStrip(stripFrame::FrmeZielvorgabe, references));
     CheckNTZGV = new CheckBox(QStringLiteral("Zielvolumen"), FrmeZielvorgabe);
     CheckNTZGV->setObjectName(QStringLiteral("CheckNTZGV"));
     placeTwips(CheckNTZGV, 240, 1320, 1455, 255);

@@ -8,6 +8,7 @@
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "platform/Geometry.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -87,6 +88,19 @@ enum Index : std::int16_t { Planned = 1, Random = 2, All = 3 };
 // The unit labels of a target panel (LblEinheit, LblNTZ), on one spot: one per stock reference and
 // reference area (areaOption), the areas of a reference in a row.
 inline constexpr int unitLabelCount = stockReference::count * 2;
+
+// The designed sizes of the frames that hold a strip of options made from a choice's values: each frame is
+// made at its size, and its strip (OptionStrip) is checked against it as the program is built.
+namespace stripFrame {
+inline constexpr TwipsSize FrameBSA {9135, 975}; // the structure views (OptBSA)
+inline constexpr TwipsSize FrameBSA1Einstellen {3495, 4530}; // the class groupings (OptBSA1dStuf)
+inline constexpr TwipsSize FramHWert {3375, 855}; // the height surveys (OptHWert)
+inline constexpr TwipsSize Frmhmo {3735, 1335}; // the homogeneity's basis (Opthmo)
+inline constexpr TwipsSize FramePlw {3495, 5055}; // the curve's quantity (OptMerkmal)
+inline constexpr TwipsSize Frame15 {3255, 2055}; // the curve's second series (OptzInfo)
+inline constexpr TwipsSize Frame9 {3735, 2175}; // the curve's stock reference (OptGVBezug)
+inline constexpr TwipsSize FrmeZielvorgabe {3615, 1815}; // the harvest's stock reference (OptGV)
+} // namespace stripFrame
 
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost
 {

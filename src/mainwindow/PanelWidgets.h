@@ -3,6 +3,7 @@
 // Builders for the controls of the main window's panels: each creates the control inside its
 // container, names it (the object name is the control's name, array members get "_<index>") and
 // places it by twips.
+#include "platform/Geometry.h"
 #include "platform/windows/WidgetBuilders.h"
 
 #include <QScrollArea>
@@ -37,20 +38,53 @@ QAbstractButton *makeOption(QWidget *parent, OptionArray *array, const QString &
 // An option button's caption and place (twips).
 struct OptionPlace
 {
-    const char *caption; // UTF-8
-    int left;
-    int top;
-    int width;
-    int height;
+    const char *caption = nullptr; // UTF-8
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+namespace optionStripFault {
+// Never defined nor called at run time: a strip's check calls one where an option does not fit, and as that
+// cannot happen while the program is built, the build stops there and names the fault.
+void optionReachesBeyondItsFrame();
+void optionsOverlap();
+} // namespace optionStripFault
+// The options of a strip, their captions and places, in the frame of the given size. A strip is checked as
+// the program is built: an option that reaches beyond the frame, or over another option of the strip,
+// fails the build where the strip is written.
+template<std::size_t n> struct OptionStrip
+{
+    consteval OptionStrip(TwipsSize frame, const OptionPlace (&options)[n])
+        : frame(frame)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            const OptionPlace &p = options[i];
+            if (p.left < 0 || p.top < 0 || p.width <= 0 || p.height <= 0 || p.left + p.width > frame.width
+                || p.top + p.height > frame.height)
+                optionStripFault::optionReachesBeyondItsFrame();
+            for (std::size_t j = 0; j < i; ++j) {
+                const OptionPlace &q = options[j];
+                if (p.left < q.left + q.width && q.left < p.left + p.width && p.top < q.top + q.height
+                    && q.top < p.top + p.height)
+                    optionStripFault::optionsOverlap();
+            }
+            places[i] = p;
+        }
+    }
+
+    TwipsSize frame;
+    OptionPlace places[n] {};
 };
 // Adds the options of a choice, one per value of its list `all` (numbered 1, 2, … in order, as the array
-// numbers its members): a value added to the list fails the build here until it has its option.
+// numbers its members), from the strip: a value added to the list fails the build here until it has its
+// option, and that option its room.
 template<typename Enum, std::size_t values, std::size_t options>
 void makeOptions(QWidget *parent, OptionArray *array, const Enum (&/*all*/)[values],
-                 const OptionPlace (&places)[options])
+                 const OptionStrip<options> &strip)
 {
     static_assert(values == options, "one option per value");
-    for (const OptionPlace &p : places)
+    for (const OptionPlace &p : strip.places)
         makeOption(parent, array, QString::fromUtf8(p.caption), p.left, p.top, p.width, p.height);
 }
 // An editable combo box.

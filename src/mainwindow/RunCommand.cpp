@@ -247,7 +247,8 @@ void MDIFormZEF::ZEFBerechnen()
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
     if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
-        if (gProgSet.AufnahmeStatus == 1) {
+        switch (gProgSet.AufnahmeStatus) {
+        case surveyKind::PlotSurveys:
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
@@ -257,7 +258,8 @@ void MDIFormZEF::ZEFBerechnen()
                         tooLittleData();
                 }))
                 return;
-        } else if (gProgSet.AufnahmeStatus == 2) {
+            break;
+        case surveyKind::CompanyInventory:
             if (!trap.step([&] {
                     if (!gStatusFlags.bBasDatOK)
                         computations.BIDatBerechnen(ErrIn);
@@ -277,6 +279,9 @@ void MDIFormZEF::ZEFBerechnen()
                         tooLittleData();
                 }))
                 return;
+            break;
+        case surveyKind::None:
+            break;
         }
     } else if (!gStatusFlags.bNTZOK) {
         if (gProgSet.AuswertModus < 4) {
@@ -284,10 +289,16 @@ void MDIFormZEF::ZEFBerechnen()
             // compute the curve again, on the same incomplete reads.
             const PassedErrorWatch curveWatch;
             if (!trap.step([&] {
-                    if (gProgSet.AufnahmeStatus == 1)
+                    switch (gProgSet.AufnahmeStatus) {
+                    case surveyKind::PlotSurveys:
                         computations.zPlwModellEstimation();
-                    else if (gProgSet.AufnahmeStatus == 2)
+                        break;
+                    case surveyKind::CompanyInventory:
                         computations.wm_PlwkSimulation(ErrIn);
+                        break;
+                    case surveyKind::None:
+                        break;
+                    }
                 }))
                 return;
             if (!curveWatch.complete())
@@ -429,7 +440,7 @@ void MDIFormZEF::cParamatertake()
         [&] {
             // Set outside the window (field selection, evaluation mode). A flag's True is -1, so the two
             // flags among them are never copied and keep the working copy's value.
-            if (gProgSet.AufnahmeStatus > 0)
+            if (surveyKind::isKind(gProgSet.AufnahmeStatus))
                 xProgSet.AufnahmeStatus = gProgSet.AufnahmeStatus;
             if (gProgSet.bHoehenDat > 0)
                 xProgSet.bHoehenDat = gProgSet.bHoehenDat;

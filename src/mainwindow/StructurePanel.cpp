@@ -55,6 +55,19 @@ void offerVolumeOnlyWithHeights(OptionArray *reference)
     }
 }
 
+// The options of the stock references with the basal area chosen: a reference on volumes is offered only
+// with heights, every other one always.
+void chooseBasalAreaOfferingVolumeOnlyWithHeights(OptionArray *reference)
+{
+    for (const stockReference::Reference r : stockReference::all) {
+        const bool offered = gProgSet.bHoehenDat || !stockReference::usesVolumes(r);
+        if (!offered)
+            reference->setValue(r, false);
+        reference->setEnabled(r, offered);
+    }
+    reference->setValue(stockReference::BasalArea, true);
+}
+
 // The survey-year box (CombAufnJahr) of a view that shows one chosen survey; 0 for a view without one.
 int surveyYearBox(structureView::View view)
 {
@@ -112,12 +125,14 @@ void MDIFormZEF::buildStructureViews()
     OptHomoID = makeOptionArray(this, QStringLiteral("OptHomoID"));
     makeOption(FrmHomo, OptHomoID, QStringLiteral("H-Wert"), 240, 360, 1500, 255);
     makeOption(FrmHomo, OptHomoID, QStringLiteral("G-Index"), 240, 720, 1500, 255);
-    Frmhmo = makeFrame(FrmHomo, QStringLiteral("Frmhmo"), QString(), 120, 1200, 3735, 1335);
+    Frmhmo = makeFrame(FrmHomo, QStringLiteral("Frmhmo"), QString(), 120, 1200, stripFrame::Frmhmo.width,
+                       stripFrame::Frmhmo.height);
     makeLabel(Frmhmo, QStringLiteral("LblhmoBezug"), QStringLiteral("Bezug der Homogenität"), 120, 240, 3375,
               255);
     Opthmo = makeOptionArray(this, QStringLiteral("Opthmo"));
-    makeOption(Frmhmo, Opthmo, QStringLiteral("Grundfläche"), 240, 600, 1500, 255);
-    makeOption(Frmhmo, Opthmo, QStringLiteral("Volumen"), 240, 960, 1500, 255);
+    makeOptions(Frmhmo, Opthmo, stockReference::all,
+                OptionStrip(stripFrame::Frmhmo,
+                            {{"Grundfläche", 240, 600, 1500, 255}, {"Volumen", 240, 960, 1500, 255}}));
 
     // View 2: the survey, the y axis and the heights.
     makeLabel(FrameBSA2Einstellen, QStringLiteral("LblHAufnahmeJahr"), QStringLiteral("Aufnahmejahr"), 240,
@@ -135,7 +150,8 @@ void MDIFormZEF::buildStructureViews()
               255);
     OptHWert = makeOptionArray(this, QStringLiteral("OptHWert"));
     makeOptions(FramHWert, OptHWert, heightSurveys::all,
-                {{"Einzeln", 1200, 360, 975, 255}, {"Alle", 2280, 360, 855, 255}});
+                OptionStrip(stripFrame::FramHWert,
+                            {{"Einzeln", 1200, 360, 975, 255}, {"Alle", 2280, 360, 855, 255}}));
 
     // View 4: the survey.
     makeLabel(FrameBSA4Einstellen, QStringLiteral("Label17"), QStringLiteral("Aufnahmenjahr"), 240, 645, 1335,
@@ -162,12 +178,14 @@ void MDIFormZEF::buildStructureViews()
     makeOption(Frame17, OptKoordScale, QStringLiteral("konstant"), 2040, 300, 1155, 255);
 
     // The second series of the curve: a companion species, or the harvest of one kind.
-    Frame15 = makeFrame(FramePlw, QStringLiteral("Frame15"), QString(), 120, 2940, 3255, 2055);
+    Frame15 = makeFrame(FramePlw, QStringLiteral("Frame15"), QString(), 120, 2940, stripFrame::Frame15.width,
+                        stripFrame::Frame15.height);
     makeLabel(Frame15, QStringLiteral("Label10"), QStringLiteral("Zusätzliche Informationen"), 240, 120, 2895,
               240);
     OptzInfo = makeOptionArray(this, QStringLiteral("OptzInfo"));
     makeOptions(Frame15, OptzInfo, comparisonSeries::all,
-                {{"Nebenbaumart", 240, 360, 2535, 255}, {"Nutzung", 240, 720, 2535, 255}});
+                OptionStrip(stripFrame::Frame15,
+                            {{"Nebenbaumart", 240, 360, 2535, 255}, {"Nutzung", 240, 720, 2535, 255}}));
     FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960, 2535, 975);
     OptNutzung = makeOptionArray(this, QStringLiteral("OptNutzung"));
     makeOption(FrameNTZArt, OptNutzung, QStringLiteral("planmäßig"), 120, 0, 2295, 255);
@@ -224,9 +242,10 @@ void MDIFormZEF::buildClassGroups()
     makeOption(FramAbsRel, optdStufScale, QStringLiteral("prozentual"), 1560, 0, 1455, 255);
     OptBSA1dStuf = makeOptionArray(this, QStringLiteral("OptBSA1dStuf"));
     makeOptions(FrameBSA1Einstellen, OptBSA1dStuf, classGrouping::all,
-                {{"Stärkeklassen", 120, 480, 1425, 255},
-                 {"Stufengruppen", 120, 1560, 1395, 255},
-                 {"BHDStufen ändern", 120, 2400, 1815, 255}});
+                OptionStrip(stripFrame::FrameBSA1Einstellen,
+                            {{"Stärkeklassen", 120, 480, 1425, 255},
+                             {"Stufengruppen", 120, 1560, 1395, 255},
+                             {"BHDStufen ändern", 120, 2400, 1815, 255}}));
 
     // View 3: class presentation, surveys, y axis.
     Frame20 = makeFrame(FrameBSA3Einstellen, QStringLiteral("Frame20"), QStringLiteral("BHDStufen"), 0, 0,
@@ -540,14 +559,7 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombAufnJahr[3]->clearList();
                 fillSurveyYears(CombAufnJahr[3]);
                 CombAufnJahr[3]->setText(surveyYearText(gBestand.nAufn));
-                Opthmo->setEnabled(stockReference::BasalArea, true);
-                Opthmo->setValue(stockReference::BasalArea, true);
-                if (gProgSet.bHoehenDat) {
-                    Opthmo->setEnabled(stockReference::Volume, true);
-                } else {
-                    Opthmo->setValue(stockReference::Volume, false);
-                    Opthmo->setEnabled(stockReference::Volume, false);
-                }
+                chooseBasalAreaOfferingVolumeOnlyWithHeights(Opthmo);
                 FrameBSA4Einstellen->show();
                 break;
             case structureView::Curve:

@@ -14,6 +14,13 @@ inline constexpr int pixelsToTwips(int pixels)
     return pixels * twipsPerPixel;
 }
 
+// A designed size in twips.
+struct TwipsSize
+{
+    int width = 0;
+    int height = 0;
+};
+
 // A colour written as &HBBGGRR: blue in the high byte, red in the low byte.
 inline QColor colorFromBgr(std::uint32_t bgr)
 {

@@ -95,8 +95,16 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
         reportIncompleteResult(ComputedResult::Plan, stored);
     };
 
-    const bool prepared = gProgSet.AufnahmeStatus == 1 ? FnNTZPlwPreProcess(xAufnahme, xPeriod, xPlwk)
-                                                       : FnNTZWmPreProcess(xAufnahme, xPlwk);
+    const bool prepared = [&] {
+        switch (gProgSet.AufnahmeStatus) {
+        case surveyKind::PlotSurveys:
+            return FnNTZPlwPreProcess(xAufnahme, xPeriod, xPlwk);
+        case surveyKind::CompanyInventory:
+        case surveyKind::None:
+            break;
+        }
+        return FnNTZWmPreProcess(xAufnahme, xPlwk);
+    }();
     if (!watch.complete())
         return incomplete(false);
     if (!prepared) {

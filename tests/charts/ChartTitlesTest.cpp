@@ -120,36 +120,39 @@ TEST(ChartTitles, axisTitlesOfTheStructureViews)
     {
         structureView::View view;
         structureParameter::Parameter bpid;
-        std::int16_t scale, hectare, xWert, yWert, basis;
+        std::int16_t scale, hectare, xWert, yWert;
+        stockReference::Reference basis;
         QString x, y;
     };
     const QString before = QStringLiteral("vorher");
     const Case cases[] = {
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, vbTrue, 0, 0, 0,
+        {structureView::CalendarYear, structureParameter::TreeCount, 1, vbTrue, 0, 0, stockReference::None,
          QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
-        {structureView::CalendarYear, structureParameter::Height, 1, vbTrue, 0, 0, 0,
+        {structureView::CalendarYear, structureParameter::Height, 1, vbTrue, 0, 0, stockReference::None,
          QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
-        {structureView::CalendarYear, structureParameter::Volume, 1, vbFalse, 0, 0, 0,
+        {structureView::CalendarYear, structureParameter::Volume, 1, vbFalse, 0, 0, stockReference::None,
          QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
-        {structureView::CalendarYear, structureParameter::TreeCount, 2, vbTrue, 0, 0, 0,
+        {structureView::CalendarYear, structureParameter::TreeCount, 2, vbTrue, 0, 0, stockReference::None,
          QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
-        {structureView::CalendarYear, structureParameter::TreeCount, 3, vbTrue, 0, 0, 0,
+        {structureView::CalendarYear, structureParameter::TreeCount, 3, vbTrue, 0, 0, stockReference::None,
          QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
-        {structureView::Diameter, structureParameter::CumulativeBasalArea, 0, vbTrue, 0, 0, 0,
-         QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
-        {structureView::Diameter, structureParameter::HeightDiameterRatio, 0, vbTrue, 0, 0, 0,
-         QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
-        {structureView::Diameter, structureParameter::BasalArea, 0, vbFalse, 0, 0, 0,
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, 0, vbTrue, 0, 0,
+         stockReference::None, QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, 0, vbTrue, 0, 0,
+         stockReference::None, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
+        {structureView::Diameter, structureParameter::BasalArea, 0, vbFalse, 0, 0, stockReference::None,
          QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
-        {structureView::Interrelation, structureParameter::TreeCount, 0, vbTrue, 2, 3, 0,
+        {structureView::Interrelation, structureParameter::TreeCount, 0, vbTrue, 2, 3, stockReference::None,
          QStringLiteral("Grundfläche (m²)"), QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1,
-         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Gfl/BHD-St.(%)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 2,
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0,
+         stockReference::BasalArea, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
+         QStringLiteral("Kum. Gfl/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::Volume,
          QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, 3,
+        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::None,
          QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
-        {structureView::Curve, structureParameter::TreeCount, 0, vbTrue, 0, 0, 1, before, before},
+        {structureView::Curve, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::BasalArea,
+         before, before},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.x + u' ' + c.y).toStdString());

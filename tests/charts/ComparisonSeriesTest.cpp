@@ -54,7 +54,7 @@ protected:
         openFixtureField(QStringLiteral("tally_survey"), QStringLiteral("Strich"), {"Fi"});
         gBestand.nBArt2 = 1;
         gBestand.KeyBArt2(1) = QStringLiteral("Ta");
-        gProgSet.AufnahmeStatus = 1;
+        gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
         gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
         gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
     }
@@ -127,7 +127,7 @@ TEST(ComparisonSeries, leavingTreesPerSpeciesFromTheSecondSurveyOn)
     // ("2", classes 6 and 8) leave in the first period, 5 ("10", class 3) in the second; Bu tree 30
     // ("1", class 2) leaves at survey 3.
     openFixtureField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
     gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
     volumesPerClass({1.0, 2.0, 0.25});
@@ -202,7 +202,7 @@ TEST(ComparisonSeries, secondListOfACompanyInventoryInTheLastSurvey)
     gBestand.AufnDatum(2) = Date::fromYmd(2004, 9, 30);
     gProgSet.DMin = 6.0f;
     gProgSet.BHDk = 4;
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.bxInHektar = vbTrue;
     gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
     gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
@@ -224,7 +224,7 @@ TEST(ComparisonSeries, companyInventoryAndEmptyFieldsGiveNoSeries)
     gBestand.nAufn = 2;
     gBestand.nBArt = 2;
     gBestand.Feldgroesse(1) = gBestand.Feldgroesse(2) = 1.0f;
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
     gPlanParameter.AusscheidArt = 3;
     VbArray2<ldbPlw> sPlwk = displayRecords();

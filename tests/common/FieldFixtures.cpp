@@ -51,7 +51,7 @@ void setOpenField(const QString &path, const QString &keyFeld, const QStringList
     gProgSet.DMin = 6.0f;
     gProgSet.DMax = 120.0f;
     gProgSet.BHDk = 4;
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
 
     gBestand.nBArt = std::int16_t(species.size());
     BestandInit(gBestand);

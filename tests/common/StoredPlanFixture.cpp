@@ -38,7 +38,7 @@ VbArray2<Nutzung> storeEvaluationPlan(const TempProgramFolder &folder)
     gProgSet.DMin = 6.0f;
     gProgSet.lPrognose = 5;
     gProgSet.bBArtGruppen = vbTrue;
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gBestand.StufBreite = 4;
     gBestand.nStuf = 16;

@@ -17,7 +17,7 @@ TEST(DemoTransfer, EachDemoFieldMovesIntoTheWorkingDatabaseWhole)
 {
     TempProgramFolder folder;
     ASSERT_TRUE(openDemoProject());
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     Connection project, working;
     project.setDatabasePath(folder.file(dbZEFFileName));
     project.open();

@@ -60,7 +60,7 @@ protected:
         working.open();
         inventory.setDatabasePath(folder.file(dbBIFileName));
         inventory.open();
-        gProgSet.AufnahmeStatus = 1;
+        gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     }
     void TearDown() override { resetDataEnvironment(); }
 
@@ -114,7 +114,7 @@ TEST_F(FieldTransfer, CopiesExactlyTheFieldsRowsAndClosesBothConnections)
 
 TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 {
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
     const QStringList columns = working.tableColumns(QStringLiteral("BI_Inventur"));
     EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns),
@@ -123,7 +123,7 @@ TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
     EXPECT_EQ(tableRows(working, QStringLiteral("BI_Inventur"), columns).size(), 2);
 
     // A field of plot surveys after it: the inventory trees of the previous field are gone.
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM BI_Inventur")), 0);
 }
@@ -522,7 +522,7 @@ TEST_F(FieldTransfer, AFullDiskIsNamedAsTheCause)
 
 TEST_F(FieldTransfer, EmptyingTheWorkingDatabaseTakesItsPlotTablesOnly)
 {
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
     working.execute(QStringLiteral("INSERT INTO Bestand (KeyFeld, KeyBArt, mBHD) VALUES ('Alt', 'Fi', 6)"));
     EXPECT_TRUE(dbTDatLoeschen(working));

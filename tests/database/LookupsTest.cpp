@@ -131,7 +131,7 @@ TEST_F(Lookups, EmptySettingsTableIsReportedAndChangesNothing)
 
 TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)
 {
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     ASSERT_TRUE(TransferdbZEFToTZEF(QStringLiteral("Hohe Buche/  12")));
     gBestand.KeyFeld = QStringLiteral("Hohe Buche/  12");
     gBestand.nBArt = 3;
@@ -142,10 +142,11 @@ TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)
     VbArray<double> dMax;
     struct Case
     {
-        std::int16_t source;
+        surveyKind::Kind source;
         double fiMin, fiMax, taMin, taMax;
     };
-    for (const Case &c : {Case {1, 7.5, 52.0, 10.0, 61.0}, Case {2, 33.5, 33.5, 41.0, 41.0}}) {
+    for (const Case &c : {Case {surveyKind::PlotSurveys, 7.5, 52.0, 10.0, 61.0},
+                          Case {surveyKind::CompanyInventory, 33.5, 33.5, 41.0, 41.0}}) {
         gProgSet.AufnahmeStatus = c.source;
         dbDMaxMinGet(dMin, dMax);
         ASSERT_EQ(dMin.UBound(), 3);
@@ -159,7 +160,7 @@ TEST_F(Lookups, DiameterRangePerSpeciesByDataSource)
 
     // A plot without a stand summary of fir: its range is that of its measured trees, by hand from the
     // fixture: calipered 15.5 to 60 cm, tallied in the 14 cm class, an unnumbered height at 41 cm.
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     Connection working;
     working.setDatabasePath(folder.file(dbtZEFFileName));
     working.open();

@@ -132,7 +132,7 @@ protected:
         resetDataEnvironment();
         createMissingDatabases(folder.path());
         ASSERT_TRUE(FnInitDB());
-        gProgSet.AufnahmeStatus = 1;
+        gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
         gBestand.KeyFeld = QStringLiteral("O'Briens Wald");
         gBestand.nBArt = 2;
         gBestand.KeyBArt(1) = QStringLiteral("Fi");
@@ -245,7 +245,7 @@ TEST_P(StandTablesOnGrid, CoefficientsComeBackIntoTheirClasses)
         for (int k = 1; k <= nStuf; ++k)
             for (int i = 1; i <= 2; ++i)
                 coefficients(n, k, i) = i + k / 100.0 + n / 10000.0;
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     dbMXCoefSave(coefficients);
     EXPECT_EQ(tableRows(QStringLiteral("Matrix")).size(), 2 * nStuf);
     EXPECT_TRUE(tableRows(QStringLiteral("Matrix")).front().contains(QStringLiteral("|2|")));

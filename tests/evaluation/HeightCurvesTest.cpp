@@ -346,7 +346,7 @@ TEST(HeightCurveFits, HeightsOfOneDiameterGiveAFlatCurveAtTheirMeanHeight)
 
 TEST_F(HeightCurves, AnInventoryFieldFitsItsInventoryTrees)
 {
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gBestand.KeyFeld = QStringLiteral("BI-Feld");
     Regression rec = curve(heightCurveHyperbolic, 0.0, 0.0, 0.0);
     std::int16_t errindex = 1;
@@ -413,7 +413,7 @@ TEST(HeightCurvesOfALargeField, MoreThan32767HeightsOfOneSpeciesAreCountedAndFit
     ASSERT_TRUE(TransferdbZEFToTZEF(gBestand.KeyFeld));
     gBestand.nBArt = 1;
     gBestand.KeyBArt(1) = QStringLiteral("Fi");
-    gProgSet.AufnahmeStatus = 1;
+    gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
 
     // Counted again by SQL: every height of the field is a numbered height of its one species.
     Connection working;

@@ -23,7 +23,7 @@ protected:
         for (int k = 1; k <= 3; ++k)
             gBestand.mBHD(k) = 2.0 + 4 * k;
         gProgSet.bBArtGruppen = vbTrue;
-        gAnalyseWahl.LorenzBasis = 1;
+        gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
         setSurveys(1);
     }
 
@@ -136,7 +136,7 @@ TEST_F(LorenzCurve, CumulatesEveryOccupiedClassFromZeroToTheFullStand)
 
 TEST_F(LorenzCurve, VolumeBasisUsesTheSingleTreeVolumes)
 {
-    gAnalyseWahl.LorenzBasis = 2;
+    gAnalyseWahl.LorenzBasis = stockReference::Volume;
     gBArtVolDat.ReDim(0, 2);
     gBArtVolDat(1).vStuf(1) = 0.01;
     gBArtVolDat(1).vStuf(2) = 0.02;

@@ -554,7 +554,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     // trees); the H value is 100 SX / (SX - SY) / (n * 4) over the points before (100, 100), the G index
     // the trapezoid area under the curve / 5000. The numbers of every survey were recomputed
     // independently in double precision with the single-tree basal area as a 32-bit value.
-    gAnalyseWahl.LorenzBasis = 1;
+    gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
     gAnalyseWahl.LorenzModus = 2;
     gAnalyseWahl.HomogenIndex(3) = 7.0;
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
@@ -578,7 +578,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
 
     // By volume, the H value.
-    gAnalyseWahl.LorenzBasis = 2;
+    gAnalyseWahl.LorenzBasis = stockReference::Volume;
     gAnalyseWahl.LorenzModus = 1;
     run(structureView::Homogeneity, structureParameter::None);
     EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
@@ -598,7 +598,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
 TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
 {
     onlySpecies("Bu");
-    gAnalyseWahl.LorenzBasis = 1;
+    gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
     gAnalyseWahl.LorenzModus = 2;
     const QString noTrees = QStringLiteral(
         "Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der gewählten Baumart.");

@@ -29,7 +29,7 @@ protected:
         gBestand.nAufn = 2;
         gBestand.AufnDatum(1) = Date::fromYmd(2000, 6, 1);
         gBestand.AufnDatum(2) = Date::fromYmd(2010, 6, 1);
-        gProgSet.AufnahmeStatus = 1;
+        gProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
         gProgSet.DMin = 6.0f;
         gProgSet.DMax = 120.0f;
     }

@@ -113,7 +113,7 @@ TEST(BestandInit, CountsAboveTheLimitsAreErrorNine)
 TEST(ProgSetDefault, SetsDefaultsKeepsDataSourceAndModeAndDisablesEntryControls)
 {
     FakeMainWindow form;
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.AuswertModus = 3;
     gProgSet.sBArt = QStringLiteral("Ta");
     gProgSet.bAufnAktuell = vbTrue;
@@ -132,7 +132,7 @@ TEST(ProgSetDefault, SetsDefaultsKeepsDataSourceAndModeAndDisablesEntryControls)
     EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     EXPECT_EQ(gProgSet.bAufnAktuell, vbFalse);
     EXPECT_EQ(gProgSet.bPlwMittelAufn, vbFalse);
-    EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
+    EXPECT_EQ(gProgSet.AufnahmeStatus, surveyKind::CompanyInventory);
     EXPECT_EQ(gProgSet.AuswertModus, 3);
     EXPECT_EQ(gProgSet.sBArt, QStringLiteral("Ta"));
     EXPECT_EQ(form.calls,
@@ -385,7 +385,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gBIDat.nWETAuswahl = 2;
     gBIDat.BHTAuswahl(1) = 17;
     gBIDat.BAGName(1) = QStringLiteral("Fi");
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.bBArtGruppen = vbFalse;
     gProgSet.AuswertModus = 3;
@@ -413,7 +413,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     inventory.KeyFeld.clear();
     inventory.nBAG = 0;
     GenProgamControlSet settings = gProgSet;
-    settings.AufnahmeStatus = 0;
+    settings.AufnahmeStatus = surveyKind::None;
     settings.KeyiModell = planningMode::None;
     settings.bBArtGruppen = vbTrue;
     StatusFlags flags = gStatusFlags;

@@ -8,7 +8,9 @@
 #include "foundation/windows/WindowHelpers.h"
 #include "mainwindow/FrmHtgrund.h"
 #include "mainwindow/frmAbout.h"
+#include "platform/Geometry.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/TwipsLayout.h"
 
 #include "common/TestSupport.h"
 
@@ -161,6 +163,49 @@ TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
               QString::fromUtf8("Bestandeshomogenität"));
     EXPECT_EQ(w.mnuDarstellen->member(displayMenu::Table)->text(), QStringLiteral("Tabelle"));
     EXPECT_TRUE(w.mnuNTZPlanung->menu() == nullptr); // acts when clicked itself
+}
+
+// The options made from a choice's values: one per value, captioned as the value it sets, in the frame whose
+// designed size their strip was checked against as the program was built.
+TEST(MDIFormZEF, OptionsOfTheChoicesByValueInTheFramesTheirStripsWereCheckedFor)
+{
+    MDIFormZEF w;
+    struct Strip
+    {
+        const OptionArray *options;
+        const QWidget *frame;
+        TwipsSize size;
+        QStringList captions; // of the values 1, 2, ...
+    };
+    const QString volume = QStringLiteral("Volumen");
+    const QString basalArea = QString::fromUtf8("Grundfläche");
+    const Strip strips[] = {
+        {w.OptBSA,
+         w.FrameBSA,
+         stripFrame::FrameBSA,
+         {QString::fromUtf8("Darstellung über &Kalenderjahr"),
+          QString::fromUtf8("Darstellung über D&urchmesser"), "&Wechsel- beziehung",
+          QString::fromUtf8("&Bestandes- homogenität"), "&Geichgewichts- kurve"}},
+        {w.OptBSA1dStuf,
+         w.FrameBSA1Einstellen,
+         stripFrame::FrameBSA1Einstellen,
+         {QString::fromUtf8("Stärkeklassen"), "Stufengruppen", QString::fromUtf8("BHDStufen ändern")}},
+        {w.OptHWert, w.FramHWert, stripFrame::FramHWert, {"Einzeln", "Alle"}},
+        {w.Opthmo, w.Frmhmo, stripFrame::Frmhmo, {basalArea, volume}},
+        {w.OptMerkmal, w.FramePlw, stripFrame::FramePlw, {"Baumzahl", volume}},
+        {w.OptzInfo, w.Frame15, stripFrame::Frame15, {"Nebenbaumart", "Nutzung"}},
+        {w.OptGVBezug, w.Frame9, stripFrame::Frame9, {basalArea, volume}},
+        {w.OptGV, w.FrmeZielvorgabe, stripFrame::FrmeZielvorgabe, {basalArea, volume}},
+    };
+    for (const Strip &s : strips) {
+        SCOPED_TRACE(s.options->objectName().toStdString());
+        EXPECT_EQ(designSize(s.frame), QSize(twipsToPixels(s.size.width), twipsToPixels(s.size.height)));
+        ASSERT_EQ(s.options->count(), s.captions.size());
+        for (int value = 1; value <= s.options->count(); ++value) {
+            EXPECT_EQ(s.options->member(value)->text(), s.captions[value - 1]) << value;
+            EXPECT_EQ(s.options->member(value)->parentWidget(), s.frame) << value;
+        }
+    }
 }
 
 TEST(MDIFormZEF, ToolBarButtonsByPositionWithSeparators)

@@ -112,7 +112,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     EXPECT_EQ(gBestand.MSTArt(1), QStringLiteral("Alt"));
     EXPECT_EQ(gBestand.nBArt2, 1);
     EXPECT_EQ(gBestand.KeyBArt2(1), QStringLiteral("Bu"));
-    EXPECT_EQ(gProgSet.AufnahmeStatus, 1);
+    EXPECT_EQ(gProgSet.AufnahmeStatus, surveyKind::PlotSurveys);
     EXPECT_EQ(gProgSet.AuswertModus, 3);
     EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     expectWorkingHoldsOnly(db, QStringLiteral("Mischwald"));
@@ -133,9 +133,10 @@ TEST(OpenField, FromTheToolBarAsABlockingDialog)
     {
         const char *field;
         QStringList main;
-        std::int16_t aufnahmeStatus;
+        surveyKind::Kind aufnahmeStatus;
     };
-    for (const Case &c : {Case {"Textfeld", {"Fi"}, 1}, Case {"Inventur", {"Ta"}, 2}}) {
+    for (const Case &c : {Case {"Textfeld", {"Fi"}, surveyKind::PlotSurveys},
+                          Case {"Inventur", {"Ta"}, surveyKind::CompanyInventory}}) {
         SCOPED_TRACE(c.field);
         scriptedDialogs().answerModal(chooseInDialog(QString::fromUtf8(c.field), c.main));
         scriptedDialogs().answerMsgBox(vbOK);

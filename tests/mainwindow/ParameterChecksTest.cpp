@@ -352,7 +352,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     w.CombAufnJahr[3]->setText(QStringLiteral("1985"));
     EXPECT_EQ(check(structureView::Homogeneity), 0);
     EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
-    EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 2);
+    EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, stockReference::Volume);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1985);
     w.Opthmo->setValue(stockReference::BasalArea, true);
     w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
@@ -360,7 +360,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xProgSet.KeyiModell, planningMode::StructureAnalysis);
     EXPECT_EQ(w.xProgSet.bPlwKurve, vbTrue);
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
-    EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, 1);
+    EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, stockReference::BasalArea);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 }
 

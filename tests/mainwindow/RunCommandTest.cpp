@@ -221,7 +221,7 @@ struct RecordedRun
         // The class grid stays as it is: no working database is needed.
         window.xStatusFlags.bStufFest = vbTrue;
         window.xProgSet.KeyiModell = planningMode::StructureAnalysis;
-        window.xProgSet.AufnahmeStatus = 1;
+        window.xProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
         window.xProgSet.AuswertModus = 1;
     }
 };
@@ -239,7 +239,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
     {
         const char *name;
         planningMode::Mode KeyiModell;
-        std::int16_t AufnahmeStatus;
+        surveyKind::Kind AufnahmeStatus;
         std::int16_t bPlwKurve;
         std::int16_t AuswertModus;
         std::int16_t bBasDatOK;
@@ -255,7 +255,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
     const Case cases[] = {
         {"structure analysis",
          planningMode::StructureAnalysis,
-         1,
+         surveyKind::PlotSurveys,
          0,
          1,
          0,
@@ -264,7 +264,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          structureChecks + QStringList {"FnBSAnalyse"} + redraw},
         {"analysis error",
          planningMode::StructureAnalysis,
-         1,
+         surveyKind::PlotSurveys,
          0,
          1,
          0,
@@ -273,7 +273,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          structureChecks + QStringList {"FnBSAnalyse"}},
         {"curve",
          planningMode::StructureAnalysis,
-         1,
+         surveyKind::PlotSurveys,
          vbTrue,
          2,
          0,
@@ -282,7 +282,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          curveChecks + QStringList {"zPlwModellEstimation"} + redraw},
         {"curve, too little data",
          planningMode::StructureAnalysis,
-         1,
+         surveyKind::PlotSurveys,
          vbTrue,
          4,
          0,
@@ -291,7 +291,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          curveChecks + QStringList {noData} + redraw},
         {"inventory",
          planningMode::StructureAnalysis,
-         2,
+         surveyKind::CompanyInventory,
          0,
          1,
          0,
@@ -300,7 +300,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          structureChecks + QStringList {"BIDatBerechnen", "FnBSAnalyse"} + redraw},
         {"inventory, base data fail",
          planningMode::StructureAnalysis,
-         2,
+         surveyKind::CompanyInventory,
          0,
          1,
          0,
@@ -309,7 +309,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          structureChecks + QStringList {"BIDatBerechnen"}},
         {"inventory curve",
          planningMode::StructureAnalysis,
-         2,
+         surveyKind::CompanyInventory,
          vbTrue,
          1,
          0,
@@ -318,7 +318,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          curveChecks + QStringList {"BIDatBerechnen", "wm_PlwkSimulation"} + redraw},
         {"inventory curve, base data there",
          planningMode::StructureAnalysis,
-         2,
+         surveyKind::CompanyInventory,
          vbTrue,
          1,
          vbTrue,
@@ -327,7 +327,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          curveChecks + QStringList {"wm_PlwkSimulation"} + redraw},
         {"inventory curve, too little data",
          planningMode::StructureAnalysis,
-         2,
+         surveyKind::CompanyInventory,
          vbTrue,
          4,
          vbTrue,
@@ -336,7 +336,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          curveChecks + QStringList {noData} + redraw},
         {"harvest plan",
          planningMode::HarvestPlanning,
-         1,
+         surveyKind::PlotSurveys,
          0,
          1,
          0,
@@ -345,7 +345,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"} + redraw},
         {"harvest plan computed",
          planningMode::HarvestPlanning,
-         1,
+         surveyKind::PlotSurveys,
          0,
          1,
          0,
@@ -354,7 +354,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          harvestChecks + redraw},
         {"harvest plan stopped",
          planningMode::HarvestPlanning,
-         1,
+         surveyKind::PlotSurveys,
          0,
          1,
          0,
@@ -363,7 +363,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          harvestChecks + QStringList {"zPlwModellEstimation", "SubNTZBerechnen"}},
         {"inventory harvest plan, simulation fails",
          planningMode::HarvestPlanning,
-         2,
+         surveyKind::CompanyInventory,
          0,
          1,
          0,
@@ -372,7 +372,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          harvestChecks + QStringList {"wm_PlwkSimulation"}},
         {"harvest plan, too little data",
          planningMode::HarvestPlanning,
-         1,
+         surveyKind::PlotSurveys,
          0,
          4,
          0,
@@ -479,7 +479,7 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
         {"general", planningMode::StructureAnalysis, 0, "GenParameterCheck", {"GenParameterCheck"}},
         {"structure",
          planningMode::StructureAnalysis,
-         0,
+         surveyKind::None,
          "BSAParameterCheck",
          {"GenParameterCheck", "GenParameterFolge", "BSAParameterCheck"}},
         // The curve targets are checked whatever the structure check found.
@@ -491,12 +491,12 @@ TEST(RunCommand, ACheckErrorStopsBeforeTheCommit)
         // A refused target box is told once: the stored targets are not checked after it.
         {"curve targets",
          planningMode::HarvestPlanning,
-         0,
+         surveyKind::None,
          "PlwParameterCheck",
          {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck"}},
         {"harvest targets",
          planningMode::HarvestPlanning,
-         0,
+         surveyKind::None,
          "NTZParameterCheck",
          {"PlwkZielvorgabeUpdate", "GenParameterCheck", "GenParameterFolge", "PlwParameterCheck",
           "PLWParameterFolge", "NTZParameterCheck"}},
@@ -647,18 +647,18 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     gBestand.AufnDatum(3) = DateSerial(2000, 6, 1);
 
     // Values set outside the window pass into the working copy; a committed flag's True never does.
-    gProgSet.AufnahmeStatus = 2;
+    gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.AuswertModus = 3;
     gProgSet.bHoehenDat = vbTrue;
     gStatusFlags.bFeldGeladen = vbTrue;
-    w.xProgSet.AufnahmeStatus = 1;
+    w.xProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
     w.xProgSet.KeyiModell = planningMode::StructureAnalysis;
     w.xProgSet.sBArt = QStringLiteral("Ta");
     w.xAnalyseWahl.BSAIndex = structureView::Diameter;
     w.xAnalyseWahl.AufnJahr = 1990;
     w.xPlanParameter.Zeitraum = 15;
     w.cParamatertake();
-    EXPECT_EQ(w.xProgSet.AufnahmeStatus, 2);
+    EXPECT_EQ(w.xProgSet.AufnahmeStatus, surveyKind::CompanyInventory);
     EXPECT_EQ(w.xProgSet.AuswertModus, 3);
     EXPECT_EQ(w.xProgSet.bHoehenDat, vbFalse);
     EXPECT_EQ(gProgSet, w.xProgSet);

@@ -59,7 +59,7 @@ protected:
         gProgSet.DMin = 6.0f;
         gProgSet.DMax = 120.0f;
         gProgSet.BHDk = 4;
-        gProgSet.AufnahmeStatus = 2;
+        gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
         gFniR.ReDim(0, gBestand.nBArt);
         // The volumes are another computation's; these tests leave them out unless they ask for them.
         gStatusFlags.bMassenOK = vbTrue;
@@ -100,6 +100,8 @@ TEST_F(InventoryConversion, StandTablesOfTheCurrentInventoryLoadBackIntoTheLastS
     }
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM Period")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Matrix")), 4 * gBestand.nStuf);
+    // The coefficients keep the number the company inventory has always been stored with.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Matrix WHERE AufnahmeStatus IS NOT 2")), 0);
 
     // Back through the loaders: into the last survey, by class.
     VbArray2<Aufnahme> stand(0, 3, 0, 4);

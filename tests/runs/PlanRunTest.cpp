@@ -549,15 +549,17 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
     struct Case
     {
         const char *name;
-        std::int16_t source;
+        surveyKind::Kind source;
         stockReference::Reference reference;
         bool baseData; // stand tables there before
     };
     const std::vector<Case> cases {
-        {"plot surveys, volume reference without heights", 1, stockReference::Volume, false},
-        {"inventory, no species groups", 2, stockReference::BasalArea, false},
-        {"inventory, volume reference without heights", 2, stockReference::Volume, true},
-        {"inventory, no curves", 2, stockReference::BasalArea, true},
+        {"plot surveys, volume reference without heights", surveyKind::PlotSurveys, stockReference::Volume,
+         false},
+        {"inventory, no species groups", surveyKind::CompanyInventory, stockReference::BasalArea, false},
+        {"inventory, volume reference without heights", surveyKind::CompanyInventory, stockReference::Volume,
+         true},
+        {"inventory, no curves", surveyKind::CompanyInventory, stockReference::BasalArea, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,7 +67,7 @@ struct InventoryField
         VbArray2<Period> periods;
         FnBasDatBerechnen(tables, periods);
         EXPECT_TRUE(gStatusFlags.bBasDatOK);
-        gProgSet.AufnahmeStatus = 2;
+        gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
         working.open();
     }

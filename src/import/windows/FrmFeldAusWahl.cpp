@@ -424,23 +424,33 @@ void FrmFeldAusWahl::CommOK_Click()
     bool workingDatabaseLost = false;
     const bool done = trap.run({
         [&] { gBestand = xBestand; },
-        [&] { gProgSet.AufnahmeStatus = (code == 1 || code == 3) ? 1 : code; },
+        [&] {
+            gProgSet.AufnahmeStatus
+                = (code == 1 || code == 3) ? surveyKind::PlotSurveys : surveyKind::CompanyInventory;
+        },
         [&] {
             gProgSet.bHoehenDat = vbTrue;
-            if (gProgSet.AufnahmeStatus == 1) {
+            switch (gProgSet.AufnahmeStatus) {
+            case surveyKind::PlotSurveys: {
                 std::int16_t noMeasurements = 0;
                 std::int16_t noParameters = 0;
                 dbJQhdDatCheck(noMeasurements);
                 dbJQhkParameterCheck(noParameters);
                 if (noMeasurements == 1 && noParameters == 1)
                     gProgSet.bHoehenDat = vbFalse;
-            } else if (gProgSet.AufnahmeStatus == 2) {
+                break;
+            }
+            case surveyKind::CompanyInventory: {
                 std::int16_t groupsWithout = 0;
                 dbBIhdDatCheck(groupsWithout);
                 if (groupsWithout > 0 && groupsWithout >= gBestand.nBArt) {
                     gProgSet.bHoehenDat = vbFalse;
                     MsgBox(QStringLiteral(" keine Höhendaten vorhanden!"));
                 }
+                break;
+            }
+            case surveyKind::None:
+                break;
             }
         },
         [&] { ZEFInitial(); },

@@ -179,7 +179,7 @@ TEST_F(FieldSelection, OpeningSetsSourceHeightFlagModeAndCopiesTheField)
     {
         const char *field;
         QStringList main;
-        std::int16_t aufnahmeStatus;
+        surveyKind::Kind aufnahmeStatus;
         std::int16_t bHoehenDat;
         std::int16_t auswertModus;
         std::int16_t nAufn;
@@ -188,12 +188,18 @@ TEST_F(FieldSelection, OpeningSetsSourceHeightFlagModeAndCopiesTheField)
     const QString fewTrees
         = QStringLiteral("Nicht genügende Durchmesser- oder Höhenmessungen (<20) für Fi vorhanden");
     const std::vector<Case> cases = {
-        {"Mischwald", {"Fi", "Ta"}, 1, vbTrue, 1, 3, {}},
-        {"Textfeld", {"Fi"}, 1, vbTrue, 1, 2, {}}, // source 3: a plot survey
-        {"Ohne Hoehen", {"Fi"}, 1, vbFalse, 1, 2, {}},
-        {"Inventur", {"Fi", "Ta"}, 2, vbTrue, 2, 1, {fewTrees}},
-        {"Inventur", {"Fi"}, 2, vbFalse, 2, 1, {fewTrees, QStringLiteral(" keine Höhendaten vorhanden!")}},
-        {"Ohne Aufnahme", {"Fi"}, 1, vbFalse, 4, 0, {}},
+        {"Mischwald", {"Fi", "Ta"}, surveyKind::PlotSurveys, vbTrue, 1, 3, {}},
+        {"Textfeld", {"Fi"}, surveyKind::PlotSurveys, vbTrue, 1, 2, {}}, // source 3: a plot survey
+        {"Ohne Hoehen", {"Fi"}, surveyKind::PlotSurveys, vbFalse, 1, 2, {}},
+        {"Inventur", {"Fi", "Ta"}, surveyKind::CompanyInventory, vbTrue, 2, 1, {fewTrees}},
+        {"Inventur",
+         {"Fi"},
+         surveyKind::CompanyInventory,
+         vbFalse,
+         2,
+         1,
+         {fewTrees, QStringLiteral(" keine Höhendaten vorhanden!")}},
+        {"Ohne Aufnahme", {"Fi"}, surveyKind::PlotSurveys, vbFalse, 4, 0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
@@ -392,7 +398,7 @@ TEST_F(ImportedPseudoField, OpensAsAFieldOfTheCompanyInventory)
     clickOK(selection);
     EXPECT_EQ(scriptedDialogs().prompts().last(), QStringLiteral(" Daten eingelesen !"));
     EXPECT_EQ(gBestand.KeyFeld, key);
-    EXPECT_EQ(gProgSet.AufnahmeStatus, 2);
+    EXPECT_EQ(gProgSet.AufnahmeStatus, surveyKind::CompanyInventory);
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
     EXPECT_EQ(gBestand.nAufn, 3);
     // Opening the field put a new working database in place of the one the connection had open.

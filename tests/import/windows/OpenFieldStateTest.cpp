@@ -51,7 +51,7 @@ GenProgamControlSet settingsBefore()
     GenProgamControlSet s;
     s.KeyiModell = planningMode::HarvestPlanning;
     s.bPlwKurve = vbTrue;
-    s.AufnahmeStatus = 2;
+    s.AufnahmeStatus = surveyKind::CompanyInventory;
     s.AuswertModus = 3;
     s.bAufnAktuell = vbTrue;
     s.DMin = 8.0f;
@@ -136,7 +136,7 @@ protected:
                      // The new field's source, height data and analysis mode, the other settings of a
                      // field at their start values; the view, the species shown and the forecast
                      // period stay the user's.
-                     s.AufnahmeStatus = 1;
+                     s.AufnahmeStatus = surveyKind::PlotSurveys;
                      s.bHoehenDat = vbTrue;
                      s.AuswertModus = 1;
                      s.KeyiModell = planningMode::StructureAnalysis;
@@ -148,7 +148,7 @@ protected:
                      return s;
                  },
                  [](GenProgamControlSet s) {
-                     s.AufnahmeStatus = 0;
+                     s.AufnahmeStatus = surveyKind::None;
                      s.KeyiModell = planningMode::None;
                      s.bBArtGruppen = vbTrue;
                      return s;
