@@ -20,13 +20,16 @@
 # for each unit of BUILD/compile_commands.json every file of the trees in its dependency list (with the
 # headers of the precompiled header it was built with), resolved to where it really lies; and what the
 # objects reference: a symbol that objects of src/ or tests/ define is referred to only from an object
-# that may reach one of them, so that no declaration written by hand reaches past the includes. In src/
-# the C library's exp, log and pow (and their float forms) are called through cleanMath only
-# (platform/VectorState.h), which clears the vector registers' upper halves first: a unit whose object
-# calls one is compiled once more without optimising or inlining, where each call stands in the function
-# that makes it. A unit the build has not built is left out; one older than what it read is refused.
-# Prints one line per include, file, read or reference that breaks this, and exits 1 if there is any. The
-# README's section on the code's layout names the same order.
+# that may reach one of them, so that no declaration written by hand reaches past the includes; nor does a
+# weak definition in src/ give way to one of an object it may not reach, which the linker would take
+# instead (what a header defines, which compilers define weakly in a COMDAT group of every object that
+# uses it, is the same definition everywhere and passes). In src/ the C library's exp, log and pow (and
+# their float forms) are called through cleanMath only (platform/VectorState.h), which clears the vector
+# registers' upper halves first: a unit whose object calls one is compiled once more without optimising
+# or inlining, where each call stands in the function that makes it. A unit the build has not built is
+# left out; one older than what it read is refused.
+# Prints one line per include, file, read, reference or definition that breaks this, and exits 1 if there
+# is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
 build=''
@@ -714,24 +717,44 @@ check_build() {
       if (!units_built) print build ": nichts gebaut (erst bauen)"
     }' >"$work/report"
 
-  # What the objects reference: each symbol that one of them refers to and objects of src/ or tests/
-  # define is defined by at least one that the referring object may reach. The objects of src/ that
-  # call the C library's exp, log or pow are noted.
+  # What the objects reference and define, from their symbol tables and section groups: "object symbol
+  # kind" with the kind U (referenced), S (defined), W (defined weakly, on its own) or C (defined in a
+  # COMDAT group, as a compiler defines what a header holds in every object that uses it: inline
+  # functions, templates, vtables, typeinfo, static locals and their guards). Each symbol that an object
+  # refers to and objects of src/ or tests/ define is defined by at least one that the referring object
+  # may reach. A weak definition in src/, on its own or in a group, is replaced by another of the same
+  # name that the linker meets first or that is not weak: none may come from an object that the weak
+  # one's may not reach, unless both stand in a group (the same definition from the same header, which
+  # the linker keeps once). The objects of src/ that call the C library's exp, log or pow are noted.
   if [[ -s $work/objects ]]; then
-    cut -f2 "$work/objects" | xargs -r -d '\n' nm -A -P -g -- >"$work/symbols" 2>"$work/nm" ||
-      { cat "$work/nm" >>"$work/report"; }
-    awk -v calls="$work/calls" -v math="$math_names" -v std="$math_std" "$judge_awk"'
+    local -a objects
+    mapfile -t objects < <(cut -f2 "$work/objects")
+    readelf -W -s -g -- "${objects[@]}" 2>"$work/readelf" | awk -v only="${objects[0]}" '
+      # (readelf names each file only when it reads more than one.)
+      BEGIN { object = only }
+      $1 ~ /^[0-9]+:$/ {
+        if (NF >= 8 && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE")) {
+          section = $(NF - 1)
+          kind = section == "UND" ? "U" : section in grouped ? "C" : $5 == "GLOBAL" ? "S" : "W"
+          print object "\t" $NF "\t" kind
+        }
+        next
+      }
+      /^File: / { object = substr($0, 7); split("", grouped); next }
+      /^COMDAT group section / { members = 1; next }
+      /^[^ ]/ { members = 0; next }
+      members && /^ *\[ *[0-9]+\]/ {
+        section = $0
+        gsub(/^ *\[ *|\].*$/, "", section)
+        grouped[section] = 1
+      }' >"$work/symbols"
+    [[ -s $work/readelf ]] && cat "$work/readelf" >>"$work/report"
+    awk -F '\t' -v calls="$work/calls" -v math="$math_names" -v std="$math_std" "$judge_awk"'
       FNR == 1 { pass++ }
       pass == 1 { places(); next }
       pass == 2 { unit[$2] = $3; next }
-      {
-        object = $1
-        sub(/:$/, "", object)
-        u = unit[object]
-        undefined = $3 ~ /^[Uvw]$/
-      }
-      pass == 3 { if (undefined) wanted[$2] = 1; next }
-      undefined {
+      { u = unit[$1] }
+      $3 == "U" {
         if ((u, $2) in seen) next
         seen[u, $2] = 1
         user[++refs] = u
@@ -739,8 +762,14 @@ check_build() {
         if (tree[u] == "src" && ($2 ~ math || $2 ~ std)) print u > calls
         next
       }
-      $2 in wanted && $3 ~ /^[ABCDGRSTVWiu]$/ && (tree[u] == "src" || tree[u] == "tests") {
-        definers[$2] = definers[$2] " " u
+      # Each definition once per unit and kind.
+      (u, $2, $3) in defined { next }
+      {
+        defined[u, $2, $3] = 1
+        if (tree[u] == "src" || tree[u] == "tests") definers[$2] = definers[$2] " " u
+        definitions[$2] = definitions[$2] " " $3 u
+        if ($3 != "C") alone[$2] = 1
+        else if (tree[u] == "src") shared[$2] = 1
       }
       END {
         for (k = 1; k <= refs; k++) {
@@ -754,7 +783,24 @@ check_build() {
           }
           if (reason != "") print user[k] ": verweist auf " name[k] ", das " first " definiert, " reason
         }
-      }' "$work/places" "$work/objects" "$work/symbols" "$work/symbols" >>"$work/report"
+        for (symbol in alone) {
+          if (!(symbol in shared) && index(definitions[symbol], " W") == 0) continue
+          count = split(definitions[symbol], by, " ")
+          for (w = 1; w <= count; w++) {
+            weak = substr(by[w], 1, 1)
+            lower = substr(by[w], 2)
+            if (weak == "S" || tree[lower] != "src") continue
+            for (d = 1; d <= count; d++) {
+              other = substr(by[d], 2)
+              if (weak == "C" && substr(by[d], 1, 1) == "C" || other == lower) continue
+              why = judge(lower, other)
+              if (why == "") continue
+              print lower ": definiert " symbol " schwach, das " other " ersetzt, " why
+              break
+            }
+          }
+        }
+      }' "$work/places" "$work/objects" "$work/symbols" >>"$work/report"
   fi
 
   # Each unit of src/ whose object calls one of them, compiled once more without optimising or inlining

@@ -377,6 +377,74 @@ unit src/charts/windows/ChartWindow.cpp
 unit src/charts/Chart.cpp
 expect "a computation that calls a window" \
   'src/charts/Chart.cpp: verweist auf showChart(), das src/charts/windows/ChartWindow.cpp definiert, holt ein Fenster in eine Berechnung'
+# A weak definition in src/ that an object it may not reach defines as well: the linker takes the other
+# one, so the lower code runs the higher. What the compiler itself defines weakly in every object that
+# uses a header (inline functions, templates, vtables, typeinfo, static locals and their guards, inline
+# and template variables) is shared by the objects alike and passes. Built with each compiler at hand.
+compilers=("$compiler")
+command -v clang++ >/dev/null && [[ $compiler != *clang* ]] && compilers+=(clang++)
+for compiler in "${compilers[@]}"; do
+  fresh_tree
+  add src/evaluation/Shared.h '#pragma once
+inline int sharedRule(int x) { return x * 3; }
+template<typename T> T twice(T x) { return x + x; }
+struct Rule {
+    virtual ~Rule() = default;
+    virtual int apply() const { return sharedRule(2); }
+};
+inline int &counter() { static int count = sharedRule(1); return count; }
+template<typename T> struct Table {
+    static inline T first{};
+    static T second;
+};
+template<typename T> T Table<T>::second = T(3);
+inline int limit = 5;
+inline thread_local int perThread = 7;
+inline int useShared()
+{
+    Rule rule;
+    const Rule &used = rule;
+    return used.apply() + twice(2) + int(twice(2.0)) + counter() + Table<int>::first + Table<int>::second +
+           limit + perThread + (dynamic_cast<const Rule *>(&used) != nullptr);
+}'
+  add src/evaluation/Rules.h '#pragma once
+inline int harvestRule() { return 1; }'
+  add src/evaluation/Defaults.cpp '#include "evaluation/Rules.h"
+#include "evaluation/Shared.h"
+#define DEFAULT(name) __attribute__((weak)) int name() { return 0; }
+DEFAULT(byHarvest) DEFAULT(byHarvestWeakly) DEFAULT(byWindow) DEFAULT(byTest) DEFAULT(byEvaluation)
+DEFAULT(byNumerics)
+__attribute__((weak)) int harvestLimit = 1;
+int evaluated()
+{
+    return byHarvest() + byHarvestWeakly() + byWindow() + byTest() + byEvaluation() + byNumerics() +
+           harvestLimit + harvestRule() + useShared();
+}'
+  add src/harvest/Targets.cpp '#include "evaluation/Shared.h"
+int byHarvest() { return 3; }
+__attribute__((weak)) int byHarvestWeakly() { return 3; }
+int harvestLimit = 3;
+int harvestRule() { return 2; }
+int harvested() { return useShared(); }'
+  add src/evaluation/windows/Targets.cpp 'int byWindow() { return 3; }'
+  add tests/evaluation/DefaultsTest.cpp 'int byTest() { return 3; }'
+  # Code of its own layer or below may replace it.
+  add src/evaluation/Targets.cpp '__attribute__((weak)) int byEvaluation() { return 3; }'
+  add src/numerics/Targets.cpp 'int byNumerics() { return 3; }'
+  for source in src/evaluation/Defaults.cpp src/harvest/Targets.cpp src/evaluation/windows/Targets.cpp \
+                tests/evaluation/DefaultsTest.cpp src/evaluation/Targets.cpp src/numerics/Targets.cpp; do
+    unit "$source"
+  done
+  expect "$compiler: weak definitions that higher objects replace" \
+    'src/evaluation/Defaults.cpp: definiert byHarvest() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert byHarvestWeakly() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert byTest() schwach, das tests/evaluation/DefaultsTest.cpp ersetzt, das nicht in src/ steht
+src/evaluation/Defaults.cpp: definiert byWindow() schwach, das src/evaluation/windows/Targets.cpp ersetzt, holt ein Fenster in eine Berechnung
+src/evaluation/Defaults.cpp: definiert harvestLimit schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert harvestRule() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)'
+done
+compiler=${compilers[0]}
+
 # The same reading passes a tree that keeps its layers.
 harvest_tree
 add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"
