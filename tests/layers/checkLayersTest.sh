@@ -481,18 +481,23 @@ src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht �
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
 
-# Only an up-to-date build tells what the compiler read; a unit it has not built is in none of its
-# programs.
+# Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
+# it has not built is in none of its programs.
 harvest_tree
 add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"'
 unit src/runs/Run.cpp
 touch -d '+1 hour' "$tree"/src/harvest/HarvestTargets.h
+add src/numerics/Growth.cpp '#include <cmath>
+double grow(double x) { return std::exp(x); }'
+unit src/numerics/Growth.cpp
+touch -d '+1 hour' "$tree"/src/numerics/Growth.cpp
 rm "$tree"/build/objects/src/harvest/HarvestTargets.o.d
 add src/evaluation/Late.cpp 'int late() { return 0; }'
 unit src/evaluation/Late.cpp
 add src/evaluation/Never.cpp 'int never() { return 0; }'
 unit --listed src/evaluation/Never.cpp
 expect "a build older than its sources" 'src/harvest/HarvestTargets.cpp: ohne die Liste der gelesenen Dateien (erst bauen)
+src/numerics/Growth.cpp: älter als src/numerics/Growth.cpp (erst bauen)
 src/runs/Run.cpp: älter als src/harvest/HarvestTargets.h (erst bauen)'
 fresh_tree
 build=(--build "$tree/build")
