@@ -560,9 +560,11 @@ read_build() {
 }
 
 # The C library's exp, log and pow are called in src/ through cleanMath only. Each unit of src/ whose
-# object calls one is compiled once more without optimising or inlining (and without the build's
-# precompiled header, built for other options), where a call stands in the function that makes it: only
-# cleanMath's functions and the std:: forms they call may make one. As that takes longest, it runs beside
+# object calls one is compiled once more without optimising or inlining, where a call stands in the
+# function that makes it: only cleanMath's functions and the std:: forms they call may make one. (Nor
+# with the build's precompiled header, built for other options, nor with debug information or the
+# sanitizers' checks, which call none of them: at -O0 they cost a unit with large functions six times
+# as long.) As that takes longest, it runs beside
 # the rest of the check, on all cores, the units that read the most first: "object line" in $work/calls
 # for each call it finds (or a unit that does not compile so), "object key" in $work/clean for each
 # unit found clean. A unit found clean is noted in the build folder with its object's time and its
@@ -614,7 +616,7 @@ compile_calls() {
         *) again+=("${args[k]}") ;;
       esac
     done
-    again+=(-O0 -fno-inline -S -o "$work/$i.s")
+    again+=(-O0 -fno-inline -g0 -fno-sanitize=all -S -o "$work/$i.s")
     printf 'cd %q && %s 2>%q || { rm -f %q; printf "%%s\\t%%s\\n" %q %q >>%q; }\n' "${entry_dir[i]}" \
       "$(printf '%q ' "${again[@]}")" "$work/$i.err" "$work/$i.s" "$output" \
       "$unit: lässt sich ohne Optimierung nicht übersetzen" "$work/calls" >"$work/$i.sh"

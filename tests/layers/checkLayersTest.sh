@@ -453,8 +453,8 @@ int run() { return harvestTarget(); }'
 unit src/runs/Run.cpp
 expect "a higher file that reads and calls a lower one" ''
 
-# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt; elsewhere
-# (the tests) they need not.
+# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt and whatever
+# the build adds (here the sanitizers); elsewhere (the tests) they need not.
 fresh_tree
 mkdir -p "$tree"/src/numerics "$tree"/tests/numerics
 cp "$(dirname "$0")"/../../src/platform/VectorState.h "$tree"/src/platform/
@@ -467,7 +467,7 @@ double grow(double x, float y) { return rate(x) + std::pow(x, 0.3) + logf(y); }'
 add tests/numerics/FitTest.cpp '#include <cmath>
 double expected(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
-unit src/numerics/Growth.cpp
+unit src/numerics/Growth.cpp -g -fsanitize=address,undefined
 unit tests/numerics/FitTest.cpp
 expect "calls of exp, log and pow" 'src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
