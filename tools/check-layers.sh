@@ -20,13 +20,16 @@
 # for each unit of BUILD/compile_commands.json every file of the trees in its dependency list (with the
 # headers of the precompiled header it was built with), resolved to where it really lies; and what the
 # objects reference: a symbol that objects of src/ or tests/ define is referred to only from an object
-# that may reach one of them, so that no declaration written by hand reaches past the includes. In src/
-# the C library's exp, log and pow (and their float forms) are called through cleanMath only
-# (platform/VectorState.h), which clears the vector registers' upper halves first: a unit whose object
-# calls one is compiled once more without optimising or inlining, where each call stands in the function
-# that makes it. A unit the build has not built is left out; one older than what it read is refused.
-# Prints one line per include, file, read or reference that breaks this, and exits 1 if there is any. The
-# README's section on the code's layout names the same order.
+# that may reach one of them, so that no declaration written by hand reaches past the includes; nor does a
+# weak definition in src/ give way to one of an object it may not reach, which the linker would take
+# instead (what a header defines, which compilers define weakly in a COMDAT group of every object that
+# uses it, is the same definition everywhere and passes). In src/ the C library's exp, log and pow (and
+# their float forms) are called through cleanMath only (platform/VectorState.h), which clears the vector
+# registers' upper halves first: a unit whose object calls one is compiled once more without optimising
+# or inlining, where each call stands in the function that makes it. A unit the build has not built is
+# left out; one older than what it read is refused.
+# Prints one line per include, file, read, reference or definition that breaks this, and exits 1 if there
+# is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
 set -uo pipefail
 build=''
@@ -148,16 +151,6 @@ done
 # is read where it stands, as the build compiles it.
 mapfile -t files < <(find "${roots[@]}" \( -path tests/fixtures -o -path tests/fuzz/corpus \) -prune -o \
                        -xtype f \( "${sources[@]}" \) -print | sort)
-
-status=0
-declare -A unplaced
-for file in "${files[@]}"; do
-  if ! place "$file"; then
-    unplaced[$file]=1
-    echo "$file: Ordner $place_folder steht in keiner Schicht"
-    status=1
-  fi
-done
 
 # One pass over the trees: "file:line:lines:directive" for each directive that names a file, read as the
 # compiler reads it. Lines ending in a backslash (blanks may follow it) are joined; comments become a
@@ -294,113 +287,126 @@ directives() {
     END { if (NR) finish(previous) }' "$@"
 }
 
-plain_include='^#[[:space:]]*include[[:space:]"<]'
-while IFS= read -r hit; do
-  file=${hit%%:*}
-  rest=${hit#*:}
-  line=${rest%%:*}
-  rest=${rest#*:}
-  lines=${rest%%:*}
-  directive=${rest#*:}
-  [[ -n ${unplaced[$file]+x} ]] && continue
-  place "$file"
-  trimmed=${directive#"${directive%%[!$' \t']*}"}
-  if ((lines > 1)); then
-    echo "$file:$line: ${trimmed} ist über $lines Zeilen verteilt"
-    status=1
-    continue
-  fi
-  if [[ ! $trimmed =~ $plain_include ]]; then
-    echo "$file:$line: ${trimmed} ist kein schlichtes #include"
-    status=1
-    continue
-  fi
-  directive=${directive#*include}
-  directive=${directive#"${directive%%[!$' \t']*}"}
-  case $directive in
-    \"*)
-      target=${directive#\"}
-      target=${target%%\"*}
-      written="\"$target\""
-      if [[ ! $target =~ $read_ending ]]; then
-        echo "$file:$line: #include $written nennt eine Datei einer Endung, die die Prüfung nicht liest"
-        status=1
-        continue
-      fi
-      # A file of the same folder; one found elsewhere on the include path would escape the check.
-      if [[ $target != */* ]]; then
-        if [[ ! -f ${file%/*}/$target ]]; then
-          echo "$file:$line: #include $written liegt nicht im Ordner der Datei"
+# The sources' includes and files, by the rules above; prints each that breaks one and fails if any does.
+check_sources() {
+  local status=0
+  declare -A unplaced
+  for file in "${files[@]}"; do
+    if ! place "$file"; then
+      unplaced[$file]=1
+      echo "$file: Ordner $place_folder steht in keiner Schicht"
+      status=1
+    fi
+  done
+
+  plain_include='^#[[:space:]]*include[[:space:]"<]'
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    rest=${rest#*:}
+    lines=${rest%%:*}
+    directive=${rest#*:}
+    [[ -n ${unplaced[$file]+x} ]] && continue
+    place "$file"
+    trimmed=${directive#"${directive%%[!$' \t']*}"}
+    if ((lines > 1)); then
+      echo "$file:$line: ${trimmed} ist über $lines Zeilen verteilt"
+      status=1
+      continue
+    fi
+    if [[ ! $trimmed =~ $plain_include ]]; then
+      echo "$file:$line: ${trimmed} ist kein schlichtes #include"
+      status=1
+      continue
+    fi
+    directive=${directive#*include}
+    directive=${directive#"${directive%%[!$' \t']*}"}
+    case $directive in
+      \"*)
+        target=${directive#\"}
+        target=${target%%\"*}
+        written="\"$target\""
+        if [[ ! $target =~ $read_ending ]]; then
+          echo "$file:$line: #include $written nennt eine Datei einer Endung, die die Prüfung nicht liest"
           status=1
           continue
         fi
-        # A symbolic link is ranked where it leads, as a path from the top of the tree is.
-        [[ -L ${file%/*}/$target ]] || continue
-      fi
-      ;;
-    \<*)
-      target=${directive#<}
-      target=${target%%>*}
-      written="<$target>"
-      # A module-qualified include (<QtWidgets/QWidget>) would still find its header in a computation,
-      # which builds without Qt Widgets, Charts and PrintSupport.
-      if ((!place_window)) && [[ $target =~ ^(QtWidgets|QtCharts|QtPrintSupport)(/|$) ]]; then
-        echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
+        # A file of the same folder; one found elsewhere on the include path would escape the check.
+        if [[ $target != */* ]]; then
+          if [[ ! -f ${file%/*}/$target ]]; then
+            echo "$file:$line: #include $written liegt nicht im Ordner der Datei"
+            status=1
+            continue
+          fi
+          # A symbolic link is ranked where it leads, as a path from the top of the tree is.
+          [[ -L ${file%/*}/$target ]] || continue
+        fi
+        ;;
+      \<*)
+        target=${directive#<}
+        target=${target%%>*}
+        written="<$target>"
+        # A module-qualified include (<QtWidgets/QWidget>) would still find its header in a computation,
+        # which builds without Qt Widgets, Charts and PrintSupport.
+        if ((!place_window)) && [[ $target =~ ^(QtWidgets|QtCharts|QtPrintSupport)(/|$) ]]; then
+          echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
+          status=1
+        elif ! normalise "$target" || is_project_folder "${normalised%%/*}" "$file"; then
+          echo "$file:$line: #include $written nennt einen Header des Programms in spitzen Klammern"
+          status=1
+        fi
+        continue
+        ;;
+      *)
+        # A header named by a macro escapes every rule above.
+        echo "$file:$line: #include $directive nennt den Header nicht in Anführungszeichen oder spitzen Klammern"
         status=1
-      elif ! normalise "$target" || is_project_folder "${normalised%%/*}" "$file"; then
-        echo "$file:$line: #include $written nennt einen Header des Programms in spitzen Klammern"
-        status=1
+        continue
+        ;;
+    esac
+    if [[ $target != */* ]]; then
+      tree_dir=${file%%/*}
+      normalised=${file#*/}
+      if [[ $normalised == */* ]]; then
+        normalised=${normalised%/*}/$target
+      else
+        normalised=$target
       fi
-      continue
-      ;;
-    *)
-      # A header named by a macro escapes every rule above.
-      echo "$file:$line: #include $directive nennt den Header nicht in Anführungszeichen oder spitzen Klammern"
+    elif ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
+         ! is_project_folder "${normalised%%/*}" "$file"; then
+      echo "$file:$line: #include $written nennt den Pfad nicht ab dem Anfang des Baums"
       status=1
       continue
-      ;;
-  esac
-  if [[ $target != */* ]]; then
-    tree_dir=${file%%/*}
-    normalised=${file#*/}
-    if [[ $normalised == */* ]]; then
-      normalised=${normalised%/*}/$target
     else
-      normalised=$target
+      tree_of "$normalised"
     fi
-  elif ! is_project_folder "${target%%/*}" "$file" || ! normalise "$target" ||
-       ! is_project_folder "${normalised%%/*}" "$file"; then
-    echo "$file:$line: #include $written nennt den Pfad nicht ab dem Anfang des Baums"
-    status=1
-    continue
-  else
-    tree_of "$normalised"
-  fi
-  if ! resolve_links "$tree_dir" "$normalised" || ! is_project_folder "${resolved%%/*}" "$file"; then
-    echo "$file:$line: #include $written führt über einen Verweis aus dem Baum"
-    status=1
-    continue
-  fi
-  normalised=$resolved
-  folder=${normalised%%/*}
-  if [[ -n ${rank[$folder]+x} ]] && ((rank[$folder] > place_rank)); then
-    echo "$file:$line: #include $written zeigt nach oben ($place_folder < $folder)"
-    status=1
-  elif is_window "$normalised" && ((!place_window)); then
-    echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
-    status=1
-  fi
-done < <(((${#files[@]})) && directives "${files[@]}" | sort -t: -k1,1 -k2,2n)
+    if ! resolve_links "$tree_dir" "$normalised" || ! is_project_folder "${resolved%%/*}" "$file"; then
+      echo "$file:$line: #include $written führt über einen Verweis aus dem Baum"
+      status=1
+      continue
+    fi
+    normalised=$resolved
+    folder=${normalised%%/*}
+    if [[ -n ${rank[$folder]+x} ]] && ((rank[$folder] > place_rank)); then
+      echo "$file:$line: #include $written zeigt nach oben ($place_folder < $folder)"
+      status=1
+    elif is_window "$normalised" && ((!place_window)); then
+      echo "$file:$line: #include $written holt ein Fenster in eine Berechnung"
+      status=1
+    fi
+  done < <(((${#files[@]})) && directives "${files[@]}" | sort -t: -k1,1 -k2,2n)
 
-# A file with more than one hard link stands in two places at once, and the check could rank only one.
-if ((${#roots[@]})); then
-  while IFS= read -r -d '' linked; do
-    echo "${linked#* }: ist eine von ${linked%% *} harten Verknüpfungen derselben Datei"
-    status=1
-  done < <(find "${roots[@]}" -type f -links +1 -printf '%n %p\0' | sort -z -k2)
-fi
+  # A file with more than one hard link stands in two places at once, and the check could rank only one.
+  if ((${#roots[@]})); then
+    while IFS= read -r -d '' linked; do
+      echo "${linked#* }: ist eine von ${linked%% *} harten Verknüpfungen derselben Datei"
+      status=1
+    done < <(find "${roots[@]}" -type f -links +1 -printf '%n %p\0' | sort -z -k2)
+  fi
 
-[[ -n $build ]] || exit $status
+  return $status
+}
 
 # What the build read and what its objects reference.
 
@@ -444,20 +450,16 @@ function places() {
 math_names='^(exp|expf|log|logf|pow|powf)$'
 math_std='^_ZSt3(exp|log|pow)'
 
-check_build() {
-  local commands=$build_dir/compile_commands.json work root root_real i k dir file command output depfile rel
-  local forced unit jobs arg
-  local -a entries args again entry_dir entry_command
-  local -A unit_entry
+# The build's units and what their objects reference and define, read first so that the units to
+# compile once more (below) can start at once: per unit its directory, command and place in the trees
+# (entry_dir, entry_command, entry_unit by its number), $work/manifest and $work/symbols.
+read_build() {
+  local commands=$build_dir/compile_commands.json i k dir file command output depfile rel forced arg
+  local -a entries args objects=()
   if [[ ! -f $commands ]]; then
     echo "$build: compile_commands.json fehlt (erst konfigurieren)"
     return 1
   fi
-  work=$(mktemp -d) || return 1
-  # shellcheck disable=SC2064
-  trap "rm -rf '$work'" EXIT
-  root=$PWD
-  root_real=$(pwd -P)
 
   # Each unit's directory, source and command, read as CMake writes the file (one key a line).
   awk '
@@ -521,12 +523,141 @@ check_build() {
       rel=${file#"$root_real"/}
     fi
     case $rel in
-      src/* | tests/* | tools/* | bench/*) unit_entry[$rel]=$i ;;
+      src/* | tests/* | tools/* | bench/*) [[ -n $output && -f $output ]] && objects+=("$output") ;;
       *) rel='' ;;
     esac
+    entry_unit[i]=$rel
     printf 'E\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$i" "$rel" "$file" "$output" "$depfile" "$forced" "$dir"
   done >"$work/manifest"
   set +f
+
+  # What the objects of the trees reference and define, from their symbol tables and section groups:
+  # "object symbol kind" with the kind U (referenced), S (defined), W (defined weakly, on its own) or C
+  # (defined in a COMDAT group, as a compiler defines what a header holds in every object that uses it:
+  # inline functions, templates, vtables, typeinfo, static locals and their guards).
+  : >"$work/symbols"
+  ((${#objects[@]})) || return 0
+  readelf -W -s -g -- "${objects[@]}" 2>"$work/readelf" | awk -v only="${objects[0]}" '
+    # (readelf names each file only when it reads more than one.)
+    BEGIN { object = only }
+    $1 ~ /^[0-9]+:$/ {
+      if (NF >= 8 && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE")) {
+        section = $(NF - 1)
+        kind = section == "UND" ? "U" : section in grouped ? "C" : $5 == "GLOBAL" ? "S" : "W"
+        print object "\t" $NF "\t" kind
+      }
+      next
+    }
+    /^File: / { object = substr($0, 7); split("", grouped); next }
+    /^COMDAT group section / { members = 1; next }
+    /^[^ ]/ { members = 0; next }
+    members && /^ *\[ *[0-9]+\]/ {
+      section = $0
+      gsub(/^ *\[ *|\].*$/, "", section)
+      grouped[section] = 1
+    }' >"$work/symbols"
+  return 0
+}
+
+# The C library's exp, log and pow are called in src/ through cleanMath only. Each unit of src/ whose
+# object calls one is compiled once more without optimising or inlining, where a call stands in the
+# function that makes it: only cleanMath's functions and the std:: forms they call may make one. (Nor
+# with the build's precompiled header, built for other options, nor with debug information or the
+# sanitizers' checks, which call none of them: at -O0 they cost a unit with large functions six times
+# as long.) As that takes longest, it runs beside
+# the rest of the check, on all cores, the units that read the most first: "object line" in $work/calls
+# for each call it finds (or a unit that does not compile so), "object key" in $work/clean for each
+# unit found clean. A unit found clean is noted in the build folder with its object's time and its
+# command, and not compiled again while both stay the same.
+compile_calls() {
+  local i k key unit output stamp jobs
+  local -a args again
+  local -A noted caller
+  : >"$work/calls"
+  : >"$work/clean"
+  : >"$work/assembly"
+  if [[ -f $calls_noted ]]; then
+    while IFS= read -r key; do noted[$key]=1; done <"$calls_noted"
+  fi
+  # The units of src/ whose objects call one: "length number object" with the length of the unit's
+  # dependency list.
+  awk -F '\t' -v math="$math_names" -v std="$math_std" '
+    FILENAME == ARGV[1] {
+      if ($3 ~ /^src\// && $5 != "") entry[$5] = $2 "\t" $6
+      next
+    }
+    $3 == "U" && $1 in entry && ($2 ~ math || $2 ~ std) && !($1 in seen) {
+      seen[$1] = 1
+      split(entry[$1], e, "\t")
+      size = 0
+      while ((getline line < e[2]) > 0) size += length(line)
+      close(e[2])
+      print size "\t" e[1] "\t" $1
+    }' "$work/manifest" "$work/symbols" >"$work/callers"
+  while IFS=$'\t' read -r _ i output; do caller[$output]=$i; done <"$work/callers"
+  jobs=$(nproc 2>/dev/null || echo 2)
+  # Each compilation starts as soon as it is written down.
+  set -f
+  while IFS=$'\t' read -r output stamp; do
+    i=${caller[$output]}
+    unit=${entry_unit[i]}
+    key=$output$'\t'$stamp$'\t'${entry_command[i]}
+    if [[ -n ${noted[$key]+x} ]]; then
+      printf '%s\t%s\n' "$output" "$key" >>"$work/clean"
+      continue
+    fi
+    eval "args=(${entry_command[i]})"
+    again=()
+    for ((k = 0; k < ${#args[@]}; k++)); do
+      case ${args[k]} in
+        -o | -MF | -MT | -MQ | -include-pch) ((k++)) ;;
+        -c | -MD | -MMD) ;;
+        -Xclang) [[ ${args[k + 1]-} == -include-pch ]] && ((k += 3)) || again+=(-Xclang) ;;
+        *) again+=("${args[k]}") ;;
+      esac
+    done
+    again+=(-O0 -fno-inline -g0 -fno-sanitize=all -S -o "$work/$i.s")
+    printf 'cd %q && %s 2>%q || { rm -f %q; printf "%%s\\t%%s\\n" %q %q >>%q; }\n' "${entry_dir[i]}" \
+      "$(printf '%q ' "${again[@]}")" "$work/$i.err" "$work/$i.s" "$output" \
+      "$unit: lässt sich ohne Optimierung nicht übersetzen" "$work/calls" >"$work/$i.sh"
+    printf '%s\t%s\t%s\t%s\n' "$work/$i.s" "$output" "$unit" "$key" >>"$work/assembly"
+    printf '%s\n' "$work/$i.sh"
+  done < <(sort -t $'\t' -k1,1rn "$work/callers" | cut -f3 | xargs -r -d '\n' stat -c $'%n\t%.9Y' --) |
+    xargs -r -d '\n' -P "$jobs" -n 1 bash
+  set +f
+  mapfile -t assembly < <(cut -f1 "$work/assembly" | while IFS= read -r s; do [[ -f $s ]] && echo "$s"; done)
+  ((${#assembly[@]})) || return 0
+  awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
+    FNR == NR { object[$1] = $2; unit[$1] = $3; key[$1] = substr($0, length($1) + length($2) + length($3) + 4); next }
+    FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
+    function done() { if (file != "" && !calls) print object[file] "\t" key[file] > clean }
+    { sub(/[ \t]#.*/, "") }
+    # A label of a function or of data (not a local one).
+    /^[A-Za-z_$"][^ \t:]*:/ {
+      function_name = substr($0, 1, index($0, ":") - 1)
+      gsub(/"/, "", function_name)
+      next
+    }
+    # An instruction, or data that holds an address.
+    !/^[ \t]/ || /^[ \t]*\./ && !/^[ \t]*\.(quad|long|8byte|4byte|dc\.a|word|int)[ \t]/ { next }
+    {
+      count = split($0, word, /[^A-Za-z0-9_.$@]+/)
+      for (k = 1; k <= count; k++) {
+        called = word[k]
+        sub(/@.*/, "", called)
+        if (called !~ math && called !~ std) continue
+        if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
+        if (called ~ std) called = substr(called, 6, 3)
+        print object[file] "\t" unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
+        calls++
+      }
+    }
+    END { done() }' FS='\t' "$work/assembly" FS=' ' "${assembly[@]}" >>"$work/calls"
+}
+
+# What the build read, and what its objects reference and define; fails if any of it breaks the layers.
+check_build() {
+  : >"$work/objects"
 
   # Every file each unit read, from its dependency list: "D unit path" with the path's number in
   # $work/paths (its line), "S unit source object" with theirs, "X unit" for a unit without a list. A
@@ -638,7 +769,7 @@ check_build() {
       next
     }
     $1 == "E" {
-      units[++n] = $2; rel[$2] = $3; forced[$2] = $7
+      units[++n] = $2; rel[$2] = $3; forced[$2] = $7; object[$2] = $5
       if ($5 != "") made[$5] = $2
       next
     }
@@ -699,7 +830,7 @@ check_build() {
           print u ": " why " (erst bauen)"
           continue
         }
-        print "O\t" shown[output[i]] "\t" u "\t" t > objects
+        print "O\t" object[i] "\t" u "\t" t > objects
         for (k = 1; k <= count; k++) {
           j = w[k]
           for (d = 1; d <= deps[j]; d++) {
@@ -714,128 +845,98 @@ check_build() {
       if (!units_built) print build ": nichts gebaut (erst bauen)"
     }' >"$work/report"
 
-  # What the objects reference: each symbol that one of them refers to and objects of src/ or tests/
-  # define is defined by at least one that the referring object may reach. The objects of src/ that
-  # call the C library's exp, log or pow are noted.
-  if [[ -s $work/objects ]]; then
-    cut -f2 "$work/objects" | xargs -r -d '\n' nm -A -P -g -- >"$work/symbols" 2>"$work/nm" ||
-      { cat "$work/nm" >>"$work/report"; }
-    awk -v calls="$work/calls" -v math="$math_names" -v std="$math_std" "$judge_awk"'
-      FNR == 1 { pass++ }
-      pass == 1 { places(); next }
-      pass == 2 { unit[$2] = $3; next }
-      {
-        object = $1
-        sub(/:$/, "", object)
-        u = unit[object]
-        undefined = $3 ~ /^[Uvw]$/
+  # Each symbol that an object refers to and objects of src/ or tests/ define is defined by at least one
+  # that the referring object may reach. A weak definition in src/, on its own or in a group, gives way to
+  # another of the same name that is not weak or that the linker meets first: none may come from an
+  # object that the weak one's may not reach, unless both stand in a group (the same definition from the
+  # same header, which the linker keeps once).
+  [[ -s $work/objects ]] && awk -F '\t' "$judge_awk"'
+    FILENAME == ARGV[1] { places(); next }
+    FILENAME == ARGV[2] { unit[$2] = $3; next }
+    !($1 in unit) { next }
+    { u = unit[$1] }
+    $3 == "U" {
+      if ((u, $2) in seen) next
+      seen[u, $2] = 1
+      user[++refs] = u
+      name[refs] = $2
+      next
+    }
+    # Each definition once per unit and kind.
+    (u, $2, $3) in defined { next }
+    {
+      defined[u, $2, $3] = 1
+      if (tree[u] == "src" || tree[u] == "tests") definers[$2] = definers[$2] " " u
+      definitions[$2] = definitions[$2] " " $3 u
+      if ($3 != "C") alone[$2] = 1
+      else if (tree[u] == "src") shared[$2] = 1
+    }
+    END {
+      for (k = 1; k <= refs; k++) {
+        if (!(name[k] in definers)) continue
+        count = split(definers[name[k]], by, " ")
+        reason = ""
+        for (d = 1; d <= count; d++) {
+          why = judge(user[k], by[d])
+          if (why == "") { reason = ""; break }
+          if (reason == "") { reason = why; first = by[d] }
+        }
+        if (reason != "") print user[k] ": verweist auf " name[k] ", das " first " definiert, " reason
       }
-      pass == 3 { if (undefined) wanted[$2] = 1; next }
-      undefined {
-        if ((u, $2) in seen) next
-        seen[u, $2] = 1
-        user[++refs] = u
-        name[refs] = $2
-        if (tree[u] == "src" && ($2 ~ math || $2 ~ std)) print u > calls
-        next
-      }
-      $2 in wanted && $3 ~ /^[ABCDGRSTVWiu]$/ && (tree[u] == "src" || tree[u] == "tests") {
-        definers[$2] = definers[$2] " " u
-      }
-      END {
-        for (k = 1; k <= refs; k++) {
-          if (!(name[k] in definers)) continue
-          count = split(definers[name[k]], by, " ")
-          reason = ""
+      # Only a symbol that a group of src/ or a weak definition holds and one outside a group too.
+      for (symbol in alone) {
+        if (!(symbol in shared) && index(definitions[symbol], " W") == 0) continue
+        count = split(definitions[symbol], by, " ")
+        for (w = 1; w <= count; w++) {
+          weak = substr(by[w], 1, 1)
+          lower = substr(by[w], 2)
+          if (weak == "S" || tree[lower] != "src") continue
           for (d = 1; d <= count; d++) {
-            why = judge(user[k], by[d])
-            if (why == "") { reason = ""; break }
-            if (reason == "") { reason = why; first = by[d] }
+            other = substr(by[d], 2)
+            if (weak == "C" && substr(by[d], 1, 1) == "C" || other == lower) continue
+            why = judge(lower, other)
+            if (why == "") continue
+            print lower ": definiert " symbol " schwach, das " other " ersetzt, " why
+            break
           }
-          if (reason != "") print user[k] ": verweist auf " name[k] ", das " first " definiert, " reason
         }
-      }' "$work/places" "$work/objects" "$work/symbols" "$work/symbols" >>"$work/report"
-  fi
+      }
+    }' "$work/places" "$work/objects" "$work/symbols" >>"$work/report"
+  [[ -s $work/readelf ]] && cat "$work/readelf" >>"$work/report"
 
-  # Each unit of src/ whose object calls one of them, compiled once more without optimising or inlining
-  # (and without the build's precompiled header, built for other options): a call stands in the function
-  # that makes it, and only cleanMath's functions and the std:: forms they call may make one. A unit
-  # found clean is noted in the build folder with its object's time and its command, and not compiled
-  # again while both stay the same.
-  if [[ -s $work/calls ]]; then
-    local cache=$build_dir/layer-check-calls.txt key stamp
-    local -A clean_before unit_object
-    local -a kept=()
-    if [[ -f $cache ]]; then
-      while IFS= read -r key; do clean_before[$key]=1; done <"$cache"
-    fi
-    while IFS=$'\t' read -r _ output unit stamp; do
-      unit_object[$unit]=$output$'\t'$stamp
-    done <"$work/objects"
-    : >"$work/assembly"
-    set -f
-    while IFS= read -r unit; do
-      i=${unit_entry[$unit]}
-      key=${unit_object[$unit]}$'\t'${entry_command[i]}
-      if [[ -n ${clean_before[$key]+x} ]]; then
-        kept+=("$key")
-        continue
-      fi
-      eval "args=(${entry_command[i]})"
-      again=()
-      for ((k = 0; k < ${#args[@]}; k++)); do
-        case ${args[k]} in
-          -o | -MF | -MT | -MQ | -include-pch) ((k++)) ;;
-          -c | -MD | -MMD) ;;
-          -Xclang) [[ ${args[k + 1]-} == -include-pch ]] && ((k += 3)) || again+=(-Xclang) ;;
-          *) again+=("${args[k]}") ;;
-        esac
-      done
-      again+=(-O0 -fno-inline -S -o "$work/$i.s")
-      printf 'cd %q && %s 2>%q || { rm -f %q; echo %q >>%q; }\n' "${entry_dir[i]}" "$(printf '%q ' "${again[@]}")" \
-        "$work/$i.err" "$work/$i.s" "$unit: lässt sich ohne Optimierung nicht übersetzen" "$work/report" \
-        >"$work/$i.sh"
-      printf '%s\t%s\t%s\n' "$work/$i.s" "$unit" "$key" >>"$work/assembly"
-    done < <(sort -u "$work/calls")
-    set +f
-    jobs=$(nproc 2>/dev/null || echo 2)
-    ((jobs > 4)) && jobs=4
-    cut -f1 "$work/assembly" | sed 's/\.s$/.sh/' | xargs -r -d '\n' -P "$jobs" -n 1 bash
-    mapfile -t assembly < <(cut -f1 "$work/assembly" | while IFS= read -r s; do [[ -f $s ]] && echo "$s"; done)
-    ((${#assembly[@]})) && awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
-      FNR == NR { unit[$1] = $2; key[$1] = substr($0, length($1) + length($2) + 3); next }
-      FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
-      function done() { if (file != "" && !calls) print key[file] > clean }
-      { sub(/[ \t]#.*/, "") }
-      # A label of a function or of data (not a local one).
-      /^[A-Za-z_$"][^ \t:]*:/ {
-        function_name = substr($0, 1, index($0, ":") - 1)
-        gsub(/"/, "", function_name)
-        next
-      }
-      # An instruction, or data that holds an address.
-      !/^[ \t]/ || /^[ \t]*\./ && !/^[ \t]*\.(quad|long|8byte|4byte|dc\.a|word|int)[ \t]/ { next }
-      {
-        count = split($0, word, /[^A-Za-z0-9_.$@]+/)
-        for (k = 1; k <= count; k++) {
-          called = word[k]
-          sub(/@.*/, "", called)
-          if (called !~ math && called !~ std) continue
-          if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
-          if (called ~ std) called = substr(called, 6, 3)
-          print unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
-          calls++
-        }
-      }
-      END { done() }' FS='\t' "$work/assembly" FS=' ' "${assembly[@]}" >>"$work/report"
-    { ((${#kept[@]})) && printf '%s\n' "${kept[@]}"; [[ -f $work/clean ]] && cat "$work/clean"; } >"$cache.new" &&
-      mv -f "$cache.new" "$cache"
-  fi
+  # The units compiled once more: what they showed of the objects found up to date, which are noted when
+  # clean.
+  wait "$compiling"
+  awk -F '\t' 'FILENAME == ARGV[1] { fresh[$2] = 1; next } $1 in fresh { print $2 }' \
+    "$work/objects" "$work/calls" >>"$work/report"
+  awk -F '\t' 'FILENAME == ARGV[1] { fresh[$2] = 1; next } $1 in fresh { print substr($0, length($1) + 2) }' \
+    "$work/objects" "$work/clean" >"$calls_noted.new" && mv -f "$calls_noted.new" "$calls_noted"
 
   c++filt <"$work/report" | LC_ALL=C sort -u >"$work/shown"
   cat "$work/shown"
   [[ ! -s $work/shown ]]
 }
 
-check_build || status=1
+[[ -n $build ]] || { check_sources; exit; }
+
+work=$(mktemp -d) || exit 1
+# shellcheck disable=SC2064
+trap "rm -rf '$work'" EXIT
+root=$PWD
+root_real=$(pwd -P)
+calls_noted=$build_dir/layer-check-calls.txt
+entry_dir=() entry_command=() entry_unit=()
+# The sources and the build are read side by side, and the units compiled once more beside both.
+check_sources >"$work/sources" &
+reading=$!
+status=0
+if read_build >"$work/build"; then
+  compile_calls &
+  compiling=$!
+  check_build >>"$work/build" || status=1
+else
+  status=1
+fi
+wait "$reading" || status=1
+cat "$work/sources" "$work/build"
 exit $status

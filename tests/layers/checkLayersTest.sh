@@ -377,6 +377,74 @@ unit src/charts/windows/ChartWindow.cpp
 unit src/charts/Chart.cpp
 expect "a computation that calls a window" \
   'src/charts/Chart.cpp: verweist auf showChart(), das src/charts/windows/ChartWindow.cpp definiert, holt ein Fenster in eine Berechnung'
+# A weak definition in src/ that an object it may not reach defines as well: the linker takes the other
+# one, so the lower code runs the higher. What the compiler itself defines weakly in every object that
+# uses a header (inline functions, templates, vtables, typeinfo, static locals and their guards, inline
+# and template variables) is shared by the objects alike and passes. Built with each compiler at hand.
+compilers=("$compiler")
+command -v clang++ >/dev/null && [[ $compiler != *clang* ]] && compilers+=(clang++)
+for compiler in "${compilers[@]}"; do
+  fresh_tree
+  add src/evaluation/Shared.h '#pragma once
+inline int sharedRule(int x) { return x * 3; }
+template<typename T> T twice(T x) { return x + x; }
+struct Rule {
+    virtual ~Rule() = default;
+    virtual int apply() const { return sharedRule(2); }
+};
+inline int &counter() { static int count = sharedRule(1); return count; }
+template<typename T> struct Table {
+    static inline T first{};
+    static T second;
+};
+template<typename T> T Table<T>::second = T(3);
+inline int limit = 5;
+inline thread_local int perThread = 7;
+inline int useShared()
+{
+    Rule rule;
+    const Rule &used = rule;
+    return used.apply() + twice(2) + int(twice(2.0)) + counter() + Table<int>::first + Table<int>::second +
+           limit + perThread + (dynamic_cast<const Rule *>(&used) != nullptr);
+}'
+  add src/evaluation/Rules.h '#pragma once
+inline int harvestRule() { return 1; }'
+  add src/evaluation/Defaults.cpp '#include "evaluation/Rules.h"
+#include "evaluation/Shared.h"
+#define DEFAULT(name) __attribute__((weak)) int name() { return 0; }
+DEFAULT(byHarvest) DEFAULT(byHarvestWeakly) DEFAULT(byWindow) DEFAULT(byTest) DEFAULT(byEvaluation)
+DEFAULT(byNumerics)
+__attribute__((weak)) int harvestLimit = 1;
+int evaluated()
+{
+    return byHarvest() + byHarvestWeakly() + byWindow() + byTest() + byEvaluation() + byNumerics() +
+           harvestLimit + harvestRule() + useShared();
+}'
+  add src/harvest/Targets.cpp '#include "evaluation/Shared.h"
+int byHarvest() { return 3; }
+__attribute__((weak)) int byHarvestWeakly() { return 3; }
+int harvestLimit = 3;
+int harvestRule() { return 2; }
+int harvested() { return useShared(); }'
+  add src/evaluation/windows/Targets.cpp 'int byWindow() { return 3; }'
+  add tests/evaluation/DefaultsTest.cpp 'int byTest() { return 3; }'
+  # Code of its own layer or below may replace it.
+  add src/evaluation/Targets.cpp '__attribute__((weak)) int byEvaluation() { return 3; }'
+  add src/numerics/Targets.cpp 'int byNumerics() { return 3; }'
+  for source in src/evaluation/Defaults.cpp src/harvest/Targets.cpp src/evaluation/windows/Targets.cpp \
+                tests/evaluation/DefaultsTest.cpp src/evaluation/Targets.cpp src/numerics/Targets.cpp; do
+    unit "$source"
+  done
+  expect "$compiler: weak definitions that higher objects replace" \
+    'src/evaluation/Defaults.cpp: definiert byHarvest() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert byHarvestWeakly() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert byTest() schwach, das tests/evaluation/DefaultsTest.cpp ersetzt, das nicht in src/ steht
+src/evaluation/Defaults.cpp: definiert byWindow() schwach, das src/evaluation/windows/Targets.cpp ersetzt, holt ein Fenster in eine Berechnung
+src/evaluation/Defaults.cpp: definiert harvestLimit schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert harvestRule() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)'
+done
+compiler=${compilers[0]}
+
 # The same reading passes a tree that keeps its layers.
 harvest_tree
 add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"
@@ -385,8 +453,8 @@ int run() { return harvestTarget(); }'
 unit src/runs/Run.cpp
 expect "a higher file that reads and calls a lower one" ''
 
-# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt; elsewhere
-# (the tests) they need not.
+# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt and whatever
+# the build adds (here the sanitizers); elsewhere (the tests) they need not.
 fresh_tree
 mkdir -p "$tree"/src/numerics "$tree"/tests/numerics
 cp "$(dirname "$0")"/../../src/platform/VectorState.h "$tree"/src/platform/
@@ -399,7 +467,7 @@ double grow(double x, float y) { return rate(x) + std::pow(x, 0.3) + logf(y); }'
 add tests/numerics/FitTest.cpp '#include <cmath>
 double expected(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
-unit src/numerics/Growth.cpp
+unit src/numerics/Growth.cpp -g -fsanitize=address,undefined
 unit tests/numerics/FitTest.cpp
 expect "calls of exp, log and pow" 'src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht 체ber cleanMath
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht 체ber cleanMath
@@ -413,18 +481,23 @@ src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht �
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht 체ber cleanMath
 src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht 체ber cleanMath'
 
-# Only an up-to-date build tells what the compiler read; a unit it has not built is in none of its
-# programs.
+# Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
+# it has not built is in none of its programs.
 harvest_tree
 add src/runs/Run.cpp '#include "harvest/HarvestTargets.h"'
 unit src/runs/Run.cpp
 touch -d '+1 hour' "$tree"/src/harvest/HarvestTargets.h
+add src/numerics/Growth.cpp '#include <cmath>
+double grow(double x) { return std::exp(x); }'
+unit src/numerics/Growth.cpp
+touch -d '+1 hour' "$tree"/src/numerics/Growth.cpp
 rm "$tree"/build/objects/src/harvest/HarvestTargets.o.d
 add src/evaluation/Late.cpp 'int late() { return 0; }'
 unit src/evaluation/Late.cpp
 add src/evaluation/Never.cpp 'int never() { return 0; }'
 unit --listed src/evaluation/Never.cpp
 expect "a build older than its sources" 'src/harvest/HarvestTargets.cpp: ohne die Liste der gelesenen Dateien (erst bauen)
+src/numerics/Growth.cpp: 채lter als src/numerics/Growth.cpp (erst bauen)
 src/runs/Run.cpp: 채lter als src/harvest/HarvestTargets.h (erst bauen)'
 fresh_tree
 build=(--build "$tree/build")
