@@ -687,19 +687,7 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         department.open();
         department.execute(QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
                                .arg(QLatin1String(c.table), c.change, QLatin1String(c.where)));
-        const std::size_t errors = scriptedDialogs().errors().size();
-        if (c.refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
-            for (const QString &table : plotTables)
-                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
-                                           {muehlhalde});
-        } else {
-            importInTrap(plotMuehlhalde, Trap::Next);
-            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-            EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
-            EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), c.refusal.toStdString());
-        }
-        EXPECT_EQ(projectContent(), before);
+        importMuehlhaldeExpecting(c.refusal);
         department.close();
         CloseConnDb(DataEnv1.conndbjq2k);
         ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
