@@ -382,8 +382,11 @@ int measure(int argc, char **argv)
            QStringLiteral("ansichten"), QStringLiteral("kurve"),      QStringLiteral("plan"),
            QStringLiteral("langplan"),  QStringLiteral("numerik"),    QStringLiteral("ergebnis"),
            QStringLiteral("weg"),       QStringLiteral("altschema"),  QStringLiteral("speicher")};
-    const bool namesAStep = only.isEmpty()
-        || std::any_of(steps.begin(), steps.end(), [&](const QString &s) { return s.contains(only); });
+    // The memory rounds run only for their whole word; any other word may be part of a step's name.
+    const QLatin1String memoryWord("speicher");
+    const bool namesAStep = only.isEmpty() || only == memoryWord
+        || std::any_of(steps.begin(), steps.end(),
+                       [&](const QString &s) { return s != memoryWord && s.contains(only); });
     if (words.size() > 1)
         bench::cannotMeasure(QStringLiteral("Ein Schritt auf einmal, nicht „%1“; einer von: %2.")
                                  .arg(words.join(u' '), steps.join(QStringLiteral(", "))));
@@ -408,7 +411,7 @@ int measure(int argc, char **argv)
             .arg(folder.key()));
 
     // What a group of steps needs is prepared untimed.
-    const bool memoryOnly = only == QLatin1String("speicher");
+    const bool memoryOnly = only == memoryWord;
     const auto wanted = [&](const char *group) {
         return !memoryOnly && (only.isEmpty() || QLatin1String(group).contains(only));
     };
@@ -753,7 +756,7 @@ int measure(int argc, char **argv)
         }
         startOn(folder.path());
     }
-    if (only == QLatin1String("speicher")) {
+    if (memoryOnly) {
         // Open, base data and curve, plan, again and again: what one round leaves behind must be
         // released by the next.
         long settled = 0;

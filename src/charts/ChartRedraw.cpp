@@ -61,8 +61,7 @@ Surveys pairSurveys()
 {
     Surveys s;
     for (int a = 1; a <= gBestand.nAufn; ++a) {
-        const int year = Year(gBestand.AufnDatum(a));
-        if (year < gAnalyseWahl.AufnJahrAnf || year > gAnalyseWahl.AufnJahrEnd)
+        if (!interrelationTakesSurvey(a))
             continue;
         if (s.first == 0)
             s.first = a;

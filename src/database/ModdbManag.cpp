@@ -333,16 +333,13 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
                             }
                             prepareBulkWrite(*target);
                         })
-            && runUnit(
-                   trap, *target,
-                   [&] {
-                       indexes.clear();
-                       return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
-                           && dbTDatLoeschen(*target) && emptyResultTables(*target)
-                           && dbLocalImportieren(*source, *target, szfFeld)
-                           && runWhole(trap, [&] { indexes.rebuild(*target); });
-                   },
-                   Transaction::Begin::Immediate);
+            && runUnit(trap, *target, [&] {
+                   indexes.clear();
+                   return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
+                       && dbTDatLoeschen(*target) && emptyResultTables(*target)
+                       && dbLocalImportieren(*source, *target, szfFeld)
+                       && runWhole(trap, [&] { indexes.rebuild(*target); });
+               });
     }
     // Whatever happened, the working and the project connection are left closed (with a trap of its own:
     // the procedure's trap takes no further steps once the user left it).

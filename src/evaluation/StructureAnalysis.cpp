@@ -318,11 +318,7 @@ void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPe
     for (int k = 1; k <= gBestand.nSTK; ++k) {
         if (!trap.step([&] {
                 std::int16_t n = 0;
-                const auto inYears = [](int a) {
-                    const int year = Year(gBestand.AufnDatum(a));
-                    return year >= gAnalyseWahl.AufnJahrAnf && year <= gAnalyseWahl.AufnJahrEnd;
-                };
-                interrelationPairs(k, zAufnahme, zPeriod, inYears, [&](const xyDat &pair) {
+                interrelationPairs(k, zAufnahme, zPeriod, interrelationTakesSurvey, [&](const xyDat &pair) {
                     n = CInt(n + 1.0);
                     zGraphDat(k, n) = pair;
                     widenRanges(pair);
@@ -485,6 +481,12 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         break;
     }
     trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });
+}
+
+bool interrelationTakesSurvey(int survey)
+{
+    const int year = Year(gBestand.AufnDatum(survey));
+    return year >= gAnalyseWahl.AufnJahrAnf && year <= gAnalyseWahl.AufnJahrEnd;
 }
 
 bool surveyHoldsTrees(int survey)

@@ -49,6 +49,10 @@ void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &
 // trees of the stand tables, which it leaves per plot. Nothing changes when the conversion refuses.
 void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
 
+// Whether the interrelation takes the survey (1 .. gBestand.nAufn): its year lies in the years chosen
+// (gAnalyseWahl.AufnJahrAnf .. AufnJahrEnd).
+bool interrelationTakesSurvey(int survey);
+
 // What the last structure analysis found in a survey (1 .. gBestand.nAufn), for a view with nothing to
 // show of it to say why: whether it holds trees of the species that count, and, in the interrelation,
 // whether it gives a pair whose values are both above 0 (the chart draws no other). False for a survey

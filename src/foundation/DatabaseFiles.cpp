@@ -449,7 +449,7 @@ bool addMissingIndexes(Connection &connection, DatabaseKind kind)
         connection.setLockWait(0);
         bool built = false;
         try {
-            Transaction unit(connection, Transaction::Begin::Immediate);
+            Transaction unit(connection);
             for (const QString &sql : statements)
                 connection.execute(sql);
             unit.commit();

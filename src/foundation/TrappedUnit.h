@@ -35,15 +35,14 @@ template<class F> bool runWhole(Trap &trap, F &&f)
     return ran;
 }
 
-// Runs body() inside a unit on `connection` and commits it; body() returns false when the procedure must
+// Runs body() inside a unit on `connection` (begun with the write lock, so that it waits for another
+// program's writing before it reads anything) and commits it; body() returns false when the procedure must
 // leave, which rolls the unit back. True only when the unit was committed.
-template<class Body>
-bool runUnit(Trap &trap, Connection &connection, Body &&body,
-             Transaction::Begin begin = Transaction::Begin::Immediate)
+template<class Body> bool runUnit(Trap &trap, Connection &connection, Body &&body)
 {
     for (;;) {
         std::optional<Transaction> unit;
-        if (!runWhole(trap, [&] { unit.emplace(connection, begin); }))
+        if (!runWhole(trap, [&] { unit.emplace(connection); }))
             return false;
         if (!body())
             return false;

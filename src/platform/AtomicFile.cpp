@@ -225,10 +225,7 @@ void AtomicFile::discard()
 void AtomicFile::fail(int error)
 {
     discard();
-    const std::optional<WriteCause> cause = writeCauseOf(error);
-    raiseFileFailure(m_path, errorNumberOf(cause),
-                     cause ? writeCauseSentence(*cause)
-                           : QStringLiteral("Das System meldet den Fehler %1").arg(error));
+    raiseFileFailure(m_path, errorNumberOf(writeCauseOf(error)), writeErrorSentence(error));
 }
 
 void AtomicFile::fail(WriteCause cause)

@@ -33,11 +33,20 @@ QString writeCauseText(WriteCause cause)
     return {};
 }
 
+namespace {
+
+QString asSentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
 QString writeCauseSentence(WriteCause cause)
 {
-    QString text = writeCauseText(cause);
-    text[0] = text[0].toUpper();
-    return text;
+    return asSentence(writeCauseText(cause));
 }
 
 std::optional<WriteCause> writeCauseOf(int error)
@@ -110,6 +119,11 @@ QString writeErrorReason(int error)
 {
     const QString known = knownWriteErrorReason(error);
     return known.isEmpty() ? QStringLiteral("das System meldet den Fehler %1").arg(error) : known;
+}
+
+QString writeErrorSentence(int error)
+{
+    return asSentence(writeErrorReason(error));
 }
 
 QString copyFileTo(const QString &from, const QString &to)

@@ -38,6 +38,8 @@ QString fileWriteFailureReason(const QString &path);
 QString knownWriteErrorReason(int error);
 // The same, or "das System meldet den Fehler 71" for such a number.
 QString writeErrorReason(int error);
+// The same as a sentence: "Der Datenträger ist voll", "Das System meldet den Fehler 71".
+QString writeErrorSentence(int error);
 // Copies the file `from` to the new file `to` (its permissions the user's default); empty when it is whole
 // there, otherwise why not (the reason of a failed read or write), and nothing is left at `to`.
 QString copyFileTo(const QString &from, const QString &to);

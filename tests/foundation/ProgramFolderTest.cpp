@@ -25,6 +25,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -445,8 +446,8 @@ TEST(ProgramFolder, AFolderThatTwoAccountsMayWriteServesEachInTurn)
 
         // The lock file the previous version left (mode 644) is replaced, where the folder lets the other
         // account remove it.
-        leaveOldLock(lock, firstAccount);
         if (!c.ownersOnly) {
+            leaveOldLock(lock, firstAccount);
             expectStart(secondAccount, c.group, {});
             EXPECT_EQ(statusOf(lock).st_uid, secondAccount.user);
             expectStart(firstAccount, c.group, {});
@@ -507,6 +508,9 @@ TEST(ProgramFolder, StartsAtOneMomentOnAnotherAccountsOldLockLetOneRun)
         ::close(go[1]);
         int running = 0;
         for (std::size_t i = 0; i < programs.size(); ++i) {
+            // (A program that died before it told would leave the test waiting on the others.)
+            pollfd answer = {told[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&answer, 1, 60000), 1) << "a program neither started nor was refused";
             char c = 0;
             ASSERT_EQ(::read(told[0], &c, 1), 1);
             running += c == 's' ? 1 : 0;

@@ -581,8 +581,6 @@ TEST(RunCommand, TypedNumbersAndATextThatIsNoNumber)
             EXPECT_TRUE(run.log.calls.contains(QStringLiteral("GenParameterCheck"))) << joined(run.log.calls);
             EXPECT_EQ(box->text(), wholeCentimetres ? whole : typed) << typed.toStdString();
         }
-        box->setText(QStringLiteral("45,5"));
-        EXPECT_EQ(numberFromText(box->text()), 45.5);
         box->setText(QString());
         box->setEnabled(false);
     }

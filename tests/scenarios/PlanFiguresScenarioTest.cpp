@@ -31,15 +31,6 @@ std::ostream &operator<<(std::ostream &out, const PlanFigures &f)
                << ", N(Nutz.) " << f.harvestedStems;
 }
 
-// The rows of a query on the working database, sorted, a line each.
-std::string workingRowsOf(const char *sql)
-{
-    Connection c;
-    c.setDatabasePath(programFile(dbtZEFFileName));
-    c.open();
-    return sortedRows(c, QString::fromLatin1(sql)).join(u'\n').toStdString();
-}
-
 class PlanFiguresScenario : public Scenario
 {
 protected:
@@ -171,8 +162,9 @@ TEST_F(PlanFiguresScenario, ATwoCentimetrePlanOfTheSelectionForestKeepsTheGridsC
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(scriptedDialogs().prompts().mid(before),
               QStringList {QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !")});
-    EXPECT_EQ(workingRowsOf("SELECT KeyBArt, count(*), min(mBHD), max(mBHD) FROM Nutzung GROUP BY KeyBArt"),
-              "'Bu'|24|6|52\n'Fi'|30|6|64\n'Ta'|37|6|78");
+    EXPECT_EQ(workingQueryRows(QStringLiteral(
+                  "SELECT KeyBArt, count(*), min(mBHD), max(mBHD) FROM Nutzung GROUP BY KeyBArt")),
+              QStringLiteral("'Bu'|24|6|52\n'Fi'|30|6|64\n'Ta'|37|6|78"));
 }
 
 } // namespace

@@ -136,18 +136,12 @@ TEST_F(ReopeningScenario, AnotherFieldOpenedLeavesNoResultOfTheFieldBefore)
     w->mnuNTZPlanung->trigger();
     QCoreApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(run());
-    const auto rows = [](const char *sql) {
-        Connection c;
-        c.setDatabasePath(programFile(dbtZEFFileName));
-        c.open();
-        return sortedRows(c, QString::fromLatin1(sql)).join(u' ').toStdString();
-    };
+    const auto rows = [](const QString &sql) { return workingQueryRows(sql).toStdString(); };
     ASSERT_NE(rows("SELECT count(*) FROM Nutzung"), "0");
 
     ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, selectionForestSpecies));
     for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
-        EXPECT_EQ(rows(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))), "0")
-            << table;
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), "0") << table;
     // Its own results come as they are computed.
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(rows("SELECT DISTINCT KeyFeld FROM Gleichgewichtskurve"), "'Demo_Bergmischwald'");

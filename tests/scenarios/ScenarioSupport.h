@@ -249,13 +249,19 @@ public:
     }
 };
 
-// Every row of a table of the working database, sorted.
-inline QString workingRows(const QString &table)
+// The rows of a query on the working database, sorted, a line each.
+inline QString workingQueryRows(const QString &sql)
 {
     Connection c;
     c.setDatabasePath(programFile(dbtZEFFileName));
     c.open();
-    return sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)).join(u'\n');
+    return sortedRows(c, sql).join(u'\n');
+}
+
+// Every row of a table of the working database, sorted.
+inline QString workingRows(const QString &table)
+{
+    return workingQueryRows(QStringLiteral("SELECT * FROM %1").arg(table));
 }
 
 // The working database's change counter (its file header counts every write it commits).

@@ -389,11 +389,11 @@ TEST_F(DepartmentImportDialog, OfTwoPlotsWithOneKeyTheListedOneIsImportedAndTheE
     for (int i = 0; i < w->sdcVFL->listCount(); ++i)
         listed << w->sdcVFL->list(i);
     EXPECT_EQ(listed, (QStringList {abc, kreuzbuehl, muehlhalde}));
-    for (int i = 1; i <= w->nFeldID; ++i) {
-        if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0) {
-            EXPECT_EQ(w->FeldIDListe(i).IDFeld, 101);
-        }
-    }
+    QList<std::int32_t> plotsOfTheKey;
+    for (int i = 1; i <= w->nFeldID; ++i)
+        if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0)
+            plotsOfTheKey << w->FeldIDListe(i).IDFeld;
+    EXPECT_EQ(plotsOfTheKey, QList<std::int32_t> {101});
     choose(*w, {muehlhalde});
     scriptedDialogs().answerMsgBox(vbOK);
 
