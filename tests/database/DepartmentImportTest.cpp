@@ -16,6 +16,7 @@
 #include "platform/VbDate.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,28 +102,57 @@ protected:
         trap.step([&] { dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar); });
     }
 
-    // Imports Mühlhalde, whose department rows a case has changed: with no refusal expected it is imported
-    // (`stored` looks at what it stored) and its rows are taken out again; else it is refused with the text
-    // `refusal` in the error window. Either way the project database ends as it was.
-    void importMuehlhaldeExpecting(const QString &refusal, const std::function<void()> &stored = {})
+    // Takes the field's rows out of the twelve plot tables.
+    void removeField(const QString &key)
+    {
+        for (const QString &table : plotTables)
+            DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table), {key});
+    }
+
+    // Imports `plot` (by default Mühlhalde), whose department rows a case has changed and which the project
+    // does not hold: with no refusal expected it is imported (`stored` looks at what it stored); else it is
+    // refused with the text `refusal` in the error window, and nothing of it is kept. Either way the plot's
+    // rows are taken out again, so that a case imported by mistake fails alone: the next case meets the
+    // project as it was, and no table of it is skipped as already there.
+    void importExpecting(const QString &refusal, const std::function<void()> &stored = {},
+                         const FeldIDSatz &plot = plotMuehlhalde)
     {
         const QStringList before = projectContent();
         const std::size_t errors = scriptedDialogs().errors().size();
+        auto takeOut = qScopeGuard([&] { removeField(plot.KeyFeld); });
         if (refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
             EXPECT_EQ(scriptedDialogs().errors().size(), errors);
             if (stored)
                 stored();
-            for (const QString &table : plotTables)
-                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
-                                           {muehlhalde});
+            takeOut.dismiss();
+            removeField(plot.KeyFeld);
         } else {
-            importInTrap(plotMuehlhalde, Trap::Next);
-            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            importInTrap(plot, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1) << "imported, not refused";
             EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
             EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), refusal.toStdString());
         }
         EXPECT_EQ(projectContent(), before);
+    }
+
+    // Imports Mühlhalde as importExpecting does, after `changes` to the department database, which is put
+    // back as it was afterwards.
+    void importChangedExpecting(const QStringList &changes, const QString &refusal,
+                                const std::function<void()> &stored = {})
+    {
+        const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
+        if (!QFile::exists(pristine)) {
+            ASSERT_TRUE(QFile::copy(departmentPath, pristine));
+        }
+        Connection department;
+        openDepartment(department);
+        for (const QString &change : changes)
+            department.execute(change);
+        department.close();
+        importExpecting(refusal, stored);
+        CloseConnDb(DataEnv1.conndbjq2k);
+        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
 
     TempProgramFolder folder;
@@ -405,7 +435,7 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         if (c.rowsMove)
             moveRows("2005-09-30", "1800-01-01");
         CloseConnDb(DataEnv1.conndbjq2k); // the department is read afresh
-        importMuehlhaldeExpecting(c.refusal, [] {
+        importExpecting(c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Aufnahme"), muehlhalde), 2);
         });
         department.execute(
@@ -524,22 +554,13 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
           "DELETE FROM HoehenNum WHERE IDFeld = 101"},
          {}},
     };
-    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
-    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
-    Connection department;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        openDepartment(department);
-        for (const QString &change : c.changes)
-            department.execute(change);
-        department.close();
         // The one case imported is the plot of tally sheets alone.
-        importMuehlhaldeExpecting(c.refusal, [] {
+        importChangedExpecting(c.changes, c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 0);
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
         });
-        CloseConnDb(DataEnv1.conndbjq2k);
-        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
     // The same rows in another plot's tables are no repetition: Kreuzbühl's tree 2 beside Mühlhalde's.
     EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
@@ -586,8 +607,6 @@ TEST_F(DepartmentImport, EveryRowOfASurveyIsStoredUnderTheSurveysDay)
 // import (ImportLimits.h) on keys, dates, tree numbers, diameters, heights and plot areas.
 TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedNamingIt)
 {
-    Connection department;
-    openDepartment(department);
     const QString plot = refusedPlot101;
     const QString years = QStringLiteral("(1800 bis %1).").arg(latestSurveyYear());
     const QString diameterMm = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
@@ -679,18 +698,11 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
                "Durchmesser (mehr als 0 bis 500 cm)."},
     };
     const QStringList before = projectContent();
-    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
-    department.close();
-    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change.toStdString());
-        department.open();
-        department.execute(QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
-                               .arg(QLatin1String(c.table), c.change, QLatin1String(c.where)));
-        importMuehlhaldeExpecting(c.refusal);
-        department.close();
-        CloseConnDb(DataEnv1.conndbjq2k);
-        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
+        importChangedExpecting({QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
+                                    .arg(QLatin1String(c.table), c.change, QLatin1String(c.where))},
+                               c.refusal);
     }
 
     // The plot's key is bounded as a text import's field key.
@@ -723,7 +735,6 @@ TEST_F(DepartmentImport, APlotWhoseNameShowsNothingIsRefused)
          QStringLiteral("FeldNr „\u3164“ enthält kein sichtbares Zeichen")},
         {"VflName", QStringLiteral("  Mühlhalde"), {}},
     };
-    const QStringList before = projectContent();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         department.execute(
@@ -738,18 +749,12 @@ TEST_F(DepartmentImport, APlotWhoseNameShowsNothingIsRefused)
             = QLatin1String(c.column) == QLatin1String("FeldNr") ? c.value : QStringLiteral("3");
         const FeldIDSatz plot {101, name + QStringLiteral("/  ") + number};
         CloseConnDb(DataEnv1.conndbjq2k);
-        const std::size_t errors = scriptedDialogs().errors().size();
-        if (c.problem.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
-            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), plot.KeyFeld), 7);
-            continue;
-        }
-        importInTrap(plot, Trap::Next);
-        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-        EXPECT_EQ(scriptedDialogs().errors().back().description,
-                  QStringLiteral("Die Versuchsfläche „%1“ (Nummer 101) wird nicht importiert: Feld: %2.")
-                      .arg(plot.KeyFeld, c.problem));
-        EXPECT_EQ(projectContent(), before);
+        importExpecting(
+            c.problem.isEmpty()
+                ? QString()
+                : QStringLiteral("Die Versuchsfläche „%1“ (Nummer 101) wird nicht importiert: Feld: %2.")
+                      .arg(plot.KeyFeld, c.problem),
+            [&] { EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), plot.KeyFeld), 7); }, plot);
     }
 }
 
