@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -40,19 +41,50 @@ enum class KeyKind {
     Text // a key text, without regard to case as the database compares keys
 };
 
+// What of its plot a key names. A row whose key names none of the plot's belongs to nothing the program
+// reads with the plot: a calipering of a tree without a Baum row, a tally of a collective or species the
+// plot does not have, is left out of every evaluation.
+enum class PlotPart { None, Survey, Collective, Species, Tree };
+
+// How a message names a part of the plot: none of it (what a key names, what the plot has), one, several.
+struct PartWords
+{
+    const char *none;
+    const char *one;
+    const char *many;
+};
+
+constexpr PartWords partWords(PlotPart part)
+{
+    switch (part) {
+    case PlotPart::Survey:
+        return {"keine Aufnahme", "die Aufnahme vom %1", "die Aufnahmen vom %1 und %2"};
+    case PlotPart::Collective:
+        return {"kein Kollektiv", "das Kollektiv %1", "die Kollektive %1 und %2"};
+    case PlotPart::Species:
+        return {"keine Baumart", "die Baumart %1", "die Baumarten %1 und %2"};
+    case PlotPart::Tree:
+        return {"keinen Baum", "den Baum %1", "%1 Bäume mit den Nummern %2 bis %3"};
+    case PlotPart::None:
+        break;
+    }
+    return {"", "", ""};
+}
+
 struct KeyColumn
 {
     const char16_t *column;
     KeyKind kind;
     const char *label; // how a message names the row by it: "Baum %1"
+    PlotPart names = PlotPart::None;
 };
 
 // In the order a message names a row by them.
-constexpr KeyColumn treeKey {u"KeyBNr", KeyKind::Number, "Baum %1"};
+constexpr KeyColumn treeKey {u"KeyBNr", KeyKind::Number, "Baum %1", PlotPart::Tree};
 constexpr KeyColumn counterKey {u"KeyCounter", KeyKind::NumberOrText, "Höhe Nr. %1"};
-constexpr KeyColumn speciesKey {u"KeyBaumart", KeyKind::Text, "Baumart %1"};
-constexpr KeyColumn collectiveKey {u"KeyKollektiv", KeyKind::Text, "Kollektiv %1"};
-constexpr KeyColumn surveyKey {u"KeyAufnahme", KeyKind::Day, "Aufnahme vom %1"};
+constexpr KeyColumn speciesKey {u"KeyBaumart", KeyKind::Text, "Baumart %1", PlotPart::Species};
+constexpr KeyColumn collectiveKey {u"KeyKollektiv", KeyKind::Text, "Kollektiv %1", PlotPart::Collective};
+constexpr KeyColumn surveyKey {u"KeyAufnahme", KeyKind::Day, "Aufnahme vom %1", PlotPart::Survey};
 constexpr KeyColumn classKey {u"KeyDuStufe", KeyKind::Single, "Stufe %1 cm"};
 constexpr int longestKey = 4;
 
@@ -69,6 +101,9 @@ struct ImportedTable
     std::vector<KeyColumn> key;
     const char *repeated = nullptr; // what two rows of one key share, as the refusal says it
     std::vector<const char16_t *> shown; // the columns that tell two such rows apart
+    // What of the plot the table's rows are (its surveys, collectives, species, trees), which the keys of
+    // the other tables name.
+    PlotPart defines = PlotPart::None;
 };
 
 const std::vector<ImportedTable> &importedTables()
@@ -95,7 +130,8 @@ const std::vector<ImportedTable> &importedTables()
           {"Beschreibung", "Beschreibung"}},
          {collectiveKey},
          "zwei Zeilen für dasselbe Kollektiv",
-         {u"KollektivArt", u"KollektivName", u"Beschreibung"}},
+         {u"KollektivArt", u"KollektivName", u"Beschreibung"},
+         PlotPart::Collective},
         {QStringLiteral("Aufnahme"),
          {"KeyAufnahme", "Feldgroesse", "Einwuchs", "AufnahmeNr"},
          {{"KeyAufnahme", "KeyAufnahme"},
@@ -104,7 +140,8 @@ const std::vector<ImportedTable> &importedTables()
           {"AufnahmeNr", "AufnahmeNr"}},
          {surveyKey},
          "zwei Zeilen mit demselben Aufnahmedatum",
-         {u"Feldgroesse"}},
+         {u"Feldgroesse"},
+         PlotPart::Survey},
         {QStringLiteral("Baum"),
          {"KeyBNr", "Baumart", "IDAusscheideGrund", "AusscheideDatum", "Keimjahr"},
          {{"KeyBNr", "KeyBNr"},
@@ -114,13 +151,15 @@ const std::vector<ImportedTable> &importedTables()
           {"Keimjahr", "Keimjahr"}},
          {treeKey},
          "zwei Zeilen mit derselben Baumnummer",
-         {u"Baumart"}},
+         {u"Baumart"},
+         PlotPart::Tree},
         {QStringLiteral("Baumarten"),
          {"KeyKollektiv", "KeyBaumart", "Keimjahr"},
          {{"KeyKollektiv", "KeyKollektiv"}, {"KeyBaumart", "KeyBaumart"}, {"Keimjahr", "Keimjahr"}},
          {speciesKey, collectiveKey},
          "zwei Zeilen für dieselbe Baumart im selben Kollektiv",
-         {u"Keimjahr"}},
+         {u"Keimjahr"},
+         PlotPart::Species},
         {QStringLiteral("FlaechenAuswertung"),
          {"KeyKollektiv", "KeyBaumart", "KeyAufnahme", "GBBGesamt", "GvDfGesamt", "DvDfMin", "DvDfMax",
           "H100BB"},
@@ -201,7 +240,8 @@ enum class Bound {
     LeavingDate,
     TreeNumber,
     PlotName,
-    Species,
+    KeyText, // a species or collective key
+    Counter, // a number, or else a key text
     DiameterMm,
     DiameterCm,
     HeightM,
@@ -221,29 +261,38 @@ struct ColumnBound
 constexpr ColumnBound columnBounds[] = {
     {"Feld", "VflName", Bound::PlotName, true},
     {"Feld", "FeldNr", Bound::PlotName, true},
-    {"Feld", "Hauptbaumart", Bound::Species, false},
+    {"Feld", "Hauptbaumart", Bound::KeyText, false},
+    // Every key text alike: a collective's key is named by the rows of its species, evaluations and tallies.
+    {"Kollektiv", "KeyKollektiv", Bound::KeyText, true},
     {"Baum", "KeyBNr", Bound::TreeNumber, true},
     // A tree without a species drops out of every run.
-    {"Baum", "Baumart", Bound::Species, true},
+    {"Baum", "Baumart", Bound::KeyText, true},
     {"Baum", "AusscheideDatum", Bound::LeavingDate, false},
-    {"Baumarten", "KeyBaumart", Bound::Species, false},
-    {"FlaechenAuswertung", "KeyBaumart", Bound::Species, false},
+    {"Baumarten", "KeyBaumart", Bound::KeyText, false},
+    {"Baumarten", "KeyKollektiv", Bound::KeyText, false},
+    {"FlaechenAuswertung", "KeyBaumart", Bound::KeyText, false},
+    {"FlaechenAuswertung", "KeyKollektiv", Bound::KeyText, false},
     {"FlaechenAuswertung", "KeyAufnahme", Bound::SurveyDate, true},
-    {"HoehenkurvePara", "KeyBaumart", Bound::Species, false},
+    {"HoehenkurvePara", "KeyBaumart", Bound::KeyText, false},
+    {"HoehenkurvePara", "KeyKollektiv", Bound::KeyText, false},
     {"HoehenkurvePara", "KeyAufnahme", Bound::SurveyDate, true},
     {"HoehenNum", "KeyAufnahme", Bound::SurveyDate, true},
     {"HoehenNum", "KeyBNr", Bound::TreeNumber, true},
     {"HoehenNum", "HoeheGesamt_m", Bound::HeightM, false},
     {"HoehenUnnum", "KeyAufnahme", Bound::SurveyDate, true},
+    // The heights are counted by their counter: a row without one counts for none.
+    {"HoehenUnnum", "KeyCounter", Bound::Counter, true},
     // A height or a tally row without a species drops out of every run, as a tree without one.
-    {"HoehenUnnum", "Baumart", Bound::Species, true},
+    {"HoehenUnnum", "Baumart", Bound::KeyText, true},
     {"HoehenUnnum", "Durchmesser_mm", Bound::DiameterMm, false},
     {"HoehenUnnum", "HoeheGesamt_m", Bound::HeightM, false},
     {"Klupp", "KeyAufnahme", Bound::SurveyDate, true},
     {"Klupp", "KeyBNr", Bound::TreeNumber, true},
     {"Klupp", "D1_mm", Bound::DiameterMm, false},
     {"Klupp", "D2_mm", Bound::DiameterMm, false},
-    {"Strichliste", "KeyBaumart", Bound::Species, true},
+    {"Strichliste", "KeyBaumart", Bound::KeyText, true},
+    // The tally is read by its collective: a row without one is read by none.
+    {"Strichliste", "KeyKollektiv", Bound::KeyText, true},
     {"Strichliste", "KeyAufnahme", Bound::SurveyDate, true},
     {"Strichliste", "KeyDuStufe", Bound::DiameterCm, false},
     {"Strichliste", "AnzahlBB", Bound::Count, false},
@@ -285,8 +334,31 @@ std::optional<Date> dateOf(const Field &value)
     }
 }
 
+// One part of a row's key as the program compares it: what it is (so that a number never meets a text's
+// identity number) and its value.
+enum class PartKind { Null, Number, Text, Day };
+using KeyPart = std::pair<PartKind, double>;
+
+struct KeyPartHash
+{
+    std::size_t operator()(const KeyPart &part) const
+    {
+        return std::hash<double>()(part.second) * 31u + std::size_t(part.first);
+    }
+};
+
+// The plot's collectives, species or trees: each key as the program compares it, and as a message shows it.
+struct PlotKeys
+{
+    std::unordered_set<KeyPart, KeyPartHash> parts;
+    QStringList shown; // in the order read, each once
+    double lowest = 0.0; // of tree numbers
+    double highest = 0.0;
+};
+
 // What the checks and the copy of one plot read again and again: the department's dates (a handful of
-// survey dates stand in every row), today, the identities of key texts, the plot's surveys.
+// survey dates stand in every row), today, the identities and problems of key texts, the plot's surveys,
+// collectives, species and trees.
 class PlotReading
 {
 public:
@@ -327,24 +399,65 @@ public:
         return *identity;
     }
 
-    // What the plot has: "die Aufnahmen vom 12.10.1995 und 30.09.2005".
-    QString surveyList() const
+    // Why the text cannot be a key (keyTextProblem); a text is judged once.
+    std::optional<QString> keyTextProblem(const QString &text)
     {
-        QStringList days;
-        for (const auto &survey : surveys)
-            days << shortDateText(Date(survey.first));
-        if (days.isEmpty())
-            return QStringLiteral("keine Aufnahme");
-        if (days.size() == 1)
-            return QStringLiteral("die Aufnahme vom ") + days.front();
-        const QString last = days.takeLast();
-        return QStringLiteral("die Aufnahmen vom %1 und %2").arg(days.join(QStringLiteral(", ")), last);
+        if (const auto known = m_textProblems.constFind(text); known != m_textProblems.cend())
+            return *known;
+        const std::optional<QString> problem = ::keyTextProblem(text);
+        m_textProblems.insert(text, problem);
+        return problem;
+    }
+
+    // The keys of the plot's rows that define collectives, species or trees.
+    PlotKeys &keys(PlotPart part) { return m_keys[std::size_t(part)]; }
+
+    // Notes a key of a row that defines a part of the plot (value as read, part as compared).
+    void noteKey(PlotPart part, const KeyPart &key, const Field &value)
+    {
+        PlotKeys &known = keys(part);
+        if (key.first == PartKind::Null || !known.parts.insert(key).second)
+            return;
+        known.shown << shownValue(value);
+        if (known.parts.size() == 1 || key.second < known.lowest)
+            known.lowest = key.second;
+        if (known.parts.size() == 1 || key.second > known.highest)
+            known.highest = key.second;
+    }
+
+    bool has(PlotPart part, const KeyPart &key) { return keys(part).parts.contains(key); }
+
+    // What the plot has of the part: "die Aufnahmen vom 12.10.1995 und 30.09.2005", "das Kollektiv
+    // A_Gesamt", "4 Bäume mit den Nummern 1 bis 4".
+    QString list(PlotPart part)
+    {
+        QStringList shown;
+        if (part == PlotPart::Survey) {
+            for (const auto &survey : surveys)
+                shown << shortDateText(Date(survey.first));
+        } else {
+            shown = keys(part).shown;
+        }
+        const PartWords words = partWords(part);
+        if (shown.isEmpty())
+            return QString::fromUtf8(words.none);
+        if (shown.size() == 1)
+            return QString::fromUtf8(words.one).arg(shown.front());
+        // A plot may have thousands of trees: their count and range.
+        if (part == PlotPart::Tree)
+            return QString::fromUtf8(words.many)
+                .arg(QLocale().toString(shown.size()), numberAsRead(keys(part).lowest),
+                     numberAsRead(keys(part).highest));
+        const QString last = shown.takeLast();
+        return QString::fromUtf8(words.many).arg(shown.join(QStringLiteral(", ")), last);
     }
 
 private:
     QHash<QString, std::optional<Date>> m_dates;
     QHash<QString, int> m_texts;
     QHash<QString, int> m_identities;
+    QHash<QString, std::optional<QString>> m_textProblems;
+    std::array<PlotKeys, 5> m_keys;
 };
 
 // Why the value cannot be true under the bound; nothing when it can.
@@ -363,8 +476,12 @@ std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Fie
         return impossibleLeavingDateProblem();
     case Bound::PlotName:
         return plotNameProblem(value.textOrEmpty());
-    case Bound::Species:
-        return keyTextProblem(value.textOrEmpty());
+    case Bound::KeyText:
+        return reading.keyTextProblem(value.textOrEmpty());
+    case Bound::Counter:
+        if (numberOf(value))
+            return std::nullopt;
+        return reading.keyTextProblem(value.textOrEmpty());
     default:
         break;
     }
@@ -400,9 +517,9 @@ std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Fie
     }
 }
 
-// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005" (the
-// survey left out where the row names none).
-QString rowPlace(const QString &table, const Recordset &rows, bool withSurvey = true)
+// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005" (leaving
+// out the column `stated`, whose value the message states).
+QString rowPlace(const QString &table, const Recordset &rows, const char16_t *stated = nullptr)
 {
     QString place = table;
     const auto has = [&](const char16_t *column) {
@@ -411,16 +528,19 @@ QString rowPlace(const QString &table, const Recordset &rows, bool withSurvey = 
                 return true;
         return false;
     };
-    if (has(u"KeyBNr") && !rows[u"KeyBNr"].isNull())
+    const auto shows = [&](const char16_t *column) {
+        return (!stated || QStringView(column) != QStringView(stated)) && has(column)
+            && !rows[column].isNull();
+    };
+    if (shows(u"KeyBNr"))
         place += QStringLiteral(", Baum %1").arg(shownValue(rows[u"KeyBNr"]));
-    else if (has(u"KeyCounter") && !rows[u"KeyCounter"].isNull())
+    else if (shows(u"KeyCounter") && !keyTextProblem(rows[u"KeyCounter"].textOrEmpty()))
         place += QStringLiteral(", Höhe Nr. %1").arg(shownValue(rows[u"KeyCounter"]));
-    // A row of a species (a tally, a height curve) is found by it; a species that is itself refused is
-    // named as the value.
-    if (has(u"KeyBaumart") && !rows[u"KeyBaumart"].isNull()
-        && !keyTextProblem(rows[u"KeyBaumart"].textOrEmpty()))
+    // A row of a species (a tally, a height curve) is found by it; a species or counter that is itself
+    // refused is named as the value.
+    if (shows(u"KeyBaumart") && !keyTextProblem(rows[u"KeyBaumart"].textOrEmpty()))
         place += QStringLiteral(", Baumart %1").arg(rows[u"KeyBaumart"].textOrEmpty());
-    if (withSurvey && has(u"KeyAufnahme") && !rows[u"KeyAufnahme"].isNull()) {
+    if (shows(u"KeyAufnahme")) {
         if (const std::optional<Date> day = dateOf(rows[u"KeyAufnahme"]); day && isPossibleSurveyDate(*day))
             place += QStringLiteral(", Aufnahme vom %1").arg(shortDateText(*day));
     }
@@ -449,7 +569,8 @@ void refuseImpossibleValues(PlotReading &reading, const QString &table, Recordse
             const Field value = check.index >= 0 ? rows.field(check.index) : rows.field(check.column);
             std::optional<QString> problem;
             // (An empty text is a missing key or name, as Jet keeps one.)
-            const bool text = b.bound == Bound::Species || b.bound == Bound::PlotName;
+            const bool text
+                = b.bound == Bound::KeyText || b.bound == Bound::PlotName || b.bound == Bound::Counter;
             const bool missing = value.isNull() || (text && value.textOrEmpty().isEmpty());
             if (missing) {
                 if (b.required)
@@ -562,11 +683,6 @@ void readSurveys(PlotReading &reading)
     surveys.close();
 }
 
-// One part of a row's key as the program compares it: what it is (so that a number never meets a text's
-// identity number) and its value.
-enum class PartKind { Null, Number, Text, Day };
-using KeyPart = std::pair<PartKind, double>;
-
 KeyPart keyPart(PlotReading &reading, KeyKind kind, const Field &value)
 {
     if (value.isNull())
@@ -652,10 +768,44 @@ QString keyPlace(PlotReading &reading, const ImportedTable &table, const Records
                    .arg(place, QString::fromUtf8(table.repeated), shownValues(table, rows), second));
 }
 
+// Refuses the plot for the current row, whose key column `k` names nothing of the plot: names the row, the
+// value and what the plot has.
+[[noreturn]] void refuseUnknownKey(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
+                                   std::size_t k, const Field &value)
+{
+    const KeyColumn &key = table.key[k];
+    refusePlot(reading.plot,
+               QStringLiteral("%1: %2 „%3“ nennt %4 der Versuchsfläche (sie hat %5)")
+                   .arg(rowPlace(table.name, rows, key.column), QStringView(key.column), shownValue(value),
+                        QString::fromUtf8(partWords(key.names).none), reading.list(key.names)));
+}
+
+// Notes the keys of the plot's collectives, species or trees from the department's rows of the table, which
+// the project already holds (the table is skipped), so that the other tables' rows are checked against them
+// as when it is copied.
+void readDefinedKeys(PlotReading &reading, const ImportedTable &table)
+{
+    Recordset rows = departmentRecordset(sourceQuery(table), {reading.plot.IDFeld});
+    if (rows.recordCount() > 0) {
+        for (std::size_t k = 0; k < table.key.size(); ++k) {
+            const KeyColumn &key = table.key[k];
+            if (key.names != table.defines)
+                continue;
+            const int column = rows.fieldIndex(QStringView(key.column));
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                const Field value = rows.field(column);
+                reading.noteKey(key.names, keyPart(reading, key.kind, value), value);
+            }
+        }
+    }
+    rows.close();
+}
+
 // Appends one project row per row of the source (the plot's key first, then the mapped columns), every row
 // of a survey under the survey's own date. Refuses the plot, before its row is kept, when a row has the key
-// of an earlier one, or names a day on which the plot has no survey. Runs after the rows' values were
-// checked, so that each key is a number, a day or a text.
+// of an earlier one, or names a survey, collective, species or tree the plot does not have. Notes the
+// collectives, species or trees the table's rows are. Runs after the rows' values were checked, so that
+// each key is a number, a day or a text.
 void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *source, Connection &cnnZiel)
 {
     Recordset target;
@@ -695,8 +845,6 @@ void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *sourc
     std::vector<int> keyColumns;
     for (const KeyColumn &key : table.key)
         keyColumns.push_back(source->fieldIndex(QStringView(key.column)));
-    // The surveys are the days of Aufnahme itself; every other table's days must name one of them.
-    const bool ofSurveys = table.name != QLatin1String("Aufnahme");
     std::unordered_map<RowKey, int, RowKeyHash> seen; // the first row of each key
     seen.reserve(std::size_t(source->recordCount()));
     int row = 0;
@@ -705,18 +853,24 @@ void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *sourc
         const SqlValue *survey = nullptr;
         for (std::size_t k = 0; k < table.key.size(); ++k) {
             const Field value = source->field(keyColumns[k]);
-            key.parts[k] = keyPart(reading, table.key[k].kind, value);
-            if (key.parts[k].first != PartKind::Day)
+            const KeyPart &part = key.parts[k] = keyPart(reading, table.key[k].kind, value);
+            const PlotPart names = table.key[k].names;
+            // (A missing key is refused with the row's values where the table needs one.)
+            if (names == PlotPart::None || part.first == PartKind::Null)
                 continue;
-            if (const auto found = reading.surveys.find(int(key.parts[k].second));
-                found != reading.surveys.end())
-                survey = &found->second;
-            else if (ofSurveys)
-                refusePlot(
-                    reading.plot,
-                    QStringLiteral("%1: KeyAufnahme „%2“ nennt keine Aufnahme der "
-                                   "Versuchsfläche (sie hat %3)")
-                        .arg(rowPlace(table.name, *source, false), shownValue(value), reading.surveyList()));
+            if (names == PlotPart::Survey) {
+                // The surveys are the days of Aufnahme itself (read before any table).
+                if (const auto found = part.first == PartKind::Day ? reading.surveys.find(int(part.second))
+                                                                   : reading.surveys.end();
+                    found != reading.surveys.end())
+                    survey = &found->second;
+                else if (table.defines != PlotPart::Survey)
+                    refuseUnknownKey(reading, table, *source, k, value);
+            } else if (names == table.defines) {
+                reading.noteKey(names, part, value);
+            } else if (!reading.has(names, part)) {
+                refuseUnknownKey(reading, table, *source, k, value);
+            }
         }
         if (table.repeated) {
             const auto [first, added] = seen.try_emplace(key, row);
@@ -811,7 +965,9 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                 PrgBarImport.setValue(startValue);
                 return false;
             }
-            if (!exists) {
+            if (exists && table.defines != PlotPart::None && table.defines != PlotPart::Survey) {
+                readDefinedKeys(reading, table);
+            } else if (!exists) {
                 if (table.query.isEmpty()) {
                     copyRows(reading, table, nullptr, cnnZiel);
                 } else {

@@ -60,9 +60,10 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
 // plot's rows are written in one transaction on the target. An error is raised to the caller (the
 // target then holds nothing of the plot, and the bar is back where it stood). A plot whose name, key or
 // values cannot be true (ImportLimits.h), that has two rows of one key in a table (a tree twice, a tally
-// class twice …), a row of a day on which it has no survey, no survey, or neither a tree nor a tally row is
-// refused with PlotRefused, before anything of it is kept. Every row of a survey is stored under the
-// survey's day, however the department wrote the date.
+// class twice …), a row whose key names a survey, collective, species or tree it does not have (in Aufnahme,
+// Kollektiv, Baumarten, Baum), no survey, or neither a tree nor a tally row is refused with PlotRefused,
+// before anything of it is kept. Every row of a survey is stored under the survey's day, however the
+// department wrote the date.
 // False when an existence test failed, which FeldExist has already reported (nothing is written either).
 bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport);
 

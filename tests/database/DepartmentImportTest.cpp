@@ -16,6 +16,7 @@
 #include "platform/VbDate.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,28 +102,57 @@ protected:
         trap.step([&] { dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar); });
     }
 
-    // Imports Mühlhalde, whose department rows a case has changed: with no refusal expected it is imported
-    // (`stored` looks at what it stored) and its rows are taken out again; else it is refused with the text
-    // `refusal` in the error window. Either way the project database ends as it was.
-    void importMuehlhaldeExpecting(const QString &refusal, const std::function<void()> &stored = {})
+    // Takes the field's rows out of the twelve plot tables.
+    void removeField(const QString &key)
+    {
+        for (const QString &table : plotTables)
+            DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table), {key});
+    }
+
+    // Imports `plot` (by default Mühlhalde), whose department rows a case has changed and which the project
+    // does not hold: with no refusal expected it is imported (`stored` looks at what it stored); else it is
+    // refused with the text `refusal` in the error window, and nothing of it is kept. Either way the plot's
+    // rows are taken out again, so that a case imported by mistake fails alone: the next case meets the
+    // project as it was, and no table of it is skipped as already there.
+    void importExpecting(const QString &refusal, const std::function<void()> &stored = {},
+                         const FeldIDSatz &plot = plotMuehlhalde)
     {
         const QStringList before = projectContent();
         const std::size_t errors = scriptedDialogs().errors().size();
+        auto takeOut = qScopeGuard([&] { removeField(plot.KeyFeld); });
         if (refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
             EXPECT_EQ(scriptedDialogs().errors().size(), errors);
             if (stored)
                 stored();
-            for (const QString &table : plotTables)
-                DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table),
-                                           {muehlhalde});
+            takeOut.dismiss();
+            removeField(plot.KeyFeld);
         } else {
-            importInTrap(plotMuehlhalde, Trap::Next);
-            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
+            importInTrap(plot, Trap::Next);
+            ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1) << "imported, not refused";
             EXPECT_EQ(scriptedDialogs().errors().back().number, vbErr::InvalidCall);
             EXPECT_EQ(scriptedDialogs().errors().back().description.toStdString(), refusal.toStdString());
         }
         EXPECT_EQ(projectContent(), before);
+    }
+
+    // Imports Mühlhalde as importExpecting does, after `changes` to the department database, which is put
+    // back as it was afterwards.
+    void importChangedExpecting(const QStringList &changes, const QString &refusal,
+                                const std::function<void()> &stored = {})
+    {
+        const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
+        if (!QFile::exists(pristine)) {
+            ASSERT_TRUE(QFile::copy(departmentPath, pristine));
+        }
+        Connection department;
+        openDepartment(department);
+        for (const QString &change : changes)
+            department.execute(change);
+        department.close();
+        importExpecting(refusal, stored);
+        CloseConnDb(DataEnv1.conndbjq2k);
+        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
 
     TempProgramFolder folder;
@@ -405,7 +435,7 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         if (c.rowsMove)
             moveRows("2005-09-30", "1800-01-01");
         CloseConnDb(DataEnv1.conndbjq2k); // the department is read afresh
-        importMuehlhaldeExpecting(c.refusal, [] {
+        importExpecting(c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Aufnahme"), muehlhalde), 2);
         });
         department.execute(
@@ -524,26 +554,154 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
           "DELETE FROM HoehenNum WHERE IDFeld = 101"},
          {}},
     };
-    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
-    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
-    Connection department;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        openDepartment(department);
-        for (const QString &change : c.changes)
-            department.execute(change);
-        department.close();
         // The one case imported is the plot of tally sheets alone.
-        importMuehlhaldeExpecting(c.refusal, [] {
+        importChangedExpecting(c.changes, c.refusal, [] {
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 0);
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
         });
-        CloseConnDb(DataEnv1.conndbjq2k);
-        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
     // The same rows in another plot's tables are no repetition: Kreuzbühl's tree 2 beside Mühlhalde's.
     EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
+}
+
+// A row whose key names a collective, species or tree its plot does not have (in Kollektiv, Baumarten, Baum)
+// belongs to nothing the program reads with the plot: a tally of another collective is left out of the
+// stand's tally, a calipering of a tree without its Baum row out of every evaluation. Such a plot is refused
+// naming the row and what the plot has; keys compare as the database compares them, without regard to case.
+// Every key text is bounded alike: a collective's key or an unnumbered height's counter with a trailing
+// blank looks like another.
+TEST_F(DepartmentImport, ARowWhoseKeyNamesNothingOfItsPlotIsRefusedNamingWhatThePlotHas)
+{
+    const QString plot = refusedPlot101;
+    const QString collectives = QStringLiteral(
+        " nennt kein Kollektiv der Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell).");
+    const QString species
+        = QStringLiteral(" nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, Ta und Bu).");
+    const QString tallyOfTa = QStringLiteral("Strichliste, Baumart Ta, Aufnahme vom 12.10.1995: ");
+    struct Case
+    {
+        const char *name;
+        QStringList changes; // of plot 101
+        QString refusal; // empty: imported
+    };
+    const Case cases[] = {
+        {"a tally of a collective the plot does not have",
+         {"UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + tallyOfTa + "KeyKollektiv „X_Fremd“" + collectives},
+        {"a tally of the plot's collective with a trailing blank",
+         {"UPDATE Strichliste SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + tallyOfTa + "KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen."},
+        {"a tally without collective",
+         {"UPDATE Strichliste SET KeyKollektiv = NULL WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + tallyOfTa + "KeyKollektiv fehlt."},
+        {"a tally of another of the plot's collectives, spelt otherwise",
+         {"UPDATE Strichliste SET KeyKollektiv = 'a_fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         {}},
+        {"a tally of a collective of a plot with one",
+         {"DELETE FROM Kollektiv WHERE IDFeld = 101 AND KeyKollektiv <> 'A_Gesamt'",
+          "UPDATE Strichliste SET KeyKollektiv = 'A_Fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + tallyOfTa
+             + "KeyKollektiv „A_Fuell“ nennt kein Kollektiv der Versuchsfläche (sie hat das Kollektiv "
+               "A_Gesamt)."},
+        {"a tally of a species the plot does not have",
+         {"UPDATE Strichliste SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + "Strichliste, Aufnahme vom 12.10.1995: KeyBaumart „Ki“" + species},
+        {"an evaluation of a species the plot does not have",
+         {"UPDATE FlaechenAuswertung SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyAufnahme = "
+          "'2005-09-30'"},
+         plot + "FlaechenAuswertung, Aufnahme vom 30.09.2005: KeyBaumart „Ki“" + species},
+        {"an evaluation of a plot without species",
+         {"DELETE FROM Baumarten WHERE IDFeld = 101"},
+         plot
+             + "FlaechenAuswertung, Aufnahme vom 12.10.1995: KeyBaumart „Fi“ nennt keine Baumart der "
+               "Versuchsfläche (sie hat keine Baumart)."},
+        {"an evaluation of a collective the plot does not have",
+         {"UPDATE FlaechenAuswertung SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyAufnahme = "
+          "'2005-09-30'"},
+         plot + "FlaechenAuswertung, Baumart Fi, Aufnahme vom 30.09.2005: KeyKollektiv „X_Fremd“"
+             + collectives},
+        {"a height curve of a species the plot does not have",
+         {"UPDATE HoehenkurvePara SET KeyBaumart = 'Ki' WHERE IDFeld = 101"},
+         plot + "HoehenkurvePara, Aufnahme vom 12.10.1995: KeyBaumart „Ki“" + species},
+        {"a height curve of the plot's collective with a trailing blank",
+         {"UPDATE HoehenkurvePara SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101"},
+         plot
+             + "HoehenkurvePara, Baumart Fi, Aufnahme vom 12.10.1995: KeyKollektiv „A_Gesamt “ endet mit "
+               "einem Leerzeichen."},
+        {"a species of a collective the plot does not have",
+         {"UPDATE Baumarten SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
+         plot + "Baumarten, Baumart Ta: KeyKollektiv „X_Fremd“" + collectives},
+        {"a collective with a trailing blank",
+         {"UPDATE Kollektiv SET KeyKollektiv = 'A_Fuell ' WHERE IDFeld = 101 AND KeyKollektiv = 'A_Fuell'"},
+         plot + "Kollektiv: KeyKollektiv „A_Fuell “ endet mit einem Leerzeichen."},
+        {"a calipering of a tree the plot does not have",
+         {"UPDATE Klupp SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = '2005-09-30'"},
+         plot
+             + "Klupp, Aufnahme vom 30.09.2005: KeyBNr „9“ nennt keinen Baum der Versuchsfläche (sie hat 4 "
+               "Bäume mit den Nummern 1 bis 4)."},
+        {"a height of a plot of tally sheets and no tree",
+         {"DELETE FROM Baum WHERE IDFeld = 101"},
+         plot
+             + "HoehenNum, Aufnahme vom 12.10.1995: KeyBNr „1“ nennt keinen Baum der Versuchsfläche (sie hat "
+               "keinen Baum)."},
+        {"a height of a tree the plot does not have",
+         {"UPDATE HoehenNum SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 2"},
+         plot
+             + "HoehenNum, Aufnahme vom 12.10.1995: KeyBNr „9“ nennt keinen Baum der Versuchsfläche (sie hat "
+               "4 Bäume mit den Nummern 1 bis 4)."},
+        {"an unnumbered height without counter",
+         {"UPDATE HoehenUnnum SET KeyCounter = NULL WHERE IDFeld = 101 AND KeyCounter = 2"},
+         plot + "HoehenUnnum, Aufnahme vom 12.10.1995: KeyCounter fehlt."},
+        {"an unnumbered height's counter with a trailing blank",
+         {"UPDATE HoehenUnnum SET KeyCounter = 'b ' WHERE IDFeld = 101 AND KeyCounter = 2"},
+         plot + "HoehenUnnum, Aufnahme vom 12.10.1995: KeyCounter „b “ endet mit einem Leerzeichen."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        importChangedExpecting(c.changes, c.refusal, [] {
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
+                                 QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
+                                                "KeyFeld = ?"),
+                                 {muehlhalde}),
+                      (QStringList {"'A_Gesamt'|'Fi'", "'a_fuell'|'Ta'"}));
+        });
+    }
+}
+
+// A table the project already holds of the field is skipped; the rows of the others are still checked
+// against the department's collectives, species and trees.
+TEST_F(DepartmentImport, TheKeysOfASkippedTableAreTheDepartments)
+{
+    // The project holds the field's collectives, trees and species (and its Feld and DatQuelle rows).
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    const auto removeTheOthers = [] {
+        for (const char *table : {"Aufnahme", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum",
+                                  "HoehenUnnum", "Klupp", "Strichliste"})
+            DataEnv1.ConndbZEF.execute(
+                QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)), {muehlhalde});
+    };
+    removeTheOthers();
+    const QStringList skipped = projectContent();
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
+
+    removeTheOthers();
+    Connection department;
+    openDepartment(department);
+    department.execute(QStringLiteral(
+        "UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"));
+    department.close();
+    importInTrap(plotMuehlhalde, Trap::Next);
+    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().errors()[0].description,
+              refusedPlot101
+                  + "Strichliste, Baumart Ta, Aufnahme vom 12.10.1995: KeyKollektiv „X_Fremd“ nennt kein "
+                    "Kollektiv der Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell).");
+    EXPECT_EQ(projectContent(), skipped);
 }
 
 // Every row of a survey is stored under the survey's own date, its day, however the department wrote the
@@ -586,8 +744,6 @@ TEST_F(DepartmentImport, EveryRowOfASurveyIsStoredUnderTheSurveysDay)
 // import (ImportLimits.h) on keys, dates, tree numbers, diameters, heights and plot areas.
 TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedNamingIt)
 {
-    Connection department;
-    openDepartment(department);
     const QString plot = refusedPlot101;
     const QString years = QStringLiteral("(1800 bis %1).").arg(latestSurveyYear());
     const QString diameterMm = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
@@ -679,18 +835,11 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
                "Durchmesser (mehr als 0 bis 500 cm)."},
     };
     const QStringList before = projectContent();
-    const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
-    department.close();
-    ASSERT_TRUE(QFile::copy(departmentPath, pristine));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change.toStdString());
-        department.open();
-        department.execute(QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
-                               .arg(QLatin1String(c.table), c.change, QLatin1String(c.where)));
-        importMuehlhaldeExpecting(c.refusal);
-        department.close();
-        CloseConnDb(DataEnv1.conndbjq2k);
-        ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
+        importChangedExpecting({QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
+                                    .arg(QLatin1String(c.table), c.change, QLatin1String(c.where))},
+                               c.refusal);
     }
 
     // The plot's key is bounded as a text import's field key.
@@ -723,7 +872,6 @@ TEST_F(DepartmentImport, APlotWhoseNameShowsNothingIsRefused)
          QStringLiteral("FeldNr „\u3164“ enthält kein sichtbares Zeichen")},
         {"VflName", QStringLiteral("  Mühlhalde"), {}},
     };
-    const QStringList before = projectContent();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         department.execute(
@@ -738,18 +886,12 @@ TEST_F(DepartmentImport, APlotWhoseNameShowsNothingIsRefused)
             = QLatin1String(c.column) == QLatin1String("FeldNr") ? c.value : QStringLiteral("3");
         const FeldIDSatz plot {101, name + QStringLiteral("/  ") + number};
         CloseConnDb(DataEnv1.conndbjq2k);
-        const std::size_t errors = scriptedDialogs().errors().size();
-        if (c.problem.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
-            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), plot.KeyFeld), 7);
-            continue;
-        }
-        importInTrap(plot, Trap::Next);
-        ASSERT_EQ(scriptedDialogs().errors().size(), errors + 1);
-        EXPECT_EQ(scriptedDialogs().errors().back().description,
-                  QStringLiteral("Die Versuchsfläche „%1“ (Nummer 101) wird nicht importiert: Feld: %2.")
-                      .arg(plot.KeyFeld, c.problem));
-        EXPECT_EQ(projectContent(), before);
+        importExpecting(
+            c.problem.isEmpty()
+                ? QString()
+                : QStringLiteral("Die Versuchsfläche „%1“ (Nummer 101) wird nicht importiert: Feld: %2.")
+                      .arg(plot.KeyFeld, c.problem),
+            [&] { EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), plot.KeyFeld), 7); }, plot);
     }
 }
 
