@@ -73,7 +73,7 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
     } catch (const RuntimeError &e) {
         QString reason = journalProblem(path);
         if (e.number() == dbErr::Locked)
-            reason = QStringLiteral("ein anderes Programm hält sie gesperrt");
+            reason = fileCauseText(FileCause::HeldByAnotherProgram, lockHolders(path));
         else if (reason.isEmpty())
             reason = fileWriteFailureReason(path);
         return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.").arg(shown, reason);

@@ -283,11 +283,10 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        RuntimeError error = openingError(sqliteError(db, rc, path), path);
+        const RuntimeError error = (rc & 0xff) == SQLITE_NOTADB
+            ? unopenableDatabase(dbErr::NotADatabase, path, FileCause::NotADatabase)
+            : openingError(sqliteError(db, rc, path), path);
         sqlite3_close(db);
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            raiseError(dbErr::NotADatabase,
-                       QStringLiteral("Die Datei '%1' ist keine gültige Datenbank.").arg(path), path);
         throw error;
     }
     return db;
