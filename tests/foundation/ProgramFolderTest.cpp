@@ -636,10 +636,9 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
         const QString working = own.file(dbtZEFFileName);
         const QString link = QDir(linked.path()).filePath(dbtZEFFileName);
         ASSERT_TRUE(QFile::remove(link));
-        if (c.hardLink)
-            ASSERT_EQ(::link(QFile::encodeName(working).constData(), QFile::encodeName(link).constData()), 0);
-        else
+        if (!c.hardLink) {
             ASSERT_TRUE(QFile::link(working, link));
+        }
         if (c.damaged)
             writeBytes(working, {});
         const QString first = c.linkFirst ? linked.path() : own.path();
@@ -654,6 +653,10 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                 std::_Exit(4);
         });
         ASSERT_TRUE(running.begun());
+        // (The hard link made while it runs: a start does not open a file of two names.)
+        if (c.hardLink) {
+            ASSERT_EQ(::link(QFile::encodeName(working).constData(), QFile::encodeName(link).constData()), 0);
+        }
         const QByteArray before = readBytes(working);
 
         QString expected;
@@ -692,7 +695,7 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                 || boxes[0].buttons != (vbOKOnly | vbExclamation))
                 return false;
             // An opening that meets the file held all the same (made after the start looked) is refused,
-            // naming the file.
+            // naming the file. (A file of two names is not opened at all.)
             for (int i = 0; i < 2; ++i)
                 scriptedDialogs().answerMsgBox(vbOK);
             const bool opened = FnInitDB();
@@ -704,6 +707,10 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                       .arg(QDir(second).filePath(dbtZEFFileName));
             for (const auto &box : boxes)
                 std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+            if (c.hardLink)
+                return !opened && boxes.size() == 2
+                    && boxes[1].prompt.startsWith(
+                        QStringLiteral("Die Datenbank '%1' ist eine Datei mit 2 Namen").arg(link));
             return !opened && boxes.size() == 3 && boxes[2].prompt == inUse;
         });
         EXPECT_EQ(readBytes(working), before);
