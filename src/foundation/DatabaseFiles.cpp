@@ -323,17 +323,21 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         temporaryFolder = QStringLiteral("/tmp");
     temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
     const auto cannotCheck = [&](const QString &why) {
+        // A folder that is missing is made, one that is there is given room.
+        const QString remedy = QFileInfo(temporaryFolder).isDir()
+            ? QStringLiteral("Bitte im temporären Ordner Platz schaffen")
+            : QStringLiteral("Bitte den temporären Ordner '%1' anlegen")
+                  .arg(QDir::toNativeSeparators(temporaryFolder));
         raiseError(
             dbErr::DiskError,
             QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
                            "Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF vorher an einer "
                            "Kopie im temporären Ordner '%3'; das ist nicht möglich: %4. Die Datenbank wird "
-                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im temporären "
-                           "Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
-                           "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut "
-                           "starten.")
+                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. %5 oder mit der "
+                           "Umgebungsvariablen TMPDIR einen Ordner nennen, in dem ZEF schreiben darf und "
+                           "genug Platz ist, und ZEF dann erneut starten.")
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
-                     QDir::toNativeSeparators(temporaryFolder), why),
+                     QDir::toNativeSeparators(temporaryFolder), why, remedy),
             path);
     };
     QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));

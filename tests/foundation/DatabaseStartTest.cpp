@@ -318,6 +318,8 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
         bool fill = false;
         // Files grow no larger than the database (a folder with just room for the copy).
         bool roomForTheCopy = false;
+        // What to do, when not room to be made.
+        QString remedy = QStringLiteral("Bitte im temporären Ordner Platz schaffen");
     };
     QString tooSmall = full.cause();
     tooSmall[0] = tooSmall[0].toLower();
@@ -327,7 +329,9 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
          QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
         // (Named as TMPDIR names it, not as the empty folder Qt makes of it.)
         {"a temporary folder that does not exist", roomy.filePath(QStringLiteral("fehlt")),
-         QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal},
+         QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal, false, false,
+         QStringLiteral("Bitte den temporären Ordner '%1' anlegen")
+             .arg(roomy.filePath(QStringLiteral("fehlt")))},
         // (What the engine says of the failed write follows.)
         {"a temporary folder too small to play the journal back in the copy", roomy.path(),
          QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal,
@@ -385,11 +389,11 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
                               "vorher an einer Kopie im temporären Ordner '%3'; das ist nicht möglich: ")
                               .arg(database, journal, place.folder);
                     const QString tail = QStringLiteral(". Die Datenbank wird nicht geöffnet, und beide "
-                                                        "Dateien bleiben, wie sie sind. Bitte im "
-                                                        "temporären Ordner Platz schaffen oder mit der "
+                                                        "Dateien bleiben, wie sie sind. %1 oder mit der "
                                                         "Umgebungsvariablen TMPDIR einen Ordner "
                                                         "nennen, in dem ZEF schreiben darf und genug Platz "
-                                                        "ist, und ZEF dann erneut starten.");
+                                                        "ist, und ZEF dann erneut starten.")
+                                             .arg(place.remedy);
                     const QStringList about = told.filter(QStringLiteral("Neben der Datenbank"));
                     return about.size() == 1 && about[0].startsWith(head + place.cause)
                         && about[0].endsWith(tail) && connection.state() == 0;
