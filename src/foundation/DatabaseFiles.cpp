@@ -283,11 +283,10 @@ QString severalNamesRefusal(const QString &path)
               .arg(shown, file, names)
         : QStringLiteral("Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen)")
               .arg(shown, names);
-    text += QStringLiteral(
-        "; ZEF öffnet sie nicht. Bricht ein Speichern ab, bleibt seine Journaldatei neben dem Namen, unter "
-        "dem "
-        "es lief: unter einem anderen Namen erschiene die Datenbank halb gespeichert, und das Journal nähme "
-        "später auch zurück, was dort inzwischen gespeichert wurde.\n\n");
+    text += QStringLiteral("; ZEF öffnet sie nicht. Bricht ein Speichern ab, bleibt seine Journaldatei neben "
+                           "dem Namen, unter dem es lief: unter einem anderen Namen erschiene die Datenbank "
+                           "halb gespeichert, und das Journal nähme später auch zurück, was dort inzwischen "
+                           "gespeichert wurde.\n\n");
     if (journalOfAnUnfinishedUnit(path))
         return text
             + QStringLiteral(
