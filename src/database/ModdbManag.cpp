@@ -45,11 +45,11 @@ QString workingDatabaseReadOnly(const QString &path)
     // The engine keeps its journal beside the file a link leads to.
     const QFileInfo folder(QFileInfo(file.canonicalFilePath()).absolutePath());
     if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
-        return writeCauseText(WriteCause::ReadOnlyDisk);
+        return fileCauseText(FileCause::ReadOnlyDisk);
     if (!file.isWritable())
-        return writeCauseText(WriteCause::ReadOnlyFile);
+        return fileCauseText(FileCause::ReadOnlyFile);
     if (!folder.isWritable())
-        return writeCauseText(WriteCause::NoPermissionInFolder);
+        return fileCauseText(FileCause::NoPermissionInFolder);
     return {};
 }
 

@@ -33,8 +33,8 @@ struct DataEnvironment
     const QString CommdbFeld = QStringLiteral("SELECT KeyFeld FROM Feld ORDER BY KeyFeld");
 
     // The local databases the start keeps closed until the next start, by connection: opening one would
-    // play back a journal beside it that the start could not check or set aside, so its connection leads
-    // nowhere. Kept: the file and what the start told the user about it.
+    // play back a journal beside it that the start could not check or set aside, or reach a file of several
+    // names, so its connection leads nowhere. Kept: the file and what the start told the user about it.
     struct KeptClosed
     {
         QString path;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString schemaFile(const QString &name)
@@ -248,19 +250,68 @@ bool isPlainFile(const QString &path)
 
 } // namespace
 
-QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
+namespace {
+
+// True when the journal beside the database file holds a unit that did not end: the engine plays it back only
+// when its header is there (a finished unit clears it) and the database file is not empty.
+bool journalOfAnUnfinishedUnit(const QString &path)
 {
-    // The engine plays a journal back only when its header is there (a finished unit clears it), the
-    // database file is not empty and no other program holds the file (whose journal it may be).
     static const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
     const QString journal = journalPath(path);
     if (!isPlainFile(journal) || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        return {};
+        return false;
     QFile header(journal);
-    if (!header.open(QIODevice::ReadOnly) || header.read(journalMagic.size()) != journalMagic)
+    return header.open(QIODevice::ReadOnly) && header.read(journalMagic.size()) == journalMagic;
+}
+
+} // namespace
+
+QString severalNamesRefusal(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_nlink < 2)
         return {};
-    header.close();
-    if (lockedByAnotherProgram(path))
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    // (A link leads to the file whose names count, beside which its journal lies.)
+    const QString file = QDir::toNativeSeparators(info.canonicalFilePath());
+    const QString names = QString::number(status.st_nlink);
+    QString text = info.isSymLink()
+        ? QStringLiteral("Die Datenbank '%1' ist eine Verknüpfung auf '%2', eine Datei mit %3 Namen (feste "
+                         "Verknüpfungen)")
+              .arg(shown, file, names)
+        : QStringLiteral("Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen)")
+              .arg(shown, names);
+    text += QStringLiteral("; ZEF öffnet sie nicht. Bricht ein Speichern ab, bleibt seine Journaldatei neben "
+                           "dem Namen, unter dem es lief: unter einem anderen Namen erschiene die Datenbank "
+                           "halb gespeichert, und das Journal nähme später auch zurück, was dort inzwischen "
+                           "gespeichert wurde.\n\n");
+    if (journalOfAnUnfinishedUnit(path))
+        return text
+            + QStringLiteral(
+                  "Neben '%1' liegt die Journaldatei '%2' eines abgebrochenen Speicherns, die nur unter "
+                  "diesem Namen zurückgespielt wird. Bitte diesen Namen behalten, die anderen Namen der "
+                  "Datei durch symbolische Verknüpfungen auf '%1' ersetzen und ZEF dann erneut starten.")
+                  .arg(file, QDir::toNativeSeparators(journalPath(path)));
+    if (info.isSymLink())
+        return text
+            + QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder die anderen "
+                             "Namen von '%1' durch symbolische Verknüpfungen auf sie ersetzen, die zu der "
+                             "einen Datei und ihrem einen Journal führen, und ZEF dann erneut starten.")
+                  .arg(file);
+    return text
+        + QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder '%1' durch eine "
+                         "symbolische Verknüpfung auf die Datei im anderen Programmordner ersetzen, die zu "
+                         "der einen Datei und ihrem einen Journal führt, und ZEF dann erneut starten.")
+              .arg(shown);
+}
+
+QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
+{
+    // No other program may hold the file (whose journal it may be).
+    const QString journal = journalPath(path);
+    if (!journalOfAnUnfinishedUnit(path) || lockedByAnotherProgram(path))
         return {};
     // Played back in a copy first. Where no copy can be made or checked (the temporary folder full or too
     // small), it is not played back at all: the engine would play it back unchecked at the opening.
@@ -271,17 +322,21 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         temporaryFolder = QStringLiteral("/tmp");
     temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
     const auto cannotCheck = [&](const QString &why) {
+        // A folder that is missing is made, one that is there is given room.
+        const QString remedy = QFileInfo(temporaryFolder).isDir()
+            ? QStringLiteral("Bitte im temporären Ordner Platz schaffen")
+            : QStringLiteral("Bitte den temporären Ordner '%1' anlegen")
+                  .arg(QDir::toNativeSeparators(temporaryFolder));
         raiseError(
             dbErr::DiskError,
             QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
                            "Datenbank zurückgespielt würde. Ob sie zu ihr gehört, prüft ZEF vorher an einer "
                            "Kopie im temporären Ordner '%3'; das ist nicht möglich: %4. Die Datenbank wird "
-                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. Bitte im temporären "
-                           "Ordner Platz schaffen oder mit der Umgebungsvariablen TMPDIR einen Ordner "
-                           "nennen, in dem ZEF schreiben darf und genug Platz ist, und ZEF dann erneut "
-                           "starten.")
+                           "nicht geöffnet, und beide Dateien bleiben, wie sie sind. %5 oder mit der "
+                           "Umgebungsvariablen TMPDIR einen Ordner nennen, in dem ZEF schreiben darf und "
+                           "genug Platz ist, und ZEF dann erneut starten.")
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
-                     QDir::toNativeSeparators(temporaryFolder), why),
+                     QDir::toNativeSeparators(temporaryFolder), why, remedy),
             path);
     };
     QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));

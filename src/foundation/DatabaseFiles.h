@@ -34,6 +34,13 @@ QString tableList(const QStringList &tables);
 // much of the file is read (see DamageCheck).
 QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check = DamageCheck::Frame);
 
+// A database file with more than one name (hard links) is not worked on: the engine keeps the journal of a
+// unit beside the name it opened the file by, so that a unit cut short under one name would be seen half
+// done under another, or undone later together with what was stored there meanwhile. What the user is told
+// of such a file: its number of names and what to do (a folder of its own copy, or a symbolic link, which
+// leads to the one file and its one journal); empty for a file of one name and for what is no file.
+QString severalNamesRefusal(const QString &path);
+
 // A rollback journal beside the database file that a unit of this program left unfinished (a kill, a
 // power cut) is played back at the next opening, which restores the file as it was before the unit. One
 // copied there from elsewhere would be played back too: another database's pages written into the file

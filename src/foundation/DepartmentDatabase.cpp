@@ -5,6 +5,7 @@
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/JetReader.h"
+#include "platform/ProgramInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,10 +98,8 @@ sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
     if (!info.isFile())
         raiseMissingDatabase(shown);
     if (!info.isReadable())
-        raiseError(dbErr::FileNotFound,
-                   QStringLiteral("Die Datenbank '%1' kann nicht gelesen werden (keine Leseberechtigung).")
-                       .arg(shown),
-                   path);
+        throw unopenableDatabase(dbErr::FileNotFound, path, FileCause::NoPermissionToRead,
+                                 userName(info.ownerId()));
 
     if (!isJetFile(path)) {
         try {

@@ -73,7 +73,7 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
     } catch (const RuntimeError &e) {
         QString reason = journalProblem(path);
         if (e.number() == dbErr::Locked)
-            reason = QStringLiteral("ein anderes Programm hält sie gesperrt");
+            reason = fileCauseText(FileCause::HeldByAnotherProgram, lockHolders(path));
         else if (reason.isEmpty())
             reason = fileWriteFailureReason(path);
         return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.").arg(shown, reason);
@@ -109,14 +109,23 @@ bool FnInitDB()
                 // holds the project database, whose fields it takes).
                 CloseConnDb(*connection);
                 DataEnv1.keptClosed.remove(connection);
+                // Left without its file until the next start, so that no later opening reaches it; what needs
+                // it says why (databasesOpenFor).
+                const auto keepClosed = [&](const QString &why) {
+                    tellAboutFile(why);
+                    connection->setDatabasePath(QString());
+                    DataEnv1.keptClosed.insert(connection, {path, why});
+                };
+                // A file of several names is not even looked at: its journal may lie beside another name.
+                if (const QString refused = severalNamesRefusal(path); !refused.isEmpty()) {
+                    keepClosed(refused);
+                    return;
+                }
                 try {
                     tellAboutFile(setAsideStrayJournal(kind, path));
                 } catch (const RuntimeError &e) {
-                    // Left without its file, so that no later opening plays the journal back; what needs it
-                    // says why (databasesOpenFor).
-                    tellAboutFile(e.description());
-                    connection->setDatabasePath(QString());
-                    DataEnv1.keptClosed.insert(connection, {path, e.description()});
+                    // (No later opening may play the journal back.)
+                    keepClosed(e.description());
                     return;
                 }
                 if (kind == DatabaseKind::Working && QFileInfo::exists(programFile(dbZEFFileName))) {

@@ -27,24 +27,28 @@ QByteArray encodedPath(const QString &path)
 
 // The number a failure raises: a full disk 61, a folder or file that may not be written 70, a missing
 // folder 76, a folder in the file's place 75, any other failure 57.
-int errorNumberOf(std::optional<WriteCause> cause)
+int errorNumberOf(std::optional<FileCause> cause)
 {
     if (!cause)
         return 57;
     switch (*cause) {
-    case WriteCause::DiskFull:
-    case WriteCause::FileTooLarge:
+    case FileCause::DiskFull:
+    case FileCause::FileTooLarge:
         return 61;
-    case WriteCause::NoPermissionInFolder:
-    case WriteCause::ReadOnlyDisk:
-    case WriteCause::ReadOnlyFile:
+    case FileCause::NoPermissionInFolder:
+    case FileCause::ReadOnlyDisk:
+    case FileCause::ReadOnlyFile:
         return 70;
-    case WriteCause::FolderMissing:
+    case FileCause::FolderMissing:
         return 76;
-    case WriteCause::FolderInTheWay:
+    case FileCause::FolderInTheWay:
         return 75;
-    case WriteCause::DiskFault:
-    case WriteCause::NoRecordLocks:
+    case FileCause::DiskFault:
+    case FileCause::NoRecordLocks:
+    case FileCause::FileMissing:
+    case FileCause::NoPermissionToRead:
+    case FileCause::NotADatabase:
+    case FileCause::HeldByAnotherProgram:
         return 57;
     }
     return 57;
@@ -144,13 +148,13 @@ void AtomicFile::open(bool keepContent)
     m_target = named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath();
     const QFileInfo target(m_target);
     if (target.isDir())
-        fail(WriteCause::FolderInTheWay);
+        fail(FileCause::FolderInTheWay);
     if (!target.absoluteDir().exists())
-        fail(WriteCause::FolderMissing);
+        fail(FileCause::FolderMissing);
     const QByteArray targetName = encodedPath(m_target);
     // An existing file that may not be written is protected, as it would be when written in place.
     if (target.exists() && ::access(targetName.constData(), W_OK) != 0 && errno != EROFS)
-        fail(WriteCause::ReadOnlyFile);
+        fail(FileCause::ReadOnlyFile);
     QByteArray old;
     if (keepContent && target.exists()) {
         QFile existing(m_target);
@@ -225,13 +229,13 @@ void AtomicFile::discard()
 void AtomicFile::fail(int error)
 {
     discard();
-    raiseFileFailure(m_path, errorNumberOf(writeCauseOf(error)), writeErrorSentence(error));
+    raiseFileFailure(m_path, errorNumberOf(fileCauseOf(error)), writeErrorSentence(error));
 }
 
-void AtomicFile::fail(WriteCause cause)
+void AtomicFile::fail(FileCause cause)
 {
     discard();
-    raiseFileFailure(m_path, errorNumberOf(cause), writeCauseSentence(cause));
+    raiseFileFailure(m_path, errorNumberOf(cause), fileCauseSentence(cause));
 }
 
 bool isFileFailure(const RuntimeError &error)

@@ -16,7 +16,7 @@
 #include <QString>
 
 class RuntimeError;
-enum class WriteCause;
+enum class FileCause;
 
 class AtomicFile
 {
@@ -42,7 +42,7 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
-    [[noreturn]] void fail(WriteCause cause);
+    [[noreturn]] void fail(FileCause cause);
 
     QString m_path;
     QString m_target; // the file written: a symbolic link's target

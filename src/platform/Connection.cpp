@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseErrors.h"
 #include "platform/FileErrors.h"
+#include "platform/FolderRights.h"
 #include "platform/SqlFunctions.h"
 
 #include <QDir>
@@ -113,10 +114,42 @@ void refuseBlockedJournal(const QString &path)
                    path);
 }
 
+// The engine's own access to files, which the program's passes everything on to.
+sqlite3_vfs *engineFiles = nullptr;
+
+int openSharingJournals(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const int rc = engineFiles->xOpen(engineFiles, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+        shareLikeItsFolder(QFile::decodeName(name));
+    return rc;
+}
+
+// The engine makes a journal with the rights of its database file, of this user's group: in a folder that
+// several accounts may write, another account could then neither write it nor play it back. So every
+// journal gets its folder's rights as it is made, as the database files the program makes do. Done once,
+// before the first file is opened.
+void shareJournalsLikeTheirFolders()
+{
+    static const bool done = [] {
+        static sqlite3_vfs sharing;
+        engineFiles = sqlite3_vfs_find(nullptr);
+        if (!engineFiles)
+            return false;
+        sharing = *engineFiles;
+        sharing.pNext = nullptr;
+        sharing.zName = "zef";
+        sharing.xOpen = openSharingJournals;
+        return sqlite3_vfs_register(&sharing, 1) == SQLITE_OK;
+    }();
+    Q_UNUSED(done);
+}
+
 // Opens the existing database file at `path` (the handle is to be closed also when this fails) and returns
 // the engine's result.
 int openFile(const QString &path, bool readOnly, sqlite3 *&db)
 {
+    shareJournalsLikeTheirFolders();
     if (!QFileInfo(path).isFile())
         raiseMissingDatabase(path);
     refuseBlockedJournal(path);
@@ -283,11 +316,10 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        RuntimeError error = openingError(sqliteError(db, rc, path), path);
+        const RuntimeError error = (rc & 0xff) == SQLITE_NOTADB
+            ? unopenableDatabase(dbErr::NotADatabase, path, FileCause::NotADatabase)
+            : openingError(sqliteError(db, rc, path), path);
         sqlite3_close(db);
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            raiseError(dbErr::NotADatabase,
-                       QStringLiteral("Die Datei '%1' ist keine gültige Datenbank.").arg(path), path);
         throw error;
     }
     return db;
@@ -808,6 +840,7 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::Command, QStringLiteral("Die Datei '%1' ist schon vorhanden.").arg(path), path);
     const QString partial = path + QLatin1String(".partial");
     QFile::remove(partial);
+    shareJournalsLikeTheirFolders();
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(partial.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -824,6 +857,8 @@ void createDatabaseFile(const QString &path, const QString &script)
         throw error;
     }
     sqlite3_close(db);
+    // Another account that may write the folder may work on the database too.
+    shareLikeItsFolder(partial);
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         raiseError(dbErr::DiskError,

@@ -26,6 +26,8 @@ namespace {
 // Netzwerkfehler beim Zugriff auf die Datenbank (disk I/O error)."
 const QString diskFaultText
     = QStringLiteral("Datenträger- oder Netzwerkfehler beim Zugriff auf die Datenbank (%1).");
+// The description of an opening the engine refused without a cause it tells.
+const QString cannotOpenText = QStringLiteral("Die Datenbank kann nicht geöffnet werden (%1).");
 
 // The cause of a failed read or write as the system gives it, as the user can mend it, as a sentence;
 // empty when it says nothing the user could act on.
@@ -131,7 +133,7 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
         break;
     case SQLITE_CANTOPEN:
         number = dbErr::FileNotFound;
-        text = QStringLiteral("Die Datenbank kann nicht geöffnet werden (%1).").arg(engine);
+        text = cannotOpenText.arg(engine);
         break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -240,15 +242,64 @@ bool journalBlocksOpening(const QString &databasePath)
     return kind == PathKind::Pipe || kind == PathKind::Device || kind == PathKind::Socket;
 }
 
+RuntimeError unopenableDatabase(std::int32_t number, const QString &path, FileCause cause,
+                                const QString &whose)
+{
+    return RuntimeError(
+        number,
+        QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2. %3")
+            .arg(QDir::toNativeSeparators(path), fileCauseText(cause, whose), fileCauseRemedy(cause)),
+        path);
+}
+
+namespace {
+
+// The cause of the table that a failed opening of the database file at `path` (error `number`) had, as
+// the file system shows it, and whose the file is or who holds it; nothing when it shows none.
+std::optional<FileCause> openingCause(std::int32_t number, const QString &path, QString &whose)
+{
+    switch (number) {
+    case dbErr::Locked:
+        whose = lockHolders(path);
+        return FileCause::HeldByAnotherProgram;
+    case dbErr::NotADatabase:
+        return FileCause::NotADatabase;
+    case dbErr::FileNotFound: {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat status = {};
+        if (::stat(name.constData(), &status) != 0)
+            return errno == ENOENT ? std::optional(FileCause::FileMissing) : std::nullopt;
+        if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            whose = userName(status.st_uid);
+            return FileCause::NoPermissionToRead;
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 RuntimeError openingError(const RuntimeError &error, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (error.description().contains(path) || error.description().contains(shown))
         return error;
     QString reason = journalProblem(path);
-    if (error.number() == dbErr::Locked)
-        if (const QString holders = lockHolders(path); !holders.isEmpty())
-            reason = QStringLiteral("gesperrt von %1").arg(holders);
+    if (reason.isEmpty()) {
+        QString whose;
+        if (const std::optional<FileCause> cause = openingCause(error.number(), path, whose))
+            return unopenableDatabase(error.number(), path, *cause, whose);
+    }
+    // The engine's "cannot open" without a cause is not said a second time: its words go in brackets.
+    const QString cannotOpen = cannotOpenText.left(cannotOpenText.indexOf(u'%'));
+    if (reason.isEmpty() && error.description().startsWith(cannotOpen))
+        return RuntimeError(error.number(),
+                            QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (%2")
+                                .arg(shown, error.description().mid(cannotOpen.size())),
+                            error.source());
     const QString description = reason.isEmpty() ? error.description() : withKnownCause(error.description());
     if (!reason.isEmpty())
         reason = QStringLiteral(" (%1)").arg(reason);
@@ -265,8 +316,7 @@ void raiseMissingDatabase(const QString &path)
                    QStringLiteral("'%1' ist %2, keine Datenbankdatei, und kann nicht geöffnet werden.")
                        .arg(QDir::toNativeSeparators(path), kind),
                    path);
-    raiseError(dbErr::FileNotFound, QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(path),
-               path);
+    throw unopenableDatabase(dbErr::FileNotFound, path, FileCause::FileMissing);
 }
 
 QString otherFileKind(const QString &path)
@@ -493,7 +543,7 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
             if (const QString those = lockHolders(path); !those.isEmpty() && !holders.contains(those))
                 holders << those;
         if (!holders.isEmpty())
-            reason = QStringLiteral("gesperrt von %1").arg(holders.join(QStringLiteral(", ")));
+            reason = fileCauseText(FileCause::HeldByAnotherProgram, holders.join(QStringLiteral(", ")));
     }
     QString text;
     if (!saves) {

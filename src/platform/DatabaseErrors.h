@@ -4,6 +4,7 @@
 // wrong type, a read-only database) carries the engine's number vbErr::DatabaseAction, which some
 // callers handle in place; every other failure (missing table or column, a faulty statement, a missing
 // or unreadable file, a disk error) carries a number of its own and reaches the error window.
+#include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
 
 #include <QString>
@@ -34,8 +35,15 @@ constexpr std::int32_t ObjectOpen = 3705;
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 
 // The error that opening the database file at `path` met, its text naming the file (the caller may
-// hold several); an error that names it already comes back unchanged.
+// hold several); an error that names it already comes back unchanged. Where the file system shows the
+// cause (the file missing, one the user may not read, no database, locked by another program), the text
+// names it from the table of FileErrors.h, whose file it is or who holds it, and what to do.
 RuntimeError openingError(const RuntimeError &error, const QString &path);
+// The error of a database file that cannot be opened for `cause`: "Die Datenbank '…' kann nicht geöffnet
+// werden: keine Leseberechtigung (die Datei gehört dem Benutzer „root“). Bitte …". `whose` as for
+// fileCauseText.
+RuntimeError unopenableDatabase(std::int32_t number, const QString &path, FileCause cause,
+                                const QString &whose = {});
 
 // True for a statement that saves: one that changes data, takes the write lock (BEGIN IMMEDIATE or
 // EXCLUSIVE) or ends a unit (COMMIT, RELEASE).

@@ -8,27 +8,65 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-QString writeCauseText(WriteCause cause)
+QString fileCauseText(FileCause cause, const QString &whose)
 {
     switch (cause) {
-    case WriteCause::DiskFull:
+    case FileCause::DiskFull:
         return QStringLiteral("der Datenträger ist voll");
-    case WriteCause::FileTooLarge:
+    case FileCause::FileTooLarge:
         return QStringLiteral("die Datei ist zu groß für den Datenträger");
-    case WriteCause::NoPermissionInFolder:
+    case FileCause::NoPermissionInFolder:
         return QStringLiteral("keine Schreibberechtigung im Ordner");
-    case WriteCause::ReadOnlyDisk:
+    case FileCause::ReadOnlyDisk:
         return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case WriteCause::FolderMissing:
+    case FileCause::FolderMissing:
         return QStringLiteral("der Ordner ist nicht vorhanden");
-    case WriteCause::FolderInTheWay:
+    case FileCause::FolderInTheWay:
         return QStringLiteral("unter diesem Namen liegt ein Ordner");
-    case WriteCause::ReadOnlyFile:
+    case FileCause::ReadOnlyFile:
         return QStringLiteral("die Datei ist schreibgeschützt");
-    case WriteCause::DiskFault:
+    case FileCause::DiskFault:
         return QStringLiteral("der Datenträger meldet einen Lesefehler oder Schreibfehler");
-    case WriteCause::NoRecordLocks:
+    case FileCause::NoRecordLocks:
         return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
+    case FileCause::FileMissing:
+        return QStringLiteral("die Datei ist nicht vorhanden");
+    case FileCause::NoPermissionToRead:
+        return whose.isEmpty()
+            ? QStringLiteral("keine Leseberechtigung")
+            : QStringLiteral("keine Leseberechtigung (die Datei gehört dem Benutzer „%1“)").arg(whose);
+    case FileCause::NotADatabase:
+        return QStringLiteral("die Datei ist keine Datenbank");
+    case FileCause::HeldByAnotherProgram:
+        return whose.isEmpty() ? QStringLiteral("ein anderes Programm hält sie gesperrt")
+                               : QStringLiteral("gesperrt von %1").arg(whose);
+    }
+    return {};
+}
+
+QString fileCauseRemedy(FileCause cause)
+{
+    switch (cause) {
+    case FileCause::FileMissing:
+        return QStringLiteral("Bitte die Datei an diesen Ort legen, etwa aus einer Sicherung.");
+    case FileCause::NoPermissionToRead:
+        return QStringLiteral("Bitte sich von ihrem Besitzer oder dem Verwalter des Rechners das Lesen und "
+                              "Schreiben der Datei erlauben lassen.");
+    case FileCause::NotADatabase:
+        return QStringLiteral("Bitte an ihre Stelle die Datenbank legen, die hierher gehört, etwa aus einer "
+                              "Sicherung.");
+    case FileCause::HeldByAnotherProgram:
+        return QStringLiteral("Bitte das andere Programm beenden.");
+    case FileCause::DiskFull:
+    case FileCause::FileTooLarge:
+    case FileCause::NoPermissionInFolder:
+    case FileCause::ReadOnlyDisk:
+    case FileCause::FolderMissing:
+    case FileCause::FolderInTheWay:
+    case FileCause::ReadOnlyFile:
+    case FileCause::DiskFault:
+    case FileCause::NoRecordLocks:
+        break;
     }
     return {};
 }
@@ -44,33 +82,33 @@ QString asSentence(QString text)
 
 } // namespace
 
-QString writeCauseSentence(WriteCause cause)
+QString fileCauseSentence(FileCause cause)
 {
-    return asSentence(writeCauseText(cause));
+    return asSentence(fileCauseText(cause));
 }
 
-std::optional<WriteCause> writeCauseOf(int error)
+std::optional<FileCause> fileCauseOf(int error)
 {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return WriteCause::DiskFull;
+        return FileCause::DiskFull;
     case EFBIG:
-        return WriteCause::FileTooLarge;
+        return FileCause::FileTooLarge;
     case EACCES:
     case EPERM:
-        return WriteCause::NoPermissionInFolder;
+        return FileCause::NoPermissionInFolder;
     case EROFS:
-        return WriteCause::ReadOnlyDisk;
+        return FileCause::ReadOnlyDisk;
     case ENOENT:
     case ENOTDIR:
-        return WriteCause::FolderMissing;
+        return FileCause::FolderMissing;
     case EISDIR:
-        return WriteCause::FolderInTheWay;
+        return FileCause::FolderInTheWay;
     case EIO:
-        return WriteCause::DiskFault;
+        return FileCause::DiskFault;
     case ENOLCK:
-        return WriteCause::NoRecordLocks;
+        return FileCause::NoRecordLocks;
     default:
         return std::nullopt;
     }
@@ -80,11 +118,11 @@ QString fileReadFailureReason(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("die Datei ist nicht vorhanden");
+        return fileCauseText(FileCause::FileMissing);
     if (info.isDir())
-        return QStringLiteral("es ist ein Ordner");
+        return fileCauseText(FileCause::FolderInTheWay);
     if (!info.isReadable())
-        return QStringLiteral("keine Leseberechtigung");
+        return fileCauseText(FileCause::NoPermissionToRead);
     return QStringLiteral("Lesefehler");
 }
 
@@ -93,26 +131,26 @@ QString fileWriteFailureReason(const QString &path)
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return writeCauseText(WriteCause::FolderMissing);
+        return fileCauseText(FileCause::FolderMissing);
     if (info.isDir())
-        return writeCauseText(WriteCause::FolderInTheWay);
+        return fileCauseText(FileCause::FolderInTheWay);
     // (On a read-only disk no file and no folder may be written: the disk is the cause.)
     const QStorageInfo storage(folder.absoluteFilePath());
     if (storage.isValid() && storage.isReadOnly())
-        return writeCauseText(WriteCause::ReadOnlyDisk);
+        return fileCauseText(FileCause::ReadOnlyDisk);
     if (info.exists() && !info.isWritable())
-        return writeCauseText(WriteCause::ReadOnlyFile);
+        return fileCauseText(FileCause::ReadOnlyFile);
     if (!folder.isWritable())
-        return writeCauseText(WriteCause::NoPermissionInFolder);
+        return fileCauseText(FileCause::NoPermissionInFolder);
     if (storage.isValid() && storage.bytesAvailable() == 0)
-        return writeCauseText(WriteCause::DiskFull);
+        return fileCauseText(FileCause::DiskFull);
     return QStringLiteral("Schreibfehler");
 }
 
 QString knownWriteErrorReason(int error)
 {
-    const std::optional<WriteCause> cause = writeCauseOf(error);
-    return cause ? writeCauseText(*cause) : QString();
+    const std::optional<FileCause> cause = fileCauseOf(error);
+    return cause ? fileCauseText(*cause) : QString();
 }
 
 QString writeErrorReason(int error)

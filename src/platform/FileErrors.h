@@ -5,9 +5,9 @@
 #include <QString>
 #include <optional>
 
-// Why a file cannot be written, as the user can mend it. Each cause has one wording, whichever message
-// names it: a save, the lock of the program folder, a database.
-enum class WriteCause {
+// Why a file cannot be written or opened, as the user can mend it. Each cause has one wording, whichever
+// message names it: a save, the lock of the program folder, a database.
+enum class FileCause {
     DiskFull,
     FileTooLarge,
     NoPermissionInFolder,
@@ -17,16 +17,26 @@ enum class WriteCause {
     ReadOnlyFile,
     DiskFault,
     NoRecordLocks,
+    // Those of an opening, each with what the user can do (fileCauseRemedy).
+    FileMissing,
+    NoPermissionToRead,
+    NotADatabase,
+    HeldByAnotherProgram,
 };
 
 // "der Datenträger ist voll", "keine Schreibberechtigung im Ordner", ...: lower case, to follow a colon or
-// stand in brackets (a sentence takes it with a capital, writeCauseSentence).
-QString writeCauseText(WriteCause cause);
+// stand in brackets (a sentence takes it with a capital, fileCauseSentence). `whose` names the owner of a
+// file the user may not read ("keine Leseberechtigung (die Datei gehört dem Benutzer „root“)") and the
+// programs holding a file locked ("gesperrt von „sqlite3“ (Prozess 4711)"); other causes ignore it.
+QString fileCauseText(FileCause cause, const QString &whose = {});
 // The same as a sentence: "Der Datenträger ist voll".
-QString writeCauseSentence(WriteCause cause);
+QString fileCauseSentence(FileCause cause);
+// What the user can do about a cause of an opening, as a sentence ("Bitte die Datei an diesen Ort legen,
+// etwa aus einer Sicherung."); empty for the causes of a write, whose messages say it where they need to.
+QString fileCauseRemedy(FileCause cause);
 // The cause a system error number of a failed write stands for; nothing for a number that says nothing
 // the user could act on.
-std::optional<WriteCause> writeCauseOf(int error);
+std::optional<FileCause> fileCauseOf(int error);
 
 // "die Datei ist nicht vorhanden", "keine Leseberechtigung", ...
 QString fileReadFailureReason(const QString &path);

@@ -1,6 +1,7 @@
 #include "platform/ProgramFolderLock.h"
 
 #include "platform/FileErrors.h"
+#include "platform/FolderRights.h"
 #include "platform/ProgramInfo.h"
 
 #include <QDir>
@@ -97,27 +98,6 @@ bool stillNamed(const QByteArray &path, const struct stat &file)
 bool madeByTheProgram(int fd, const struct stat &status)
 {
     return status.st_nlink == 1 && isNote(contentOf(fd));
-}
-
-// Gives whoever may write the folder (its group, everyone) the right to read and write the lock file too,
-// whatever the umask kept back: the next program on the folder may be another account's.
-void shareLikeTheFolder(int fd, const struct stat &file, const struct stat &folder)
-{
-    mode_t mode = file.st_mode & 07777;
-    if (folder.st_mode & S_IWGRP) {
-        mode |= S_IRGRP | S_IWGRP;
-        // The group's rights count for the folder's group (refused where this user is no member of it).
-        if (file.st_gid != folder.st_gid) {
-            const int changed = ::fchown(fd, uid_t(-1), folder.st_gid);
-            Q_UNUSED(changed);
-        }
-    }
-    if (folder.st_mode & S_IWOTH)
-        mode |= S_IROTH | S_IWOTH;
-    if (mode != (file.st_mode & 07777)) {
-        const int changed = ::fchmod(fd, mode);
-        Q_UNUSED(changed);
-    }
 }
 
 // True when this user may remove the file from the folder: it may write the folder, and the folder does not
@@ -385,6 +365,8 @@ ProgramFolderLock::Outcome ProgramFolderLock::take(const QString &folder)
         const bool own = status.st_uid == ::geteuid();
         if (own && writable) {
             if (madeByTheProgram(fd, status)) {
+                // Whoever may write the folder may write the lock too, whatever the umask kept back: the next
+                // program on the folder may be another account's.
                 shareLikeTheFolder(fd, status, folderStatus);
                 const QByteArray holder
                     = QByteArray::number(qint64(::getpid())) + '\n' + thisComputer() + '\n';

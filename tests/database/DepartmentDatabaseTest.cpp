@@ -152,7 +152,8 @@ TEST_F(DepartmentDatabase, FilesThatAreNoDatabaseNameTheirPath)
         {QStringLiteral("/dev/zero"), dbErr::NotADatabase,
          kind(QStringLiteral("/dev/zero"), "eine Gerätedatei")},
         {folder.file(QStringLiteral("fehlt.mdb")), dbErr::FileNotFound,
-         QStringLiteral("'%1' wurde nicht gefunden").arg(folder.file(QStringLiteral("fehlt.mdb")))},
+         QStringLiteral("'%1' kann nicht geöffnet werden: die Datei ist nicht vorhanden")
+             .arg(folder.file(QStringLiteral("fehlt.mdb")))},
     };
     for (const auto &c : cases) {
         useDepartmentDatabase(c.path);

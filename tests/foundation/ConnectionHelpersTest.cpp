@@ -2,6 +2,7 @@
 // folders; and the empty databases the build ships.
 #include "common/DatabaseTestSupport.h"
 #include "common/FreshProcess.h"
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include "foundation/ADODBSubs.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,8 +84,11 @@ TEST_F(ConnectionHelpers, InitDbIsFalseWhenTheProjectOrInventoryDatabaseIsMissin
         EXPECT_EQ(boxes[2 * i].prompt, accessFailed);
         EXPECT_EQ(boxes[2 * i].buttons, vbOKOnly);
         EXPECT_TRUE(boxes[2 * i].title.isEmpty());
-        EXPECT_EQ(boxes[2 * i + 1].prompt,
-                  QStringLiteral("Die Datenbank '%1' wurde nicht gefunden.").arg(folder.file(named[i])));
+        EXPECT_EQ(
+            boxes[2 * i + 1].prompt,
+            QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: die Datei ist nicht vorhanden. "
+                           "Bitte die Datei an diesen Ort legen, etwa aus einer Sicherung.")
+                .arg(folder.file(named[i])));
     }
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     EXPECT_EQ(DataEnv1.ConndbBI.state(), 1) << "the others are opened all the same";
@@ -406,10 +411,14 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
                           "Tabellen (Feld, DatQuelle, Kollektiv, Aufnahme, Baum und ")}}},
         {"no database",
          [&](TempProgramFolder &f) { replaceFile(f.file(dbBIFileName), "KeyFeld;D1\r\n"); },
-         {{dbBIFileName, QStringLiteral("' ist keine gültige Datenbank.")}}},
+         {{dbBIFileName,
+           QStringLiteral("' kann nicht geöffnet werden: die Datei ist keine Datenbank. Bitte an ihre Stelle "
+                          "die Datenbank legen, die hierher gehört, etwa aus einer Sicherung.")}}},
         {"missing",
          [](TempProgramFolder &f) { QFile::remove(f.file(dbBIFileName)); },
-         {{dbBIFileName, QStringLiteral("' wurde nicht gefunden.")}}},
+         {{dbBIFileName,
+           QStringLiteral("' kann nicht geöffnet werden: die Datei ist nicht vorhanden. Bitte die Datei an "
+                          "diesen Ort legen, etwa aus einer Sicherung.")}}},
         // Something else in its place is named by its kind.
         {"a folder",
          [](TempProgramFolder &f) {
@@ -467,6 +476,71 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
                 << specific.prompt.toStdString();
             EXPECT_EQ(specific.buttons, vbOKOnly | vbExclamation);
         }
+    }
+}
+
+// A database the user may not read (mode 000), another user's or the user's own: the start says so once,
+// with whose file it is and what to do, and an action that needs it says the same. Where the test runs as
+// root, whom permissions do not bind, the start runs as the unprivileged user, whose folder it is.
+TEST(InitDb, ADatabaseTheUserMayNotReadIsNamedWithItsOwnerAndWhatToDo)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QString role;
+        bool anothersFile;
+    };
+    const Case cases[] = {
+        {"the project database, another user's", dbZEFFileName, QStringLiteral("die Projektdatenbank"), true},
+        {"the company-inventory database, the user's own", dbBIFileName,
+         QStringLiteral("die Datenbank der Betriebsinventuren"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anothersFile && !root) {
+            skippedCase("another user's database",
+                        QStringLiteral("Only root can give a file to another user"));
+            continue;
+        }
+        resetDataEnvironment();
+        TempProgramFolder folder;
+        createMissingDatabases(folder.path());
+        const QString path = folder.file(c.file);
+        if (root) {
+            for (const QString &owned : {folder.path(), folder.file(dbZEFFileName),
+                                         folder.file(dbtZEFFileName), folder.file(dbBIFileName)}) {
+                if (!(c.anothersFile && owned == path)) {
+                    ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), nobodyUser, nobodyUser), 0);
+                }
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        const QString owner = userName(c.anothersFile ? 0 : root ? nobodyUser : ::geteuid());
+        const QString told
+            = QStringLiteral(
+                  "Die Datenbank '%1' kann nicht geöffnet werden: keine Leseberechtigung (die Datei "
+                  "gehört dem Benutzer „%2“). Bitte sich von ihrem Besitzer oder dem Verwalter des "
+                  "Rechners das Lesen und Schreiben der Datei erlauben lassen.")
+                  .arg(path, owner);
+        checkInChildProcess(
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    scriptedDialogs().answerMsgBox(vbOK);
+                const bool usable = FnInitDB();
+                const QStringList atStart = scriptedDialogs().prompts();
+                const bool refused = !databasesOpenFor(QStringLiteral("Daten löschen"),
+                                                       {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI});
+                for (const QString &prompt : scriptedDialogs().prompts())
+                    std::fprintf(stderr, "%s\n", qPrintable(prompt));
+                return !usable && atStart == QStringList {accessFailed, told} && refused
+                    && scriptedDialogs().prompts().last()
+                    == QStringLiteral("„Daten löschen“ ist nicht möglich: %1 '%2' ist nicht geöffnet.\n\n%3")
+                           .arg(c.role, path, told);
+            },
+            root);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
     }
 }
 

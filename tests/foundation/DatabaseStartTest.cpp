@@ -10,6 +10,7 @@
 #include "foundation/DatabaseFiles.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
 #include "platform/VbTypes.h"
 
 #include <QDir>
@@ -108,6 +109,98 @@ TEST_F(DatabaseStart, AJournalOfAUnitThatDiedIsPlayedBackAndNothingIsSaid)
     EXPECT_EQ(fields(dbtZEFFileName), QStringList {QStringLiteral("'Bergwald'")});
     EXPECT_EQ(damageOfDatabaseFile(file(dbtZEFFileName), DamageCheck::EveryIndex), QString());
     EXPECT_FALSE(filesBeside().join(u' ').contains(QStringLiteral("fremd")));
+}
+
+namespace {
+
+// What the start says of a database file with several names; `remedy` what to do.
+QString severalNames(const QString &path, int names, const QString &remedy)
+{
+    return QStringLiteral(
+               "Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen); ZEF öffnet sie nicht. "
+               "Bricht ein Speichern ab, bleibt seine Journaldatei neben dem Namen, unter dem es lief: unter "
+               "einem anderen Namen erschiene die Datenbank halb gespeichert, und das Journal nähme später "
+               "auch zurück, was dort inzwischen gespeichert wurde.\n\n%3")
+        .arg(path)
+        .arg(names)
+        .arg(remedy);
+}
+
+} // namespace
+
+// Two program folders whose database is one file with two names (a hard link), used in turn: the other
+// folder's program died in a unit, whose journal lies beside its name, where this folder's engine never
+// looks. Either start refuses the file, naming it, its number of names and what to do, and neither reads
+// nor writes it: nothing half stored is read here, and nothing stored here could be undone later by that
+// journal. Once this folder's name is a symbolic link, which leads to the one file and its journal, the
+// start plays the journal back and the file is as before the unit.
+TEST_F(DatabaseStart, ADatabaseFileWithTwoNamesIsRefusedInEitherFolderUntilOneIsALink)
+{
+    for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
+        SCOPED_TRACE(name.toStdString());
+        resetDataEnvironment();
+        setProgramFolderOverride(folder.path());
+        QTemporaryDir other;
+        createMissingDatabases(other.path());
+        const QString ours = file(name);
+        const QString theirs = QDir(other.path()).filePath(name);
+        runSql(ours, "CREATE TABLE merk (x TEXT); INSERT INTO merk VALUES ('Bergwald')");
+        ASSERT_TRUE(QFile::remove(theirs));
+        ASSERT_EQ(::link(QFile::encodeName(ours).constData(), QFile::encodeName(theirs).constData()), 0);
+        dieInAUnit(theirs, (QByteArray("DELETE FROM merk; ") + manyRows).constData());
+        const QByteArray halfStored = readBytes(ours);
+        Connection &connection = name == dbZEFFileName ? DataEnv1.ConndbZEF
+            : name == dbtZEFFileName                   ? DataEnv1.ConndbtZEF
+                                                       : DataEnv1.ConndbBI;
+
+        scriptedDialogs().answerMsgBox(vbOK);
+        const qsizetype before = scriptedDialogs().prompts().size();
+        EXPECT_FALSE(FnInitDB());
+        EXPECT_EQ(
+            scriptedDialogs().prompts().mid(before),
+            QStringList {severalNames(
+                ours, 2,
+                QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder '%1' "
+                               "durch eine symbolische Verknüpfung auf die Datei im anderen "
+                               "Programmordner ersetzen, die zu der einen Datei und ihrem einen Journal "
+                               "führt, und ZEF dann erneut starten.")
+                    .arg(ours))});
+        EXPECT_EQ(connection.state(), 0);
+        // Refused by what needs it too, until the next start.
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(databasesOpenFor(QStringLiteral("Datei öffnen"), {&connection}));
+        EXPECT_TRUE(scriptedDialogs().prompts().last().endsWith(scriptedDialogs().prompts().at(before)));
+        EXPECT_EQ(readBytes(ours), halfStored);
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*beschaedigt*")}).isEmpty());
+
+        // The other folder's start is refused too, and told to keep the name its journal lies beside.
+        resetDataEnvironment();
+        setProgramFolderOverride(other.path());
+        scriptedDialogs().answerMsgBox(vbOK);
+        EXPECT_FALSE(FnInitDB());
+        EXPECT_EQ(scriptedDialogs().prompts().last(),
+                  severalNames(theirs, 2,
+                               QStringLiteral("Neben '%1' liegt die Journaldatei '%1-journal' eines "
+                                              "abgebrochenen Speicherns, die nur unter diesem Namen "
+                                              "zurückgespielt wird. Bitte diesen Namen behalten, die anderen "
+                                              "Namen der Datei durch symbolische Verknüpfungen auf '%1' "
+                                              "ersetzen und ZEF dann erneut starten.")
+                                   .arg(theirs)));
+        EXPECT_EQ(readBytes(ours), halfStored);
+        EXPECT_EQ(readBytes(journalPath(theirs)).left(8), journalMagic);
+
+        // This folder's name a symbolic link to the other's: the unit is undone.
+        resetDataEnvironment();
+        setProgramFolderOverride(folder.path());
+        ASSERT_TRUE(QFile::remove(ours));
+        ASSERT_TRUE(QFile::link(theirs, ours));
+        EXPECT_TRUE(FnInitDB()) << scriptedDialogs().prompts().join(u'\n').toStdString();
+        EXPECT_EQ(intScalar(connection, QStringLiteral("SELECT count(*) FROM merk")), 1);
+        EXPECT_FALSE(connection.tableExists(QStringLiteral("viel")));
+        resetDataEnvironment();
+        ASSERT_TRUE(QFile::remove(ours));
+        ASSERT_TRUE(QFile::copy(theirs, ours));
+    }
 }
 
 // A journal copied from elsewhere is played back by the engine as the database's own: it wrote the other
@@ -225,6 +318,8 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
         bool fill = false;
         // Files grow no larger than the database (a folder with just room for the copy).
         bool roomForTheCopy = false;
+        // What to do, when not room to be made.
+        QString remedy = QStringLiteral("Bitte im temporären Ordner Platz schaffen");
     };
     QString tooSmall = full.cause();
     tooSmall[0] = tooSmall[0].toLower();
@@ -234,7 +329,9 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
          QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
         // (Named as TMPDIR names it, not as the empty folder Qt makes of it.)
         {"a temporary folder that does not exist", roomy.filePath(QStringLiteral("fehlt")),
-         QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal},
+         QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal, false, false,
+         QStringLiteral("Bitte den temporären Ordner '%1' anlegen")
+             .arg(roomy.filePath(QStringLiteral("fehlt")))},
         // (What the engine says of the failed write follows.)
         {"a temporary folder too small to play the journal back in the copy", roomy.path(),
          QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen ("), growingJournal,
@@ -292,11 +389,11 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
                               "vorher an einer Kopie im temporären Ordner '%3'; das ist nicht möglich: ")
                               .arg(database, journal, place.folder);
                     const QString tail = QStringLiteral(". Die Datenbank wird nicht geöffnet, und beide "
-                                                        "Dateien bleiben, wie sie sind. Bitte im "
-                                                        "temporären Ordner Platz schaffen oder mit der "
+                                                        "Dateien bleiben, wie sie sind. %1 oder mit der "
                                                         "Umgebungsvariablen TMPDIR einen Ordner "
                                                         "nennen, in dem ZEF schreiben darf und genug Platz "
-                                                        "ist, und ZEF dann erneut starten.");
+                                                        "ist, und ZEF dann erneut starten.")
+                                             .arg(place.remedy);
                     const QStringList about = told.filter(QStringLiteral("Neben der Datenbank"));
                     return about.size() == 1 && about[0].startsWith(head + place.cause)
                         && about[0].endsWith(tail) && connection.state() == 0;

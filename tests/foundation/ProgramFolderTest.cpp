@@ -335,9 +335,9 @@ constexpr gid_t sharedGroup = 65532;
 constexpr Account firstAccount {nobodyUser, nobodyUser};
 constexpr Account secondAccount {secondUser, secondUser};
 
-void become(const Account &account, gid_t alsoIn = 0)
+void become(const Account &account, gid_t alsoIn = 0, mode_t umask = 022)
 {
-    ::umask(022);
+    ::umask(umask);
     const gid_t groups[] = {alsoIn};
     if (::setgroups(alsoIn ? 1 : 0, groups) != 0 || ::setgid(account.group) != 0
         || ::setuid(account.user) != 0)
@@ -455,6 +455,77 @@ TEST(ProgramFolder, AFolderThatTwoAccountsMayWriteServesEachInTurn)
     }
 }
 
+// In a folder that several accounts may write, the working database that one account's start makes anew (it
+// was missing, or damaged and set aside) and the journal the engine keeps beside it take the folder's write
+// rights for its group and everyone, and its group, whatever that account's umask, as the databases the
+// build makes there do: the other account's start works on them, and saves.
+TEST(ProgramFolder, AWorkingDatabaseMadeAnewServesEveryAccountOfTheFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can start programs as two other users";
+    struct Case
+    {
+        const char *name;
+        mode_t folder;
+        gid_t group; // the folder's, which both accounts share where it is not 0
+        mode_t shared; // the rights the files give beyond their owner's
+        bool damaged; // else missing
+    };
+    const Case cases[] = {
+        {"a folder its group may write, whose files take its group; missing", 02770, sharedGroup, 0060,
+         false},
+        {"a folder its group may write; damaged", 0770, sharedGroup, 0060, true},
+        {"a folder all may write; missing", 0777, 0, 0066, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        const QByteArray folderPath = QFile::encodeName(folder.path());
+        ASSERT_EQ(::chown(folderPath.constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), c.folder), 0);
+        createMissingDatabases(folder.path());
+        const QString working = folder.file(dbtZEFFileName);
+        if (c.damaged)
+            writeBytes(working, {});
+        else
+            ASSERT_TRUE(QFile::remove(working));
+
+        // The first account's start, under the strictest umask, makes it anew.
+        checkInChildProcess([&] {
+            become(firstAccount, c.group, 077);
+            scriptedDialogs().answerMsgBox(vbOK);
+            const bool started = claimProgramFolder() && FnInitDB();
+            const QStringList told = scriptedDialogs().prompts();
+            for (const QString &prompt : told)
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return started && told.size() == 1
+                && told[0].startsWith(QStringLiteral("Die Arbeitsdatenbank '%1' ").arg(working));
+        });
+        for (const QString &made :
+             {working, working + QStringLiteral("-journal"), folder.file(dbZEFFileName)}) {
+            SCOPED_TRACE(made.toStdString());
+            const struct stat status = statusOf(made);
+            EXPECT_EQ(status.st_mode & c.shared, c.shared);
+            if (c.group) {
+                EXPECT_EQ(status.st_gid, c.group);
+            }
+        }
+        EXPECT_EQ(statusOf(working).st_uid, firstAccount.user);
+
+        // The other account's start opens every database, and a save into the working one goes through.
+        checkInChildProcess([&] {
+            become(secondAccount, c.group);
+            const bool started = claimProgramFolder() && FnInitDB();
+            for (const QString &prompt : scriptedDialogs().prompts())
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            Transaction unit(DataEnv1.ConndbtZEF);
+            DataEnv1.ConndbtZEF.execute(QStringLiteral("INSERT INTO Feld (KeyFeld) VALUES ('Bergwald')"));
+            unit.commit();
+            return started && scriptedDialogs().prompts().isEmpty();
+        });
+    }
+}
+
 // Programs of two accounts that start at the same moment on a folder with another account's old lock file:
 // each may replace it, and exactly one runs.
 TEST(ProgramFolder, StartsAtOneMomentOnAnotherAccountsOldLockLetOneRun)
@@ -565,10 +636,9 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
         const QString working = own.file(dbtZEFFileName);
         const QString link = QDir(linked.path()).filePath(dbtZEFFileName);
         ASSERT_TRUE(QFile::remove(link));
-        if (c.hardLink)
-            ASSERT_EQ(::link(QFile::encodeName(working).constData(), QFile::encodeName(link).constData()), 0);
-        else
+        if (!c.hardLink) {
             ASSERT_TRUE(QFile::link(working, link));
+        }
         if (c.damaged)
             writeBytes(working, {});
         const QString first = c.linkFirst ? linked.path() : own.path();
@@ -583,6 +653,10 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                 std::_Exit(4);
         });
         ASSERT_TRUE(running.begun());
+        // (The hard link made while it runs: a start does not open a file of two names.)
+        if (c.hardLink) {
+            ASSERT_EQ(::link(QFile::encodeName(working).constData(), QFile::encodeName(link).constData()), 0);
+        }
         const QByteArray before = readBytes(working);
 
         QString expected;
@@ -621,7 +695,7 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                 || boxes[0].buttons != (vbOKOnly | vbExclamation))
                 return false;
             // An opening that meets the file held all the same (made after the start looked) is refused,
-            // naming the file.
+            // naming the file. (A file of two names is not opened at all.)
             for (int i = 0; i < 2; ++i)
                 scriptedDialogs().answerMsgBox(vbOK);
             const bool opened = FnInitDB();
@@ -633,6 +707,10 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                       .arg(QDir(second).filePath(dbtZEFFileName));
             for (const auto &box : boxes)
                 std::fprintf(stderr, "%s\n", qPrintable(box.prompt));
+            if (c.hardLink)
+                return !opened && boxes.size() == 2
+                    && boxes[1].prompt.startsWith(
+                        QStringLiteral("Die Datenbank '%1' ist eine Datei mit 2 Namen").arg(link));
             return !opened && boxes.size() == 3 && boxes[2].prompt == inUse;
         });
         EXPECT_EQ(readBytes(working), before);

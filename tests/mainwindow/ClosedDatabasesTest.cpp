@@ -123,7 +123,11 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
             scriptedDialogs().setLenientMsgBoxes(true);
             FnInitDB();
             scriptedDialogs().setLenientMsgBoxes(false);
-            reason = QStringLiteral("Die Datei '%1' ist keine gültige Datenbank.").arg(path);
+            reason
+                = QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: die Datei ist keine "
+                                 "Datenbank. Bitte an ihre Stelle die Datenbank legen, die hierher gehört, "
+                                 "etwa aus einer Sicherung.")
+                      .arg(path);
         } else {
             reason = startKeepingClosed(folder, c.file);
             ASSERT_TRUE(reason.startsWith(QStringLiteral("Neben der Datenbank '%1'").arg(path)))
@@ -166,8 +170,10 @@ TEST_F(ClosedDatabases, TwoDatabasesNotOpenAreNamedInOneMessageOneThatOpensLater
     EXPECT_EQ(
         scriptedDialogs().prompts().mid(before),
         QStringList {QStringLiteral("„Datei öffnen“ ist nicht möglich: die Projektdatenbank '%1' und die "
-                                    "Arbeitsdatenbank '%2' sind nicht geöffnet.\n\nDie Datei '%1' ist "
-                                    "keine gültige Datenbank.\n\n%3")
+                                    "Arbeitsdatenbank '%2' sind nicht geöffnet.\n\nDie Datenbank '%1' kann "
+                                    "nicht geöffnet werden: die Datei ist keine Datenbank. Bitte an ihre "
+                                    "Stelle die Datenbank legen, die hierher gehört, etwa aus einer "
+                                    "Sicherung.\n\n%3")
                          .arg(project, working, journalTold)});
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_FALSE(main.fieldSelectionDialog()->isVisible());

@@ -127,7 +127,8 @@ TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
         EXPECT_EQ(scriptedDialogs().msgBoxes()[2 * i].prompt,
                   QStringLiteral("Auf Datenbank konnte nicht zugegriffen werden !"));
         EXPECT_TRUE(scriptedDialogs().msgBoxes()[2 * i + 1].prompt.endsWith(
-            QStringLiteral("' wurde nicht gefunden.")));
+            QStringLiteral("' kann nicht geöffnet werden: die Datei ist nicht vorhanden. Bitte die Datei an "
+                           "diesen Ort legen, etwa aus einer Sicherung.")));
     }
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     EXPECT_EQ(gOCFarbe.UBound(), 31); // the rest of the start ran

@@ -67,6 +67,67 @@ TEST_F(DatabaseLayer, MissingOrForeignFilesAreReportedAndNeverCreated)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+// An opening that fails names its cause as the one table of causes words it, with who holds the file, and
+// what to do, in a sentence of its own (not the engine's "kann nicht geöffnet werden" a second time). (A lock
+// meets the opening only after the engine's wait of 5 s: its error is handed over as the opening hands it.)
+TEST_F(DatabaseLayer, AnOpeningThatFailsNamesItsCauseAndWhatToDo)
+{
+    const QString missing = folder.file(QStringLiteral("fehlt.sqlite"));
+    const QString text = folder.file(QStringLiteral("text.sqlite"));
+    writeBytes(text, QByteArray("KeyFeld;D1;D2\nA;1;2\n").repeated(50));
+    const QString held = folder.file(QStringLiteral("dbZEF.sqlite"));
+    OtherProgram other(held);
+    other.send(QStringLiteral("BEGIN EXCLUSIVE;"));
+    ASSERT_TRUE(other.finished());
+    const auto opening = [](const QString &path) {
+        Connection c;
+        c.setDatabasePath(path);
+        try {
+            c.open();
+        } catch (const RuntimeError &e) {
+            return e;
+        }
+        return RuntimeError(0, {});
+    };
+    const struct
+    {
+        const char *name;
+        RuntimeError error;
+        std::int32_t number;
+        QString expected;
+    } cases[] = {
+        {"missing", opening(missing), dbErr::FileNotFound,
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden: die Datei ist nicht vorhanden. Bitte die "
+             "Datei an diesen Ort legen, etwa aus einer Sicherung.")
+             .arg(missing)},
+        {"no database", opening(text), dbErr::NotADatabase,
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden: die Datei ist keine Datenbank. Bitte an "
+             "ihre Stelle die Datenbank legen, die hierher gehört, etwa aus einer Sicherung.")
+             .arg(text)},
+        {"held by another program", openingError(sqliteError(nullptr, SQLITE_BUSY, held), held),
+         dbErr::Locked,
+         QStringLiteral(
+             "Die Datenbank '%1' kann nicht geöffnet werden: gesperrt von „sqlite3“ (Prozess %2). Bitte "
+             "das andere Programm beenden.")
+             .arg(held)
+             .arg(other.processId())},
+        // (A cause the file system does not show: the engine's words.)
+        {"refused by the engine alone", openingError(sqliteError(nullptr, SQLITE_CANTOPEN, text), text),
+         dbErr::FileNotFound,
+         QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden (unable to open database file).")
+             .arg(text)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.error.number(), c.number);
+        EXPECT_EQ(c.error.description(), c.expected);
+    }
+    other.send(QStringLiteral("COMMIT;"));
+    ASSERT_TRUE(other.finished());
+}
+
 TEST_F(DatabaseLayer, AFileLockedWhileItOpensIsWaitedFor)
 {
     // Another program holds the project database locked while it is opened, and lets go after a while.

@@ -299,7 +299,7 @@ TEST(JetReader, BadFilesGiveAGermanMessageNamingThePath)
         std::int32_t number;
         const char *text;
     } cases[] = {
-        {dir.filePath("fehlt.mdb"), dbErr::FileNotFound, "wurde nicht gefunden"},
+        {dir.filePath("fehlt.mdb"), dbErr::FileNotFound, "die Datei ist nicht vorhanden"},
         {writeFile(dir, "text.mdb", "Feld;Baum\r\n1;2\r\n"), dbErr::NotADatabase, "ist keine Jet-Datenbank"},
         {dir.path(), dbErr::NotADatabase, "kann nicht geöffnet werden"},
         {writeFile(dir, "kopf.mdb", readAll(nwindFile()).left(0x40)), dbErr::NotADatabase, "ist beschädigt"},

@@ -102,7 +102,7 @@ TEST_F(DepartmentImportDialog, WithoutADepartmentDatabaseTheNoteNamesTheFileAndT
     };
     const Case cases[] = {
         {"no settings file", std::nullopt, folder.file(QStringLiteral("jqVFL.mdb")),
-         QStringLiteral("wurde nicht gefunden")},
+         QStringLiteral("kann nicht geöffnet werden: die Datei ist nicht vorhanden")},
         {"DB_URDA empty", QString(), QString(),
          QStringLiteral("keine Datenbank der Versuchsflächen angegeben")},
         {"a named pipe", pipe, pipe, QStringLiteral("ist eine benannte Pipe (FIFO), keine Datenbankdatei")},
