@@ -11,14 +11,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <vector>
 
 namespace {
-
-constexpr int menuSave = 6;
 
 using Names = std::vector<double>;
 
@@ -93,7 +90,7 @@ protected:
             return 0;
         });
         scriptedDialogs().answerMsgBox();
-        w->mnuDatei->member(menuSave)->trigger();
+        w->mnuDatei->member(fileMenu::Save)->trigger();
         QCoreApplication::processEvents();
         QFile file(folder.file(name + QStringLiteral(".txt")));
         Names names;
