@@ -1,6 +1,7 @@
 #include "charts/ChartSeries.h"
 
 #include "evaluation/StructureAnalysis.h"
+#include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modGrafOlect.h"
@@ -254,7 +255,8 @@ void OlNTZGraphDatSet(std::int16_t iProg, const VbArray<ldbNTZ> &xNTZDat)
 
     auto writePeriod = [](const ldbNTZ &r, bool widen) {
         for (int k = 1; k <= r.nStuf; ++k) {
-            const double d = r.mBHD(k);
+            // The plan keeps the mid diameters; its bars stand at the classes' names.
+            const double d = classNameOf(r.mBHD(k));
             gGraphDat2(1, k) = {d, r.nRBHD(k)};
             gGraphDat2(2, k) = {d, r.nPBHD(k)};
             gGraphDat2(3, k) = {d, r.nSNTZ(k)};

@@ -1,5 +1,6 @@
 #include "charts/ChartSetup.h"
 
+#include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "foundation/modGrafOlect.h"
@@ -267,9 +268,10 @@ void SetupBarChart(ChartRecord &chart)
             chart.axisX.valueLabels.clear();
             chart.integerOption = 75;
             chart.axisX.annotationMethod = chartCode::labelValueLabels;
+            // Each class by its name, where the series place its bars.
             for (int i = 1; i <= giBalkenPunkte1(1); ++i)
-                if (gBestand.mBHD(i) > 0)
-                    chart.axisX.valueLabels.push_back({gBestand.mBHD(i), generalNumber(gBestand.mBHD(i))});
+                if (const double name = className(i); name > 0)
+                    chart.axisX.valueLabels.push_back({name, generalNumber(name)});
         },
         [&] { setFont(chart.axisX.font, QStringLiteral("Arial"), 9, false); },
         [&] { chart.batched = false; },

@@ -2,6 +2,7 @@
 #include "database/WorkingTables.h"
 
 #include "foundation/ADODBSubs.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
@@ -279,9 +280,14 @@ std::int16_t classIndexOnGrid(double classDiameter)
                    QStringLiteral("Die Stufenbreite %1 ist ungültig: Die Durchmesserstufe kann nicht "
                                   "bestimmt werden.")
                        .arg(width));
-    const double first = gBestand.nStuf >= 1 ? gBestand.mBHD(1) : double(gProgSet.DMin);
-    // Nearest mid diameter; a diameter exactly halfway goes to the lower class.
-    const double k = std::ceil((classDiameter - first) / width - 0.5) + 1.0;
+    const double first = firstClassMid();
+    // A class's name (what the stand tables and curves store) gives that class: on an odd width from a
+    // half centimetre it lies halfway between two mid diameters, or nearer another class's. Any other
+    // diameter goes to the nearest mid diameter; one exactly halfway to the lower class.
+    const double steps = (classDiameter - classNameOf(first)) / width;
+    const double k = classDiameter == std::floor(classDiameter) && steps == std::floor(steps)
+        ? steps + 1.0
+        : std::ceil((classDiameter - first) / width - 0.5) + 1.0;
     if (k < 1.0 || k > maxClasses)
         return 0;
     return static_cast<std::int16_t>(k);

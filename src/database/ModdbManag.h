@@ -24,10 +24,11 @@ std::int16_t surveyIndexOfDate(const Date &date);
 
 // The class of a stored class diameter on the field's class grid: class k has the mid diameter
 // gBestand.mBHD(1) + (k - 1) * gBestand.StufBreite (gProgSet.DMin for class 1 while the grid has no
-// classes yet), and a diameter belongs to the class whose mid diameter is nearest, within half a
-// class width (a diameter exactly between two classes goes to the lower one). 0 for a diameter of 0
-// or below and for one whose class would lie outside 1 to 40. A class width of 0 or below raises
-// error 5 with a German message.
+// classes yet) and the name className(k) (foundation/ClassNames.h). A class's name gives that class;
+// any other diameter belongs to the class whose mid diameter is nearest, within half a class width (a
+// diameter exactly between two classes goes to the lower one). 0 for a diameter of 0 or below and for
+// one whose class would lie outside 1 to 40. A class width of 0 or below raises error 5 with a German
+// message.
 std::int16_t classIndexOnGrid(double classDiameter);
 
 // ---------------------------------------------------------------------------------------------

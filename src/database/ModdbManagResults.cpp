@@ -3,6 +3,7 @@
 
 #include "database/ModdbManag.h"
 #include "foundation/ADODBSubs.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
@@ -346,7 +347,7 @@ bool writeCurveTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
                         const double curve = volumes ? r->vPlwk(k) : basalAreaFactor * r->nPlwk(k) * (d * d);
                         const QStringList items {Format(gBestand.AufnDatum(a), QStringLiteral("ddddd")),
                                                  r->KeyBArt,
-                                                 fmt(d, "#######0"),
+                                                 fmt(className(k), "#######0"),
                                                  fmt(r->nRBHD(k), "#########0"),
                                                  fmt(r->nPlwk(k), "######0.00"),
                                                  fmt(r->nNb(k), "#########0"),
@@ -385,7 +386,7 @@ bool writeHarvestTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
                 if (!step([&] {
                         const QStringList items {fmt(number, "###0"),
                                                  r->KeyBArt,
-                                                 fmt(gBestand.mBHD(k), "#######0"),
+                                                 fmt(className(k), "#######0"),
                                                  fmt(r->nRBHD(k), "#########0"),
                                                  fmt(r->nPBHD(k), "#######0.00"),
                                                  fmt(r->nPlwk(k), "#########0.00"),

@@ -6,6 +6,7 @@
 #include "evaluation/IncrementFunction.h"
 #include "evaluation/PeriodIncrements.h"
 #include "evaluation/TallySheets.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
@@ -158,7 +159,7 @@ void FnAufnPeriodStufSet(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme, VbAr
                 a.KeyFeld = gBestand.KeyFeld;
                 p.KeyFeld = gBestand.KeyFeld;
                 for (int k = 1; k <= gBestand.nStuf; ++k) {
-                    a.mBHD(k) = CInt(gBestand.mBHD(k));
+                    a.mBHD(k) = className(k);
                     p.mBHD(k) = CSng(gBestand.mBHD(k));
                 }
             }))

@@ -1,5 +1,6 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/ClassLimit.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
@@ -115,7 +116,7 @@ void AufnahmeInit(std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme)
         a.DMax = 0.0f;
         a.DMin = 999.0f;
         for (int k = 1; k <= gBestand.nStuf; ++k) {
-            a.mBHD(k) = CInt(gBestand.mBHD(k));
+            a.mBHD(k) = className(k);
             a.nBHDvDf(k) = 0;
             a.nBHDnDf(k) = 0;
         }

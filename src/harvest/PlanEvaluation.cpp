@@ -5,6 +5,7 @@
 #include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/ClassLimit.h"
+#include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "harvest/PlanRecords.h"
@@ -88,7 +89,7 @@ void PlanEvaluation::TblEingabe()
                     ++r;
                     TblDat(0, r) = QString::number(r);
                     TblDat(1, r) = gBestand.KeyBArt(i);
-                    TblDat(2, r) = tableNumber(gBestand.mBHD(k));
+                    TblDat(2, r) = tableNumber(className(k));
                     TblDat(3, r) = tableNumber(R.nPlwk(k));
                     TblDat(4, r) = tableNumber(R.nRBHD(k));
                     TblDat(5, r) = tableNumber(R.nPBHD(k));
@@ -159,7 +160,7 @@ void PlanEvaluation::NutzungCheck(std::int16_t &iBArt, std::int16_t &idat, std::
             R.nSNTZ(iSt) = *v;
             return;
         }
-        const int answer = MsgBox(QStringLiteral("Beim BHD ") + generalNumber(R.mBHD(iSt))
+        const int answer = MsgBox(QStringLiteral("Beim BHD ") + generalNumber(double(className(iSt)))
                                       + QStringLiteral(" die Maximale Nutzung = ") + generalNumber(m)
                                       + QStringLiteral(" überschritten"),
                                   vbYesNoCancel);

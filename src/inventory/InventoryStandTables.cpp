@@ -2,6 +2,7 @@
 
 #include "database/ModdbManag.h"
 #include "evaluation/ClassVolumes.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
@@ -208,7 +209,7 @@ void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme)
     for (int k = 1; k <= gBestand.nStuf; ++k)
         gBestand.mBHD(k) = k == 1 ? double(gProgSet.DMin) : gBestand.mBHD(k - 1) + gBestand.StufBreite;
     for (int k = 1; k <= highest; ++k) {
-        rec.mBHD(k) = CInt(gBestand.mBHD(k));
+        rec.mBHD(k) = className(k);
         if (plots > 0) {
             rec.nBHDnDf(k) = standing.perPlot(k, plots);
             rec.nBHDvDf(k) = rec.nBHDnDf(k);

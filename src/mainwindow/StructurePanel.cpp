@@ -4,6 +4,7 @@
 #include "mainwindow/MDIFormZEF.h"
 
 #include "database/ModdbManag.h"
+#include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"
 #include "platform/Conversions.h"
@@ -30,10 +31,10 @@ QString surveyYearText(int i)
     return QString::number(Year(gBestand.AufnDatum(i)));
 }
 
-// A class diameter as list text: a whole number of centimetres prints without decimals.
+// A class as list text: its name, the whole centimetre the tables name it by.
 QString classText(int i)
 {
-    return generalNumber(gBestand.mBHD(i));
+    return generalNumber(double(className(i)));
 }
 
 // The options of the stock references: volumes need heights, so without them a reference on volumes is
@@ -831,8 +832,8 @@ void MDIFormZEF::CombStufAnfang_Click(std::int16_t Index)
         ComboBox *last = CombStufEnd[Index];
         last->clearList();
         for (int i = 1; i <= gBestand.nStuf; ++i)
-            if (gBestand.mBHD(i) >= xAnalyseWahl.StufAnfang)
-                last->addItem(shownStr(gBestand.mBHD(i)));
+            if (className(i) >= xAnalyseWahl.StufAnfang)
+                last->addItem(shownStr(double(className(i))));
         // The group then ends at the largest class, so that it never ends below its start.
         if (last->listCount() > 0) {
             last->setText(last->list(last->listCount() - 1));

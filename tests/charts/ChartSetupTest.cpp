@@ -302,18 +302,21 @@ TEST_F(ChartSetupTest, BarSetUpGroupsColoursAndRanges)
     EXPECT_EQ(callTrace().filter("[frmOlectra] Public Sub SetupBarChart()").size(), 1);
 }
 
-TEST_F(ChartSetupTest, BarSetUpLabelsTheClassMidpoints)
+// A class is labelled by its name, its mid diameter to the whole centimetre (a half to the even one), where
+// the bars of the class stand.
+TEST_F(ChartSetupTest, BarSetUpLabelsTheClassesByTheirNames)
 {
     barModel(2, 0, 4);
-    gBestand.mBHD(2) = 12.5;
+    gBestand.mBHD(2) = 14.5;
     gBestand.mBHD(3) = 0; // no label for it
+    gBestand.mBHD(4) = 23.5;
     ChartRecord chart;
     chart.axisX.valueLabels.push_back({1, QStringLiteral("alt")});
     SetupBarChart(chart);
     EXPECT_EQ(chart.axisX.annotationMethod, chartCode::labelValueLabels);
     EXPECT_EQ(chart.axisX.valueLabels,
               (std::vector<ValueLabel> {
-                  {10, QStringLiteral("10")}, {12.5, QStringLiteral("12,5")}, {22, QStringLiteral("22")}}));
+                  {10, QStringLiteral("10")}, {14, QStringLiteral("14")}, {24, QStringLiteral("24")}}));
     EXPECT_EQ(chart.group(2).data.numSeries(), 0); // the curve's difference view: no line
     EXPECT_EQ(chart.axisX.font.size, 9.0);
 }

@@ -60,6 +60,30 @@ TEST(GridPlacement, ClassOfStoredDiameterOnTheGrid)
     }
 }
 
+// On grids from a half centimetre with odd class widths a class's name (the whole centimetre the stand
+// tables and curves store) lies halfway between two mid diameters (1 cm classes) or nearer another class's
+// (3 cm classes): it gives the class it names, while a mid diameter (of the plan) gives its own class.
+TEST(GridPlacement, ClassNamesOfOddGridsGiveTheirClasses)
+{
+    const struct
+    {
+        double first;
+        std::int16_t width;
+        double diameter;
+        std::int16_t expected;
+    } cases[] = {
+        {6.5, 1, 6, 1},   {6.5, 1, 7, 2},   {6.5, 1, 8, 3},    {6.5, 1, 16, 11}, // names 6, 7, 8 ...
+        {6.5, 1, 7.5, 2}, {6.5, 1, 5, 0},   {6.5, 1, 5.9, 0},  {6.5, 1, 45, 40}, // 5 names no class
+        {7.5, 3, 8, 1},   {7.5, 3, 11, 2},  {7.5, 3, 14, 3},   {7.5, 3, 10.5, 2}, // names 8, 11, 14 ...
+        {7.5, 3, 10, 2},  {7.5, 3, 9.1, 2}, {7.5, 3, 11.9, 2}, {7.5, 3, 13.1, 3}, // nearest mid diameter
+    };
+    for (const auto &c : cases) {
+        setGrid(c.first, c.width, 10);
+        EXPECT_EQ(classIndexOnGrid(c.diameter), c.expected)
+            << "first " << c.first << " width " << c.width << " diameter " << c.diameter;
+    }
+}
+
 TEST(GridPlacement, GridWithoutClassesStartsAtTheThresholdDiameter)
 {
     gBestand.nStuf = 0;

@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
+#include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
@@ -27,6 +28,10 @@ struct Grid
 };
 const Grid defaultGrid {6, 4, 10};
 const Grid fineGrid {6, 2, 14};
+// Grids from a half centimetre whose classes' names are not their rounded mid diameters: 1 cm classes,
+// whose mid diameters 7,5 and 8,5 cm would both round to 8, and 3 cm classes.
+const Grid halfCentimetreGrid {6.5, 1, 12};
+const Grid oddWidthGrid {7.5, 3, 10};
 
 void setGrid(const Grid &g)
 {
@@ -53,7 +58,7 @@ VbArray2<Aufnahme> standTables()
             r.DMax = 40.25f + i;
             r.nStuf = gBestand.nStuf;
             for (int k = 1; k <= r.nStuf; ++k) {
-                r.mBHD(k) = CInt(gBestand.mBHD(k));
+                r.mBHD(k) = className(k);
                 r.nBHDvDf(k) = std::int16_t(100 * i + 10 * j + k);
                 r.nBHDnDf(k) = std::int16_t(100 * i + 10 * j + k - 1);
                 r.nNTZ(k) = std::int16_t(k % 3);
@@ -260,7 +265,8 @@ TEST_P(StandTablesOnGrid, CoefficientsComeBackIntoTheirClasses)
     EXPECT_EQ(loaded(1), mxParameter {});
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultAndFineGrid, StandTablesOnGrid, ::testing::Values(defaultGrid, fineGrid),
+INSTANTIATE_TEST_SUITE_P(ClassGrids, StandTablesOnGrid,
+                         ::testing::Values(defaultGrid, fineGrid, halfCentimetreGrid, oddWidthGrid),
                          [](const ::testing::TestParamInfo<Grid> &info) {
                              return "from" + std::to_string(int(info.param.first)) + "by"
                                  + std::to_string(info.param.width);

@@ -295,6 +295,38 @@ TEST_F(TextExportTest, LayoutsMatchTheGoldenFiles)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
+// The tables name a class as the stand tables store it: its mid diameter to the whole centimetre, a half
+// to the even one. The mid diameters 8,5 and 10,5 cm are the classes 8 and 10 (not 9 and 11, as a half
+// taken away from zero would give).
+TEST_F(TextExportTest, TheTablesNameEachClassAsTheStandTablesStoreIt)
+{
+    const struct
+    {
+        const char *table;
+        std::function<void()> setUp;
+        QStringList names; // the rows' third item, in the order of the rows
+    } cases[] = {
+        {"curve", setCurveTable, {"8", "10", "8", "8", "10"}},
+        {"harvest", setHarvestTable, {"8", "10", "8", "8", "8"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        resetGlobalState();
+        c.setUp();
+        gBestand.StufBreite = 2;
+        for (int k = 1; k <= 3; ++k)
+            gBestand.mBHD(k) = 8.5 + 2.0 * (k - 1);
+        ASSERT_TRUE(TextExport(reportPath(), 2));
+        QStringList names;
+        for (const QByteArray &line : readBytes(reportPath()).split('\n').mid(1)) {
+            const QStringList items = QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts);
+            if (items.size() > 2)
+                names << items.at(2);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST_F(TextExportTest, OtherModelsAndMissingRecordsWriteNoRows)
 {
     struct Case

@@ -216,9 +216,10 @@ TEST(AufnahmeInit, ResetsDateCountersLimitsAndClassesOfOneSpecies)
     gBestand.nAufn = 2;
     gBestand.nBArt = 2;
     gBestand.nStuf = 3;
+    gBestand.StufBreite = 1;
     gBestand.mBHD(1) = 10.5;
     gBestand.mBHD(2) = 11.5;
-    gBestand.mBHD(3) = 14.0;
+    gBestand.mBHD(3) = 12.5;
     VbArray2<Aufnahme> a(0, 2, 0, 2);
     for (int j = 1; j <= 2; ++j)
         for (int i = 1; i <= 2; ++i) {
@@ -244,9 +245,11 @@ TEST(AufnahmeInit, ResetsDateCountersLimitsAndClassesOfOneSpecies)
         EXPECT_EQ(r.nBaumGelesen, 0);
         EXPECT_EQ(r.DMin, 999.0f);
         EXPECT_EQ(r.DMax, 0.0f);
-        EXPECT_EQ(r.mBHD(1), 10); // halves to even
-        EXPECT_EQ(r.mBHD(2), 12);
-        EXPECT_EQ(r.mBHD(3), 14);
+        // The classes' names: the first class's half to the even centimetre, then a class width each (11,5
+        // is 11 here, not 12, which names the class of 12,5).
+        EXPECT_EQ(r.mBHD(1), 10);
+        EXPECT_EQ(r.mBHD(2), 11);
+        EXPECT_EQ(r.mBHD(3), 12);
         EXPECT_EQ(r.nBHDvDf(3), 0);
         EXPECT_EQ(r.nBHDnDf(3), 0);
         // Beyond the field's classes and outside the reset fields nothing changes.

@@ -517,6 +517,28 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
     EXPECT_FALSE(w.CombStufEnd[2]->isEnabled());
 }
 
+// On a grid from 7,5 cm in 2 cm classes the lists name the classes as the tables do (8, 10 ...), and the
+// last-class list begins with the class chosen as the first.
+TEST_F(StructurePanel, ClassGroupListsNameTheClassesAsTheTablesDo)
+{
+    gBestand.nStuf = 6;
+    gBestand.StufBreite = 2;
+    for (int i = 1; i <= 6; ++i)
+        gBestand.mBHD(i) = 7.5 + 2.0 * (i - 1);
+    gStatusFlags.bStufFest = vbTrue;
+    w.mnuBSA->member(structureView::CalendarYear)->trigger();
+    w.OptBSA1dStuf->member(classGrouping::ClassGroup)->click();
+    EXPECT_EQ(entries(w.CombStufAnfang[1]), QStringList({"8", "10", "12", "14", "16", "18"}));
+    EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("8"));
+    EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("18"));
+
+    pick(w.CombStufAnfang[1], QStringLiteral("10"));
+    EXPECT_EQ(entries(w.CombStufEnd[1]), QStringList({" 10", " 12", " 14", " 16", " 18"}));
+    EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 10);
+    pick(w.CombStufEnd[1], QStringLiteral(" 10"));
+    EXPECT_EQ(w.xAnalyseWahl.StufEnd, 10);
+}
+
 TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
 {
     w.mnuBSA->member(structureView::Interrelation)->trigger();

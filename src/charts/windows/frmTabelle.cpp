@@ -2,6 +2,7 @@
 
 #include "charts/windows/ResultWindows.h"
 #include "equilibrium/CurveTargets.h"
+#include "foundation/ClassNames.h"
 #include "platform/Conversions.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
@@ -322,7 +323,7 @@ void frmTabelle::PlwTabDatGet(const VbArray2<ldbPlw> &xPlwk)
         const ldbPlw &c = xPlwk(giAufnAktuell, i);
         const QString pattern = QStringLiteral("#####.00");
         setCellText(row, 1, c.KeyBArt);
-        setCellText(row, 2, numberCell(gBestand.mBHD(k), QStringLiteral("###.00")));
+        setCellText(row, 2, numberCell(className(k), QStringLiteral("###.00")));
         setCellText(row, 3, numberCell(volumes ? c.vRBHD(k) : c.nRBHD(k), pattern));
         setCellText(row, 4, numberCell(volumes ? c.vPlwk(k) : c.nPlwk(k), pattern));
         setCellText(row, 5, numberCell(c.nNb(k), pattern));
@@ -367,7 +368,7 @@ void frmTabelle::NTZTabDatGet(const VbArray2<ldbNTZ> &xNTZDat)
                                             stock(h.nPlwk(k), h.vPlwk(k)),
                                             stock(h.nSNTZ(k), h.vSNTZ(k))};
         setCellText(row, 1, h.KeyBArt);
-        setCellText(row, 2, numberCell(gBestand.mBHD(k), QStringLiteral("###.00")));
+        setCellText(row, 2, numberCell(className(k), QStringLiteral("###.00")));
         for (size_t j = 0; j < values.size(); ++j)
             setCellText(row, static_cast<int>(j) + 3, numberCell(values[j], QStringLiteral("#####.00")));
         return values;
