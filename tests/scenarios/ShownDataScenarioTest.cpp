@@ -179,6 +179,64 @@ TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
     EXPECT_EQ(scriptedDialogs().prompts().mid(before), (QStringList {noTrees, noTrees}));
 }
 
+// The plan starts from the survey its panel names, the last one, also after a view was stepped back to an
+// earlier survey, which holds no tree: that plan is the plan of the same steps without the step. Stepped
+// forward again and run, the plan is still that one. Each computation draws from a reset generator, so that
+// the plans of two sessions compare.
+TEST_F(CompanyInventoryViewScenario, ThePlanStartsFromTheSurveyItsPanelNames)
+{
+    const FromResetRandomNumbers draws;
+    // The plan, as the table shows it and as it is stored.
+    const auto planShown = [this] {
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->TxtAufnahmeJahr->text(), QStringLiteral("01.06.2015"));
+        const qsizetype before = scriptedDialogs().prompts().size();
+        run();
+        EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList());
+        showTable();
+        if (!tableWindow())
+            return QString();
+        EXPECT_EQ(tableWindow()->TxtTitel->text(), inventoryKey + QStringLiteral(" - (2015 -> 2020)"));
+        return shownTableText(*tableWindow()) + u'\n' + workingRows(QStringLiteral("Nutzung"));
+    };
+    // "Über Durchmesser" of the survey computed; a survey without trees says so.
+    const auto diameterView = [this](const QString &year) {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[1], year));
+        if (year != QLatin1String("2015"))
+            scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(run());
+    };
+    const auto step = [this](int key) {
+        if (key == toolbarPosition::ZR)
+            scriptedDialogs().answerMsgBox(vbOK);
+        w->Toolbar1->click(key);
+        QCoreApplication::processEvents();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2015")));
+    const QString plan = planShown();
+    // Every species has stems in more than one class, and some are harvested.
+    EXPECT_EQ(workingQueryRows(QStringLiteral("SELECT KeyBArt FROM Nutzung GROUP BY KeyBArt HAVING "
+                                              "count(*) > 1 AND sum(nRBHD) > 0 AND sum(nSNTZ) > 0"))
+                  .toStdString(),
+              "'Bu'\n'Fi'\n'Ta'");
+
+    ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(inventoryKey, {"Fi", "Ta", "Bu"}));
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2015")));
+    step(toolbarPosition::ZR);
+    ASSERT_EQ(giAufnAktuell, 2);
+    EXPECT_EQ(firstDifference(planShown(), plan).toStdString(), "");
+
+    // From 2005 forward to 2015, and the plan run again.
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2005")));
+    ASSERT_EQ(giAufnAktuell, 2);
+    step(toolbarPosition::VW);
+    ASSERT_EQ(giAufnAktuell, 3);
+    EXPECT_EQ(firstDifference(planShown(), plan).toStdString(), "");
+}
+
 // What a user chooses in the panel of the views over diameter and of the interrelation.
 class ChosenViewScenario : public CompanyInventoryViewScenario
 {
