@@ -8,7 +8,9 @@
 #include "database/ModdbManagResults.h"
 #include "evaluation/LorenzCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "evaluation/StructureParameters.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
@@ -38,10 +40,7 @@ struct Surveys
 
 QString noTrees(const Surveys &s)
 {
-    return (s.one() ? QStringLiteral("Die Aufnahme %1 enthält")
-                    : QStringLiteral("Die Aufnahmen %1 enthalten"))
-               .arg(s.dates())
-        + QStringLiteral(" keine Bäume der gewählten Baumart.");
+    return noTreesText(s.first, s.last);
 }
 
 // "der Aufnahme vom …", "den Aufnahmen vom … bis …"
@@ -141,11 +140,6 @@ QString curveViewLacks(const VbArray2<ldbPlw> &curves)
 void ShowFensterUnload()
 {
     resultWindowRequests().closeResultWindows();
-}
-
-void tellNothingToShow(const QString &why)
-{
-    MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
 }
 
 bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk)
