@@ -32,6 +32,7 @@ bool FnNTZPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, V
 
 // Preparation for a company inventory: the plan starts from the last survey (as on plot surveys, the
 // survey the harvest panel names); the inventory's stand tables, the volumes and the simulated curve
-// unless they are there, the stored curves, the class grid of that survey and the field's class count. False when the stand tables fail, volumes are missing on the
-// volume reference, or no curves are there. No trap.
+// unless they are there, the stored curves, the class grid of that survey and the field's class count.
+// False when the stand tables fail, volumes are missing on the volume reference, or no curves are there.
+// No trap.
 bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk);

@@ -356,8 +356,8 @@ TEST(HarvestPlanningDriver, MeasuredOrSimulatedCoefficientsByPeriodsAndAnalysisM
     }
 }
 
-// From plot surveys, and from the same stand tables taken as a company inventory's (whose curve the run command
-// simulates first), the plan starts from the last survey, whichever survey was shown before.
+// From plot surveys, and from the same stand tables taken as a company inventory's (whose curve the run
+// command simulates first), the plan starts from the last survey, whichever survey was shown before.
 TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
 {
     const struct
