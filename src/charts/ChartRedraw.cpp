@@ -38,11 +38,6 @@ struct Surveys
     }
 };
 
-QString noTrees(const Surveys &s)
-{
-    return noTreesText(s.first, s.last);
-}
-
 // "der Aufnahme vom …", "den Aufnahmen vom … bis …"
 QString inSurveys(const Surveys &s)
 {
@@ -85,7 +80,7 @@ QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
             if (diameterViewDrawsSurvey(xGraphDat, a))
                 return {};
         if (!s.anyTrees())
-            return noTrees(s);
+            return noTreesText(s.first, s.last);
         if (heights)
             return QStringLiteral("Für %1 liegt keine brauchbare Höhenkurve der Baumart %2 vor.")
                 .arg((s.one() ? QStringLiteral("die Aufnahme ") : QStringLiteral("die Aufnahmen "))
@@ -102,7 +97,7 @@ QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
             if (surveyGivesPairs(a))
                 return {};
         if (!s.anyTrees())
-            return noTrees(s);
+            return noTreesText(s.first, s.last);
         return QStringLiteral("Die Größen der X- und der Y-Achse haben in %1 in keiner BHD-Stufe beide einen "
                               "Wert über 0.")
             .arg(inSurveys(s));
@@ -132,7 +127,7 @@ QString curveViewLacks(const VbArray2<ldbPlw> &curves)
         if (r.nRBHD(k) > 0.0)
             return QStringLiteral("Das gewählte Merkmal hat in %1 in keiner BHD-Stufe einen Wert über 0.")
                 .arg(inSurveys({a, a}));
-    return noTrees({a, a});
+    return noTreesText(a, a);
 }
 
 } // namespace
