@@ -8,7 +8,9 @@
 #include "database/ModdbManagResults.h"
 #include "evaluation/LorenzCurve.h"
 #include "evaluation/StructureAnalysis.h"
+#include "evaluation/StructureParameters.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/RunMessages.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
 
@@ -35,14 +37,6 @@ struct Surveys
         return false;
     }
 };
-
-QString noTrees(const Surveys &s)
-{
-    return (s.one() ? QStringLiteral("Die Aufnahme %1 enthält")
-                    : QStringLiteral("Die Aufnahmen %1 enthalten"))
-               .arg(s.dates())
-        + QStringLiteral(" keine Bäume der gewählten Baumart.");
-}
 
 // "der Aufnahme vom …", "den Aufnahmen vom … bis …"
 QString inSurveys(const Surveys &s)
@@ -86,7 +80,7 @@ QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
             if (diameterViewDrawsSurvey(xGraphDat, a))
                 return {};
         if (!s.anyTrees())
-            return noTrees(s);
+            return noTreesText(s.first, s.last);
         if (heights)
             return QStringLiteral("Für %1 liegt keine brauchbare Höhenkurve der Baumart %2 vor.")
                 .arg((s.one() ? QStringLiteral("die Aufnahme ") : QStringLiteral("die Aufnahmen "))
@@ -103,7 +97,7 @@ QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
             if (surveyGivesPairs(a))
                 return {};
         if (!s.anyTrees())
-            return noTrees(s);
+            return noTreesText(s.first, s.last);
         return QStringLiteral("Die Größen der X- und der Y-Achse haben in %1 in keiner BHD-Stufe beide einen "
                               "Wert über 0.")
             .arg(inSurveys(s));
@@ -133,7 +127,7 @@ QString curveViewLacks(const VbArray2<ldbPlw> &curves)
         if (r.nRBHD(k) > 0.0)
             return QStringLiteral("Das gewählte Merkmal hat in %1 in keiner BHD-Stufe einen Wert über 0.")
                 .arg(inSurveys({a, a}));
-    return noTrees({a, a});
+    return noTreesText(a, a);
 }
 
 } // namespace
@@ -141,11 +135,6 @@ QString curveViewLacks(const VbArray2<ldbPlw> &curves)
 void ShowFensterUnload()
 {
     resultWindowRequests().closeResultWindows();
-}
-
-void tellNothingToShow(const QString &why)
-{
-    MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
 }
 
 bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk)

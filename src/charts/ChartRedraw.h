@@ -10,9 +10,6 @@
 // Closes the chart window, then the table window, when they are open.
 void ShowFensterUnload();
 
-// Shows " Diese Darstellung hat nichts zu zeigen: " and why.
-void tellNothingToShow(const QString &why);
-
 // When the structure or curve view about to be shown has nothing to show of its surveys, says why and
 // returns true: a survey without trees of the species that count, a parameter without a value that the
 // chart would draw there, no height curve, no Lorenz curve. The surveys are the selected one

@@ -384,6 +384,17 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
     return done;
 }
 
+bool emptyWorkingDatabase()
+{
+    Trap trap(moduleName, QStringLiteral("emptyWorkingDatabase"));
+    Connection &working = DataEnv1.ConndbtZEF;
+    const bool done = runWhole(trap, [&] { FnConnOpenDM(working); })
+        && runUnit(trap, working, [&] { return dbTDatLoeschen(working) && emptyResultTables(working); });
+    Trap cleanup(moduleName, QStringLiteral("emptyWorkingDatabase"));
+    cleanup.step([&] { CloseConnDb(working); });
+    return done;
+}
+
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel)
 {
     cnnQuelle = &DataEnv1.ConndbZEF;

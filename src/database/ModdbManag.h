@@ -43,6 +43,11 @@ std::int16_t classIndexOnGrid(double classDiameter);
 // `workingDatabaseLost` (when given) is set: the field before is no longer in it. Leaves the working and
 // the project connection closed; a unit open on the working connection refuses the transfer.
 bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost = nullptr);
+// Empties the working database as an opening does before it copies the next field: its plot tables and
+// the results of the runs, in one unit that takes the write lock at once. For a field that is deleted while
+// open, which the working database must not keep. True when emptied; otherwise it is as it was (the error
+// window has told why). Leaves the working connection closed.
+bool emptyWorkingDatabase();
 // The connections of a transfer: the project database as source, the working database as target.
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
 // Empties the 13 plot tables of the database (inside the caller's unit when one is open). True when every

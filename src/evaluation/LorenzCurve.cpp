@@ -2,6 +2,7 @@
 
 #include "evaluation/StructureParameters.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/RunMessages.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
@@ -13,32 +14,44 @@ namespace {
 
 const QString moduleName = QStringLiteral("LorenzCurve");
 
-// Why each survey of the last computation has no curve, by survey number; empty for a survey with one.
-std::vector<QString> missingCurves;
-
-void reportNoCurve(std::int16_t iAufn, const QString &reason)
+// Why a survey has no curve: it holds no tree of the species that count (which every view says alike), or
+// its trees have no basal area or volume.
+struct NoCurve
 {
+    bool noTrees = false;
+    QString reason;
+
+    bool isEmpty() const { return !noTrees && reason.isEmpty(); }
+};
+
+// Why each survey of the last computation has no curve, by survey number; empty for a survey with one.
+std::vector<NoCurve> missingCurves;
+
+void reportNoCurve(std::int16_t iAufn, const NoCurve &why)
+{
+    if (why.noTrees)
+        return tellNothingToShow(noTreesText(iAufn, iAufn));
     MsgBox(QStringLiteral("Keine Lorenzkurve für die Aufnahme vom %1: %2")
-               .arg(shortDateText(gBestand.AufnDatum(iAufn)), reason),
+               .arg(shortDateText(gBestand.AufnDatum(iAufn)), why.reason),
            vbOKOnly | vbExclamation, QStringLiteral("Strukturanalyse"));
 }
 
 // Why a survey with these sums has no curve; empty when it has one.
-QString noCurveReason(double sumX, double sumY)
+NoCurve noCurveReason(double sumX, double sumY)
 {
     if (sumX == 0.0)
-        return QStringLiteral("Sie enthält keine Bäume der gewählten Baumart.");
+        return {true, {}};
     if (sumY != 0.0)
         return {};
     switch (gAnalyseWahl.LorenzBasis) {
     case stockReference::BasalArea:
-        return QStringLiteral("Die Grundfläche der Bäume ist 0.");
+        return {false, QStringLiteral("Die Grundfläche der Bäume ist 0.")};
     case stockReference::Volume:
-        return QStringLiteral("Für die Bäume liegen keine Volumen vor.");
+        return {false, QStringLiteral("Für die Bäume liegen keine Volumen vor.")};
     case stockReference::None:
         break;
     }
-    return QStringLiteral("Weder Grundfläche noch Volumen ist als Bezug gewählt.");
+    return {false, QStringLiteral("Weder Grundfläche noch Volumen ist als Bezug gewählt.")};
 }
 
 } // namespace
@@ -57,7 +70,7 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
     if (!trap.step([&] {
             // An index that is not formed in this run must not show an earlier run's value.
             gAnalyseWahl.HomogenIndex.fill(0.0);
-            missingCurves.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, QString());
+            missingCurves.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, NoCurve {});
             m = 0;
             for (int a = 1; a <= gBestand.nAufn; ++a)
                 for (int b = 1; b <= gBestand.nBArt; ++b)
@@ -100,7 +113,7 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                         sumY += y[s];
                     }
                 }
-                if (const QString reason = noCurveReason(sumX, sumY); !reason.isEmpty()) {
+                if (const NoCurve reason = noCurveReason(sumX, sumY); !reason.isEmpty()) {
                     // Only the chosen survey's curve is asked for: another survey without one (the
                     // earlier inventories of a company inventory hold no trees) stays without curve and
                     // index, and says why when it is stepped to.

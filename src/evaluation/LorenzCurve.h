@@ -23,8 +23,8 @@ constexpr int lorenzPointCount(int occupiedClasses)
 // curve needs more points. Every index is cleared first, so an index that cannot be formed is 0. A
 // survey without trees, or whose trees have no basal area or volume, gets no curve and no index (its
 // points stay (0, 0)); when it is the chosen survey (giAufnAktuell, none chosen: the last one) it is
-// reported, ErrIn becomes 1 and the later surveys get no curve. Returns the largest number of points of
-// a curve.
+// reported (a survey without trees in the words of every view, noTreesText), ErrIn becomes 1 and the later
+// surveys get no curve. Returns the largest number of points of a curve.
 std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat> &yGraphDat,
                             std::int16_t &ErrIn);
 

@@ -3,6 +3,7 @@
 #include "evaluation/HeightCurves.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/Conversions.h"
+#include "platform/VbDate.h"
 
 VbArray<QString> gBPText2;
 VbArray<QString> gBPText3;
@@ -28,6 +29,18 @@ template<class T, class F> T traced(const char *procedure, const char *declarati
 bool speciesCounts(std::int16_t iBArt)
 {
     return gProgSet.bBArtGruppen != vbFalse || gBestand.KeyBArt(iBArt) == gProgSet.sBArt;
+}
+
+QString noTreesText(int firstSurvey, int lastSurvey)
+{
+    const QString first = shortDateText(gBestand.AufnDatum(firstSurvey));
+    const QString surveys = firstSurvey == lastSurvey
+        ? QStringLiteral("Die Aufnahme vom %1 enthält").arg(first)
+        : QStringLiteral("Die Aufnahmen vom %1 bis %2 enthalten")
+              .arg(first, shortDateText(gBestand.AufnDatum(lastSurvey)));
+    if (gProgSet.bBArtGruppen != vbFalse)
+        return surveys + QStringLiteral(" keine Bäume.");
+    return surveys + QStringLiteral(" keine Bäume der Baumart %1.").arg(gProgSet.sBArt);
 }
 
 std::int16_t FnBaumzahlGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,

@@ -22,6 +22,11 @@ extern VbArray<QString> gBPText3;
 // True when species iBArt enters the analysis: all species are pooled, or its key is gProgSet.sBArt.
 bool speciesCounts(std::int16_t iBArt);
 
+// That the surveys first to last (1 .. gBestand.nAufn, one or more) hold no tree of the species that
+// count, as every view says it: "Die Aufnahme vom 01.06.2005 enthält keine Bäume." with all species
+// together, "... keine Bäume der Baumart Fi." with one species alone.
+QString noTreesText(int firstSurvey, int lastSurvey);
+
 // The stem number of the class: the stand before the intervention when gProgSet.bnBHDvDf is set,
 // else the trees left standing.
 std::int16_t FnBaumzahlGet(std::int16_t iAufn, std::int16_t iBArt, std::int16_t iSt,

@@ -18,6 +18,11 @@ QStringList &withoutVolumes()
 
 } // namespace
 
+void tellNothingToShow(const QString &why)
+{
+    MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
+}
+
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 {
     // Keys of their own cannot meet a prompt: they start with a character no prompt holds.

@@ -14,6 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+// Shows " Diese Darstellung hat nichts zu zeigen: " and why: the one frame of every view that has nothing
+// to show, whether the redraw finds it or the computation that the view needs.
+void tellNothingToShow(const QString &why);
+
 // Shows the message unless it was shown since the last reset. A key of its own makes messages of
 // different texts one message (the first of them is shown).
 void showOncePerRun(const QString &prompt, int buttons = vbOKOnly, const QString &key = {});

@@ -13,6 +13,7 @@
 #include "charts/windows/frmTabelle.h"
 #include "database/ModdbManagResults.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/RunMessages.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Conversions.h"

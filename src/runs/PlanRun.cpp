@@ -227,8 +227,10 @@ bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk)
     yAufnahme.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
     if (giBArtAktuell == 0)
         giBArtAktuell = 1;
-    if (giAufnAktuell == 0)
-        giAufnAktuell = gBestand.nAufn;
+    // The plan starts from the last survey, which the harvest panel names and the plan's titles give as
+    // its start, whatever survey a view was stepped to before: the stand tables of an inventory are those
+    // of its last survey only, and a plan from an earlier one would plan a stand without trees.
+    giAufnAktuell = gBestand.nAufn;
 
     std::int16_t count = 0;
     if (!gStatusFlags.bBasDatOK) {

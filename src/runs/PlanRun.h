@@ -30,8 +30,9 @@ bool FnNTZPlwPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod
 // missing on the volume reference, when the curves are still not computed, or when the user left a step.
 bool FnNTZPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, VbArray2<ldbPlw> &yPlwk);
 
-// Preparation for a company inventory: the inventory's stand tables, the volumes and the simulated curve
-// unless they are there, the stored curves, the class grid of the current survey (a survey chosen before
-// stays) and the field's class count. False when the stand tables fail, volumes are missing on the
-// volume reference, or no curves are there. No trap.
+// Preparation for a company inventory: the plan starts from the last survey (as on plot surveys, the
+// survey the harvest panel names); the inventory's stand tables, the volumes and the simulated curve
+// unless they are there, the stored curves, the class grid of that survey and the field's class count.
+// False when the stand tables fail, volumes are missing on the volume reference, or no curves are there.
+// No trap.
 bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk);

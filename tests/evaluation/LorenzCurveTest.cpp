@@ -187,11 +187,11 @@ TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
         if (chosen == 2) {
             ASSERT_EQ(scriptedDialogs().msgBoxes().size(), told + 1);
             const auto &box = scriptedDialogs().msgBoxes().back();
+            // In the words of every view with nothing to show, for all species together.
             EXPECT_EQ(box.prompt,
-                      QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.2000: Sie enthält keine "
-                                     "Bäume der gewählten Baumart."));
-            EXPECT_EQ(box.title, QStringLiteral("Strukturanalyse"));
-            EXPECT_EQ(box.buttons, vbOKOnly | vbExclamation);
+                      QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die Aufnahme vom "
+                                     "01.06.2000 enthält keine Bäume."));
+            EXPECT_EQ(box.buttons, vbOKOnly | vbInformation);
             // The later survey is not reached.
             for (int k = 1; k <= 3; ++k)
                 EXPECT_EQ(graph(3, k), xyDat {});

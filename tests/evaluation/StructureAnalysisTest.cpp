@@ -600,8 +600,10 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
     onlySpecies("Bu");
     gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
     gAnalyseWahl.LorenzModus = 2;
-    const QString noTrees = QStringLiteral(
-        "Keine Lorenzkurve für die Aufnahme vom 01.06.1985: Sie enthält keine Bäume der gewählten Baumart.");
+    // The survey holds trees of the other species.
+    const QString noTrees
+        = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die Aufnahme vom 01.06.1985 "
+                         "enthält keine Bäume der Baumart Bu.");
 
     giAufnAktuell = 1;
     gAnalyseWahl.HomogenIndex(2) = 0.5;

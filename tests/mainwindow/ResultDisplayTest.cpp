@@ -295,7 +295,7 @@ TEST_F(ResultDisplay, AViewWithNothingToShowOfItsSurveysSaysWhy)
         QString told; // empty: the chart is drawn
     } cases[] = {
         {"stems of Bu, 1985", structureParameter::TreeCount, "Bu", heightSurveys::Selected, 1,
-         nothing + "Die Aufnahme vom 01.06.1985 enthält keine Bäume der gewählten Baumart."},
+         nothing + "Die Aufnahme vom 01.06.1985 enthält keine Bäume der Baumart Bu."},
         {"stems of Bu, 1990", structureParameter::TreeCount, "Bu", heightSurveys::Selected, 2, {}},
         {"ingrowth of Bu, 2000", structureParameter::IngrowthRate, "Bu", heightSurveys::Selected, 3,
          nothing

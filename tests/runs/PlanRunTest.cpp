@@ -356,11 +356,32 @@ TEST(HarvestPlanningDriver, MeasuredOrSimulatedCoefficientsByPeriodsAndAnalysisM
     }
 }
 
+// From plot surveys, and from the same stand tables taken as a company inventory's (whose curve the run
+// command simulates first), the plan starts from the last survey, whichever survey was shown before.
 TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
 {
-    for (const QStringList &species : {QStringList {"Fi", "Ta", "Bu"}, QStringList {"Ta", "Fi", "Bu"}}) {
-        SCOPED_TRACE(species.join(u' ').toStdString());
+    const struct
+    {
+        QStringList species;
+        surveyKind::Kind source;
+    } cases[] = {
+        {{"Fi", "Ta", "Bu"}, surveyKind::PlotSurveys},
+        {{"Ta", "Fi", "Bu"}, surveyKind::PlotSurveys},
+        {{"Fi", "Ta", "Bu"}, surveyKind::CompanyInventory},
+    };
+    for (const auto &[species, source] : cases) {
+        SCOPED_TRACE(species.join(u' ').toStdString()
+                     + (source == surveyKind::PlotSurveys ? "" : ", inventory"));
         DreiPlan field(species);
+        if (source == surveyKind::CompanyInventory) {
+            field.deriveBaseData();
+            gBArtVolDat.ReDim(0, gBestand.nBArt); // the inventory's volume step would fill them
+            gProgSet.AufnahmeStatus = source;
+            std::int16_t simulated = 0;
+            runComputations().wm_PlwkSimulation(simulated);
+            ASSERT_EQ(simulated, 0);
+            ASSERT_TRUE(gStatusFlags.bPlwOK);
+        }
         giAufnAktuell = 1; // another survey shown
         giPrognAktuell = 3;
         std::int16_t ErrIn = 0;
@@ -377,11 +398,13 @@ TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
         const std::vector<PlanRow> rows = planRows(field.working);
         expectSoundHarvests(rows);
         expectOneRowPerClass(rows, species, 2000, 4);
-        // Fi tree 1 stands at 36 cm in 2000 (class 38 cm), at 30 cm in 1985: four stems per hectare.
+        // Fi tree 1 stands at 36 cm in 2000 (class 38 cm), at 30 cm in 1985: four stems per hectare; an
+        // inventory's stand tables are taken as stored, here one stem of the plot.
+        const double treeOne = source == surveyKind::PlotSurveys ? 4.0 : 1.0;
         int checked = 0;
         for (const PlanRow &r : rows) {
             if (r.species == "Fi" && r.year == 2005 && (r.mBHD == 38.0 || r.mBHD == 30.0)) {
-                EXPECT_EQ(r.nRBHD, r.mBHD == 38.0 ? 4.0 : 0.0);
+                EXPECT_EQ(r.nRBHD, r.mBHD == 38.0 ? treeOne : 0.0);
                 ++checked;
             }
             // Ta reaches class 13 (54 cm): its first record has one class of room above.

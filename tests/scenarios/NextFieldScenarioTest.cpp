@@ -38,7 +38,7 @@ struct Shown
 using Views = std::vector<Shown>;
 
 // The last message of a run that shows nothing says why: the view has nothing to show and why, a view that
-// needs two surveys has one, or a survey of the Lorenz curve holds no tree of the species.
+// needs two surveys has one, or the trees of a survey give the Lorenz curve no basal area or volume.
 bool saysWhyNothingIsShown(const QStringList &told)
 {
     if (told.isEmpty())

@@ -358,9 +358,37 @@ TEST_F(RefusedOpening, AWorkingDatabaseMadeAgainLeavesNoFieldOpen)
 }
 
 // "Daten löschen" of another field leaves the open one open; deleting the open field leaves none open, as at
-// a start without one: the project database no longer holds it, so nothing is computed or shown of it.
+// a start without one: the project database no longer holds it, so nothing is computed or shown of it, and
+// the working database keeps nothing of it (its rows and the results of its runs), as an opening empties it.
 TEST_F(RefusedOpening, DeletingTheOpenFieldLeavesNoFieldOpen)
 {
+    // The plot tables and the results of the runs.
+    const QStringList workingTables = {"Feld",
+                                       "Kollektiv",
+                                       "Aufnahme",
+                                       "Baum",
+                                       "Baumarten",
+                                       "FlaechenAuswertung",
+                                       "HoehenkurvePara",
+                                       "HoehenNum",
+                                       "HoehenUnnum",
+                                       "Klupp",
+                                       "Strichliste",
+                                       "DatQuelle",
+                                       "BI_Inventur",
+                                       "Bestand",
+                                       "Period",
+                                       "Matrix",
+                                       "Gleichgewichtskurve",
+                                       "Nutzung"};
+    // The tables of the working database that hold rows.
+    const auto filledWorkingTables = [&] {
+        QStringList filled;
+        for (const QString &table : workingTables)
+            if (!workingRows(table).isEmpty())
+                filled << table;
+        return filled;
+    };
     const auto deleteField = [&](const QString &key) {
         scriptedDialogs().answerModal([&](QWidget &window) {
             auto &deletion = dynamic_cast<FrmEntfernen &>(window);
@@ -378,11 +406,15 @@ TEST_F(RefusedOpening, DeletingTheOpenFieldLeavesNoFieldOpen)
         EXPECT_TRUE(scriptedDialogs().allAnswersUsed());
     };
     ASSERT_NO_FATAL_FAILURE(openAndPlan());
+    const QStringList planned = filledWorkingTables();
+    for (const QString table : {"Feld", "Baum", "Klupp", "Bestand", "Gleichgewichtskurve", "Nutzung"})
+        ASSERT_TRUE(planned.contains(table)) << table.toStdString();
     deleteField(selectionForestKey);
     EXPECT_TRUE(gStatusFlags.bFeldGeladen);
     EXPECT_EQ(gBestand.KeyFeld, mixedForestKey);
     EXPECT_TRUE(gStatusFlags.bNTZOK);
     expectFieldCommands(true);
+    EXPECT_EQ(filledWorkingTables().join(u' ').toStdString(), planned.join(u' ').toStdString());
 
     deleteField(mixedForestKey);
     EXPECT_EQ(
@@ -392,6 +424,7 @@ TEST_F(RefusedOpening, DeletingTheOpenFieldLeavesNoFieldOpen)
     EXPECT_EQ(gBestand.KeyFeld, QString());
     EXPECT_EQ(chartWindow(), nullptr);
     EXPECT_EQ(tableWindow(), nullptr);
+    EXPECT_EQ(filledWorkingTables().join(u' ').toStdString(), "");
     expectRunRefused();
 }
 

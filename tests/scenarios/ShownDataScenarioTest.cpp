@@ -143,7 +143,8 @@ TEST_F(CompanyInventoryViewScenario, OverCalendarYearsTheChartDrawsWhatTheTableL
 }
 
 // The Lorenz curve of the survey chosen, 2015, though the surveys of 1995 and 2005 hold no tree. Stepped
-// to, an empty survey says why it has no curve, as the run says it of a chosen one.
+// to, an empty survey says why it has no curve, as the run says it of a chosen one, and as every view says
+// it (the species together).
 TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Homogeneity));
@@ -161,7 +162,7 @@ TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
     EXPECT_GT(curve.x(1, 2).value_or(0.0), 0.0) << "a curve, not the origin alone";
 
     const QString noTrees = QStringLiteral(
-        "Keine Lorenzkurve für die Aufnahme vom 01.06.2005: Sie enthält keine Bäume der gewählten Baumart.");
+        " Diese Darstellung hat nichts zu zeigen: Die Aufnahme vom 01.06.2005 enthält keine Bäume.");
     scriptedDialogs().answerMsgBox(vbOK);
     w->Toolbar1->click(toolbarPosition::ZR);
     QCoreApplication::processEvents();
@@ -177,6 +178,64 @@ TEST_F(CompanyInventoryViewScenario, TheLorenzCurveOfTheChosenSurveyIsDrawn)
     scriptedDialogs().answerMsgBox(vbOK);
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(scriptedDialogs().prompts().mid(before), (QStringList {noTrees, noTrees}));
+}
+
+// The plan starts from the survey its panel names, the last one, also after a view was stepped back to an
+// earlier survey, which holds no tree: that plan is the plan of the same steps without the step. Stepped
+// forward again and run, the plan is still that one. Each computation draws from a reset generator, so that
+// the plans of two sessions compare.
+TEST_F(CompanyInventoryViewScenario, ThePlanStartsFromTheSurveyItsPanelNames)
+{
+    const FromResetRandomNumbers draws;
+    // The plan, as the table shows it and as it is stored.
+    const auto planShown = [this] {
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->TxtAufnahmeJahr->text(), QStringLiteral("01.06.2015"));
+        const qsizetype before = scriptedDialogs().prompts().size();
+        run();
+        EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList());
+        showTable();
+        if (!tableWindow())
+            return QString();
+        EXPECT_EQ(tableWindow()->TxtTitel->text(), inventoryKey + QStringLiteral(" - (2015 -> 2020)"));
+        return shownTableText(*tableWindow()) + u'\n' + workingRows(QStringLiteral("Nutzung"));
+    };
+    // "Über Durchmesser" of the survey computed; a survey without trees says so.
+    const auto diameterView = [this](const QString &year) {
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[1], year));
+        if (year != QLatin1String("2015"))
+            scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(run());
+    };
+    const auto step = [this](int key) {
+        if (key == toolbarPosition::ZR)
+            scriptedDialogs().answerMsgBox(vbOK);
+        w->Toolbar1->click(key);
+        QCoreApplication::processEvents();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2015")));
+    const QString plan = planShown();
+    // Every species has stems in more than one class, and some are harvested.
+    EXPECT_EQ(workingQueryRows(QStringLiteral("SELECT KeyBArt FROM Nutzung GROUP BY KeyBArt HAVING "
+                                              "count(*) > 1 AND sum(nRBHD) > 0 AND sum(nSNTZ) > 0"))
+                  .toStdString(),
+              "'Bu'\n'Fi'\n'Ta'");
+
+    ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(inventoryKey, {"Fi", "Ta", "Bu"}));
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2015")));
+    step(toolbarPosition::ZR);
+    ASSERT_EQ(giAufnAktuell, 2);
+    EXPECT_EQ(firstDifference(planShown(), plan).toStdString(), "");
+
+    // From 2005 forward to 2015, and the plan run again.
+    ASSERT_NO_FATAL_FAILURE(diameterView(QStringLiteral("2005")));
+    ASSERT_EQ(giAufnAktuell, 2);
+    step(toolbarPosition::VW);
+    ASSERT_EQ(giAufnAktuell, 3);
+    EXPECT_EQ(firstDifference(planShown(), plan).toStdString(), "");
 }
 
 // What a user chooses in the panel of the views over diameter and of the interrelation.
@@ -227,11 +286,10 @@ protected:
     }
     static std::string lines(const QStringList &messages) { return messages.join(u'\n').toStdString(); }
 
+    // With the species together ("Gruppen", as the field opens).
     const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
-    const QString noTrees1995
-        = nothing + "Die Aufnahme vom 01.06.1995 enthält keine Bäume der gewählten Baumart.";
-    const QString noTrees2005
-        = nothing + "Die Aufnahme vom 01.06.2005 enthält keine Bäume der gewählten Baumart.";
+    const QString noTrees1995 = nothing + "Die Aufnahme vom 01.06.1995 enthält keine Bäume.";
+    const QString noTrees2005 = nothing + "Die Aufnahme vom 01.06.2005 enthält keine Bäume.";
 };
 
 // A view with nothing to show of the chosen surveys says why, and that alone (no fit that finds too few
@@ -255,9 +313,12 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
     std::vector<Case> cases;
     for (int p = structureParameter::TreeCount; p <= structureParameter::HarvestRate; ++p) {
         const auto parameter = structureParameter::Parameter(p);
+        // Heights are those of one species, the first of the list unless another is chosen.
         cases.push_back({"over diameter 1995, parameter " + std::to_string(p),
                          [this, parameter] { overDiameter(parameter, QStringLiteral("1995")); },
-                         noTrees1995});
+                         structureParameter::isHeight(parameter)
+                             ? nothing + "Die Aufnahme vom 01.06.1995 enthält keine Bäume der Baumart Bu."
+                             : noTrees1995});
     }
     cases.insert(
         cases.end(),
@@ -280,9 +341,7 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
                  interrelation(xAxisOption::Diameter, yAxisOption::BasalArea, QStringLiteral("1995"),
                                QStringLiteral("2005"));
              },
-             nothing
-                 + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume der gewählten Baumart.",
-             noTrees1995},
+             nothing + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume.", noTrees1995},
             {"interrelation 2015, ingrowth",
              [this] {
                  interrelation(xAxisOption::Diameter, yAxisOption::IngrowthRate, QStringLiteral("2015"));
@@ -327,24 +386,32 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
 }
 
 // Stepped from 2015 to a survey without trees, each view says why and shows neither chart nor table;
-// stepped back, it shows 2015 again, in the window it was asked for.
+// stepped back, it shows 2015 again, in the window it was asked for. Every view says it in the same words,
+// which name the species when one is shown alone.
 TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
 {
     const struct
     {
         const char *name;
         std::function<void()> choose;
+        QString species; // shown alone ("Einzeln"); none: the species together
     } views[] = {
         {"stems over diameter",
-         [this] { overDiameter(structureParameter::TreeCount, QStringLiteral("2015")); }},
+         [this] { overDiameter(structureParameter::TreeCount, QStringLiteral("2015")); },
+         {}},
+        {"stems over diameter, Fi alone",
+         [this] { overDiameter(structureParameter::TreeCount, QStringLiteral("2015")); }, "Fi"},
+        // Heights are those of one species.
         {"heights over diameter",
-         [this] { overDiameter(structureParameter::Height, QStringLiteral("2015")); }},
+         [this] { overDiameter(structureParameter::Height, QStringLiteral("2015")); }, "Fi"},
         {"interrelation",
          [this] {
              interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("2015"));
-         }},
-        {"curve", [this] { curve(curveShowOption::Distribution); }},
-        {"differences to the curve", [this] { curve(curveShowOption::DifferenceToCurve); }},
+         },
+         {}},
+        {"curve", [this] { curve(curveShowOption::Distribution); }, {}},
+        {"curve, Ta alone", [this] { curve(curveShowOption::Distribution); }, "Ta"},
+        {"differences to the curve", [this] { curve(curveShowOption::DifferenceToCurve); }, {}},
     };
     const auto step = [this](int key) {
         // Back to 2005 the user is told why nothing is shown.
@@ -356,6 +423,15 @@ TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
     for (const auto &view : views) {
         SCOPED_TRACE(view.name);
         ASSERT_NO_FATAL_FAILURE(view.choose());
+        if (view.species.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, speciesOption::Together));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, speciesOption::Single));
+            ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, view.species));
+        }
+        const QString noTrees2005 = view.species.isEmpty()
+            ? this->noTrees2005
+            : nothing + "Die Aufnahme vom 01.06.2005 enthält keine Bäume der Baumart " + view.species + '.';
         const qsizetype before = scriptedDialogs().prompts().size();
         ASSERT_NO_FATAL_FAILURE(run());
         ASSERT_NE(chartWindow(), nullptr);

@@ -157,10 +157,13 @@ void FrmEntfernen::CommEntfernen_Click()
         if (!trap.step([&] {
                 const bool deleted = LoeschenFelddbZOF(FeldWahl(i));
                 allDeleted = deleted && allDeleted;
-                // The open field is gone: no run or view may use it any more.
+                // The open field is gone: no run or view may use it any more, and the working database,
+                // which holds only the open field, keeps nothing of it.
                 if (deleted && gStatusFlags.bFeldGeladen
-                    && compareTextKeys(FeldWahl(i), gBestand.KeyFeld) == 0)
+                    && compareTextKeys(FeldWahl(i), gBestand.KeyFeld) == 0) {
                     noFieldOpen();
+                    emptyWorkingDatabase();
+                }
             }))
             return;
     }
