@@ -12,6 +12,8 @@
 #include "harvest/HarvestTargets.h"
 #include "harvest/PlanRecords.h"
 #include "inventory/InventoryStandTables.h"
+#include "platform/DialogService.h"
+#include "platform/VbDate.h"
 #include "runs/CurveRun.h"
 #include "runs/SimulationRun.h"
 #include "simulation/TransitionSimulation.h"
@@ -67,6 +69,18 @@ void classCountFromCurrentSurvey(const VbArray2<Aufnahme> &yAufnahme)
     gBestand.nStuf = nStuf;
 }
 
+// Whether the survey the plan starts from holds a tree of any species after its intervention.
+bool holdsStandingTrees(const VbArray2<Aufnahme> &yAufnahme)
+{
+    for (int i = 1; i <= gBestand.nBArt; ++i) {
+        const Aufnahme &a = yAufnahme(giAufnAktuell, i);
+        for (int k = 1; k <= a.nStuf; ++k)
+            if (a.nBHDnDf(k) > 0)
+                return true;
+    }
+    return false;
+}
+
 // A volume counter above 0 makes a plan on the volume reference meaningless: the objective would weigh
 // the species without volumes with 0.
 bool volumesUnusable(std::int16_t count)
@@ -109,6 +123,16 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
         return incomplete(false);
     if (!prepared) {
         ErrIn = 1;
+        return;
+    }
+    // A stand without a tree in the survey the plan starts from would give a plan of nothing, stored and shown
+    // as a plan: it is said instead, and the plan before stays.
+    if (!holdsStandingTrees(xAufnahme)) {
+        ErrIn = 1;
+        MsgBox(QStringLiteral(" Keine Nutzungsplanung: Die Aufnahme vom %1, von der die Planung ausgeht, "
+                              "enthält keine Bäume.")
+                   .arg(shortDateText(gBestand.AufnDatum(giAufnAktuell))),
+               vbOKOnly | vbInformation);
         return;
     }
 

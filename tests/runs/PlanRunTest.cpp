@@ -609,6 +609,28 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
     }
 }
 
+// Every tree calipered at the last survey harvested there: a plan from there would plan an empty stand and be
+// shown as a plan. The run says why instead, and the plan before stays as it was.
+TEST(HarvestPlanningDriver, AStartSurveyWithoutTreesIsSaidAndStoresNoPlan)
+{
+    DreiPlan field;
+    field.earlierPlanAndStore();
+    field.working.execute(
+        QStringLiteral("UPDATE Baum SET AusscheideGrund = '1', AusscheideDatum = '2000-06-01' "
+                       "WHERE KeyBNr IN (SELECT KeyBNr FROM Klupp WHERE KeyAufnahme = "
+                       "'2000-06-01')"));
+    std::int16_t ErrIn = 0;
+    SubNTZBerechnen(ErrIn);
+    EXPECT_EQ(ErrIn, 1);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(scriptedDialogs().prompts().filter(QStringLiteral("Keine Nutzungsplanung")),
+              QStringList {QStringLiteral(" Keine Nutzungsplanung: Die Aufnahme vom %1, von der die Planung "
+                                          "ausgeht, enthält keine Bäume.")
+                               .arg(shortDateText(Date::fromYmd(2000, 6, 1)))});
+    expectPlanFlags(false);
+    field.expectEarlierPlanAndStore();
+}
+
 // Run by the next test in a process of its own.
 TEST(HarvestPlanningFreshProcess, writesThePlan)
 {
