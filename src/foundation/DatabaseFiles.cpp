@@ -399,10 +399,30 @@ QString renewWorkingDatabase(const QString &path, DamageCheck check)
         }
     };
     if (!file.exists() && !file.isSymLink()) {
+        // A journal still beside the name belongs to the file that is gone: beside the new one, the engine
+        // would play it back into it and bring back pages of the old.
+        const QString journal = journalPath(path);
+        QString journalSetAside;
+        if (QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
+            const QString aside = asideName(journal, QStringLiteral(".fremd-"), {});
+            if (!QFile::rename(journal, aside))
+                raiseError(
+                    dbErr::DiskError,
+                    QStringLiteral("Die Arbeitsdatenbank '%1' fehlt, und die Journaldatei '%2' neben ihrem "
+                                   "Namen lässt sich nicht beiseitelegen: %3. Bitte '%2' entfernen und das "
+                                   "Programm erneut starten.")
+                        .arg(shown, QDir::toNativeSeparators(journal), fileWriteFailureReason(aside)),
+                    path);
+            journalSetAside
+                = QStringLiteral(" Ihre Journaldatei '%1', die noch neben dem Namen lag, wurde unter "
+                                 "dem Namen '%2' beiseitegelegt.")
+                      .arg(QDir::toNativeSeparators(journal), QDir::toNativeSeparators(aside));
+        }
         makeAgain(QStringLiteral("fehlt"));
-        return QStringLiteral("Die Arbeitsdatenbank '%1' fehlte; sie wurde leer neu angelegt. Bitte ein Feld "
-                              "öffnen (\"Datei öffnen...\").")
-            .arg(shown);
+        return QStringLiteral(
+                   "Die Arbeitsdatenbank '%1' fehlte; sie wurde leer neu angelegt.%2 Bitte ein Feld "
+                   "öffnen (\"Datei öffnen...\").")
+            .arg(shown, journalSetAside);
     }
     if (!isPlainFile(path))
         return {};

@@ -594,3 +594,35 @@ TEST_F(DatabaseStart, WhatIsInThePlaceOfTheJournalIsNamed)
         QFile::remove(journal);
     }
 }
+
+// A working database that is gone while the journal of a unit that died on it still lies beside its name:
+// the journal belongs to the file that is gone. Beside the new file the engine would play it back into it,
+// so that the database said to be made anew empty would hold the old one's pages again. It is set aside,
+// and the start says so.
+TEST_F(DatabaseStart, TheJournalOfAMissingWorkingDatabaseIsSetAsideNotPlayedBackIntoTheNewOne)
+{
+    const QString path = file(dbtZEFFileName);
+    addField(dbtZEFFileName, QStringLiteral("Bergwald"));
+    dieInAUnit(path, (QByteArray("DELETE FROM Feld; ") + manyRows).constData());
+    const QByteArray journal = readBytes(journalPath(path));
+    ASSERT_TRUE(QFile::remove(path));
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    EXPECT_TRUE(FnInitDB());
+    const QStringList aside
+        = QDir(folder.path()).entryList({QStringLiteral("dbtZEF.sqlite-journal.fremd-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readBytes(file(aside[0])), journal);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(
+        scriptedDialogs().msgBoxes()[0].prompt,
+        QStringLiteral("Die Arbeitsdatenbank '%1' fehlte; sie wurde leer neu angelegt. Ihre Journaldatei "
+                       "'%2', die noch neben dem Namen lag, wurde unter dem Namen '%3' beiseitegelegt. "
+                       "Bitte ein Feld öffnen (\"Datei öffnen...\").")
+            .arg(path, journalPath(path), file(aside[0])));
+    EXPECT_EQ(DataEnv1.ConndbtZEF.state(), 1);
+    EXPECT_EQ(intScalar(DataEnv1.ConndbtZEF, QStringLiteral("SELECT count(*) FROM Feld")), 0);
+    resetDataEnvironment();
+    EXPECT_EQ(damageOfDatabaseFile(path, DamageCheck::EveryIndex), QString());
+    EXPECT_EQ(fields(dbtZEFFileName), QStringList());
+}
