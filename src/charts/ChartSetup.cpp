@@ -132,7 +132,8 @@ void SetupChart(ChartRecord &chart)
         },
         [&] {
             double xMin = gXMin - gProgSet.BHDk;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 switch (gAnalyseWahl.BSAIndex) {
                 case structureView::CalendarYear:
                 case structureView::Interrelation:
@@ -146,6 +147,10 @@ void SetupChart(ChartRecord &chart)
                 case structureView::Curve:
                     break;
                 }
+                break;
+            case planningMode::None:
+            case planningMode::HarvestPlanning:
+                break;
             }
             chart.axisX.dataMin = xMin;
             chart.axisX.min = xMin;
@@ -318,8 +323,16 @@ void LegendeFormatieren(ChartRecord &chart)
             legend.font.bold = false;
             legend.placementCode = 32;
             // White on the harvest plan's dark legend when the plan evaluation shows a computed plan.
-            const bool planShown = gProgSet.KeyiModell == planningMode::HarvestPlanning
-                && gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+            bool planShown = false;
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::Plan:
+                planShown = gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Curve:
+                break;
+            }
             legend.color = planShown ? white : black;
             legend.layoutCode = 2;
         },

@@ -23,8 +23,14 @@ MenuControls *current = &noMenus;
 // True when the current view shows several surveys at once, so stepping through them means nothing.
 bool viewShowsSeveralSurveys()
 {
-    if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
         return false;
+    }
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::CalendarYear:
         return true;

@@ -128,6 +128,21 @@ enum Mode : std::int16_t {
     StructureAnalysis = 1, // the equilibrium curve included
     HarvestPlanning = 2,
 };
+// What a run in the mode shows: the structure analysis its chosen view, or the equilibrium curve when the
+// curve view is chosen (GenProgamControlSet::bPlwKurve); the harvest planning its plan.
+enum class Shown { Nothing, StructureView, Curve, Plan };
+constexpr Shown shown(Mode mode, bool curveChosen)
+{
+    switch (mode) {
+    case StructureAnalysis:
+        return curveChosen ? Shown::Curve : Shown::StructureView;
+    case HarvestPlanning:
+        return Shown::Plan;
+    case None:
+        return Shown::Nothing;
+    }
+    return Shown::Nothing;
+}
 } // namespace planningMode
 
 // What the surveys of the open field are (GenProgamControlSet::AufnahmeStatus), set from the field's data
@@ -207,6 +222,12 @@ struct GenProgamControlSet
 
     bool operator==(const GenProgamControlSet &) const = default;
 };
+
+// What a run of the settings shows.
+constexpr planningMode::Shown shownResult(const GenProgamControlSet &settings)
+{
+    return planningMode::shown(settings.KeyiModell, settings.bPlwKurve != 0);
+}
 
 // The views of the structure analysis (BestandStruktur::BSAIndex), numbered from 1 in the order of
 // their menu entries and option buttons.

@@ -144,9 +144,16 @@ void MDIFormZEF::NTZDefination()
     xProgSet.KeyiModell = planningMode::HarvestPlanning;
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
-    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Plan:
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
         for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
+        break;
+    }
     if (kBArt == 0)
         kBArt = 1;
     fillSpeciesBox();

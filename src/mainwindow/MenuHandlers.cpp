@@ -251,8 +251,15 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 xProgSet.bPlwAktiv = vbTrue;
             },
             [&] {
-                if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+                switch (shownResult(gProgSet)) {
+                case planningMode::Shown::StructureView:
+                case planningMode::Shown::Curve:
+                    break;
+                case planningMode::Shown::Nothing:
+                case planningMode::Shown::Plan:
                     resultKeysOff();
+                    break;
+                }
             },
             [&] { GraphikTablAusblenden(); },
             [&] {
@@ -274,8 +281,15 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(speciesOption::Together, true);
             },
             [&] {
-                if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
+                switch (shownResult(gProgSet)) {
+                case planningMode::Shown::Plan:
+                    break;
+                case planningMode::Shown::Nothing:
+                case planningMode::Shown::StructureView:
+                case planningMode::Shown::Curve:
                     resultKeysOff();
+                    break;
+                }
             },
             [&] { showHarvestUnitLabel(); },
             [&] { GraphikTablAusblenden(); },

@@ -34,11 +34,6 @@ const QString moduleName = QStringLiteral("MDIFormZEF");
 // What the mode bar gives the result windows when it is hidden (twips).
 constexpr int modeBarRoom = 1000;
 
-bool curveShown()
-{
-    return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
-}
-
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
 void curveChartData(const VbArray2<ldbPlw> &curves)
 {
@@ -93,12 +88,17 @@ void MDIFormZEF::GraphikShow()
     trap.run({
         [&] { ::GraphikTitel(); },
         [&] {
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 GTBSADatGet();
                 if (gProgSet.bPlwKurve)
                     curveChartData(xPlwDat);
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                break;
+            case planningMode::HarvestPlanning:
                 planChartData(xNTZDat);
+                break;
+            case planningMode::None:
+                break;
             }
         },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
@@ -109,17 +109,26 @@ void MDIFormZEF::GraphikShow()
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
     bool exists = true;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
-        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewRedrawn;
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+        exists = structureViewRedrawn;
+        break;
+    case planningMode::Shown::Curve:
+        exists = gStatusFlags.bPlwOK != vbFalse;
+        break;
+    case planningMode::Shown::Plan:
         exists = gStatusFlags.bNTZOK != vbFalse;
+        break;
+    case planningMode::Shown::Nothing:
+        break;
+    }
     if (!exists) {
         tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
         return false;
     }
     // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
     // built for a range of surveys. It stays that survey's when it has nothing to show.
-    if (builtAnew && gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve
+    if (builtAnew && shownResult(gProgSet) == planningMode::Shown::StructureView
         && gAnalyseWahl.BSAIndex == structureView::Interrelation)
         interrelationOfSelectedSurvey();
     // The survey shown may have nothing to show (one without trees of the species, a parameter without
@@ -129,10 +138,17 @@ bool MDIFormZEF::resultToShow(bool builtAnew)
 
 void MDIFormZEF::DatDarstellen()
 {
-    if (curveShown())
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Curve:
         curveChartData(xPlwDat);
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+        break;
+    case planningMode::Shown::Plan:
         planChartData(xNTZDat);
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+        break;
+    }
 }
 
 void MDIFormZEF::GTBSADatGet()
@@ -203,11 +219,17 @@ void MDIFormZEF::FniAufnBack()
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
         [&] {
             std::int16_t *position = nullptr;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 position = &giAufnAktuell;
-            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                     && resultView::showsHarvestPlan(gPlanParameter.iAnsicht))
-                position = &giPrognAktuell;
+                break;
+            case planningMode::HarvestPlanning:
+                if (resultView::showsHarvestPlan(gPlanParameter.iAnsicht))
+                    position = &giPrognAktuell;
+                break;
+            case planningMode::None:
+                break;
+            }
             if (!position)
                 return;
             *position = CInt(*position - 1.0);
@@ -236,13 +258,19 @@ void MDIFormZEF::FniAufnNext()
         [&] {
             std::int16_t *position = nullptr;
             std::int16_t last = 0;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                       && resultView::showsHarvestPlan(gPlanParameter.iAnsicht)) {
-                position = &giPrognAktuell;
-                last = gPlanParameter.nPrognose;
+                break;
+            case planningMode::HarvestPlanning:
+                if (resultView::showsHarvestPlan(gPlanParameter.iAnsicht)) {
+                    position = &giPrognAktuell;
+                    last = gPlanParameter.nPrognose;
+                }
+                break;
+            case planningMode::None:
+                break;
             }
             if (!position)
                 return;

@@ -403,9 +403,16 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
-            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Curve:
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::Plan:
                 for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
+                break;
+            }
         },
         [&] {
             if (const std::optional<GenOptionChoice> options = dbFeldEinstellenGet(xProgSet))
@@ -988,14 +995,18 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
-    if (settings.KeyiModell != planningMode::StructureAnalysis)
-        return;
-    if (settings.bPlwKurve) {
+    switch (shownResult(settings)) {
+    case planningMode::Shown::Curve:
         showCurveSurvey();
-        return;
+        break;
+    case planningMode::Shown::StructureView:
+        if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
+            CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
+        break;
     }
-    if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
-        CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
 }
 
 void MDIFormZEF::showCurveSurvey()
