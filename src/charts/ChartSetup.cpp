@@ -263,8 +263,16 @@ void SetupBarChart(ChartRecord &chart)
             chart.axisY.lineColor = black;
         },
         [&] {
-            const bool logarithmic = gProgSet.KeyiModell == planningMode::StructureAnalysis
-                && gProgSet.bPlwKurve && gPlanParameter.YAchsenSkala == 2;
+            bool logarithmic = false;
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::Curve:
+                logarithmic = curveAxis::isLogarithmic(gPlanParameter.YAchsenSkala);
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Plan:
+                break;
+            }
             chart.axisY.logarithmic = logarithmic;
             chart.axisY2.logarithmic = logarithmic;
         },

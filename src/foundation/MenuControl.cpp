@@ -105,7 +105,17 @@ void MenuControl()
             || !set([&] { w.setPicMainComponentVisible(true); })
             || !set([&] { c.setMnuDateiEnabled(fileMenu::Print, true); }))
             return;
-        if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
+        // The tool bar prints a chart only.
+        bool printable = false;
+        switch (gProgSet.Darstellung) {
+        case resultForm::Chart:
+            printable = true;
+            break;
+        case resultForm::None:
+        case resultForm::Table:
+            break;
+        }
+        if (printable && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
             return;
         if (!set([&] { c.setToolbarButtonEnabled(Graph, true); })
             || !set([&] { c.setToolbarButtonEnabled(TaShow, true); }))

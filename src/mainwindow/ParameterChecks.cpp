@@ -158,7 +158,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
 
 void MDIFormZEF::GenParameterFolge()
 {
-    xProgSet.Darstellung = 1;
+    xProgSet.Darstellung = resultForm::Chart;
     const bool newGrid = gProgSet.DMin != xProgSet.DMin || gProgSet.BHDk != xProgSet.BHDk;
     const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
         || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;

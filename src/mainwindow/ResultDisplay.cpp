@@ -298,19 +298,30 @@ void MDIFormZEF::showSteppedResult()
         GraphikTablAusblenden();
         return;
     }
-    if (gProgSet.Darstellung == 1) {
+    switch (gProgSet.Darstellung) {
+    case resultForm::Chart:
         GraphikShow();
-    } else if (gProgSet.Darstellung == 2) {
+        break;
+    case resultForm::Table:
         DatDarstellen();
-        if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+        switch (shownResult(gProgSet)) {
+        case planningMode::Shown::StructureView:
             ::GraphikTitel();
             GTBSADatGet();
             BSATabDatGet(*frmTabelle::load(*this));
-        } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            break;
+        case planningMode::Shown::Curve:
             PlwTabDarstellen();
-        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+            break;
+        case planningMode::Shown::Plan:
             NTZTabDarstellen();
+            break;
+        case planningMode::Shown::Nothing:
+            break;
         }
+        break;
+    case resultForm::None:
+        break;
     }
 }
 

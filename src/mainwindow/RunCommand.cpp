@@ -271,13 +271,15 @@ void MDIFormZEF::ZEFBerechnen()
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
         switch (gProgSet.AufnahmeStatus) {
         case surveyKind::PlotSurveys:
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
-                    else if (gProgSet.AuswertModus < 4)
+                    else if (analysisMode::hasEnoughData(gProgSet.AuswertModus))
                         computations.zPlwModellEstimation();
                     else
                         tooLittleData();
@@ -298,7 +300,7 @@ void MDIFormZEF::ZEFBerechnen()
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
-                    else if (gProgSet.AuswertModus < 4)
+                    else if (analysisMode::hasEnoughData(gProgSet.AuswertModus))
                         computations.wm_PlwkSimulation(ErrIn);
                     else
                         tooLittleData();
@@ -308,8 +310,12 @@ void MDIFormZEF::ZEFBerechnen()
         case surveyKind::None:
             break;
         }
-    } else if (!gStatusFlags.bNTZOK) {
-        if (gProgSet.AuswertModus < 4) {
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
+        if (gStatusFlags.bNTZOK)
+            break;
+        if (analysisMode::hasEnoughData(gProgSet.AuswertModus)) {
             // A curve run that let an error pass has said so and stored nothing: the plan would only
             // compute the curve again, on the same incomplete reads.
             const PassedErrorWatch curveWatch;
@@ -337,6 +343,7 @@ void MDIFormZEF::ZEFBerechnen()
         } else if (!trap.step(tooLittleData)) {
             return;
         }
+        break;
     }
     userTargets.putBack();
     if (!results.store(trap) || computing.left())
@@ -483,7 +490,7 @@ void MDIFormZEF::cParamatertake()
                 xProgSet.bHoehenDat = gProgSet.bHoehenDat;
             if (gProgSet.bAufnAktuell > 0)
                 xProgSet.bAufnAktuell = gProgSet.bAufnAktuell;
-            if (gProgSet.AuswertModus > 0)
+            if (analysisMode::isMode(gProgSet.AuswertModus))
                 xProgSet.AuswertModus = gProgSet.AuswertModus;
         },
         [&] { gProgSet = xProgSet; },

@@ -121,7 +121,7 @@ protected:
         shown.told = scriptedDialogs().prompts().mid(before);
         shown.drawn = chartWindow() != nullptr;
         const qsizetype asked = scriptedDialogs().prompts().size();
-        w->mnuDarstellen->member(displayMenu::Table)->trigger();
+        w->mnuDarstellen->member(resultForm::Table)->trigger();
         QCoreApplication::processEvents();
         if (const frmTabelle *table = tableWindow())
             shown.table = table->TxtTitel->text() + u'\n' + shownTableText(*table);

@@ -298,9 +298,17 @@ void frmOlectra::CreateBarGroup1(ChartData &data)
     // A difference to the curve is as often below it as above: its bars are drawn whatever their sign,
     // in the curve view of the structure analysis as in harvest planning. The other bar views show
     // counts and stocks, which have no bar at 0 or below.
-    const bool curveBars = gProgSet.KeyiModell == planningMode::HarvestPlanning
-        || (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve);
-    fillBarGroup(data, curveBars && gPlanParameter.PlwDarstellung == 2);
+    bool curveBars = false;
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Curve:
+    case planningMode::Shown::Plan:
+        curveBars = true;
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+        break;
+    }
+    fillBarGroup(data, curveBars && curveDisplay::drawsDifference(gPlanParameter.PlwDarstellung));
 }
 
 void frmOlectra::CreateLinGroup2(ChartData &data)
