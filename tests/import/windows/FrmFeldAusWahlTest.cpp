@@ -283,6 +283,20 @@ TEST_F(FieldSelection, RefusalsChangeNothingAndKeepTheDialogOpen)
              tickAll(*dialog.lbxNebenArt, eleven);
          },
          QStringLiteral(" Bitte höchstens 10 Nebenbaumarten auswählen !")},
+        {"a field of a source no import writes",
+         [&] {
+             Connection project;
+             db.open(project, dbZEFFileName);
+             for (const char *table : {"Feld", "DatQuelle"})
+                 project.execute(QStringLiteral("UPDATE %1 SET dQuelle = 4 WHERE KeyFeld = ?").arg(table),
+                                 {QStringLiteral("Artenreich")});
+             pickField(dialog, QStringLiteral("Artenreich"));
+             EXPECT_EQ(dialog.TxtDatQuelle(1)->text(), QStringLiteral("4"));
+             EXPECT_EQ(dialog.TxtDatQuelle(2)->text(), QString());
+             tick(*dialog.lbxHauptArt, QStringLiteral("Fi"));
+         },
+         QStringLiteral(" Die Datenquelle des Feldes \"Artenreich\" ist unbekannt; das Feld kann nicht "
+                        "geöffnet werden !")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
