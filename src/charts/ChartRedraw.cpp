@@ -139,11 +139,20 @@ void ShowFensterUnload()
 
 bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk)
 {
-    if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+    QString why;
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+        if (gAnalyseWahl.BSAIndex == structureView::Homogeneity)
+            return tellLorenzCurveMissing(giAufnAktuell);
+        why = structureViewLacks(xGraphDat);
+        break;
+    case planningMode::Shown::Curve:
+        why = curveViewLacks(sPlwk);
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
         return false;
-    if (!gProgSet.bPlwKurve && gAnalyseWahl.BSAIndex == structureView::Homogeneity)
-        return tellLorenzCurveMissing(giAufnAktuell);
-    const QString why = gProgSet.bPlwKurve ? curveViewLacks(sPlwk) : structureViewLacks(xGraphDat);
+    }
     if (why.isEmpty())
         return false;
     tellNothingToShow(why);
@@ -156,14 +165,16 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
     // The stored curve or plan read in part (a read the user left or skipped) would be drawn with figures
     // that are not there: no chart then, the error window has told why.
     const PassedErrorWatch watch;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
         // Asked before the series are built: the interrelation's fit would only find no pair to fit.
         if (tellShownViewEmpty(xGraphDat, sPlwk))
             return;
         OlBSADefination(gnGraphPunkte);
         OlBSADatSet(xGraphDat);
         OlBSATitelSet();
-    } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+        break;
+    case planningMode::Shown::Curve: {
         dbPlwOpen(sPlwk);
         OlPlwNTZDefination();
         FnNbBArtDatGet(sPlwk);
@@ -174,7 +185,9 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         PlwSort(sPlwk, p);
         OlPlwGraphDatSet(p);
         OlPlwNTZTitelSet();
-    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        break;
+    }
+    case planningMode::Shown::Plan:
         switch (gPlanParameter.iAnsicht) {
         case resultView::HarvestPlan: {
             dbNTZOpen(sNTZDat);
@@ -189,6 +202,9 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
             break;
         }
         OlPlwNTZTitelSet();
+        break;
+    case planningMode::Shown::Nothing:
+        break;
     }
     if (watch.complete())
         resultWindowRequests().showChartWindow();

@@ -64,13 +64,13 @@ QString comparisonLegend()
         return joinedKeys(gBestand.KeyBArt2, gBestand.nBArt2);
     case comparisonSeries::LeavingTrees:
         switch (gPlanParameter.AusscheidArt) {
-        case 1:
+        case leavingKind::Planned:
             return QStringLiteral("Planmäßige Nutzung");
-        case 2:
+        case leavingKind::Random:
             return QStringLiteral("Zufällige Nutzung");
-        case 3:
+        case leavingKind::All:
             return QStringLiteral("Alle Nutzung");
-        default:
+        case leavingKind::None:
             break;
         }
         break;
@@ -124,12 +124,18 @@ void OlPlwNTZDefination()
     trap.run({
         [] { gbBalken = vbTrue; },
         [] {
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve != vbFalse) {
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::Curve:
                 gnBalkenReihen1 = 2;
-                gnBalkenReihen2 = gPlanParameter.PlwDarstellung == 1 ? 1 : 0;
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                gnBalkenReihen2 = curveDisplay::drawsCurve(gPlanParameter.PlwDarstellung) ? 1 : 0;
+                break;
+            case planningMode::Shown::Plan:
                 gnBalkenReihen1 = 3;
                 gnBalkenReihen2 = 1;
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::StructureView:
+                break;
             }
         },
         [] { dimensionBars(gBestand.nStuf); },
@@ -140,8 +146,8 @@ void OlPlwGraphDatSet(const VbArray<ldbPlw> &xPlwDat)
 {
     Trap trap(moduleName, QStringLiteral("OlPlwGraphDatSet"),
               QStringLiteral("[ChartSeries] Public Sub OlPlwGraphDatSet(xPlwDat() As ldbPlw)"));
-    const bool curveShown = gPlanParameter.PlwDarstellung == 1;
-    const bool difference = gPlanParameter.PlwDarstellung == 2;
+    const bool curveShown = curveDisplay::drawsCurve(gPlanParameter.PlwDarstellung);
+    const bool difference = curveDisplay::drawsDifference(gPlanParameter.PlwDarstellung);
 
     // The range over every survey, for the common scale.
     if (!trap.step([] {
@@ -228,7 +234,7 @@ void OlPlwGraphDatSet(const VbArray<ldbPlw> &xPlwDat)
                 gXMin = gProgSet.DMin;
         },
         [] {
-            if (gPlanParameter.NTZPeriodenArt != 2)
+            if (!axisScale::commonToAll(gPlanParameter.NTZPeriodenArt))
                 return;
             gXMin = FnMinSng(CSng(gXMin), CSng(gBSAXMin));
             gXMax = gBSAXMax;
@@ -270,7 +276,7 @@ void OlNTZGraphDatSet(std::int16_t iProg, const VbArray<ldbNTZ> &xNTZDat)
     };
     // Every period for the common scale, else the shown one; then the shown period once more, so that
     // the series always hold it.
-    if (gPlanParameter.NTZPeriodenArt == 2) {
+    if (axisScale::commonToAll(gPlanParameter.NTZPeriodenArt)) {
         for (int j = 1; j <= gPlanParameter.nPrognose; ++j)
             writePeriod(xNTZDat(j), true);
     } else {

@@ -133,7 +133,8 @@ void SetupChart(ChartRecord &chart)
         },
         [&] {
             double xMin = gXMin - gProgSet.BHDk;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 switch (gAnalyseWahl.BSAIndex) {
                 case structureView::CalendarYear:
                 case structureView::Interrelation:
@@ -147,6 +148,10 @@ void SetupChart(ChartRecord &chart)
                 case structureView::Curve:
                     break;
                 }
+                break;
+            case planningMode::None:
+            case planningMode::HarvestPlanning:
+                break;
             }
             chart.axisX.dataMin = xMin;
             chart.axisX.min = xMin;
@@ -259,8 +264,16 @@ void SetupBarChart(ChartRecord &chart)
             chart.axisY.lineColor = black;
         },
         [&] {
-            const bool logarithmic = gProgSet.KeyiModell == planningMode::StructureAnalysis
-                && gProgSet.bPlwKurve && gPlanParameter.YAchsenSkala == 2;
+            bool logarithmic = false;
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::Curve:
+                logarithmic = curveAxis::isLogarithmic(gPlanParameter.YAchsenSkala);
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Plan:
+                break;
+            }
             chart.axisY.logarithmic = logarithmic;
             chart.axisY2.logarithmic = logarithmic;
         },
@@ -320,8 +333,16 @@ void LegendeFormatieren(ChartRecord &chart)
             legend.font.bold = false;
             legend.placementCode = 32;
             // White on the harvest plan's dark legend when the plan evaluation shows a computed plan.
-            const bool planShown = gProgSet.KeyiModell == planningMode::HarvestPlanning
-                && gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+            bool planShown = false;
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::Plan:
+                planShown = gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Curve:
+                break;
+            }
             legend.color = planShown ? white : black;
             legend.layoutCode = 2;
         },

@@ -10,7 +10,8 @@ const QString moduleName = QStringLiteral("ChartTitles");
 
 QString viewCaption()
 {
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+    switch (gProgSet.KeyiModell) {
+    case planningMode::StructureAnalysis:
         switch (gAnalyseWahl.BSAIndex) {
         case structureView::CalendarYear:
             return QStringLiteral("Bestandesparameterentwicklung - ");
@@ -23,12 +24,14 @@ QString viewCaption()
         case structureView::Curve:
             if (gProgSet.bPlwKurve == vbFalse)
                 break;
-            return gPlanParameter.PlwDarstellung == 1 ? QStringLiteral("Gleichgewichtskurve -")
-                                                      : QStringLiteral("Gleichgewichtskurve (Differenz)-");
+            return curveDisplay::drawsCurve(gPlanParameter.PlwDarstellung)
+                ? QStringLiteral("Gleichgewichtskurve -")
+                : QStringLiteral("Gleichgewichtskurve (Differenz)-");
         case structureView::None:
             break;
         }
-    } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        break;
+    case planningMode::HarvestPlanning:
         switch (gPlanParameter.iAnsicht) {
         case resultView::SurveyEvaluation:
         case resultView::HarvestPlan:
@@ -36,6 +39,9 @@ QString viewCaption()
         case resultView::None:
             break;
         }
+        break;
+    case planningMode::None:
+        break;
     }
     return {};
 }
@@ -87,8 +93,14 @@ void GraphikTitel()
         [&] { caption = viewCaption(); },
         [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
         [] {
-            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Curve:
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::Plan:
                 return;
+            }
             const int times = (showsOneSurvey() ? 1 : 0) + (gProgSet.bPlwKurve != vbFalse ? 1 : 0);
             // Without a survey chosen (a run that computed no view, as over calendar years) no year is
             // named.
@@ -110,12 +122,17 @@ void OlBSATitelSet()
         case structureView::CalendarYear: {
             const QString &caption = gBPText1(gAnalyseWahl.BPID);
             gsXTitel = QStringLiteral("Kalenderjahr");
-            if (gAnalyseWahl.dStufScale == 1)
+            switch (gAnalyseWahl.dStufScale) {
+            case classScale::Absolute:
                 gsYTitel = closedCaption(caption);
-            else if (gAnalyseWahl.dStufScale == 2)
+                break;
+            case classScale::Percent:
                 gsYTitel = caption + QStringLiteral(" %)");
-            else
+                break;
+            case classScale::None:
                 gsYTitel = caption;
+                break;
+            }
             break;
         }
         case structureView::Diameter:
@@ -154,7 +171,8 @@ void OlPlwNTZTitelSet()
         gsXTitel = QStringLiteral("BHD (cm)");
         gsYTitel.clear();
         const bool perHectare = gProgSet.bxInHektar != vbFalse;
-        if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+        switch (gProgSet.KeyiModell) {
+        case planningMode::StructureAnalysis: {
             QString quantity;
             QString perHectareUnit;
             switch (gPlanParameter.PlwGroesse) {
@@ -173,10 +191,15 @@ void OlPlwNTZTitelSet()
                 gsYTitel = quantity;
             if (perHectare)
                 gsYTitel += perHectareUnit;
-        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+            break;
+        }
+        case planningMode::HarvestPlanning:
             gsYTitel = QStringLiteral("Baumzahl");
             if (perHectare)
                 gsYTitel += QStringLiteral(" (N/ha)");
+            break;
+        case planningMode::None:
+            break;
         }
     });
 }

@@ -105,7 +105,7 @@ void FnNbBArtDatGet(VbArray2<ldbPlw> &sPlwk)
             if (nAufn == 0)
                 done = true;
             else
-                gProgSet.BIDatArt = 2;
+                gProgSet.BIDatArt = standTableList::SecondList;
         },
         [&] {
             if (done)

@@ -11,7 +11,7 @@
 // Adds the comparison series to the display records sPlwk(survey, species) as dbPlwOpen loaded them:
 // the second species list summed into the records of species 1, the leaving trees per species (from
 // the plot surveys only; a company inventory yields no leaving trees). nNb is accumulated. Sets
-// gProgSet.BIDatArt to 2 when the field has surveys.
+// gProgSet.BIDatArt to the second list when the field has surveys.
 void FnNbBArtDatGet(VbArray2<ldbPlw> &sPlwk);
 
 // Adds the tally-sheet counts of record (iAufn, iBArt) to its calipered counts nBHDvDf: the staying

@@ -74,8 +74,18 @@ void takeCommonRanges()
 
 void overCalendarYears(Trap &trap, const VbArray2<xyDat> &xGraphDat)
 {
-    const bool percent = gAnalyseWahl.dStufScale == 2;
-    const bool absolute = gAnalyseWahl.dStufScale == 1;
+    bool percent = false;
+    bool absolute = false;
+    switch (gAnalyseWahl.dStufScale) {
+    case classScale::Absolute:
+        absolute = true;
+        break;
+    case classScale::Percent:
+        percent = true;
+        break;
+    case classScale::None:
+        break;
+    }
     if (percent) {
         for (int j = 1; j <= gnGraphPunkte; ++j) {
             if (!trap.step([&] {
@@ -225,7 +235,7 @@ void overDiameter(Trap &trap, const VbArray2<xyDat> &xGraphDat)
         return;
     trap.run({
         [] {
-            if (gAnalyseWahl.XYScale == 2)
+            if (axisScale::commonToAll(gAnalyseWahl.XYScale))
                 takeCommonRanges();
         },
         [] {
@@ -299,7 +309,7 @@ void interrelation(Trap &trap, const VbArray2<xyDat> &xGraphDat)
         },
         [&] { gWBFunktion = fit; },
         [] {
-            if (gAnalyseWahl.XYScale == 2)
+            if (axisScale::commonToAll(gAnalyseWahl.XYScale))
                 takeCommonRanges();
         },
     });
@@ -329,9 +339,15 @@ void homogeneity(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheSymbol(s) = vbTrue;
             }
             const double index = gAnalyseWahl.HomogenIndex(aufn);
-            gsLegende(1) = gAnalyseWahl.LorenzModus == 1
-                ? QStringLiteral("H = ") + strRounded(index, 2)
-                : QStringLiteral("G = ") + strRounded(100.0 * index, 0) + QStringLiteral(" %");
+            switch (gAnalyseWahl.LorenzModus) {
+            case homogeneityMeasure::HValue:
+                gsLegende(1) = QStringLiteral("H = ") + strRounded(index, 2);
+                break;
+            case homogeneityMeasure::None:
+            case homogeneityMeasure::GIndex:
+                gsLegende(1) = QStringLiteral("G = ") + strRounded(100.0 * index, 0) + QStringLiteral(" %");
+                break;
+            }
             gsLegende(2) = QStringLiteral("Maximale Homogenität");
         },
     });

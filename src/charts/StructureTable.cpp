@@ -30,7 +30,7 @@ bool heightView(structureParameter::Parameter bpid)
 QString parameterCaption(structureView::View view)
 {
     const QString &caption = gBPText1(gAnalyseWahl.BPID);
-    if (view != structureView::CalendarYear || gAnalyseWahl.dStufScale != 2)
+    if (view != structureView::CalendarYear || !classScale::inPercent(gAnalyseWahl.dStufScale))
         return caption;
     const qsizetype unit = caption.indexOf(QStringLiteral(" ("));
     return (unit < 0 ? caption : caption.left(unit)) + QStringLiteral(" (%");
@@ -237,7 +237,7 @@ void BSATabDatGet(ResultTable &table)
     }
 
     if (pairsTable) {
-        const bool diameterX = gAnalyseWahl.xWert == 1;
+        const bool diameterX = interrelationX::isDiameter(gAnalyseWahl.xWert);
         for (int k = 1; k <= int(pairs.size()); ++k) {
             if (!trap.step([&] {
                     const xyDat &p = pairs[size_t(k - 1)];

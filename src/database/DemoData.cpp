@@ -23,7 +23,7 @@
 namespace {
 
 const QString dataSourceText = QStringLiteral("TXT");
-constexpr int dataSourceCode = 3;
+constexpr int dataSourceCode = fieldSource::TextImport;
 const QString plotGroupTeam = QStringLiteral("AdminTeam");
 const QString heightKind = QStringLiteral("stehend");
 const QStringList standardCollectives

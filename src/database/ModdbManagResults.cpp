@@ -667,12 +667,19 @@ bool TextExport(const QString &txtPath, std::int16_t slAufn)
         return false;
 
     bool written = true;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
         written = writeStructureData(file, step);
-    else if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
+        break;
+    case planningMode::Shown::Curve:
         written = writeCurveTable(file, step, slAufn);
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+        break;
+    case planningMode::Shown::Plan:
         written = writeHarvestTable(file, step, slAufn);
+        break;
+    case planningMode::Shown::Nothing:
+        break;
+    }
 
     // A report left after an error is none: what was begun is dropped, an earlier file stays whole.
     if (!written || trap.left())

@@ -62,8 +62,18 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
                 curve.nPlwk(i) = T > 0.0 && float(a.mBHD(i)) <= Z ? factor * Y(i) : 0.0;
         },
         [&] {
-            if ((iAufn == gBestand.nAufn && gProgSet.KeyiModell == planningMode::StructureAnalysis)
-                || gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+            bool stored = false;
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
+                stored = iAufn == gBestand.nAufn;
+                break;
+            case planningMode::HarvestPlanning:
+                stored = true;
+                break;
+            case planningMode::None:
+                break;
+            }
+            if (stored) {
                 FnPlwKoeffSet(iBArt, T, record);
                 gStatusFlags.bPlwKoeffOK = vbTrue;
             }

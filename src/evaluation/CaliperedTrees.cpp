@@ -494,7 +494,7 @@ void readCaliperedTrees(Trap &trap, std::int16_t iAufn, std::int16_t iBArt, cons
         [&] {
             Aufnahme &a = yAufnahme(iAufn, iBArt);
             if (a.nStuf > 0) {
-                a.iDatenQuelle = 1;
+                a.iDatenQuelle = surveySource::CaliperedTrees;
                 a.bStrichPeriode = vbFalse;
                 if (count == CaliperedCount::StandTable && gBestand.nStuf < a.nStuf)
                     gBestand.nStuf = a.nStuf;

@@ -67,7 +67,7 @@ void FnAusScheidenDatGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnah
         moduleName, QStringLiteral("FnAusScheidenDatGet"),
         QStringLiteral("[CurveClassData] Public Function FnAusScheidenDatGet(iAufn As Integer, iBArt As "
                        "Integer, xAufnahme() As Aufnahme)"));
-    const std::int16_t art = gPlanParameter.AusscheidArt;
+    const leavingKind::Kind art = gPlanParameter.AusscheidArt;
     struct Pass
     {
         bool runs;
@@ -75,8 +75,9 @@ void FnAusScheidenDatGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnah
         int target;
     };
     const Pass passes[] = {
-        {art == 1 || art == 3, true, iAufn}, // planned harvest, at the survey that removed it
-        {art >= 2, false, iAufn - 1}, // other leaving, at the start of its period
+        {leavingKind::countsPlannedHarvest(art), true,
+         iAufn}, // planned harvest, at the survey that removed it
+        {leavingKind::countsOtherLeaving(art), false, iAufn - 1}, // other leaving, at the start of its period
     };
     for (const Pass &pass : passes) {
         if (!pass.runs)

@@ -20,6 +20,6 @@ void znStrichlistGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> 
 
 // The trees of gBestand.KeyBArt(iBArt) calipered at survey iAufn (2 or more) that left after survey
 // iAufn - 1 and by survey iAufn, counted by class into nBHDvDf: reason "1" (planned harvest) into the
-// record of survey iAufn when gPlanParameter.AusscheidArt is 1 or 3, reasons greater than "1" (other
-// leaving) into the record of survey iAufn - 1 when it is 2 or more.
+// record of survey iAufn when gPlanParameter.AusscheidArt counts the planned harvest, reasons greater
+// than "1" (other leaving) into the record of survey iAufn - 1 when it counts the other leaving.
 void FnAusScheidenDatGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme);

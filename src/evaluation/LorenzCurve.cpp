@@ -142,7 +142,8 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                 pointsMax = std::max<std::int16_t>(pointsMax, std::int16_t(n));
 
                 double &index = gAnalyseWahl.HomogenIndex(a);
-                if (gAnalyseWahl.LorenzModus == 1) {
+                switch (gAnalyseWahl.LorenzModus) {
+                case homogeneityMeasure::HValue: {
                     // H value over the points before the last.
                     const int nPrime = n - 1;
                     double sx = 0.0;
@@ -153,7 +154,9 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                     }
                     if (sx - sy > 0.0)
                         index = Divide(100.0 * sx / (sx - sy), CInt(double(nPrime) * gBestand.StufBreite));
-                } else if (gAnalyseWahl.LorenzModus == 2) {
+                    break;
+                }
+                case homogeneityMeasure::GIndex: {
                     // G index: trapezoidal area under the curve, in single precision.
                     float area = 0.0f;
                     for (int k = 1; k <= n - 1; ++k)
@@ -161,6 +164,10 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                                      + (p[size_t(k + 1)].x - p[size_t(k)].x) * 0.5
                                          * (p[size_t(k + 1)].y + p[size_t(k)].y));
                     index = float(double(area) / 5000.0);
+                    break;
+                }
+                case homogeneityMeasure::None:
+                    break;
                 }
             }))
             return pointsMax;

@@ -3,7 +3,7 @@
 // The Lorenz curve of the diameter classes and the homogeneity index of every survey: the cumulative
 // percentage of the trees against the cumulative percentage of their basal area or volume, from the
 // thinnest occupied class upward (gAnalyseWahl.LorenzBasis, a stock reference), and the index
-// gAnalyseWahl.HomogenIndex (gAnalyseWahl.LorenzModus 1 the H value, 2 the G index: the area under
+// gAnalyseWahl.HomogenIndex (by gAnalyseWahl.LorenzModus the H value, or the G index: the area under
 // the curve over the area under the diagonal).
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"

@@ -453,7 +453,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         break;
     case structureView::Interrelation:
         if (!trap.step([&] {
-                if (gAnalyseWahl.XYScale == 2)
+                if (axisScale::commonToAll(gAnalyseWahl.XYScale))
                     FnXYMaxDatGet(zAufnahme, zPeriod);
                 FnXYDatGet(zAufnahme, zPeriod, yGraphDat);
             }))

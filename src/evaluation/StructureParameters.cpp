@@ -171,17 +171,18 @@ double FnXDatGet(std::int16_t iSt, std::int16_t iSk, std::int16_t iAufn, std::in
         "xAufnahme() As Aufnahme, xPeriod() As Period) As Double",
         [&]() -> double {
             switch (gAnalyseWahl.xWert) {
-            case 1:
+            case interrelationX::Diameter:
                 return xAufnahme(iAufn, iBArt).mBHD(iSt);
-            case 2:
+            case interrelationX::BasalArea:
                 return FnGflGet(iAufn, iBArt, iSt, xAufnahme);
-            case 3:
+            case interrelationX::Volume:
                 return FnVGet(iAufn, iBArt, iSt, xAufnahme);
-            case 4:
+            case interrelationX::CumulativeBasalArea:
                 return xAufnahme(iAufn, iBArt).cmGfl(iSt);
-            default:
-                return 0.0;
+            case interrelationX::None:
+                break;
             }
+            return 0.0;
         });
 }
 
@@ -195,21 +196,22 @@ double FnYDatGet(std::int16_t ix, std::int16_t iSk, std::int16_t iAufn, std::int
         "xAufnahme() As Aufnahme, xPeriod() As Period) As Double",
         [&]() -> double {
             switch (gAnalyseWahl.yWert) {
-            case 1:
+            case interrelationY::BasalArea:
                 return FnGflGet(iAufn, iBArt, ix, xAufnahme);
-            case 2:
+            case interrelationY::Volume:
                 return FnVGet(iAufn, iBArt, ix, xAufnahme);
-            case 3:
+            case interrelationY::DiameterIncrement:
                 return xPeriod(iAufn, iBArt).iR(ix);
-            case 4:
+            case interrelationY::BasalAreaIncrement:
                 return FniGflGet(iAufn, iBArt, ix, xAufnahme, xPeriod);
-            case 5:
+            case interrelationY::VolumeIncrement:
                 return FniVGet(iAufn, iBArt, ix, xPeriod);
-            case 6:
+            case interrelationY::IngrowthRate:
                 return xPeriod(iAufn, iBArt).rEW(ix);
-            default:
-                return 0.0;
+            case interrelationY::None:
+                break;
             }
+            return 0.0;
         });
 }
 

@@ -6,9 +6,8 @@
 //
 // Structure parameters (FnBPDatGet, structureParameter): heights and h/d are 0 here (they come from the
 // height curves); the harvest rate with one survey is the harvested trees.
-// Interrelation: x (FnXDatGet, by gAnalyseWahl.xWert) 1 class diameter, 2 basal area, 3 volume,
-// 4 cumulative basal area; y (FnYDatGet, by gAnalyseWahl.yWert) 1 basal area, 2 volume, 3 diameter
-// increment, 4 basal-area increment, 5 volume increment, 6 ingrowth rate. Other numbers give 0.
+// Interrelation: x (FnXDatGet) and y (FnYDatGet) by the quantities gAnalyseWahl.xWert and yWert name; none
+// chosen gives 0.
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 

@@ -36,6 +36,29 @@ void countEveryTreeBeforeIntervention(Aufnahme &a)
         a.nStrichlBB(k) = all(k);
 }
 
+// A survey read from tally sheets followed by one read from calipered trees, whose trees the period then
+// counts in tally form.
+bool talliedThenCalipered(surveySource::Source earlier, surveySource::Source later)
+{
+    bool tallied = false;
+    switch (earlier) {
+    case surveySource::TallySheets:
+        tallied = true;
+        break;
+    case surveySource::None:
+    case surveySource::CaliperedTrees:
+        break;
+    }
+    switch (later) {
+    case surveySource::CaliperedTrees:
+        return tallied;
+    case surveySource::None:
+    case surveySource::TallySheets:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void addTallyRow(const Recordset &rs, std::int16_t iBArt, Aufnahme &a)
@@ -103,7 +126,7 @@ void nStrichlistGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &
         [&] {
             Aufnahme &a = xAufnahme(iAufn, iBArt);
             if (a.iStrichMax > tallySurveyClasses)
-                a.iDatenQuelle = 2;
+                a.iDatenQuelle = surveySource::TallySheets;
         },
         [&] { countEveryTreeBeforeIntervention(xAufnahme(iAufn, iBArt)); },
     });
@@ -120,7 +143,7 @@ void strPeriodzuwachs(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
         Aufnahme &B = xAufnahme(iAufn, iBArt);
         if (A.iStrichMax > 0 && B.iStrichMax > 0) {
             FnProdanDifferenz(iAufn, iBArt, xAufnahme, xProdandifferenz);
-        } else if (A.iDatenQuelle == 2 && B.iDatenQuelle == 1 && A.iStrichMax > tallySurveyClasses
+        } else if (talliedThenCalipered(A.iDatenQuelle, B.iDatenQuelle) && A.iStrichMax > tallySurveyClasses
                    && B.iStrichMax == 0) {
             // A tally survey followed by a calipered one: the calipered trees are counted in tally form.
             B.bStrichPeriode = vbTrue;
@@ -167,7 +190,7 @@ void nKluppStrichGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> 
     }
     trap.run({
         [&] { rs.close(); },
-        [&] { xAufnahme(iAufn, iBArt).iDatenQuelle = 1; },
+        [&] { xAufnahme(iAufn, iBArt).iDatenQuelle = surveySource::CaliperedTrees; },
         [&] { countEveryTreeBeforeIntervention(xAufnahme(iAufn, iBArt)); },
     });
 }

@@ -17,7 +17,7 @@ void sXStrichlisteBerechnen(std::int16_t iBArt, VbArray2<Aufnahme> &yAufnahme,
 
 // Adds the tally rows (collectives "A_Fuell" and "A_Gesamt") of survey iAufn to xAufnahme(iAufn, iBArt):
 // nStrichlBB ends as every tree before the intervention, nStrichlAB as those leaving at it. A highest
-// tally class of 6 or more marks the survey as a tally survey (iDatenQuelle 2).
+// tally class of 6 or more marks the survey as a tally survey (iDatenQuelle TallySheets).
 void nStrichlistGet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme);
 
 // Decides how the period ending at survey iAufn is evaluated from tally counts: both surveys tallied,

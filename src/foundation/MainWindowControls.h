@@ -3,25 +3,82 @@
 // The main-window controls that foundation code sets. The main window implements this interface
 // and installs itself; without a main window (tools, computation tests) the default does nothing.
 // Option arrays are addressed by element from 1; selecting an element runs its click handler.
+#include "foundation/ModGlobaldefinition.h"
+
 #include <QString>
 #include <cstdint>
 
-// The members of the general panel's option arrays.
+// The members of the general panel's option arrays, each array made from its list `all`.
 namespace interventionOption { // OptnBHDvDf: "Vor Eingriff", "Nach Eingriff"
 enum Index : std::int16_t { Before = 1, After = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case Before:
+    case After:
+        return true;
+    }
+    return false;
 }
+inline constexpr Index all[] = {Before, After};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace interventionOption
 namespace lowestDiameterOption { // OptDMin: "Beliebig" (typed into TxtDMin), "6 cm"
 enum Index : std::int16_t { Typed = 1, Fixed = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case Typed:
+    case Fixed:
+        return true;
+    }
+    return false;
 }
+inline constexpr Index all[] = {Typed, Fixed};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace lowestDiameterOption
 namespace classWidthOption { // OptBHDk: "Beliebig" (typed into TxtbStuf), "4 cm"
 enum Index : std::int16_t { Typed = 1, Fixed = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case Typed:
+    case Fixed:
+        return true;
+    }
+    return false;
 }
+inline constexpr Index all[] = {Typed, Fixed};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace classWidthOption
 namespace areaOption { // OptInHektar: "Je Hektar", "Je Bestand"
 enum Index : std::int16_t { PerHectare = 1, PerStand = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case PerHectare:
+    case PerStand:
+        return true;
+    }
+    return false;
 }
+inline constexpr Index all[] = {PerHectare, PerStand};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace areaOption
 namespace speciesOption { // OptBArtGruppen: "Gruppen" (the species together), "Einzeln"
 enum Index : std::int16_t { Together = 1, Single = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case Together:
+    case Single:
+        return true;
+    }
+    return false;
 }
+inline constexpr Index all[] = {Together, Single};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace speciesOption
 
 class MainWindowControls
 {

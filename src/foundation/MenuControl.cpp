@@ -23,8 +23,14 @@ MenuControls *current = &noMenus;
 // True when the current view shows several surveys at once, so stepping through them means nothing.
 bool viewShowsSeveralSurveys()
 {
-    if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
         return false;
+    }
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::CalendarYear:
         return true;
@@ -99,7 +105,17 @@ void MenuControl()
             || !set([&] { w.setPicMainComponentVisible(true); })
             || !set([&] { c.setMnuDateiEnabled(fileMenu::Print, true); }))
             return;
-        if (gProgSet.Darstellung == 1 && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
+        // The tool bar prints a chart only.
+        bool printable = false;
+        switch (gProgSet.Darstellung) {
+        case resultForm::Chart:
+            printable = true;
+            break;
+        case resultForm::None:
+        case resultForm::Table:
+            break;
+        }
+        if (printable && !set([&] { c.setToolbarButtonEnabled(Druck, true); }))
             return;
         if (!set([&] { c.setToolbarButtonEnabled(Graph, true); })
             || !set([&] { c.setToolbarButtonEnabled(TaShow, true); }))

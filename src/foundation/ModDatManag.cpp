@@ -356,13 +356,14 @@ void ZEFModusSet()
     gFniR.ReDim(0, gBestand.nBArt);
     const bool mainSpecies = FnPlwBArtCheck();
     if (gBestand.nAufn > 1)
-        gProgSet.AuswertModus = mainSpecies ? 1 : 3;
+        gProgSet.AuswertModus
+            = mainSpecies ? analysisMode::MainSpeciesSurveys : analysisMode::OtherSpeciesSurveys;
     else if (gBestand.nAufn == 1)
         // One survey is computed by the growth simulation whatever the species.
-        gProgSet.AuswertModus = 2;
+        gProgSet.AuswertModus = analysisMode::OneSurvey;
     else
         // No survey: not enough data, which the run command refuses with its message.
-        gProgSet.AuswertModus = 4;
+        gProgSet.AuswertModus = analysisMode::TooFewData;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,21 @@ enum Mode : std::int16_t {
     StructureAnalysis = 1, // the equilibrium curve included
     HarvestPlanning = 2,
 };
+// What a run in the mode shows: the structure analysis its chosen view, or the equilibrium curve when the
+// curve view is chosen (GenProgamControlSet::bPlwKurve); the harvest planning its plan.
+enum class Shown { Nothing, StructureView, Curve, Plan };
+constexpr Shown shown(Mode mode, bool curveChosen)
+{
+    switch (mode) {
+    case StructureAnalysis:
+        return curveChosen ? Shown::Curve : Shown::StructureView;
+    case HarvestPlanning:
+        return Shown::Plan;
+    case None:
+        return Shown::Nothing;
+    }
+    return Shown::Nothing;
+}
 } // namespace planningMode
 
 // What the surveys of the open field are (GenProgamControlSet::AufnahmeStatus), set from the field's data
@@ -180,16 +195,172 @@ constexpr bool readsInventoryRows(Kind k)
 }
 } // namespace surveyKind
 
+// Where the open field's data come from (Feld.dQuelle, DatQuelle.dQuelle): the project database keeps the
+// number, which the imports write.
+namespace fieldSource {
+enum Source : std::int16_t {
+    None = 0, // no known source
+    DepartmentDatabase = 1, // the department's plot database
+    CompanyInventory = 2, // the company inventory
+    TextImport = 3, // the text import
+};
+// Every source but None.
+constexpr bool isSource(Source s)
+{
+    switch (s) {
+    case DepartmentDatabase:
+    case CompanyInventory:
+    case TextImport:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Source all[] = {DepartmentDatabase, CompanyInventory, TextImport};
+static_assert(numberedInOrder(all, isSource), "all holds every source, numbered 1..count in order");
+// The source a stored number names; None for a number no source has.
+constexpr Source fromNumber(int number)
+{
+    for (const Source s : all)
+        if (int(s) == number)
+            return s;
+    return None;
+}
+// What the surveys of a field of the source are.
+constexpr surveyKind::Kind surveyKindOf(Source s)
+{
+    switch (s) {
+    case DepartmentDatabase:
+    case TextImport:
+        return surveyKind::PlotSurveys;
+    case CompanyInventory:
+        return surveyKind::CompanyInventory;
+    case None:
+        return surveyKind::None;
+    }
+    return surveyKind::None;
+}
+} // namespace fieldSource
+
+// The species list the company inventory's stand tables are built for (GenProgamControlSet::BIDatArt).
+namespace standTableList {
+enum List : std::int16_t {
+    None = 0, // none chosen yet
+    FieldSpecies = 1, // the field's species groups (Bestand::KeyBArt)
+    SecondList = 2, // the second species list (Bestand::KeyBArt2)
+};
+} // namespace standTableList
+
+// The estimate of the company inventory's increments made last (GenProgamControlSet::ZuwachsModus).
+namespace incrementEstimate {
+enum Estimate : std::int16_t {
+    None = 0, // none made
+    // 1 would be the transitions counted between the inventories, which are never made into coefficients.
+    IncrementFunction = 2, // the coefficients of the groups' increment functions
+};
+// The estimates whose transition coefficients are stored.
+constexpr bool storesCoefficients(Estimate e)
+{
+    switch (e) {
+    case IncrementFunction:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+} // namespace incrementEstimate
+
+// The analysis mode of the open field (GenProgamControlSet::AuswertModus), set from its species and surveys
+// when it is opened (ZEFModusSet).
+namespace analysisMode {
+enum Mode : std::int16_t {
+    None = 0, // no field opened yet
+    MainSpeciesSurveys = 1, // every species "Fi", "Ta" or "Bu", several surveys
+    OneSurvey = 2, // one survey, whatever the species
+    OtherSpeciesSurveys = 3, // other species, several surveys
+    TooFewData = 4, // no survey
+};
+// Every mode but None: what an opening sets.
+constexpr bool isMode(Mode m)
+{
+    switch (m) {
+    case MainSpeciesSurveys:
+    case OneSurvey:
+    case OtherSpeciesSurveys:
+    case TooFewData:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// The modes whose data a curve or a plan can be computed from (none set too); the run refuses the others.
+constexpr bool hasEnoughData(Mode m)
+{
+    switch (m) {
+    case None:
+    case MainSpeciesSurveys:
+    case OneSurvey:
+    case OtherSpeciesSurveys:
+        return true;
+    case TooFewData:
+        return false;
+    }
+    return false;
+}
+// The modes of several surveys: measured transitions exist between them.
+constexpr bool hasSeveralSurveys(Mode m)
+{
+    switch (m) {
+    case MainSpeciesSurveys:
+    case OtherSpeciesSurveys:
+        return true;
+    case None:
+    case OneSurvey:
+    case TooFewData:
+        return false;
+    }
+    return false;
+}
+} // namespace analysisMode
+
+// How results are shown (GenProgamControlSet::Darstellung), numbered as the entries of the menu
+// "Darstellen".
+namespace resultForm {
+enum Form : std::int16_t {
+    None = 0, // none chosen yet
+    Chart = 1,
+    Table = 2,
+};
+// Every form but None.
+constexpr bool isForm(Form f)
+{
+    switch (f) {
+    case Chart:
+    case Table:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Form all[] = {Chart, Table};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isForm), "all holds every form, numbered 1..count in order");
+} // namespace resultForm
+
 // The settings of a run.
 struct GenProgamControlSet
 {
     planningMode::Mode KeyiModell = planningMode::None;
     std::int16_t bPlwKurve = 0; // flag: the equilibrium curve is the chosen view
     surveyKind::Kind AufnahmeStatus = surveyKind::None;
-    std::int16_t BIDatArt = 0; // inventory stand tables for 1 KeyBArt, 2 KeyBArt2
+    standTableList::List BIDatArt = standTableList::None;
     std::int16_t bPeriodOK = 0; // flag: the periods have been derived
-    std::int16_t ZuwachsModus = 0; // last estimate of the inventory increments (1 or 2)
-    std::int16_t AuswertModus = 0; // analysis mode 1 to 3; 4 not enough data
+    incrementEstimate::Estimate ZuwachsModus = incrementEstimate::None;
+    analysisMode::Mode AuswertModus = analysisMode::None;
     std::int16_t bAufnAktuell = 0; // flag: charts show the selected survey only
     float DMin = 0.0f; // mid diameter of the first class, cm
     float DMax = 0.0f; // upper diameter limit, cm
@@ -202,11 +373,17 @@ struct GenProgamControlSet
     std::int16_t bPlwMittelAufn = 0; // flag: the observed curve is the mean over all surveys
     std::int16_t bxInHektar = 0; // flag: values per hectare
     std::int16_t bPlwAktiv = 0;
-    std::int16_t Darstellung = 0; // 1 chart, 2 table
+    resultForm::Form Darstellung = resultForm::None;
     std::int16_t lPrognose = 0; // years of one forecast period
 
     bool operator==(const GenProgamControlSet &) const = default;
 };
+
+// What a run of the settings shows.
+constexpr planningMode::Shown shownResult(const GenProgamControlSet &settings)
+{
+    return planningMode::shown(settings.KeyiModell, settings.bPlwKurve != 0);
+}
 
 // The views of the structure analysis (BestandStruktur::BSAIndex), numbered from 1 in the order of
 // their menu entries and option buttons.
@@ -274,6 +451,32 @@ enum Parameter : std::int16_t {
     HarvestRate = 10, // "Nutzungsraten (%/Jahr)"
     LeavingTrees = 11, // no option: the trees leaving a class in a period
 };
+// The parameters offered as options.
+constexpr bool hasOption(Parameter p)
+{
+    switch (p) {
+    case TreeCount:
+    case BasalArea:
+    case CumulativeBasalArea:
+    case Height:
+    case HeightDiameterRatio:
+    case Volume:
+    case DiameterIncrement:
+    case AnnualHarvest:
+    case IngrowthRate:
+    case HarvestRate:
+        return true;
+    case None:
+    case LeavingTrees:
+        return false;
+    }
+    return false;
+}
+// Every parameter with an option once, numbered as the options.
+inline constexpr Parameter withOption[]
+    = {TreeCount, BasalArea,         CumulativeBasalArea, Height,       HeightDiameterRatio,
+       Volume,    DiameterIncrement, AnnualHarvest,       IngrowthRate, HarvestRate};
+static_assert(numberedInOrder(withOption, hasOption), "withOption holds every option, numbered in order");
 // Stems, basal area and volume: the stand's stock of a class.
 constexpr bool isStock(Parameter p)
 {
@@ -334,6 +537,22 @@ constexpr bool isGrouping(Grouping g)
 inline constexpr Grouping all[] = {StrengthClasses, ClassGroup, OwnLimits};
 inline constexpr std::int16_t count = std::int16_t(std::size(all));
 static_assert(numberedInOrder(all, isGrouping), "all holds every grouping, numbered 1..count in order");
+// The groupings the interrelation offers, numbered as its options.
+constexpr bool offeredByInterrelation(Grouping g)
+{
+    switch (g) {
+    case StrengthClasses:
+    case ClassGroup:
+        return true;
+    case None:
+    case OwnLimits:
+        return false;
+    }
+    return false;
+}
+inline constexpr Grouping ofInterrelation[] = {StrengthClasses, ClassGroup};
+static_assert(numberedInOrder(ofInterrelation, offeredByInterrelation),
+              "ofInterrelation holds every grouping it offers, numbered in order");
 // The groupings that show one series per strength class ("Schwachholz", "Mittelholz", "Starkholz"),
 // whichever limits the classes have; the others show the one class group.
 constexpr bool showsStrengthClasses(Grouping g)
@@ -442,6 +661,181 @@ constexpr bool showsBasalArea(Reference r)
 }
 } // namespace stockReference
 
+// How the axes of a chart that steps through surveys or forecast periods are scaled
+// (BestandStruktur::XYScale, PlwNTZParameter::NTZPeriodenArt), numbered as the options "variabel" and
+// "konstant".
+namespace axisScale {
+enum Scale : std::int16_t {
+    None = 0, // none chosen yet
+    Variable = 1, // to the survey or period shown
+    Constant = 2, // to every survey, or every period from the one shown
+};
+// Every scale but None.
+constexpr bool isScale(Scale s)
+{
+    switch (s) {
+    case Variable:
+    case Constant:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Scale all[] = {Variable, Constant};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isScale), "all holds every scale, numbered 1..count in order");
+// The scales whose axes span the ranges of every survey (or forecast period), so that a step keeps them.
+constexpr bool commonToAll(Scale s)
+{
+    switch (s) {
+    case Constant:
+        return true;
+    case None:
+    case Variable:
+        return false;
+    }
+    return false;
+}
+} // namespace axisScale
+
+// The values of the class groups over calendar years (BestandStruktur::dStufScale), numbered as the options
+// "absolut" and "prozentual".
+namespace classScale {
+enum Scale : std::int16_t {
+    None = 0, // none chosen yet: no values
+    Absolute = 1, // the values themselves
+    Percent = 2, // each group's share of the survey's sum
+};
+// Every scale but None.
+constexpr bool isScale(Scale s)
+{
+    switch (s) {
+    case Absolute:
+    case Percent:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Scale all[] = {Absolute, Percent};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isScale), "all holds every scale, numbered 1..count in order");
+// The scales whose values are shares in percent.
+constexpr bool inPercent(Scale s)
+{
+    switch (s) {
+    case Percent:
+        return true;
+    case None:
+    case Absolute:
+        return false;
+    }
+    return false;
+}
+} // namespace classScale
+
+// The measure of homogeneity (BestandStruktur::LorenzModus), numbered as the options "H-Wert" and
+// "G-Index".
+namespace homogeneityMeasure {
+enum Measure : std::int16_t {
+    None = 0, // none chosen yet
+    HValue = 1, // the H value of the Lorenz curve's points
+    GIndex = 2, // the area under the Lorenz curve
+};
+// Every measure but None.
+constexpr bool isMeasure(Measure m)
+{
+    switch (m) {
+    case HValue:
+    case GIndex:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Measure all[] = {HValue, GIndex};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isMeasure), "all holds every measure, numbered 1..count in order");
+} // namespace homogeneityMeasure
+
+// The x quantity of the interrelation (BestandStruktur::xWert), numbered as its options.
+namespace interrelationX {
+enum Quantity : std::int16_t {
+    None = 0, // none chosen yet: x is 0
+    Diameter = 1, // "Durchmesser"
+    BasalArea = 2, // "Grundfläche"
+    Volume = 3, // "Volumen"
+    CumulativeBasalArea = 4, // "Kum. Gfl"
+};
+// Every quantity but None.
+constexpr bool isQuantity(Quantity q)
+{
+    switch (q) {
+    case Diameter:
+    case BasalArea:
+    case Volume:
+    case CumulativeBasalArea:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Quantity all[] = {Diameter, BasalArea, Volume, CumulativeBasalArea};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isQuantity), "all holds every quantity, numbered 1..count in order");
+// The quantities that are class diameters, in whole centimetres.
+constexpr bool isDiameter(Quantity q)
+{
+    switch (q) {
+    case Diameter:
+        return true;
+    case None:
+    case BasalArea:
+    case Volume:
+    case CumulativeBasalArea:
+        return false;
+    }
+    return false;
+}
+} // namespace interrelationX
+
+// The y quantity of the interrelation (BestandStruktur::yWert), numbered as its options.
+namespace interrelationY {
+enum Quantity : std::int16_t {
+    None = 0, // none chosen yet: y is 0
+    BasalArea = 1, // "Grundfläche"
+    Volume = 2, // "Volumen"
+    DiameterIncrement = 3, // "Durchmesserzuwachs"
+    BasalAreaIncrement = 4, // "Grundflächenzuwachs"
+    VolumeIncrement = 5, // "Volumenzuwachs"
+    IngrowthRate = 6, // "Einwuchsraten"
+};
+// Every quantity but None.
+constexpr bool isQuantity(Quantity q)
+{
+    switch (q) {
+    case BasalArea:
+    case Volume:
+    case DiameterIncrement:
+    case BasalAreaIncrement:
+    case VolumeIncrement:
+    case IngrowthRate:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Quantity all[]
+    = {BasalArea, Volume, DiameterIncrement, BasalAreaIncrement, VolumeIncrement, IngrowthRate};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isQuantity), "all holds every quantity, numbered 1..count in order");
+} // namespace interrelationY
+
 // The choices of the structure analysis.
 struct BestandStruktur
 {
@@ -451,17 +845,18 @@ struct BestandStruktur
     std::int16_t AufnJahrEnd = 0;
     std::int16_t bAufnEinzeln = 0; // flag: one survey rather than a range
     structureParameter::Parameter BPID = structureParameter::None;
-    std::int16_t XYScale = 0; // 1 variable, 2 constant axes; also: XYSkala, YSkala
-    std::int16_t dStufScale = 0; // 1 absolute, 2 percent; also: StufSkala
+    axisScale::Scale XYScale = axisScale::None; // also: XYSkala, YSkala
+    classScale::Scale dStufScale = classScale::None; // also: StufSkala
     classGrouping::Grouping dStufArt = classGrouping::None;
     std::int16_t StufAnfang = 0; // first class of a class group; also: StufAnf
     std::int16_t StufEnd = 0;
     std::int16_t HkWahl = 0; // nothing writes it
     heightSurveys::Surveys HWert = heightSurveys::None; // also: hWert, HWertModus
     QString aktBArt; // species of the height view; also: HkBArt, sHkBArt
-    std::int16_t xWert = 0;
-    std::int16_t yWert = 0;
-    std::int16_t LorenzModus = 0; // 1 H value, 2 G index
+    interrelationX::Quantity xWert = interrelationX::None;
+    interrelationY::Quantity yWert = interrelationY::None;
+    // The check of the view over diameter stores its axis scale here as well, by its number.
+    homogeneityMeasure::Measure LorenzModus = homogeneityMeasure::None;
     stockReference::Reference LorenzBasis = stockReference::None; // what the Lorenz curve cumulates
     FixedArray<double, maxSurveys> HomogenIndex;
 
@@ -572,6 +967,145 @@ constexpr bool countsLeavingTrees(Series s)
 }
 } // namespace comparisonSeries
 
+// The trees leaving the stand that the curve view's second series counts (PlwNTZParameter::AusscheidArt),
+// numbered as the options "planmäßig", "zufällig" and "alle".
+namespace leavingKind {
+enum Kind : std::int16_t {
+    None = 0, // none chosen yet: no trees
+    Planned = 1, // the planned harvest
+    Random = 2, // every other leaving
+    All = 3, // both
+};
+// Every kind but None.
+constexpr bool isKind(Kind k)
+{
+    switch (k) {
+    case Planned:
+    case Random:
+    case All:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Kind all[] = {Planned, Random, All};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isKind), "all holds every kind, numbered 1..count in order");
+// The kinds that count the planned harvest.
+constexpr bool countsPlannedHarvest(Kind k)
+{
+    switch (k) {
+    case Planned:
+    case All:
+        return true;
+    case None:
+    case Random:
+        return false;
+    }
+    return false;
+}
+// The kinds that count the other leaving trees.
+constexpr bool countsOtherLeaving(Kind k)
+{
+    switch (k) {
+    case Random:
+    case All:
+        return true;
+    case None:
+    case Planned:
+        return false;
+    }
+    return false;
+}
+} // namespace leavingKind
+
+// What the curve view shows (PlwNTZParameter::PlwDarstellung), numbered as the options "Verteilung" and
+// "Diff. zu GK".
+namespace curveDisplay {
+enum Display : std::int16_t {
+    None = 0, // none chosen yet
+    Distribution = 1, // the stand beside its curve
+    Difference = 2, // the stand minus its curve
+};
+// Every display but None.
+constexpr bool isDisplay(Display d)
+{
+    switch (d) {
+    case Distribution:
+    case Difference:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Display all[] = {Distribution, Difference};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isDisplay), "all holds every display, numbered 1..count in order");
+// The displays that draw the curve itself beside the stand.
+constexpr bool drawsCurve(Display d)
+{
+    switch (d) {
+    case Distribution:
+        return true;
+    case None:
+    case Difference:
+        return false;
+    }
+    return false;
+}
+// The displays that draw the stand's difference to its curve, below the curve as often as above.
+constexpr bool drawsDifference(Display d)
+{
+    switch (d) {
+    case Difference:
+        return true;
+    case None:
+    case Distribution:
+        return false;
+    }
+    return false;
+}
+} // namespace curveDisplay
+
+// The scale of the curve chart's y axes (PlwNTZParameter::YAchsenSkala), numbered as the options "dezimal"
+// and "logarithmisch".
+namespace curveAxis {
+enum Scale : std::int16_t {
+    None = 0, // none chosen yet
+    Decimal = 1,
+    Logarithmic = 2,
+};
+// Every scale but None.
+constexpr bool isScale(Scale s)
+{
+    switch (s) {
+    case Decimal:
+    case Logarithmic:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+inline constexpr Scale all[] = {Decimal, Logarithmic};
+inline constexpr std::int16_t count = std::int16_t(std::size(all));
+static_assert(numberedInOrder(all, isScale), "all holds every scale, numbered 1..count in order");
+// The scales that draw the axes logarithmically.
+constexpr bool isLogarithmic(Scale s)
+{
+    switch (s) {
+    case Logarithmic:
+        return true;
+    case None:
+    case Decimal:
+        return false;
+    }
+    return false;
+}
+} // namespace curveAxis
+
 // The parameters and targets of the equilibrium curve and of the harvest planning.
 struct PlwNTZParameter
 {
@@ -582,11 +1116,11 @@ struct PlwNTZParameter
     std::int16_t Zeitraum = 0; // planning period in years
     std::int16_t nPrognose = 0; // forecast periods, at most 20
     comparisonSeries::Series iPlwVergleich = comparisonSeries::None;
-    std::int16_t AusscheidArt = 0;
-    std::int16_t NTZPeriodenArt = 0;
-    std::int16_t YAchsenSkala = 0;
+    leavingKind::Kind AusscheidArt = leavingKind::None;
+    axisScale::Scale NTZPeriodenArt = axisScale::None;
+    curveAxis::Scale YAchsenSkala = curveAxis::None;
     std::int16_t bNTZGraphik = 0; // the plan is shown from the plan evaluation window
-    std::int16_t PlwDarstellung = 0;
+    curveDisplay::Display PlwDarstellung = curveDisplay::None;
     curveQuantity::Quantity PlwGroesse = curveQuantity::None;
     std::int16_t bUserNTZSave = 0;
     std::int16_t bNTZBerechnet = 0;
@@ -610,6 +1144,15 @@ struct PlwNTZParameter
 // ---------------------------------------------------------------------------------------------
 // Surveys and periods
 
+// How a survey's stand table of one species was read (Aufnahme::iDatenQuelle).
+namespace surveySource {
+enum Source : std::int16_t {
+    None = 0, // not read yet
+    CaliperedTrees = 1, // from the calipered trees
+    TallySheets = 2, // from tally sheets of more classes than a tally survey holds
+};
+} // namespace surveySource
+
 // The stand table of one survey and one species.
 struct Aufnahme
 {
@@ -620,7 +1163,7 @@ struct Aufnahme
     std::int16_t nBaumStrichliste = 0;
     std::int16_t nBaumGelesen = 0;
     std::int16_t iStrichMax = 0; // highest tally class; also: nStufStrichliste, nStrichlStuf
-    std::int16_t iDatenQuelle = 0; // 1 calipered trees, 2 tally sheets
+    surveySource::Source iDatenQuelle = surveySource::None;
     std::int16_t bStrichPeriode = 0; // flag, set by the tally path; also: bStrichAusKlupp
     float DMin = 0.0f;
     float DMax = 0.0f;
@@ -670,12 +1213,42 @@ struct Period
     bool operator==(const Period &) const = default;
 };
 
+// The state of a tree in the growth simulation (baum::iZustand).
+namespace treeState {
+enum State : std::int16_t {
+    None = 0, // not in the simulated stand
+    InStand = 1,
+};
+// The states whose trees take part in the stand values and the growth step.
+constexpr bool takesPart(State s)
+{
+    switch (s) {
+    case InStand:
+        return true;
+    case None:
+        return false;
+    }
+    return false;
+}
+// A tree's weight in the dominant diameter.
+constexpr float weight(State s)
+{
+    switch (s) {
+    case InStand:
+        return 1.0f;
+    case None:
+        return 0.0f;
+    }
+    return 0.0f;
+}
+} // namespace treeState
+
 // One tree.
 struct baum
 {
     std::int16_t KeyBNr = 0;
     QString Baumart;
-    std::int16_t iZustand = 0; // state in the growth simulation (1 in the stand); also: iStatus
+    treeState::State iZustand = treeState::None; // also: iStatus
     float BHD = 0.0f; // cm
     // Working values of the growth simulation.
     float EbGroesse1 = 0.0f;
@@ -920,6 +1493,15 @@ extern VbArray<QString> gBPText1; // captions of the structure parameters (1 to 
 extern VbArray<baum> gWmBaum; // model trees per species (single-tree ingrowth model)
 extern QString gHolzernteProg; // file of the timber-harvest program
 
+// The timber-harvest program the hand-off window accepts (HarvestHandOff::OptHolzErnte).
+namespace harvestProgram {
+enum Program : std::int16_t {
+    None = 0, // none chosen: no program is accepted
+    Kavro = 1, // "KAVRO.EXE"
+    Tesk = 2, // "TESK.EXE"
+};
+} // namespace harvestProgram
+
 // The values the harvest hand-off window shares with its caller; they outlive the window. No window
 // of the program sets the stand number, the ages or the program choice: a caller must.
 struct HarvestHandOff
@@ -929,7 +1511,7 @@ struct HarvestHandOff
     std::int16_t HZAlter = 0; // chosen age in years (0 for all harvests)
     double Alter = 0.0; // age of the stand: the age taken for the start distribution
     double AlterMax = 0.0; // largest age: the age taken for the last stand
-    std::int16_t OptHolzErnte = 0; // harvest program: 1 "KAVRO.EXE", 2 "TESK.EXE"
+    harvestProgram::Program OptHolzErnte = harvestProgram::None;
     QString programFolder; // folder of the accepted program
     bool confirmed = false; // the window accepted a program (false after a cancel)
 };

@@ -18,7 +18,7 @@
 namespace {
 
 // The data-source code of text-imported fields.
-constexpr std::int16_t textImportSource = 3;
+constexpr std::int16_t textImportSource = fieldSource::TextImport;
 // The tree file's columns "BaumNr." and "A.-Datum".
 constexpr int treeNumberField = 2;
 constexpr int leavingDateField = 9;

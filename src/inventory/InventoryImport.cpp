@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::int16_t inventorySource = 2;
+constexpr std::int16_t inventorySource = fieldSource::CompanyInventory;
 
 // Appends the rows that fill() adds to the table, in a unit of their own, and closes the connection.
 void appendRows(const QString &table, const QString &expected, Connection &cnn,

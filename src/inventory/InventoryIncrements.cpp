@@ -91,7 +91,7 @@ void BIZuwachsBerechnen(std::int16_t &err)
         // Class diameters on the run's grid for every class that is stored, also those without pairs.
         for (int k = 1; k <= std::max(p.nStuf, nStuf); ++k)
             p.mBHD(k) = CSng(double(gProgSet.DMin) + double(k - 1) * gProgSet.BHDk);
-        gProgSet.ZuwachsModus = 2;
+        gProgSet.ZuwachsModus = incrementEstimate::IncrementFunction;
         FnidFunktion(g, periods, rzMat);
         // Only the last survey holds the group's increments; the empty earlier records store no rows.
         for (int i = 1; i < nAufn; ++i)
@@ -109,7 +109,7 @@ void BIZuwachsBerechnen(std::int16_t &err)
         return;
     // The savers tell the user when they could not store; the base data then count as missing.
     bool saved = dbPeriodDatSave(periods);
-    if (saved && gProgSet.ZuwachsModus == 2)
+    if (saved && incrementEstimate::storesCoefficients(gProgSet.ZuwachsModus))
         saved = dbMXCoefSave(rzMat);
     if (!saved)
         err = 1;

@@ -68,7 +68,7 @@ void BIDatBerechnen(std::int16_t &err)
     }
     VbArray2<Aufnahme> records(0, gBestand.nAufn, 0, gBestand.nBArt);
     if (!gStatusFlags.bBasDatOK) {
-        gProgSet.BIDatArt = 1;
+        gProgSet.BIDatArt = standTableList::FieldSpecies;
         BAGBaumartenGet(err);
         if (err > 0)
             return;
@@ -134,11 +134,15 @@ void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme)
         codes.push_back(members.BAEinzelCode(m));
 
     QString key;
-    if (gProgSet.BIDatArt == 2) {
+    switch (gProgSet.BIDatArt) {
+    case standTableList::SecondList:
         i = static_cast<std::int16_t>(i - gBestand.nBArt);
         key = gBestand.KeyBArt2(i);
-    } else {
+        break;
+    case standTableList::None:
+    case standTableList::FieldSpecies:
         key = gBestand.KeyBArt(i);
+        break;
     }
 
     // The class grid: class 1 begins half a class width (halves to the even number) below the mid

@@ -23,7 +23,7 @@ void BAGBaumartenGet(std::int16_t &err);
 
 // The stand table of group i into yAufnahme(gBestand.nAufn, i): standing and harvested stems per hectare
 // and class from the trees of the inventories surveyed in the last survey's calendar year. With
-// gProgSet.BIDatArt 2, i counts on from the field's groups into the second species list and is lowered
+// gProgSet.BIDatArt the second list, i counts on from the field's groups into the second species list and is lowered
 // by gBestand.nBArt (the caller's variable too). Sets the class grid of the group and raises
 // gBestand.nStuf to the group's highest class.
 void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme);

@@ -295,13 +295,13 @@ void MDIFormZEF::OptGVBezug_Click(std::int16_t Index)
 
 void MDIFormZEF::OptdvShow_Click(std::int16_t Index)
 {
-    if (Index == curveShowOption::Distribution) {
+    if (Index == curveDisplay::Distribution) {
         FrameScale->setEnabled(true);
-        OptScale->setEnabled(curveScaleOption::Logarithmic, true);
-    } else if (Index == curveShowOption::DifferenceToCurve) {
+        OptScale->setEnabled(curveAxis::Logarithmic, true);
+    } else if (Index == curveDisplay::Difference) {
         // The difference to the curve is always drawn on a decimal axis.
-        OptScale->setValue(curveScaleOption::Decimal, true);
-        OptScale->setEnabled(curveScaleOption::Logarithmic, false);
+        OptScale->setValue(curveAxis::Decimal, true);
+        OptScale->setEnabled(curveAxis::Logarithmic, false);
         FrameScale->setEnabled(false);
     }
 }

@@ -50,6 +50,23 @@ QString valueText(float value)
     return value > 0.0f ? shownFormat(value, QStringLiteral("####.0")) : QString();
 }
 
+// The planning periods the panel offers for a field's analysis mode, of 5 years each: up to 100 years for
+// the main species, up to 20 for others, none without a survey.
+int offeredPeriods(analysisMode::Mode mode)
+{
+    switch (mode) {
+    case analysisMode::None:
+    case analysisMode::MainSpeciesSurveys:
+    case analysisMode::OneSurvey:
+        return 20;
+    case analysisMode::OtherSpeciesSurveys:
+        return 4;
+    case analysisMode::TooFewData:
+        return 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 void MDIFormZEF::buildHarvestPanel()
@@ -70,12 +87,14 @@ void MDIFormZEF::buildHarvestPanel()
     CommNTZVG->setObjectName(QStringLiteral("CommNTZVG"));
     placeTwips(CommNTZVG, 3960, 1680, 1095, 375);
 
-    FrameXYKoordinate[2] = makeFrame(FrmNutzung, QStringLiteral("FrameXYKoordinate_2"),
-                                     QStringLiteral("Y-Achse"), 0, 3840, 3975, 735);
+    FrameXYKoordinate[2]
+        = makeFrame(FrmNutzung, QStringLiteral("FrameXYKoordinate_2"), QStringLiteral("Y-Achse"), 0, 3840,
+                    stripFrame::FrameXYKoordinate_2.width, stripFrame::FrameXYKoordinate_2.height);
     OptNTZXYScale = makeOptionArray(this, QStringLiteral("OptNTZXYScale"));
-    makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("variabel"), 720, 360, 1095, 255);
-    makeOption(FrameXYKoordinate[2], OptNTZXYScale, QStringLiteral("konstant"), 2160, 340, 1095, 255);
-    OptNTZXYScale->member(axisScaleOption::Variable)->setChecked(true);
+    makeOptions(FrameXYKoordinate[2], OptNTZXYScale, axisScale::all,
+                OptionStrip(stripFrame::FrameXYKoordinate_2,
+                            {{"variabel", 720, 360, 1095, 255}, {"konstant", 2160, 340, 1095, 255}}));
+    OptNTZXYScale->member(axisScale::Variable)->setChecked(true);
 
     OptMerkmal = makeOptionArray(this, QStringLiteral("OptMerkmal"));
     makeOptions(FramePlw, OptMerkmal, curveQuantity::all,
@@ -144,9 +163,16 @@ void MDIFormZEF::NTZDefination()
     xProgSet.KeyiModell = planningMode::HarvestPlanning;
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
-    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Plan:
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
         for (int position : toolbarPosition::resultKeys)
             Toolbar1->setButtonEnabled(position, false);
+        break;
+    }
     if (kBArt == 0)
         kBArt = 1;
     fillSpeciesBox();
@@ -166,8 +192,7 @@ void MDIFormZEF::NTZDefination()
 
 void MDIFormZEF::NTZModelNew()
 {
-    const std::int16_t mode = gProgSet.AuswertModus;
-    const int entries = mode <= 2 ? 20 : mode == 3 ? 4 : 0;
+    const int entries = offeredPeriods(gProgSet.AuswertModus);
     CheckNTZBHD->setValue(CheckBox::Unchecked);
     CheckNTZGV->setValue(CheckBox::Unchecked);
     for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
@@ -175,8 +200,6 @@ void MDIFormZEF::NTZModelNew()
         box->setEnabled(false);
     }
     CombzRaum->clearList();
-    if (mode > 4)
-        return;
     CombzRaum->setText(QStringLiteral("5"));
     for (int i = 1; i <= entries; ++i)
         CombzRaum->addItem(QString::number(5 * i));

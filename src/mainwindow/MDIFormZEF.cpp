@@ -172,8 +172,11 @@ void MDIFormZEF::buildMenus()
     mnuErgebnis->setObjectName(QStringLiteral("mnuErgebnis"));
     mnuDarstellen = new MenuArray(this);
     mnuDarstellen->setObjectName(QStringLiteral("mnuDarstellen"));
-    mnuDarstellen->add(mnuErgebnis, QStringLiteral("Graphik"));
-    mnuDarstellen->add(mnuErgebnis, QStringLiteral("Tabelle"));
+    // One entry per form of the results, in the order of their numbers.
+    const char *formEntries[] = {"Graphik", "Tabelle"};
+    static_assert(std::size(formEntries) == resultForm::count);
+    for (const char *caption : formEntries)
+        mnuDarstellen->add(mnuErgebnis, QString::fromUtf8(caption));
     mnuDarstellen->onClick([this](std::int16_t index) { mnuDarstellen_Click(index); });
 
     mnuHolzernte = bar->addAction(QStringLiteral("&Rozezeduz"));
@@ -267,15 +270,21 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
         OptBSA->add(button);
     }
 
-    FrameTZ = makeGroup(PicMainComponent, QStringLiteral("FrameTZ"), QString(), 7920, 120, 3615, 900);
+    FrameTZ = makeGroup(PicMainComponent, QStringLiteral("FrameTZ"), QString(), 7920, 120,
+                        stripFrame::FrameTZ.width, stripFrame::FrameTZ.height);
     OptNZT = new OptionArray(this);
     OptNZT->setObjectName(QStringLiteral("OptNZT"));
-    const char *kinds[] = {"&Zielorientiert", "&Benutzerdefiniert"};
-    for (int i = 0; i < 2; ++i) {
-        auto *button = new PushOptionButton(QString::fromUtf8(kinds[i]), FrameTZ);
-        button->setObjectName(QStringLiteral("OptNZT_%1").arg(i + 1));
+    // One option per kind of harvest planning, in the order of their numbers.
+    constexpr OptionStrip kinds(
+        stripFrame::FrameTZ,
+        {{"&Zielorientiert", 0, 0, 1740, 810}, {"&Benutzerdefiniert", 1800, 0, 1740, 810}});
+    static_assert(std::size(kinds.places) == std::size(harvestKindOption::all));
+    for (const harvestKindOption::Index kind : harvestKindOption::all) {
+        const OptionPlace &p = kinds.places[kind - 1];
+        auto *button = new PushOptionButton(QString::fromUtf8(p.caption), FrameTZ);
+        button->setObjectName(QStringLiteral("OptNZT_%1").arg(kind));
         button->setFont(sansFont(8.25, true));
-        placeTwips(button, i * 1800, 0, 1740, 810);
+        placeTwips(button, p.left, p.top, p.width, p.height);
         OptNZT->add(button);
     }
 }
@@ -306,11 +315,12 @@ void MDIFormZEF::buildSettingsPanel()
                                   QStringLiteral("Grundeinstellung"), 120, 0, 3975, 3975);
     buildGeneralSettings();
 
-    FrmBP = makeFrame(panel, QStringLiteral("FrmBP"), QStringLiteral("Parameter"), 120, 3960, 3975, 3000);
+    FrmBP = makeFrame(panel, QStringLiteral("FrmBP"), QStringLiteral("Parameter"), 120, 3960,
+                      stripFrame::FrmBP.width, stripFrame::FrmBP.height);
     FrmBP->installEventFilter(this);
     FrmXY = makeFrame(panel, QStringLiteral("FrmXY"), QStringLiteral("X,Y-Variable"), 120, 3960, 3975, 3000);
     FrmHomo = makeFrame(panel, QStringLiteral("FrmHomo"), QStringLiteral("Homogenitätsindex"), 120, 3960,
-                        3975, 3000);
+                        stripFrame::FrmHomo.width, stripFrame::FrmHomo.height);
     FramePLWEinstellen = makeFrame(panel, QStringLiteral("FramePLWEinstellen"),
                                    QStringLiteral("Einstellungen"), 120, 3960, 3975, 5535);
     FramePlw = makeFrame(FramePLWEinstellen, QStringLiteral("FramePlw"), QStringLiteral("Merkmal"), 120, 240,
@@ -403,8 +413,9 @@ void MDIFormZEF::buildGeneralSettings()
     };
     for (int g = 0; g < 5; ++g) {
         const Group &group = groups[g];
-        QFrame *frame = makeGroup(FrmeGdEinstellung, QString::fromLatin1(group.name),
-                                  QString::fromUtf8(group.caption), 120, 240 + g * 720, 3735, 720);
+        QFrame *frame
+            = makeGroup(FrmeGdEinstellung, QString::fromLatin1(group.name), QString::fromUtf8(group.caption),
+                        120, 240 + g * 720, stripFrame::generalGroup.width, stripFrame::generalGroup.height);
         *group.frame = frame;
         QLabel *title = new QLabel(QString::fromUtf8(group.titleText), frame);
         title->setObjectName(QStringLiteral("LblGE_%1").arg(group.title));
@@ -427,30 +438,45 @@ void MDIFormZEF::buildGeneralSettings()
     };
 
     OptnBHDvDf = makeArray("OptnBHDvDf");
-    makeOption(Frame5, OptnBHDvDf, QStringLiteral("Vor Eingriff"), 120, 330, 1560, 285);
-    makeOption(Frame5, OptnBHDvDf, QStringLiteral("Nach Eingriff"), 1800, 330, 1800, 285);
+    makeOptions(
+        Frame5, OptnBHDvDf, interventionOption::all,
+        OptionStrip(stripFrame::generalGroup,
+                    {{"Vor Eingriff", 120, 330, 1560, 285}, {"Nach Eingriff", 1800, 330, 1800, 285}}));
 
+    // The box of a typed value lies between its two options, and comes between them in the tab order.
+    const auto placeBetween = [](QWidget *before, TextBox *box, QWidget *after) {
+        QWidget::setTabOrder(before, box);
+        QWidget::setTabOrder(box, after);
+    };
     OptDMin = makeArray("OptDMin");
-    makeOption(Frame1, OptDMin, QStringLiteral("Beliebig"), 120, 330, 1080, 285);
+    makeOptions(Frame1, OptDMin, lowestDiameterOption::all,
+                OptionStrip(stripFrame::generalGroup,
+                            {{"Beliebig", 120, 330, 1080, 285}, {"6 cm", 2160, 330, 1200, 285}}));
     TxtDMin = new TextBox(Frame1);
     TxtDMin->setObjectName(QStringLiteral("TxtDMin"));
     placeTwips(TxtDMin, 1200, 300, 600, 315);
-    makeOption(Frame1, OptDMin, QStringLiteral("6 cm"), 2160, 330, 1200, 285);
+    placeBetween(OptDMin->member(lowestDiameterOption::Typed), TxtDMin,
+                 OptDMin->member(lowestDiameterOption::Fixed));
 
     OptBHDk = makeArray("OptBHDk");
-    makeOption(Frame2, OptBHDk, QStringLiteral("Beliebig"), 120, 330, 1080, 285);
+    makeOptions(Frame2, OptBHDk, classWidthOption::all,
+                OptionStrip(stripFrame::generalGroup,
+                            {{"Beliebig", 120, 330, 1080, 285}, {"4 cm", 2160, 330, 1200, 285}}));
     TxtbStuf = new TextBox(Frame2);
     TxtbStuf->setObjectName(QStringLiteral("TxtbStuf"));
     placeTwips(TxtbStuf, 1200, 300, 600, 315);
-    makeOption(Frame2, OptBHDk, QStringLiteral("4 cm"), 2160, 330, 1200, 285);
+    placeBetween(OptBHDk->member(classWidthOption::Typed), TxtbStuf,
+                 OptBHDk->member(classWidthOption::Fixed));
 
     OptInHektar = makeArray("OptInHektar");
-    makeOption(FrmBezugSize, OptInHektar, QStringLiteral("Je Hektar"), 120, 330, 1560, 285);
-    makeOption(FrmBezugSize, OptInHektar, QStringLiteral("Je Bestand"), 1800, 330, 1800, 285);
+    makeOptions(FrmBezugSize, OptInHektar, areaOption::all,
+                OptionStrip(stripFrame::generalGroup,
+                            {{"Je Hektar", 120, 330, 1560, 285}, {"Je Bestand", 1800, 330, 1800, 285}}));
 
     OptBArtGruppen = makeArray("OptBArtGruppen");
-    makeOption(FrameBArt, OptBArtGruppen, QStringLiteral("Gruppen"), 120, 330, 1140, 285);
-    makeOption(FrameBArt, OptBArtGruppen, QStringLiteral("Einzeln"), 1320, 330, 960, 285);
+    makeOptions(FrameBArt, OptBArtGruppen, speciesOption::all,
+                OptionStrip(stripFrame::generalGroup,
+                            {{"Gruppen", 120, 330, 1140, 285}, {"Einzeln", 1320, 330, 960, 285}}));
     CombBArt = new ComboBox(FrameBArt);
     CombBArt->setObjectName(QStringLiteral("CombBArt"));
     placeTwips(CombBArt, 2340, 300, 1380, 315);

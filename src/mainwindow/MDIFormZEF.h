@@ -39,51 +39,42 @@ struct TargetLimits;
 #include "mainwindow/frmAbout.h"
 
 // The members of the main window's menu and option arrays by what each one chooses (arrays count from
-// 1). The structure views (mnuBSA, OptBSA), the structure parameters (OptBP), the stock references
-// (OptGVBezug, OptGV and the homogeneity's basis Opthmo), the class groupings (OptBSA1dStuf, OptStuf), the
-// height surveys (OptHWert), the curve's quantity (OptMerkmal) and its second series (OptzInfo) are
-// numbered as the fields they set and use those enums; the general panel's arrays are named in
-// foundation/MainWindowControls.h, the file menu in foundation/MenuControl.h.
-namespace displayMenu { // mnuDarstellen, numbered as GenProgamControlSet::Darstellung
-enum Entry : std::int16_t { Chart = 1, Table = 2 };
-}
+// 1). The arrays that set a field of the shared records are numbered as that field and use its enum: the
+// structure views (mnuBSA, OptBSA) and parameters (OptBP), the class groupings (OptBSA1dStuf, OptStuf) and
+// their scale (optdStufScale), the interrelation's quantities (OptXAchse, OptYAchse), the axis scales
+// (OptXYScale, OptwsXYScale, OptKoordScale, OptNTZXYScale), the height surveys (OptHWert), the homogeneity's
+// measure (OptHomoID), the stock references (OptGVBezug, OptGV and the homogeneity's basis Opthmo), the
+// curve's quantity (OptMerkmal), display (OptdvShow), y axis (OptScale), second series (OptzInfo) and
+// leaving trees (OptNutzung), and the form of the results (mnuDarstellen). The general panel's arrays are
+// named in foundation/MainWindowControls.h, the file menu in foundation/MenuControl.h.
 namespace harvestKindOption { // OptNZT: "Zielorientiert", "Benutzerdefiniert"
 enum Index : std::int16_t { TargetOriented = 1, UserDefined = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case TargetOriented:
+    case UserDefined:
+        return true;
+    }
+    return false;
 }
-namespace xAxisOption { // OptXAchse
-enum Index : std::int16_t { Diameter = 1, BasalArea = 2, Volume = 3, CumulativeBasalArea = 4 };
-}
-namespace yAxisOption { // OptYAchse
-enum Index : std::int16_t {
-    BasalArea = 1,
-    Volume = 2,
-    DiameterIncrement = 3,
-    BasalAreaIncrement = 4,
-    VolumeIncrement = 5,
-    IngrowthRate = 6,
-};
-}
-namespace homogeneityOption { // OptHomoID, numbered as BestandStruktur::LorenzModus
-enum Index : std::int16_t { HValue = 1, GIndex = 2 };
-}
-namespace axisScaleOption { // OptXYScale, OptwsXYScale, OptKoordScale, OptNTZXYScale
-enum Index : std::int16_t { Variable = 1, Constant = 2 };
-}
-namespace classScaleOption { // optdStufScale: "absolut", "prozentual"
-enum Index : std::int16_t { Absolute = 1, Percent = 2 };
-}
-namespace curveScaleOption { // OptScale: "dezimal", "logarithmisch"
-enum Index : std::int16_t { Decimal = 1, Logarithmic = 2 };
-}
-namespace curveShowOption { // OptdvShow: "Verteilung", "Diff. zu GK"
-enum Index : std::int16_t { Distribution = 1, DifferenceToCurve = 2 };
-}
-namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich"
+inline constexpr Index all[] = {TargetOriented, UserDefined};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace harvestKindOption
+namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich" (BestandStruktur::bAufnEinzeln)
 enum Index : std::int16_t { Single = 1, Range = 2 };
+constexpr bool isOption(Index i)
+{
+    switch (i) {
+    case Single:
+    case Range:
+        return true;
+    }
+    return false;
 }
-namespace harvestTypeOption { // OptNutzung: "planmäßig", "zufällig", "alle"
-enum Index : std::int16_t { Planned = 1, Random = 2, All = 3 };
-}
+inline constexpr Index all[] = {Single, Range};
+static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+} // namespace surveyRangeOption
 
 // The unit labels of a target panel (LblEinheit, LblNTZ), on one spot: one per stock reference and
 // reference area (areaOption), the areas of a reference in a row.
@@ -93,13 +84,30 @@ inline constexpr int unitLabelCount = stockReference::count * 2;
 // made at its size, and its strip (OptionStrip) is checked against it as the program is built.
 namespace stripFrame {
 inline constexpr TwipsSize FrameBSA {9135, 975}; // the structure views (OptBSA)
+inline constexpr TwipsSize FrameTZ {3615, 900}; // the kinds of harvest planning (OptNZT)
+inline constexpr TwipsSize FrmBP {3975, 3000}; // the structure parameters (OptBP)
+inline constexpr TwipsSize FrmX {1575, 2655}; // the interrelation's x quantity (OptXAchse)
+inline constexpr TwipsSize FrmY {2055, 2655}; // the interrelation's y quantity (OptYAchse)
+inline constexpr TwipsSize FrmHomo {3975, 3000}; // the homogeneity's measure (OptHomoID)
 inline constexpr TwipsSize FrameBSA1Einstellen {3495, 4530}; // the class groupings (OptBSA1dStuf)
+inline constexpr TwipsSize FramAbsRel {3225, 255}; // their scale (optdStufScale)
+inline constexpr TwipsSize Frame20 {3210, 2145}; // the interrelation's class groupings (OptStuf)
+inline constexpr TwipsSize FrameAuafnahme {3165, 1800}; // the interrelation's surveys (OptAufanhme)
+inline constexpr TwipsSize FrameXYKoordinate_0 {3375, 735}; // the axis scale over diameter (OptXYScale)
+inline constexpr TwipsSize FrameXYKoordinate_1 {3165, 555}; // the interrelation's axis scale (OptwsXYScale)
+inline constexpr TwipsSize FrameXYKoordinate_2 {3975, 735}; // the harvest chart's axis scale (OptNTZXYScale)
 inline constexpr TwipsSize FramHWert {3375, 855}; // the height surveys (OptHWert)
 inline constexpr TwipsSize Frmhmo {3735, 1335}; // the homogeneity's basis (Opthmo)
-inline constexpr TwipsSize FramePlw {3495, 5055}; // the curve's quantity (OptMerkmal)
+// The curve's quantity (OptMerkmal) and display (OptdvShow).
+inline constexpr TwipsSize FramePlw {3495, 5055};
+inline constexpr TwipsSize FrameScale {3255, 735}; // the curve's y axis (OptScale)
+inline constexpr TwipsSize Frame17 {3255, 735}; // the curve's axis scale (OptKoordScale)
 inline constexpr TwipsSize Frame15 {3255, 2055}; // the curve's second series (OptzInfo)
+inline constexpr TwipsSize FrameNTZArt {2535, 975}; // the kind of leaving trees (OptNutzung)
 inline constexpr TwipsSize Frame9 {3735, 2175}; // the curve's stock reference (OptGVBezug)
 inline constexpr TwipsSize FrmeZielvorgabe {3615, 1815}; // the harvest's stock reference (OptGV)
+// The general panel's groups (OptnBHDvDf, OptDMin, OptBHDk, OptInHektar, OptBArtGruppen).
+inline constexpr TwipsSize generalGroup {3735, 720};
 } // namespace stripFrame
 
 class MDIFormZEF : public QMainWindow, public MainWindowControls, public MenuControls, public ResultWindowHost

@@ -72,7 +72,7 @@ void MDIFormZEF::printShownChart()
 
 void MDIFormZEF::showResultAsChart()
 {
-    gProgSet.Darstellung = 1;
+    gProgSet.Darstellung = resultForm::Chart;
     Toolbar1->setButtonEnabled(toolbarPosition::Save, false);
     Toolbar1->setButtonEnabled(toolbarPosition::Druck, true);
     mnuDatei->setEnabled(menuSave, false);
@@ -146,12 +146,14 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
 {
     Trap trap(moduleName, QStringLiteral("mnuDarstellen_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub mnuDarstellen_Click(Index As Integer)"));
-    if (Index == displayMenu::Chart) {
+    switch (resultForm::Form(Index)) {
+    case resultForm::Chart:
         trap.step([&] { showResultAsChart(); });
-    } else if (Index == displayMenu::Table) {
+        break;
+    case resultForm::Table:
         trap.run({
             [&] {
-                gProgSet.Darstellung = 2;
+                gProgSet.Darstellung = resultForm::Table;
                 Toolbar1->setButtonEnabled(toolbarPosition::Save, true);
                 Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
@@ -160,16 +162,25 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
             [&] {
                 if (!resultToShow(false))
                     return;
-                if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+                switch (shownResult(gProgSet)) {
+                case planningMode::Shown::StructureView:
                     ::GraphikTitel();
                     BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+                    break;
+                case planningMode::Shown::Curve:
                     PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                    break;
+                case planningMode::Shown::Plan:
                     NTZTabDarstellen();
+                    break;
+                case planningMode::Shown::Nothing:
+                    break;
                 }
             },
         });
+        break;
+    case resultForm::None:
+        break;
     }
 }
 
@@ -251,8 +262,15 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 xProgSet.bPlwAktiv = vbTrue;
             },
             [&] {
-                if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+                switch (shownResult(gProgSet)) {
+                case planningMode::Shown::StructureView:
+                case planningMode::Shown::Curve:
+                    break;
+                case planningMode::Shown::Nothing:
+                case planningMode::Shown::Plan:
                     resultKeysOff();
+                    break;
+                }
             },
             [&] { GraphikTablAusblenden(); },
             [&] {
@@ -274,8 +292,15 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(speciesOption::Together, true);
             },
             [&] {
-                if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
+                switch (shownResult(gProgSet)) {
+                case planningMode::Shown::Plan:
+                    break;
+                case planningMode::Shown::Nothing:
+                case planningMode::Shown::StructureView:
+                case planningMode::Shown::Curve:
                     resultKeysOff();
+                    break;
+                }
             },
             [&] { showHarvestUnitLabel(); },
             [&] { GraphikTablAusblenden(); },
@@ -299,19 +324,25 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
                 mnuDatei->setEnabled(menuPrint, false);
-                gProgSet.Darstellung = 2;
+                gProgSet.Darstellung = resultForm::Table;
             },
             [&] {
                 if (!resultToShow(false))
                     return;
-                if (gProgSet.KeyiModell == planningMode::StructureAnalysis
-                    && hasStructureTable(gAnalyseWahl.BSAIndex)) {
-                    ::GraphikTitel();
-                    BSATabDatGet(*frmTabelle::load(*this));
-                } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve) {
-                    PlwTabDarstellen();
-                } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                switch (gProgSet.KeyiModell) {
+                case planningMode::StructureAnalysis:
+                    if (hasStructureTable(gAnalyseWahl.BSAIndex)) {
+                        ::GraphikTitel();
+                        BSATabDatGet(*frmTabelle::load(*this));
+                    } else if (gProgSet.bPlwKurve) {
+                        PlwTabDarstellen();
+                    }
+                    break;
+                case planningMode::HarvestPlanning:
                     NTZTabDarstellen();
+                    break;
+                case planningMode::None:
+                    break;
                 }
             },
             [&] { mnuDatei->setEnabled(menuSave, true); },

@@ -158,7 +158,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
 
 void MDIFormZEF::GenParameterFolge()
 {
-    xProgSet.Darstellung = 1;
+    xProgSet.Darstellung = resultForm::Chart;
     const bool newGrid = gProgSet.DMin != xProgSet.DMin || gProgSet.BHDk != xProgSet.BHDk;
     const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
         || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;
@@ -515,7 +515,15 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
             // The curve view of a structure analysis shows no target box: its curve takes the targets
             // stored for the species, each tested when it was taken, and nothing the harvest panel's boxes
             // hold. An empty box ticked there gives no target, and is none of this view's to ask for.
-            const bool curveView = xProgSet.KeyiModell == planningMode::StructureAnalysis;
+            bool curveView = false;
+            switch (xProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
+                curveView = true;
+                break;
+            case planningMode::None:
+            case planningMode::HarvestPlanning:
+                break;
+            }
             // The boxes show the targets of one species (or the stand), so they are tested once.
             if (!curveView && inUse(CheckNTZBHD))
                 if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())

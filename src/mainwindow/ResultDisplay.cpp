@@ -35,11 +35,6 @@ const QString moduleName = QStringLiteral("MDIFormZEF");
 // What the mode bar gives the result windows when it is hidden (twips).
 constexpr int modeBarRoom = 1000;
 
-bool curveShown()
-{
-    return gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve;
-}
-
 // The chart data of the equilibrium curve from the window's curve records (bar mode).
 void curveChartData(const VbArray2<ldbPlw> &curves)
 {
@@ -94,12 +89,17 @@ void MDIFormZEF::GraphikShow()
     trap.run({
         [&] { ::GraphikTitel(); },
         [&] {
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 GTBSADatGet();
                 if (gProgSet.bPlwKurve)
                     curveChartData(xPlwDat);
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                break;
+            case planningMode::HarvestPlanning:
                 planChartData(xNTZDat);
+                break;
+            case planningMode::None:
+                break;
             }
         },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
@@ -110,17 +110,26 @@ void MDIFormZEF::GraphikShow()
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
     bool exists = true;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
-        exists = gProgSet.bPlwKurve ? gStatusFlags.bPlwOK != vbFalse : structureViewRedrawn;
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+        exists = structureViewRedrawn;
+        break;
+    case planningMode::Shown::Curve:
+        exists = gStatusFlags.bPlwOK != vbFalse;
+        break;
+    case planningMode::Shown::Plan:
         exists = gStatusFlags.bNTZOK != vbFalse;
+        break;
+    case planningMode::Shown::Nothing:
+        break;
+    }
     if (!exists) {
         tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
         return false;
     }
     // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
     // built for a range of surveys. It stays that survey's when it has nothing to show.
-    if (builtAnew && gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve
+    if (builtAnew && shownResult(gProgSet) == planningMode::Shown::StructureView
         && gAnalyseWahl.BSAIndex == structureView::Interrelation)
         interrelationOfSelectedSurvey();
     // The survey shown may have nothing to show (one without trees of the species, a parameter without
@@ -130,10 +139,17 @@ bool MDIFormZEF::resultToShow(bool builtAnew)
 
 void MDIFormZEF::DatDarstellen()
 {
-    if (curveShown())
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Curve:
         curveChartData(xPlwDat);
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+        break;
+    case planningMode::Shown::Plan:
         planChartData(xNTZDat);
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+        break;
+    }
 }
 
 void MDIFormZEF::GTBSADatGet()
@@ -204,11 +220,17 @@ void MDIFormZEF::FniAufnBack()
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
         [&] {
             std::int16_t *position = nullptr;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis)
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 position = &giAufnAktuell;
-            else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                     && resultView::showsHarvestPlan(gPlanParameter.iAnsicht))
-                position = &giPrognAktuell;
+                break;
+            case planningMode::HarvestPlanning:
+                if (resultView::showsHarvestPlan(gPlanParameter.iAnsicht))
+                    position = &giPrognAktuell;
+                break;
+            case planningMode::None:
+                break;
+            }
             if (!position)
                 return;
             *position = CInt(*position - 1.0);
@@ -237,13 +259,19 @@ void MDIFormZEF::FniAufnNext()
         [&] {
             std::int16_t *position = nullptr;
             std::int16_t last = 0;
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 position = &giAufnAktuell;
                 last = gBestand.nAufn;
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-                       && resultView::showsHarvestPlan(gPlanParameter.iAnsicht)) {
-                position = &giPrognAktuell;
-                last = gPlanParameter.nPrognose;
+                break;
+            case planningMode::HarvestPlanning:
+                if (resultView::showsHarvestPlan(gPlanParameter.iAnsicht)) {
+                    position = &giPrognAktuell;
+                    last = gPlanParameter.nPrognose;
+                }
+                break;
+            case planningMode::None:
+                break;
             }
             if (!position)
                 return;
@@ -271,19 +299,30 @@ void MDIFormZEF::showSteppedResult()
         GraphikTablAusblenden();
         return;
     }
-    if (gProgSet.Darstellung == 1) {
+    switch (gProgSet.Darstellung) {
+    case resultForm::Chart:
         GraphikShow();
-    } else if (gProgSet.Darstellung == 2) {
+        break;
+    case resultForm::Table:
         DatDarstellen();
-        if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+        switch (shownResult(gProgSet)) {
+        case planningMode::Shown::StructureView:
             ::GraphikTitel();
             GTBSADatGet();
             BSATabDatGet(*frmTabelle::load(*this));
-        } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            break;
+        case planningMode::Shown::Curve:
             PlwTabDarstellen();
-        } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+            break;
+        case planningMode::Shown::Plan:
             NTZTabDarstellen();
+            break;
+        case planningMode::Shown::Nothing:
+            break;
         }
+        break;
+    case resultForm::None:
+        break;
     }
 }
 

@@ -99,12 +99,19 @@ void tellVolumesMissing()
               " braucht die Volumen jeder Baumart, und ohne Höhenkurve lassen sich die Volumen von %1 "
               "nicht berechnen.")
               .arg(species.join(QStringLiteral(", ")));
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
         tellNothingToShow(QStringLiteral("Die Strukturanalyse") + lacking);
-    else if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-             && stockReference::usesVolumes(gPlanParameter.gwBezug))
-        tellNothingToShow(QStringLiteral("Der Nutzungsplan im Bezug Volumen") + lacking
-                          + QStringLiteral(" Im Bezug Grundfläche braucht er sie nicht."));
+        break;
+    case planningMode::Shown::Plan:
+        if (stockReference::usesVolumes(gPlanParameter.gwBezug))
+            tellNothingToShow(QStringLiteral("Der Nutzungsplan im Bezug Volumen") + lacking
+                              + QStringLiteral(" Im Bezug Grundfläche braucht er sie nicht."));
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Curve:
+        break;
+    }
 }
 
 // The boxes whose number a run takes in whole centimetres (the class width, the harvest panel's target
@@ -166,8 +173,14 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] { pointer.SetMaus(hourglass); }))
         return;
     if (!trap.step([&] {
-            if (xProgSet.KeyiModell == planningMode::HarvestPlanning)
+            switch (xProgSet.KeyiModell) {
+            case planningMode::HarvestPlanning:
                 PlwkZielvorgabeUpdate();
+                break;
+            case planningMode::None:
+            case planningMode::StructureAnalysis:
+                break;
+            }
         }))
         return;
 
@@ -185,7 +198,8 @@ void MDIFormZEF::ZEFBerechnen()
         GraphikTablAusblenden();
         return;
     }
-    if (xProgSet.KeyiModell == planningMode::StructureAnalysis) {
+    switch (xProgSet.KeyiModell) {
+    case planningMode::StructureAnalysis:
         if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
             return;
         // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
@@ -198,7 +212,8 @@ void MDIFormZEF::ZEFBerechnen()
                 }
             }))
             return;
-    } else if (xProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        break;
+    case planningMode::HarvestPlanning:
         if (!trap.step([&] {
                 PlwParameterCheck(ErrIn);
                 if (ErrIn == 0)
@@ -214,6 +229,9 @@ void MDIFormZEF::ZEFBerechnen()
                     NTZParameterFolge();
             }))
             return;
+        break;
+    case planningMode::None:
+        break;
     }
     if (ErrIn > 0) {
         GraphikTablAusblenden();
@@ -230,10 +248,17 @@ void MDIFormZEF::ZEFBerechnen()
     // What a run could not complete is told as the result the user asked for: the curve of the curve view
     // (also when its base data are incomplete), the plan of a harvest planning.
     std::optional<RunResult> asked;
-    if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Plan:
         asked.emplace(ComputedResult::Plan);
-    else if (gProgSet.bPlwKurve)
-        asked.emplace(ComputedResult::Curve);
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
+        if (gProgSet.bPlwKurve)
+            asked.emplace(ComputedResult::Curve);
+        break;
+    }
     // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
     const PassedErrorWatch computing;
     // What the computations store is kept only when they come to their end: a run stopped on the way keeps
@@ -246,13 +271,15 @@ void MDIFormZEF::ZEFBerechnen()
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
         switch (gProgSet.AufnahmeStatus) {
         case surveyKind::PlotSurveys:
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
-                    else if (gProgSet.AuswertModus < 4)
+                    else if (analysisMode::hasEnoughData(gProgSet.AuswertModus))
                         computations.zPlwModellEstimation();
                     else
                         tooLittleData();
@@ -273,7 +300,7 @@ void MDIFormZEF::ZEFBerechnen()
             if (!trap.step([&] {
                     if (!gProgSet.bPlwKurve)
                         computations.FnBSAnalyse(xBSADat, ErrIn);
-                    else if (gProgSet.AuswertModus < 4)
+                    else if (analysisMode::hasEnoughData(gProgSet.AuswertModus))
                         computations.wm_PlwkSimulation(ErrIn);
                     else
                         tooLittleData();
@@ -283,8 +310,12 @@ void MDIFormZEF::ZEFBerechnen()
         case surveyKind::None:
             break;
         }
-    } else if (!gStatusFlags.bNTZOK) {
-        if (gProgSet.AuswertModus < 4) {
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
+        if (gStatusFlags.bNTZOK)
+            break;
+        if (analysisMode::hasEnoughData(gProgSet.AuswertModus)) {
             // A curve run that let an error pass has said so and stored nothing: the plan would only
             // compute the curve again, on the same incomplete reads.
             const PassedErrorWatch curveWatch;
@@ -312,6 +343,7 @@ void MDIFormZEF::ZEFBerechnen()
         } else if (!trap.step(tooLittleData)) {
             return;
         }
+        break;
     }
     userTargets.putBack();
     if (!results.store(trap) || computing.left())
@@ -336,8 +368,14 @@ void MDIFormZEF::ZEFBerechnen()
         }))
         return;
     if (!trap.step([&] {
-            if (gProgSet.KeyiModell == planningMode::HarvestPlanning)
+            switch (gProgSet.KeyiModell) {
+            case planningMode::HarvestPlanning:
                 giPrognAktuell = 1;
+                break;
+            case planningMode::None:
+            case planningMode::StructureAnalysis:
+                break;
+            }
         }))
         return;
     if (!trap.step([&] { MenuControl(); }))
@@ -347,8 +385,7 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] {
             computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
             // Drawn, or told that the survey shown has nothing to show: another survey stepped to may.
-            structureViewRedrawn
-                = gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve;
+            structureViewRedrawn = shownResult(gProgSet) == planningMode::Shown::StructureView;
         }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
@@ -361,8 +398,10 @@ void MDIFormZEF::ZEFBerechnen()
         }))
         return;
     trap.step([&] {
-        if (gProgSet.KeyiModell == planningMode::HarvestPlanning
-            && (gStatusFlags.bPlwOK || gStatusFlags.bNTZOK)) {
+        switch (gProgSet.KeyiModell) {
+        case planningMode::HarvestPlanning: {
+            if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
+                break;
             // The target diameters stay the user's: the curve's own, for species without one, are kept
             // in the shared record (commitPlanParameter).
             const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
@@ -370,6 +409,11 @@ void MDIFormZEF::ZEFBerechnen()
             xPlanParameter.ZielBHD = typedDiameters;
             // The committed value targets are those of the panel's unit, typed for this run.
             valueTargetsUnit = harvestValueUnit();
+            break;
+        }
+        case planningMode::None:
+        case planningMode::StructureAnalysis:
+            break;
         }
     });
 }
@@ -446,7 +490,7 @@ void MDIFormZEF::cParamatertake()
                 xProgSet.bHoehenDat = gProgSet.bHoehenDat;
             if (gProgSet.bAufnAktuell > 0)
                 xProgSet.bAufnAktuell = gProgSet.bAufnAktuell;
-            if (gProgSet.AuswertModus > 0)
+            if (analysisMode::isMode(gProgSet.AuswertModus))
                 xProgSet.AuswertModus = gProgSet.AuswertModus;
         },
         [&] { gProgSet = xProgSet; },
@@ -456,7 +500,8 @@ void MDIFormZEF::cParamatertake()
         },
         [&] { gStatusFlags = xStatusFlags; },
         [&] {
-            if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+            switch (gProgSet.KeyiModell) {
+            case planningMode::StructureAnalysis:
                 gAnalyseWahl = xAnalyseWahl;
                 if (gProgSet.bPlwKurve) {
                     // A curve run that finds its curve computed does not compute the functions again:
@@ -466,8 +511,12 @@ void MDIFormZEF::cParamatertake()
                     commitPlanParameter();
                 } else if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
-            } else if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+                break;
+            case planningMode::HarvestPlanning:
                 NTZPlwkFunktionBehalten();
+                break;
+            case planningMode::None:
+                break;
             }
         },
     });
@@ -565,8 +614,14 @@ bool MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
 
 bool MDIFormZEF::FnzDMaxSet()
 {
-    if (gProgSet.KeyiModell != planningMode::HarvestPlanning)
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Plan:
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+    case planningMode::Shown::Curve:
         return false;
+    }
     if (gPlanParameter.bZielBHDFest) {
         // The upper limits raised to the targets count only with an accepted grid.
         FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;

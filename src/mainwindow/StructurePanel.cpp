@@ -95,37 +95,46 @@ void MDIFormZEF::buildStructureViews()
 {
     // The parameter of views 1 and 2, one column.
     OptBP = makeOptionArray(this, QStringLiteral("OptBP"));
-    const char *parameters[] = {"Baumzahl ",
-                                "Grundfläche",
-                                "Kum. Grundfläche",
-                                "Höhen",
-                                "h/d",
-                                "Volumen",
-                                "Jährlicher Durchmesserzuwachs",
-                                "Jährliche Nutzung",
-                                "Einwuchsraten (%/Jahr)",
-                                "Nutzungsraten (%/Jahr)"};
-    static_assert(std::size(parameters) == structureParameter::HarvestRate);
-    for (int i = 0; i < structureParameter::HarvestRate; ++i)
-        makeOption(FrmBP, OptBP, QString::fromUtf8(parameters[i]), 240, 240 + i * 270, 3600, 255);
+    makeOptions(FrmBP, OptBP, structureParameter::withOption,
+                OptionStrip(stripFrame::FrmBP,
+                            {{"Baumzahl ", 240, 240, 3600, 255},
+                             {"Grundfläche", 240, 510, 3600, 255},
+                             {"Kum. Grundfläche", 240, 780, 3600, 255},
+                             {"Höhen", 240, 1050, 3600, 255},
+                             {"h/d", 240, 1320, 3600, 255},
+                             {"Volumen", 240, 1590, 3600, 255},
+                             {"Jährlicher Durchmesserzuwachs", 240, 1860, 3600, 255},
+                             {"Jährliche Nutzung", 240, 2130, 3600, 255},
+                             {"Einwuchsraten (%/Jahr)", 240, 2400, 3600, 255},
+                             {"Nutzungsraten (%/Jahr)", 240, 2670, 3600, 255}}));
 
     // The interrelation: x on the left, y on the right.
-    FrmX = makeFrame(FrmXY, QStringLiteral("FrmX"), QStringLiteral("X-Achse"), 120, 240, 1575, 2655);
+    FrmX = makeFrame(FrmXY, QStringLiteral("FrmX"), QStringLiteral("X-Achse"), 120, 240,
+                     stripFrame::FrmX.width, stripFrame::FrmX.height);
     OptXAchse = makeOptionArray(this, QStringLiteral("OptXAchse"));
-    const char *xQuantities[] = {"Durchmesser", "Grundfläche", "Volumen", "Kum. Gfl"};
-    for (int i = 0; i < 4; ++i)
-        makeOption(FrmX, OptXAchse, QString::fromUtf8(xQuantities[i]), 120, 360 + i * 360, 1395, 255);
-    FrmY = makeFrame(FrmXY, QStringLiteral("FrmY"), QStringLiteral("Y-Achse"), 1800, 240, 2055, 2655);
+    makeOptions(FrmX, OptXAchse, interrelationX::all,
+                OptionStrip(stripFrame::FrmX,
+                            {{"Durchmesser", 120, 360, 1395, 255},
+                             {"Grundfläche", 120, 720, 1395, 255},
+                             {"Volumen", 120, 1080, 1395, 255},
+                             {"Kum. Gfl", 120, 1440, 1395, 255}}));
+    FrmY = makeFrame(FrmXY, QStringLiteral("FrmY"), QStringLiteral("Y-Achse"), 1800, 240,
+                     stripFrame::FrmY.width, stripFrame::FrmY.height);
     OptYAchse = makeOptionArray(this, QStringLiteral("OptYAchse"));
-    const char *yQuantities[] = {"Grundfläche",         "Volumen",        "Durchmesserzuwachs",
-                                 "Grundflächenzuwachs", "Volumenzuwachs", "Einwuchsraten"};
-    for (int i = 0; i < 6; ++i)
-        makeOption(FrmY, OptYAchse, QString::fromUtf8(yQuantities[i]), 120, 360 + i * 360, 1875, 255);
+    makeOptions(FrmY, OptYAchse, interrelationY::all,
+                OptionStrip(stripFrame::FrmY,
+                            {{"Grundfläche", 120, 360, 1875, 255},
+                             {"Volumen", 120, 720, 1875, 255},
+                             {"Durchmesserzuwachs", 120, 1080, 1875, 255},
+                             {"Grundflächenzuwachs", 120, 1440, 1875, 255},
+                             {"Volumenzuwachs", 120, 1800, 1875, 255},
+                             {"Einwuchsraten", 120, 2160, 1875, 255}}));
 
     // Homogeneity: the index and its reference.
     OptHomoID = makeOptionArray(this, QStringLiteral("OptHomoID"));
-    makeOption(FrmHomo, OptHomoID, QStringLiteral("H-Wert"), 240, 360, 1500, 255);
-    makeOption(FrmHomo, OptHomoID, QStringLiteral("G-Index"), 240, 720, 1500, 255);
+    makeOptions(FrmHomo, OptHomoID, homogeneityMeasure::all,
+                OptionStrip(stripFrame::FrmHomo,
+                            {{"H-Wert", 240, 360, 1500, 255}, {"G-Index", 240, 720, 1500, 255}}));
     Frmhmo = makeFrame(FrmHomo, QStringLiteral("Frmhmo"), QString(), 120, 1200, stripFrame::Frmhmo.width,
                        stripFrame::Frmhmo.height);
     makeLabel(Frmhmo, QStringLiteral("LblhmoBezug"), QStringLiteral("Bezug der Homogenität"), 120, 240, 3375,
@@ -140,13 +149,15 @@ void MDIFormZEF::buildStructureViews()
               405, 1335, 255);
     CombAufnJahr[1]
         = makeComboBox(FrameBSA2Einstellen, QStringLiteral("CombAufnJahr_1"), 1680, 360, 1650, 315);
-    FrameXYKoordinate(0) = makeFrame(FrameBSA2Einstellen, QStringLiteral("FrameXYKoordinate_0"), QString(),
-                                     120, 840, 3375, 735);
+    FrameXYKoordinate(0)
+        = makeFrame(FrameBSA2Einstellen, QStringLiteral("FrameXYKoordinate_0"), QString(), 120, 840,
+                    stripFrame::FrameXYKoordinate_0.width, stripFrame::FrameXYKoordinate_0.height);
     makeLabel(FrameXYKoordinate(0), QStringLiteral("LablXYKoordinate_0"), QStringLiteral("Y-Achse"), 120, 300,
               900, 255);
     OptXYScale = makeOptionArray(this, QStringLiteral("OptXYScale"));
-    makeOption(FrameXYKoordinate(0), OptXYScale, QStringLiteral("variabel"), 1080, 300, 1095, 255);
-    makeOption(FrameXYKoordinate(0), OptXYScale, QStringLiteral("konstant"), 2220, 300, 1095, 255);
+    makeOptions(FrameXYKoordinate(0), OptXYScale, axisScale::all,
+                OptionStrip(stripFrame::FrameXYKoordinate_0,
+                            {{"variabel", 1080, 300, 1095, 255}, {"konstant", 2220, 300, 1095, 255}}));
     makeLabel(FramHWert, QStringLiteral("LblHöhenkurven"), QStringLiteral("Höhenkurven"), 120, 360, 1095,
               255);
     OptHWert = makeOptionArray(this, QStringLiteral("OptHWert"));
@@ -166,17 +177,22 @@ void MDIFormZEF::buildStructureViews()
     curveSurvey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     makeLabel(FramePlw, QStringLiteral("LblDarstellung"), QStringLiteral("Darstellung"), 240, 660, 1500, 255);
     OptdvShow = makeOptionArray(this, QStringLiteral("OptdvShow"));
-    makeOption(FramePlw, OptdvShow, QStringLiteral("Verteilung"), 240, 900, 1455, 255);
-    makeOption(FramePlw, OptdvShow, QStringLiteral("Diff. zu GK"), 1800, 900, 1455, 255);
-    FrameScale = makeFrame(FramePlw, QStringLiteral("FrameScale"), QString(), 120, 1320, 3255, 735);
+    makeOptions(FramePlw, OptdvShow, curveDisplay::all,
+                OptionStrip(stripFrame::FramePlw,
+                            {{"Verteilung", 240, 900, 1455, 255}, {"Diff. zu GK", 1800, 900, 1455, 255}}));
+    FrameScale = makeFrame(FramePlw, QStringLiteral("FrameScale"), QString(), 120, 1320,
+                           stripFrame::FrameScale.width, stripFrame::FrameScale.height);
     makeLabel(FrameScale, QStringLiteral("LblKoordinate_0"), QStringLiteral("Y- Achse"), 120, 300, 900, 255);
     OptScale = makeOptionArray(this, QStringLiteral("OptScale"));
-    makeOption(FrameScale, OptScale, QStringLiteral("dezimal"), 1080, 300, 975, 255);
-    makeOption(FrameScale, OptScale, QStringLiteral("logarithmisch"), 2040, 300, 1155, 255);
-    Frame17 = makeFrame(FramePlw, QStringLiteral("Frame17"), QString(), 120, 2160, 3255, 735);
+    makeOptions(FrameScale, OptScale, curveAxis::all,
+                OptionStrip(stripFrame::FrameScale,
+                            {{"dezimal", 1080, 300, 975, 255}, {"logarithmisch", 2055, 300, 1155, 255}}));
+    Frame17 = makeFrame(FramePlw, QStringLiteral("Frame17"), QString(), 120, 2160, stripFrame::Frame17.width,
+                        stripFrame::Frame17.height);
     OptKoordScale = makeOptionArray(this, QStringLiteral("OptKoordScale"));
-    makeOption(Frame17, OptKoordScale, QStringLiteral("variabel"), 1080, 300, 975, 255);
-    makeOption(Frame17, OptKoordScale, QStringLiteral("konstant"), 2040, 300, 1155, 255);
+    makeOptions(Frame17, OptKoordScale, axisScale::all,
+                OptionStrip(stripFrame::Frame17,
+                            {{"variabel", 1080, 300, 975, 255}, {"konstant", 2055, 300, 1155, 255}}));
 
     // The second series of the curve: a companion species, or the harvest of one kind.
     Frame15 = makeFrame(FramePlw, QStringLiteral("Frame15"), QString(), 120, 2940, stripFrame::Frame15.width,
@@ -187,25 +203,28 @@ void MDIFormZEF::buildStructureViews()
     makeOptions(Frame15, OptzInfo, comparisonSeries::all,
                 OptionStrip(stripFrame::Frame15,
                             {{"Nebenbaumart", 240, 360, 2535, 255}, {"Nutzung", 240, 720, 2535, 255}}));
-    FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960, 2535, 975);
+    FrameNTZArt = makeGroup(Frame15, QStringLiteral("FrameNTZArt"), QString(), 600, 960,
+                            stripFrame::FrameNTZArt.width, stripFrame::FrameNTZArt.height);
     OptNutzung = makeOptionArray(this, QStringLiteral("OptNutzung"));
-    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("planmäßig"), 120, 0, 2295, 255);
-    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("zufällig"), 120, 300, 2295, 255);
-    makeOption(FrameNTZArt, OptNutzung, QStringLiteral("alle"), 120, 600, 2295, 255);
+    makeOptions(FrameNTZArt, OptNutzung, leavingKind::all,
+                OptionStrip(stripFrame::FrameNTZArt,
+                            {{"planmäßig", 120, 0, 2295, 255},
+                             {"zufällig", 120, 300, 2295, 255},
+                             {"alle", 120, 600, 2295, 255}}));
     // The kind of harvest matters only with "Nutzung".
     OptzInfo->member(comparisonSeries::SecondarySpecies)->setChecked(true);
-    OptNutzung->member(harvestTypeOption::All)->setChecked(true);
+    OptNutzung->member(leavingKind::All)->setChecked(true);
     FrameNTZArt->setEnabled(false);
 
     // The options selected when the window is created; Opthmo has none.
     OptBP->member(structureParameter::TreeCount)->setChecked(true);
-    OptXAchse->member(xAxisOption::Diameter)->setChecked(true);
-    OptHomoID->member(homogeneityOption::HValue)->setChecked(true);
-    OptXYScale->member(axisScaleOption::Variable)->setChecked(true);
-    OptScale->member(curveScaleOption::Decimal)->setChecked(true);
-    OptKoordScale->member(axisScaleOption::Variable)->setChecked(true);
-    OptdvShow->member(curveShowOption::Distribution)->setChecked(true);
-    OptYAchse->member(yAxisOption::DiameterIncrement)->setChecked(true);
+    OptXAchse->member(interrelationX::Diameter)->setChecked(true);
+    OptHomoID->member(homogeneityMeasure::HValue)->setChecked(true);
+    OptXYScale->member(axisScale::Variable)->setChecked(true);
+    OptScale->member(curveAxis::Decimal)->setChecked(true);
+    OptKoordScale->member(axisScale::Variable)->setChecked(true);
+    OptdvShow->member(curveDisplay::Distribution)->setChecked(true);
+    OptYAchse->member(interrelationY::DiameterIncrement)->setChecked(true);
     OptHWert->member(heightSurveys::All)->setChecked(true);
 }
 
@@ -236,11 +255,12 @@ void MDIFormZEF::buildClassGroups()
     CombStufKlass = makeComboBox(FrameStuf(3), QStringLiteral("CombStufKlass"), 600, 600, 975, 315);
     makeLabel(FrameStuf(3), QStringLiteral("Label11"), QStringLiteral("ob.Grenze"), 1700, 360, 975, 255);
     TxtoGrenz = makeTextBox(FrameStuf(3), QStringLiteral("TxtoGrenz"), 1700, 600, 975, 285);
-    FramAbsRel
-        = makeGroup(FrameBSA1Einstellen, QStringLiteral("FramAbsRel"), QString(), 240, 4080, 3225, 255);
+    FramAbsRel = makeGroup(FrameBSA1Einstellen, QStringLiteral("FramAbsRel"), QString(), 240, 4080,
+                           stripFrame::FramAbsRel.width, stripFrame::FramAbsRel.height);
     optdStufScale = makeOptionArray(this, QStringLiteral("optdStufScale"));
-    makeOption(FramAbsRel, optdStufScale, QStringLiteral("absolut"), 0, 0, 1455, 255);
-    makeOption(FramAbsRel, optdStufScale, QStringLiteral("prozentual"), 1560, 0, 1455, 255);
+    makeOptions(FramAbsRel, optdStufScale, classScale::all,
+                OptionStrip(stripFrame::FramAbsRel,
+                            {{"absolut", 0, 0, 1455, 255}, {"prozentual", 1560, 0, 1455, 255}}));
     OptBSA1dStuf = makeOptionArray(this, QStringLiteral("OptBSA1dStuf"));
     makeOptions(FrameBSA1Einstellen, OptBSA1dStuf, classGrouping::all,
                 OptionStrip(stripFrame::FrameBSA1Einstellen,
@@ -250,9 +270,12 @@ void MDIFormZEF::buildClassGroups()
 
     // View 3: class presentation, surveys, y axis.
     Frame20 = makeFrame(FrameBSA3Einstellen, QStringLiteral("Frame20"), QStringLiteral("BHDStufen"), 0, 0,
-                        3210, 2145);
+                        stripFrame::Frame20.width, stripFrame::Frame20.height);
     OptStuf = makeOptionArray(this, QStringLiteral("OptStuf"));
-    makeOption(Frame20, OptStuf, QStringLiteral("Stärkenklassen"), 120, 360, 1485, 255);
+    makeOptions(
+        Frame20, OptStuf, classGrouping::ofInterrelation,
+        OptionStrip(stripFrame::Frame20,
+                    {{"Stärkenklassen", 120, 360, 1485, 255}, {"Stufengruppen", 120, 1440, 1575, 255}}));
     const char *strengthClasses3[][2]
         = {{"Schwachholz   ", "< 25  cm   "}, {"Mittelholz", "25 - 50  cm  "}, {"Starkholz", "> 50  cm   "}};
     for (int c = 0; c < 3; ++c) {
@@ -261,35 +284,38 @@ void MDIFormZEF::buildClassGroups()
         makeLabel(Frame20, QStringLiteral("LblStuf3_%1").arg(2 * c + 2),
                   QString::fromUtf8(strengthClasses3[c][1]), 240 + c * 1000, 1000, 980, 255);
     }
-    makeOption(Frame20, OptStuf, QStringLiteral("Stufengruppen"), 120, 1440, 1575, 255);
     makeLabel(Frame20, QStringLiteral("LblBHDStufen"), QStringLiteral("BHDStufen"), 1800, 1440, 1215, 255);
     CombStufAnfang[2] = makeComboBox(Frame20, QStringLiteral("CombStufAnfang_2"), 480, 1680, 1215, 315);
     CombStufEnd[2] = makeComboBox(Frame20, QStringLiteral("CombStufEnd_2"), 1800, 1680, 1215, 315);
 
-    FrameAuafnahme = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameAuafnahme"),
-                               QStringLiteral("Aufnahmenjahr"), 0, 2160, 3165, 1800);
+    FrameAuafnahme
+        = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameAuafnahme"), QStringLiteral("Aufnahmenjahr"), 0,
+                    2160, stripFrame::FrameAuafnahme.width, stripFrame::FrameAuafnahme.height);
     OptAufanhme = makeOptionArray(this, QStringLiteral("OptAufanhme"));
-    makeOption(FrameAuafnahme, OptAufanhme, QStringLiteral("Einzeln"), 120, 360, 1035, 255);
-    makeOption(FrameAuafnahme, OptAufanhme, QStringLiteral("Bereich"), 120, 840, 960, 255);
+    makeOptions(FrameAuafnahme, OptAufanhme, surveyRangeOption::all,
+                OptionStrip(stripFrame::FrameAuafnahme,
+                            {{"Einzeln", 120, 360, 1035, 255}, {"Bereich", 120, 840, 960, 255}}));
     makeLabel(FrameAuafnahme, QStringLiteral("Label16"), QStringLiteral("Aufnahme"), 1080, 405, 700, 255);
     CombAufnJahr[2] = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahr_2"), 1800, 360, 1215, 315);
     CombAufnJahrAnf = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahrAnf"), 360, 1200, 1230, 315);
     CombAufnJahrEnd = makeComboBox(FrameAuafnahme, QStringLiteral("CombAufnJahrEnd"), 1800, 1200, 1230, 315);
 
-    FrameXYKoordinate(1) = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameXYKoordinate_1"), QString(), 0,
-                                     3960, 3165, 555);
+    FrameXYKoordinate(1)
+        = makeFrame(FrameBSA3Einstellen, QStringLiteral("FrameXYKoordinate_1"), QString(), 0, 3960,
+                    stripFrame::FrameXYKoordinate_1.width, stripFrame::FrameXYKoordinate_1.height);
     makeLabel(FrameXYKoordinate(1), QStringLiteral("LablXYKoordinate_1"), QStringLiteral("Y-Achse"), 120, 240,
               900, 255);
     OptwsXYScale = makeOptionArray(this, QStringLiteral("OptwsXYScale"));
-    makeOption(FrameXYKoordinate(1), OptwsXYScale, QStringLiteral("variabel"), 1080, 240, 1005, 255);
-    makeOption(FrameXYKoordinate(1), OptwsXYScale, QStringLiteral("konstant"), 2100, 240, 1005, 255);
+    makeOptions(FrameXYKoordinate(1), OptwsXYScale, axisScale::all,
+                OptionStrip(stripFrame::FrameXYKoordinate_1,
+                            {{"variabel", 1080, 240, 1005, 255}, {"konstant", 2100, 240, 1005, 255}}));
 
     // When the window is created: strength classes (the group boxes and the limit editor not in use),
     // a range of surveys (the single-survey box not in use), absolute values, variable axes.
     OptBSA1dStuf->member(classGrouping::StrengthClasses)->setChecked(true);
     OptStuf->member(classGrouping::StrengthClasses)->setChecked(true);
-    optdStufScale->member(classScaleOption::Absolute)->setChecked(true);
-    OptwsXYScale->member(axisScaleOption::Variable)->setChecked(true);
+    optdStufScale->member(classScale::Absolute)->setChecked(true);
+    OptwsXYScale->member(axisScale::Variable)->setChecked(true);
     OptAufanhme->member(surveyRangeOption::Range)->setChecked(true);
     for (QWidget *control :
          std::initializer_list<QWidget *> {CombStufAnfang[1], CombStufEnd[1], CombStufKlass, TxtoGrenz,
@@ -404,9 +430,16 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
-            if (gProgSet.KeyiModell != planningMode::StructureAnalysis)
+            switch (shownResult(gProgSet)) {
+            case planningMode::Shown::StructureView:
+            case planningMode::Shown::Curve:
+                break;
+            case planningMode::Shown::Nothing:
+            case planningMode::Shown::Plan:
                 for (int position : toolbarPosition::resultKeys)
                     Toolbar1->setButtonEnabled(position, false);
+                break;
+            }
         },
         [&] {
             if (const std::optional<GenOptionChoice> options = dbFeldEinstellenGet(xProgSet))
@@ -612,14 +645,14 @@ void MDIFormZEF::OptXAchse_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptXAchse_Click"),
               traceText(moduleName, "Private Sub OptXAchse_Click(Index As Integer)"));
     trap.step([&] {
-        OptXAchse->setEnabled(xAxisOption::Diameter, true);
-        OptXAchse->setEnabled(xAxisOption::BasalArea, true);
+        OptXAchse->setEnabled(interrelationX::Diameter, true);
+        OptXAchse->setEnabled(interrelationX::BasalArea, true);
         for (int i = 1; i <= OptYAchse->count(); ++i)
             OptYAchse->setEnabled(i, true);
-        if (Index == xAxisOption::BasalArea)
-            OptYAchse->setEnabled(yAxisOption::BasalArea, false);
-        else if (Index == xAxisOption::Volume)
-            OptYAchse->setEnabled(yAxisOption::Volume, false);
+        if (Index == interrelationX::BasalArea)
+            OptYAchse->setEnabled(interrelationY::BasalArea, false);
+        else if (Index == interrelationX::Volume)
+            OptYAchse->setEnabled(interrelationY::Volume, false);
     });
 }
 
@@ -628,14 +661,14 @@ void MDIFormZEF::OptYAchse_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptYAchse_Click"),
               traceText(moduleName, "Private Sub OptYAchse_Click(Index As Integer)"));
     trap.step([&] {
-        OptYAchse->setEnabled(yAxisOption::BasalArea, true);
-        OptYAchse->setEnabled(yAxisOption::Volume, true);
+        OptYAchse->setEnabled(interrelationY::BasalArea, true);
+        OptYAchse->setEnabled(interrelationY::Volume, true);
         for (int i = 1; i <= OptXAchse->count(); ++i)
             OptXAchse->setEnabled(i, true);
-        if (Index == yAxisOption::BasalArea)
-            OptXAchse->setEnabled(xAxisOption::BasalArea, false);
-        else if (Index == yAxisOption::Volume)
-            OptXAchse->setEnabled(xAxisOption::Volume, false);
+        if (Index == interrelationY::BasalArea)
+            OptXAchse->setEnabled(interrelationX::BasalArea, false);
+        else if (Index == interrelationY::Volume)
+            OptXAchse->setEnabled(interrelationX::Volume, false);
     });
 }
 
@@ -661,12 +694,12 @@ void MDIFormZEF::OptScale_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptScale_Click"),
               traceText(moduleName, "Private Sub OptScale_Click(Index As Integer)"));
     trap.step([&] {
-        if (Index == curveScaleOption::Decimal) {
-            OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, true);
-        } else if (Index == curveScaleOption::Logarithmic) {
+        if (Index == curveAxis::Decimal) {
+            OptdvShow->setEnabled(curveDisplay::Difference, true);
+        } else if (Index == curveAxis::Logarithmic) {
             // The difference to the curve cannot be drawn on a logarithmic axis.
-            OptdvShow->setValue(curveShowOption::Distribution, true);
-            OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, false);
+            OptdvShow->setValue(curveDisplay::Distribution, true);
+            OptdvShow->setEnabled(curveDisplay::Difference, false);
         }
     });
 }
@@ -745,7 +778,7 @@ void MDIFormZEF::OptBSA1dStuf_Click(std::int16_t Index)
             CombStufAnfang[1]->setEnabled(true);
             CombStufEnd[1]->setEnabled(true);
             FramAbsRel->setEnabled(false);
-            optdStufScale->setValue(classScaleOption::Absolute, true);
+            optdStufScale->setValue(classScale::Absolute, true);
             break;
         case classGrouping::OwnLimits: {
             CombStufKlass->setEnabled(true);
@@ -989,14 +1022,18 @@ void MDIFormZEF::CombAufnJahrEnd_KeyPress(std::int16_t &KeyAscii)
 
 void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
 {
-    if (settings.KeyiModell != planningMode::StructureAnalysis)
-        return;
-    if (settings.bPlwKurve) {
+    switch (shownResult(settings)) {
+    case planningMode::Shown::Curve:
         showCurveSurvey();
-        return;
+        break;
+    case planningMode::Shown::StructureView:
+        if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
+            CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::Plan:
+        break;
     }
-    if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
-        CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
 }
 
 void MDIFormZEF::showCurveSurvey()

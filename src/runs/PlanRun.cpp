@@ -143,7 +143,7 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     // The targets first: the records of period 1 scale each species' curve to its target.
     deriveCurveTargets();
     // Measured transitions exist only between surveys, and serve at most four periods.
-    const bool useMeasured = nPrognose <= 4 && (gProgSet.AuswertModus == 1 || gProgSet.AuswertModus == 3);
+    const bool useMeasured = nPrognose <= 4 && analysisMode::hasSeveralSurveys(gProgSet.AuswertModus);
     for (std::int16_t i = 1; i <= nBArt; ++i) {
         FnNTZDatIniGet(i, xAufnahme, xPeriod, xPlwk, xNTZDat);
         if (useMeasured) {

@@ -51,7 +51,7 @@ void wm_BArtWerteSet(const VbArray<baum> &Baum, Bestand &yBestand)
         std::int16_t count = 0;
         for (int t = 1; t <= yBestand.nSimBaum; ++t) {
             const baum &tree = Baum(t);
-            if (tree.iZustand == 1 && tree.Baumart == key) {
+            if (treeState::takesPart(tree.iZustand) && tree.Baumart == key) {
                 count = CInt(count + 1.0);
                 squares = static_cast<float>(squares + static_cast<double>(tree.BHD) * tree.BHD);
             }
@@ -130,7 +130,7 @@ float FNBest_BHDo(const Bestand &xBestand, const VbArray<baum> &xBaum, std::int1
     float M = 0.0f;
     for (int j = 0; W < m && j < n; ++j) {
         const baum &tree = xBaum(n - j); // the largest tree not yet taken
-        const float w = FnSngMin(static_cast<float>(tree.iZustand), static_cast<float>(m) - W);
+        const float w = FnSngMin(treeState::weight(tree.iZustand), static_cast<float>(m) - W);
         FNBest_Hilfswert(static_cast<float>(static_cast<double>(tree.BHD) * tree.BHD), M, w, W);
     }
     if (M < 0.0f)

@@ -71,7 +71,7 @@ std::int16_t buildTreeList(const std::vector<const Record *> &sources, Counts Re
             for (int r = 0; r < classTrees[static_cast<size_t>(i)][static_cast<size_t>(k)]; ++r) {
                 t = CInt(t + 1.0);
                 baum &tree = Baum(t);
-                tree.iZustand = 1;
+                tree.iZustand = treeState::InStand;
                 Rnd(); // drawn and not used; the draws after it depend on it
                 const float r2 = Rnd();
                 const float r3 = Rnd();
@@ -187,7 +187,7 @@ void wm_BaumFunktionSet(VbArray<baum> &Baum, Bestand &yBestand)
     const int n = yBestand.nSimBaum;
     for (int t = 1; t <= n; ++t) {
         baum &tree = Baum(t);
-        if (tree.iZustand != 1)
+        if (!treeState::takesPart(tree.iZustand))
             continue;
         wm_BArtKoeffSet(tree.Baumart, yBestand, koeff);
         tree.RelRang = static_cast<float>(static_cast<double>(t) / n);

@@ -52,10 +52,10 @@ protected:
         gProgSet.bPlwKurve = vbTrue;
         gProgSet.bBArtGruppen = vbTrue;
         gProgSet.DMin = 6.0f;
-        gPlanParameter.PlwDarstellung = 1;
+        gPlanParameter.PlwDarstellung = curveDisplay::Distribution;
         gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
         gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
-        gPlanParameter.NTZPeriodenArt = 1;
+        gPlanParameter.NTZPeriodenArt = axisScale::Variable;
         giAufnAktuell = 2;
         records.ReDim(0, 2);
         records(1) = curveRecord({{6, 300, 250, 0}, {10, 200, 180, 0}, {26, 5, 8, 0}});
@@ -121,24 +121,27 @@ TEST_F(CurveView, legendsOfTheSpeciesAndOfTheComparison)
         std::int16_t grouped;
         QString sBArt;
         comparisonSeries::Series vergleich;
-        std::int16_t ausscheidArt, nBArt2;
+        leavingKind::Kind ausscheidArt;
+        std::int16_t nBArt2;
         QString species, comparison;
     };
     const Case cases[] = {
-        {vbTrue, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 0,
+        {vbTrue, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, leavingKind::None, 0,
          QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbFalse, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, 0, 2, QStringLiteral("Ta"),
-         QStringLiteral("Ki + Lä")},
-        {vbFalse, QStringLiteral("Ki"), comparisonSeries::SecondarySpecies, 0, 1, QString(),
+        {vbFalse, QStringLiteral("Ta"), comparisonSeries::SecondarySpecies, leavingKind::None, 2,
+         QStringLiteral("Ta"), QStringLiteral("Ki + Lä")},
+        {vbFalse, QStringLiteral("Ki"), comparisonSeries::SecondarySpecies, leavingKind::None, 1, QString(),
          QStringLiteral("Ki")},
-        {vbFalse, QStringLiteral("Bu"), comparisonSeries::LeavingTrees, 1, 0, QStringLiteral("Bu"),
-         QStringLiteral("Planmäßige Nutzung")},
-        {vbTrue, QString(), comparisonSeries::LeavingTrees, 2, 0, QStringLiteral("Fi + Ta + Bu"),
-         QStringLiteral("Zufällige Nutzung")},
-        {vbTrue, QString(), comparisonSeries::LeavingTrees, 3, 0, QStringLiteral("Fi + Ta + Bu"),
-         QStringLiteral("Alle Nutzung")},
-        {vbTrue, QString(), comparisonSeries::LeavingTrees, 4, 0, QStringLiteral("Fi + Ta + Bu"), QString()},
-        {vbTrue, QString(), comparisonSeries::None, 1, 2, QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbFalse, QStringLiteral("Bu"), comparisonSeries::LeavingTrees, leavingKind::Planned, 0,
+         QStringLiteral("Bu"), QStringLiteral("Planmäßige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, leavingKind::Random, 0,
+         QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Zufällige Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, leavingKind::All, 0,
+         QStringLiteral("Fi + Ta + Bu"), QStringLiteral("Alle Nutzung")},
+        {vbTrue, QString(), comparisonSeries::LeavingTrees, leavingKind::None, 0,
+         QStringLiteral("Fi + Ta + Bu"), QString()},
+        {vbTrue, QString(), comparisonSeries::None, leavingKind::Planned, 2, QStringLiteral("Fi + Ta + Bu"),
+         QString()},
     };
     gBestand.KeyBArt2(1) = QStringLiteral("Ki");
     gBestand.KeyBArt2(2) = QStringLiteral("Lä");
@@ -159,7 +162,7 @@ TEST_F(CurveView, legendsOfTheSpeciesAndOfTheComparison)
 
 TEST_F(CurveView, differenceViewHasNoCurveLine)
 {
-    gPlanParameter.PlwDarstellung = 2;
+    gPlanParameter.PlwDarstellung = curveDisplay::Difference;
     draw();
     EXPECT_EQ(gnBalkenReihen1, 2);
     EXPECT_EQ(gnBalkenReihen2, 0);
@@ -183,7 +186,7 @@ TEST_F(CurveView, aClassWithoutDiameterGivesTheLowestDiameter)
 
 TEST_F(CurveView, commonScaleTakesTheRangeOfEverySurvey)
 {
-    gPlanParameter.NTZPeriodenArt = 2;
+    gPlanParameter.NTZPeriodenArt = axisScale::Constant;
     draw();
     EXPECT_EQ(gXMin, 6.0); // the smaller of the shown survey's 10 and every survey's 6
     EXPECT_EQ(gXMax, 26.0);
@@ -234,7 +237,7 @@ protected:
         gPlanParameter.PrognoseJahr(1) = 2008;
         gPlanParameter.PrognoseJahr(2) = 2013;
         gPlanParameter.PrognoseJahr(3) = 2018;
-        gPlanParameter.NTZPeriodenArt = 1;
+        gPlanParameter.NTZPeriodenArt = axisScale::Variable;
         periods.ReDim(0, 3);
         periods(1) = planRecord(10, 100);
         periods(2) = planRecord(14, 50);
@@ -282,13 +285,13 @@ TEST_F(PlanView, seriesHoldTheShownPeriodWhateverTheScale)
 {
     struct Case
     {
-        std::int16_t periodenArt;
+        axisScale::Scale periodenArt;
         double xMin, xMax, yMin, yMax;
     };
     const Case cases[] = {
-        {1, 14, 22, 5, 151}, // the shown period only
-        {2, 10, 22, 2, 301}, // every period
-        {0, 14, 22, 5, 151}, // another value scans the shown period, as 1 does
+        {axisScale::Variable, 14, 22, 5, 151}, // the shown period only
+        {axisScale::Constant, 10, 22, 2, 301}, // every period
+        {axisScale::None, 14, 22, 5, 151}, // none chosen scans the shown period, as variable does
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.periodenArt);
@@ -318,7 +321,7 @@ TEST_F(PlanView, smallestDiameterBelowTheLowestDiameterIsRaised)
 
 TEST_F(PlanView, errorsReachTheCaller)
 {
-    gPlanParameter.NTZPeriodenArt = 1;
+    gPlanParameter.NTZPeriodenArt = axisScale::Variable;
     OlPlwNTZDefination();
     EXPECT_EQ(errorNumberOf([&] { OlNTZGraphDatSet(4, periods); }), 9);
 }

@@ -329,17 +329,17 @@ TEST_F(ChartSetupTest, LogarithmicOnlyForTheCurveViewOnRequest)
     {
         planningMode::Mode mode;
         bool curve;
-        int scale;
+        curveAxis::Scale scale;
         bool logarithmic;
-    } cases[] = {{analysis, true, 2, true},
-                 {harvest, true, 2, false},
-                 {analysis, false, 2, false},
-                 {analysis, true, 1, false}};
+    } cases[] = {{analysis, true, curveAxis::Logarithmic, true},
+                 {harvest, true, curveAxis::Logarithmic, false},
+                 {analysis, false, curveAxis::Logarithmic, false},
+                 {analysis, true, curveAxis::Decimal, false}};
     for (const auto &c : cases) {
         barModel(2, 1, 3);
         gProgSet.KeyiModell = c.mode;
         gProgSet.bPlwKurve = c.curve ? -1 : 0;
-        gPlanParameter.YAchsenSkala = static_cast<std::int16_t>(c.scale);
+        gPlanParameter.YAchsenSkala = c.scale;
         ChartRecord chart;
         chart.axisY.logarithmic = !c.logarithmic;
         SetupBarChart(chart);

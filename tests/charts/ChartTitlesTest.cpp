@@ -31,48 +31,53 @@ TEST(ChartTitles, chartTitleByViewWithTheShownSurveysYear)
         structureView::View view;
         structureParameter::Parameter bpid;
         heightSurveys::Surveys hWert;
-        std::int16_t einzeln, darstellung;
+        std::int16_t einzeln;
+        curveDisplay::Display darstellung;
         resultView::View ansicht;
         QString title;
     };
     const Case cases[] = {
         {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None,
-         heightSurveys::None, 0, 1, resultView::None, QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
+         heightSurveys::None, 0, curveDisplay::Distribution, resultView::None,
+         QStringLiteral("Gleichgewichtskurve -F1 -- 2003")},
         {planningMode::StructureAnalysis, vbTrue, structureView::Curve, structureParameter::None,
-         heightSurveys::None, 0, 2, resultView::None,
+         heightSurveys::None, 0, curveDisplay::Difference, resultView::None,
          QStringLiteral("Gleichgewichtskurve (Differenz)-F1 -- 2003")},
         {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::HarvestPlan, QStringLiteral("Nutzungsplan -F1")},
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::HarvestPlan,
+         QStringLiteral("Nutzungsplan -F1")},
         {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::SurveyEvaluation, QStringLiteral("Nutzungsplan -F1")},
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::SurveyEvaluation,
+         QStringLiteral("Nutzungsplan -F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::TreeCount,
-         heightSurveys::All, 0, 1, resultView::None,
+         heightSurveys::All, 0, curveDisplay::Distribution, resultView::None,
          QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Diameter, structureParameter::Height,
-         heightSurveys::All, 0, 1, resultView::None,
+         heightSurveys::All, 0, curveDisplay::Distribution, resultView::None,
          QStringLiteral("Bestandesparameter über Durchmesser - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Diameter,
-         structureParameter::HeightDiameterRatio, heightSurveys::Selected, 0, 1, resultView::None,
-         QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
+         structureParameter::HeightDiameterRatio, heightSurveys::Selected, 0, curveDisplay::Distribution,
+         resultView::None, QStringLiteral("Bestandesparameter über Durchmesser - F1 -- 2003")},
         {planningMode::StructureAnalysis, vbFalse, structureView::CalendarYear, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::None,
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::None,
          QStringLiteral("Bestandesparameterentwicklung - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
-         structureParameter::TreeCount, heightSurveys::Selected, vbTrue, 1, resultView::None,
-         QStringLiteral("Wechselbeziehung - F1 -- 2003")},
+         structureParameter::TreeCount, heightSurveys::Selected, vbTrue, curveDisplay::Distribution,
+         resultView::None, QStringLiteral("Wechselbeziehung - F1 -- 2003")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Interrelation,
-         structureParameter::TreeCount, heightSurveys::Selected, vbFalse, 1, resultView::None,
-         QStringLiteral("Wechselbeziehung - F1")},
+         structureParameter::TreeCount, heightSurveys::Selected, vbFalse, curveDisplay::Distribution,
+         resultView::None, QStringLiteral("Wechselbeziehung - F1")},
         {planningMode::StructureAnalysis, vbFalse, structureView::Homogeneity, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::None,
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::None,
          QStringLiteral("Bestandeshomogenität - Lorenzkurve - F1 -- 2003")},
         // No caption applies: the key alone.
         {planningMode::StructureAnalysis, vbFalse, structureView::Curve, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::None, QStringLiteral("F1")},
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::None, QStringLiteral("F1")},
         {planningMode::HarvestPlanning, vbFalse, structureView::Diameter, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::None, QStringLiteral("F1")},
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::None, QStringLiteral("F1")},
         {planningMode::Mode(3), vbFalse, structureView::Diameter, structureParameter::TreeCount,
-         heightSurveys::Selected, 0, 1, resultView::HarvestPlan, QStringLiteral("F1")},
+         heightSurveys::Selected, 0, curveDisplay::Distribution, resultView::HarvestPlan,
+         QStringLiteral("F1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -120,39 +125,53 @@ TEST(ChartTitles, axisTitlesOfTheStructureViews)
     {
         structureView::View view;
         structureParameter::Parameter bpid;
-        std::int16_t scale, hectare, xWert, yWert;
+        classScale::Scale scale;
+        std::int16_t hectare;
+        interrelationX::Quantity xWert;
+        interrelationY::Quantity yWert;
         stockReference::Reference basis;
         QString x, y;
     };
     const QString before = QStringLiteral("vorher");
     const Case cases[] = {
-        {structureView::CalendarYear, structureParameter::TreeCount, 1, vbTrue, 0, 0, stockReference::None,
-         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N/ha)")},
-        {structureView::CalendarYear, structureParameter::Height, 1, vbTrue, 0, 0, stockReference::None,
-         QStringLiteral("Kalenderjahr"), QStringLiteral("Höhen (m)")},
-        {structureView::CalendarYear, structureParameter::Volume, 1, vbFalse, 0, 0, stockReference::None,
-         QStringLiteral("Kalenderjahr"), QStringLiteral("Volumen (m³)")},
-        {structureView::CalendarYear, structureParameter::TreeCount, 2, vbTrue, 0, 0, stockReference::None,
-         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N %)")},
-        {structureView::CalendarYear, structureParameter::TreeCount, 3, vbTrue, 0, 0, stockReference::None,
-         QStringLiteral("Kalenderjahr"), QStringLiteral("Baumzahl (N")},
-        {structureView::Diameter, structureParameter::CumulativeBasalArea, 0, vbTrue, 0, 0,
-         stockReference::None, QStringLiteral("BHD (cm)"), QStringLiteral("Kum. Grundfläche (m²/ha)")},
-        {structureView::Diameter, structureParameter::HeightDiameterRatio, 0, vbTrue, 0, 0,
-         stockReference::None, QStringLiteral("BHD (cm)"), QStringLiteral("h/d)")},
-        {structureView::Diameter, structureParameter::BasalArea, 0, vbFalse, 0, 0, stockReference::None,
-         QStringLiteral("BHD (cm)"), QStringLiteral("Grundfläche (m²)")},
-        {structureView::Interrelation, structureParameter::TreeCount, 0, vbTrue, 2, 3, stockReference::None,
+        {structureView::CalendarYear, structureParameter::TreeCount, classScale::Absolute, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N/ha)")},
+        {structureView::CalendarYear, structureParameter::Height, classScale::Absolute, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Höhen (m)")},
+        {structureView::CalendarYear, structureParameter::Volume, classScale::Absolute, vbFalse,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Volumen (m³)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, classScale::Percent, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N %)")},
+        {structureView::CalendarYear, structureParameter::TreeCount, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("Kalenderjahr"),
+         QStringLiteral("Baumzahl (N")},
+        {structureView::Diameter, structureParameter::CumulativeBasalArea, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("BHD (cm)"),
+         QStringLiteral("Kum. Grundfläche (m²/ha)")},
+        {structureView::Diameter, structureParameter::HeightDiameterRatio, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("BHD (cm)"),
+         QStringLiteral("h/d)")},
+        {structureView::Diameter, structureParameter::BasalArea, classScale::None, vbFalse,
+         interrelationX::None, interrelationY::None, stockReference::None, QStringLiteral("BHD (cm)"),
+         QStringLiteral("Grundfläche (m²)")},
+        {structureView::Interrelation, structureParameter::TreeCount, classScale::None, vbTrue,
+         interrelationX::BasalArea, interrelationY::DiameterIncrement, stockReference::None,
          QStringLiteral("Grundfläche (m²)"), QStringLiteral("Durchmesserzuwachs (cm /Jahr)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0,
-         stockReference::BasalArea, QStringLiteral("Kum. Baumzahl/BHD-St.(%)"),
-         QStringLiteral("Kum. Gfl/BHD-St.(%)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::Volume,
+        {structureView::Homogeneity, structureParameter::TreeCount, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::BasalArea,
+         QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Gfl/BHD-St.(%)")},
+        {structureView::Homogeneity, structureParameter::TreeCount, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::Volume,
          QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), QStringLiteral("Kum. Vorrat/BHD-St.(%)")},
-        {structureView::Homogeneity, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::None,
+        {structureView::Homogeneity, structureParameter::TreeCount, classScale::None, vbTrue,
+         interrelationX::None, interrelationY::None, stockReference::None,
          QStringLiteral("Kum. Baumzahl/BHD-St.(%)"), before},
-        {structureView::Curve, structureParameter::TreeCount, 0, vbTrue, 0, 0, stockReference::BasalArea,
-         before, before},
+        {structureView::Curve, structureParameter::TreeCount, classScale::None, vbTrue, interrelationX::None,
+         interrelationY::None, stockReference::BasalArea, before, before},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.x + u' ' + c.y).toStdString());

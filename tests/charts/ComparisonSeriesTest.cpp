@@ -94,10 +94,10 @@ TEST_F(SecondList, perHectareStemsAndVolumesAreAddedToTheFirstSpecies)
         SCOPED_TRACE(c.hectare * 10 + c.groesse);
         gProgSet.bxInHektar = c.hectare;
         gPlanParameter.PlwGroesse = c.groesse;
-        gProgSet.BIDatArt = 1;
+        gProgSet.BIDatArt = standTableList::FieldSpecies;
         VbArray2<ldbPlw> sPlwk = displayRecords();
         FnNbBArtDatGet(sPlwk);
-        EXPECT_EQ(gProgSet.BIDatArt, 2);
+        EXPECT_EQ(gProgSet.BIDatArt, standTableList::SecondList);
         EXPECT_EQ(nonZeroClasses(sPlwk(1, 1).nNb), c.survey1);
         EXPECT_EQ(nonZeroClasses(sPlwk(2, 1).nNb), c.survey2);
         EXPECT_EQ(nonZeroClasses(sPlwk(3, 1).nNb), c.survey3);
@@ -133,18 +133,25 @@ TEST(ComparisonSeries, leavingTreesPerSpeciesFromTheSecondSurveyOn)
     volumesPerClass({1.0, 2.0, 0.25});
     struct Case
     {
-        std::int16_t art, hectare;
+        leavingKind::Kind art;
+        std::int16_t hectare;
         curveQuantity::Quantity groesse;
         Series fi1, fi2, fi3, bu3;
     };
     const Case cases[] = {
-        {1, vbFalse, curveQuantity::TreeCount, {}, {{5, 1}}, {{5, 1}}, {{2, 1}}},
-        {2, vbFalse, curveQuantity::TreeCount, {{6, 1}, {8, 1}}, {{3, 1}}, {}, {}},
-        {3, vbTrue, curveQuantity::TreeCount, {{6, 4}, {8, 4}}, {{3, 4}, {5, 4}}, {{5, 4}}, {{2, 4}}},
+        {leavingKind::Planned, vbFalse, curveQuantity::TreeCount, {}, {{5, 1}}, {{5, 1}}, {{2, 1}}},
+        {leavingKind::Random, vbFalse, curveQuantity::TreeCount, {{6, 1}, {8, 1}}, {{3, 1}}, {}, {}},
+        {leavingKind::All,
+         vbTrue,
+         curveQuantity::TreeCount,
+         {{6, 4}, {8, 4}},
+         {{3, 4}, {5, 4}},
+         {{5, 4}},
+         {{2, 4}}},
         // Volumes of each species' own trees.
-        {1, vbFalse, curveQuantity::Volume, {}, {{5, 5}}, {{5, 5}}, {{2, 0.5}}},
+        {leavingKind::Planned, vbFalse, curveQuantity::Volume, {}, {{5, 5}}, {{5, 5}}, {{2, 0.5}}},
         // No quantity chosen: no series, as for the second species list.
-        {1, vbFalse, curveQuantity::None, {}, {}, {}, {}},
+        {leavingKind::Planned, vbFalse, curveQuantity::None, {}, {}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.art * 100 + c.hectare * 10 + c.groesse);
@@ -226,7 +233,7 @@ TEST(ComparisonSeries, companyInventoryAndEmptyFieldsGiveNoSeries)
     gBestand.Feldgroesse(1) = gBestand.Feldgroesse(2) = 1.0f;
     gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gPlanParameter.iPlwVergleich = comparisonSeries::LeavingTrees;
-    gPlanParameter.AusscheidArt = 3;
+    gPlanParameter.AusscheidArt = leavingKind::All;
     VbArray2<ldbPlw> sPlwk = displayRecords();
     sPlwk(2, 2).nNb(3) = 9;
     const VbArray2<ldbPlw> before = sPlwk;
@@ -235,12 +242,12 @@ TEST(ComparisonSeries, companyInventoryAndEmptyFieldsGiveNoSeries)
     for (int i = 0; i <= 2; ++i)
         for (int s = 0; s <= 2; ++s)
             EXPECT_EQ(sPlwk(i, s), before(i, s));
-    EXPECT_EQ(gProgSet.BIDatArt, 2);
+    EXPECT_EQ(gProgSet.BIDatArt, standTableList::SecondList);
 
     gBestand.nAufn = 0;
-    gProgSet.BIDatArt = 1;
+    gProgSet.BIDatArt = standTableList::FieldSpecies;
     FnNbBArtDatGet(sPlwk);
-    EXPECT_EQ(gProgSet.BIDatArt, 1);
+    EXPECT_EQ(gProgSet.BIDatArt, standTableList::FieldSpecies);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 

@@ -22,8 +22,8 @@ inline void structureField()
     gBestand.nSTK = 3;
     gProgSet.DMin = 6.0f;
     gAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
-    gAnalyseWahl.XYScale = 1;
-    gAnalyseWahl.dStufScale = 1;
+    gAnalyseWahl.XYScale = axisScale::Variable;
+    gAnalyseWahl.dStufScale = classScale::Absolute;
     gAnalyseWahl.HWert = heightSurveys::Selected;
     giAufnAktuell = 2;
     ModOCcolorSet(gOCFarbe);

@@ -36,7 +36,7 @@ TEST_F(StructureSeries, overCalendarYearsAbsoluteAndInPercent)
                                                     {{2000, 80}, {2000, 30}, {2000, 10}}});
     struct Case
     {
-        std::int16_t scale;
+        classScale::Scale scale;
         classGrouping::Grouping stufArt;
         std::vector<std::vector<double>> y; // (series, survey)
         std::vector<QString> labels;
@@ -44,27 +44,31 @@ TEST_F(StructureSeries, overCalendarYearsAbsoluteAndInPercent)
     };
     const QStringList names = {"Schwachholz", "Mittelholz", "Starkholz"};
     const Case cases[] = {
-        {1,
+        {classScale::Absolute,
          classGrouping::StrengthClasses,
          {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}},
          {names[0], names[1], names[2]},
          120},
-        {1,
+        {classScale::Absolute,
          classGrouping::OwnLimits,
          {{120, 0, 80}, {40, 0, 30}, {0, 0, 10}},
          {names[0], names[1], names[2]},
          120},
-        {2,
+        {classScale::Percent,
          classGrouping::StrengthClasses,
          {{75, 0, 800.0 / 12}, {25, 0, 25}, {0, 0, 100.0 / 12}},
          {names[0], names[1], names[2]},
          100},
-        {1, classGrouping::ClassGroup, {{120, 0, 80}}, {QStringLiteral("BHD (  8 -  20 )")}, 120},
+        {classScale::Absolute,
+         classGrouping::ClassGroup,
+         {{120, 0, 80}},
+         {QStringLiteral("BHD (  8 -  20 )")},
+         120},
     };
     gAnalyseWahl.StufAnfang = 8;
     gAnalyseWahl.StufEnd = 20;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale * 10 + c.stufArt);
+        SCOPED_TRACE(int(c.scale) * 10 + c.stufArt);
         gAnalyseWahl.dStufScale = c.scale;
         gAnalyseWahl.dStufArt = c.stufArt;
         dataRanges(1985, 2000, 10, 120);
@@ -105,17 +109,17 @@ TEST_F(StructureSeries, treeNumbersWithTheLeavingStandAndTheWeibullLineOverEvery
 
     struct Case
     {
-        std::int16_t scale;
+        axisScale::Scale scale;
         float dMin;
         double xMin, xMax, yMin, yMax;
     };
     const Case cases[] = {
-        {1, 6, 6, 26, 0, yMax}, // the largest class plus one class width
-        {1, 8, 8, 26, 0, yMax}, // raised to the lowest diameter
-        {2, 6, 6, 30, 1, 12}, // constant axes: the ranges of every survey
+        {axisScale::Variable, 6, 6, 26, 0, yMax}, // the largest class plus one class width
+        {axisScale::Variable, 8, 8, 26, 0, yMax}, // raised to the lowest diameter
+        {axisScale::Constant, 6, 6, 30, 1, 12}, // constant axes: the ranges of every survey
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale * 10 + c.dMin);
+        SCOPED_TRACE(int(c.scale) * 10 + c.dMin);
         gAnalyseWahl.XYScale = c.scale;
         gProgSet.DMin = c.dMin;
         showStructure(structureView::Diameter, structureParameter::TreeCount, 5, result);
@@ -250,7 +254,7 @@ TEST_F(StructureSeries, interrelationWithItsFittedLine)
     // The fitted line widens nothing.
     expectRanges(10, 52, double(0.2f), double(0.9f));
 
-    gAnalyseWahl.XYScale = 2;
+    gAnalyseWahl.XYScale = axisScale::Constant;
     showStructure(structureView::Interrelation, structureParameter::TreeCount, 3, result);
     expectRanges(10, 60, 0.2, 1.0);
 }
@@ -280,15 +284,15 @@ TEST_F(StructureSeries, lorenzCurveWithItsHomogeneityLabel)
     dataRanges(0, 100, 0, 100);
     struct Case
     {
-        std::int16_t modus;
+        homogeneityMeasure::Measure modus;
         double index;
         QString label;
     };
     const Case cases[] = {
-        {1, 0.857, QStringLiteral("H =  0,86")},
-        {2, 0.31, QStringLiteral("G =  31 %")},
-        {2, 0.0, QStringLiteral("G =  0 %")},
-        {1, 1.0, QStringLiteral("H =  1")},
+        {homogeneityMeasure::HValue, 0.857, QStringLiteral("H =  0,86")},
+        {homogeneityMeasure::GIndex, 0.31, QStringLiteral("G =  31 %")},
+        {homogeneityMeasure::GIndex, 0.0, QStringLiteral("G =  0 %")},
+        {homogeneityMeasure::HValue, 1.0, QStringLiteral("H =  1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
@@ -319,8 +323,8 @@ TEST(StructureSeriesOnField, interrelationOfTheSelectedSurveyPerHectareAsTheRunG
     gStatusFlags.bMassenOK = vbTrue;
     gBArtVolDat.ReDim(0, 3);
     gAnalyseWahl.BSAIndex = structureView::Interrelation;
-    gAnalyseWahl.xWert = 2; // basal area of the class
-    gAnalyseWahl.yWert = 1; // basal area
+    gAnalyseWahl.xWert = interrelationX::BasalArea; // basal area of the class
+    gAnalyseWahl.yWert = interrelationY::BasalArea; // basal area
     gAnalyseWahl.AufnJahrAnf = 1990;
     gAnalyseWahl.AufnJahrEnd = 1990;
     giAufnAktuell = 2;

@@ -105,7 +105,7 @@ TEST_F(StructureTable, developmentOfThreeStrengthClasses)
     EXPECT_TRUE(table.title().endsWith(QStringLiteral(" (Baumzahl (N) -Drei")));
 
     // The strength classes' shares in percent carry "%" in the title, not the parameter's unit.
-    gAnalyseWahl.dStufScale = 2;
+    gAnalyseWahl.dStufScale = classScale::Percent;
     for (const auto &[bpid, ending] : {std::pair {structureParameter::Volume, " (Volumen (%) -Drei"},
                                        std::pair {structureParameter::TreeCount, " (Baumzahl (%) -Drei"}}) {
         gAnalyseWahl.BPID = bpid;
@@ -198,15 +198,15 @@ TEST_F(StructureTable, interrelationPairsPointByPoint)
     gGraphikTitel = QStringLiteral("Wechselbeziehung - Drei");
     struct Case
     {
-        std::int16_t xWert;
+        interrelationX::Quantity xWert;
         QStringList rows;
     };
     const QString header = QStringLiteral("Nr.|Durchmesser (cm)|Grundfläche (m²/ha)|Fitted");
     const Case cases[] = {
-        {1,
+        {interrelationX::Diameter,
          {header, " 1|10|0,2000|0,1000", " 2|26|0,4000|0,2600", " 3|50|0,8000|0,5000", " 4|12|0,2500|0,1200",
           " 5|52|0,9000|0,5200"}},
-        {2,
+        {interrelationX::BasalArea,
          {header, " 1|10,0000|0,2000|0,1000", " 2|26,0000|0,4000|0,2600", " 3|50,0000|0,8000|0,5000",
           " 4|12,0000|0,2500|0,1200", " 5|52,0000|0,9000|0,5200"}},
     };
@@ -226,7 +226,7 @@ TEST_F(StructureTable, lorenzCurveFromTheFirstShareToTheFirstHundredPercent)
     const VbArray2<xyDat> result
         = structureResult(3, 6, {{}, {{0, 0}, {10, 0}, {30, 5.5}, {60, 40}, {90, 100}, {100, 100}}});
     dataRanges(0, 100, 0, 100);
-    gAnalyseWahl.LorenzModus = 1;
+    gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
     gAnalyseWahl.HomogenIndex(2) = 0.857;
     showStructure(structureView::Homogeneity, structureParameter::TreeCount, 6, result);
     gGraphikTitel = QStringLiteral("Bestandeshomogenität - Lorenzkurve - Drei -- 1990");

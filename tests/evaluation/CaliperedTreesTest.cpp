@@ -28,7 +28,7 @@ TEST(CaliperedTrees, firstSurveyCountsEachTreeByItsLeavingCodeAndClass)
     EXPECT_EQ(a.nBaumGelesen, 8); // the row without D1 is not kept
     EXPECT_EQ(a.DMin, 4.0f);
     EXPECT_EQ(a.DMax, 124.0f); // the 130 cm tree, lowered to 120 cm
-    EXPECT_EQ(a.iDatenQuelle, 1);
+    EXPECT_EQ(a.iDatenQuelle, surveySource::CaliperedTrees);
     EXPECT_EQ(gBestand.nStuf, 30);
 
     struct Tree
@@ -113,7 +113,7 @@ TEST(CaliperedTrees, aSurveyWithoutTreesOfTheSpeciesClearsItsCountsButKeepsTheLi
     EXPECT_EQ(a.nStuf, 0);
     EXPECT_EQ(a.DMin, 4.0f);
     EXPECT_EQ(a.DMax, 0.0f);
-    EXPECT_EQ(a.iDatenQuelle, 0);
+    EXPECT_EQ(a.iDatenQuelle, surveySource::None);
     EXPECT_EQ(trees(1).KeyBNr, 77);
     EXPECT_EQ(gBestand.nStuf, 0);
 }

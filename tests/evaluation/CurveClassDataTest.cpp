@@ -17,13 +17,14 @@ TEST(CurveClassData, leavingTreesByKindGoToTheSurveyOfTheirHarvestOrTheStartOfTh
     const Counts first {{6, 1}, {8, 1}};
     struct Case
     {
-        std::int16_t kind;
+        leavingKind::Kind kind;
         Counts record1, record2, record3;
     };
     const Case cases[] = {
-        {0, {}, {}, {}},          {1, {}, {{5, 1}}, {{5, 1}}},
-        {2, first, {{3, 1}}, {}}, {3, first, {{3, 1}, {5, 1}}, {{5, 1}}},
-        {4, first, {{3, 1}}, {}},
+        {leavingKind::None, {}, {}, {}},
+        {leavingKind::Planned, {}, {{5, 1}}, {{5, 1}}},
+        {leavingKind::Random, first, {{3, 1}}, {}},
+        {leavingKind::All, first, {{3, 1}, {5, 1}}, {{5, 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -57,7 +58,7 @@ TEST(CurveClassData, comparisonSpeciesAreReadWithoutHarvestCountsOnTheLimitsOfTh
     EXPECT_TRUE(nonZero(a(1, 1).nNTZ).empty());
     EXPECT_EQ(a(1, 1).nStuf, 30);
     EXPECT_EQ(a(1, 1).nBaumGelesen, 8);
-    EXPECT_EQ(a(1, 1).iDatenQuelle, 1);
+    EXPECT_EQ(a(1, 1).iDatenQuelle, surveySource::CaliperedTrees);
     EXPECT_EQ(gBestand.nStuf, 12); // the field's class count stays
 
     // 20 cm on the grid of position 3 (from 12 cm) is class 3.
@@ -68,7 +69,7 @@ TEST(CurveClassData, comparisonSpeciesAreReadWithoutHarvestCountsOnTheLimitsOfTh
     // No trees of the species: nStuf and the source stay as they were.
     xBaumNBGet(1, 2, QStringLiteral("Ei"), trees, a);
     EXPECT_EQ(a(1, 2).nStuf, 0);
-    EXPECT_EQ(a(1, 2).iDatenQuelle, 0);
+    EXPECT_EQ(a(1, 2).iDatenQuelle, surveySource::None);
     EXPECT_EQ(a(1, 2).nBaumGelesen, 0);
     EXPECT_EQ(a(1, 2).DMin, 4.0f);
     a(1, 2).nStuf = 7;
@@ -87,5 +88,5 @@ TEST(CurveClassData, comparisonTallyCountsReadEveryCollectiveAndKeepStayingAndLe
     EXPECT_EQ(nonZero(a(1, 1).nStrichlBB), (Counts {{1, 1}, {2, 7}, {3, 5}, {4, 4}, {30, 1}}));
     EXPECT_EQ(nonZero(a(1, 1).nStrichlAB), (Counts {{2, 2}}));
     EXPECT_EQ(a(1, 1).iStrichMax, 30);
-    EXPECT_EQ(a(1, 1).iDatenQuelle, 0);
+    EXPECT_EQ(a(1, 1).iDatenQuelle, surveySource::None);
 }

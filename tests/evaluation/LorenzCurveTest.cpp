@@ -51,11 +51,11 @@ protected:
     // Runs the curve in both modes: the index of survey 1 by the H value and by the G index.
     std::pair<double, double> indices(std::int16_t &err)
     {
-        gAnalyseWahl.LorenzModus = 1;
+        gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
         gAnalyseWahl.HomogenIndex(1) = 9.0;
         FnHomogenIndex(stand, graph, err);
         const double h = gAnalyseWahl.HomogenIndex(1);
-        gAnalyseWahl.LorenzModus = 2;
+        gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
         gAnalyseWahl.HomogenIndex(1) = 9.0;
         points = FnHomogenIndex(stand, graph, err);
         return {h, gAnalyseWahl.HomogenIndex(1)};
@@ -170,7 +170,7 @@ TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
         trees(1, 1, {1, 1, 1});
         trees(3, 2, {1, 0, 2});
         giAufnAktuell = chosen;
-        gAnalyseWahl.LorenzModus = 2;
+        gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
         gAnalyseWahl.HomogenIndex(3) = 0.7;
         const size_t told = scriptedDialogs().msgBoxes().size();
         if (chosen == 2)

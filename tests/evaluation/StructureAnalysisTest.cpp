@@ -429,8 +429,8 @@ TEST_F(OneSurvey, LeavingTreesAreTheHarvestedOnesPerPlotAndPerHectare)
 
 struct PairCase
 {
-    std::int16_t xWert;
-    std::int16_t yWert;
+    interrelationX::Quantity xWert;
+    interrelationY::Quantity yWert;
     xyDat first; // strength class 2, point 1: Fi 1985, 26 cm
     xyDat taFir; // strength class 2, point 20: Ta 1985, 30 cm
     std::array<double, 4> ranges;
@@ -446,16 +446,28 @@ TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
     gAnalyseWahl.AufnJahrAnf = 1985;
     gAnalyseWahl.AufnJahrEnd = 2000;
     const PairCase cases[] = {
-        {1, 3, {26, 0.400000006}, {30, 0.5}, {6, 50, 0.2, 0.7}},
-        {2,
-         1,
+        {interrelationX::Diameter,
+         interrelationY::DiameterIncrement,
+         {26, 0.400000006},
+         {30, 0.5},
+         {6, 50, 0.2, 0.7}},
+        {interrelationX::BasalArea,
+         interrelationY::BasalArea,
          {0.106185742, 0.106185742},
          {0.070685775, 0.070685775},
          {0.00785397459, 0.196349382, 0.00785397459, 0.196349382}},
-        {3, 2, {1, 1}, {0.8, 0.8}, {0.06, 2, 0.06, 2}},
-        {4, 4, {0.3, 0.00162106042}, {0.07, 0.00233655756}, {0.03, 0.5, 0.000652665389, 0.00234912406}},
-        {1, 5, {26, 0.0386788558}, {30, 0.0578121665}, {6, 50, 0.01249432, 0.0625884160}},
-        {1, 6, {26, 0}, {30, 0}, {6, 50, 0.5, 4}},
+        {interrelationX::Volume, interrelationY::Volume, {1, 1}, {0.8, 0.8}, {0.06, 2, 0.06, 2}},
+        {interrelationX::CumulativeBasalArea,
+         interrelationY::BasalAreaIncrement,
+         {0.3, 0.00162106042},
+         {0.07, 0.00233655756},
+         {0.03, 0.5, 0.000652665389, 0.00234912406}},
+        {interrelationX::Diameter,
+         interrelationY::VolumeIncrement,
+         {26, 0.0386788558},
+         {30, 0.0578121665},
+         {6, 50, 0.01249432, 0.0625884160}},
+        {interrelationX::Diameter, interrelationY::IngrowthRate, {26, 0}, {30, 0}, {6, 50, 0.5, 4}},
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.xWert << " y " << c.yWert);
@@ -475,8 +487,8 @@ TEST_F(StructureAnalysis, InterrelationPairsPerStrengthClass)
 
 TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
 {
-    gAnalyseWahl.xWert = 1;
-    gAnalyseWahl.yWert = 3;
+    gAnalyseWahl.xWert = interrelationX::Diameter;
+    gAnalyseWahl.yWert = interrelationY::DiameterIncrement;
     gAnalyseWahl.AufnJahrAnf = 1990;
     gAnalyseWahl.AufnJahrEnd = 1990;
     // Below Fi's 50 cm class, which the strongest class keeps all the same.
@@ -495,13 +507,13 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
     expectRanges({6, 50, 0.25, 0.65});
 
     // Constant axes: the ranges of all surveys.
-    gAnalyseWahl.XYScale = 2;
+    gAnalyseWahl.XYScale = axisScale::Constant;
     run(structureView::Interrelation, structureParameter::None);
     EXPECT_EQ(gnGraphPunkte, 13);
     expectRanges({6, 50, 0.2, 0.7});
 
     // A first year after the last: no point.
-    gAnalyseWahl.XYScale = 1;
+    gAnalyseWahl.XYScale = axisScale::Variable;
     gAnalyseWahl.AufnJahrAnf = 2000;
     gAnalyseWahl.AufnJahrEnd = 1985;
     run(structureView::Interrelation, structureParameter::None);
@@ -516,8 +528,8 @@ TEST_F(StructureAnalysis, InterrelationOfOneYearAndItsRanges)
 TEST_F(StructureAnalysis, NotesWhichSurveysHoldTreesAndGivePairsToDraw)
 {
     onlySpecies("Bu");
-    gAnalyseWahl.xWert = 1;
-    gAnalyseWahl.yWert = 6;
+    gAnalyseWahl.xWert = interrelationX::Diameter;
+    gAnalyseWahl.yWert = interrelationY::IngrowthRate;
     gAnalyseWahl.AufnJahrAnf = 2000;
     gAnalyseWahl.AufnJahrEnd = 2000;
     ASSERT_EQ(run(structureView::Interrelation, structureParameter::None), 0);
@@ -555,7 +567,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     // the trapezoid area under the curve / 5000. The numbers of every survey were recomputed
     // independently in double precision with the single-tree basal area as a 32-bit value.
     gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
-    gAnalyseWahl.LorenzModus = 2;
+    gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
     gAnalyseWahl.HomogenIndex(3) = 7.0;
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
     const xyDat curve[] = {{0, 0},
@@ -579,14 +591,14 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
 
     // By volume, the H value.
     gAnalyseWahl.LorenzBasis = stockReference::Volume;
-    gAnalyseWahl.LorenzModus = 1;
+    gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
     run(structureView::Homogeneity, structureParameter::None);
     EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 7.96680497925311, 1e-9);
     EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 7.862573518863864, 1e-9);
 
-    // Another mode forms no index and leaves none from before.
-    gAnalyseWahl.LorenzModus = 3;
+    // No measure chosen forms no index and leaves none from before.
+    gAnalyseWahl.LorenzModus = homogeneityMeasure::None;
     run(structureView::Homogeneity, structureParameter::None);
     EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
 }
@@ -599,7 +611,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
 {
     onlySpecies("Bu");
     gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
-    gAnalyseWahl.LorenzModus = 2;
+    gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
     // The survey holds trees of the other species.
     const QString noTrees
         = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: Die Aufnahme vom 01.06.1985 "

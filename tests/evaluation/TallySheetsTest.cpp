@@ -87,15 +87,21 @@ TEST(TallySheets, whichPeriodsAreEvaluatedFromTallyCounts)
     struct Case
     {
         const char *what;
-        std::int16_t sourceA, tallyA, sourceB, tallyB;
+        surveySource::Source sourceA;
+        std::int16_t tallyA;
+        surveySource::Source sourceB;
+        std::int16_t tallyB;
         bool evaluated;
     };
+    constexpr auto none = surveySource::None;
+    constexpr auto calipered = surveySource::CaliperedTrees;
+    constexpr auto tallied = surveySource::TallySheets;
     const Case cases[] = {
-        {"tally, tally", 2, 6, 0, 3, true},
-        {"tally in small classes, tally", 0, 4, 0, 2, true},
-        {"tally in classes 1 to 5 only, calipered", 1, 5, 1, 0, false},
-        {"calipered, tally", 1, 0, 2, 8, false},
-        {"calipered, calipered", 1, 0, 1, 0, false},
+        {"tally, tally", tallied, 6, none, 3, true},
+        {"tally in small classes, tally", none, 4, none, 2, true},
+        {"tally in classes 1 to 5 only, calipered", calipered, 5, calipered, 0, false},
+        {"calipered, tally", calipered, 0, tallied, 8, false},
+        {"calipered, calipered", calipered, 0, calipered, 0, false},
     };
     gBestand.nAufn = 2;
     for (const Case &c : cases) {
@@ -125,20 +131,20 @@ TEST(TallySheets, tallyCountsOfASurveyAddTheMainCollectivesByClass)
     EXPECT_EQ(nonZero(s1.nStrichlBB), (Counts {{1, 1}, {2, 9}, {3, 5}, {30, 1}}));
     EXPECT_EQ(nonZero(s1.nStrichlAB), (Counts {{2, 2}}));
     EXPECT_EQ(s1.iStrichMax, 30);
-    EXPECT_EQ(s1.iDatenQuelle, 2);
+    EXPECT_EQ(s1.iDatenQuelle, surveySource::TallySheets);
 
     nStrichlistGet(2, 2, r.aufnahme); // highest class 4: counts loaded, not a tally survey
     EXPECT_EQ(r.aufnahme(2, 2).iStrichMax, 4);
-    EXPECT_EQ(r.aufnahme(2, 2).iDatenQuelle, 0);
+    EXPECT_EQ(r.aufnahme(2, 2).iDatenQuelle, surveySource::None);
 
     nStrichlistGet(3, 2, r.aufnahme); // a row with only a leaving count
     EXPECT_EQ(nonZero(r.aufnahme(3, 2).nStrichlBB), (Counts {{2, 4}, {5, 1}}));
     EXPECT_EQ(nonZero(r.aufnahme(3, 2).nStrichlAB), (Counts {{5, 1}}));
 
-    r.aufnahme(2, 1).iDatenQuelle = 1; // calipered, no tally rows
+    r.aufnahme(2, 1).iDatenQuelle = surveySource::CaliperedTrees; // calipered, no tally rows
     nStrichlistGet(2, 1, r.aufnahme);
     EXPECT_EQ(r.aufnahme(2, 1).iStrichMax, 0);
-    EXPECT_EQ(r.aufnahme(2, 1).iDatenQuelle, 1);
+    EXPECT_EQ(r.aufnahme(2, 1).iDatenQuelle, surveySource::CaliperedTrees);
 }
 
 TEST(TallySheets, aTallySurveyFollowedByACaliperedOneCountsItsTreesInTallyForm)
@@ -153,7 +159,7 @@ TEST(TallySheets, aTallySurveyFollowedByACaliperedOneCountsItsTreesInTallyForm)
     // survey's date stand; the row without D1 is skipped without an error.
     const Aufnahme &s2 = r.aufnahme(2, 1);
     EXPECT_EQ(s2.bStrichPeriode, vbTrue);
-    EXPECT_EQ(s2.iDatenQuelle, 1);
+    EXPECT_EQ(s2.iDatenQuelle, surveySource::CaliperedTrees);
     EXPECT_EQ(s2.iStrichMax, 6);
     EXPECT_EQ(nonZero(s2.nStrichlBB), (Counts {{2, 2}, {3, 2}, {4, 1}, {6, 1}}));
     EXPECT_EQ(nonZero(s2.nStrichlAB), (Counts {{4, 1}}));

@@ -191,21 +191,22 @@ TEST(ZEFModusSet, ModeFromSpeciesAndSurveys)
     {
         QStringList keys;
         std::int16_t nAufn;
-        std::int16_t mode;
+        analysisMode::Mode mode;
     };
     const Case cases[] = {
-        {{"fi", "Bu"}, 3, 1},
-        {{"fi", "Bu"}, 1, 2},
-        {{"Fi", "Ki"}, 2, 3},
+        {{"fi", "Bu"}, 3, analysisMode::MainSpeciesSurveys},
+        {{"fi", "Bu"}, 1, analysisMode::OneSurvey},
+        {{"Fi", "Ki"}, 2, analysisMode::OtherSpeciesSurveys},
         // One survey is simulated whatever the species (inventory groups like "Kie" or "sLb" too).
-        {{"Fi", "Ki"}, 1, 2},
-        {{"Kie", "sLb"}, 1, 2},
+        {{"Fi", "Ki"}, 1, analysisMode::OneSurvey},
+        {{"Kie", "sLb"}, 1, analysisMode::OneSurvey},
         // Without surveys there is not enough data, whatever the previous field had.
-        {{"Fi"}, 0, 4},
-        {{"Fi", "Ki"}, 0, 4},
+        {{"Fi"}, 0, analysisMode::TooFewData},
+        {{"Fi", "Ki"}, 0, analysisMode::TooFewData},
     };
     for (const Case &c : cases) {
-        gProgSet.AuswertModus = 1; // the previous field's mode must not survive
+        gProgSet.AuswertModus
+            = analysisMode::MainSpeciesSurveys; // the previous field's mode must not survive
         gBestand.nBArt = static_cast<std::int16_t>(c.keys.size());
         gBestand.nAufn = c.nAufn;
         for (int i = 0; i < c.keys.size(); ++i)
@@ -229,7 +230,7 @@ TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
     gStatusFlags.bPlwKoeffOK = vbTrue;
     gProgSet.DMin = 10.0f;
     gProgSet.bxInHektar = vbFalse;
-    gProgSet.AuswertModus = 2;
+    gProgSet.AuswertModus = analysisMode::OneSurvey;
     gPlanParameter.Zeitraum = 20;
 
     ZEFInitial();
@@ -238,7 +239,7 @@ TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbFalse);
     EXPECT_EQ(gStatusFlags.bPlwKoeffOK, vbTrue);
     EXPECT_EQ(gProgSet.DMin, 6.0f);
-    EXPECT_EQ(gProgSet.AuswertModus, 2);
+    EXPECT_EQ(gProgSet.AuswertModus, analysisMode::OneSurvey);
     EXPECT_EQ(gPlanParameter.Zeitraum, 5);
     EXPECT_EQ(form.calls,
               QStringList({"PicEinstellen.Visible=0", "PicMainComponent.Visible=0", "TxtDMin.Enabled=0",

@@ -114,7 +114,7 @@ TEST(ProgSetDefault, SetsDefaultsKeepsDataSourceAndModeAndDisablesEntryControls)
 {
     FakeMainWindow form;
     gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
-    gProgSet.AuswertModus = 3;
+    gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
     gProgSet.sBArt = QStringLiteral("Ta");
     gProgSet.bAufnAktuell = vbTrue;
     gProgSet.bPlwMittelAufn = vbTrue;
@@ -133,7 +133,7 @@ TEST(ProgSetDefault, SetsDefaultsKeepsDataSourceAndModeAndDisablesEntryControls)
     EXPECT_EQ(gProgSet.bAufnAktuell, vbFalse);
     EXPECT_EQ(gProgSet.bPlwMittelAufn, vbFalse);
     EXPECT_EQ(gProgSet.AufnahmeStatus, surveyKind::CompanyInventory);
-    EXPECT_EQ(gProgSet.AuswertModus, 3);
+    EXPECT_EQ(gProgSet.AuswertModus, analysisMode::OtherSpeciesSurveys);
     EXPECT_EQ(gProgSet.sBArt, QStringLiteral("Ta"));
     EXPECT_EQ(form.calls,
               QStringList({QStringLiteral("TxtDMin.Enabled=0"), QStringLiteral("TxtbStuf.Enabled=0"),
@@ -391,7 +391,7 @@ TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
     gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.bBArtGruppen = vbFalse;
-    gProgSet.AuswertModus = 3;
+    gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
     gProgSet.DMin = 8.0f;
     gProgSet.sBArt = QStringLiteral("Bu");
     gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};

@@ -103,7 +103,7 @@ TEST_F(Increments, PairsGiveTheMeanAnnualIncrementOfTheEarlierDiametersClass)
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Period")), 8);
     EXPECT_EQ(scalar(working, QStringLiteral("SELECT max(mBHD) FROM Period")), 34.0);
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Matrix")), 8);
-    EXPECT_EQ(gProgSet.ZuwachsModus, 2);
+    EXPECT_EQ(gProgSet.ZuwachsModus, incrementEstimate::IncrementFunction);
 }
 
 TEST_F(Increments, TheLengthOfAPairsPeriod)

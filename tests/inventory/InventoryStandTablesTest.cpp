@@ -41,7 +41,7 @@ protected:
         gBestand.AufnDatum(2) = DateSerial(2004, 9, 30);
         gProgSet.DMin = 6.0f;
         gProgSet.BHDk = 4;
-        gProgSet.BIDatArt = 1;
+        gProgSet.BIDatArt = standTableList::FieldSpecies;
         group(QStringLiteral("Fi"), {{1, "Fi"}, {7, "Omorika"}});
         group(QStringLiteral("Ta"), {{2, "Ta"}});
     }
@@ -211,7 +211,7 @@ TEST_F(StandTables, SecondSpeciesListCountsOnFromTheFieldsGroups)
     EXPECT_EQ(gBIDat.nBAG, 2);
     EXPECT_EQ(gBIDat.BAGName(4), QStringLiteral("Bu"));
 
-    gProgSet.BIDatArt = 2;
+    gProgSet.BIDatArt = standTableList::SecondList;
     VbArray2<Aufnahme> records(0, 2, 0, 2);
     std::int16_t i = 4;
     BIBestandsDatGet(i, records);

@@ -29,14 +29,14 @@ protected:
     void SetUp() override
     {
         setFieldSpecies({"Fi", "Ta", "Bu"}, {Date::fromYmd(1988, 5, 15), Date::fromYmd(1998, 5, 15)});
-        gProgSet.AuswertModus = 1;
+        gProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
         gStatusFlags.bFeldGeladen = vbTrue;
     }
 
     QStringList shownUnitLabels() const
     {
         QStringList shown;
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= unitLabelCount; ++i)
             if (!w.LblNTZ[i]->isHidden())
                 shown << w.LblNTZ[i]->text();
         return shown;
@@ -60,10 +60,14 @@ TEST_F(HarvestPanel, MenuSetsUpThePanelForANewField)
 {
     struct Case
     {
-        std::int16_t mode;
+        analysisMode::Mode mode;
         int entries;
     };
-    for (const Case &c : {Case {1, 20}, Case {2, 20}, Case {3, 4}}) {
+    // The main species' periods up to 100 years, with one survey too and before a field set a mode; other
+    // species' up to 20; none without a survey.
+    for (const Case &c : {Case {analysisMode::None, 20}, Case {analysisMode::MainSpeciesSurveys, 20},
+                          Case {analysisMode::OneSurvey, 20}, Case {analysisMode::OtherSpeciesSurveys, 4},
+                          Case {analysisMode::TooFewData, 0}}) {
         SCOPED_TRACE(c.mode);
         gProgSet.AuswertModus = c.mode;
         w.mnuNTZPlanung->trigger();

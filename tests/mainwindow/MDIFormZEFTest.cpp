@@ -162,7 +162,7 @@ TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
     }
     EXPECT_EQ(w.mnuBSA->member(structureView::Homogeneity)->text(),
               QString::fromUtf8("Bestandeshomogenität"));
-    EXPECT_EQ(w.mnuDarstellen->member(displayMenu::Table)->text(), QStringLiteral("Tabelle"));
+    EXPECT_EQ(w.mnuDarstellen->member(resultForm::Table)->text(), QStringLiteral("Tabelle"));
     EXPECT_TRUE(w.mnuNTZPlanung->menu() == nullptr); // acts when clicked itself
 }
 
@@ -197,6 +197,38 @@ TEST(MDIFormZEF, OptionsOfTheChoicesByValueInTheFramesTheirStripsWereCheckedFor)
         {w.OptzInfo, w.Frame15, stripFrame::Frame15, {"Nebenbaumart", "Nutzung"}},
         {w.OptGVBezug, w.Frame9, stripFrame::Frame9, {basalArea, volume}},
         {w.OptGV, w.FrmeZielvorgabe, stripFrame::FrmeZielvorgabe, {basalArea, volume}},
+        {w.OptNZT, w.FrameTZ, stripFrame::FrameTZ, {"&Zielorientiert", "&Benutzerdefiniert"}},
+        {w.OptBP,
+         w.FrmBP,
+         stripFrame::FrmBP,
+         {"Baumzahl ", basalArea, QString::fromUtf8("Kum. Grundfläche"), QString::fromUtf8("Höhen"), "h/d",
+          volume, QString::fromUtf8("Jährlicher Durchmesserzuwachs"), QString::fromUtf8("Jährliche Nutzung"),
+          "Einwuchsraten (%/Jahr)", "Nutzungsraten (%/Jahr)"}},
+        {w.OptXAchse, w.FrmX, stripFrame::FrmX, {"Durchmesser", basalArea, volume, "Kum. Gfl"}},
+        {w.OptYAchse,
+         w.FrmY,
+         stripFrame::FrmY,
+         {basalArea, volume, "Durchmesserzuwachs", QString::fromUtf8("Grundflächenzuwachs"), "Volumenzuwachs",
+          "Einwuchsraten"}},
+        {w.OptHomoID, w.FrmHomo, stripFrame::FrmHomo, {"H-Wert", "G-Index"}},
+        {w.optdStufScale, w.FramAbsRel, stripFrame::FramAbsRel, {"absolut", "prozentual"}},
+        {w.OptStuf, w.Frame20, stripFrame::Frame20, {QString::fromUtf8("Stärkenklassen"), "Stufengruppen"}},
+        {w.OptAufanhme, w.FrameAuafnahme, stripFrame::FrameAuafnahme, {"Einzeln", "Bereich"}},
+        {w.OptXYScale, w.FrameXYKoordinate(0), stripFrame::FrameXYKoordinate_0, {"variabel", "konstant"}},
+        {w.OptwsXYScale, w.FrameXYKoordinate(1), stripFrame::FrameXYKoordinate_1, {"variabel", "konstant"}},
+        {w.OptNTZXYScale, w.FrameXYKoordinate(2), stripFrame::FrameXYKoordinate_2, {"variabel", "konstant"}},
+        {w.OptdvShow, w.FramePlw, stripFrame::FramePlw, {"Verteilung", "Diff. zu GK"}},
+        {w.OptScale, w.FrameScale, stripFrame::FrameScale, {"dezimal", "logarithmisch"}},
+        {w.OptKoordScale, w.Frame17, stripFrame::Frame17, {"variabel", "konstant"}},
+        {w.OptNutzung,
+         w.FrameNTZArt,
+         stripFrame::FrameNTZArt,
+         {QString::fromUtf8("planmäßig"), QString::fromUtf8("zufällig"), "alle"}},
+        {w.OptnBHDvDf, w.Frame5, stripFrame::generalGroup, {"Vor Eingriff", "Nach Eingriff"}},
+        {w.OptDMin, w.Frame1, stripFrame::generalGroup, {"Beliebig", "6 cm"}},
+        {w.OptBHDk, w.Frame2, stripFrame::generalGroup, {"Beliebig", "4 cm"}},
+        {w.OptInHektar, w.FrmBezugSize, stripFrame::generalGroup, {"Je Hektar", "Je Bestand"}},
+        {w.OptBArtGruppen, w.FrameBArt, stripFrame::generalGroup, {"Gruppen", "Einzeln"}},
     };
     for (const Strip &s : strips) {
         SCOPED_TRACE(s.options->objectName().toStdString());

@@ -40,7 +40,7 @@ struct Case
     const char *name;
     std::int16_t bFeldGeladen, bBasDatOK, bPlwOK, bNTZOK;
     planningMode::Mode KeyiModell;
-    std::int16_t Darstellung;
+    resultForm::Form Darstellung;
     structureView::View BSAIndex;
     structureParameter::Parameter BPID;
     heightSurveys::Surveys HWert;
@@ -51,35 +51,39 @@ struct Case
 TEST(MenuControl, StateFollowsTheFlagsAndViews)
 {
     const Case cases[] = {
-        {"start", 0, 0, 0, 0, planningMode::None, 0, structureView::None, structureParameter::None,
-         heightSurveys::None, 0, "0000 00 000000000 00"},
-        {"field loaded", -1, 0, 0, 0, planningMode::None, 0, structureView::None, structureParameter::None,
-         heightSurveys::None, 0, "1100 00 001100000 00"},
-        {"calendar-year analysis", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
+        {"start", 0, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+         structureParameter::None, heightSurveys::None, 0, "0000 00 000000000 00"},
+        {"field loaded", -1, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+         structureParameter::None, heightSurveys::None, 0, "1100 00 001100000 00"},
+        {"calendar-year analysis", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::None, 0,
          "1110 01 011100110 11"},
-        {"heights over diameter, all surveys", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
-         structureView::Diameter, structureParameter::Height, heightSurveys::All, 0, "1110 01 011100110 11"},
+        {"heights over diameter, all surveys", -1, -1, 0, 0, planningMode::StructureAnalysis,
+         resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::All, 0,
+         "1110 01 011100110 11"},
         // None chosen yet counts as all surveys, as the options start at "Alle" and the chart draws them.
-        {"heights over diameter, no choice of surveys", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
-         structureView::Diameter, structureParameter::Height, heightSurveys::None, 0, "1110 01 011100110 11"},
-        {"the same left over in harvest planning", -1, -1, 0, -1, planningMode::HarvestPlanning, 1,
-         structureView::Diameter, structureParameter::Height, heightSurveys::All, 0, "1111 01 011111111 11"},
-        {"h/d over diameter, one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
+        {"heights over diameter, no choice of surveys", -1, -1, 0, 0, planningMode::StructureAnalysis,
+         resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::None, 0,
+         "1110 01 011100110 11"},
+        {"the same left over in harvest planning", -1, -1, 0, -1, planningMode::HarvestPlanning,
+         resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::All, 0,
+         "1111 01 011111111 11"},
+        {"h/d over diameter, one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::Diameter, structureParameter::HeightDiameterRatio, heightSurveys::Selected, 0,
          "1110 01 011111110 11"},
-        {"interrelation over a range", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
+        {"interrelation over a range", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::Interrelation, structureParameter::TreeCount, heightSurveys::None, 0,
          "1110 01 011100110 11"},
-        {"interrelation of one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, 1,
+        {"interrelation of one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::Interrelation, structureParameter::TreeCount, heightSurveys::None, -1,
          "1110 01 011111110 11"},
-        {"table view", -1, -1, 0, 0, planningMode::StructureAnalysis, 2, structureView::Diameter,
-         structureParameter::TreeCount, heightSurveys::None, 0, "1110 01 001111110 11"},
-        {"only a harvest plan", 0, 0, 0, -1, planningMode::None, 0, structureView::None,
+        {"table view", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Table,
+         structureView::Diameter, structureParameter::TreeCount, heightSurveys::None, 0,
+         "1110 01 001111110 11"},
+        {"only a harvest plan", 0, 0, 0, -1, planningMode::None, resultForm::None, structureView::None,
          structureParameter::None, heightSurveys::None, 0, "0011 01 000011111 11"},
-        {"start again", 0, 0, 0, 0, planningMode::None, 0, structureView::None, structureParameter::None,
-         heightSurveys::None, 0, "0000 00 000000000 00"},
+        {"start again", 0, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+         structureParameter::None, heightSurveys::None, 0, "0000 00 000000000 00"},
     };
     MDIFormZEF w;
     // Controls MenuControl leaves alone keep whatever state they have.

@@ -113,7 +113,7 @@ TEST(OpenField, FromTheFileMenuBesideTheMainWindow)
     EXPECT_EQ(gBestand.nBArt2, 1);
     EXPECT_EQ(gBestand.KeyBArt2(1), QStringLiteral("Bu"));
     EXPECT_EQ(gProgSet.AufnahmeStatus, surveyKind::PlotSurveys);
-    EXPECT_EQ(gProgSet.AuswertModus, 3);
+    EXPECT_EQ(gProgSet.AuswertModus, analysisMode::OtherSpeciesSurveys);
     EXPECT_EQ(gProgSet.KeyiModell, planningMode::StructureAnalysis);
     expectWorkingHoldsOnly(db, QStringLiteral("Mischwald"));
     // The menus are those of a loaded field.
@@ -174,11 +174,11 @@ TEST(OpenField, TheDemoFieldsOpenWithTheirModes)
     {
         QString field;
         QStringList main;
-        std::int16_t auswertModus;
+        analysisMode::Mode auswertModus;
         std::int16_t nAufn;
     };
-    for (const Case &c :
-         {Case {mixedForestKey, {"Fi", "Ta", "Bu"}, 1, 5}, Case {selectionForestKey, {"Fi"}, 2, 1}}) {
+    for (const Case &c : {Case {mixedForestKey, {"Fi", "Ta", "Bu"}, analysisMode::MainSpeciesSurveys, 5},
+                          Case {selectionForestKey, {"Fi"}, analysisMode::OneSurvey, 1}}) {
         SCOPED_TRACE(qPrintable(c.field));
         scriptedDialogs().answerModal(chooseInDialog(c.field, c.main));
         scriptedDialogs().answerMsgBox(vbOK);

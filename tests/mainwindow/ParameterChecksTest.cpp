@@ -190,7 +190,7 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
             EXPECT_EQ(w.xStatusFlags.*flag, cleared ? 0 : vbTrue);
         }
         EXPECT_EQ(w.xProgSet.bBArtGruppen, c.togetherForced ? vbTrue : vbFalse);
-        EXPECT_EQ(w.xProgSet.Darstellung, 1);
+        EXPECT_EQ(w.xProgSet.Darstellung, resultForm::Chart);
         EXPECT_EQ(w.xProgSet.lPrognose, 5);
         EXPECT_FLOAT_EQ(w.xProgSet.DMax, 120.0f);
     }
@@ -299,7 +299,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     // View 1, class group; "." in the last class box keeps the last class.
     w.OptBP->setValue(structureParameter::Volume, true);
     selectQuietly(w.OptBSA1dStuf, 2);
-    w.optdStufScale->setValue(classScaleOption::Percent, true);
+    w.optdStufScale->setValue(classScale::Percent, true);
     w.CombStufAnfang[1]->setText(QStringLiteral("14"));
     w.CombStufEnd[1]->setText(QStringLiteral("."));
     w.xAnalyseWahl.StufEnd = 50;
@@ -307,7 +307,7 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(check(structureView::CalendarYear), 0);
     EXPECT_EQ(w.xAnalyseWahl.BPID, structureParameter::Volume);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, classGrouping::ClassGroup);
-    EXPECT_EQ(w.xAnalyseWahl.dStufScale, 2);
+    EXPECT_EQ(w.xAnalyseWahl.dStufScale, classScale::Percent);
     EXPECT_EQ(w.xAnalyseWahl.StufAnfang, 14);
     EXPECT_EQ(w.xAnalyseWahl.StufEnd, 50);
     EXPECT_EQ(gBestand.nSTK, 7);
@@ -315,13 +315,13 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xProgSet.bPlwAktiv, vbTrue);
 
     // View 2; an empty survey box keeps the year.
-    w.OptXYScale->setValue(axisScaleOption::Constant, true);
+    w.OptXYScale->setValue(axisScale::Constant, true);
     selectQuietly(w.OptHWert, 1);
     w.CombBArt->setText(QStringLiteral("Ta"));
     w.xAnalyseWahl.AufnJahr = 1990;
     EXPECT_EQ(check(structureView::Diameter), 0);
-    EXPECT_EQ(w.xAnalyseWahl.XYScale, 2);
-    EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
+    EXPECT_EQ(w.xAnalyseWahl.XYScale, axisScale::Constant);
+    EXPECT_EQ(w.xAnalyseWahl.LorenzModus, homogeneityMeasure::GIndex);
     EXPECT_EQ(w.xAnalyseWahl.HWert, heightSurveys::Selected);
     EXPECT_EQ(w.xAnalyseWahl.aktBArt, QStringLiteral("Ta"));
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1990);
@@ -330,28 +330,28 @@ TEST_F(BSAParameterCheckTest, EachViewReadsItsControls)
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 2000);
 
     // View 3: one survey sets all three years.
-    w.OptXAchse->setValue(xAxisOption::Volume, true);
-    w.OptYAchse->setValue(yAxisOption::VolumeIncrement, true);
+    w.OptXAchse->setValue(interrelationX::Volume, true);
+    w.OptYAchse->setValue(interrelationY::VolumeIncrement, true);
     selectQuietly(w.OptStuf, 1);
-    w.OptwsXYScale->setValue(axisScaleOption::Constant, true);
+    w.OptwsXYScale->setValue(axisScale::Constant, true);
     w.OptAufanhme->setValue(surveyRangeOption::Single, true);
     w.CombAufnJahr[2]->setText(QStringLiteral("1995"));
     EXPECT_EQ(check(structureView::Interrelation), 0);
-    EXPECT_EQ(w.xAnalyseWahl.xWert, 3);
-    EXPECT_EQ(w.xAnalyseWahl.yWert, 5);
+    EXPECT_EQ(w.xAnalyseWahl.xWert, interrelationX::Volume);
+    EXPECT_EQ(w.xAnalyseWahl.yWert, interrelationY::VolumeIncrement);
     EXPECT_EQ(w.xAnalyseWahl.dStufArt, classGrouping::StrengthClasses);
-    EXPECT_EQ(w.xAnalyseWahl.XYScale, 2);
+    EXPECT_EQ(w.xAnalyseWahl.XYScale, axisScale::Constant);
     EXPECT_EQ(w.xAnalyseWahl.bAufnEinzeln, vbTrue);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1995);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahrAnf, 1995);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahrEnd, 1995);
 
     // View 4; view 5 switches the working copy to the curve.
-    w.OptHomoID->setValue(homogeneityOption::GIndex, true);
+    w.OptHomoID->setValue(homogeneityMeasure::GIndex, true);
     w.Opthmo->setValue(stockReference::Volume, true);
     w.CombAufnJahr[3]->setText(QStringLiteral("1985"));
     EXPECT_EQ(check(structureView::Homogeneity), 0);
-    EXPECT_EQ(w.xAnalyseWahl.LorenzModus, 2);
+    EXPECT_EQ(w.xAnalyseWahl.LorenzModus, homogeneityMeasure::GIndex);
     EXPECT_EQ(w.xAnalyseWahl.LorenzBasis, stockReference::Volume);
     EXPECT_EQ(w.xAnalyseWahl.AufnJahr, 1985);
     w.Opthmo->setValue(stockReference::BasalArea, true);

@@ -66,7 +66,7 @@ protected:
     {
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbFalse;
-        gProgSet.Darstellung = 1;
+        gProgSet.Darstellung = resultForm::Chart;
         gAnalyseWahl.BSAIndex = structureView::Diameter;
         gAnalyseWahl.BPID = structureParameter::TreeCount;
         giAufnAktuell = survey;
@@ -82,7 +82,7 @@ protected:
     void planRun(resultView::View iAnsicht)
     {
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
-        gProgSet.Darstellung = 1;
+        gProgSet.Darstellung = resultForm::Chart;
         gPlanParameter.iAnsicht = iAnsicht;
         gPlanParameter.nPrognose = 2;
         gPlanParameter.PrognoseJahr(1) = 2009;
@@ -208,7 +208,7 @@ TEST_F(ResultDisplay, PlanTableTitlesNameThePeriodsYears)
     ASSERT_NE(tableWindow(), nullptr);
     EXPECT_EQ(tableWindow()->TxtTitel->text(), QStringLiteral("F1 - (2004 -> 2009)"));
     EXPECT_EQ(tableWindow()->cellText(1, 3), QStringLiteral(" 12"));
-    gProgSet.Darstellung = 2;
+    gProgSet.Darstellung = resultForm::Table;
     press("VW");
     EXPECT_EQ(giPrognAktuell, 2);
     EXPECT_EQ(tableWindow()->TxtTitel->text(), QStringLiteral("F1 - (2009 -> 2014)"));
@@ -314,7 +314,7 @@ TEST_F(ResultDisplay, AViewWithNothingToShowOfItsSurveysSaysWhy)
         SCOPED_TRACE(c.name);
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gProgSet.bPlwKurve = vbFalse;
-        gProgSet.Darstellung = 1;
+        gProgSet.Darstellung = resultForm::Chart;
         gProgSet.bBArtGruppen = vbFalse;
         gProgSet.sBArt = QString::fromUtf8(c.species);
         gAnalyseWahl.BSAIndex = structureView::Diameter;
@@ -363,7 +363,7 @@ TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)
             w.mnuDarstellen_Click(std::int16_t(k.back().digitValue()));
         else
             press(s.key);
-        EXPECT_EQ(gProgSet.Darstellung, s.table ? 2 : 1);
+        EXPECT_EQ(gProgSet.Darstellung, s.table ? resultForm::Table : resultForm::Chart);
         EXPECT_EQ(key(keySave), s.table);
         EXPECT_EQ(key(keyPrint), !s.table);
         EXPECT_EQ(w.mnuDatei->isEnabled(fileMenu::Save), s.table);
@@ -447,20 +447,20 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
 TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)
 {
     gStatusFlags.bPlwOK = vbTrue;
-    gProgSet.AuswertModus = 2;
+    gProgSet.AuswertModus = analysisMode::OneSurvey;
     w.kBArt = 0;
     press("EST");
     EXPECT_EQ(w.kBArt, 1);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
     EXPECT_EQ(w.xStatusFlags.bParameterGeladen, 0);
     EXPECT_EQ(w.xStatusFlags.bPlwOK, vbTrue);
-    EXPECT_EQ(w.xProgSet.AuswertModus, 2);
+    EXPECT_EQ(w.xProgSet.AuswertModus, analysisMode::OneSurvey);
 
     gStatusFlags.bNTZOK = vbTrue;
-    gProgSet.AuswertModus = 3;
+    gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
     press("EST");
     EXPECT_EQ(w.xStatusFlags.bNTZOK, 0) << "the copies are taken once";
-    EXPECT_EQ(w.xProgSet.AuswertModus, 2);
+    EXPECT_EQ(w.xProgSet.AuswertModus, analysisMode::OneSurvey);
 }
 
 TEST_F(ResultDisplay, EstGivesTheModeBarsRoomToTheResultWindowsAndBack)

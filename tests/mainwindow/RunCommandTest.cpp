@@ -222,7 +222,7 @@ struct RecordedRun
         window.xStatusFlags.bStufFest = vbTrue;
         window.xProgSet.KeyiModell = planningMode::StructureAnalysis;
         window.xProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
-        window.xProgSet.AuswertModus = 1;
+        window.xProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
     }
 };
 
@@ -241,7 +241,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         planningMode::Mode KeyiModell;
         surveyKind::Kind AufnahmeStatus;
         std::int16_t bPlwKurve;
-        std::int16_t AuswertModus;
+        analysisMode::Mode AuswertModus;
         std::int16_t bBasDatOK;
         std::int16_t bNTZOK;
         Effects effects;
@@ -257,7 +257,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::PlotSurveys,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {},
@@ -266,7 +266,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::PlotSurveys,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {{"FnBSAnalyse", setsCounter(1)}},
@@ -275,7 +275,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::PlotSurveys,
          vbTrue,
-         2,
+         analysisMode::OneSurvey,
          0,
          0,
          {},
@@ -284,7 +284,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::PlotSurveys,
          vbTrue,
-         4,
+         analysisMode::TooFewData,
          0,
          0,
          {},
@@ -293,7 +293,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::CompanyInventory,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {},
@@ -302,7 +302,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::CompanyInventory,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {{"BIDatBerechnen", setsCounter(1)}},
@@ -311,7 +311,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::CompanyInventory,
          vbTrue,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {},
@@ -320,7 +320,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::CompanyInventory,
          vbTrue,
-         1,
+         analysisMode::MainSpeciesSurveys,
          vbTrue,
          0,
          {},
@@ -329,7 +329,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::StructureAnalysis,
          surveyKind::CompanyInventory,
          vbTrue,
-         4,
+         analysisMode::TooFewData,
          vbTrue,
          0,
          {},
@@ -338,7 +338,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::HarvestPlanning,
          surveyKind::PlotSurveys,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {},
@@ -347,7 +347,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::HarvestPlanning,
          surveyKind::PlotSurveys,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          vbTrue,
          {},
@@ -356,7 +356,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::HarvestPlanning,
          surveyKind::PlotSurveys,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {{"SubNTZBerechnen", setsCounter(1)}},
@@ -365,7 +365,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::HarvestPlanning,
          surveyKind::CompanyInventory,
          0,
-         1,
+         analysisMode::MainSpeciesSurveys,
          0,
          0,
          {{"wm_PlwkSimulation", setsCounter(1)}},
@@ -374,7 +374,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
          planningMode::HarvestPlanning,
          surveyKind::PlotSurveys,
          0,
-         4,
+         analysisMode::TooFewData,
          0,
          0,
          {},
@@ -646,7 +646,7 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
 
     // Values set outside the window pass into the working copy; a committed flag's True never does.
     gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
-    gProgSet.AuswertModus = 3;
+    gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
     gProgSet.bHoehenDat = vbTrue;
     gStatusFlags.bFeldGeladen = vbTrue;
     w.xProgSet.AufnahmeStatus = surveyKind::PlotSurveys;
@@ -657,7 +657,7 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     w.xPlanParameter.Zeitraum = 15;
     w.cParamatertake();
     EXPECT_EQ(w.xProgSet.AufnahmeStatus, surveyKind::CompanyInventory);
-    EXPECT_EQ(w.xProgSet.AuswertModus, 3);
+    EXPECT_EQ(w.xProgSet.AuswertModus, analysisMode::OtherSpeciesSurveys);
     EXPECT_EQ(w.xProgSet.bHoehenDat, vbFalse);
     EXPECT_EQ(gProgSet, w.xProgSet);
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbTrue);
@@ -825,7 +825,7 @@ protected:
         run.window.xStatusFlags = gStatusFlags;
         run.window.xProgSet = gProgSet;
         run.window.xProgSet.KeyiModell = planningMode::StructureAnalysis;
-        run.window.xProgSet.AuswertModus = 1;
+        run.window.xProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
     }
     void TearDown() override { resetDataEnvironment(); }
 
@@ -991,8 +991,8 @@ protected:
         w.xAnalyseWahl.BSAIndex = view;
         w.xAnalyseWahl.BPID = structureParameter::TreeCount;
         w.xAnalyseWahl.dStufArt = classGrouping::StrengthClasses;
-        w.xAnalyseWahl.XYScale = 1;
-        w.xAnalyseWahl.dStufScale = 1;
+        w.xAnalyseWahl.XYScale = axisScale::Variable;
+        w.xAnalyseWahl.dStufScale = classScale::Absolute;
         w.xAnalyseWahl.HWert = heightSurveys::Selected;
         MenuControl(); // as after opening the field: no results yet
     }

@@ -347,9 +347,9 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
 
     // Each axis acts on the other axis and on its own first two options.
     w.mnuBSA->member(structureView::Interrelation)->trigger();
-    w.OptXAchse->member(xAxisOption::BasalArea)->click();
-    EXPECT_FALSE(w.OptYAchse->isEnabled(yAxisOption::BasalArea));
-    w.OptYAchse->member(yAxisOption::Volume)->click();
+    w.OptXAchse->member(interrelationX::BasalArea)->click();
+    EXPECT_FALSE(w.OptYAchse->isEnabled(interrelationY::BasalArea));
+    w.OptYAchse->member(interrelationY::Volume)->click();
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(w.OptYAchse->isEnabled(i)) << i;
     for (int i = 1; i <= 4; ++i)
@@ -358,25 +358,25 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     // A logarithmic curve axis allows only the distribution (the difference is set here without its
     // handler, which would have made the axis decimal).
     w.mnuBSA->member(structureView::Curve)->trigger();
-    w.OptdvShow->member(curveShowOption::Distribution)->setChecked(false);
-    w.OptdvShow->member(curveShowOption::DifferenceToCurve)->setChecked(true);
-    w.OptScale->member(curveScaleOption::Logarithmic)->click();
-    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveShowOption::Distribution);
-    EXPECT_FALSE(w.OptdvShow->isEnabled(curveShowOption::DifferenceToCurve));
-    w.OptScale->member(curveScaleOption::Decimal)->click();
-    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveShowOption::Distribution);
-    EXPECT_TRUE(w.OptdvShow->isEnabled(curveShowOption::DifferenceToCurve));
+    w.OptdvShow->member(curveDisplay::Distribution)->setChecked(false);
+    w.OptdvShow->member(curveDisplay::Difference)->setChecked(true);
+    w.OptScale->member(curveAxis::Logarithmic)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveDisplay::Distribution);
+    EXPECT_FALSE(w.OptdvShow->isEnabled(curveDisplay::Difference));
+    w.OptScale->member(curveAxis::Decimal)->click();
+    EXPECT_EQ(w.OptdvShow->selectedIndex(), curveDisplay::Distribution);
+    EXPECT_TRUE(w.OptdvShow->isEnabled(curveDisplay::Difference));
 
     // The difference is drawn on a decimal axis only (offered here against the rule above).
-    w.OptScale->member(curveScaleOption::Logarithmic)->click();
-    w.OptdvShow->setEnabled(curveShowOption::DifferenceToCurve, true);
-    w.OptdvShow->member(curveShowOption::DifferenceToCurve)->click();
-    EXPECT_EQ(w.OptScale->selectedIndex(), curveScaleOption::Decimal);
-    EXPECT_FALSE(w.OptScale->isEnabled(curveScaleOption::Logarithmic));
+    w.OptScale->member(curveAxis::Logarithmic)->click();
+    w.OptdvShow->setEnabled(curveDisplay::Difference, true);
+    w.OptdvShow->member(curveDisplay::Difference)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), curveAxis::Decimal);
+    EXPECT_FALSE(w.OptScale->isEnabled(curveAxis::Logarithmic));
     EXPECT_FALSE(w.FrameScale->isEnabled());
-    w.OptdvShow->member(curveShowOption::Distribution)->click();
-    EXPECT_EQ(w.OptScale->selectedIndex(), curveScaleOption::Decimal);
-    EXPECT_TRUE(w.OptScale->isEnabled(curveScaleOption::Logarithmic));
+    w.OptdvShow->member(curveDisplay::Distribution)->click();
+    EXPECT_EQ(w.OptScale->selectedIndex(), curveAxis::Decimal);
+    EXPECT_TRUE(w.OptScale->isEnabled(curveAxis::Logarithmic));
     EXPECT_TRUE(w.FrameScale->isEnabled());
 }
 
@@ -494,7 +494,7 @@ TEST_F(StructurePanel, ClassGroupEndsAtTheLargestClassAboveItsStart)
     EXPECT_EQ(w.CombStufAnfang[1]->text(), QStringLiteral("10"));
     EXPECT_EQ(w.CombStufEnd[1]->text(), QStringLiteral("90"));
     EXPECT_FALSE(w.FramAbsRel->isEnabled());
-    EXPECT_EQ(w.optdStufScale->selectedIndex(), classScaleOption::Absolute);
+    EXPECT_EQ(w.optdStufScale->selectedIndex(), classScale::Absolute);
 
     pick(w.CombStufAnfang[1], QStringLiteral("30"));
     EXPECT_EQ(entries(w.CombStufEnd[1]), QStringList({" 30", " 40", " 50", " 60", " 70", " 80", " 90"}));

@@ -155,9 +155,9 @@ TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
         p.ZielBHD(i) = 40.0f + i;
         p.ZielGV(i) = 300.0f;
     }
-    w.OptKoordScale->setValue(axisScaleOption::Constant, true);
+    w.OptKoordScale->setValue(axisScale::Constant, true);
     w.OptzInfo->setValue(comparisonSeries::LeavingTrees, true);
-    w.OptNutzung->setValue(harvestTypeOption::Random, true);
+    w.OptNutzung->setValue(leavingKind::Random, true);
     std::int16_t ErrIn = 1;
     w.PlwParameterCheck(ErrIn);
     EXPECT_EQ(ErrIn, 1);
@@ -169,11 +169,11 @@ TEST_F(TargetChecks, UntickedTargetsAreClearedAndTheCounterIsNotReset)
     EXPECT_EQ(p.bZielGVFest, vbFalse);
     // The curve view's options.
     EXPECT_EQ(p.iPlwVergleich, comparisonSeries::LeavingTrees);
-    EXPECT_EQ(p.AusscheidArt, 2);
-    EXPECT_EQ(p.NTZPeriodenArt, 2);
+    EXPECT_EQ(p.AusscheidArt, leavingKind::Random);
+    EXPECT_EQ(p.NTZPeriodenArt, axisScale::Constant);
     EXPECT_EQ(p.PlwGroesse, curveQuantity::TreeCount);
-    EXPECT_EQ(p.PlwDarstellung, 1);
-    EXPECT_EQ(p.YAchsenSkala, 1);
+    EXPECT_EQ(p.PlwDarstellung, curveDisplay::Distribution);
+    EXPECT_EQ(p.YAchsenSkala, curveAxis::Decimal);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 }
 

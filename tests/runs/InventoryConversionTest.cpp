@@ -79,7 +79,7 @@ TEST_F(InventoryConversion, StandTablesOfTheCurrentInventoryLoadBackIntoTheLastS
     BIDatBerechnen(err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
-    EXPECT_EQ(gProgSet.BIDatArt, 1);
+    EXPECT_EQ(gProgSet.BIDatArt, standTableList::FieldSpecies);
 
     // Fi at 34 cm weighs 300 in inventory C (2004); its 100 in B (1999) stays out.
     EXPECT_EQ(sortedRows(working,
@@ -120,7 +120,7 @@ TEST_F(InventoryConversion, StandTablesOfTheCurrentInventoryLoadBackIntoTheLastS
     gBestand.nBArt2 = 1;
     gBestand.KeyBArt2(1) = QStringLiteral("Fi");
     BAGBaumartenGet(err);
-    gProgSet.BIDatArt = 2;
+    gProgSet.BIDatArt = standTableList::SecondList;
     VbArray2<Aufnahme> second(0, 3, 0, 4);
     std::int16_t i = 5;
     BIBestandsDatGet(i, second);
@@ -197,12 +197,12 @@ TEST_F(InventoryConversion, BaseDataCountOnlyWhenEverySaveStored)
     gStatusFlags.bMassenOK = vbFalse;
     working.execute(QStringLiteral("DELETE FROM Bestand"));
     gBAGDat.Erase();
-    gProgSet.BIDatArt = 0;
+    gProgSet.BIDatArt = standTableList::None;
     scriptedDialogs().setLenientMsgBoxes(true);
     runComputations().BIDatBerechnen(err);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Bestand")), 0);
     EXPECT_FALSE(gBAGDat.isAllocated());
-    EXPECT_EQ(gProgSet.BIDatArt, 0);
+    EXPECT_EQ(gProgSet.BIDatArt, standTableList::None);
     // Without heights or volume tables in the working database the volume step names each group.
     EXPECT_EQ(gBArtVolDat.UBound(), 2);
     EXPECT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" keine Daten ! (Baumart Fi)")));

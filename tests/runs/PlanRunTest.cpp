@@ -267,7 +267,7 @@ struct DreiPlan
         gBestand.nStuf = 31;
         gFniR.ReDim(0, gBestand.nBArt);
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
-        gProgSet.AuswertModus = 1;
+        gProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
         gProgSet.bnBHDvDf = vbTrue;
         gProgSet.bxInHektar = vbTrue;
         gPlanParameter.gwBezug = stockReference::BasalArea;
@@ -319,10 +319,12 @@ TEST(HarvestPlanningDriver, MeasuredOrSimulatedCoefficientsByPeriodsAndAnalysisM
     struct Case
     {
         std::int16_t periods;
-        std::int16_t mode;
+        analysisMode::Mode mode;
         bool measured;
     };
-    for (const Case &c : {Case {4, 1, true}, Case {4, 3, true}, Case {5, 1, false}, Case {4, 2, false}}) {
+    for (const Case &c :
+         {Case {4, analysisMode::MainSpeciesSurveys, true}, Case {4, analysisMode::OtherSpeciesSurveys, true},
+          Case {5, analysisMode::MainSpeciesSurveys, false}, Case {4, analysisMode::OneSurvey, false}}) {
         SCOPED_TRACE(testing::Message() << c.periods << " periods, mode " << c.mode);
         DreiPlan field;
         field.deriveBaseData();
@@ -422,7 +424,8 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
 {
     DreiPlan field;
     field.earlierPlanAndStore();
-    gProgSet.AuswertModus = 2; // simulated coefficients: the run fills the store before the save
+    gProgSet.AuswertModus
+        = analysisMode::OneSurvey; // simulated coefficients: the run fills the store before the save
     gPlanParameter.nPrognose = 2;
     field.working.execute(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON Nutzung BEGIN SELECT RAISE(ABORT, 'voll'); END"));
@@ -664,7 +667,7 @@ TEST(HarvestPlanningFields, FiveSurveysPlanFivePeriodsWithSimulatedCoefficients)
     gBArtVolDat.ReDim(0, gBestand.nBArt);
     gStatusFlags.bMassenOK = vbTrue; // basal-area reference: no volumes needed
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    gProgSet.AuswertModus = 1;
+    gProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
     gProgSet.bnBHDvDf = vbTrue;
     gProgSet.bxInHektar = vbTrue;
     gPlanParameter.gwBezug = stockReference::BasalArea;
@@ -696,7 +699,8 @@ struct DemoField
         resetGlobalState();
         openDemoField(key, species);
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
-        gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
+        gProgSet.AuswertModus
+            = gBestand.nAufn > 1 ? analysisMode::MainSpeciesSurveys : analysisMode::OneSurvey;
         useDemoRunSettings();
         gPlanParameter.WmModell = 1;
         working.setDatabasePath(DataEnv1.ConndbtZEF.databasePath());
@@ -886,7 +890,8 @@ TEST(HarvestPlanningFields, TenPeriodPlansAreStoredAsBefore)
         }
         ASSERT_TRUE(openProjectField(c.key, c.species));
         gProgSet.KeyiModell = planningMode::HarvestPlanning;
-        gProgSet.AuswertModus = gBestand.nAufn > 1 ? 1 : 2;
+        gProgSet.AuswertModus
+            = gBestand.nAufn > 1 ? analysisMode::MainSpeciesSurveys : analysisMode::OneSurvey;
         useDemoRunSettings();
         gPlanParameter.WmModell = 1;
         if (c.reference == stockReference::Volume) {

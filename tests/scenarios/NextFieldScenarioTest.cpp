@@ -28,13 +28,14 @@ const QString textFieldKey = QStringLiteral("F1");
 // What a view shows after its run.
 struct Shown
 {
+    QString view; // the menu entry the view was chosen by
     QStringList told; // the messages of the run
     bool drawn = false; // the run showed its chart
     QString table; // the table as "Darstellen → Tabelle" shows it, or what it says instead
     QString stored; // the stored curves (the curve view) or plan (the harvest plan)
 };
 
-// Views 1 to 5, then the harvest plan.
+// Every structure view, then the harvest plan.
 using Views = std::vector<Shown>;
 
 // The last message of a run that shows nothing says why: the view has nothing to show and why, a view that
@@ -121,7 +122,7 @@ protected:
         shown.told = scriptedDialogs().prompts().mid(before);
         shown.drawn = chartWindow() != nullptr;
         const qsizetype asked = scriptedDialogs().prompts().size();
-        w->mnuDarstellen->member(displayMenu::Table)->trigger();
+        w->mnuDarstellen->member(resultForm::Table)->trigger();
         QCoreApplication::processEvents();
         if (const frmTabelle *table = tableWindow())
             shown.table = table->TxtTitel->text() + u'\n' + shownTableText(*table);
@@ -138,12 +139,14 @@ protected:
     Views runEveryView()
     {
         Views views;
-        for (const int view : structureView::all) {
+        for (const structureView::View view : structureView::all) {
             menuBSA(view);
             views.push_back(runAndShow(view == structureView::Curve, false));
+            views.back().view = w->mnuBSA->member(view)->text();
         }
         planning();
         views.push_back(runAndShow(false, true));
+        views.back().view = w->mnuNTZPlanung->text();
         return views;
     }
 
@@ -169,8 +172,6 @@ protected:
 
     void check(const std::vector<Case> &cases)
     {
-        const char *viewNames[] = {"Über Kalenderjahr", "Über Durchmesser",    "Wechselbeziehung",
-                                   "Homogenität",       "Gleichgewichtskurve", "Nutzungsplanung"};
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             const Views expected = fresh(c.next);
@@ -179,9 +180,10 @@ protected:
             ASSERT_NO_FATAL_FAILURE(c.runs());
             ASSERT_NO_FATAL_FAILURE(open(c.next));
             const Views views = runEveryView();
+            ASSERT_EQ(views.size(), expected.size());
             for (std::size_t i = 0; i < views.size(); ++i) {
-                SCOPED_TRACE(viewNames[i]);
                 const Shown &v = views[i];
+                SCOPED_TRACE(v.view.toStdString());
                 if (!v.drawn) {
                     EXPECT_TRUE(saysWhyNothingIsShown(v.told)) << v.told.join(u'|').toStdString();
                 }

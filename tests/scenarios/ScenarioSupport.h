@@ -180,14 +180,14 @@ protected:
     }
     void showTable()
     {
-        ASSERT_TRUE(w->mnuDarstellen->member(displayMenu::Table)->isEnabled());
-        w->mnuDarstellen->member(displayMenu::Table)->trigger();
+        ASSERT_TRUE(w->mnuDarstellen->member(resultForm::Table)->isEnabled());
+        w->mnuDarstellen->member(resultForm::Table)->trigger();
         QCoreApplication::processEvents();
     }
     void showChart()
     {
-        ASSERT_TRUE(w->mnuDarstellen->member(displayMenu::Chart)->isEnabled());
-        w->mnuDarstellen->member(displayMenu::Chart)->trigger();
+        ASSERT_TRUE(w->mnuDarstellen->member(resultForm::Chart)->isEnabled());
+        w->mnuDarstellen->member(resultForm::Chart)->trigger();
         QCoreApplication::processEvents();
     }
 

@@ -39,7 +39,7 @@ TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
     for (const curveQuantity::Quantity quantity : curveQuantity::all) {
         SCOPED_TRACE(quantity);
         ASSERT_NO_FATAL_FAILURE(click(*w->OptMerkmal, quantity));
-        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::Distribution));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveDisplay::Distribution));
         ASSERT_NO_FATAL_FAILURE(run());
         ASSERT_NE(chartWindow(), nullptr);
         std::map<double, double> expected; // class: observed minus curve
@@ -55,7 +55,7 @@ TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
             EXPECT_GT(expected.at(10.0), 60.0);
         }
 
-        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveShowOption::DifferenceToCurve));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptdvShow, curveDisplay::Difference));
         ASSERT_NO_FATAL_FAILURE(run());
         ASSERT_NE(chartWindow(), nullptr);
         const ChartData &differences = chartWindow()->Chart2D1.group(1).data;
@@ -330,26 +330,30 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
              [this] { overDiameter(structureParameter::IngrowthRate, QStringLiteral("2015")); }, noValue2015},
             {"interrelation 1995, diameter increment",
              [this] {
-                 interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("1995"));
+                 interrelation(interrelationX::Diameter, interrelationY::DiameterIncrement,
+                               QStringLiteral("1995"));
              },
              noTrees1995},
             {"interrelation 1995, volume",
-             [this] { interrelation(xAxisOption::BasalArea, yAxisOption::Volume, QStringLiteral("1995")); },
+             [this] {
+                 interrelation(interrelationX::BasalArea, interrelationY::Volume, QStringLiteral("1995"));
+             },
              noTrees1995},
             {"interrelation 1995 to 2005",
              [this] {
-                 interrelation(xAxisOption::Diameter, yAxisOption::BasalArea, QStringLiteral("1995"),
+                 interrelation(interrelationX::Diameter, interrelationY::BasalArea, QStringLiteral("1995"),
                                QStringLiteral("2005"));
              },
              nothing + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume.", noTrees1995},
             {"interrelation 2015, ingrowth",
              [this] {
-                 interrelation(xAxisOption::Diameter, yAxisOption::IngrowthRate, QStringLiteral("2015"));
+                 interrelation(interrelationX::Diameter, interrelationY::IngrowthRate,
+                               QStringLiteral("2015"));
              },
              noPair2015},
             {"interrelation 2015, cumulative basal area",
              [this] {
-                 interrelation(xAxisOption::CumulativeBasalArea, yAxisOption::BasalArea,
+                 interrelation(interrelationX::CumulativeBasalArea, interrelationY::BasalArea,
                                QStringLiteral("2015"));
              },
              noPair2015},
@@ -374,7 +378,7 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
     }
 
     // Surveys of which one holds trees are drawn, as chart and as table.
-    ASSERT_NO_FATAL_FAILURE(interrelation(xAxisOption::Diameter, yAxisOption::BasalArea,
+    ASSERT_NO_FATAL_FAILURE(interrelation(interrelationX::Diameter, interrelationY::BasalArea,
                                           QStringLiteral("1995"), QStringLiteral("2015")));
     const qsizetype before = scriptedDialogs().prompts().size();
     ASSERT_NO_FATAL_FAILURE(run());
@@ -406,12 +410,13 @@ TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
          [this] { overDiameter(structureParameter::Height, QStringLiteral("2015")); }, "Fi"},
         {"interrelation",
          [this] {
-             interrelation(xAxisOption::Diameter, yAxisOption::DiameterIncrement, QStringLiteral("2015"));
+             interrelation(interrelationX::Diameter, interrelationY::DiameterIncrement,
+                           QStringLiteral("2015"));
          },
          {}},
-        {"curve", [this] { curve(curveShowOption::Distribution); }, {}},
-        {"curve, Ta alone", [this] { curve(curveShowOption::Distribution); }, "Ta"},
-        {"differences to the curve", [this] { curve(curveShowOption::DifferenceToCurve); }, {}},
+        {"curve", [this] { curve(curveDisplay::Distribution); }, {}},
+        {"curve, Ta alone", [this] { curve(curveDisplay::Distribution); }, "Ta"},
+        {"differences to the curve", [this] { curve(curveDisplay::Difference); }, {}},
     };
     const auto step = [this](int key) {
         // Back to 2005 the user is told why nothing is shown.

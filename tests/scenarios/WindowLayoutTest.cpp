@@ -63,16 +63,16 @@ TEST_F(WindowLayout, MainWindowPanelsAtStartSize)
         expectNoFaults(w.get(), QStringLiteral("structure view %1").arg(view));
     }
     // The class groups and the strength-class editor of view 1 in use.
-    menuBSA(1);
-    for (int choice = 1; choice <= 3; ++choice) {
+    menuBSA(structureView::CalendarYear);
+    for (const classGrouping::Grouping choice : classGrouping::all) {
         click(*w->OptBSA1dStuf, choice);
         expectNoFaults(w.get(), QStringLiteral("view 1, class presentation %1").arg(choice));
     }
     w->mnuNTZPlanung->trigger();
     expectNoFaults(w.get(), QStringLiteral("harvest planning"));
-    for (int i = 1; i <= 2; ++i) {
-        click(*w->OptGV, i);
-        expectNoFaults(w.get(), QStringLiteral("harvest planning, reference %1").arg(i));
+    for (const stockReference::Reference reference : stockReference::all) {
+        click(*w->OptGV, reference);
+        expectNoFaults(w.get(), QStringLiteral("harvest planning, reference %1").arg(reference));
     }
 }
 

@@ -26,7 +26,7 @@ struct Stand
         for (int t = 1; t <= copy.nSimBaum; ++t) {
             trees(t).Baumart = list[size_t(t - 1)].first;
             trees(t).BHD = list[size_t(t - 1)].second;
-            trees(t).iZustand = 1;
+            trees(t).iZustand = treeState::InStand;
         }
     }
 };
@@ -88,7 +88,7 @@ TEST(DominantDiameter, RunningMeanAndTreesOutsideTheStand)
 
     // The largest tree has left the stand (state 0): it weighs nothing instead of dividing 0 by 0.
     Stand s({"Fi"}, {{"Fi", 10.0f}, {"Fi", 50.0f}}, 0.01f);
-    s.trees(2).iZustand = 0;
+    s.trees(2).iZustand = treeState::None;
     std::int16_t m = 0;
     EXPECT_FLOAT_EQ(FNBest_BHDo(s.copy, s.trees, 100, m), 10.0f);
 }
@@ -168,7 +168,7 @@ TEST(SpeciesValues, StandFunctionsPerSet)
 TEST(SpeciesValues, SpeciesSubsetKeepsListOrder)
 {
     Stand s({"Fi", "Ta"}, {{"Ta", 10.0f}, {"Fi", 12.0f}, {"Ta", 14.0f}, {"fi", 15.0f}}, 0.5f);
-    s.trees(3).iZustand = 0;
+    s.trees(3).iZustand = treeState::None;
     Bestand copy;
     VbArray<baum> subset;
     wm_BArtBaumDatGet(2, s.copy, copy, s.trees, subset);
@@ -177,7 +177,7 @@ TEST(SpeciesValues, SpeciesSubsetKeepsListOrder)
     EXPECT_EQ(subset.UBound(), 4);
     EXPECT_EQ(subset(1).BHD, 10.0f);
     EXPECT_EQ(subset(2).BHD, 14.0f);
-    EXPECT_EQ(subset(2).iZustand, 0);
+    EXPECT_EQ(subset(2).iZustand, treeState::None);
 }
 
 TEST(SimulatedStandChain, LastSurveyToGrowthValues)

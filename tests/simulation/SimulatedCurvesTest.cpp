@@ -83,7 +83,7 @@ struct ChainField
                     for (int offset = -1; offset <= 1; ++offset) {
                         baum b;
                         b.Baumart = gBestand.KeyBArt(s);
-                        b.iZustand = 1;
+                        b.iZustand = treeState::InStand;
                         b.BHD = float(classDiameter(k) + offset);
                         b.WmZuwachs = float(growth(b.BHD));
                         list.push_back(b);

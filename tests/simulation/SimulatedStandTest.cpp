@@ -54,7 +54,7 @@ baum tree(const QString &key, float d)
 {
     baum b;
     b.Baumart = key;
-    b.iZustand = 1;
+    b.iZustand = treeState::InStand;
     b.BHD = d;
     return b;
 }
@@ -83,7 +83,7 @@ TEST(SimulatedTreeList, EachStandingTreeBecomesOneTreeWithThreeDraws)
     EXPECT_EQ(f.copy.nStuf, 4);
     EXPECT_EQ(gBestand.nStuf, 4);
     for (int t = 1; t <= 8; ++t) {
-        EXPECT_EQ(trees(t).iZustand, 1);
+        EXPECT_EQ(trees(t).iZustand, treeState::InStand);
         EXPECT_EQ(trees(t).Baumart, t <= 7 ? "Fi" : "Ta");
     }
     // Constant draws: side -1, offset 0.25 of half the class width of 4 cm.
@@ -312,7 +312,7 @@ TEST(SimulatedGrowth, EachSpeciesSetAnswersToThreeSpellingsOnly)
         trees(1) = tree(c.key, 30.0f);
         trees(1).GflGroesser = 0.5f;
         trees(2) = tree(c.key, 30.0f);
-        trees(2).iZustand = 0; // not in the stand: untouched
+        trees(2).iZustand = treeState::None; // not in the stand: untouched
         trees(2).WmZuwachs = 9.0f;
         wm_BaumFunktionSet(trees, copy);
         EXPECT_FLOAT_EQ(trees(1).WmZuwachs, c.growth) << c.key.toStdString();

@@ -192,7 +192,8 @@ void frmOlectra::LegendBArt()
 {
     TxtBArt->clear();
     layOutParts();
-    if (gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+    switch (gProgSet.KeyiModell) {
+    case planningMode::HarvestPlanning:
         // The chart of the survey evaluation names no main species.
         switch (gPlanParameter.iAnsicht) {
         case resultView::SurveyEvaluation:
@@ -201,6 +202,10 @@ void frmOlectra::LegendBArt()
         case resultView::HarvestPlan:
             break;
         }
+        break;
+    case planningMode::None:
+    case planningMode::StructureAnalysis:
+        break;
     }
     QString species;
     if (!gProgSet.bBArtGruppen) {
@@ -246,7 +251,8 @@ void frmOlectra::CreateChartGroup1()
     // both values above 0; any other view those with x above 0.
     bool lorenz = false;
     bool positiveOnly = false;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis) {
+    switch (gProgSet.KeyiModell) {
+    case planningMode::StructureAnalysis:
         switch (gAnalyseWahl.BSAIndex) {
         case structureView::Homogeneity:
             lorenz = true;
@@ -262,6 +268,10 @@ void frmOlectra::CreateChartGroup1()
         case structureView::Curve:
             break;
         }
+        break;
+    case planningMode::None:
+    case planningMode::HarvestPlanning:
+        break;
     }
     for (int s = 1; s <= gnKurven; ++s)
         for (int p = 1; p <= giPunkte(s); ++p) {
@@ -288,9 +298,17 @@ void frmOlectra::CreateBarGroup1(ChartData &data)
     // A difference to the curve is as often below it as above: its bars are drawn whatever their sign,
     // in the curve view of the structure analysis as in harvest planning. The other bar views show
     // counts and stocks, which have no bar at 0 or below.
-    const bool curveBars = gProgSet.KeyiModell == planningMode::HarvestPlanning
-        || (gProgSet.KeyiModell == planningMode::StructureAnalysis && gProgSet.bPlwKurve);
-    fillBarGroup(data, curveBars && gPlanParameter.PlwDarstellung == 2);
+    bool curveBars = false;
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::Curve:
+    case planningMode::Shown::Plan:
+        curveBars = true;
+        break;
+    case planningMode::Shown::Nothing:
+    case planningMode::Shown::StructureView:
+        break;
+    }
+    fillBarGroup(data, curveBars && curveDisplay::drawsDifference(gPlanParameter.PlwDarstellung));
 }
 
 void frmOlectra::CreateLinGroup2(ChartData &data)

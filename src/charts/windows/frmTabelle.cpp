@@ -193,13 +193,18 @@ void frmTabelle::MSFlexGridSet(std::int16_t Cols, std::int16_t Rows)
 
     int first = 0;
     int other = 0;
-    if (gProgSet.KeyiModell == planningMode::StructureAnalysis && !gProgSet.bPlwKurve) {
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
         first = 850;
         other = 2100;
-    } else if (gProgSet.KeyiModell == planningMode::StructureAnalysis
-               || gProgSet.KeyiModell == planningMode::HarvestPlanning) {
+        break;
+    case planningMode::Shown::Curve:
+    case planningMode::Shown::Plan:
         first = 900;
         other = 930;
+        break;
+    case planningMode::Shown::Nothing:
+        break;
     }
     if (first > 0)
         for (int col = 0; col < Cols; ++col)

@@ -62,6 +62,13 @@ QString tabbed(const QStringList &cells)
     return cells.join(u'\t');
 }
 
+// The source the code of a field's source row names; None for a code that names none.
+fieldSource::Source sourceOfCode(const QString &code)
+{
+    const auto number = wholeNumberFromText(code);
+    return number ? fieldSource::fromNumber(*number) : fieldSource::None;
+}
+
 // The field is chosen from the open list only: keys that would step through the closed list, and the
 // mouse wheel, are dropped (typed characters are dropped by the key handler).
 class ClosedListGuard : public QObject
@@ -346,7 +353,7 @@ void FrmFeldAusWahl::DatQuelleGet()
         if (code.isEmpty())
             continue;
         TxtDatQuelle(1)->setText(code);
-        if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3"))
+        if (fieldSource::isSource(sourceOfCode(code)))
             TxtDatQuelle(2)->setText(rs[u"dQuelletext"].textOrEmpty().toUpper());
     }
     rs.close();
@@ -400,12 +407,10 @@ void FrmFeldAusWahl::CommOK_Click()
         MsgBox(QStringLiteral(" Baumarten bitte auswählten !"));
         return;
     }
-    // Only the three known sources can be opened: an unknown or missing code would open the field as
-    // something it is not.
-    std::int16_t code = 0;
-    if (const auto number = wholeNumberFromText(TxtDatQuelle(1)->text()))
-        code = *number;
-    if (code < 1 || code > 3) {
+    // Only the known sources can be opened: an unknown or missing code would open the field as something it
+    // is not.
+    const fieldSource::Source source = sourceOfCode(TxtDatQuelle(1)->text());
+    if (!fieldSource::isSource(source)) {
         MsgBox(
             QStringLiteral(" Die Datenquelle des Feldes \"%1\" ist unbekannt; das Feld kann nicht geöffnet "
                            "werden !")
@@ -424,10 +429,7 @@ void FrmFeldAusWahl::CommOK_Click()
     bool workingDatabaseLost = false;
     const bool done = trap.run({
         [&] { gBestand = xBestand; },
-        [&] {
-            gProgSet.AufnahmeStatus
-                = (code == 1 || code == 3) ? surveyKind::PlotSurveys : surveyKind::CompanyInventory;
-        },
+        [&] { gProgSet.AufnahmeStatus = fieldSource::surveyKindOf(source); },
         [&] {
             gProgSet.bHoehenDat = vbTrue;
             switch (gProgSet.AufnahmeStatus) {

@@ -261,10 +261,16 @@ void FrmHolzernte::Dir1_Change()
 void FrmHolzernte::CommOK_Click()
 {
     QString expected;
-    if (gHarvestHandOff.OptHolzErnte == 1)
+    switch (gHarvestHandOff.OptHolzErnte) {
+    case harvestProgram::Kavro:
         expected = QStringLiteral("KAVRO.EXE");
-    else if (gHarvestHandOff.OptHolzErnte == 2)
+        break;
+    case harvestProgram::Tesk:
         expected = QStringLiteral("TESK.EXE");
+        break;
+    case harvestProgram::None:
+        break;
+    }
 
     if (QString::number(gHarvestHandOff.BestNr).length() > 5) {
         MsgBox(QStringLiteral(" Bestandesnummer zu lang!"));

@@ -46,10 +46,10 @@ protected:
         gBestand.nStuf = 8;
         for (int k = 1; k <= 8; ++k)
             gBestand.mBHD(k) = 10.0 + 4 * (k - 1);
-        gPlanParameter.PlwDarstellung = 1;
+        gPlanParameter.PlwDarstellung = curveDisplay::Distribution;
         gPlanParameter.PlwGroesse = curveQuantity::TreeCount;
         gPlanParameter.iPlwVergleich = comparisonSeries::SecondarySpecies;
-        gPlanParameter.NTZPeriodenArt = 1;
+        gPlanParameter.NTZPeriodenArt = axisScale::Variable;
         gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.nPrognose = 2;
         gPlanParameter.PrognoseJahr(1) = 2009;

@@ -288,7 +288,7 @@ TEST_F(ChartRendererTest, HarvestPlanBarsStandAtTheClassMidpointsUnderTheCurve)
 TEST_F(ChartRendererTest, LogarithmicBarAxisStartsAtAPowerOfTen)
 {
     gProgSet.bPlwKurve = -1;
-    gPlanParameter.YAchsenSkala = 2;
+    gPlanParameter.YAchsenSkala = curveAxis::Logarithmic;
     barModel(2, 0, {{3.5, 120, 60, 30, 14, 7}, {0, 20, 15, 8, 5, 3.5}});
     gsBalkenLegende1(1) = QStringLiteral("Fi + Ta + Bu");
     gsBalkenLegende1(2) = QStringLiteral("Alle Nutzung");

@@ -131,14 +131,16 @@ TEST_F(ChartWindow, BarGroupWritesNegativeBarsInEveryDifferenceView)
     {
         planningMode::Mode keyiModell;
         bool curve;
-        std::int16_t plwDarstellung;
+        curveDisplay::Display plwDarstellung;
         bool negative;
     };
     const planningMode::Mode analysis = planningMode::StructureAnalysis,
                              harvest = planningMode::HarvestPlanning;
-    for (const Case c :
-         {Case {analysis, true, 1, false}, Case {analysis, true, 2, true}, Case {analysis, false, 2, false},
-          Case {harvest, false, 1, false}, Case {harvest, false, 2, true}}) {
+    for (const Case c : {Case {analysis, true, curveDisplay::Distribution, false},
+                         Case {analysis, true, curveDisplay::Difference, true},
+                         Case {analysis, false, curveDisplay::Difference, false},
+                         Case {harvest, false, curveDisplay::Distribution, false},
+                         Case {harvest, false, curveDisplay::Difference, true}}) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.keyiModell << ", curve " << c.curve << ", view " << c.plwDarstellung);
         gProgSet.KeyiModell = c.keyiModell;

@@ -181,25 +181,37 @@ TEST_F(FieldSelection, OpeningSetsSourceHeightFlagModeAndCopiesTheField)
         QStringList main;
         surveyKind::Kind aufnahmeStatus;
         std::int16_t bHoehenDat;
-        std::int16_t auswertModus;
+        analysisMode::Mode auswertModus;
         std::int16_t nAufn;
         QStringList messages; // before " Daten eingelesen !"
     };
     const QString fewTrees
         = QStringLiteral("Nicht genügende Durchmesser- oder Höhenmessungen (<20) für Fi vorhanden");
     const std::vector<Case> cases = {
-        {"Mischwald", {"Fi", "Ta"}, surveyKind::PlotSurveys, vbTrue, 1, 3, {}},
-        {"Textfeld", {"Fi"}, surveyKind::PlotSurveys, vbTrue, 1, 2, {}}, // source 3: a plot survey
-        {"Ohne Hoehen", {"Fi"}, surveyKind::PlotSurveys, vbFalse, 1, 2, {}},
-        {"Inventur", {"Fi", "Ta"}, surveyKind::CompanyInventory, vbTrue, 2, 1, {fewTrees}},
+        {"Mischwald", {"Fi", "Ta"}, surveyKind::PlotSurveys, vbTrue, analysisMode::MainSpeciesSurveys, 3, {}},
+        {"Textfeld",
+         {"Fi"},
+         surveyKind::PlotSurveys,
+         vbTrue,
+         analysisMode::MainSpeciesSurveys,
+         2,
+         {}}, // source 3: a plot survey
+        {"Ohne Hoehen", {"Fi"}, surveyKind::PlotSurveys, vbFalse, analysisMode::MainSpeciesSurveys, 2, {}},
+        {"Inventur",
+         {"Fi", "Ta"},
+         surveyKind::CompanyInventory,
+         vbTrue,
+         analysisMode::OneSurvey,
+         1,
+         {fewTrees}},
         {"Inventur",
          {"Fi"},
          surveyKind::CompanyInventory,
          vbFalse,
-         2,
+         analysisMode::OneSurvey,
          1,
          {fewTrees, QStringLiteral(" keine Höhendaten vorhanden!")}},
-        {"Ohne Aufnahme", {"Fi"}, surveyKind::PlotSurveys, vbFalse, 4, 0, {}},
+        {"Ohne Aufnahme", {"Fi"}, surveyKind::PlotSurveys, vbFalse, analysisMode::TooFewData, 0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
@@ -271,6 +283,20 @@ TEST_F(FieldSelection, RefusalsChangeNothingAndKeepTheDialogOpen)
              tickAll(*dialog.lbxNebenArt, eleven);
          },
          QStringLiteral(" Bitte höchstens 10 Nebenbaumarten auswählen !")},
+        {"a field of a source no import writes",
+         [&] {
+             Connection project;
+             db.open(project, dbZEFFileName);
+             for (const char *table : {"Feld", "DatQuelle"})
+                 project.execute(QStringLiteral("UPDATE %1 SET dQuelle = 4 WHERE KeyFeld = ?").arg(table),
+                                 {QStringLiteral("Artenreich")});
+             pickField(dialog, QStringLiteral("Artenreich"));
+             EXPECT_EQ(dialog.TxtDatQuelle(1)->text(), QStringLiteral("4"));
+             EXPECT_EQ(dialog.TxtDatQuelle(2)->text(), QString());
+             tick(*dialog.lbxHauptArt, QStringLiteral("Fi"));
+         },
+         QStringLiteral(" Die Datenquelle des Feldes \"Artenreich\" ist unbekannt; das Feld kann nicht "
+                        "geöffnet werden !")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,7 +52,7 @@ GenProgamControlSet settingsBefore()
     s.KeyiModell = planningMode::HarvestPlanning;
     s.bPlwKurve = vbTrue;
     s.AufnahmeStatus = surveyKind::CompanyInventory;
-    s.AuswertModus = 3;
+    s.AuswertModus = analysisMode::OtherSpeciesSurveys;
     s.bAufnAktuell = vbTrue;
     s.DMin = 8.0f;
     s.DMax = 100.0f;
@@ -63,7 +63,7 @@ GenProgamControlSet settingsBefore()
     s.bnBHDvDf = vbFalse;
     s.bPlwMittelAufn = vbTrue;
     s.bxInHektar = vbFalse;
-    s.Darstellung = 2;
+    s.Darstellung = resultForm::Table;
     s.lPrognose = 10;
     return s;
 }
@@ -138,7 +138,7 @@ protected:
                      // period stay the user's.
                      s.AufnahmeStatus = surveyKind::PlotSurveys;
                      s.bHoehenDat = vbTrue;
-                     s.AuswertModus = 1;
+                     s.AuswertModus = analysisMode::MainSpeciesSurveys;
                      s.KeyiModell = planningMode::StructureAnalysis;
                      s.bBArtGruppen = s.bnBHDvDf = s.bxInHektar = vbTrue;
                      s.DMin = 6.0f;

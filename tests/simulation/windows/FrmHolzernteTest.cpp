@@ -169,7 +169,7 @@ TEST_F(HarvestHandOffWindow, LoadingSelectsTheStoredCollectiveAgain)
 TEST_F(HarvestHandOffWindow, StandNumberOfMoreThanFiveDigitsIsRefused)
 {
     auto window = openWithFiles({"kavro.exe"});
-    gHarvestHandOff.OptHolzErnte = 1;
+    gHarvestHandOff.OptHolzErnte = harvestProgram::Kavro;
     gHarvestHandOff.BestNr = 123456;
     scriptedDialogs().answerMsgBox();
     window->CommOK_Click();
@@ -188,18 +188,38 @@ TEST_F(HarvestHandOffWindow, FileListDecidesWhichProgramIsAccepted)
     {
         const char *name;
         QStringList files;
-        std::int16_t program; // OptHolzErnte
+        harvestProgram::Program program; // OptHolzErnte
         int selected; // entry selected, -1 none
         QString message; // empty: accepted
         QString accepted;
     };
     const std::vector<Case> cases = {
-        {"expected name in lower case", {"kavro.exe", "readme.txt"}, 1, -1, {}, "kavro.exe"},
-        {"second program", {"TESK.EXE", "kavro.exe"}, 2, -1, {}, "TESK.EXE"},
-        {"selected text file before the program", {"a.txt", "kavro.exe"}, 1, 0, wrongFile, {}},
-        {"selected executable of another name", {"b.txt", "other.Exe"}, 1, 1, {}, "other.Exe"},
-        {"empty folder", {}, 1, -1, notFound, {}},
-        {"no program chosen, nothing selected", {"kavro.exe", "tesk.exe"}, 0, -1, notFound, {}},
+        {"expected name in lower case",
+         {"kavro.exe", "readme.txt"},
+         harvestProgram::Kavro,
+         -1,
+         {},
+         "kavro.exe"},
+        {"second program", {"TESK.EXE", "kavro.exe"}, harvestProgram::Tesk, -1, {}, "TESK.EXE"},
+        {"selected text file before the program",
+         {"a.txt", "kavro.exe"},
+         harvestProgram::Kavro,
+         0,
+         wrongFile,
+         {}},
+        {"selected executable of another name",
+         {"b.txt", "other.Exe"},
+         harvestProgram::Kavro,
+         1,
+         {},
+         "other.Exe"},
+        {"empty folder", {}, harvestProgram::Kavro, -1, notFound, {}},
+        {"no program chosen, nothing selected",
+         {"kavro.exe", "tesk.exe"},
+         harvestProgram::None,
+         -1,
+         notFound,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +255,7 @@ TEST_F(HarvestHandOffWindow, FileListDecidesWhichProgramIsAccepted)
 
 TEST_F(HarvestHandOffWindow, CancelUnloadsWithoutConfirmationAndAHiddenWindowIsReused)
 {
-    gHarvestHandOff.OptHolzErnte = 1;
+    gHarvestHandOff.OptHolzErnte = harvestProgram::Kavro;
     QFile(QDir(folder.path()).filePath("kavro.exe")).open(QIODevice::WriteOnly);
     QWidget parent;
     QPointer<FrmHolzernte> shown = FrmHolzernte::showModeless(&parent);
