@@ -446,9 +446,16 @@ function places() {
   rank[$2] = $3; window[$2] = $4; tree[$2] = $5; support[$2] = $6; label[$2] = $7
 }'
 
-# The C library's functions that src/ calls through cleanMath only, and their std:: forms.
-math_names='^(exp|expf|log|logf|pow|powf)$'
-math_std='^_ZSt3(exp|log|pow)'
+# The C library's functions that src/ calls through cleanMath only, in their double, float and long double
+# forms, and their std:: forms (the length of the name before it): those that compute a series, which pay
+# for the upper halves in use. Its rounding (floor, round, lround, nearbyint …) and sqrt are an instruction
+# or a few, as the program's own arithmetic around them, which runs with the registers as they are (the
+# compiler makes sqrt the instruction itself and calls the library only to report a negative argument).
+math_series=(exp exp2 exp10 expm1 log log2 log10 log1p pow sin cos tan sincos asin acos atan atan2 sinh cosh
+             tanh asinh acosh atanh cbrt hypot erf erfc lgamma tgamma)
+math_names="^($(IFS='|'; echo "${math_series[*]}"))[fl]?\$"
+math_std=$(for name in "${math_series[@]}"; do printf '%s%s|' "${#name}" "$name"; done)
+math_std="^_ZSt(${math_std%|})"
 
 # The build's units and what their objects reference and define, read first so that the units to
 # compile once more (below) can start at once: per unit its directory, command and place in the trees
@@ -555,11 +562,11 @@ read_build() {
       section = $0
       gsub(/^ *\[ *|\].*$/, "", section)
       grouped[section] = 1
-    }' >"$work/symbols"
+    }' >>"$work/symbols"
   return 0
 }
 
-# The C library's exp, log and pow are called in src/ through cleanMath only. Each unit of src/ whose
+# The C library's functions above are called in src/ through cleanMath only. Each unit of src/ whose
 # object calls one is compiled once more without optimising or inlining, where a call stands in the
 # function that makes it: only cleanMath's functions and the std:: forms they call may make one. (Nor
 # with the build's precompiled header, built for other options, nor with debug information or the
@@ -567,8 +574,8 @@ read_build() {
 # as long.) As that takes longest, it runs beside
 # the rest of the check, on all cores, the units that read the most first: "object line" in $work/calls
 # for each call it finds (or a unit that does not compile so), "object key" in $work/clean for each
-# unit found clean. A unit found clean is noted in the build folder with its object's time and its
-# command, and not compiled again while both stay the same.
+# unit found clean. A unit found clean is noted in the build folder with its object's time, its command
+# and the functions looked for, and not compiled again while all stay the same.
 compile_calls() {
   local i k key unit output stamp jobs
   local -a args again
@@ -601,7 +608,7 @@ compile_calls() {
   while IFS=$'\t' read -r output stamp; do
     i=${caller[$output]}
     unit=${entry_unit[i]}
-    key=$output$'\t'$stamp$'\t'${entry_command[i]}
+    key=$math_names$'\t'$output$'\t'$stamp$'\t'${entry_command[i]}
     if [[ -n ${noted[$key]+x} ]]; then
       printf '%s\t%s\n' "$output" "$key" >>"$work/clean"
       continue
@@ -646,8 +653,11 @@ compile_calls() {
         called = word[k]
         sub(/@.*/, "", called)
         if (called !~ math && called !~ std) continue
-        if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
-        if (called ~ std) called = substr(called, 6, 3)
+        if (function_name ~ /^_ZN9cleanMath[0-9]+[0-9a-z]+I/ || function_name ~ std) continue
+        if (called ~ std) {
+          match(called, /^_ZSt[0-9]+/)
+          called = substr(called, RLENGTH + 1, substr(called, 5, RLENGTH - 4) + 0)
+        }
         print object[file] "\t" unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
         calls++
       }

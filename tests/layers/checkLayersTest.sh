@@ -453,33 +453,41 @@ int run() { return harvestTarget(); }'
 unit src/runs/Run.cpp
 expect "a higher file that reads and calls a lower one" ''
 
-# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt and whatever
-# the build adds (here the sanitizers); elsewhere (the tests) they need not.
+# The C library's functions that compute a series (exp, log, log10, pow, cos …) go through cleanMath in src/,
+# however the call is spelt and whatever the build adds (here the sanitizers); elsewhere (the tests) they
+# need not. Its rounding and sqrt need not either.
 fresh_tree
 mkdir -p "$tree"/src/numerics "$tree"/tests/numerics
 cp "$(dirname "$0")"/../../src/platform/VectorState.h "$tree"/src/platform/
 add src/numerics/Fit.cpp '#include "platform/VectorState.h"
-double fit(double x, float y) { return cleanMath::exp(x) * cleanMath::pow(x, 0.3) + cleanMath::log(y); }'
+double fit(double x, float y)
+{
+    return cleanMath::exp(x) * cleanMath::pow(x, 0.3) + cleanMath::log(y) + cleanMath::log10(x) * cleanMath::cos(y);
+}'
 add src/numerics/Growth.cpp '#include <cmath>
 #define JOIN(a, b) a##b
 static double rate(double x) { return JOIN(std::ex, p)(x); }
-double grow(double x, float y) { return rate(x) + std::pow(x, 0.3) + logf(y); }'
+double grow(double x, float y)
+{
+    return rate(x) + std::pow(x, 0.3) + logf(y) + std::log10(x) * std::cos(y) + std::sqrt(x) + std::floor(y);
+}'
 add tests/numerics/FitTest.cpp '#include <cmath>
 double expected(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
 unit src/numerics/Growth.cpp -g -fsanitize=address,undefined
 unit tests/numerics/FitTest.cpp
-expect "calls of exp, log and pow" 'src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
+growth_calls='src/numerics/Growth.cpp: grow(double, float) ruft cos der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft log10 der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+expect "calls of the library's mathematics" "$growth_calls"
 # A unit found clean is not compiled again until its object changes.
 add src/numerics/Fit.cpp '#include <cmath>
 double fit(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
-expect "a call of exp in a unit found clean before" 'src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+expect "a call of exp in a unit found clean before" "src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
+$growth_calls"
 
 # Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
 # it has not built is in none of its programs.
