@@ -23,11 +23,13 @@
 # that may reach one of them, so that no declaration written by hand reaches past the includes; nor does a
 # weak definition in src/ give way to one of an object it may not reach, which the linker would take
 # instead (what a header defines, which compilers define weakly in a COMDAT group of every object that
-# uses it, is the same definition everywhere and passes). In src/ the C library's exp, log and pow (and
-# their float forms) are called through cleanMath only (platform/VectorState.h), which clears the vector
-# registers' upper halves first: a unit whose object calls one is compiled once more without optimising
-# or inlining, where each call stands in the function that makes it. A unit the build has not built is
-# left out; one older than what it read is refused.
+# uses it, is the same definition everywhere and passes, unless two headers define the name: then no file
+# that every object defining it read spells it). An object whose symbols it cannot read (one of -flto) is
+# refused. In src/ the C library's functions that compute a series (exp, log, log10, pow, cos … in each
+# form) are called through cleanMath only (platform/VectorState.h), which clears the vector registers'
+# upper halves first: a unit whose object calls one is compiled once more without optimising or inlining,
+# where each call stands in the function that makes it. A unit the build has not built is left out; one
+# older than what it read is refused.
 # Prints one line per include, file, read, reference or definition that breaks this, and exits 1 if there
 # is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -461,8 +463,8 @@ math_std="^_ZSt(${math_std%|})"
 # compile once more (below) can start at once: per unit its directory, command and place in the trees
 # (entry_dir, entry_command, entry_unit by its number), $work/manifest and $work/symbols.
 read_build() {
-  local commands=$build_dir/compile_commands.json i k dir file command output depfile rel forced arg
-  local -a entries args objects=()
+  local commands=$build_dir/compile_commands.json i k dir file command output depfile rel forced arg magic
+  local -a entries args objects=() unreadable=()
   if [[ ! -f $commands ]]; then
     echo "$build: compile_commands.json fehlt (erst konfigurieren)"
     return 1
@@ -530,7 +532,18 @@ read_build() {
       rel=${file#"$root_real"/}
     fi
     case $rel in
-      src/* | tests/* | tools/* | bench/*) [[ -n $output && -f $output ]] && objects+=("$output") ;;
+      src/* | tests/* | tools/* | bench/*)
+        if [[ -n $output && -f $output ]]; then
+          # An object that is no ELF file (LLVM's bitcode of -flto) names no symbols readelf can read.
+          magic=''
+          LC_ALL=C IFS= read -r -N 4 magic <"$output"
+          if [[ $magic == $'\x7fELF' ]]; then
+            objects+=("$output")
+          else
+            unreadable+=("$output")
+          fi
+        fi
+        ;;
       *) rel='' ;;
     esac
     entry_unit[i]=$rel
@@ -541,12 +554,17 @@ read_build() {
   # What the objects of the trees reference and define, from their symbol tables and section groups:
   # "object symbol kind" with the kind U (referenced), S (defined), W (defined weakly, on its own) or C
   # (defined in a COMDAT group, as a compiler defines what a header holds in every object that uses it:
-  # inline functions, templates, vtables, typeinfo, static locals and their guards).
-  : >"$work/symbols"
+  # inline functions, templates, vtables, typeinfo, static locals and their guards); "object - L" for an
+  # object whose symbols cannot be read: one that is no ELF file, or GCC's of -flto, which holds only the
+  # intermediate code for the link and a marker (__gnu_lto_slim) in its symbol table.
+  for output in "${unreadable[@]}"; do
+    printf '%s\t-\tL\n' "$output"
+  done >"$work/symbols"
   ((${#objects[@]})) || return 0
   readelf -W -s -g -- "${objects[@]}" 2>"$work/readelf" | awk -v only="${objects[0]}" '
     # (readelf names each file only when it reads more than one.)
     BEGIN { object = only }
+    $1 ~ /^[0-9]+:$/ && $NF == "__gnu_lto_slim" { print object "\t-\tL"; next }
     $1 ~ /^[0-9]+:$/ {
       if (NF >= 8 && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE")) {
         section = $(NF - 1)
@@ -668,6 +686,8 @@ compile_calls() {
 # What the build read, and what its objects reference and define; fails if any of it breaks the layers.
 check_build() {
   : >"$work/objects"
+  : >"$work/readfiles"
+  : >"$work/readpaths"
 
   # Every file each unit read, from its dependency list: "D unit path" with the path's number in
   # $work/paths (its line), "S unit source object" with theirs, "X unit" for a unit without a list. A
@@ -766,7 +786,9 @@ check_build() {
   # Each unit of the trees, if its object is as new as all it read (the precompiled headers it was built
   # with and theirs too): every file of the trees it read, ranked against its place.
   cat "$work/places" "$work/times" "$work/resolved" "$work/manifest" "$work/read" | awk -F '\t' \
-    -v root="$root_real/" -v objects="$work/objects" -v build="$build" "$judge_awk"'
+    -v root="$root_real/" -v objects="$work/objects" -v readfiles="$work/readfiles" \
+    -v readpaths="$work/readpaths" -v build="$build" \
+    "$judge_awk"'
     $1 == "P" { places(); next }
     $1 == "M" { mtime[$2] = $3; next }
     # Per number the path from the top of the source tree ("" outside its trees), the path to show and
@@ -841,9 +863,27 @@ check_build() {
           continue
         }
         print "O\t" object[i] "\t" u "\t" t > objects
+        # Every file a unit of src/ read, for the names its object defines in groups: "unit numbers" (each
+        # framed by blanks), and "number path" for each file once.
+        listing = u ~ /^src\//
+        if (listing) {
+          printf "%s\t", u > readfiles
+          split("", listed)
+        }
         for (k = 1; k <= count; k++) {
           j = w[k]
           for (d = 1; d <= deps[j]; d++) {
+            if (listing) {
+              p = shown[dep[j, d]]
+              if (!(p in numbered)) {
+                numbered[p] = ++numbers
+                print numbers "\t" p > readpaths
+              }
+              if (!(numbered[p] in listed)) {
+                listed[numbered[p]] = 1
+                printf " %s", numbered[p] > readfiles
+              }
+            }
             p = treepath[dep[j, d]]
             if (p == "" || p == own || (u, p) in seen) continue
             seen[u, p] = 1
@@ -851,6 +891,7 @@ check_build() {
             if (reason != "") print u ": liest " p ", " reason
           }
         }
+        if (listing) print " " > readfiles
       }
       if (!units_built) print build ": nichts gebaut (erst bauen)"
     }' >"$work/report"
@@ -859,12 +900,27 @@ check_build() {
   # that the referring object may reach. A weak definition in src/, on its own or in a group, gives way to
   # another of the same name that is not weak or that the linker meets first: none may come from an
   # object that the weak one's may not reach, unless both stand in a group (the same definition from the
-  # same header, which the linker keeps once).
-  [[ -s $work/objects ]] && awk -F '\t' "$judge_awk"'
+  # same header, which the linker keeps once). But two headers may define one name, each for its own
+  # layer, and the linker keeps one body for all: a name that objects of src/ define in groups only,
+  # where one may not reach another, is one definition only if a file that each of them read spells every
+  # part of its name (the function, its classes and namespaces) that files of the trees spell; the
+  # standard library's names aside, which the program does not define, and a word no file of the trees
+  # spells, which a library's macro makes.
+  [[ -s $work/objects ]] && awk -F '\t' -v names="$work/names" "$judge_awk"'
     FILENAME == ARGV[1] { places(); next }
     FILENAME == ARGV[2] { unit[$2] = $3; next }
+    FILENAME == ARGV[3] { filepath[$1] = $2; next }
+    FILENAME == ARGV[4] {
+      filelist[$1] = filelist[$1] $2
+      nfiles[$1] += split($2, listed, " ")
+      next
+    }
     !($1 in unit) { next }
     { u = unit[$1] }
+    $3 == "L" {
+      print u ": sein Objekt nennt keine Symbole, die die Prüfung lesen kann (ohne -flto bauen)"
+      next
+    }
     $3 == "U" {
       if ((u, $2) in seen) next
       seen[u, $2] = 1
@@ -911,7 +967,129 @@ check_build() {
           }
         }
       }
-    }' "$work/places" "$work/objects" "$work/symbols" >>"$work/report"
+      # The names defined in groups only, by objects of src/ of which the lowest may not reach the highest
+      # (or a computation a window): "lowest highest" by name, and the objects of src/ that define it.
+      for (symbol in shared) {
+        if (symbol in alone) continue
+        count = split(definitions[symbol], by, " ")
+        lowest = highest = plain = windowed = ""
+        members[symbol] = ""
+        for (d = 1; d <= count; d++) {
+          u = substr(by[d], 2)
+          if (tree[u] != "src" || rank[u] == "-") continue
+          members[symbol] = members[symbol] " " u
+          if (lowest == "" || rank[u] + 0 < rank[lowest] + 0) lowest = u
+          if (highest == "" || rank[u] + 0 > rank[highest] + 0) highest = u
+          if (window[u]) windowed = u
+          else plain = u
+        }
+        if (rank[highest] + 0 == rank[lowest] + 0) {
+          if (windowed == "" || plain == "") continue
+          lowest = plain
+          highest = windowed
+        }
+        pair[symbol] = lowest " " highest
+        asked[++asking] = symbol
+        print symbol | ("c++filt >" names)
+      }
+      if (!asking) exit
+      close("c++filt >" names)
+      for (a = 1; (getline line < names) > 0; a++) demangled[a] = line
+      # (Each file is read whole, once.)
+      RS = "\001"
+      for (a = 1; a <= asking; a++) {
+        symbol = asked[a]
+        parts = nameparts(demangled[a])
+        if (parts < 0) continue
+        split(pair[symbol], two, " ")
+        nmembers = split(members[symbol], member, " ")
+        split("", common)
+        # The files of the trees first, then (for a word the trees spell; one they do not is made by a
+        # macro of a library) the others.
+        for (k = parts; k >= 1; k--) {
+          if (spelt(part[k], 1)) continue
+          if (ours(part[k]) && !spelt(part[k], 0))
+            print two[1] ": definiert " symbol " in einer Gruppe wie " two[2] ", doch keine Datei, die " \
+                  "jedes Objekt mit dieser Definition las, nennt " part[k] ": zwei Header definieren es, " \
+                  judge(two[1], two[2])
+          break
+        }
+      }
+    }
+    # The parts of a demangled name that its definition spells into part[1 ..]: the namespaces and classes
+    # and the function or variable itself (a special member by its class); how many, or -1 for a name of
+    # the standard library.
+    function nameparts(name,   before, n, k, word, pieces, piece) {
+      # What the compiler adds a symbol for (vtable for, guard variable for, thunk to …).
+      while (match(name, /^[A-Za-z -]+ (for|to) /)) name = substr(name, RLENGTH + 1)
+      gsub(/\[abi:[^]]*\]|\[clone [^]]*\]/, "", name)
+      # An operator by its class, so that its brackets pair with none; an arrow within is a dot.
+      gsub(/operator *(\(\)|\[\]|<=>|<<=|>>=|<<|>>|->\*|->|<=|>=|&&|\|\||\+\+|--|[-+*\/%^&|~!=<>,]=?)/, \
+           "operator", name)
+      gsub(/operator +(new|delete) *(\[\])?|operator +[A-Za-z_][^()]*/, "operator", name)
+      gsub(/->/, ".", name)
+      # Template arguments and parameters out, the innermost first; lambdas and unnamed types kept as {}.
+      do {
+        before = name
+        gsub(/<[^<>]*>/, "", name)
+        gsub(/\([^()]*\)/, "", name)
+        gsub(/\{[^{}]*\}/, "{}", name)
+      } while (name != before)
+      # The qualifiers after the parameters, and the return type before the name.
+      sub(/( +(const|volatile|&|&&|noexcept))+ *$/, "", name)
+      sub(/ +$/, "", name)
+      sub(/.* /, "", name)
+      pieces = split(name, piece, "::")
+      if (piece[1] == "std" || piece[1] == "__gnu_cxx") return -1
+      n = 0
+      for (k = 1; k <= pieces; k++) {
+        word = piece[k]
+        sub(/^~/, "", word)
+        if (word ~ /^[A-Za-z_][A-Za-z0-9_]*$/ && word != "operator") part[++n] = word
+      }
+      return n
+    }
+    # Whether a file of the trees (intree 1) or another that every member read spells the word, trying
+    # those of the member that read the fewest; "common" keeps for the name which files every member read.
+    function spelt(word, intree,   fewest, k, m, f, ok, n, list) {
+      fewest = member[1]
+      for (m = 2; m <= nmembers; m++)
+        if (nfiles[member[m]] < nfiles[fewest]) fewest = member[m]
+      n = split(filelist[fewest], list, " ")
+      for (k = 1; k <= n; k++) {
+        f = list[k]
+        if ((filepath[f] !~ /^\//) != intree) continue
+        if (!(f in common)) {
+          ok = 1
+          for (m = 1; m <= nmembers && ok; m++)
+            ok = index(filelist[member[m]], " " f " ") > 0
+          common[f] = ok
+        }
+        if (common[f] && spells(f, word)) return 1
+      }
+      return 0
+    }
+    # Whether a file of the trees that a member read spells the word.
+    function ours(word,   m, k, f, n, list) {
+      for (m = 1; m <= nmembers; m++) {
+        n = split(filelist[member[m]], list, " ")
+        for (k = 1; k <= n; k++)
+          if (filepath[f = list[k]] !~ /^\// && spells(f, word)) return 1
+      }
+      return 0
+    }
+    # Whether the file (by its number) holds the word as a whole.
+    function spells(f, word,   whole) {
+      if ((f, word) in spelling) return spelling[f, word]
+      if (!(f in text)) {
+        text[f] = ""
+        if ((getline whole < filepath[f]) > 0) text[f] = whole
+        close(filepath[f])
+      }
+      return spelling[f, word] = index(text[f], word) &&
+                                 text[f] ~ ("(^|[^A-Za-z0-9_])" word "([^A-Za-z0-9_]|$)")
+    }' "$work/places" "$work/objects" "$work/readpaths" "$work/readfiles" "$work/symbols" \
+    >>"$work/report"
   [[ -s $work/readelf ]] && cat "$work/readelf" >>"$work/report"
 
   # The units compiled once more: what they showed of the objects found up to date, which are noted when
