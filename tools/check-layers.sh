@@ -863,12 +863,13 @@ check_build() {
           continue
         }
         print "O\t" object[i] "\t" u "\t" t > objects
-        # Every file a unit of src/ read, for the names its object defines in groups: "unit numbers" (each
-        # framed by blanks), and "number path" for each file once.
+        # Every file a unit of src/ read, for the names its object defines in groups: "unit numbers numbers"
+        # with the numbers of the files of the trees and of the others, each framed by blanks, and "number
+        # path" for each file once.
         listing = u ~ /^src\//
         if (listing) {
-          printf "%s\t", u > readfiles
           split("", listed)
+          intrees = others = 0
         }
         for (k = 1; k <= count; k++) {
           j = w[k]
@@ -881,7 +882,8 @@ check_build() {
               }
               if (!(numbered[p] in listed)) {
                 listed[numbered[p]] = 1
-                printf " %s", numbered[p] > readfiles
+                if (treepath[dep[j, d]] != "") intree[++intrees] = numbered[p]
+                else other[++others] = numbered[p]
               }
             }
             p = treepath[dep[j, d]]
@@ -891,7 +893,13 @@ check_build() {
             if (reason != "") print u ": liest " p ", " reason
           }
         }
-        if (listing) print " " > readfiles
+        if (listing) {
+          printf "%s\t", u > readfiles
+          for (k = 1; k <= intrees; k++) printf " %s", intree[k] > readfiles
+          printf " \t" > readfiles
+          for (k = 1; k <= others; k++) printf " %s", other[k] > readfiles
+          print " " > readfiles
+        }
       }
       if (!units_built) print build ": nichts gebaut (erst bauen)"
     }' >"$work/report"
@@ -906,13 +914,17 @@ check_build() {
   # part of its name (the function, its classes and namespaces) that files of the trees spell; the
   # standard library's names aside, which the program does not define, and a word no file of the trees
   # spells, which a library's macro makes.
-  [[ -s $work/objects ]] && awk -F '\t' -v names="$work/names" "$judge_awk"'
+  [[ -s $work/objects ]] && awk -F '\t' -v names="$work/names" -v words="$work/words" "$judge_awk"'
     FILENAME == ARGV[1] { places(); next }
     FILENAME == ARGV[2] { unit[$2] = $3; next }
     FILENAME == ARGV[3] { filepath[$1] = $2; next }
+    # Per unit of src/ the numbers of the files it read, framed by blanks: those of the trees (1) and the
+    # others (0).
     FILENAME == ARGV[4] {
-      filelist[$1] = filelist[$1] $2
-      nfiles[$1] += split($2, listed, " ")
+      readlist[$1, 1] = readlist[$1, 1] $2
+      readlist[$1, 0] = readlist[$1, 0] $3
+      nfiles[$1, 1] += split($2, listed, " ")
+      nfiles[$1, 0] += split($3, listed, " ")
       next
     }
     !($1 in unit) { next }
@@ -995,26 +1007,45 @@ check_build() {
       if (!asking) exit
       close("c++filt >" names)
       for (a = 1; (getline line < names) > 0; a++) demangled[a] = line
-      # (Each file is read whole, once.)
+      # The files of the trees first (each read whole, once): the first part of each name that none of
+      # them spells.
       RS = "\001"
       for (a = 1; a <= asking; a++) {
-        symbol = asked[a]
         parts = nameparts(demangled[a])
-        if (parts < 0) continue
-        split(pair[symbol], two, " ")
-        nmembers = split(members[symbol], member, " ")
-        split("", common)
-        # The files of the trees first, then (for a word the trees spell; one they do not is made by a
-        # macro of a library) the others.
+        members_of(asked[a])
         for (k = parts; k >= 1; k--) {
           if (spelt(part[k], 1)) continue
-          if (ours(part[k]) && !spelt(part[k], 0))
-            print two[1] ": definiert " symbol " in einer Gruppe wie " two[2] ", doch keine Datei, die " \
-                  "jedes Objekt mit dieser Definition las, nennt " part[k] ": zwei Header definieren es, " \
-                  judge(two[1], two[2])
+          unspelt[a] = part[k]
+          nunspelt++
+          if (!(part[k] in ours)) {
+            ours[part[k]] = 0
+            print part[k] > words
+          }
           break
         }
       }
+      if (!nunspelt) exit
+      close(words)
+      # Of those words, the ones a file of src/ spells (one that none spells is made by a macro of a
+      # library), and of their names those that no other file that every member read spells.
+      RS = "\n"
+      spelling_src = "grep -rhowF -f " words " src"
+      while ((spelling_src | getline line) > 0) ours[line] = 1
+      close(spelling_src)
+      RS = "\001"
+      for (a in unspelt) {
+        if (!ours[unspelt[a]]) continue
+        members_of(asked[a])
+        if (spelt(unspelt[a], 0)) continue
+        split(pair[asked[a]], two, " ")
+        print two[1] ": definiert " asked[a] " in einer Gruppe wie " two[2] ", doch keine Datei, die jedes " \
+              "Objekt mit dieser Definition las, nennt " unspelt[a] ": zwei Header definieren es, " \
+              judge(two[1], two[2])
+      }
+    }
+    function members_of(symbol) {
+      nmembers = split(members[symbol], member, " ")
+      split("", common)
     }
     # The parts of a demangled name that its definition spells into part[1 ..]: the namespaces and classes
     # and the function or variable itself (a special member by its class); how many, or -1 for a name of
@@ -1049,32 +1080,22 @@ check_build() {
       }
       return n
     }
-    # Whether a file of the trees (intree 1) or another that every member read spells the word, trying
+    # Whether a file of the trees (trees 1) or another that every member read spells the word, trying
     # those of the member that read the fewest; "common" keeps for the name which files every member read.
-    function spelt(word, intree,   fewest, k, m, f, ok, n, list) {
+    function spelt(word, trees,   fewest, k, m, f, ok, n, list) {
       fewest = member[1]
       for (m = 2; m <= nmembers; m++)
-        if (nfiles[member[m]] < nfiles[fewest]) fewest = member[m]
-      n = split(filelist[fewest], list, " ")
+        if (nfiles[member[m], trees] < nfiles[fewest, trees]) fewest = member[m]
+      n = split(readlist[fewest, trees], list, " ")
       for (k = 1; k <= n; k++) {
         f = list[k]
-        if ((filepath[f] !~ /^\//) != intree) continue
         if (!(f in common)) {
           ok = 1
           for (m = 1; m <= nmembers && ok; m++)
-            ok = index(filelist[member[m]], " " f " ") > 0
+            ok = index(readlist[member[m], trees], " " f " ") > 0
           common[f] = ok
         }
         if (common[f] && spells(f, word)) return 1
-      }
-      return 0
-    }
-    # Whether a file of the trees that a member read spells the word.
-    function ours(word,   m, k, f, n, list) {
-      for (m = 1; m <= nmembers; m++) {
-        n = split(filelist[member[m]], list, " ")
-        for (k = 1; k <= n; k++)
-          if (filepath[f = list[k]] !~ /^\// && spells(f, word)) return 1
       }
       return 0
     }
