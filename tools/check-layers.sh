@@ -911,9 +911,9 @@ check_build() {
   # same header, which the linker keeps once). But two headers may define one name, each for its own
   # layer, and the linker keeps one body for all: a name that objects of src/ define in groups only,
   # where one may not reach another, is one definition only if a file that each of them read spells every
-  # part of its name (the function, its classes and namespaces) that files of the trees spell; the
-  # standard library's names aside, which the program does not define, and a word no file of the trees
-  # spells, which a library's macro makes.
+  # part of its name (the function, its classes and namespaces) that a file of src/ spells; the standard
+  # library's names aside, which the program does not define, and a word no file of src/ spells, which a
+  # library's macro makes.
   [[ -s $work/objects ]] && awk -F '\t' -v names="$work/names" -v words="$work/words" "$judge_awk"'
     FILENAME == ARGV[1] { places(); next }
     FILENAME == ARGV[2] { unit[$2] = $3; next }
