@@ -23,11 +23,13 @@
 # that may reach one of them, so that no declaration written by hand reaches past the includes; nor does a
 # weak definition in src/ give way to one of an object it may not reach, which the linker would take
 # instead (what a header defines, which compilers define weakly in a COMDAT group of every object that
-# uses it, is the same definition everywhere and passes). In src/ the C library's exp, log and pow (and
-# their float forms) are called through cleanMath only (platform/VectorState.h), which clears the vector
-# registers' upper halves first: a unit whose object calls one is compiled once more without optimising
-# or inlining, where each call stands in the function that makes it. A unit the build has not built is
-# left out; one older than what it read is refused.
+# uses it, is the same definition everywhere and passes, unless two headers define the name: then no file
+# that every object defining it read spells it). An object whose symbols it cannot read (one of -flto) is
+# refused. In src/ the C library's functions that compute a series (exp, log, log10, pow, cos … in each
+# form) are called through cleanMath only (platform/VectorState.h), which clears the vector registers'
+# upper halves first: a unit whose object calls one is compiled once more without optimising or inlining,
+# where each call stands in the function that makes it. A unit the build has not built is left out; one
+# older than what it read is refused.
 # Prints one line per include, file, read, reference or definition that breaks this, and exits 1 if there
 # is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -446,16 +448,23 @@ function places() {
   rank[$2] = $3; window[$2] = $4; tree[$2] = $5; support[$2] = $6; label[$2] = $7
 }'
 
-# The C library's functions that src/ calls through cleanMath only, and their std:: forms.
-math_names='^(exp|expf|log|logf|pow|powf)$'
-math_std='^_ZSt3(exp|log|pow)'
+# The C library's functions that src/ calls through cleanMath only, in their double, float and long double
+# forms, and their std:: forms (the length of the name before it): those that compute a series, which pay
+# for the upper halves in use. Its rounding (floor, round, lround, nearbyint …) and sqrt are an instruction
+# or a few, as the program's own arithmetic around them, which runs with the registers as they are (the
+# compiler makes sqrt the instruction itself and calls the library only to report a negative argument).
+math_series=(exp exp2 exp10 expm1 log log2 log10 log1p pow sin cos tan sincos asin acos atan atan2 sinh cosh
+             tanh asinh acosh atanh cbrt hypot erf erfc lgamma tgamma)
+math_names="^($(IFS='|'; echo "${math_series[*]}"))[fl]?\$"
+math_std=$(for name in "${math_series[@]}"; do printf '%s%s|' "${#name}" "$name"; done)
+math_std="^_ZSt(${math_std%|})"
 
 # The build's units and what their objects reference and define, read first so that the units to
 # compile once more (below) can start at once: per unit its directory, command and place in the trees
 # (entry_dir, entry_command, entry_unit by its number), $work/manifest and $work/symbols.
 read_build() {
-  local commands=$build_dir/compile_commands.json i k dir file command output depfile rel forced arg
-  local -a entries args objects=()
+  local commands=$build_dir/compile_commands.json i k dir file command output depfile rel forced arg magic
+  local -a entries args objects=() unreadable=()
   if [[ ! -f $commands ]]; then
     echo "$build: compile_commands.json fehlt (erst konfigurieren)"
     return 1
@@ -523,7 +532,18 @@ read_build() {
       rel=${file#"$root_real"/}
     fi
     case $rel in
-      src/* | tests/* | tools/* | bench/*) [[ -n $output && -f $output ]] && objects+=("$output") ;;
+      src/* | tests/* | tools/* | bench/*)
+        if [[ -n $output && -f $output ]]; then
+          # An object that is no ELF file (LLVM's bitcode of -flto) names no symbols readelf can read.
+          magic=''
+          LC_ALL=C IFS= read -r -N 4 magic <"$output"
+          if [[ $magic == $'\x7fELF' ]]; then
+            objects+=("$output")
+          else
+            unreadable+=("$output")
+          fi
+        fi
+        ;;
       *) rel='' ;;
     esac
     entry_unit[i]=$rel
@@ -534,12 +554,17 @@ read_build() {
   # What the objects of the trees reference and define, from their symbol tables and section groups:
   # "object symbol kind" with the kind U (referenced), S (defined), W (defined weakly, on its own) or C
   # (defined in a COMDAT group, as a compiler defines what a header holds in every object that uses it:
-  # inline functions, templates, vtables, typeinfo, static locals and their guards).
-  : >"$work/symbols"
+  # inline functions, templates, vtables, typeinfo, static locals and their guards); "object - L" for an
+  # object whose symbols cannot be read: one that is no ELF file, or GCC's of -flto, which holds only the
+  # intermediate code for the link and a marker (__gnu_lto_slim) in its symbol table.
+  for output in "${unreadable[@]}"; do
+    printf '%s\t-\tL\n' "$output"
+  done >"$work/symbols"
   ((${#objects[@]})) || return 0
   readelf -W -s -g -- "${objects[@]}" 2>"$work/readelf" | awk -v only="${objects[0]}" '
     # (readelf names each file only when it reads more than one.)
     BEGIN { object = only }
+    $1 ~ /^[0-9]+:$/ && $NF == "__gnu_lto_slim" { print object "\t-\tL"; next }
     $1 ~ /^[0-9]+:$/ {
       if (NF >= 8 && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE")) {
         section = $(NF - 1)
@@ -555,11 +580,11 @@ read_build() {
       section = $0
       gsub(/^ *\[ *|\].*$/, "", section)
       grouped[section] = 1
-    }' >"$work/symbols"
+    }' >>"$work/symbols"
   return 0
 }
 
-# The C library's exp, log and pow are called in src/ through cleanMath only. Each unit of src/ whose
+# The C library's functions above are called in src/ through cleanMath only. Each unit of src/ whose
 # object calls one is compiled once more without optimising or inlining, where a call stands in the
 # function that makes it: only cleanMath's functions and the std:: forms they call may make one. (Nor
 # with the build's precompiled header, built for other options, nor with debug information or the
@@ -567,8 +592,8 @@ read_build() {
 # as long.) As that takes longest, it runs beside
 # the rest of the check, on all cores, the units that read the most first: "object line" in $work/calls
 # for each call it finds (or a unit that does not compile so), "object key" in $work/clean for each
-# unit found clean. A unit found clean is noted in the build folder with its object's time and its
-# command, and not compiled again while both stay the same.
+# unit found clean. A unit found clean is noted in the build folder with its object's time, its command
+# and the functions looked for, and not compiled again while all stay the same.
 compile_calls() {
   local i k key unit output stamp jobs
   local -a args again
@@ -601,7 +626,7 @@ compile_calls() {
   while IFS=$'\t' read -r output stamp; do
     i=${caller[$output]}
     unit=${entry_unit[i]}
-    key=$output$'\t'$stamp$'\t'${entry_command[i]}
+    key=$math_names$'\t'$output$'\t'$stamp$'\t'${entry_command[i]}
     if [[ -n ${noted[$key]+x} ]]; then
       printf '%s\t%s\n' "$output" "$key" >>"$work/clean"
       continue
@@ -646,8 +671,11 @@ compile_calls() {
         called = word[k]
         sub(/@.*/, "", called)
         if (called !~ math && called !~ std) continue
-        if (function_name ~ /^_ZN9cleanMath3(exp|log|pow)I/ || function_name ~ std) continue
-        if (called ~ std) called = substr(called, 6, 3)
+        if (function_name ~ /^_ZN9cleanMath[0-9]+[0-9a-z]+I/ || function_name ~ std) continue
+        if (called ~ std) {
+          match(called, /^_ZSt[0-9]+/)
+          called = substr(called, RLENGTH + 1, substr(called, 5, RLENGTH - 4) + 0)
+        }
         print object[file] "\t" unit[file] ": " function_name " ruft " called " der C-Bibliothek, nicht über cleanMath"
         calls++
       }
@@ -658,6 +686,8 @@ compile_calls() {
 # What the build read, and what its objects reference and define; fails if any of it breaks the layers.
 check_build() {
   : >"$work/objects"
+  : >"$work/readfiles"
+  : >"$work/readpaths"
 
   # Every file each unit read, from its dependency list: "D unit path" with the path's number in
   # $work/paths (its line), "S unit source object" with theirs, "X unit" for a unit without a list. A
@@ -756,7 +786,9 @@ check_build() {
   # Each unit of the trees, if its object is as new as all it read (the precompiled headers it was built
   # with and theirs too): every file of the trees it read, ranked against its place.
   cat "$work/places" "$work/times" "$work/resolved" "$work/manifest" "$work/read" | awk -F '\t' \
-    -v root="$root_real/" -v objects="$work/objects" -v build="$build" "$judge_awk"'
+    -v root="$root_real/" -v objects="$work/objects" -v readfiles="$work/readfiles" \
+    -v readpaths="$work/readpaths" -v build="$build" \
+    "$judge_awk"'
     $1 == "P" { places(); next }
     $1 == "M" { mtime[$2] = $3; next }
     # Per number the path from the top of the source tree ("" outside its trees), the path to show and
@@ -831,15 +863,42 @@ check_build() {
           continue
         }
         print "O\t" object[i] "\t" u "\t" t > objects
+        # Every file a unit of src/ read, for the names its object defines in groups: "unit numbers numbers"
+        # with the numbers of the files of the trees and of the others, each framed by blanks, and "number
+        # path" for each file once.
+        listing = u ~ /^src\//
+        if (listing) {
+          split("", listed)
+          intrees = others = 0
+        }
         for (k = 1; k <= count; k++) {
           j = w[k]
           for (d = 1; d <= deps[j]; d++) {
+            if (listing) {
+              p = shown[dep[j, d]]
+              if (!(p in numbered)) {
+                numbered[p] = ++numbers
+                print numbers "\t" p > readpaths
+              }
+              if (!(numbered[p] in listed)) {
+                listed[numbered[p]] = 1
+                if (treepath[dep[j, d]] != "") intree[++intrees] = numbered[p]
+                else other[++others] = numbered[p]
+              }
+            }
             p = treepath[dep[j, d]]
             if (p == "" || p == own || (u, p) in seen) continue
             seen[u, p] = 1
             reason = judge(u, p)
             if (reason != "") print u ": liest " p ", " reason
           }
+        }
+        if (listing) {
+          printf "%s\t", u > readfiles
+          for (k = 1; k <= intrees; k++) printf " %s", intree[k] > readfiles
+          printf " \t" > readfiles
+          for (k = 1; k <= others; k++) printf " %s", other[k] > readfiles
+          print " " > readfiles
         }
       }
       if (!units_built) print build ": nichts gebaut (erst bauen)"
@@ -849,12 +908,31 @@ check_build() {
   # that the referring object may reach. A weak definition in src/, on its own or in a group, gives way to
   # another of the same name that is not weak or that the linker meets first: none may come from an
   # object that the weak one's may not reach, unless both stand in a group (the same definition from the
-  # same header, which the linker keeps once).
-  [[ -s $work/objects ]] && awk -F '\t' "$judge_awk"'
+  # same header, which the linker keeps once). But two headers may define one name, each for its own
+  # layer, and the linker keeps one body for all: a name that objects of src/ define in groups only,
+  # where one may not reach another, is one definition only if a file that each of them read spells every
+  # part of its name (the function, its classes and namespaces) that a file of src/ spells; the standard
+  # library's names aside, which the program does not define, and a word no file of src/ spells, which a
+  # library's macro makes.
+  [[ -s $work/objects ]] && awk -F '\t' -v names="$work/names" -v words="$work/words" "$judge_awk"'
     FILENAME == ARGV[1] { places(); next }
     FILENAME == ARGV[2] { unit[$2] = $3; next }
+    FILENAME == ARGV[3] { filepath[$1] = $2; next }
+    # Per unit of src/ the numbers of the files it read, framed by blanks: those of the trees (1) and the
+    # others (0).
+    FILENAME == ARGV[4] {
+      readlist[$1, 1] = readlist[$1, 1] $2
+      readlist[$1, 0] = readlist[$1, 0] $3
+      nfiles[$1, 1] += split($2, listed, " ")
+      nfiles[$1, 0] += split($3, listed, " ")
+      next
+    }
     !($1 in unit) { next }
     { u = unit[$1] }
+    $3 == "L" {
+      print u ": sein Objekt nennt keine Symbole, die die Prüfung lesen kann (ohne -flto bauen)"
+      next
+    }
     $3 == "U" {
       if ((u, $2) in seen) next
       seen[u, $2] = 1
@@ -901,7 +979,138 @@ check_build() {
           }
         }
       }
-    }' "$work/places" "$work/objects" "$work/symbols" >>"$work/report"
+      # The names defined in groups only, by objects of src/ of which the lowest may not reach the highest
+      # (or a computation a window): "lowest highest" by name, and the objects of src/ that define it.
+      for (symbol in shared) {
+        if (symbol in alone) continue
+        count = split(definitions[symbol], by, " ")
+        lowest = highest = plain = windowed = ""
+        members[symbol] = ""
+        for (d = 1; d <= count; d++) {
+          u = substr(by[d], 2)
+          if (tree[u] != "src" || rank[u] == "-") continue
+          members[symbol] = members[symbol] " " u
+          if (lowest == "" || rank[u] + 0 < rank[lowest] + 0) lowest = u
+          if (highest == "" || rank[u] + 0 > rank[highest] + 0) highest = u
+          if (window[u]) windowed = u
+          else plain = u
+        }
+        if (rank[highest] + 0 == rank[lowest] + 0) {
+          if (windowed == "" || plain == "") continue
+          lowest = plain
+          highest = windowed
+        }
+        pair[symbol] = lowest " " highest
+        asked[++asking] = symbol
+        print symbol | ("c++filt >" names)
+      }
+      if (!asking) exit
+      close("c++filt >" names)
+      for (a = 1; (getline line < names) > 0; a++) demangled[a] = line
+      # The files of the trees first (each read whole, once): the first part of each name that none of
+      # them spells.
+      RS = "\001"
+      for (a = 1; a <= asking; a++) {
+        parts = nameparts(demangled[a])
+        members_of(asked[a])
+        for (k = parts; k >= 1; k--) {
+          if (spelt(part[k], 1)) continue
+          unspelt[a] = part[k]
+          nunspelt++
+          if (!(part[k] in ours)) {
+            ours[part[k]] = 0
+            print part[k] > words
+          }
+          break
+        }
+      }
+      if (!nunspelt) exit
+      close(words)
+      # Of those words, the ones a file of src/ spells (one that none spells is made by a macro of a
+      # library), and of their names those that no other file that every member read spells.
+      RS = "\n"
+      spelling_src = "grep -rhowF -f " words " src"
+      while ((spelling_src | getline line) > 0) ours[line] = 1
+      close(spelling_src)
+      RS = "\001"
+      for (a in unspelt) {
+        if (!ours[unspelt[a]]) continue
+        members_of(asked[a])
+        if (spelt(unspelt[a], 0)) continue
+        split(pair[asked[a]], two, " ")
+        print two[1] ": definiert " asked[a] " in einer Gruppe wie " two[2] ", doch keine Datei, die jedes " \
+              "Objekt mit dieser Definition las, nennt " unspelt[a] ": zwei Header definieren es, " \
+              judge(two[1], two[2])
+      }
+    }
+    function members_of(symbol) {
+      nmembers = split(members[symbol], member, " ")
+      split("", common)
+    }
+    # The parts of a demangled name that its definition spells into part[1 ..]: the namespaces and classes
+    # and the function or variable itself (a special member by its class); how many, or -1 for a name of
+    # the standard library.
+    function nameparts(name,   before, n, k, word, pieces, piece) {
+      # What the compiler adds a symbol for (vtable for, guard variable for, thunk to …).
+      while (match(name, /^[A-Za-z -]+ (for|to) /)) name = substr(name, RLENGTH + 1)
+      gsub(/\[abi:[^]]*\]|\[clone [^]]*\]/, "", name)
+      # An operator by its class, so that its brackets pair with none; an arrow within is a dot.
+      gsub(/operator *(\(\)|\[\]|<=>|<<=|>>=|<<|>>|->\*|->|<=|>=|&&|\|\||\+\+|--|[-+*\/%^&|~!=<>,]=?)/, \
+           "operator", name)
+      gsub(/operator +(new|delete) *(\[\])?|operator +[A-Za-z_][^()]*/, "operator", name)
+      gsub(/->/, ".", name)
+      # Template arguments and parameters out, the innermost first; lambdas and unnamed types kept as {}.
+      do {
+        before = name
+        gsub(/<[^<>]*>/, "", name)
+        gsub(/\([^()]*\)/, "", name)
+        gsub(/\{[^{}]*\}/, "{}", name)
+      } while (name != before)
+      # The qualifiers after the parameters, and the return type before the name.
+      sub(/( +(const|volatile|&|&&|noexcept))+ *$/, "", name)
+      sub(/ +$/, "", name)
+      sub(/.* /, "", name)
+      pieces = split(name, piece, "::")
+      if (piece[1] == "std" || piece[1] == "__gnu_cxx") return -1
+      n = 0
+      for (k = 1; k <= pieces; k++) {
+        word = piece[k]
+        sub(/^~/, "", word)
+        if (word ~ /^[A-Za-z_][A-Za-z0-9_]*$/ && word != "operator") part[++n] = word
+      }
+      return n
+    }
+    # Whether a file of the trees (trees 1) or another that every member read spells the word, trying
+    # those of the member that read the fewest; "common" keeps for the name which files every member read.
+    function spelt(word, trees,   fewest, k, m, f, ok, n, list) {
+      fewest = member[1]
+      for (m = 2; m <= nmembers; m++)
+        if (nfiles[member[m], trees] < nfiles[fewest, trees]) fewest = member[m]
+      n = split(readlist[fewest, trees], list, " ")
+      for (k = 1; k <= n; k++) {
+        f = list[k]
+        if (!(f in common)) {
+          ok = 1
+          for (m = 1; m <= nmembers && ok; m++)
+            ok = index(readlist[member[m], trees], " " f " ") > 0
+          common[f] = ok
+        }
+        if (common[f] && spells(f, word)) return 1
+      }
+      return 0
+    }
+    # Whether the file (by its number) holds the word as a whole.
+    function spells(f, word,   whole) {
+      if ((f, word) in spelling) return spelling[f, word]
+      if (!(f in text)) {
+        text[f] = ""
+        if ((getline whole < filepath[f]) > 0) text[f] = whole
+        close(filepath[f])
+      }
+      return spelling[f, word] = index(text[f], word) &&
+                                 text[f] ~ ("(^|[^A-Za-z0-9_])" word "([^A-Za-z0-9_]|$)")
+    }' "$work/places" "$work/objects" "$work/readpaths" "$work/readfiles" "$work/symbols" \
+    >>"$work/report"
   [[ -s $work/readelf ]] && cat "$work/readelf" >>"$work/report"
 
   # The units compiled once more: what they showed of the objects found up to date, which are noted when

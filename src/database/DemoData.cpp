@@ -384,8 +384,8 @@ double stemVolume(VolumeFunction function, double diameterCm, double heightM)
                                                                : birch;
     if (diameterCm <= 0 || heightM <= 1.3)
         return 0.0;
-    const double log10v = k.a + k.b * std::log10(diameterCm) + k.c * std::log10(diameterCm + 20.0)
-        + k.e * std::log10(heightM) + k.f * std::log10(heightM - 1.3);
+    const double log10v = k.a + k.b * cleanMath::log10(diameterCm) + k.c * cleanMath::log10(diameterCm + 20.0)
+        + k.e * cleanMath::log10(heightM) + k.f * cleanMath::log10(heightM - 1.3);
     return cleanMath::pow(10.0, log10v) / 1000.0;
 }
 
@@ -651,7 +651,7 @@ public:
     {
         const double u1 = 1.0 - uniform();
         const double u2 = uniform();
-        return std::sqrt(-2.0 * cleanMath::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+        return std::sqrt(-2.0 * cleanMath::log(u1)) * cleanMath::cos(2.0 * std::numbers::pi * u2);
     }
 
 private:

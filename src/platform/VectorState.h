@@ -40,8 +40,10 @@ void actAsWithoutAvx(bool without);
 
 } // namespace vectorState
 
-// The C library's mathematical functions with the upper halves cleared first: each takes the overload
-// that std:: takes for the same arguments (float stays float).
+// The C library's mathematical functions that the program calls, those that compute a series (its rounding
+// and square roots are an instruction or a few, as the program's own arithmetic around them, which runs with
+// the registers as they are), with the upper halves cleared first: each takes the overload that std:: takes
+// for the same arguments (float stays float).
 namespace cleanMath {
 
 template<typename... Args> auto exp(Args... args)
@@ -60,6 +62,18 @@ template<typename... Args> auto pow(Args... args)
 {
     vectorState::clearUpperHalves();
     return std::pow(args...);
+}
+
+template<typename... Args> auto log10(Args... args)
+{
+    vectorState::clearUpperHalves();
+    return std::log10(args...);
+}
+
+template<typename... Args> auto cos(Args... args)
+{
+    vectorState::clearUpperHalves();
+    return std::cos(args...);
 }
 
 } // namespace cleanMath

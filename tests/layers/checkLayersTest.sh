@@ -409,8 +409,15 @@ inline int useShared()
 }'
   add src/evaluation/Rules.h '#pragma once
 inline int harvestRule() { return 1; }'
+  # One name that a header of each layer defines for its own: the linker keeps one body for both.
+  add src/evaluation/Steps.h '#pragma once
+inline int stepRule() { return 1; }'
+  add src/harvest/Steps.h '#pragma once
+int byHarvest();
+inline int stepRule() { return byHarvest(); }'
   add src/evaluation/Defaults.cpp '#include "evaluation/Rules.h"
 #include "evaluation/Shared.h"
+#include "evaluation/Steps.h"
 #define DEFAULT(name) __attribute__((weak)) int name() { return 0; }
 DEFAULT(byHarvest) DEFAULT(byHarvestWeakly) DEFAULT(byWindow) DEFAULT(byTest) DEFAULT(byEvaluation)
 DEFAULT(byNumerics)
@@ -418,14 +425,15 @@ __attribute__((weak)) int harvestLimit = 1;
 int evaluated()
 {
     return byHarvest() + byHarvestWeakly() + byWindow() + byTest() + byEvaluation() + byNumerics() +
-           harvestLimit + harvestRule() + useShared();
+           harvestLimit + harvestRule() + useShared() + stepRule();
 }'
   add src/harvest/Targets.cpp '#include "evaluation/Shared.h"
+#include "harvest/Steps.h"
 int byHarvest() { return 3; }
 __attribute__((weak)) int byHarvestWeakly() { return 3; }
 int harvestLimit = 3;
 int harvestRule() { return 2; }
-int harvested() { return useShared(); }'
+int harvested() { return useShared() + stepRule(); }'
   add src/evaluation/windows/Targets.cpp 'int byWindow() { return 3; }'
   add tests/evaluation/DefaultsTest.cpp 'int byTest() { return 3; }'
   # Code of its own layer or below may replace it.
@@ -441,7 +449,15 @@ src/evaluation/Defaults.cpp: definiert byHarvestWeakly() schwach, das src/harves
 src/evaluation/Defaults.cpp: definiert byTest() schwach, das tests/evaluation/DefaultsTest.cpp ersetzt, das nicht in src/ steht
 src/evaluation/Defaults.cpp: definiert byWindow() schwach, das src/evaluation/windows/Targets.cpp ersetzt, holt ein Fenster in eine Berechnung
 src/evaluation/Defaults.cpp: definiert harvestLimit schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
-src/evaluation/Defaults.cpp: definiert harvestRule() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)'
+src/evaluation/Defaults.cpp: definiert harvestRule() schwach, das src/harvest/Targets.cpp ersetzt, zeigt nach oben (evaluation < harvest)
+src/evaluation/Defaults.cpp: definiert stepRule() in einer Gruppe wie src/harvest/Targets.cpp, doch keine Datei, die jedes Objekt mit dieser Definition las, nennt stepRule: zwei Header definieren es, zeigt nach oben (evaluation < harvest)'
+
+  # An object of -flto holds no symbols the check can read (GCC's only a marker, clang's is bitcode): it is
+  # refused, not read as one that references nothing.
+  harvest_tree 'int harvestTarget();'
+  unit src/evaluation/Eval.cpp -flto
+  expect "$compiler: an object of -flto" \
+    'src/evaluation/Eval.cpp: sein Objekt nennt keine Symbole, die die Prüfung lesen kann (ohne -flto bauen)'
 done
 compiler=${compilers[0]}
 
@@ -453,33 +469,41 @@ int run() { return harvestTarget(); }'
 unit src/runs/Run.cpp
 expect "a higher file that reads and calls a lower one" ''
 
-# The C library's exp, log and pow go through cleanMath in src/, however the call is spelt and whatever
-# the build adds (here the sanitizers); elsewhere (the tests) they need not.
+# The C library's functions that compute a series (exp, log, log10, pow, cos …) go through cleanMath in src/,
+# however the call is spelt and whatever the build adds (here the sanitizers); elsewhere (the tests) they
+# need not. Its rounding and sqrt need not either.
 fresh_tree
 mkdir -p "$tree"/src/numerics "$tree"/tests/numerics
 cp "$(dirname "$0")"/../../src/platform/VectorState.h "$tree"/src/platform/
 add src/numerics/Fit.cpp '#include "platform/VectorState.h"
-double fit(double x, float y) { return cleanMath::exp(x) * cleanMath::pow(x, 0.3) + cleanMath::log(y); }'
+double fit(double x, float y)
+{
+    return cleanMath::exp(x) * cleanMath::pow(x, 0.3) + cleanMath::log(y) + cleanMath::log10(x) * cleanMath::cos(y);
+}'
 add src/numerics/Growth.cpp '#include <cmath>
 #define JOIN(a, b) a##b
 static double rate(double x) { return JOIN(std::ex, p)(x); }
-double grow(double x, float y) { return rate(x) + std::pow(x, 0.3) + logf(y); }'
+double grow(double x, float y)
+{
+    return rate(x) + std::pow(x, 0.3) + logf(y) + std::log10(x) * std::cos(y) + std::sqrt(x) + std::floor(y);
+}'
 add tests/numerics/FitTest.cpp '#include <cmath>
 double expected(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
 unit src/numerics/Growth.cpp -g -fsanitize=address,undefined
 unit tests/numerics/FitTest.cpp
-expect "calls of exp, log and pow" 'src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
+growth_calls='src/numerics/Growth.cpp: grow(double, float) ruft cos der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft log10 der C-Bibliothek, nicht über cleanMath
+src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
 src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+expect "calls of the library's mathematics" "$growth_calls"
 # A unit found clean is not compiled again until its object changes.
 add src/numerics/Fit.cpp '#include <cmath>
 double fit(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
-expect "a call of exp in a unit found clean before" 'src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: grow(double, float) ruft logf der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: grow(double, float) ruft pow der C-Bibliothek, nicht über cleanMath
-src/numerics/Growth.cpp: rate(double) ruft exp der C-Bibliothek, nicht über cleanMath'
+expect "a call of exp in a unit found clean before" "src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
+$growth_calls"
 
 # Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
 # it has not built is in none of its programs.

@@ -272,7 +272,8 @@ TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
               QStringLiteral("Die Datei %1 kann nicht gelesen werden: die Datei ist nicht vorhanden.")
                   .arg(inMissingFolder));
     EXPECT_FALSE(writeTextLines(folder.path(), {}, &error));
-    EXPECT_TRUE(error.endsWith(QStringLiteral(": unter diesem Namen liegt ein Ordner."))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": unter diesem Namen liegt ein Ordner.")))
+        << error.toStdString();
 }
 
 TEST(TextCodec, Utf16WithOrWithoutByteOrderMarkIsDecoded)

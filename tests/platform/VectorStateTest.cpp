@@ -16,6 +16,8 @@ static_assert(std::is_same_v<decltype(cleanMath::pow(2.0f, 0.5f)), float>);
 static_assert(std::is_same_v<decltype(cleanMath::pow(2.0f, 3)), double>);
 static_assert(std::is_same_v<decltype(cleanMath::exp(1.5f)), float>);
 static_assert(std::is_same_v<decltype(cleanMath::log(2)), double>);
+static_assert(std::is_same_v<decltype(cleanMath::log10(2.5f)), float>);
+static_assert(std::is_same_v<decltype(cleanMath::cos(1)), double>);
 
 class VectorState : public ::testing::Test
 {
@@ -88,6 +90,32 @@ TEST_F(VectorState, ClearingEndsTheUseAndWithoutAvxNothingIsCleared)
     vectorState::actAsWithoutAvx(false);
     vectorState::clearUpperHalves();
     EXPECT_FALSE(inUse());
+}
+
+// Every function of the mathematics clears the upper halves before it calls the library, and gives the
+// library's result for the same arguments.
+TEST_F(VectorState, EveryFunctionClearsFirstAndGivesTheLibrarysResult)
+{
+    if (!vectorState::avxUsable())
+        GTEST_SKIP() << "without AVX nothing can be in use";
+    const struct
+    {
+        const char *name;
+        double (*clean)(double);
+        double (*library)(double);
+    } functions[] = {
+        {"exp", [](double x) { return cleanMath::exp(x); }, [](double x) { return std::exp(x); }},
+        {"log", [](double x) { return cleanMath::log(x); }, [](double x) { return std::log(x); }},
+        {"log10", [](double x) { return cleanMath::log10(x); }, [](double x) { return std::log10(x); }},
+        {"pow", [](double x) { return cleanMath::pow(x, 0.3); }, [](double x) { return std::pow(x, 0.3); }},
+        {"cos", [](double x) { return cleanMath::cos(x); }, [](double x) { return std::cos(x); }},
+    };
+    for (const auto &f : functions) {
+        ASSERT_TRUE(putUpperHalvesInUse());
+        const double value = f.clean(2.75);
+        EXPECT_FALSE(inUse()) << f.name;
+        EXPECT_EQ(value, f.library(2.75)) << f.name;
+    }
 }
 
 } // namespace

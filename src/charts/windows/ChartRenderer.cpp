@@ -132,7 +132,7 @@ Range axisRange(const ChartAxis &axis, const Values &values)
     if (axis.logarithmic) {
         if (r.lo <= 0) {
             const std::optional<double> smallest = values.smallestPositive();
-            r.lo = smallest ? cleanMath::pow(10.0, std::floor(std::log10(*smallest))) : 1.0;
+            r.lo = smallest ? cleanMath::pow(10.0, std::floor(cleanMath::log10(*smallest))) : 1.0;
         }
         if (!(r.hi > r.lo))
             r.hi = r.lo * 10.0;
@@ -590,7 +590,7 @@ double roundStep(double lo, double hi, int maxSteps)
     if (!(hi > lo) || !std::isfinite(hi - lo))
         return 1.0;
     const double rough = (hi - lo) / std::max(maxSteps, 1);
-    double power = cleanMath::pow(10.0, std::floor(std::log10(rough)));
+    double power = cleanMath::pow(10.0, std::floor(cleanMath::log10(rough)));
     for (;;) {
         for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
             const double step = factor * power;
