@@ -42,6 +42,32 @@ fi
 build_dir=$(realpath -m -- "${build:-.}")
 cd "${1:-$(dirname "$0")/..}" || exit 1
 
+# A step of the check that fails itself (an error of one of its awk programs, a tool that breaks off)
+# leaves unjudged what it did not read, and what it did not report would pass. So every such failure is
+# noted, in whichever of the check's processes it happens, and the check fails naming it: it never passes
+# without having read everything.
+step_failures=$(mktemp) || exit 1
+# shellcheck disable=SC2064
+trap "rm -f '$step_failures'" EXIT
+failed_step() {
+  (($2 == 0)) || printf '%s: ein Schritt der Prüfung ist fehlgeschlagen (%s, Status %s); die Prüfung ist unvollständig\n' \
+    "$0" "$1" "$2" >>"$step_failures"
+  return "$2"
+}
+awk() { command awk "$@"; failed_step awk $?; }
+sort() { command sort "$@"; failed_step sort $?; }
+cut() { command cut "$@"; failed_step cut $?; }
+c++filt() { command c++filt "$@"; failed_step c++filt $?; }
+# The check's status, with what failed of its own steps reported and counted as a failure.
+finish() {
+  local status=$1
+  if [[ -s $step_failures ]]; then
+    command sort -u "$step_failures"
+    status=1
+  fi
+  exit "$status"
+}
+
 # Bottom to top. A topic's windows/ folder stands on its topic's layer.
 layers=(platform foundation numerics database evaluation inventory import equilibrium charts simulation
         harvest runs mainwindow)
@@ -1126,11 +1152,14 @@ check_build() {
   [[ ! -s $work/shown ]]
 }
 
-[[ -n $build ]] || { check_sources; exit; }
+if [[ -z $build ]]; then
+  check_sources
+  finish $?
+fi
 
 work=$(mktemp -d) || exit 1
 # shellcheck disable=SC2064
-trap "rm -rf '$work'" EXIT
+trap "rm -rf '$work' '$step_failures'" EXIT
 root=$PWD
 root_real=$(pwd -P)
 calls_noted=$build_dir/layer-check-calls.txt
@@ -1148,4 +1177,4 @@ else
 fi
 wait "$reading" || status=1
 cat "$work/sources" "$work/build"
-exit $status
+finish $status

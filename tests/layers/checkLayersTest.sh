@@ -469,6 +469,24 @@ int run() { return harvestTarget(); }'
 unit src/runs/Run.cpp
 expect "a higher file that reads and calls a lower one" ''
 
+# A step of the check that fails itself (here an awk that breaks on one of the check's programs: the one
+# that judges the objects' symbols, or the one that reads the directives of the sources) fails the check,
+# naming the step, instead of passing what that step did not judge.
+breaking=$(mktemp -d)
+real_awk=$(command -v awk)
+printf '#!/usr/bin/env bash\nfor arg; do [[ $arg == *"$BREAK_AT"* ]] && exit 2; done\nexec %q "$@"\n' \
+  "$real_awk" >"$breaking/awk"
+chmod +x "$breaking/awk"
+step_failed="$script: ein Schritt der Prüfung ist fehlgeschlagen (awk, Status 2); die Prüfung ist unvollständig"
+PATH="$breaking:$PATH" BREAK_AT='function spells(' expect "an awk program of the build's reading that fails" \
+  "$step_failed"
+saved_build=("${build[@]}")
+build=()
+PATH="$breaking:$PATH" BREAK_AT='function emit(' expect "an awk program of the sources' reading that fails" \
+  "$step_failed"
+build=("${saved_build[@]}")
+rm -rf "$breaking"
+
 # The C library's functions that compute a series (exp, log, log10, pow, cos …) go through cleanMath in src/,
 # however the call is spelt and whatever the build adds (here the sanitizers); elsewhere (the tests) they
 # need not. Its rounding and sqrt need not either.
