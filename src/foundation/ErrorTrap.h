@@ -105,7 +105,7 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Leaves the procedure after a step in which the user left a procedure it called (a read that failed):
     // the steps after it would meet the same cause again, or judge what the left procedure did not read.
-    void leaveWhenACalleeIsLeft() { m_leaveWhenACalleeIsLeft = true; }
+    void leaveWhenACalleeIsLeft(bool leaves = true) { m_leaveWhenACalleeIsLeft = leaves; }
     // The line number the error window shows (0 when the procedure numbers no lines).
     void setLine(int line) { m_line = line; }
 

@@ -893,13 +893,15 @@ void FrmFeldAusWahl::CommMST_Click()
     Trap trap(moduleName, QStringLiteral("CommMST_Click"),
               traceText(moduleName, "Private Sub CommMST_Click()"));
     trap.leaveWhenACalleeIsLeft();
-    trap.run({
-        [&] { volumeTableView = vbTrue; },
-        [&] { dbMSTCheck(); },
-        [&] { MSTBArtIndbJQ(); },
-        [&] { MSTBArtIndbZEF(); },
-        [&] { kMSTBArt(0); },
-    });
+    if (!trap.run({[&] { volumeTableView = vbTrue; }, [&] { dbMSTCheck(); }}))
+        return;
+    // The department's tables come from a database of their own: when the user leaves their read, the
+    // project's tables are listed all the same.
+    trap.leaveWhenACalleeIsLeft(false);
+    if (!trap.step([&] { MSTBArtIndbJQ(); }))
+        return;
+    trap.leaveWhenACalleeIsLeft();
+    trap.run({[&] { MSTBArtIndbZEF(); }, [&] { kMSTBArt(0); }});
 }
 
 void FrmFeldAusWahl::MSTBArtIndbJQ()

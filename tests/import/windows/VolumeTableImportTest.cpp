@@ -381,6 +381,23 @@ TEST_F(VolumeTableImport, AfterTheViewIsOpenedOKKeepsTheTablesChosenThere)
     EXPECT_EQ(gBestand.MSTArt(1), QStringLiteral("Standard"));
 }
 
+// No department database: whether the user goes on or leaves at its failed read, the view lists the
+// project's four tables, which it reads next from the project database.
+TEST_F(VolumeTableImport, TheViewListsTheProjectsTablesWhateverTheAnswerAtTheMissingDepartment)
+{
+    pickField(dialog, QStringLiteral("Mischwald"));
+    for (const int choice : {int(Trap::Next), int(Trap::Leave)}) {
+        SCOPED_TRACE(choice);
+        dialog.SSOleDBMTBArtIn->removeAll();
+        scriptedDialogs().answerError(choice);
+        dialog.CommMST_Click();
+        ASSERT_FALSE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("MSTBArtIndbJQ"));
+        EXPECT_EQ(dialog.SSOldbGridMAT->rows(), 0);
+        EXPECT_EQ(dialog.SSOleDBMTBArtIn->rows(), 4);
+    }
+}
+
 TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)
 {
     FieldSelectionFolder db;
