@@ -262,9 +262,13 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
     // A field is opened from the project database into the working database.
     if (!databasesOpenFor(QStringLiteral("Datei öffnen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF}))
         return;
+    // A field list that another program's lock kept from being read is no dialog to choose from.
+    const PassedErrorWatch watch;
     Form_Load();
+    if (watch.brokenOffAtALock())
+        return;
     if (mode == ShowMode::Modal) {
-        dialogs().showModal(*this);
+        showModalWindow(*this);
     } else {
         setWindowModality(Qt::NonModal);
         show();

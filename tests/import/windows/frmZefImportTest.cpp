@@ -48,6 +48,8 @@ protected:
     void SetUp() override
     {
         createMissingDatabases(folder.path());
+        // The program's start opens the databases.
+        ASSERT_TRUE(FnInitDB());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("daten")));
         dialog = std::make_unique<frmZefImport>();
         ASSERT_TRUE(dialog->loaded());
