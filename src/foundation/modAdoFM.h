@@ -17,6 +17,7 @@
 //   CloseConnDb, FnRSTOpen, OpenStdDbJQ2K, FnInitDB, FnExistRecord   error window
 //   ADOConnExecuteMsg  a failed action on data becomes its message, other errors the error window
 //   FnConnOpenDM, FnConnStringOpen, FnRsOpen, FnSQLExecute   no trap: the caller's trap reports it
+// Another program's lock met after the wait is told by its own message in every case (ErrorTrap.h).
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -325,7 +326,7 @@ public:
     void runRows(const std::vector<Action> &actions);
 
 private:
-    void runRow(const Action &action, const Use &use, LockingProgram::Lock lock);
+    void runRow(const Action &action, const Use &use, LockingProgram::Lock lock, bool used);
     void clearWindows()
     {
         harvestHandOff.clear();
@@ -340,21 +341,29 @@ private:
 void AnotherProgramsLock::runRows(const std::vector<Action> &actions)
 {
     for (const Action &action : actions)
-        for (const Use &use : action.uses)
+        for (Db db : {Db::Project, Db::Working, Db::Inventory, Db::Department}) {
+            const auto use = std::find_if(action.uses.begin(), action.uses.end(),
+                                          [db](const Use &u) { return u.db == db; });
+            const bool used = use != action.uses.end();
             for (LockingProgram::Lock lock : {LockingProgram::Lock::Write, LockingProgram::Lock::Exclusive}) {
-                SCOPED_TRACE(QStringLiteral("%1, %2 database, %3 lock")
-                                 .arg(QString::fromUtf8(action.name), QString::fromLatin1(dbName(use.db)),
+                // A database the action does not use: it works under any lock of it, as under the strongest.
+                if (!used && lock == LockingProgram::Lock::Write)
+                    continue;
+                SCOPED_TRACE(QStringLiteral("%1, %2 database%3, %4 lock")
+                                 .arg(QString::fromUtf8(action.name), QString::fromLatin1(dbName(db)),
+                                      used ? QString() : QStringLiteral(" (not used)"),
                                       lock == LockingProgram::Lock::Write ? QStringLiteral("write")
                                                                           : QStringLiteral("exclusive"))
                                  .toStdString());
-                runRow(action, use, lock);
+                runRow(action, used ? *use : Use {db, false}, lock, used);
                 clearWindows();
                 if (HasFatalFailure())
                     return;
             }
+        }
 }
 
-void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingProgram::Lock lock)
+void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingProgram::Lock lock, bool used)
 {
     ASSERT_NO_FATAL_FAILURE(freshStart());
     RowDialogs row;
@@ -363,7 +372,7 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
     ASSERT_NO_FATAL_FAILURE(action.prepare(*this));
     const std::size_t before = row.shown.size();
     listedInWindow = -1;
-    const bool waits = use.writes || lock == LockingProgram::Lock::Exclusive;
+    const bool waits = used && (use.writes || lock == LockingProgram::Lock::Exclusive);
     const QByteArray storedBefore = stored();
     {
         LockingProgram other(path(use.db), lock);
@@ -525,7 +534,7 @@ std::vector<Action> importActions()
          [](AnotherProgramsLock &t) { return t.rowsOf(QStringLiteral("Klupp"), departmentPlot) > 0; }},
         {"Vfl-Daten importieren, ein Feld ersetzt",
          {"FrmdbAuswahl::ComImport_Click"},
-         {{Db::Inventory, true}},
+         {{Db::Department, false}, {Db::Project, true}, {Db::Inventory, true}},
          [](AnotherProgramsLock &t) {
              t.showImportWindow();
              t.choosePlot();
@@ -643,7 +652,7 @@ std::vector<Action> fieldActions()
          [](AnotherProgramsLock &) { return gStatusFlags.bStufFest != vbFalse; }},
         {"Berechnen: Strukturanalyse",
          {"MDIFormZEF::CommBerechnen_Click"},
-         {{Db::Working, true}},
+         {{Db::Project, false}, {Db::Working, true}},
          [](AnotherProgramsLock &t) {
              t.openField();
              t.main().mnuBSA->member(structureView::CalendarYear)->trigger();
@@ -652,7 +661,7 @@ std::vector<Action> fieldActions()
          [](AnotherProgramsLock &) { return gStatusFlags.bBasDatOK != vbFalse; }},
         {"Berechnen: Gleichgewichtskurve",
          {"MDIFormZEF::CommBerechnen_Click"},
-         {{Db::Working, true}},
+         {{Db::Project, false}, {Db::Working, true}},
          [](AnotherProgramsLock &t) {
              t.openField();
              t.main().mnuBSA->member(structureView::Curve)->trigger();
@@ -661,7 +670,7 @@ std::vector<Action> fieldActions()
          [](AnotherProgramsLock &) { return gStatusFlags.bPlwOK != vbFalse; }},
         {"Berechnen: Nutzungsplanung",
          {"MDIFormZEF::CommBerechnen_Click", "MDIFormZEF::mnuNTZPlanung_Click"},
-         {{Db::Working, true}},
+         {{Db::Project, false}, {Db::Working, true}},
          [](AnotherProgramsLock &t) {
              t.openField();
              t.main().mnuNTZPlanung->trigger();

@@ -695,6 +695,26 @@ TEST_F(TextImport, AnotherProgramsWriteLockIsWaitedFor)
     EXPECT_EQ(content("SELECT KeyBNr FROM Klupp"), (QStringList {"1", "2"}));
 }
 
+// The window checks the project database alone, the one the import writes into: another program's write
+// lock of a moment on it is waited for, as the import waits for it, and the other two databases may be held
+// by another program as long as it likes.
+TEST_F(TextImport, TheWindowWaitsForAMomentsWriteLockAndNeedsNoOtherDatabase)
+{
+    {
+        WritingProgram other(folder.file(dbZEFFileName), QStringLiteral("Feld"));
+        other.commitAfterAMoment();
+        frmZefImport window;
+        EXPECT_TRUE(window.loaded());
+        EXPECT_TRUE(other.committed());
+    }
+    const LockingProgram working(folder.file(dbtZEFFileName), LockingProgram::Lock::Exclusive);
+    const LockingProgram inventory(folder.file(dbBIFileName), LockingProgram::Lock::Exclusive);
+    frmZefImport window;
+    EXPECT_TRUE(window.loaded());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 // A run with more tree lines than the surveys, caliperings and heights hold sets their indexes aside and
 // builds them again: a run that ends well leaves the indexes of a new database, a refused one the old rows
 // and indexes, both in one unit.
