@@ -100,46 +100,49 @@ bool importPseudoField(Trap &trap, const QString &key, Connection &cnn, QString 
         // The engine attaches no file inside a unit: the copy and the tree pairs find it attached. (Attaching
         // reads the file, which another program may hold.)
         std::optional<InventoryAttachment> inventory;
-        committed = runWhole(trap, [&] { inventory.emplace(cnn); }) && runUnit(trap, cnn, [&] {
-                        if (gBIDat.bBAGOK) {
-                            trap.step([&] {
-                                if (holdsNoRows(QStringLiteral("Baumarten"), key, cnn))
-                                    BIBaumartenAddNew(QStringLiteral("Baumarten"), key, cnn);
-                            });
-                        }
-                        if (gBIDat.bBAGOK && gBIDat.bBIKopiert) {
-                            trap.step([&] {
-                                if (holdsNoRows(QStringLiteral("Feld"), key, cnn))
-                                    BIFeldAddNew(QStringLiteral("Feld"), key, cnn);
-                            });
-                            trap.step([&] {
-                                if (holdsNoRows(QStringLiteral("DatQuelle"), key, cnn))
-                                    BIQuelleAddNew(QStringLiteral("DatQuelle"), key, cnn);
-                            });
-                            trap.step([&] { dbBIInventurPaare(key, cnn); });
-                            trap.step([&] {
-                                if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
-                                    dbBIAufnahmeSave(QStringLiteral("Aufnahme"), key, cnn);
-                            });
-                            trap.step([&] {
-                                if (holdsNoRows(QStringLiteral("BI_Zuwachs"), key, cnn))
-                                    dbBIZuwachsSave(QStringLiteral("BI_Zuwachs"), key, cnn);
-                            });
-                        }
-                        // A field without trees or surveys cannot be opened: nothing of it is kept.
-                        QString empty;
-                        trap.step([&] {
-                            if (holdsNoRows(QStringLiteral("BI_Inventur"), key, cnn))
-                                empty = QStringLiteral("keinen Baum");
-                            else if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
-                                empty = QStringLiteral("keine Aufnahme");
-                        });
-                        if (!empty.isEmpty() && refusal)
-                            *refusal
-                                = QStringLiteral("Das Feld „%1“ enthielte %2: Es wurde nichts importiert.")
-                                      .arg(key, empty);
-                        return !trap.left() && empty.isEmpty();
-                    });
+        if (!runWhole(trap, [&] { inventory.emplace(cnn); })) {
+            cnn.close();
+            return false;
+        }
+        committed = runUnit(trap, cnn, [&] {
+            if (gBIDat.bBAGOK) {
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Baumarten"), key, cnn))
+                        BIBaumartenAddNew(QStringLiteral("Baumarten"), key, cnn);
+                });
+            }
+            if (gBIDat.bBAGOK && gBIDat.bBIKopiert) {
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Feld"), key, cnn))
+                        BIFeldAddNew(QStringLiteral("Feld"), key, cnn);
+                });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("DatQuelle"), key, cnn))
+                        BIQuelleAddNew(QStringLiteral("DatQuelle"), key, cnn);
+                });
+                trap.step([&] { dbBIInventurPaare(key, cnn); });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
+                        dbBIAufnahmeSave(QStringLiteral("Aufnahme"), key, cnn);
+                });
+                trap.step([&] {
+                    if (holdsNoRows(QStringLiteral("BI_Zuwachs"), key, cnn))
+                        dbBIZuwachsSave(QStringLiteral("BI_Zuwachs"), key, cnn);
+                });
+            }
+            // A field without trees or surveys cannot be opened: nothing of it is kept.
+            QString empty;
+            trap.step([&] {
+                if (holdsNoRows(QStringLiteral("BI_Inventur"), key, cnn))
+                    empty = QStringLiteral("keinen Baum");
+                else if (holdsNoRows(QStringLiteral("Aufnahme"), key, cnn))
+                    empty = QStringLiteral("keine Aufnahme");
+            });
+            if (!empty.isEmpty() && refusal)
+                *refusal = QStringLiteral("Das Feld „%1“ enthielte %2: Es wurde nichts importiert.")
+                               .arg(key, empty);
+            return !trap.left() && empty.isEmpty();
+        });
     }
     cnn.close();
     return committed;
