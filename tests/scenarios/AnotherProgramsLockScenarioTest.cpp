@@ -2,7 +2,8 @@
 // program (the sqlite3 program, a real second process) holds on each database the action uses: a write lock
 // and an exclusive one. The action waits for the lock as the units do; then one message names the file and
 // the program holding it, and says what to do; nothing is stored, and the next try after the lock ends
-// works. An action that only reads a file reads on under another program's write lock.
+// works. An action that only reads a file reads on under another program's write lock, and one works under
+// any lock of a database it does not use.
 //
 // The rows run on a shortened wait, each from a fresh start on the same files. Every event handler of the
 // program's windows is either driven by a row here or listed among those that reach no database, so that a
@@ -33,8 +34,8 @@
 
 namespace {
 
-// Long enough that the other program's lock is met by the action, not by a check of its own; the program
-// waits 5 s.
+// The program waits 5 s for another program's lock; what follows the wait is the same after a shorter one,
+// which keeps the table to seconds.
 constexpr int lockWaitMs = 200;
 
 enum class Db { Project, Working, Inventory, Department };
@@ -322,7 +323,8 @@ public:
     // What a modal window showed when it was loaded (its list's rows).
     int listedInWindow = -1;
 
-    // Runs every row of the actions: each database it uses, under both locks.
+    // Runs every row of the actions: each database it uses under both locks, each other one under the
+    // exclusive lock.
     void runRows(const std::vector<Action> &actions);
 
 private:
