@@ -317,6 +317,7 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
     Connection *target = nullptr;
     bool attached = false;
     bool done = false;
+    const PassedErrorWatch watch;
     {
         // The emptying and the copy are one unit of the working database, which holds its write lock from
         // the start: another program's writing is waited for (or refuses the transfer) before anything is
@@ -360,7 +361,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
         // base data derived next and the next opening take it up again: handed back to the system, every
         // page of it had to be faulted in afresh by the next opening (a third of its time).
     });
-    if (!done) {
+    // Another program's lock has been told, and the unit rolled back: the working database is whole.
+    if (!done && !watch.brokenOffAtALock()) {
         // The unit was rolled back, so the working database is as it was, unless the failure lies with the
         // file itself (gone, or damaged, as a journal from elsewhere leaves it): then it is made again.
         QString renewed;
@@ -576,8 +578,11 @@ bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
     });
 }
 
-void reportDeletionFailed(const QString &szfFeld)
+void reportDeletionFailed(const QString &szfFeld, const PassedErrorWatch &watch)
 {
+    // Another program's lock has been told, and that nothing was changed.
+    if (watch.brokenOffAtALock())
+        return;
     MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
                .arg(szfFeld),
            vbOKOnly + vbExclamation);
@@ -588,6 +593,7 @@ void reportDeletionFailed(const QString &szfFeld)
 bool LoeschenFelddbZOF(const QString &szfFeld)
 {
     Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
+    const PassedErrorWatch watch;
     // A connection of its own, so that an open working field is not disturbed; the inventory file is
     // attached to it (until the connection closes), so that both files change in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
@@ -597,16 +603,17 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
     });
     done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);
     if (!done)
-        reportDeletionFailed(szfFeld);
+        reportDeletionFailed(szfFeld, watch);
     return done;
 }
 
 bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF)
 {
     Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
+    const PassedErrorWatch watch;
     const bool done = deleteFieldInUnit(trap, szfFeld, cnnZEF);
     if (!done)
-        reportDeletionFailed(szfFeld);
+        reportDeletionFailed(szfFeld, watch);
     return done;
 }
 

@@ -22,6 +22,7 @@ void resetDataEnvironment()
         c->close();
         c->setConnectionString(QString());
         c->setOpener({});
+        c->setLockWait(-1);
     }
     DataEnv1.keptClosed.clear();
     DataEnv1.conndbjq2k.setOpener(openDepartmentDatabase);

@@ -131,6 +131,9 @@ QString departmentDatabaseProblem(Connection &conndbjq2k)
         FnConnOpenDM(conndbjq2k);
         return {};
     } catch (const RuntimeError &error) {
+        // Another program's lock is no missing database: the trap tells it, and what to do.
+        if (error.number() == dbErr::Locked)
+            throw;
         return error.description() + u' '
             + QStringLiteral("Die Datenbank der Versuchsflächen wird in der Einstellungsdatei '%1' unter "
                              "[datenbanken] DB_URDA eingetragen; BI- und TXT-Daten lassen sich auch ohne "

@@ -24,5 +24,6 @@ sqlite3 *readDepartmentFile(const QString &path, bool readOnly);
 
 // Opens the department connection (conndbjq2k of the data environment) when it is closed. Empty when
 // it is open; otherwise the German text of what keeps the file from being read, naming it, and where
-// the settings name it.
+// the settings name it. Another program's lock on the file is raised (error 3218), as every statement
+// raises it.
 QString departmentDatabaseProblem(Connection &conndbjq2k);

@@ -1,6 +1,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/PassedErrors.h"
 #include "platform/AtomicFile.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
 
 #include <QList>
@@ -95,8 +96,14 @@ namespace {
 
 std::uint64_t passedErrors = 0;
 std::uint64_t leftErrors = 0;
+std::uint64_t lockRefusals = 0;
 
 } // namespace
+
+std::uint64_t lockRefusalCount()
+{
+    return lockRefusals;
+}
 
 std::uint64_t passedErrorCount()
 {
@@ -201,9 +208,36 @@ void Trap::tellFileFailuresPlainly()
     };
 }
 
+QString lockReport(const RuntimeError &error)
+{
+    return error.description()
+        + QStringLiteral("\n\nEin anderes Programm arbeitet gerade mit dieser Datenbank. Warten Sie, bis es "
+                         "fertig ist, und wählen Sie dann „Wiederholen“. „Abbrechen“ bricht den Befehl ab.");
+}
+
+int showModalWindow(QWidget &window)
+{
+    // (The count is compared only before and after a step: the steps around the window see none of it.)
+    const std::uint64_t refusals = lockRefusals;
+    const int result = dialogs().showModal(window);
+    lockRefusals = refusals;
+    return result;
+}
+
+int Trap::tellLock(const RuntimeError &e)
+{
+    if (MsgBox(lockReport(e), vbRetryCancel | vbExclamation) == vbRetry)
+        return Repeat;
+    ++passedErrors;
+    ++leftErrors;
+    ++lockRefusals;
+    noteBrokenOffAtALock();
+    return Leave;
+}
+
 bool Trap::act(const RuntimeError &e)
 {
-    const int choice = m_handler ? m_handler(e) : errorWindow(e);
+    const int choice = e.number() == dbErr::Locked ? tellLock(e) : m_handler ? m_handler(e) : errorWindow(e);
     m_lastChoice = choice;
     switch (choice) {
     case Repeat:

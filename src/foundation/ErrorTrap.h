@@ -36,6 +36,14 @@
 //       return int(Trap::Next);
 //   });
 //
+// Another program's lock on a database (error 3218, met after the connection's wait for it) is no fault of
+// the program: instead of the error window, and whatever handler the trap has, a plain message names the
+// file and the program holding it and says what to do (lockReport). "Wiederholen" repeats the step, which
+// waits again; "Abbrechen" breaks the command off: the procedure is left, and so is every trapped procedure
+// it was called from, at the step that called it, so that the user hears of the lock once and nothing goes
+// on without what could not be read or stored. A window shown through showModalWindow is a command of its
+// own: breaking a command off in it leaves the window open and the procedure that showed it goes on.
+//
 // Subsystem code that sets no trap just lets RuntimeError propagate. Raise errors with raiseError().
 #include "foundation/PassedErrors.h"
 #include "platform/RuntimeError.h"
@@ -47,6 +55,7 @@
 #include <functional>
 #include <new>
 
+class QWidget;
 struct ErrorReport;
 
 // The call trace keeps this many entries, the newest.
@@ -92,6 +101,13 @@ struct ProgramEnded
 {
 };
 
+// The message for another program's lock: the error's description (which names the file and the program
+// holding it) and what the user can do.
+QString lockReport(const RuntimeError &error);
+
+// Shows the window modally through the dialog service (see above: the commands given in it are its own).
+int showModalWindow(QWidget &window);
+
 class Trap
 {
 public:
@@ -105,7 +121,7 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Leaves the procedure after a step in which the user left a procedure it called (a read that failed):
     // the steps after it would meet the same cause again, or judge what the left procedure did not read.
-    void leaveWhenACalleeIsLeft() { m_leaveWhenACalleeIsLeft = true; }
+    void leaveWhenACalleeIsLeft(bool leaves = true) { m_leaveWhenACalleeIsLeft = leaves; }
     // The line number the error window shows (0 when the procedure numbers no lines).
     void setLine(int line) { m_line = line; }
 
@@ -121,10 +137,12 @@ public:
     // with the next one); false when it must leave. After leaving, further steps do not run.
     template<class F> bool step(F &&f)
     {
-        if (!m_leaveWhenACalleeIsLeft)
-            return stepOnce(f);
         const std::uint64_t leftBefore = leftErrorCount();
-        if (stepOnce(f) && leftErrorCount() == leftBefore)
+        const std::uint64_t refusedBefore = lockRefusalCount();
+        if (!stepOnce(f))
+            return false;
+        if (lockRefusalCount() == refusedBefore
+            && (!m_leaveWhenACalleeIsLeft || leftErrorCount() == leftBefore))
             return true;
         m_left = true;
         return false;
@@ -162,8 +180,9 @@ private:
                 return true;
         }
     }
-    // Asks (window or handler) and records the choice; false when leaving.
+    // Asks (window, handler or the lock's message) and records the choice; false when leaving.
     bool act(const RuntimeError &e);
+    int tellLock(const RuntimeError &e);
     static QString internalErrorDescription(const std::exception &e);
 
     QString m_module;

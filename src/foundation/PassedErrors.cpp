@@ -48,6 +48,17 @@ bool runUntilLeft(Trap &trap, const PassedErrorWatch &watch,
     return true;
 }
 
+namespace {
+
+const QString incompleteResultKey = QStringLiteral("incompleteResult");
+
+} // namespace
+
+void noteBrokenOffAtALock()
+{
+    markShownOncePerRun(incompleteResultKey);
+}
+
 void reportIncompleteResult(ComputedResult result, bool stored)
 {
     gStatusFlags.*wordsOf(result).flag = vbFalse;
@@ -61,7 +72,7 @@ void reportIncompleteResult(ComputedResult result, bool stored)
             + QStringLiteral(" unvollständig, weil ein Rechenschritt abgebrochen oder übersprungen "
                              "wurde. ")
             + QString::fromUtf16(stored && told == result ? w.stored : w.notStored),
-        vbOKOnly | vbExclamation, QStringLiteral("incompleteResult"));
+        vbOKOnly | vbExclamation, incompleteResultKey);
 }
 
 RunResult::RunResult(ComputedResult result)

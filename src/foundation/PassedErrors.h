@@ -20,6 +20,9 @@ class Trap;
 std::uint64_t passedErrorCount();
 // How many of them the user answered by leaving the procedure (or ending the program).
 std::uint64_t leftErrorCount();
+// How many of them were another program's lock that the user broke the command off at (ErrorTrap.h); they
+// count as left too. A window shown through showModalWindow keeps its own count.
+std::uint64_t lockRefusalCount();
 
 // Watches a computation from its construction on.
 class PassedErrorWatch
@@ -28,16 +31,20 @@ public:
     PassedErrorWatch()
         : m_before(passedErrorCount())
         , m_leftBefore(leftErrorCount())
+        , m_refusedBefore(lockRefusalCount())
     { }
     // True while the error window let no step pass.
     bool complete() const { return passedErrorCount() == m_before; }
     // True once the user left a procedure: the computation stops instead of going on without what that
     // procedure would have read or computed.
     bool left() const { return leftErrorCount() != m_leftBefore; }
+    // True once the user broke the command off at another program's lock, whose message has said why.
+    bool brokenOffAtALock() const { return lockRefusalCount() != m_refusedBefore; }
 
 private:
     std::uint64_t m_before;
     std::uint64_t m_leftBefore;
+    std::uint64_t m_refusedBefore;
 };
 
 // Runs the steps through the trap in order, as Trap::run does, and stops after a step that the user left,
@@ -59,6 +66,9 @@ enum class ComputedResult {
 // RunResult the message names the run's result: a plan run that could not complete the curve it builds
 // on has no plan to store.
 void reportIncompleteResult(ComputedResult result, bool stored = false);
+// The user broke a command off at another program's lock, whose message said why: the run's result is
+// incomplete for that cause, which reportIncompleteResult does not tell again.
+void noteBrokenOffAtALock();
 
 // Marks the result that the user's run computes while the mark lives (nested marks: the outermost).
 class RunResult

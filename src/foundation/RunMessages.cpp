@@ -16,6 +16,12 @@ QStringList &withoutVolumes()
     return species;
 }
 
+// Keys of their own cannot meet a prompt: they start with a character no prompt holds.
+QString ownKey(const QString &key)
+{
+    return u'\x1f' + key;
+}
+
 } // namespace
 
 void tellNothingToShow(const QString &why)
@@ -25,12 +31,16 @@ void tellNothingToShow(const QString &why)
 
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 {
-    // Keys of their own cannot meet a prompt: they start with a character no prompt holds.
-    const QString k = key.isEmpty() ? prompt : u'\x1f' + key;
+    const QString k = key.isEmpty() ? prompt : ownKey(key);
     if (shownKeys().contains(k))
         return;
     shownKeys().insert(k);
     MsgBox(prompt, buttons);
+}
+
+void markShownOncePerRun(const QString &key)
+{
+    shownKeys().insert(ownKey(key));
 }
 
 void resetRunMessages()

@@ -22,6 +22,9 @@ void tellNothingToShow(const QString &why);
 // different texts one message (the first of them is shown).
 void showOncePerRun(const QString &prompt, int buttons = vbOKOnly, const QString &key = {});
 
+// Counts the message of the key as shown: its cause was told otherwise.
+void markShownOncePerRun(const QString &key);
+
 // Lets every message be shown once again, and forgets the species noted below.
 void resetRunMessages();
 

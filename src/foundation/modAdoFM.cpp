@@ -22,6 +22,40 @@ const QString accessFailedText = QStringLiteral("Auf Datenbank konnte nicht zuge
 
 namespace {
 
+// A change that is taken back at once: it needs the file and its folder (for the journal) writable. It writes
+// nothing into the file, so its end need not wait until the journal is on the disk, and it leaves the schema
+// alone, which the engine would read again after the change was taken back. Raises what keeps the file from
+// being written.
+void tryWriting(Connection &connection, Transaction::Begin begin)
+{
+    const qint64 synchronous
+        = connection.fetchAll(QStringLiteral("PRAGMA synchronous")).cells.at(0).integer();
+    connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    const auto restore = qScopeGuard([&] {
+        try {
+            connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+        } catch (const RuntimeError &) {
+            // (The connection is gone then.)
+        }
+    });
+    Transaction unit(connection, begin);
+    const qint64 version = connection.fetchAll(QStringLiteral("PRAGMA user_version")).cells.at(0).integer();
+    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    unit.rollback();
+}
+
+// The message for a database file that tryWriting found cannot be written.
+QString writeProblem(const RuntimeError &e, const QString &path)
+{
+    QString reason = journalProblem(path);
+    if (e.number() == dbErr::Locked)
+        reason = fileCauseText(FileCause::HeldByAnotherProgram, lockHolders(path));
+    else if (reason.isEmpty())
+        reason = fileWriteFailureReason(path);
+    return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 // Why the database file cannot serve the program, naming it; empty when it can. `connection` is the
 // program's connection to it, open when `opened`.
 QString databaseProblem(Connection &connection, bool opened, const QString &path, DatabaseKind kind)
@@ -50,33 +84,11 @@ QString databaseProblem(Connection &connection, bool opened, const QString &path
                    "Tabellen (%2).")
             .arg(shown, tableList(missing));
     }
-    // A change that is taken back at once: it needs the file and its folder (for the journal) writable. It
-    // writes nothing into the file, so its end need not wait until the journal is on the disk, and it
-    // leaves the schema alone, which the engine would read again after the change was taken back.
     try {
-        const qint64 synchronous
-            = connection.fetchAll(QStringLiteral("PRAGMA synchronous")).cells.at(0).integer();
-        connection.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        const auto restore = qScopeGuard([&] {
-            try {
-                connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
-            } catch (const RuntimeError &) {
-                // (The connection is gone then.)
-            }
-        });
         // (Begun without the write lock: another program's lock is told at once, the start does not wait.)
-        Transaction unit(connection, Transaction::Begin::Deferred);
-        const qint64 version
-            = connection.fetchAll(QStringLiteral("PRAGMA user_version")).cells.at(0).integer();
-        connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
-        unit.rollback();
+        tryWriting(connection, Transaction::Begin::Deferred);
     } catch (const RuntimeError &e) {
-        QString reason = journalProblem(path);
-        if (e.number() == dbErr::Locked)
-            reason = fileCauseText(FileCause::HeldByAnotherProgram, lockHolders(path));
-        else if (reason.isEmpty())
-            reason = fileWriteFailureReason(path);
-        return QStringLiteral("In die Datenbank '%1' kann nicht geschrieben werden: %2.").arg(shown, reason);
+        return writeProblem(e, path);
     }
     return {};
 }
@@ -174,20 +186,24 @@ QString databaseRole(const Connection &connection)
 
 bool databasesOpenFor(const QString &action, std::initializer_list<Connection *> connections)
 {
+    // (Another program's lock met in opening is told by the trap, and breaking off ends the action.)
+    Trap trap(modADO, QStringLiteral("databasesOpenFor"));
+    QString path;
+    QString reason;
+    trap.setHandler([&](const RuntimeError &e) {
+        reason = path.isEmpty() ? e.description() : openingError(e, path).description();
+        return int(Trap::Next);
+    });
     QStringList named;
     QStringList reasons;
     for (Connection *connection : connections) {
-        QString path = connection->databasePath();
-        QString reason;
+        path = connection->databasePath();
+        reason.clear();
         if (const auto kept = DataEnv1.keptClosed.constFind(connection); kept != DataEnv1.keptClosed.cend()) {
             path = kept->path;
             reason = kept->reason;
-        } else if (!connection->isOpen()) {
-            try {
-                FnConnOpenDM(*connection);
-            } catch (const RuntimeError &e) {
-                reason = path.isEmpty() ? e.description() : openingError(e, path).description();
-            }
+        } else if (!connection->isOpen() && !trap.step([&] { FnConnOpenDM(*connection); })) {
+            return false;
         }
         if (reason.isEmpty())
             continue;
@@ -202,6 +218,28 @@ bool databasesOpenFor(const QString &action, std::initializer_list<Connection *>
                .arg(action, named.join(QStringLiteral(" und ")),
                     named.size() == 1 ? QStringLiteral("ist") : QStringLiteral("sind"),
                     reasons.join(QStringLiteral("\n\n"))),
+           vbOKOnly | vbExclamation);
+    return false;
+}
+
+bool databasesWritableFor(const QString &action, std::initializer_list<Connection *> connections)
+{
+    if (!databasesOpenFor(action, connections))
+        return false;
+    Trap trap(modADO, QStringLiteral("databasesWritableFor"));
+    QStringList problems;
+    for (Connection *connection : connections) {
+        trap.setHandler([&](const RuntimeError &e) {
+            problems << writeProblem(e, connection->databasePath());
+            return int(Trap::Next);
+        });
+        // Another program's write lock is waited for, as the action's units wait for it.
+        if (!trap.step([&] { tryWriting(*connection, Transaction::Begin::Immediate); }))
+            return false;
+    }
+    if (problems.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("„%1“ ist nicht möglich: %2").arg(action, problems.join(QStringLiteral("\n\n"))),
            vbOKOnly | vbExclamation);
     return false;
 }

@@ -17,6 +17,7 @@
 //   CloseConnDb, FnRSTOpen, OpenStdDbJQ2K, FnInitDB, FnExistRecord   error window
 //   ADOConnExecuteMsg  a failed action on data becomes its message, other errors the error window
 //   FnConnOpenDM, FnConnStringOpen, FnRsOpen, FnSQLExecute   no trap: the caller's trap reports it
+// Another program's lock met after the wait is told by its own message in every case (ErrorTrap.h).
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 
@@ -31,7 +32,11 @@ bool FnInitDB();
 // where it is closed. Where one is not open (the start kept it closed, or it does not open now), the user
 // is told once, plainly, which database it is and why, and the result is false: the action does not begin,
 // so that no step meets the missing database in an error window.
+// Another program's lock met in opening one is told as every trap tells it; breaking off gives false too.
 bool databasesOpenFor(const QString &action, std::initializer_list<Connection *> connections);
+// The same, and each database can be written: where one cannot, the user is told once which and why. A
+// write lock of another program is waited for as a unit waits for it.
+bool databasesWritableFor(const QString &action, std::initializer_list<Connection *> connections);
 // Closes the connection, points it at the database file and opens it read/write.
 bool FnConnStringOpen(Connection &connection, const QString &user, const QString &password,
                       const QString &databasePath);

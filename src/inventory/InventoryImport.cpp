@@ -14,6 +14,7 @@
 #include "platform/VbTypes.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -96,8 +97,13 @@ bool importPseudoField(Trap &trap, const QString &key, Connection &cnn, QString 
 {
     bool committed = false;
     {
-        // The engine attaches no file inside a unit: the copy and the tree pairs find it attached.
-        InventoryAttachment inventory(cnn);
+        // The engine attaches no file inside a unit: the copy and the tree pairs find it attached. (Attaching
+        // reads the file, which another program may hold.)
+        std::optional<InventoryAttachment> inventory;
+        if (!runWhole(trap, [&] { inventory.emplace(cnn); })) {
+            cnn.close();
+            return false;
+        }
         committed = runUnit(trap, cnn, [&] {
             if (gBIDat.bBAGOK) {
                 trap.step([&] {

@@ -570,7 +570,7 @@ void MDIFormZEF::ProgBenutzerNTZ()
         [&] {
             FrmBenutzerNTZEvaluate window(this);
             window.Form_Load();
-            dialogs().showModal(window);
+            showModalWindow(window);
             // Unloaded with its records however the showing ended.
             window.close();
         },

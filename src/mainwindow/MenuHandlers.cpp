@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <memory>
 
 namespace {
 
@@ -104,7 +105,13 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                           return;
                       QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
                       if (!window) {
-                          window = new FrmdbAuswahl(this);
+                          // A plot list that another program's lock kept from being read is no window to
+                          // import from: the next try loads it anew.
+                          const PassedErrorWatch watch;
+                          auto made = std::make_unique<FrmdbAuswahl>(this);
+                          if (watch.brokenOffAtALock())
+                              return;
+                          window = made.release();
                           window->setAttribute(Qt::WA_DeleteOnClose);
                       }
                       window->show();
@@ -119,8 +126,12 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                       if (!databasesOpenFor(QStringLiteral("Daten löschen"),
                                             {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI}))
                           return;
+                      // A field list that another program's lock kept from being read is no list to
+                      // delete from.
+                      const PassedErrorWatch watch;
                       FrmEntfernen dialog(this);
-                      dialogs().showModal(dialog);
+                      if (!watch.brokenOffAtALock())
+                          showModalWindow(dialog);
                   }});
         break;
     case fileMenu::Save: // "Daten speichern..."

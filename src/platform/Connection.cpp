@@ -21,7 +21,8 @@ namespace {
 
 // Prepared statements kept per connection; beyond this the cache starts afresh.
 constexpr int maxCachedStatements = 256;
-constexpr int busyTimeoutMs = Connection::defaultLockWaitMs;
+
+int defaultWaitMs = Connection::defaultLockWaitMs;
 
 bool isPlainName(const QString &name)
 {
@@ -158,7 +159,7 @@ int openFile(const QString &path, bool readOnly, sqlite3 *&db)
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         // A file another program holds locked at this moment is waited for, as every later statement is.
-        sqlite3_busy_timeout(db, busyTimeoutMs);
+        sqlite3_busy_timeout(db, defaultWaitMs);
     }
     return rc;
 }
@@ -215,6 +216,16 @@ private:
 Connection::Connection(QString name)
     : m_name(std::move(name))
 { }
+
+int Connection::defaultLockWait()
+{
+    return defaultWaitMs;
+}
+
+void Connection::setDefaultLockWait(int milliseconds)
+{
+    defaultWaitMs = milliseconds;
+}
 
 Connection::~Connection()
 {
@@ -383,7 +394,7 @@ sqlite3 *Connection::releaseHandle()
     sqlite3 *db = m_db;
     // The wait for locks must not lead back to this connection.
     if (db)
-        sqlite3_busy_timeout(db, busyTimeoutMs);
+        sqlite3_busy_timeout(db, defaultWaitMs);
     // Without the handle, closing finalizes the statements and forgets the state, nothing more.
     m_db = nullptr;
     closeHandle();
@@ -511,7 +522,7 @@ int Connection::waitForLock(void *connection, int attempt)
     // Outside a unit each lock is waited for on its own, as the engine's own wait does.
     if (attempt == 0 && c->m_unitDepth == 0)
         c->m_lockWaitedMs = 0;
-    const qint64 left = c->m_lockWaitMs - c->m_lockWaitedMs;
+    const qint64 left = c->lockWait() - c->m_lockWaitedMs;
     if (left <= 0) {
         // Spent inside a unit: the unit's pages stay in its cache until its end (see spillOnlyUnderLock).
         if (c->m_unitDepth > 0)

@@ -121,9 +121,13 @@ public:
     // the unit keeps its changed pages in memory until it ends, with a cache of 64 MB beside them, so that
     // it goes on at its pace instead of trying the lock for every page.) The wait begins anew once a
     // failure has been raised, so that a repeated statement waits as long as the first.
+    // A connection that sets none (or a negative wait) waits the default, as does the opening of a file.
     void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
-    int lockWait() const { return m_lockWaitMs; }
+    int lockWait() const { return m_lockWaitMs >= 0 ? m_lockWaitMs : defaultLockWait(); }
     static constexpr int defaultLockWaitMs = 5000;
+    // The default wait of every connection (tests of what happens after the wait shorten it).
+    static int defaultLockWait();
+    static void setDefaultLockWait(int milliseconds);
 
     // 0 closed, 1 open.
     int state() const { return m_open ? 1 : 0; }
@@ -231,7 +235,7 @@ private:
 
     int m_unitDepth = 0;
     bool m_unitLost = false;
-    int m_lockWaitMs = defaultLockWaitMs;
+    int m_lockWaitMs = -1; // the default
     // Waited for locks since the unit began, or since the last failure was raised.
     qint64 m_lockWaitedMs = 0;
     // The unit has spent its wait; its cache no longer spills changed pages into the file (which needs the

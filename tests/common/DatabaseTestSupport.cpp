@@ -112,6 +112,40 @@ void overwritePage(const QString &path, int page)
     ASSERT_EQ(file.write(QByteArray(4096, char(0xff))), 4096);
 }
 
+namespace {
+
+constexpr int lockMessageButtons = vbRetryCancel | vbExclamation;
+
+} // namespace
+
+ShortLockWait::ShortLockWait(int milliseconds)
+    : m_before(Connection::defaultLockWait())
+{
+    Connection::setDefaultLockWait(milliseconds);
+}
+
+ShortLockWait::~ShortLockWait()
+{
+    Connection::setDefaultLockWait(m_before);
+}
+
+void answerTheLock(int answer)
+{
+    scriptedDialogs().answerMsgBox([answer](const ScriptedDialogs::MsgBoxCall &box) {
+        EXPECT_EQ(box.buttons, lockMessageButtons) << box.prompt.toStdString();
+        return answer;
+    });
+}
+
+QStringList lockMessages()
+{
+    QStringList messages;
+    for (const ScriptedDialogs::MsgBoxCall &box : scriptedDialogs().msgBoxes())
+        if (box.buttons == lockMessageButtons)
+            messages << box.prompt;
+    return messages;
+}
+
 ExclusiveLock::ExclusiveLock(const QString &path)
 {
     EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -261,13 +295,30 @@ void WritingProgram::commitAfterAMoment()
     m_program.send(QStringLiteral(".shell sleep 1\nCOMMIT;"));
 }
 
-void ReadingProgram::answerTheLockWith(int choice, const QString &procedure)
+LockingProgram::LockingProgram(const QString &database, Lock lock)
+    : m_program(database)
 {
-    scriptedDialogs().answerError([this, choice, procedure](const ErrorReport &e) {
-        EXPECT_EQ(e.number, dbErr::Locked);
-        EXPECT_EQ(e.procedure, procedure);
-        if (choice == Trap::Repeat)
+    m_program.send(lock == Lock::Write ? QStringLiteral("BEGIN IMMEDIATE;")
+                                       : QStringLiteral("BEGIN EXCLUSIVE;"));
+    m_holding = m_program.finished();
+    EXPECT_TRUE(m_holding) << "the other program holds no lock";
+}
+
+void LockingProgram::release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_program.send(QStringLiteral("ROLLBACK;"));
+    EXPECT_TRUE(m_program.finished());
+}
+
+void ReadingProgram::answerTheLockWith(int answer)
+{
+    scriptedDialogs().answerMsgBox([this, answer](const ScriptedDialogs::MsgBoxCall &box) {
+        EXPECT_EQ(box.buttons, lockMessageButtons) << box.prompt.toStdString();
+        if (answer == vbRetry)
             release();
-        return choice;
+        return answer;
     });
 }

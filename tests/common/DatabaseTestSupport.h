@@ -61,6 +61,26 @@ void overwritePage(const QString &path, int page);
 // the engine's wait. The working connection is closed first, so that the next read opens it.
 void lockWorkingDatabaseForOneOpening();
 
+// Every connection waits the given time for another program's lock while this lives, instead of the
+// program's 5 s: for tests of what happens after the wait.
+class ShortLockWait
+{
+public:
+    explicit ShortLockWait(int milliseconds = 200);
+    ~ShortLockWait();
+    ShortLockWait(const ShortLockWait &) = delete;
+    ShortLockWait &operator=(const ShortLockWait &) = delete;
+
+private:
+    int m_before;
+};
+
+// Answers the next message box, which must be the message of another program's lock, with vbCancel or
+// vbRetry.
+void answerTheLock(int answer = vbCancel);
+// The messages of another program's lock shown so far.
+QStringList lockMessages();
+
 // A connection of the test's own that holds the database file locked (BEGIN EXCLUSIVE) while it lives, as
 // another program would; the program's connections meet the lock as that program's (the engine keeps the
 // locks of one process apart).
@@ -111,9 +131,9 @@ public:
 
     // Ends the read transaction and waits until it has ended.
     void release();
-    // Answers the error window's lock report of `procedure` with `choice`; repeat is answered once this
-    // program has let go, so that the repeated statement goes through.
-    void answerTheLockWith(int choice, const QString &procedure);
+    // Answers the message of the lock with vbRetry or vbCancel; "Wiederholen" once this program has let
+    // go, so that the repeated statement goes through.
+    void answerTheLockWith(int answer);
     qint64 processId() const { return m_program.processId(); }
 
 private:
@@ -138,6 +158,27 @@ public:
 
 private:
     OtherProgram m_program;
+};
+
+// Another program that holds a lock on the database from its construction until release() or its end, as
+// the sqlite3 program takes it: a write lock (BEGIN IMMEDIATE: others may read, none may write) or an
+// exclusive one (BEGIN EXCLUSIVE: none may read either).
+class LockingProgram
+{
+public:
+    enum class Lock { Write, Exclusive };
+    LockingProgram(const QString &database, Lock lock);
+    ~LockingProgram() { release(); }
+    LockingProgram(const LockingProgram &) = delete;
+    LockingProgram &operator=(const LockingProgram &) = delete;
+
+    // Lets go of the lock and waits until it has.
+    void release();
+    qint64 processId() const { return m_program.processId(); }
+
+private:
+    OtherProgram m_program;
+    bool m_holding = false;
 };
 
 // A new start (FnInitDB) on the program folder that keeps the database file `name` closed until the next

@@ -47,9 +47,9 @@ int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &t
             return vbOK;
         }
     }
-    const int answer = m_msgAnswers.front();
+    const auto answer = std::move(m_msgAnswers.front());
     m_msgAnswers.pop_front();
-    return answer;
+    return answer(m_msgBoxes.back());
 }
 
 QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &)

@@ -29,7 +29,16 @@ public:
     };
 
     // Queue the answer of the next message box (vbOK, vbYes, ...).
-    void answerMsgBox(int answer = vbOK) { m_msgAnswers.push_back(answer); }
+    void answerMsgBox(int answer = vbOK)
+    {
+        m_msgAnswers.push_back([answer](const MsgBoxCall &) { return answer; });
+    }
+    // Queue a handler of the next message box: it sees the box while it is up (and may change what the
+    // answer leads to) and returns the answer.
+    void answerMsgBox(std::function<int(const MsgBoxCall &)> handler)
+    {
+        m_msgAnswers.push_back(std::move(handler));
+    }
     // Queue the text the next input box returns (empty: the user cancelled).
     void answerInput(const QString &text) { m_inputAnswers.push_back(text); }
     // Queue the handler of the next modal window: it drives the window and returns its result.
@@ -88,7 +97,7 @@ protected:
     QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
 
 private:
-    std::deque<int> m_msgAnswers;
+    std::deque<std::function<int(const MsgBoxCall &)>> m_msgAnswers;
     std::deque<QString> m_inputAnswers;
     std::deque<std::function<int(QWidget &)>> m_modalHandlers;
     std::deque<std::function<int(const ErrorReport &)>> m_errorChoices;

@@ -542,11 +542,11 @@ struct Writer
     // Its changes no longer fit its cache: it has written them into the file (and its journal holds what
     // they replaced) and holds the file exclusively.
     bool spills;
-    // It goes on longer than the transfer waits: the error window shows the lock.
+    // It goes on longer than the transfer waits: the lock's message is shown.
     bool outlastsTheWait;
     const char *ending;
-    // The user's choice in the error window (after the writer has ended).
-    int choice;
+    // The user's answer to the lock's message (after the writer has ended).
+    int answer;
 };
 
 class AnotherProgramWrites : public FieldTransfer, public ::testing::WithParamInterface<Writer>
@@ -559,7 +559,7 @@ TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
 {
     const Writer &w = GetParam();
     const bool commits = QLatin1String(w.ending) == QLatin1String("COMMIT");
-    const bool refused = w.choice == Trap::Leave;
+    const bool refused = w.answer == vbCancel;
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
     // (Opened again after each transfer: the file that the working database's path leads to is looked at.)
     working.close();
@@ -589,17 +589,15 @@ TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
     }
 
     if (w.outlastsTheWait) {
-        scriptedDialogs().answerError([&](const ErrorReport &e) {
-            EXPECT_EQ(e.number, dbErr::Locked);
-            EXPECT_TRUE(e.description.contains(QStringLiteral("'%1'").arg(folder.file(dbtZEFFileName))))
-                << e.description.toStdString();
-            EXPECT_FALSE(e.description.contains(dbZEFFileName + u'\'')) << "the project database is free";
+        scriptedDialogs().answerMsgBox([&](const ScriptedDialogs::MsgBoxCall &box) {
+            EXPECT_EQ(box.buttons, vbRetryCancel | vbExclamation);
+            EXPECT_TRUE(box.prompt.contains(QStringLiteral("'%1'").arg(folder.file(dbtZEFFileName))))
+                << box.prompt.toStdString();
+            EXPECT_FALSE(box.prompt.contains(dbZEFFileName + u'\'')) << "the project database is free";
             other.send(QString::fromLatin1(w.ending) + u';');
             EXPECT_TRUE(other.finished());
-            return w.choice;
+            return w.answer;
         });
-        if (refused)
-            scriptedDialogs().answerMsgBox(vbOK);
     } else {
         // It ends a moment after the transfer began to wait for it.
         other.send(QStringLiteral(".shell sleep 1\n") + QString::fromLatin1(w.ending) + u';');
@@ -631,11 +629,11 @@ TEST_P(AnotherProgramWrites, ItsOutcomeIsWhatItWasToldAndTheFileStaysWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     BothEndings, AnotherProgramWrites,
-    ::testing::Values(Writer {"CommitsWhileTheTransferWaits", false, false, "COMMIT", Trap::Repeat},
-                      Writer {"SpilledRollsBackWhileTheTransferWaits", true, false, "ROLLBACK", Trap::Repeat},
-                      Writer {"SpilledCommitsWhileTheLockIsShown", true, true, "COMMIT", Trap::Repeat},
+    ::testing::Values(Writer {"CommitsWhileTheTransferWaits", false, false, "COMMIT", vbRetry},
+                      Writer {"SpilledRollsBackWhileTheTransferWaits", true, false, "ROLLBACK", vbRetry},
+                      Writer {"SpilledCommitsWhileTheLockIsShown", true, true, "COMMIT", vbRetry},
                       Writer {"RollsBackWhileTheLockIsShownAndTheUserLeaves", false, true, "ROLLBACK",
-                              Trap::Leave}),
+                              vbCancel}),
     [](const ::testing::TestParamInfo<Writer> &info) { return std::string(info.param.name); });
 
 namespace {
@@ -664,9 +662,9 @@ void dieInAUnitAfter(sqlite3_int64 rows)
 } // namespace
 
 // Another program holds a read transaction on the file while a unit commits: the commit fails (at once:
-// the program's wait is cut short), and the error window names the reader. "Repeat", once the reader
-// has let go, stores the unit; continue, leave and end store nothing, and the unit never reports itself
-// stored.
+// the program's wait is cut short), and the lock's message names the reader. "Wiederholen", once the reader
+// has let go, stores the unit; "Abbrechen" stores nothing and tells nothing more, and the unit never reports
+// itself stored.
 TEST_F(FieldTransfer, AReaderAtTheCommitStoresTheUnitOnRepeatAndNothingOtherwise)
 {
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
@@ -682,24 +680,19 @@ TEST_F(FieldTransfer, AReaderAtTheCommitStoresTheUnitOnRepeatAndNothingOtherwise
         std::function<bool()> run;
         // Its work is in the file.
         std::function<bool()> stored;
-        const char *procedure;
-        // A failure is told in a message of its own.
-        bool tells;
     };
     const Path paths[] = {
         {"opening a field", folder.file(dbtZEFFileName), &DataEnv1.ConndbtZEF,
-         [] { return TransferdbZEFToTZEF(departmentKey); }, [&] { return fieldRows(working) == 1; },
-         "TransferdbZEFToTZEF", true},
+         [] { return TransferdbZEFToTZEF(departmentKey); }, [&] { return fieldRows(working) == 1; }},
         {"copying the plot tables", folder.file(dbtZEFFileName), &DataEnv1.ConndbtZEF,
          [] { return dbLocalImportieren(DataEnv1.ConndbZEF, DataEnv1.ConndbtZEF, departmentKey); },
-         [&] { return fieldRows(working) == 1; }, "dbLocalImportieren", false},
+         [&] { return fieldRows(working) == 1; }},
         {"deleting a field", folder.file(dbZEFFileName), &deleting,
-         [&] { return LoeschenFelddbZOF(departmentKey, deleting); }, [&] { return fieldRows(project) == 0; },
-         "LoeschenFelddbZOF", true},
+         [&] { return LoeschenFelddbZOF(departmentKey, deleting); }, [&] { return fieldRows(project) == 0; }},
     };
     for (const Path &path : paths) {
-        for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
-            SCOPED_TRACE(std::string(path.name) + ", choice " + std::to_string(choice));
+        for (const int answer : {vbCancel, vbRetry}) {
+            SCOPED_TRACE(std::string(path.name) + ", answer " + std::to_string(answer));
             if (path.connection == &deleting) {
                 deleting.setConnectionString(DataEnv1.ConndbZEF.connectionString());
                 attachInventoryDatabase(deleting);
@@ -707,33 +700,22 @@ TEST_F(FieldTransfer, AReaderAtTheCommitStoresTheUnitOnRepeatAndNothingOtherwise
             ASSERT_TRUE(FnConnOpenDM(*path.connection));
             sqlite3_busy_timeout(path.connection->handle(), 0);
             ReadingProgram reader(path.file);
-            scriptedDialogs().answerError([&](const ErrorReport &e) {
-                EXPECT_EQ(e.number, dbErr::Locked);
-                EXPECT_EQ(e.procedure, QString::fromLatin1(path.procedure));
-                EXPECT_TRUE(e.description.contains(
+            scriptedDialogs().answerMsgBox([&](const ScriptedDialogs::MsgBoxCall &box) {
+                EXPECT_EQ(box.buttons, vbRetryCancel | vbExclamation);
+                EXPECT_TRUE(box.prompt.contains(
                     QStringLiteral("gesperrt von „sqlite3“ (Prozess %1)").arg(reader.processId())))
-                    << e.description.toStdString();
-                if (choice == Trap::Repeat)
+                    << box.prompt.toStdString();
+                if (answer == vbRetry)
                     reader.release();
-                return choice;
+                return answer;
             });
-            if (path.tells && choice != Trap::Repeat && choice != Trap::End)
-                scriptedDialogs().answerMsgBox(vbOK);
-            if (choice == Trap::End) {
-                EXPECT_THROW(path.run(), ProgramEnded);
-            } else {
-                EXPECT_EQ(path.run(), choice == Trap::Repeat);
-            }
+            EXPECT_EQ(path.run(), answer == vbRetry);
+            EXPECT_TRUE(scriptedDialogs().errors().empty());
             reader.release();
             deleting.close();
-            if (choice == Trap::End) {
-                // The engine undoes what the ended program left open.
-                resetDataEnvironment();
-                ASSERT_TRUE(FnInitDB());
-            }
             working.close();
             working.open();
-            EXPECT_EQ(path.stored(), choice == Trap::Repeat);
+            EXPECT_EQ(path.stored(), answer == vbRetry);
             EXPECT_EQ(sortedRows(working, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
         }
         ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));

@@ -368,30 +368,24 @@ TEST_F(StandTables, FailedSaveLeavesThePreviousTableWhole)
 }
 
 // Another program reads the working database while the stand tables are saved: the commit fails (at
-// once, the program's wait cut short), and the answer of the error window decides. Repeat, once the
-// reader has let go, stores the new tables; continue, leave and end keep the previous ones, and the save
-// says so. A unit that the engine dropped at its commit is written anew by repeat.
+// once, the program's wait cut short), and the answer to the lock's message decides. "Wiederholen", once
+// the reader has let go, stores the new tables; "Abbrechen" keeps the previous ones. A unit that the engine
+// dropped at its commit is written anew by repeat.
 TEST_F(StandTables, ASaveMetByAReaderAtItsCommitIsStoredOnlyOnRepeat)
 {
     dbAufnahmeDatSave(standTables());
     const QStringList previous = tableRows(QStringLiteral("Bestand"));
     gBestand.KeyFeld = QStringLiteral("Neues Feld");
     const VbArray2<Aufnahme> next = standTables();
-    for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
-        SCOPED_TRACE(choice);
+    for (const int answer : {vbCancel, vbRetry}) {
+        SCOPED_TRACE(answer);
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
         ReadingProgram reader(programFile(dbtZEFFileName));
-        reader.answerTheLockWith(choice, QStringLiteral("dbAufnahmeDatSave"));
-        if (choice == Trap::End) {
-            EXPECT_THROW(dbAufnahmeDatSave(next), ProgramEnded);
-            resetDataEnvironment(); // the engine undoes what the ended program left open
-            ASSERT_TRUE(FnInitDB());
-        } else {
-            EXPECT_EQ(dbAufnahmeDatSave(next), choice == Trap::Repeat);
-        }
+        reader.answerTheLockWith(answer);
+        EXPECT_EQ(dbAufnahmeDatSave(next), answer == vbRetry);
         reader.release();
-        if (choice != Trap::Repeat) {
+        if (answer != vbRetry) {
             EXPECT_EQ(tableRows(QStringLiteral("Bestand")), previous);
         }
     }

@@ -444,17 +444,16 @@ TEST_P(BaseDataUnderALock, aReadMeetsTheLockNamingTheFile)
     TempProgramFolder folder;
     openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     ASSERT_EQ(DataEnv1.ConndbtZEF.state(), 0);
-    scriptedDialogs().answerError(Trap::Leave);
+    answerTheLock();
     {
         const ExclusiveLock other(programFile(dbtZEFFileName));
         GetParam().read();
     }
 
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    const ErrorReport &e = scriptedDialogs().errors()[0];
-    EXPECT_EQ(e.number, dbErr::Locked);
-    EXPECT_EQ(e.procedure, QString::fromLatin1(GetParam().procedure));
-    EXPECT_TRUE(e.description.contains(QStringLiteral("dbtZEF.sqlite"))) << e.description.toStdString();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    ASSERT_EQ(lockMessages().size(), 1);
+    EXPECT_TRUE(lockMessages()[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << lockMessages()[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -479,32 +478,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-TEST(BaseData, aLockTheUserLeavesStopsTheRunAtOnce)
+TEST(BaseData, aLockBrokenOffAtStopsTheRunAndIsToldOnce)
 {
-    // The working connection is open from an earlier read, so the lock meets a query of the run; the
-    // user leaves the first read it stops, and the run shows no window more than its message.
+    // The working connection is open from an earlier read, so the lock meets a query of the run; the user
+    // breaks off at its message, and the run tells nothing more: not that its base data are incomplete,
+    // which the lock's message has said (before, an error window and that message: two for one cause).
     TempProgramFolder folder;
     openField(QStringLiteral("three_surveys"), QStringLiteral("Drei"), {"Fi", "Ta", "Bu"});
     FnConnOpenDM(DataEnv1.ConndbtZEF);
     sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
     const QString before = tablesText();
     gStatusFlags.bBasDatOK = vbFalse;
-    scriptedDialogs().answerError(Trap::Leave);
-    scriptedDialogs().answerMsgBox(vbOK);
+    answerTheLock();
     {
         const ExclusiveLock other(programFile(dbtZEFFileName));
         runBaseData();
     }
 
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
-    EXPECT_TRUE(scriptedDialogs().errors()[0].description.contains(
-        QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
-        << scriptedDialogs().errors()[0].description.toStdString();
-    EXPECT_EQ(
-        scriptedDialogs().prompts(),
-        QStringList {QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt "
-                                    "abgebrochen oder übersprungen wurde. Sie wurden nicht gespeichert.")});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    ASSERT_EQ(scriptedDialogs().prompts().size(), 1);
+    EXPECT_TRUE(
+        scriptedDialogs().prompts()[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << scriptedDialogs().prompts()[0].toStdString();
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbFalse);
     EXPECT_EQ(tablesText(), before);
 }

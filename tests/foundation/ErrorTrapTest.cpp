@@ -246,7 +246,7 @@ TEST(Trap, ACallerThatLeavesWhenACalleeIsLeftEndsAfterThatStep)
             Trap trap(QStringLiteral("ModInner"), QStringLiteral("Inner"));
             trap.step([&] {
                 if (++failures == 1)
-                    raiseError(dbErr::Locked);
+                    raiseError(dbErr::DiskError);
             });
         };
         scriptedDialogs().answerError(c.choice);
@@ -257,6 +257,64 @@ TEST(Trap, ACallerThatLeavesWhenACalleeIsLeftEndsAfterThatStep)
         EXPECT_EQ(trap.run({callee, [&] { after = true; }}), c.goesOn);
         EXPECT_EQ(after, c.goesOn);
         EXPECT_EQ(trap.left(), !c.goesOn);
+    }
+}
+
+// Another program's lock is no fault of the program: no error window (which sends the user to the support)
+// but one message that names the file and the program holding it (the error's description) and says what
+// to do. "Wiederholen" runs the step again; "Abbrechen" leaves the procedure and every trapped procedure
+// it was called from, whatever their handlers, so that nothing goes on to meet the lock again. It never
+// ends the program.
+TEST(Trap, AnotherProgramsLockIsToldOnceWithARetryAndBreakingOffEndsTheCommand)
+{
+    const QString held = QStringLiteral(
+        "Auf die Datenbank '/zef/dbBI.sqlite' kann nicht zugegriffen werden (gesperrt von „sqlite3“ (Prozess "
+        "4711)). Die Datenbank ist durch einen anderen Zugriff gesperrt (database is locked).");
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool goesOn;
+    };
+    for (const Case &c : {Case {"Wiederholen", vbRetry, true}, Case {"Abbrechen", vbCancel, false}}) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = scriptedDialogs().prompts().size();
+        const PassedErrorWatch watch;
+        int tries = 0;
+        bool innerAfter = false;
+        // A handler that would go on past every error, as a quiet opening does, is not asked.
+        const auto inner = [&] {
+            Trap trap(QStringLiteral("ModInner"), QStringLiteral("Inner"));
+            trap.setHandler([](const RuntimeError &) { return int(Trap::Next); });
+            trap.run({[&] {
+                          if (++tries == 1)
+                              raiseError(dbErr::Locked, held);
+                      },
+                      [&] { innerAfter = true; }});
+        };
+        int outerSteps = 0;
+        const auto middle = [&] {
+            Trap trap(QStringLiteral("ModMiddle"), QStringLiteral("Middle"));
+            trap.run({inner, [&] { ++outerSteps; }});
+        };
+        scriptedDialogs().answerMsgBox(c.answer);
+        Trap trap(QStringLiteral("ModOuter"), QStringLiteral("Outer"));
+        EXPECT_EQ(trap.run({middle, [&] { ++outerSteps; }}), c.goesOn);
+
+        EXPECT_EQ(
+            scriptedDialogs().prompts().mid(before),
+            QStringList {held
+                         + QStringLiteral("\n\nEin anderes Programm arbeitet gerade mit dieser Datenbank. "
+                                          "Warten Sie, bis es fertig ist, und wählen Sie dann "
+                                          "„Wiederholen“. „Abbrechen“ bricht den Befehl ab.")});
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbRetryCancel | vbExclamation);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(tries, c.goesOn ? 2 : 1);
+        EXPECT_EQ(innerAfter, c.goesOn);
+        EXPECT_EQ(outerSteps, c.goesOn ? 2 : 0);
+        // What a computation read or stored under it is incomplete.
+        EXPECT_EQ(watch.complete(), c.goesOn);
+        EXPECT_EQ(watch.left(), !c.goesOn);
     }
 }
 

@@ -918,14 +918,13 @@ TEST_F(RunClassGrid, DiametersReadInPartStopTheRunWithThePreviousGrid)
 {
     ASSERT_TRUE(runWith(6.0f, 4));
     // Ta's 131.2 cm would widen the grid, but another program holds the working database locked when the
-    // largest diameters are read, and the user leaves the read.
+    // largest diameters are read, and the user breaks off at its message.
     setLargestDiameters(118.0, 131.2, 50.0);
     lockWorkingDatabaseForOneOpening();
-    scriptedDialogs().answerError(Trap::Leave);
+    answerTheLock();
     EXPECT_FALSE(runWith(6.0f, 4));
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbDMaxMinGet"));
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(lockMessages().size(), 1);
     EXPECT_TRUE(run.log.calls.filter(QStringLiteral("FnBSAnalyse")).isEmpty()) << "nothing computed";
     expectGrid(4, 31, 6.0, 4.0f);
     EXPECT_FLOAT_EQ(gBestand.BArtDMax(2), 100.0f);

@@ -17,6 +17,7 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
 
@@ -173,7 +174,7 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
 TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
 {
     // An earlier run stored the base data and a curve; a changed parameter asks for the curve anew while
-    // another program holds the working database locked, and the user leaves the first read.
+    // another program holds the working database locked, and the user breaks off at its message.
     zPlwModellEstimation();
     ASSERT_TRUE(gStatusFlags.bPlwOK);
     working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
@@ -182,17 +183,17 @@ TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     resetRunMessages();
     const qsizetype prompts = scriptedDialogs().prompts().size();
     lockWorkingDatabaseForOneOpening();
-    scriptedDialogs().answerError(Trap::Leave);
+    answerTheLock();
     zPlwModellEstimation();
 
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
     EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")), before);
     EXPECT_FALSE(gStatusFlags.bPlwOK);
-    EXPECT_EQ(
-        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
-        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
-                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    // The lock's message has said why the result is missing: nothing more is told.
+    const QStringList told = scriptedDialogs().prompts().mid(prompts);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << told[0].toStdString();
 }
 
 TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)

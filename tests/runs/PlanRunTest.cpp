@@ -444,7 +444,7 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
 TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
 {
     // Base data and curves of an earlier run, and its plan; another program holds the working database
-    // locked when the plan reads the stand tables, and the user leaves the first read.
+    // locked when the plan reads the stand tables, and the user breaks off at its message.
     DreiPlan field;
     field.deriveBaseData();
     zPlwModellEstimation();
@@ -453,19 +453,19 @@ TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     resetRunMessages();
     const qsizetype prompts = scriptedDialogs().prompts().size();
     lockWorkingDatabaseForOneOpening();
-    scriptedDialogs().answerError(Trap::Leave);
+    answerTheLock();
     std::int16_t ErrIn = 0;
     SubNTZBerechnen(ErrIn);
 
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
     EXPECT_EQ(ErrIn, 1);
     expectPlanFlags(false);
     field.expectEarlierPlanAndStore();
-    EXPECT_EQ(
-        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
-        QStringList {QStringLiteral("Der Nutzungsplan ist unvollständig, weil ein Rechenschritt "
-                                    "abgebrochen oder übersprungen wurde. Er wurde nicht gespeichert.")});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    // The lock's message has said why the result is missing: nothing more is told.
+    const QStringList told = scriptedDialogs().prompts().mid(prompts);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << told[0].toStdString();
 }
 
 // The target stock of each species' curve: the observed basal area of the last survey, from the stored

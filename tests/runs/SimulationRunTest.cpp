@@ -16,6 +16,7 @@
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Random.h"
 #include "platform/Recordset.h"
 #include "platform/VbTypes.h"
@@ -166,7 +167,7 @@ TEST(GrowthSimulationDriver, AFailedSaveLeavesTheCurvesToBeComputed)
 TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
 {
     // An earlier run stored a curve; another program holds the working database locked when the stand
-    // tables are read again, and the user leaves the first read.
+    // tables are read again, and the user breaks off at its message.
     InventoryField field;
     std::int16_t ErrIn = 0;
     wm_PlwkSimulation(ErrIn);
@@ -175,18 +176,18 @@ TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     const QStringList before = sortedRows(field.working, curveTable);
     const qsizetype prompts = scriptedDialogs().prompts().size();
     lockWorkingDatabaseForOneOpening();
-    scriptedDialogs().answerError(Trap::Leave);
+    answerTheLock();
     wm_PlwkSimulation(ErrIn);
 
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
     EXPECT_EQ(ErrIn, 1) << "the caller does not plan on it";
     EXPECT_EQ(sortedRows(field.working, curveTable), before);
     EXPECT_FALSE(gStatusFlags.bPlwOK);
-    EXPECT_EQ(
-        scriptedDialogs().prompts().mid(prompts).filter(QStringLiteral("unvollständig")),
-        QStringList {QStringLiteral("Die Gleichgewichtskurve ist unvollständig, weil ein Rechenschritt "
-                                    "abgebrochen oder übersprungen wurde. Sie wurde nicht gespeichert.")});
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    // The lock's message has said why the result is missing: nothing more is told.
+    const QStringList told = scriptedDialogs().prompts().mid(prompts);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
+        << told[0].toStdString();
 }
 
 TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)

@@ -186,7 +186,8 @@ protected:
         };
     }
 
-    // The field chosen with all its species and opened, refused; the error left, then "Abbrechen".
+    // The field chosen with all its species and opened, refused; the error left (another program's lock
+    // broken off at its message), then "Abbrechen".
     void openRefused(const QString &key, const Refusal &refusal)
     {
         w->mnuDatei->member(fileMenu::Open)->trigger();
@@ -196,14 +197,21 @@ protected:
             dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
         ASSERT_NO_FATAL_FAILURE(refusal.refuse());
         const qsizetype prompts = scriptedDialogs().prompts().size();
+        const qsizetype locks = lockMessages().size();
+        const bool lock = refusal.error == dbErr::Locked;
         scriptedDialogs().setLenientMsgBoxes(true); // the transfer's own message
-        scriptedDialogs().answerError(Trap::Leave);
+        if (lock)
+            answerTheLock();
+        else
+            scriptedDialogs().answerError(Trap::Leave);
         QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
         QCoreApplication::processEvents();
         scriptedDialogs().setLenientMsgBoxes(false);
         refusal.repair();
-        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-        EXPECT_EQ(scriptedDialogs().errors()[0].number, refusal.error);
+        EXPECT_EQ(lockMessages().size(), locks + (lock ? 1 : 0));
+        ASSERT_EQ(scriptedDialogs().errors().size(), lock ? 0u : 1u);
+        if (!lock)
+            EXPECT_EQ(scriptedDialogs().errors()[0].number, refusal.error);
         scriptedDialogs().clearErrors();
         EXPECT_TRUE(dialog.isVisible()) << "open for another try";
         EXPECT_FALSE(

@@ -122,23 +122,23 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
         EXPECT_TRUE(after.filter(QLatin1String(table)) != planned.filter(QLatin1String(table))) << table;
 }
 
-// Another program reads the working database when the run commits its results: the error window names
-// the lock; repeat, once the reader has let go, stores them; continue and leave keep the previous run's
-// tables and flags, so that the next run computes everything again.
+// Another program reads the working database when the run commits its results: the message names the
+// lock; "Wiederholen", once the reader has let go, stores them; "Abbrechen" keeps the previous run's tables
+// and flags, so that the next run computes everything again.
 TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepeat)
 {
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     const QStringList before = storedResults();
-    for (const int choice : {Trap::Next, Trap::Leave, Trap::Repeat}) {
-        SCOPED_TRACE(choice);
+    for (const int answer : {vbCancel, vbRetry}) {
+        SCOPED_TRACE(answer);
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
         ReadingProgram reader(programFile(dbtZEFFileName));
-        reader.answerTheLockWith(choice, QStringLiteral("ZEFBerechnen"));
+        reader.answerTheLockWith(answer);
         planHarvest();
         reader.release();
         ASSERT_TRUE(scriptedDialogs().allAnswersUsed());
-        if (choice == Trap::Repeat) {
+        if (answer == vbRetry) {
             EXPECT_NE(gStatusFlags.bNTZOK, vbFalse);
             EXPECT_NE(gStatusFlags.bBasDatOK, vbFalse);
             EXPECT_FALSE(storedResults().filter(QStringLiteral("Nutzung:")).isEmpty());

@@ -1,6 +1,7 @@
 #include "charts/windows/FrmSpeichern.h"
 
 #include "database/ModdbManagResults.h"
+#include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
@@ -214,5 +215,5 @@ void openSaveDialog(QWidget *parent, const QString &frameCaption)
 {
     FrmSpeichern dialog(parent);
     dialog.FramAufnahme->setTitle(frameCaption);
-    dialogs().showModal(dialog);
+    showModalWindow(dialog);
 }

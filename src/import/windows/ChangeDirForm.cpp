@@ -83,7 +83,7 @@ QString ChangeDirForm::DirName(const QString &startFolder)
     }
     // Closed by its close box, the chooser gives no folder, like "Abbrechen".
     m_result.clear();
-    dialogs().showModal(*this);
+    showModalWindow(*this);
     return m_result;
 }
 

@@ -269,9 +269,13 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
     // A field is opened from the project database into the working database.
     if (!databasesOpenFor(QStringLiteral("Datei öffnen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF}))
         return;
+    // A field list that another program's lock kept from being read is no dialog to choose from.
+    const PassedErrorWatch watch;
     Form_Load();
+    if (watch.brokenOffAtALock())
+        return;
     if (mode == ShowMode::Modal) {
-        dialogs().showModal(*this);
+        showModalWindow(*this);
     } else {
         setWindowModality(Qt::NonModal);
         show();
@@ -895,13 +899,15 @@ void FrmFeldAusWahl::CommMST_Click()
     Trap trap(moduleName, QStringLiteral("CommMST_Click"),
               traceText(moduleName, "Private Sub CommMST_Click()"));
     trap.leaveWhenACalleeIsLeft();
-    trap.run({
-        [&] { volumeTableView = vbTrue; },
-        [&] { dbMSTCheck(); },
-        [&] { MSTBArtIndbJQ(); },
-        [&] { MSTBArtIndbZEF(); },
-        [&] { kMSTBArt(0); },
-    });
+    if (!trap.run({[&] { volumeTableView = vbTrue; }, [&] { dbMSTCheck(); }}))
+        return;
+    // The department's tables come from a database of their own: when the user leaves their read, the
+    // project's tables are listed all the same.
+    trap.leaveWhenACalleeIsLeft(false);
+    if (!trap.step([&] { MSTBArtIndbJQ(); }))
+        return;
+    trap.leaveWhenACalleeIsLeft();
+    trap.run({[&] { MSTBArtIndbZEF(); }, [&] { kMSTBArt(0); }});
 }
 
 void FrmFeldAusWahl::MSTBArtIndbJQ()

@@ -564,8 +564,15 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
                           OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
                           return;
                       }
+                      // A list of enterprises that another program's lock kept from being read is no
+                      // dialog to import from: the option can be chosen again.
+                      const PassedErrorWatch watch;
                       FrmdbBIEinlesen dialog(this);
-                      dialogs().showModal(dialog);
+                      if (watch.brokenOffAtALock()) {
+                          OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
+                          return;
+                      }
+                      showModalWindow(dialog);
                   },
                   [&] {
                       OptdbQuelle->setValue(dataSourceOption::DepartmentPlots, false);
@@ -575,9 +582,13 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
     case dataSourceOption::TextFiles:
         trap.run({[&] {
                       frmZefImport dialog(this);
-                      // A dialog that could not open its databases has unloaded itself.
-                      if (dialog.loaded())
-                          dialogs().showModal(dialog);
+                      // A dialog that could not open its databases has unloaded itself; the option can be
+                      // chosen again.
+                      if (!dialog.loaded()) {
+                          OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
+                          return;
+                      }
+                      showModalWindow(dialog);
                   },
                   [&] {
                       OptdbQuelle->setValue(dataSourceOption::DepartmentPlots, false);

@@ -284,7 +284,9 @@ QString frmZefImport::sdgTabelleCaption() const
 
 void frmZefImport::Form_Load()
 {
-    m_loaded = FnInitDB();
+    // The import writes into the project database alone: that one must serve, and another program's write
+    // lock on it is waited for, as the import's unit waits for it. (The start has opened the databases.)
+    m_loaded = databasesWritableFor(windowTitle(), {&DataEnv1.ConndbZEF});
     if (!m_loaded) {
         hide();
         return;

@@ -64,10 +64,11 @@ public:
     // Builds the dialog and loads it (Form_Load); see loaded().
     explicit frmZefImport(QWidget *parent = nullptr);
 
-    // False when loading failed (the databases could not be opened): the dialog is not to be shown.
+    // False when loading failed (the project database cannot be written): the dialog is not to be shown.
     bool loaded() const { return m_loaded; }
 
-    // Opens the databases (unloading the dialog when that fails) and places the dialog on the screen.
+    // Checks that the project database can be written (unloading the dialog when not) and places the
+    // dialog on the screen.
     void Form_Load();
     // Chooses the source folder with the chooser, which opens at the folder shown; cancelling it keeps
     // everything as it was.

@@ -231,7 +231,7 @@ void FrmdbBIEinlesen::CmdWET_BHT_Click()
         || !trap.step([&] { WET_BHT_Einlesen(*strata, flag); }))
         return;
     if (flag)
-        trap.step([&] { dialogs().showModal(*strata); });
+        trap.step([&] { showModalWindow(*strata); });
 }
 
 void FrmdbBIEinlesen::WET_BHT_Einlesen(FrmdbBIWET &window, std::int16_t &flag)
@@ -296,7 +296,7 @@ void FrmdbBIEinlesen::CmdBAG_Click()
     if (!trap.step([&] { grouping = std::make_unique<FrmBAGMain>(*this); }))
         return;
     if (!grouping->refused()) {
-        if (!trap.run({[&] { gBAGDat.ReDim(0, maxSpeciesGroups); }, [&] { dialogs().showModal(*grouping); }}))
+        if (!trap.run({[&] { gBAGDat.ReDim(0, maxSpeciesGroups); }, [&] { showModalWindow(*grouping); }}))
             return;
     }
     trap.run({[&] { BArtGrpGridFill(*this); }, [&] { GridEinzTextEin(giBAGAktuell); }});

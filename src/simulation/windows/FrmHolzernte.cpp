@@ -334,7 +334,7 @@ QString FrmHolzernte::StringEXE(const QString &text)
 QString FrmHolzernte::DirName()
 {
     m_modal = true;
-    dialogs().showModal(*this);
+    showModalWindow(*this);
     m_modal = false;
     const QString tag = m_tag;
     if (m_unloaded)

@@ -350,9 +350,9 @@ TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
     EXPECT_EQ(workingRows(QStringLiteral("Textfeld")), 2);
 }
 
-// Another program holds the project database while the user chooses a field and opens it: leaving the first
-// read that meets the lock ends the step, instead of one error window for each read after it, and the
-// opening does not go on without the volume tables it could not read.
+// Another program holds the project database while the user chooses a field and opens it: breaking off at
+// the lock's message ends the step, instead of one window for each read after it, and the opening does not
+// go on without the volume tables it could not read.
 TEST_F(FieldSelection, AReadTheUserLeftEndsTheChoiceAndTheOpening)
 {
     const OpenFieldState before;
@@ -360,26 +360,24 @@ TEST_F(FieldSelection, AReadTheUserLeftEndsTheChoiceAndTheOpening)
     sqlite3_busy_timeout(DataEnv1.ConndbZEF.handle(), 20);
     {
         const ExclusiveLock other(db.folder.file(dbZEFFileName));
-        scriptedDialogs().answerError(Trap::Leave);
+        answerTheLock();
         pickField(dialog, QStringLiteral("Mischwald"));
     }
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("InitsdcBart"));
-    scriptedDialogs().clearErrors();
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 1);
 
     pickField(dialog, QStringLiteral("Mischwald"));
     tickAll(*dialog.lbxHauptArt, {QStringLiteral("Fi")});
     {
         const ExclusiveLock other(db.folder.file(dbZEFFileName));
-        scriptedDialogs().answerError(Trap::Leave);
+        answerTheLock();
         clickOK(dialog);
     }
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
-    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(lockMessages().size(), 2);
+    EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(OpenFieldState() == before);
-    scriptedDialogs().clearErrors();
 }
 
 TEST_F(FieldSelection, CancelResetsTheRecordAndChangesNothingElse)

@@ -526,10 +526,10 @@ TEST_F(DepartmentImportDialog, ContinuingAfterAFaultEndsWithoutClaimingSuccess)
                      + unnamedPlot});
 }
 
-// Another program holds the project database while the import reads its field list (error 3218): without
-// the list the import cannot tell which plot replaces a field, so it ends there, whether the user leaves
-// the read or goes on past it, and claims nothing. Once the other program has let go, repeating the read
-// asks and replaces as usual.
+// Another program holds the project database while the import reads its field list: without the list the
+// import cannot tell which plot replaces a field, so breaking off at the lock's message ends it there, and
+// it claims nothing. Once the other program has let go, "Wiederholen" reads the list, asks and replaces as
+// usual.
 TEST_F(DepartmentImportDialog, AFieldListThatCannotBeReadEndsTheImportClaimingNothing)
 {
     {
@@ -555,38 +555,40 @@ TEST_F(DepartmentImportDialog, AFieldListThatCannotBeReadEndsTheImportClaimingNo
     EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}), QStringList {"2|233"});
     scriptedDialogs().clearErrors();
 
-    for (const int choice : {int(Trap::Leave), int(Trap::Next), int(Trap::Repeat)}) {
-        SCOPED_TRACE(choice);
+    const ShortLockWait wait;
+    for (const int answer : {vbCancel, vbRetry}) {
+        SCOPED_TRACE(answer);
         auto w = loadWindow();
         scriptedDialogs().clearErrors();
         choose(*w, {muehlhalde});
         CloseConnDb(DataEnv1.ConndbZEF);
         std::optional<ExclusiveLock> other(std::in_place, folder.file(dbZEFFileName));
-        scriptedDialogs().answerError([&](const ErrorReport &) {
+        scriptedDialogs().answerMsgBox([&](const ScriptedDialogs::MsgBoxCall &box) {
+            EXPECT_EQ(box.buttons, vbRetryCancel | vbExclamation);
             other.reset();
-            return choice;
+            return answer;
         });
-        if (choice == Trap::Repeat)
+        if (answer == vbRetry) {
             scriptedDialogs().answerMsgBox(vbYes);
-        scriptedDialogs().answerMsgBox(vbOK);
+            scriptedDialogs().answerMsgBox(vbOK);
+        }
         const qsizetype prompts = scriptedDialogs().prompts().size();
         w->ComImport_Click();
-        ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-        EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::Locked);
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        const QStringList told = scriptedDialogs().prompts().mid(prompts);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(folder.file(dbZEFFileName))))
+            << told[0].toStdString();
         FnConnOpenDM(DataEnv1.ConndbZEF);
-        if (choice == Trap::Repeat) {
-            EXPECT_EQ(scriptedDialogs().prompts().mid(prompts),
+        if (answer == vbRetry) {
+            EXPECT_EQ(told.mid(1),
                       (QStringList {question(muehlhalde),
                                     QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
                                         + unnamedPlot}));
             EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}),
                       (QStringList {"2|250", "5|90"}));
         } else {
-            EXPECT_EQ(
-                scriptedDialogs().prompts().mid(prompts),
-                QStringList {QStringLiteral(
-                                 "Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  3“)")
-                             + unnamedPlot});
+            EXPECT_EQ(told.size(), 1);
             EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}),
                       QStringList {"2|233"});
         }
@@ -694,13 +696,28 @@ TEST_F(DepartmentImportDialog, TxtDataOpensTheTextImportEndKeepsTheOptionAbbrech
         EXPECT_EQ(w->OptdbQuelle->value(dataSourceOption::TextFiles), c.optionKept) << c.button;
     }
 
-    // Without its databases the text import is not shown (no modal window is expected here): the user
-    // hears which database is missing.
+    // The text import writes into the project database alone: it opens without the inventory database. Without
+    // the project database (the start kept it closed) it is not shown (no modal window is expected here): the
+    // user hears which database is missing, and the option can be chosen again.
     ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
-    scriptedDialogs().setLenientMsgBoxes(true);
+    w->OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
+    bool shown = false;
+    scriptedDialogs().answerModal([&](QWidget &) {
+        shown = true;
+        return 0;
+    });
+    w->OptdbQuelle->setValue(dataSourceOption::TextFiles, true);
+    EXPECT_TRUE(shown);
+    startKeepingClosed(folder, dbZEFFileName);
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox(vbOK);
     w->OptdbQuelle->setValue(dataSourceOption::TextFiles, false);
     w->OptdbQuelle->setValue(dataSourceOption::TextFiles, true);
-    ASSERT_FALSE(scriptedDialogs().prompts().isEmpty());
-    EXPECT_TRUE(scriptedDialogs().prompts().last().contains(dbBIFileName))
+    ASSERT_EQ(scriptedDialogs().prompts().size(), before + 1);
+    EXPECT_TRUE(scriptedDialogs().prompts().last().startsWith(
+        QStringLiteral(
+            "„Dateiimport Textdatei“ ist nicht möglich: die Projektdatenbank '%1' ist nicht geöffnet.")
+            .arg(folder.file(dbZEFFileName))))
         << scriptedDialogs().prompts().last().toStdString();
+    EXPECT_FALSE(w->OptdbQuelle->value(dataSourceOption::TextFiles));
 }

@@ -255,33 +255,28 @@ TEST_F(VolumeTableImport, AFailureAfterTheDeletionLeavesTheOldTableWhole)
 }
 
 // Another program reads the project database while the imported table is committed: the commit fails
-// (at once, the program's wait cut short). "Import beendet!" follows only the answer that stored the table
-// (repeat, once the reader has let go); continue, leave and end keep the old table and say nothing.
+// (at once, the program's wait cut short) and the lock's message asks. "Import beendet!" follows only the
+// answer that stored the table ("Wiederholen", once the reader has let go); "Abbrechen" keeps the old table
+// and says nothing more.
 TEST_F(VolumeTableImport, ACommitMetByAReaderIsStoredOnlyOnRepeat)
 {
     const QStringList before = massentafel(project);
     choose(QStringLiteral("ki.txt"), {QStringLiteral("Ki\tKiefer\t30\t40\t1,5")});
-    for (const int choice : {Trap::Next, Trap::Leave, Trap::End, Trap::Repeat}) {
-        SCOPED_TRACE(choice);
+    for (const int answer : {vbCancel, vbRetry}) {
+        SCOPED_TRACE(answer);
         sqlite3_busy_timeout(DataEnv1.ConndbZEF.handle(), 0);
         ReadingProgram reader(file(dbZEFFileName));
-        reader.answerTheLockWith(choice, QStringLiteral("xMSTGet"));
+        reader.answerTheLockWith(answer);
         const qsizetype prompts = scriptedDialogs().prompts().size();
-        if (choice == Trap::End) {
-            EXPECT_THROW(checkAndImport(), ProgramEnded);
-            resetDataEnvironment(); // the engine undoes what the ended program left open
-            ASSERT_TRUE(FnInitDB());
-        } else {
-            checkAndImport(choice == Trap::Repeat ? std::initializer_list<int> {vbOK}
-                                                  : std::initializer_list<int> {});
-        }
+        checkAndImport(answer == vbRetry ? std::initializer_list<int> {vbOK} : std::initializer_list<int> {});
         reader.release();
-        if (choice == Trap::Repeat) {
-            EXPECT_EQ(scriptedDialogs().prompts().mid(prompts), QStringList({"Import beendet!"}));
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        if (answer == vbRetry) {
+            EXPECT_EQ(scriptedDialogs().prompts().mid(prompts).mid(1), QStringList({"Import beendet!"}));
             EXPECT_EQ(massentafel(project, QStringLiteral("WHERE KeyBaumart = 'Ki'")),
                       QStringList({"'Ki'|'Kiefer'|30|40|1.5"}));
         } else {
-            EXPECT_EQ(scriptedDialogs().prompts().size(), prompts);
+            EXPECT_EQ(scriptedDialogs().prompts().size(), prompts + 1);
             EXPECT_EQ(massentafel(project), before);
         }
     }
@@ -379,6 +374,23 @@ TEST_F(VolumeTableImport, AfterTheViewIsOpenedOKKeepsTheTablesChosenThere)
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList({" Daten eingelesen !"}));
     EXPECT_EQ(gBestand.nBArt, 1);
     EXPECT_EQ(gBestand.MSTArt(1), QStringLiteral("Standard"));
+}
+
+// No department database: whether the user goes on or leaves at its failed read, the view lists the
+// project's four tables, which it reads next from the project database.
+TEST_F(VolumeTableImport, TheViewListsTheProjectsTablesWhateverTheAnswerAtTheMissingDepartment)
+{
+    pickField(dialog, QStringLiteral("Mischwald"));
+    for (const int choice : {int(Trap::Next), int(Trap::Leave)}) {
+        SCOPED_TRACE(choice);
+        dialog.SSOleDBMTBArtIn->removeAll();
+        scriptedDialogs().answerError(choice);
+        dialog.CommMST_Click();
+        ASSERT_FALSE(scriptedDialogs().errors().empty());
+        EXPECT_EQ(scriptedDialogs().errors().back().procedure, QStringLiteral("MSTBArtIndbJQ"));
+        EXPECT_EQ(dialog.SSOldbGridMAT->rows(), 0);
+        EXPECT_EQ(dialog.SSOleDBMTBArtIn->rows(), 4);
+    }
 }
 
 TEST(VolumeTableImportDialog, AFileChosenCheckedAndImportedIsBoundAtTheNextOK)

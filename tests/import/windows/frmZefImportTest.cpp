@@ -48,6 +48,8 @@ protected:
     void SetUp() override
     {
         createMissingDatabases(folder.path());
+        // The program's start opens the databases.
+        ASSERT_TRUE(FnInitDB());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("daten")));
         dialog = std::make_unique<frmZefImport>();
         ASSERT_TRUE(dialog->loaded());
@@ -691,6 +693,26 @@ TEST_F(TextImport, AnotherProgramsWriteLockIsWaitedFor)
     EXPECT_TRUE(other.committed());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_EQ(content("SELECT KeyBNr FROM Klupp"), (QStringList {"1", "2"}));
+}
+
+// The window checks the project database alone, the one the import writes into: another program's write
+// lock of a moment on it is waited for, as the import waits for it, and the other two databases may be held
+// by another program as long as it likes.
+TEST_F(TextImport, TheWindowWaitsForAMomentsWriteLockAndNeedsNoOtherDatabase)
+{
+    {
+        WritingProgram other(folder.file(dbZEFFileName), QStringLiteral("Feld"));
+        other.commitAfterAMoment();
+        frmZefImport window;
+        EXPECT_TRUE(window.loaded());
+        EXPECT_TRUE(other.committed());
+    }
+    const LockingProgram working(folder.file(dbtZEFFileName), LockingProgram::Lock::Exclusive);
+    const LockingProgram inventory(folder.file(dbBIFileName), LockingProgram::Lock::Exclusive);
+    frmZefImport window;
+    EXPECT_TRUE(window.loaded());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 // A run with more tree lines than the surveys, caliperings and heights hold sets their indexes aside and
