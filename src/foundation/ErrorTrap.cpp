@@ -94,26 +94,14 @@ void setErrorWindowFunctions(ErrorWindowFunctions functions)
 
 namespace {
 
-std::uint64_t passedErrors = 0;
-std::uint64_t leftErrors = 0;
-std::uint64_t lockRefusals = 0;
+PassedErrorCounts counts;
+std::uint64_t &passedErrors = counts.passed;
+std::uint64_t &leftErrors = counts.left;
+std::uint64_t &lockRefusals = counts.lockRefusals;
 
 } // namespace
 
-std::uint64_t lockRefusalCount()
-{
-    return lockRefusals;
-}
-
-std::uint64_t passedErrorCount()
-{
-    return passedErrors;
-}
-
-std::uint64_t leftErrorCount()
-{
-    return leftErrors;
-}
+const PassedErrorCounts &passedErrorCounts = counts;
 
 int OnError(const RuntimeError &error, const QString &module, const QString &procedure, int line)
 {

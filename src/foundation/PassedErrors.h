@@ -15,14 +15,33 @@
 
 class Trap;
 
+// The counts of the errors the trap let pass, kept by ErrorTrap.cpp alone. Every trapped step reads them
+// before and after it runs (numeric loops run a step per class and trial): read here, inline.
+struct PassedErrorCounts
+{
+    std::uint64_t passed = 0;
+    std::uint64_t left = 0;
+    std::uint64_t lockRefusals = 0;
+};
+extern const PassedErrorCounts &passedErrorCounts;
+
 // How many errors the error window has let pass without their step completing (the user went on with
 // the next step or left the procedure).
-std::uint64_t passedErrorCount();
+inline std::uint64_t passedErrorCount()
+{
+    return passedErrorCounts.passed;
+}
 // How many of them the user answered by leaving the procedure (or ending the program).
-std::uint64_t leftErrorCount();
+inline std::uint64_t leftErrorCount()
+{
+    return passedErrorCounts.left;
+}
 // How many of them were another program's lock that the user broke the command off at (ErrorTrap.h); they
 // count as left too. A window shown through showModalWindow keeps its own count.
-std::uint64_t lockRefusalCount();
+inline std::uint64_t lockRefusalCount()
+{
+    return passedErrorCounts.lockRefusals;
+}
 
 // Watches a computation from its construction on.
 class PassedErrorWatch
