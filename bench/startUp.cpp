@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -45,8 +47,36 @@ constexpr int rounds = 11;
 // cores takes seconds where a quiet one takes tens of milliseconds.
 constexpr int firstFrameTimeoutMs = 60000;
 
-// Milliseconds from starting the program to its first frame.
-double msToFirstFrame(const QString &program, const QStringList &arguments, const QString &folder)
+// How often one start is tried before the bench gives up: a display may refuse a connection now and then (a
+// server still freeing the connection of the process ended just before, its limit of clients reached), where
+// the next start is shown. A start that ends so is named in the report, with the process's own words.
+constexpr int attemptsPerStart = 3;
+
+// What one start gave: the milliseconds to its first frame, or why it showed none.
+struct FirstFrame
+{
+    double ms = -1.0;
+    bool timedOut = false;
+    QString failure;
+};
+
+// The first line a process wrote that is not Qt's log of the widgets' painting: what Qt or the program says
+// when it ends before its first frame ("could not connect to display :0").
+QString firstOwnLine(const QList<QByteArray> &lines)
+{
+    static const char *const paintingLog[] = {"Flushing", "Marking", "Painting", "Syncing", "Repaint"};
+    for (const QByteArray &line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (std::none_of(std::begin(paintingLog), std::end(paintingLog),
+                         [&](const char *word) { return trimmed.startsWith(word); }))
+            return QString::fromLocal8Bit(trimmed);
+    }
+    return {};
+}
+
+FirstFrame startOnce(const QString &program, const QStringList &arguments, const QString &folder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -60,33 +90,68 @@ double msToFirstFrame(const QString &program, const QStringList &arguments, cons
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    double ms = -1.0;
+    FirstFrame result;
+    QList<QByteArray> lines;
     QDeadlineTimer deadline(firstFrameTimeoutMs);
-    while (ms < 0.0 && process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
-        while (process.canReadLine())
-            if (process.readLine().startsWith("Flushing")) {
-                ms = timer.nsecsElapsed() / 1e6;
+    while (result.ms < 0.0 && process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            if (line.startsWith("Flushing")) {
+                result.ms = timer.nsecsElapsed() / 1e6;
                 break;
             }
+            if (lines.size() < 50)
+                lines.append(line);
+        }
     const bool ended = process.state() == QProcess::NotRunning;
+    if (ended)
+        lines.append(process.readAllStandardError().split('\n'));
     process.kill();
     process.waitForFinished();
-    if (ms >= 0.0)
-        return ms;
-    if (!process.errorString().isEmpty() && process.error() == QProcess::FailedToStart)
-        throw std::runtime_error(QStringLiteral("%1 ließ sich nicht starten: %2")
-                                     .arg(program, process.errorString())
-                                     .toStdString());
-    if (ended)
-        throw std::runtime_error(QStringLiteral("%1 endete ohne ein erstes Bild (Status %2).")
-                                     .arg(program)
-                                     .arg(process.exitCode())
-                                     .toStdString());
-    throw std::runtime_error(QStringLiteral("%1 zeigte in %2 s kein erstes Bild: die Maschine ist zu "
-                                            "beschäftigt, um den Start zu messen.")
-                                 .arg(program)
-                                 .arg(firstFrameTimeoutMs / 1000)
-                                 .toStdString());
+    if (result.ms >= 0.0)
+        return result;
+    if (process.error() == QProcess::FailedToStart) {
+        result.failure = QStringLiteral("%1 ließ sich nicht starten: %2").arg(program, process.errorString());
+    } else if (ended) {
+        // A process ended by a signal (Qt aborts when it reaches no display) has no status of its own:
+        // QProcess gives the signal's number.
+        const QString end = process.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("abgebrochen durch Signal %1, %2")
+                  .arg(process.exitCode())
+                  .arg(QString::fromLocal8Bit(strsignal(process.exitCode())))
+            : QStringLiteral("Status %1").arg(process.exitCode());
+        const QString said = firstOwnLine(lines);
+        result.failure
+            = QStringLiteral("%1 endete ohne ein erstes Bild (%2)%3")
+                  .arg(program, end, said.isEmpty() ? QString() : QStringLiteral(": „%1“").arg(said));
+    } else {
+        result.timedOut = true;
+        result.failure = QStringLiteral("%1 zeigte in %2 s kein erstes Bild: die Maschine ist zu "
+                                        "beschäftigt, um den Start zu messen")
+                             .arg(program)
+                             .arg(firstFrameTimeoutMs / 1000);
+    }
+    return result;
+}
+
+// Milliseconds from starting the program to its first frame. A start that ends without one is tried again,
+// up to attemptsPerStart in all; each such start is counted in `repeated` and the last one's words kept.
+double msToFirstFrame(const QString &program, const QStringList &arguments, const QString &folder,
+                      int &repeated, QString &lastFailure)
+{
+    for (int attempt = 1;; ++attempt) {
+        const FirstFrame frame = startOnce(program, arguments, folder);
+        if (frame.ms >= 0.0)
+            return frame.ms;
+        if (frame.timedOut || attempt == attemptsPerStart)
+            throw std::runtime_error(
+                (attempt > 1
+                     ? QStringLiteral("%1; so endeten alle %2 Versuche.").arg(frame.failure).arg(attempt)
+                     : frame.failure + QLatin1Char('.'))
+                    .toStdString());
+        ++repeated;
+        lastFailure = frame.failure;
+    }
 }
 
 // The bench itself; its status is that of main.
@@ -106,6 +171,10 @@ int measure(int argc, char **argv)
     const QString platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         ? QStringLiteral("offscreen")
         : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        bench::cannotMeasure(QStringLiteral("QT_QPA_PLATFORM=xcb braucht eine Anzeige, und DISPLAY ist nicht "
+                                            "gesetzt (etwa: xvfb-run -a %1)")
+                                 .arg(QCoreApplication::applicationFilePath()));
     const Goals goals = platform == QLatin1String("xcb") ? xcbGoals : offscreenGoals;
     bench::Report report(
         QStringLiteral("Programmstart bis zum ersten Bild des Hauptfensters (%1)").arg(platform), rounds);
@@ -127,10 +196,13 @@ int measure(int argc, char **argv)
         {window, {}, folder.path(), {}},
         {window, {QStringLiteral("--ausgestattet")}, folder.path(), {}},
     };
+    int repeated = 0;
+    QString lastFailure;
     for (int round = 0; round <= rounds; ++round)
         for (std::size_t i = 0; i < starts.size(); ++i) {
             Start &start = starts[(std::size_t(round) + i) % starts.size()];
-            const double ms = msToFirstFrame(start.program, start.arguments, start.folder);
+            const double ms
+                = msToFirstFrame(start.program, start.arguments, start.folder, repeated, lastFailure);
             if (round > 0)
                 start.ms.push_back(ms);
         }
@@ -145,6 +217,11 @@ int measure(int argc, char **argv)
                largeFieldGoal);
     report.note(QStringLiteral("Referenzen: ein leeres Qt-Fenster derselben Größe, dasselbe mit Menüleiste, "
                                "Werkzeugleiste und einer Zeile Text; der Start mit leerer Arbeitsdatenbank"));
+    if (repeated > 0)
+        report.note(
+            QStringLiteral("%1 Starts endeten ohne ein erstes Bild und wurden wiederholt; zuletzt: %2")
+                .arg(repeated)
+                .arg(lastFailure));
     return report.exitCode();
 }
 
