@@ -93,14 +93,8 @@ void GraphikTitel()
         [&] { caption = viewCaption(); },
         [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
         [] {
-            switch (shownResult(gProgSet)) {
-            case planningMode::Shown::StructureView:
-            case planningMode::Shown::Curve:
-                break;
-            case planningMode::Shown::Nothing:
-            case planningMode::Shown::Plan:
+            if (!planningMode::ofStructureAnalysis(shownResult(gProgSet)))
                 return;
-            }
             const int times = (showsOneSurvey() ? 1 : 0) + (gProgSet.bPlwKurve != vbFalse ? 1 : 0);
             // Without a survey chosen (a run that computed no view, as over calendar years) no year is
             // named.

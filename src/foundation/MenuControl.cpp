@@ -23,14 +23,8 @@ MenuControls *current = &noMenus;
 // True when the current view shows several surveys at once, so stepping through them means nothing.
 bool viewShowsSeveralSurveys()
 {
-    switch (shownResult(gProgSet)) {
-    case planningMode::Shown::StructureView:
-    case planningMode::Shown::Curve:
-        break;
-    case planningMode::Shown::Nothing:
-    case planningMode::Shown::Plan:
+    if (!planningMode::ofStructureAnalysis(shownResult(gProgSet)))
         return false;
-    }
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::CalendarYear:
         return true;

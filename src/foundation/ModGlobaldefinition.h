@@ -143,6 +143,32 @@ constexpr Shown shown(Mode mode, bool curveChosen)
     }
     return Shown::Nothing;
 }
+// The result belongs to the structure analysis: one of its views, or the equilibrium curve.
+constexpr bool ofStructureAnalysis(Shown result)
+{
+    switch (result) {
+    case Shown::StructureView:
+    case Shown::Curve:
+        return true;
+    case Shown::Nothing:
+    case Shown::Plan:
+        return false;
+    }
+    return false;
+}
+// The result is a harvest plan.
+constexpr bool isPlan(Shown result)
+{
+    switch (result) {
+    case Shown::Plan:
+        return true;
+    case Shown::Nothing:
+    case Shown::StructureView:
+    case Shown::Curve:
+        return false;
+    }
+    return false;
+}
 } // namespace planningMode
 
 // What the surveys of the open field are (GenProgamControlSet::AufnahmeStatus), set from the field's data

@@ -163,16 +163,8 @@ void MDIFormZEF::NTZDefination()
     xProgSet.KeyiModell = planningMode::HarvestPlanning;
     xProgSet.bPlwAktiv = vbTrue;
     // Stepping and the result keys belong to the results of a harvest plan.
-    switch (shownResult(gProgSet)) {
-    case planningMode::Shown::Plan:
-        break;
-    case planningMode::Shown::Nothing:
-    case planningMode::Shown::StructureView:
-    case planningMode::Shown::Curve:
-        for (int position : toolbarPosition::resultKeys)
-            Toolbar1->setButtonEnabled(position, false);
-        break;
-    }
+    if (!planningMode::isPlan(shownResult(gProgSet)))
+        resultKeysOff();
     if (kBArt == 0)
         kBArt = 1;
     fillSpeciesBox();

@@ -177,6 +177,9 @@ public:
     // The working copies of the status flags and the general settings are taken from the shared
     // records the first time a panel or a tool-bar key is used after a field was opened.
     void firstUseLoad();
+    // Disables the tool bar's keys that step through a result or show it (the result shown is not the
+    // panel's).
+    void resultKeysOff();
     // Menu entries 1 to 5 of "&Strukturanalyse": set up the panel of that view.
     void mnuBSA_Click(std::int16_t Index);
     // Options 1 to 5 of the view strip: derive the class grid on first use, then set up the view.

@@ -241,10 +241,6 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
     }
 
     // Then by key (compared exactly).
-    const auto resultKeysOff = [&] {
-        for (int position : toolbarPosition::resultKeys)
-            Toolbar1->setButtonEnabled(position, false);
-    };
     if (Key == QLatin1String("DaOf")) {
         if (!trap.step([&] { obflAusblenden(); }))
             return;
@@ -273,15 +269,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 xProgSet.bPlwAktiv = vbTrue;
             },
             [&] {
-                switch (shownResult(gProgSet)) {
-                case planningMode::Shown::StructureView:
-                case planningMode::Shown::Curve:
-                    break;
-                case planningMode::Shown::Nothing:
-                case planningMode::Shown::Plan:
+                if (!planningMode::ofStructureAnalysis(shownResult(gProgSet)))
                     resultKeysOff();
-                    break;
-                }
             },
             [&] { GraphikTablAusblenden(); },
             [&] {
@@ -303,15 +292,8 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 OptBArtGruppen->setValue(speciesOption::Together, true);
             },
             [&] {
-                switch (shownResult(gProgSet)) {
-                case planningMode::Shown::Plan:
-                    break;
-                case planningMode::Shown::Nothing:
-                case planningMode::Shown::StructureView:
-                case planningMode::Shown::Curve:
+                if (!planningMode::isPlan(shownResult(gProgSet)))
                     resultKeysOff();
-                    break;
-                }
             },
             [&] { showHarvestUnitLabel(); },
             [&] { GraphikTablAusblenden(); },

@@ -614,14 +614,8 @@ bool MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
 
 bool MDIFormZEF::FnzDMaxSet()
 {
-    switch (shownResult(gProgSet)) {
-    case planningMode::Shown::Plan:
-        break;
-    case planningMode::Shown::Nothing:
-    case planningMode::Shown::StructureView:
-    case planningMode::Shown::Curve:
+    if (!planningMode::isPlan(shownResult(gProgSet)))
         return false;
-    }
     if (gPlanParameter.bZielBHDFest) {
         // The upper limits raised to the targets count only with an accepted grid.
         FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;

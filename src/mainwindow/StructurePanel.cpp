@@ -375,6 +375,12 @@ void MDIFormZEF::fillClassDiameters(ComboBox *combo)
 
 // ---- The views ------------------------------------------------------------------------------------
 
+void MDIFormZEF::resultKeysOff()
+{
+    for (int position : toolbarPosition::resultKeys)
+        Toolbar1->setButtonEnabled(position, false);
+}
+
 void MDIFormZEF::firstUseLoad()
 {
     if (gStatusFlags.bParameterGeladen)
@@ -430,16 +436,8 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         },
         [&] {
             // The last committed run was no structure analysis: its results are not this view's.
-            switch (shownResult(gProgSet)) {
-            case planningMode::Shown::StructureView:
-            case planningMode::Shown::Curve:
-                break;
-            case planningMode::Shown::Nothing:
-            case planningMode::Shown::Plan:
-                for (int position : toolbarPosition::resultKeys)
-                    Toolbar1->setButtonEnabled(position, false);
-                break;
-            }
+            if (!planningMode::ofStructureAnalysis(shownResult(gProgSet)))
+                resultKeysOff();
         },
         [&] {
             if (const std::optional<GenOptionChoice> options = dbFeldEinstellenGet(xProgSet))
