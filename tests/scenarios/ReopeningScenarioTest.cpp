@@ -210,8 +210,9 @@ protected:
         refusal.repair();
         EXPECT_EQ(lockMessages().size(), locks + (lock ? 1 : 0));
         ASSERT_EQ(scriptedDialogs().errors().size(), lock ? 0u : 1u);
-        if (!lock)
+        if (!lock) {
             EXPECT_EQ(scriptedDialogs().errors()[0].number, refusal.error);
+        }
         scriptedDialogs().clearErrors();
         EXPECT_TRUE(dialog.isVisible()) << "open for another try";
         EXPECT_FALSE(
