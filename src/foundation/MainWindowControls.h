@@ -108,7 +108,7 @@ public:
     // field itself: made anew with the field, and put back whole by the returned function when an opening
     // is refused. A window without such state does nothing.
     virtual void newFieldView() { }
-    virtual std::function<void()> fieldViewPutBack() const
+    virtual std::function<void()> fieldViewPutBack()
     {
         return [] {};
     }

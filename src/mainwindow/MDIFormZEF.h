@@ -506,7 +506,7 @@ public:
     std::int16_t &iOGrenzeKlasse = fieldView.iOGrenzeKlasse;
 
     void newFieldView() override;
-    std::function<void()> fieldViewPutBack() const override;
+    std::function<void()> fieldViewPutBack() override;
 
     // ---- Menu bar -----------------------------------------------------------------------------
     QMenu *MnuFile;

@@ -383,9 +383,9 @@ void MDIFormZEF::newFieldView()
     generalOptionsAsCreated();
 }
 
-std::function<void()> MDIFormZEF::fieldViewPutBack() const
+std::function<void()> MDIFormZEF::fieldViewPutBack()
 {
-    return [window = const_cast<MDIFormZEF *>(this), saved = fieldView] { window->fieldView = saved; };
+    return [this, saved = fieldView] { fieldView = saved; };
 }
 
 void MDIFormZEF::firstUseLoad()

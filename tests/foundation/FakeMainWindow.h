@@ -37,10 +37,9 @@ public:
         log(QStringLiteral("newFieldView"));
         fieldView = 0;
     }
-    std::function<void()> fieldViewPutBack() const override
+    std::function<void()> fieldViewPutBack() override
     {
-        return
-            [window = const_cast<FakeMainWindow *>(this), saved = fieldView] { window->fieldView = saved; };
+        return [this, saved = fieldView] { fieldView = saved; };
     }
 
     QStringList calls; // "TxtDMin.Enabled=0", "OptDMin(2)", ...
