@@ -87,7 +87,8 @@ for my $object (@objects) {
 my @mangled = sort keys %unit_of;
 my %demangled;
 if (@mangled) {
-    my $input = join("\n", map { (split /\t/)[-1] } @mangled) . "\n";
+    # Without the suffixes a compiler gives a unit's own copies (".0", ".llvm.123").
+    my $input = join("\n", map { my $n = (split /\t/)[-1]; $n =~ s/(?:\.llvm\.\d+|\.\d+)+$//; $n } @mangled) . "\n";
     use IPC::Open2;
     my $pid = open2(my $out, my $in, 'c++filt');
     print $in $input;
@@ -96,6 +97,8 @@ if (@mangled) {
     waitpid($pid, 0);
     if ($? != 0 || @lines != @mangled) { push @report, "$0: c++filt ist fehlgeschlagen; die Prüfung ist unvollständig"; $failed_step = 1; }
     chomp @lines;
+    # A lambda by one name whichever compiler named it ("{lambda()#1}", "$_2").
+    s/\{lambda\([^{}]*\)#\d+\}|\$_\d+/{lambda}/g for @lines;
     @demangled{@mangled} = @lines;
 }
 
