@@ -722,7 +722,7 @@ QString checkInventedFieldOptions(const InventedFieldOptions &o)
 
 QString inventedFieldKey(const InventedFieldOptions &o)
 {
-    static const char *heights[] = {"0", "n", "u", "nu"};
+    static const char *const heights[] = {"0", "n", "u", "nu"};
     QString key = QStringLiteral("Erfunden_B%1_A%2_BA%3_F%4ha_H%5_S%6")
                       .arg(o.trees)
                       .arg(o.surveys)

@@ -16,8 +16,8 @@ namespace {
 const QString moduleName = QStringLiteral("EquilibriumCurve");
 
 // Set by the curve run for its length: the curves are measured in volumes while some species has none,
-// so they must not count as computed.
-bool volumesMissing = false;
+// so they must not count as computed. A part of the open field.
+bool &volumesMissing = gOpenField.curveVolumesMissing;
 
 } // namespace
 

@@ -14,18 +14,11 @@ namespace {
 
 const QString moduleName = QStringLiteral("LorenzCurve");
 
-// Why a survey has no curve: it holds no tree of the species that count (which every view says alike), or
-// its trees have no basal area or volume.
-struct NoCurve
-{
-    bool noTrees = false;
-    QString reason;
+using NoCurve = SurveyWithoutCurve;
 
-    bool isEmpty() const { return !noTrees && reason.isEmpty(); }
-};
-
-// Why each survey of the last computation has no curve, by survey number; empty for a survey with one.
-std::vector<NoCurve> missingCurves;
+// Why each survey of the last computation has no curve, by survey number; empty for a survey with one. A
+// part of the open field.
+std::vector<NoCurve> &missingCurves = gOpenField.surveysWithoutCurve;
 
 void reportNoCurve(std::int16_t iAufn, const NoCurve &why)
 {

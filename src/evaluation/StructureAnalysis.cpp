@@ -16,12 +16,6 @@
 #include <algorithm>
 #include <vector>
 
-VbArray2<double> gBSAWerte;
-double gBSAXMin = 0.0;
-double gBSAYMin = 0.0;
-double gBSAXMax = 0.0;
-double gBSAYMax = 0.0;
-
 namespace {
 
 const QString moduleName = QStringLiteral("StructureAnalysis");
@@ -226,13 +220,8 @@ bool everySurvey(int)
 }
 
 // What the last analysis found in each survey, by survey number (0 unused), for a view that has nothing
-// to show of a survey to say why.
-struct SurveyFindings
-{
-    bool trees = false; // trees of the species that count
-    bool pairs = false; // an interrelation pair whose values are both above 0
-};
-std::vector<SurveyFindings> findings;
+// to show of a survey to say why: a part of the open field.
+std::vector<SurveyFindings> &findings = gOpenField.surveyFindings;
 
 SurveyFindings foundIn(int survey)
 {

@@ -22,12 +22,12 @@
 // The leaving stock of the last over-diameter run (survey, class): the harvested and dead trees, with
 // one survey its harvested trees, of the species that count, in the unit of the parameter (stem number,
 // basal area or volume; 0 for the other parameters).
-extern VbArray2<double> gBSAWerte;
+inline VbArray2<double> &gBSAWerte = gOpenField.BSAWerte;
 // The data ranges of the last run (start values 99999, 99999, 0, 0).
-extern double gBSAXMin;
-extern double gBSAYMin;
-extern double gBSAXMax;
-extern double gBSAYMax;
+inline double &gBSAXMin = gOpenField.BSAXMin;
+inline double &gBSAYMin = gOpenField.BSAYMin;
+inline double &gBSAXMax = gOpenField.BSAXMax;
+inline double &gBSAYMax = gOpenField.BSAYMax;
 
 // The structure analysis of the kind in gAnalyseWahl.BSAIndex into yGraphDat (dimensioned here). Loads
 // or computes the stand tables and periods, converts them per hectare when asked (the annual harvest

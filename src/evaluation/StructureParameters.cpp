@@ -5,9 +5,6 @@
 #include "platform/Conversions.h"
 #include "platform/VbDate.h"
 
-VbArray<QString> gBPText2;
-VbArray<QString> gBPText3;
-
 namespace {
 
 const QString moduleName = QStringLiteral("StructureParameters");

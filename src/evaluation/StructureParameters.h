@@ -15,8 +15,8 @@
 #include <cstdint>
 
 // Captions of the x (1 to 4) and y (1 to 6) parameters of the interrelation.
-extern VbArray<QString> gBPText2;
-extern VbArray<QString> gBPText3;
+inline VbArray<QString> &gBPText2 = gOpenField.BPText2;
+inline VbArray<QString> &gBPText3 = gOpenField.BPText3;
 
 // True when species iBArt enters the analysis: all species are pooled, or its key is gProgSet.sBArt.
 bool speciesCounts(std::int16_t iBArt);

@@ -17,10 +17,6 @@
 #include <tuple>
 #include <vector>
 
-VbArray2<double> gMtlVol;
-double gdfMiniH = 0.0;
-std::int16_t gnfDerbholz = 0;
-
 namespace {
 
 const QString moduleName = QStringLiteral("VolumeTables");
@@ -31,13 +27,8 @@ constexpr int maxTableHeight = 70;
 constexpr double emptyCell = 0.001;
 
 // The first lookup that could not be answered since the last clear.
-struct LookupFailures
-{
-    bool any = false;
-    std::int16_t h = 0;
-    std::int16_t b = 0;
-};
-LookupFailures failures;
+// The first failed lookup of the run: a part of the open field.
+VolumeLookupFailure &failures = gOpenField.volumeLookupFailure;
 
 using Cell = std::optional<double>;
 
@@ -370,7 +361,7 @@ void warnMissingVolumes()
 {
     if (!failures.any)
         return;
-    const LookupFailures first = failures;
+    const VolumeLookupFailure first = failures;
     failures = {};
     // Each species and computation meets its own first access: the run tells the first of them.
     showOncePerRun(missingVolumeText(first.h, first.b), vbOKOnly | vbExclamation,

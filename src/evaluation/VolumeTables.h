@@ -11,6 +11,7 @@
 //
 // A lookup that cannot be answered gives 0 and is remembered; the volume computation shows the first
 // such access once per run (warnMissingVolumes).
+#include "foundation/ModGlobaldefinition.h"
 #include "platform/Arrays.h"
 
 #include <QString>
@@ -19,12 +20,12 @@
 #include <vector>
 
 // The loaded table: cell (h, d) holds the volume for height h m and diameter d cm, 0 where not listed.
-extern VbArray2<double> gMtlVol;
+inline VbArray2<double> &gMtlVol = gOpenField.MtlVol;
 // Smallest height of the loaded table, m (100 after a load without rows).
-extern double gdfMiniH;
+inline double &gdfMiniH = gOpenField.dfMiniH;
 // Lower diameter limit of the loaded table: 7 when its smallest diameter is at least 6 cm, else 2
 // (0 after a load without rows).
-extern std::int16_t gnfDerbholz;
+inline std::int16_t &gnfDerbholz = gOpenField.nfDerbholz;
 
 // The volume-table name chosen for the species (gBestand.MSTArt of its position, keys compared without
 // regard to case); szfMSTArt stays as it is when the species is not in the field.

@@ -95,9 +95,6 @@ void setErrorWindowFunctions(ErrorWindowFunctions functions)
 namespace {
 
 PassedErrorCounts counts;
-std::uint64_t &passedErrors = counts.passed;
-std::uint64_t &leftErrors = counts.left;
-std::uint64_t &lockRefusals = counts.lockRefusals;
 
 } // namespace
 
@@ -119,9 +116,9 @@ int OnError(const RuntimeError &error, const QString &module, const QString &pro
         choice = dialogs().errorWindow(report);
     }
     if (choice != Trap::Repeat)
-        ++passedErrors;
+        ++counts.passed;
     if (choice != Trap::Repeat && choice != Trap::Next)
-        ++leftErrors;
+        ++counts.left;
     return choice;
 }
 
@@ -206,9 +203,9 @@ QString lockReport(const RuntimeError &error)
 int showModalWindow(QWidget &window)
 {
     // (The count is compared only before and after a step: the steps around the window see none of it.)
-    const std::uint64_t refusals = lockRefusals;
+    const std::uint64_t refusals = counts.lockRefusals;
     const int result = dialogs().showModal(window);
-    lockRefusals = refusals;
+    counts.lockRefusals = refusals;
     return result;
 }
 
@@ -216,9 +213,9 @@ int Trap::tellLock(const RuntimeError &e)
 {
     if (MsgBox(lockReport(e), vbRetryCancel | vbExclamation) == vbRetry)
         return Repeat;
-    ++passedErrors;
-    ++leftErrors;
-    ++lockRefusals;
+    ++counts.passed;
+    ++counts.left;
+    ++counts.lockRefusals;
     noteBrokenOffAtALock();
     return Leave;
 }

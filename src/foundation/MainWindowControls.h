@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The members of the general panel's option arrays, each array made from its list `all`.
 namespace interventionOption { // OptnBHDvDf: "Vor Eingriff", "Nach Eingriff"
@@ -102,6 +103,15 @@ public:
     // The settings panel and the panel of the analyses.
     virtual void setPicEinstellenVisible(bool visible) = 0;
     virtual void setPicMainComponentVisible(bool visible) = 0;
+
+    // The window's state of the open field (its working copies and choices), one object like the open
+    // field itself: made anew with the field, and put back whole by the returned function when an opening
+    // is refused. A window without such state does nothing.
+    virtual void newFieldView() { }
+    virtual std::function<void()> fieldViewPutBack()
+    {
+        return [] {};
+    }
 };
 
 // The current implementation: the installed main window, or the "no window" default.

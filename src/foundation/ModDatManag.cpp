@@ -195,128 +195,26 @@ void IniDatenbankenGet()
     DataEnv1.conndbjq2k.setDatabasePath(gDBUrdaPfad);
 }
 
-namespace {
-
-// The answers of the items of the open field's state.
-
-// Left as it is by GlobDatLoeschen: a later step of the opening gives it the new field's value.
-template<class T> void replacedLater(T &)
-{ }
-
-template<class T> void emptied(T &records)
-{
-    records.Erase();
-}
-
-void zero(std::int16_t &index)
-{
-    index = 0;
-}
-
-void emptyText(QString &text)
-{
-    text.clear();
-}
-
-void clearKeyAndCounts(Bestand &field)
-{
-    field.KeyFeld.clear();
-    field.nAufn = 0;
-    field.nBArt = 0;
-}
-
-void clearKeyAndGroups(BIDat &inventory)
-{
-    inventory.KeyFeld.clear();
-    inventory.nBAG = 0;
-}
-
-void clearSourceAndMode(GenProgamControlSet &settings)
-{
-    settings.AufnahmeStatus = surveyKind::None;
-    settings.KeyiModell = planningMode::None;
-    settings.bBArtGruppen = vbTrue;
-}
-
-void clearFieldResults(StatusFlags &flags)
-{
-    flags.bFeldGeladen = vbFalse;
-    flags.bBasDatOK = vbFalse;
-    flags.bMassenOK = vbFalse;
-    flags.bPlwKoeffOK = vbFalse;
-    flags.bPlwOK = vbFalse;
-    flags.bNTZOK = vbFalse;
-}
-
-void clearEveryFlag(StatusFlags &flags)
-{
-    flags = StatusFlags();
-}
-
-void clearTargets(PlwNTZParameter &plan)
-{
-    plan.bZielBHDFest = vbFalse;
-    plan.bZielGVFest = vbFalse;
-    // The targets themselves go too: they belong to the species of the field before.
-    for (int i = 1; i <= maxSpecies; ++i) {
-        plan.ZielBHD(i) = 0.0f;
-        plan.ZielGV(i) = 0.0f;
-    }
-    plan.ZielGVSumme = 0.0f;
-}
-
-} // namespace
-
-const std::vector<OpenFieldItem> &openFieldState()
-{
-    using enum AtRefusal;
-    // clang-format off
-    static const std::vector<OpenFieldItem> items = {
-        // name                  global                opening             no field open       refused
-        //                                             (GlobDatLoeschen)                       opening
-        {"gBestand",             gBestand,             clearKeyAndCounts,  clearKeyAndCounts,  PutBack},
-        {"gBIDat",               gBIDat,               clearKeyAndGroups,  clearKeyAndGroups,  PutBack},
-        {"gBAGZuordnungKeyFeld", gBAGZuordnungKeyFeld, emptyText,          emptyText,          PutBack},
-        {"gProgSet",             gProgSet,             clearSourceAndMode, clearSourceAndMode, PutBack},
-        {"gStatusFlags",         gStatusFlags,         clearFieldResults,  clearEveryFlag,     PutBack},
-        {"gPlanParameter",       gPlanParameter,       clearTargets,       clearTargets,       PutBack},
-        {"gBAGDat",              gBAGDat,              emptied,            emptied,            PutBack},
-        {"gPlwTabDat",           gPlwTabDat,           emptied,            emptied,            PutBack},
-        // The species shown last is a position in the species list of the field before: kept, it would
-        // name another species of this field, or none (a run of a single species of the fifth of five
-        // species, then a field of three).
-        {"giBArtAktuell",        giBArtAktuell,        zero,               zero,               PutBack},
-        // ZEFInitial clears the survey selected.
-        {"giAufnAktuell",        giAufnAktuell,        replacedLater,      zero,               PutBack},
-        // ZEFModusSet dimensions the increment functions for the new field's species.
-        {"gFniR",                gFniR,                replacedLater,      emptied,            PutBack},
-    };
-    // clang-format on
-    return items;
-}
-
 SavedOpenField::SavedOpenField()
-{
-    for (const OpenFieldItem &item : openFieldState())
-        m_refusal.push_back(item.forRefusal());
-}
+    : m_field(gOpenField)
+    , m_putViewBack(mainWindowControls().fieldViewPutBack())
+{ }
 
 void SavedOpenField::restore() const
 {
-    for (const std::function<void()> &refusal : m_refusal)
-        refusal();
+    gOpenField = m_field;
+    m_putViewBack();
 }
 
 void GlobDatLoeschen()
 {
-    for (const OpenFieldItem &item : openFieldState())
-        item.atOpening();
+    gOpenField = OpenField();
+    mainWindowControls().newFieldView();
 }
 
 void noFieldOpen()
 {
-    for (const OpenFieldItem &item : openFieldState())
-        item.atNoField();
+    GlobDatLoeschen();
     MenuControl();
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -48,78 +47,28 @@ void IniDatenbankenGet();
 QString departmentConnectionText();
 
 // ---------------------------------------------------------------------------------------------
-// The state of the open field, listed once (openFieldState): GlobDatLoeschen, noFieldOpen and the refused
-// opening's SavedOpenField are all made from that list.
+// The open field (gOpenField) and the main window's state of it are each one object: an opening makes
+// both anew, "no field open" leaves both empty, and a refused opening puts both back whole.
 
-// What a refused opening does to an item: the working database still holds the field before whole, so
-// that field stays open as it was.
-enum class AtRefusal {
-    PutBack, // the value before the opening
-};
-
-// One item of the open field's state: a global, and what each of the three changes of the open field does
-// to it. Clearing the field before (GlobDatLoeschen, the first step of every opening) and leaving no field
-// open (noFieldOpen) each apply an answer of the item's own; the opening's later steps give the new field's
-// values (the dialog's record, ZEFInitial, ZEFModusSet). Every answer must be given: there are no defaults.
-class OpenFieldItem
-{
-public:
-    template<class T> using Answer = std::type_identity_t<void (*)(T &)>;
-
-    template<class T>
-    OpenFieldItem(const char *name, T &global, Answer<T> atOpening, Answer<T> atNoField, AtRefusal atRefusal)
-        : m_name(name)
-        , m_atOpening([&global, atOpening] { atOpening(global); })
-        , m_atNoField([&global, atNoField] { atNoField(global); })
-        , m_forRefusal([&global, atRefusal]() -> std::function<void()> {
-            switch (atRefusal) {
-            case AtRefusal::PutBack:
-                return [&global, before = global] { global = before; };
-            }
-            return [] {};
-        })
-    { }
-
-    const char *name() const { return m_name; }
-    // What clearing the field before does to the item.
-    void atOpening() const { m_atOpening(); }
-    // What leaving no field open does to it.
-    void atNoField() const { m_atNoField(); }
-    // Taken before an opening: what a refusal of that opening then does to the item.
-    std::function<void()> forRefusal() const { return m_forRefusal(); }
-
-private:
-    const char *m_name;
-    std::function<void()> m_atOpening;
-    std::function<void()> m_atNoField;
-    std::function<std::function<void()>()> m_forRefusal;
-};
-
-// Every item of the open field's state, each once, in the order in which GlobDatLoeschen clears them. Not
-// among them: what the runs derive for the field (stand tables, height curves, volumes, what the structure
-// analysis found in each survey, curves and plans), which a run derives afresh or takes only while a flag
-// of gStatusFlags marks it present, and which no view shows before a run of the field; the views the user
-// chose (gAnalyseWahl), which each run takes from the main window; and the main window's working copies,
-// which it takes afresh while gStatusFlags.bParameterGeladen is clear.
-const std::vector<OpenFieldItem> &openFieldState();
-
-// The open field's state before an opening, for a refusal of that opening.
+// Both objects as they were before an opening, for a refusal of that opening.
 class SavedOpenField
 {
 public:
     SavedOpenField();
-    // Does to every item what a refused opening does: puts it back.
+    // Puts both back whole: the working database still holds the field before, which stays open as it was.
     void restore() const;
 
 private:
-    std::vector<std::function<void()>> m_refusal;
+    OpenField m_field;
+    std::function<void()> m_putViewBack;
 };
 
-// Clears the state of the previous field before another one is opened.
+// Clears everything of the previous field before another one is opened: the open field and the main
+// window's state of it are made anew, so that nothing of it reaches the next field.
 void GlobDatLoeschen();
-// Leaves no field open, as at a start without one: every item of the open field's state cleared, and the
-// menus and tool bar as without a field. For an open field whose data are gone (deleted from the project
-// database, or its working copy made again empty), which no run or view may use any more.
+// Leaves no field open, as at a start without one: the open field and the main window's state of it
+// empty, and the menus and tool bar as without a field. For an open field whose data are gone (deleted
+// from the project database, or its working copy made again empty), which no run or view may use any more.
 void noFieldOpen();
 // Resets the run settings and the view to their defaults after a field is chosen (traced).
 void ZEFInitial();

@@ -15,11 +15,14 @@
 #include "platform/VbDate.h"
 #include "platform/VbTypes.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 constexpr int maxSpecies = 10;
 constexpr int maxSurveys = 30;
@@ -1490,33 +1493,197 @@ struct BIDat
 };
 
 // ---------------------------------------------------------------------------------------------
-// Globals
+// What the runs find, kept for the views of their results
 
-extern Bestand gBestand;
-extern GenProgamControlSet gProgSet;
-extern BestandStruktur gAnalyseWahl;
-extern StatusFlags gStatusFlags;
-extern PlwNTZParameter gPlanParameter;
+// Why a survey of the last Lorenz curve has no curve: it holds no tree of the species that count (which
+// every view says alike), or its trees have no basal area or volume.
+struct SurveyWithoutCurve
+{
+    bool noTrees = false;
+    QString reason;
 
-extern std::int16_t giAufnAktuell; // selected survey; 0 when none is selected
-extern std::int16_t giPrognAktuell; // selected forecast period
-extern std::int16_t giBArtAktuell; // current species
+    bool isEmpty() const { return !noTrees && reason.isEmpty(); }
+    bool operator==(const SurveyWithoutCurve &) const = default;
+};
 
-extern VbArray<Regression> gFniR; // per species (0 to nBArt): diameter-increment function
-extern VbArray2<Regression> gHkFunktion; // (survey, species): height curves
-extern Regression gHkGes; // overall height curve of the species in work
-extern Regression gWBFunktion; // function fitted to the interrelation view
-extern VbArray<BArtVolDat> gBArtVolDat; // per species (0 to nBArt)
-extern VbArray<MTSatz> gMTListe; // volume tables, entries 1 to gProgSet.nMTListe
-extern VbArray2<ldbPlw> gPlwTabDat; // (survey, species): the curve table shown
-extern VbArray2<ldbNTZ> gNTZTabDat; // (forecast period, species): the plan table shown
-extern std::int16_t gnGraphPunkte; // points per series of the structure view
-extern std::int16_t gnGraphReihen; // series of the structure view
-extern QString gGraphikTitel; // chart title: chart window caption, chart header, structure table title
-extern QString gsXTitel; // axis titles of the chart
-extern QString gsYTitel;
-extern VbArray<QString> gBPText1; // captions of the structure parameters (1 to 10)
-extern VbArray<baum> gWmBaum; // model trees per species (single-tree ingrowth model)
+// What the last structure analysis found in one survey, for a view that has nothing to show of a survey
+// to say why.
+struct SurveyFindings
+{
+    bool trees = false; // trees of the species that count
+    bool pairs = false; // an interrelation pair whose values are both above 0
+
+    bool operator==(const SurveyFindings &) const = default;
+};
+
+// The first cell a volume lookup of the run could not fill (height h m, diameter b cm).
+struct VolumeLookupFailure
+{
+    bool any = false;
+    std::int16_t h = 0;
+    std::int16_t b = 0;
+
+    bool operator==(const VolumeLookupFailure &) const = default;
+};
+
+// The transition coefficients that the harvest run simulated for its forecast periods
+// (foundation/SimulatedCoefficients.h).
+struct SimulatedCoefficients
+{
+    QString KeyFeld; // field of the run that filled the store; empty while it is empty
+    // Coefficients by forecast period (1 to 20), each by species as the run used them; a period
+    // without simulated coefficients is not allocated.
+    FixedRangeArray<VbArray<mxParameter>, 0, maxForecastPeriods> xMXCoef;
+
+    bool operator==(const SimulatedCoefficients &) const = default;
+};
+
+// The series of the one chart shown or about to be shown (foundation/modGrafOlect.h names them).
+struct ChartSeriesData
+{
+    std::int16_t bBalken = 0;
+    std::int16_t nKurven = 0;
+    VbArray<std::int16_t> iPunkte;
+    VbArray2<xyDat> GraphDat;
+    VbArray<QString> sLegende;
+    VbArray<std::int16_t> bReiheLinie;
+    VbArray<std::int16_t> bReiheSymbol;
+    VbArray<std::int32_t> lReiheFarbe;
+    std::int16_t bNurLinien = 0;
+    std::int16_t nKurven2 = 0;
+    VbArray<std::int16_t> iPunkte2;
+    VbArray<QString> sLegende2;
+    std::int16_t nBalkenReihen1 = 0;
+    VbArray<std::int16_t> iBalkenPunkte1;
+    VbArray2<xyDat> GraphDat2;
+    VbArray<QString> sBalkenLegende1;
+    std::int16_t nBalkenReihen2 = 0;
+    VbArray<std::int16_t> iBalkenPunkte2;
+    VbArray2<xyDat> GraphDat3;
+    VbArray<QString> sBalkenLegende2;
+    double XMin = 0.0;
+    double XMax = 0.0;
+    double YMin = 0.0;
+    double YMax = 0.0;
+
+    bool operator==(const ChartSeriesData &) const = default;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The open field
+
+// Everything that belongs to the open field or to its last run, in one object. An opening makes it anew
+// (GlobDatLoeschen) and then fills it; "no field open" leaves it empty; a refused opening puts the one
+// before back whole. So nothing of a field outlives it, whatever member is added here. The globals the
+// code reads are references to its members (below and in the headers of the units that keep them); what
+// rightly lasts from field to field stays outside, each named once with its reason (see "Lasting state").
+struct OpenField
+{
+    Bestand bestand;
+    GenProgamControlSet progSet;
+    BestandStruktur analyseWahl;
+    StatusFlags statusFlags;
+    PlwNTZParameter planParameter;
+
+    std::int16_t iAufnAktuell = 0;
+    std::int16_t iPrognAktuell = 0;
+    std::int16_t iBArtAktuell = 0;
+
+    VbArray<Regression> FniR;
+    VbArray2<Regression> HkFunktion;
+    Regression HkGes;
+    Regression WBFunktion;
+    VbArray<BArtVolDat> bArtVolDat;
+    VbArray<MTSatz> MTListe;
+    VbArray2<ldbPlw> PlwTabDat;
+    VbArray2<ldbNTZ> NTZTabDat;
+    std::int16_t nGraphPunkte = 0;
+    std::int16_t nGraphReihen = 0;
+    QString GraphikTitel;
+    QString sXTitel;
+    QString sYTitel;
+    VbArray<QString> BPText1;
+    VbArray<QString> BPText2;
+    VbArray<QString> BPText3;
+    VbArray<baum> WmBaum;
+    ChartSeriesData chart;
+
+    // The company inventory made into this field, its species groups and the inventory species in none.
+    BIDat biDat;
+    QString BAGZuordnungKeyFeld;
+    VbArray<BAGSatz> BAGDat;
+    BAGSatz BAGNZB;
+
+    // What the last run of the field left for the views of its results.
+    VbArray2<double> BSAWerte; // evaluation/StructureAnalysis.h
+    double BSAXMin = 0.0;
+    double BSAYMin = 0.0;
+    double BSAXMax = 0.0;
+    double BSAYMax = 0.0;
+    std::vector<SurveyFindings> surveyFindings; // by survey (0 unused)
+    std::vector<SurveyWithoutCurve> surveysWithoutCurve; // of the Lorenz curve, by survey (0 unused)
+    VbArray2<double> MtlVol; // the volume table loaded (evaluation/VolumeTables.h)
+    double dfMiniH = 0.0;
+    std::int16_t nfDerbholz = 0;
+    VolumeLookupFailure volumeLookupFailure;
+    bool curveVolumesMissing = false; // set by the curve run for its length
+    double YMaxFit = 0.0; // numerics/CurveFits.h
+    SimulatedCoefficients simulated;
+    // The run's messages shown once (foundation/RunMessages.h) and the species it found without volumes.
+    QSet<QString> shownRunMessages;
+    QStringList speciesWithoutVolumes;
+
+    bool operator==(const OpenField &) const = default;
+};
+
+// The one object of the open field. It stays at its address for the program's run (an opening assigns
+// it anew), so that the references to its members stay valid.
+extern OpenField gOpenField;
+
+// ---------------------------------------------------------------------------------------------
+// Globals of the open field: names of members of gOpenField
+
+inline Bestand &gBestand = gOpenField.bestand;
+inline GenProgamControlSet &gProgSet = gOpenField.progSet;
+inline BestandStruktur &gAnalyseWahl = gOpenField.analyseWahl;
+inline StatusFlags &gStatusFlags = gOpenField.statusFlags;
+inline PlwNTZParameter &gPlanParameter = gOpenField.planParameter;
+
+inline std::int16_t &giAufnAktuell = gOpenField.iAufnAktuell; // selected survey; 0 when none is selected
+inline std::int16_t &giPrognAktuell = gOpenField.iPrognAktuell; // selected forecast period
+inline std::int16_t &giBArtAktuell = gOpenField.iBArtAktuell; // current species
+
+// Per species (0 to nBArt): diameter-increment function.
+inline VbArray<Regression> &gFniR = gOpenField.FniR;
+inline VbArray2<Regression> &gHkFunktion = gOpenField.HkFunktion; // (survey, species): height curves
+inline Regression &gHkGes = gOpenField.HkGes; // overall height curve of the species in work
+inline Regression &gWBFunktion = gOpenField.WBFunktion; // function fitted to the interrelation view
+inline VbArray<BArtVolDat> &gBArtVolDat = gOpenField.bArtVolDat; // per species (0 to nBArt)
+inline VbArray<MTSatz> &gMTListe = gOpenField.MTListe; // volume tables, entries 1 to gProgSet.nMTListe
+inline VbArray2<ldbPlw> &gPlwTabDat = gOpenField.PlwTabDat; // (survey, species): the curve table shown
+// (forecast period, species): the plan table shown.
+inline VbArray2<ldbNTZ> &gNTZTabDat = gOpenField.NTZTabDat;
+inline std::int16_t &gnGraphPunkte = gOpenField.nGraphPunkte; // points per series of the structure view
+inline std::int16_t &gnGraphReihen = gOpenField.nGraphReihen; // series of the structure view
+// Chart title: chart window caption, chart header, structure table title.
+inline QString &gGraphikTitel = gOpenField.GraphikTitel;
+inline QString &gsXTitel = gOpenField.sXTitel; // axis titles of the chart
+inline QString &gsYTitel = gOpenField.sYTitel;
+inline VbArray<QString> &gBPText1 = gOpenField.BPText1; // captions of the structure parameters (1 to 10)
+inline VbArray<baum> &gWmBaum = gOpenField.WmBaum; // model trees per species (single-tree ingrowth model)
+
+// Company inventory and imports.
+inline BIDat &gBIDat = gOpenField.biDat;
+// Field under which the last accepted grouping was stored.
+inline QString &gBAGZuordnungKeyFeld = gOpenField.BAGZuordnungKeyFeld;
+inline VbArray<BAGSatz> &gBAGDat = gOpenField.BAGDat; // groups 1 to gBIDat.nBAG
+inline BAGSatz &gBAGNZB = gOpenField.BAGNZB; // inventory species in no group yet
+
+// ---------------------------------------------------------------------------------------------
+// Lasting state: what rightly outlives the open field, each with its reason
+
+// The timber-harvest program and the harvest hand-off window's values: the window's choices outlive it
+// and every field, as a caller sets them.
 extern QString gHolzernteProg; // file of the timber-harvest program
 
 // The timber-harvest program the hand-off window accepts (HarvestHandOff::OptHolzErnte).
@@ -1544,20 +1711,17 @@ struct HarvestHandOff
 extern HarvestHandOff gHarvestHandOff;
 
 // Save dialog: the folder the last report was written to (empty before the first); the next one starts
-// there.
+// there, whichever field it reports.
 extern QString gLastReportFolder;
 
-// Settings file.
+// Settings file, read once at start.
 extern QString gDBUrdaPfad; // department plot database
 extern QString gSystemDBPfad; // its workgroup file
 
-// Company inventory and imports.
-extern BIDat gBIDat;
-extern QString gBAGZuordnungKeyFeld; // field under which the last accepted grouping was stored
-extern VbArray<BAGSatz> gBAGDat; // groups 1 to gBIDat.nBAG
-extern BAGSatz gBAGNZB; // inventory species in no group yet
+// The inventory import windows' own state, which they keep from one showing to the next whichever field
+// is open: the group shown, the group cell clicked last, the enterprise last chosen, the strata list and
+// the count of the running department import.
 extern std::int16_t giBAGAktuell; // group shown in the inventory import dialog, from 1
-// The cell of the group grid clicked last in the species-group dialog; it outlives the dialog.
 extern std::int16_t gChosenGroupRow;
 extern std::int16_t gChosenGroupCol;
 extern QString gsForstbetrieb; // enterprise last chosen in the inventory import dialog
@@ -1569,5 +1733,5 @@ extern std::int16_t gnImportFelder; // plots of the running department import
 // The smaller of two singles (a when they are equal).
 float FnSngMin(float a, float b);
 
-// Resets every global of this module to its state at program start.
+// Resets every global of this module (the open field and the lasting state) to its state at program start.
 void resetGlobalRecords();

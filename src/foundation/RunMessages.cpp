@@ -1,19 +1,20 @@
 #include "foundation/RunMessages.h"
 
+#include "foundation/ModGlobaldefinition.h"
+
 #include <QSet>
 
 namespace {
 
+// Both belong to the run of the open field: an opening makes them anew with it.
 QSet<QString> &shownKeys()
 {
-    static QSet<QString> keys;
-    return keys;
+    return gOpenField.shownRunMessages;
 }
 
 QStringList &withoutVolumes()
 {
-    static QStringList species;
-    return species;
+    return gOpenField.speciesWithoutVolumes;
 }
 
 // Keys of their own cannot meet a prompt: they start with a character no prompt holds.

@@ -3,8 +3,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/SqlFunctions.h"
 
-SimulatedCoefficients simulatedCoefficients;
-
 void clearSimulatedCoefficients()
 {
     simulatedCoefficients.KeyFeld.clear();

@@ -10,15 +10,8 @@
 #include <QString>
 #include <cstdint>
 
-struct SimulatedCoefficients
-{
-    QString KeyFeld; // field of the run that filled the store; empty while it is empty
-    // Coefficients by forecast period (1 to 20), each by species as the run used them; a period
-    // without simulated coefficients is not allocated.
-    FixedRangeArray<VbArray<mxParameter>, 0, maxForecastPeriods> xMXCoef;
-};
-
-extern SimulatedCoefficients simulatedCoefficients;
+// The store (SimulatedCoefficients) is a part of the open field, made anew with it.
+inline SimulatedCoefficients &simulatedCoefficients = gOpenField.simulated;
 
 // Empties the store (the harvest run does so before its first period).
 void clearSimulatedCoefficients();

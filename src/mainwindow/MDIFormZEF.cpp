@@ -481,15 +481,29 @@ void MDIFormZEF::buildGeneralSettings()
     CombBArt->setObjectName(QStringLiteral("CombBArt"));
     placeTwips(CombBArt, 2340, 300, 1380, 315);
 
-    // The state when the window is created: "Vor Eingriff", "6 cm", "4 cm", "Je Hektar", "Gruppen";
-    // the boxes are empty and, with these choices, not in use.
-    OptnBHDvDf->member(interventionOption::Before)->setChecked(true);
-    OptInHektar->member(areaOption::PerHectare)->setChecked(true);
-    OptBArtGruppen->member(speciesOption::Together)->setChecked(true);
-    OptDMin->member(lowestDiameterOption::Fixed)->setChecked(true);
-    OptBHDk->member(classWidthOption::Fixed)->setChecked(true);
+    generalOptionsAsCreated();
+}
+
+void MDIFormZEF::generalOptionsAsCreated()
+{
+    // "Vor Eingriff", "6 cm", "4 cm", "Je Hektar", "Gruppen"; the boxes are empty and, with these choices,
+    // not in use; the species box lists none.
+    const auto select = [](OptionArray *options, int chosen) {
+        for (int i = options->lBound(); i <= options->uBound(); ++i)
+            if (i != chosen)
+                options->setValue(i, false);
+        options->member(chosen)->setChecked(true);
+    };
+    select(OptnBHDvDf, interventionOption::Before);
+    select(OptInHektar, areaOption::PerHectare);
+    select(OptBArtGruppen, speciesOption::Together);
+    select(OptDMin, lowestDiameterOption::Fixed);
+    select(OptBHDk, classWidthOption::Fixed);
+    TxtDMin->setText(QString());
     TxtDMin->setEnabled(false);
+    TxtbStuf->setText(QString());
     TxtbStuf->setEnabled(false);
+    CombBArt->clearList();
     CombBArt->setEnabled(false);
 }
 

@@ -457,29 +457,59 @@ public:
     void setMnuDateiEnabled(int index, bool enabled) override;
     void setToolbarButtonEnabled(int position, bool enabled) override;
 
-    // ---- Window state (lives as long as the window; starts zeroed) --------------------------------
-    GenProgamControlSet xProgSet;
-    StatusFlags xStatusFlags;
-    BestandStruktur xAnalyseWahl;
-    PlwNTZParameter xPlanParameter;
-    VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
-    // The last run of a structure view came to its redraw (it drew the view, or said that the survey
-    // shown has nothing to show): xBSADat holds the result, to be shown again, of another survey too.
-    bool structureViewRedrawn = false;
-    VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
-    VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
-    VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
-    std::int16_t kBArt = 0; // target species: position in gBestand.KeyBArt
-    int valueTargetsUnit
-        = 0; // the unit of the working copy's value targets (harvestValueUnit), 0 not yet tied
-    // The field's class grid as FnDminMaxSet last derived it from the recorded diameters (class count 0:
-    // none yet), and the class count of the last run's grid.
-    std::int16_t fieldClassCount = 0;
-    FixedArray<float, maxSpecies> fieldLowerLimits;
-    FixedArray<float, maxSpecies> fieldUpperLimits;
-    std::int16_t runClassCount = 0;
-    std::int16_t iOGrenze = 0; // strength-class editor
-    std::int16_t iOGrenzeKlasse = 0;
+    // ---- The window's state of the open field -----------------------------------------------------
+    // One object, like the open field itself: every opening makes it anew and "no field open" empties
+    // it (GlobDatLoeschen), a refused opening puts it back whole. So nothing of a field reaches the next
+    // one, whatever member is added here. The names the code reads are references to its members.
+    struct FieldView
+    {
+        GenProgamControlSet xProgSet;
+        StatusFlags xStatusFlags;
+        BestandStruktur xAnalyseWahl;
+        PlwNTZParameter xPlanParameter;
+        VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
+        // The last run of a structure view came to its redraw (it drew the view, or said that the survey
+        // shown has nothing to show): xBSADat holds the result, to be shown again, of another survey too.
+        bool structureViewRedrawn = false;
+        VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
+        VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
+        VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
+        // Target species: position in gBestand.KeyBArt; the field's first species until another is chosen.
+        std::int16_t kBArt = 1;
+        // The unit of the working copy's value targets (harvestValueUnit), 0 not yet tied.
+        int valueTargetsUnit = 0;
+        // The field's class grid as FnDminMaxSet last derived it from the recorded diameters (class count 0:
+        // none yet), and the class count of the last run's grid.
+        std::int16_t fieldClassCount = 0;
+        FixedArray<float, maxSpecies> fieldLowerLimits;
+        FixedArray<float, maxSpecies> fieldUpperLimits;
+        std::int16_t runClassCount = 0;
+        std::int16_t iOGrenze = 0; // strength-class editor
+        std::int16_t iOGrenzeKlasse = 0;
+
+        bool operator==(const FieldView &) const = default;
+    };
+    FieldView fieldView;
+    GenProgamControlSet &xProgSet = fieldView.xProgSet;
+    StatusFlags &xStatusFlags = fieldView.xStatusFlags;
+    BestandStruktur &xAnalyseWahl = fieldView.xAnalyseWahl;
+    PlwNTZParameter &xPlanParameter = fieldView.xPlanParameter;
+    VbArray2<xyDat> &xBSADat = fieldView.xBSADat;
+    bool &structureViewRedrawn = fieldView.structureViewRedrawn;
+    VbArray2<ldbPlw> &xPlwDat = fieldView.xPlwDat;
+    VbArray2<ldbNTZ> &xNTZDat = fieldView.xNTZDat;
+    VbArray2<xyDat> &xGraphDat = fieldView.xGraphDat;
+    std::int16_t &kBArt = fieldView.kBArt;
+    int &valueTargetsUnit = fieldView.valueTargetsUnit;
+    std::int16_t &fieldClassCount = fieldView.fieldClassCount;
+    FixedArray<float, maxSpecies> &fieldLowerLimits = fieldView.fieldLowerLimits;
+    FixedArray<float, maxSpecies> &fieldUpperLimits = fieldView.fieldUpperLimits;
+    std::int16_t &runClassCount = fieldView.runClassCount;
+    std::int16_t &iOGrenze = fieldView.iOGrenze;
+    std::int16_t &iOGrenzeKlasse = fieldView.iOGrenzeKlasse;
+
+    void newFieldView() override;
+    std::function<void()> fieldViewPutBack() override;
 
     // ---- Menu bar -----------------------------------------------------------------------------
     QMenu *MnuFile;
@@ -633,6 +663,8 @@ private:
     void buildModeBar(QWidget *parent);
     void buildSettingsPanel();
     void buildGeneralSettings();
+    // The general panel's options as the window is created; their handlers do not run.
+    void generalOptionsAsCreated();
     void buildTargetFrames();
     // The controls of the structure views and class groups, with their handlers.
     void buildStructureViews();

@@ -381,31 +381,32 @@ void MDIFormZEF::resultKeysOff()
         Toolbar1->setButtonEnabled(position, false);
 }
 
+void MDIFormZEF::newFieldView()
+{
+    fieldView = FieldView();
+    // The options the opening then selects run their handlers into the new state only where they change,
+    // so they start as in a new window: the new state is then the same, whichever field was open before.
+    generalOptionsAsCreated();
+}
+
+std::function<void()> MDIFormZEF::fieldViewPutBack()
+{
+    return [this, saved = fieldView] { fieldView = saved; };
+}
+
 void MDIFormZEF::firstUseLoad()
 {
     if (gStatusFlags.bParameterGeladen)
         return;
     // The working copy keeps bParameterGeladen False; only the shared record marks the copies as taken.
+    // The rest of the window's state of the field was made anew when it was opened.
     xStatusFlags = gStatusFlags;
     gStatusFlags.bParameterGeladen = vbTrue;
     xProgSet = gProgSet;
-    // A field opened starts from no typed targets, as the committed record does: those of the field
-    // before belong to its species and its surveys.
-    for (int i = 1; i <= maxSpecies; ++i) {
-        xPlanParameter.ZielBHD(i) = 0.0f;
-        xPlanParameter.ZielGV(i) = 0.0f;
-    }
-    xPlanParameter.ZielGVSumme = 0.0f;
-    xPlanParameter.bZielBHDFest = vbFalse;
-    xPlanParameter.bZielGVFest = vbFalse;
-    valueTargetsUnit = 0;
-    // Nor from a target ticked: it would ask this field's runs for a value, or clear none of its targets.
-    // Unticked, each box is emptied and disabled with it.
+    // A field opened starts from no target ticked: it would ask this field's runs for a value, or clear
+    // none of its targets. Unticked, each box is emptied and disabled with it.
     for (CheckBox *check : {CheckNTZBHD, CheckNTZGV, CheckBHD, CheckGV})
         check->setValue(CheckBox::Unchecked);
-    // Its class grid is derived from its own trees.
-    fieldClassCount = 0;
-    runClassCount = 0;
 }
 
 void MDIFormZEF::mnuBSA_Click(std::int16_t Index)

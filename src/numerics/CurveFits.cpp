@@ -15,8 +15,6 @@
 #include <cmath>
 #include <vector>
 
-double gYMaxFit = 0.0;
-
 namespace {
 
 const QString moduleName = QStringLiteral("modFuncLib");

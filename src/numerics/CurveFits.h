@@ -14,7 +14,7 @@
 #include <cstdint>
 
 // The largest usable y of the last FitExpXY or FitPotenzXY; caps their start value of a at 1.5 times it.
-extern double gYMaxFit;
+inline double &gYMaxFit = gOpenField.YMaxFit;
 
 // Fits model 1 to the points with x > 0.0001 and y > 0.0001 (np set by the caller, 3). With no such
 // point: the message " zu wenige Daten vorhanden !" and the record unchanged. With fewer than three

@@ -31,12 +31,23 @@ public:
     {
         setVisible(QStringLiteral("PicMainComponent"), visible);
     }
+    // The window's state of the field: a number standing for it, made 0 anew.
+    void newFieldView() override
+    {
+        log(QStringLiteral("newFieldView"));
+        fieldView = 0;
+    }
+    std::function<void()> fieldViewPutBack() override
+    {
+        return [this, saved = fieldView] { fieldView = saved; };
+    }
 
     QStringList calls; // "TxtDMin.Enabled=0", "OptDMin(2)", ...
     QMap<QString, bool> enabled; // control -> Enabled
     QMap<QString, bool> visible; // panel -> Visible
     QMap<QString, int> selected; // option array -> element
     QString failOn; // a call whose name starts with this raises error 5
+    int fieldView = 0;
 
 private:
     void log(const QString &call);

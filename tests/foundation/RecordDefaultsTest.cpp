@@ -378,72 +378,100 @@ TEST(Records, FreshRecordsAreZeroAndFixedArraysAreCheckedAgainstTheirLimits)
     EXPECT_EQ(inventory.BHTAuswahl(0), 5);
 }
 
-TEST(GlobDatLoeschen, ClearsExactlyTheListedStateOfThePreviousField)
+// A field open with something in every kind of its state: records, selections, tables shown, chart
+// series, what its runs found and the messages they showed.
+void fillOpenField()
 {
     gBestand = filledBestand(3, 1, 4);
     gBIDat.KeyFeld = QStringLiteral("BTM3/  1");
     gBIDat.nBAG = 4;
-    gBIDat.bBAGOK = vbTrue;
-    gBIDat.bBIKopiert = vbTrue;
-    gBIDat.nWETAuswahl = 2;
-    gBIDat.BHTAuswahl(1) = 17;
-    gBIDat.BAGName(1) = QStringLiteral("Fi");
+    gBIDat.BIStufBreite = 4.0f;
     gProgSet.AufnahmeStatus = surveyKind::CompanyInventory;
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
-    gProgSet.bBArtGruppen = vbFalse;
-    gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
-    gProgSet.DMin = 8.0f;
     gProgSet.sBArt = QStringLiteral("Bu");
+    gProgSet.Darstellung = resultForm::Table;
     gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
-    gPlanParameter.bZielBHDFest = vbTrue;
-    gPlanParameter.bZielGVFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 60.0f;
-    gPlanParameter.ZielGV(2) = 45.0f;
-    gPlanParameter.ZielGVSumme = 250.0f;
     gPlanParameter.nPrognose = 4;
     gAnalyseWahl.BSAIndex = structureView::Interrelation;
+    gAnalyseWahl.HomogenIndex(2) = 0.4;
     gBAGDat.ReDim(0, 30);
-    gPlwTabDat.ReDim(0, 2, 0, 1);
+    gBAGNZB.nBAEinzel = 2;
     gNTZTabDat.ReDim(0, 2, 0, 1);
     giAufnAktuell = 2;
     giBArtAktuell = 4;
+    gOpenField.chart.GraphDat.ReDim(0, 1, 0, 5);
+    gOpenField.surveyFindings.resize(3);
+    gOpenField.shownRunMessages.insert(QStringLiteral(" keine Daten ! (Baumart Bu)"));
+    gOpenField.simulated.KeyFeld = QStringLiteral("BTM3/  1");
+}
 
-    Bestand bestand = gBestand;
-    bestand.KeyFeld.clear();
-    bestand.nAufn = 0;
-    bestand.nBArt = 0;
-    BIDat inventory = gBIDat;
-    inventory.KeyFeld.clear();
-    inventory.nBAG = 0;
-    GenProgamControlSet settings = gProgSet;
-    settings.AufnahmeStatus = surveyKind::None;
-    settings.KeyiModell = planningMode::None;
-    settings.bBArtGruppen = vbTrue;
-    StatusFlags flags = gStatusFlags;
-    flags.bFeldGeladen = flags.bBasDatOK = flags.bMassenOK = flags.bPlwKoeffOK = flags.bPlwOK = flags.bNTZOK
-        = vbFalse;
-    // The targets go with the field they were given for.
-    PlwNTZParameter plan = gPlanParameter;
-    plan.bZielBHDFest = plan.bZielGVFest = vbFalse;
-    plan.ZielBHD(1) = 0.0f;
-    plan.ZielGV(2) = 0.0f;
-    plan.ZielGVSumme = 0.0f;
-    const BestandStruktur analysis = gAnalyseWahl;
+// What lasts from field to field: the settings file's paths, the report folder, the harvest hand-off and
+// the inventory import windows' choices.
+void fillLastingState()
+{
+    gDBUrdaPfad = QStringLiteral("/daten/jqVFL.mdb");
+    gLastReportFolder = QStringLiteral("/berichte");
+    gHarvestHandOff.BestNr = 4711;
+    gsForstbetrieb = QStringLiteral("Nord");
+    gChosenGroupRow = 3;
+}
+
+void expectLastingStateKept()
+{
+    EXPECT_EQ(gDBUrdaPfad, QStringLiteral("/daten/jqVFL.mdb"));
+    EXPECT_EQ(gLastReportFolder, QStringLiteral("/berichte"));
+    EXPECT_EQ(gHarvestHandOff.BestNr, 4711);
+    EXPECT_EQ(gsForstbetrieb, QStringLiteral("Nord"));
+    EXPECT_EQ(gChosenGroupRow, 3);
+}
+
+TEST(GlobDatLoeschen, MakesTheOpenFieldAndTheWindowsStateOfItAnewAndKeepsWhatLasts)
+{
+    FakeMainWindow form;
+    form.fieldView = 7;
+    fillOpenField();
+    fillLastingState();
 
     GlobDatLoeschen();
 
-    EXPECT_EQ(gBestand, bestand);
-    EXPECT_EQ(gBIDat, inventory);
-    EXPECT_EQ(gProgSet, settings);
-    EXPECT_EQ(gStatusFlags, flags);
-    EXPECT_EQ(gPlanParameter, plan);
-    EXPECT_EQ(gAnalyseWahl, analysis);
-    EXPECT_FALSE(gBAGDat.isAllocated());
-    EXPECT_FALSE(gPlwTabDat.isAllocated());
-    EXPECT_TRUE(gNTZTabDat.isAllocated());
-    EXPECT_EQ(giAufnAktuell, 2);
-    // The species shown last is a position in the species list of the field before.
-    EXPECT_EQ(giBArtAktuell, 0);
+    EXPECT_TRUE(gOpenField == OpenField());
+    EXPECT_EQ(form.fieldView, 0);
+    expectLastingStateKept();
+    // The names the code reads are the open field's members.
+    EXPECT_EQ(&gBestand, &gOpenField.bestand);
+    EXPECT_EQ(gBAGZuordnungKeyFeld, QString());
+}
+
+TEST(GlobDatLoeschen, ARefusedOpeningPutsBothObjectsBackWhole)
+{
+    FakeMainWindow form;
+    form.fieldView = 7;
+    fillOpenField();
+    const OpenField before = gOpenField;
+    const SavedOpenField saved;
+
+    GlobDatLoeschen();
+    gBestand.KeyFeld = QStringLiteral("Neu");
+    form.fieldView = 9;
+    saved.restore();
+
+    EXPECT_TRUE(gOpenField == before);
+    EXPECT_EQ(form.fieldView, 7);
+}
+
+TEST(GlobDatLoeschen, NoFieldOpenLeavesBothEmpty)
+{
+    FakeMainWindow form;
+    form.fieldView = 7;
+    fillOpenField();
+    fillLastingState();
+
+    noFieldOpen();
+
+    EXPECT_TRUE(gOpenField == OpenField());
+    EXPECT_EQ(form.fieldView, 0);
+    expectLastingStateKept();
 }
 
 TEST(GlobalState, ResetReturnsEveryGlobalToItsStartState)

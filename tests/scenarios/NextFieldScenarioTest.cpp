@@ -7,6 +7,10 @@
 // show; and each view tells and shows what the same view tells and shows on that field in a fresh start, and
 // stores the same when it shows a result.
 //
+// Beneath what the views show: right after the next field is opened, the open field (gOpenField) and the
+// window's state of it (MDIFormZEF::FieldView) each equal, member by member, those of a fresh start that
+// opened the same field, so that nothing of the field before or its runs is left in either.
+//
 // The fields: the two demo fields (the selection forest is the field of one survey), the text-imported
 // field F1 of tests/fixtures/textimport (three trees of Bu, Fi and Ta in the surveys 2004 and 2009,
 // heights too few for a height curve) and the pseudo-field of the company inventory of
@@ -150,6 +154,13 @@ protected:
         return views;
     }
 
+    // Both objects of a field right after its opening.
+    struct Opened
+    {
+        OpenField field;
+        MDIFormZEF::FieldView view;
+    };
+
     // What a fresh start shows of each view on the field.
     const Views &fresh(FieldKind field)
     {
@@ -157,6 +168,7 @@ protected:
         if (found == freshViews.end()) {
             startAgain();
             open(field);
+            freshOpened.insert_or_assign(field, Opened {gOpenField, w->fieldView});
             found = freshViews.emplace(field, runEveryView()).first;
         }
         return found->second;
@@ -179,6 +191,10 @@ protected:
             ASSERT_NO_FATAL_FAILURE(open(c.previous));
             ASSERT_NO_FATAL_FAILURE(c.runs());
             ASSERT_NO_FATAL_FAILURE(open(c.next));
+            const Opened &opened = freshOpened.at(c.next);
+            EXPECT_TRUE(gOpenField == opened.field) << "the open field differs from a fresh start's";
+            EXPECT_TRUE(w->fieldView == opened.view)
+                << "the window's state of the field differs from a fresh start's";
             const Views views = runEveryView();
             ASSERT_EQ(views.size(), expected.size());
             for (std::size_t i = 0; i < views.size(); ++i) {
@@ -224,6 +240,7 @@ protected:
 
     FromResetRandomNumbers computations;
     std::map<FieldKind, Views> freshViews;
+    std::map<FieldKind, Opened> freshOpened;
 };
 
 } // namespace

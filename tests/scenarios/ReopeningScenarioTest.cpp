@@ -142,7 +142,10 @@ TEST_F(ReopeningScenario, AnotherFieldOpenedLeavesNoResultOfTheFieldBefore)
     ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, selectionForestSpecies));
     for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
         EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), "0") << table;
-    // Its own results come as they are computed.
+    // Its own results come as they are computed: the opening hides the settings panel, and the plan is chosen
+    // again to be run.
+    w->mnuNTZPlanung->trigger();
+    QCoreApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(rows("SELECT DISTINCT KeyFeld FROM Gleichgewichtskurve"), "'Demo_Bergmischwald'");
     EXPECT_NE(rows("SELECT count(*) FROM Nutzung"), "0");

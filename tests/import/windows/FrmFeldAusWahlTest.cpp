@@ -15,10 +15,7 @@ namespace {
 
 struct OpenFieldState
 {
-    Bestand bestand = gBestand;
-    GenProgamControlSet progSet = gProgSet;
-    StatusFlags statusFlags = gStatusFlags;
-    PlwNTZParameter planParameter = gPlanParameter;
+    OpenField field = gOpenField; // the whole of it
 
     bool operator==(const OpenFieldState &) const = default;
 };
@@ -377,7 +374,10 @@ TEST_F(FieldSelection, AReadTheUserLeftEndsTheChoiceAndTheOpening)
     EXPECT_EQ(lockMessages().size(), 2);
     EXPECT_EQ(scriptedDialogs().prompts().size(), 2);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(OpenFieldState() == before);
+    // Beside the read that was left, which counts as told for the run, the open field is as it was.
+    OpenFieldState now;
+    now.field.shownRunMessages = before.field.shownRunMessages;
+    EXPECT_TRUE(now == before);
 }
 
 TEST_F(FieldSelection, CancelResetsTheRecordAndChangesNothingElse)

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The check of the variables of static storage (tools/check-statics.sh) on small trees: each case is a unit
+# compiled as the build compiles it, the list of program-wide state, and the report expected of the check
+# ("" when every mutable variable is the open field or listed); then the program's own build, given as the
+# argument, passes.
+set -uo pipefail
+script="$(dirname "$0")/../../tools/check-statics.sh"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+failures=0
+compiler=${CXX:-c++}
+tail=', weder im offenen Feld (gOpenField) noch in tools/program-wide-state.txt'
+
+# check WHAT SOURCE LIST EXPECTED: src/foundation/Unit.cpp of SOURCE, built into the tree's build folder,
+# with LIST as the list of program-wide state; the check reports EXPECTED and fails exactly when it reports.
+check() {
+  local what=$1 source=$2 list=$3 expected=$4 out status
+  rm -rf "${tree:?}"/*
+  mkdir -p "$tree"/src/foundation "$tree"/tools "$tree"/build/CMakeFiles/zefcore.dir/src/foundation
+  printf '%s\n' "$source" >"$tree"/src/foundation/Unit.cpp
+  printf '%s\n' "$list" >"$tree"/tools/program-wide-state.txt
+  if ! "$compiler" -std=c++20 -O2 -c "$tree"/src/foundation/Unit.cpp \
+    -o "$tree"/build/CMakeFiles/zefcore.dir/src/foundation/Unit.cpp.o; then
+    echo "FAILED: $what: the case does not compile"
+    failures=1
+    return
+  fi
+  out=$("$script" "$tree"/build "$tree")
+  status=$?
+  if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
+    echo "FAILED: $what
+reported (exit $status):
+$out
+expected:
+$expected"
+    failures=1
+  fi
+}
+
+# Constants, computed at start or not, references, and the open field pass.
+check 'constants and the open field' '#include <string>
+#include <vector>
+struct OpenField { int count = 0; std::string name; };
+OpenField gOpenField;
+int &count = gOpenField.count;
+namespace {
+const std::string moduleName = std::string("Unit") + "Test";
+constexpr int limits[] = {1, 2, 3};
+const char *const caption = "Titel";
+const std::vector<const char *> names = {"a", "b"};
+}
+const std::string &label()
+{
+    static const std::string text = moduleName + "!";
+    return text;
+}
+int limit(int i) { return limits[i] + int(names.size()) + caption[0]; }' '' ''
+
+# A mutable variable at namespace scope, of the unit, or of a function is named; so is a pointer to constants.
+check 'mutable variables' '#include <string>
+int counter = 1;
+namespace {
+std::string lastName;
+const char *label = "x";
+}
+std::string &cache()
+{
+    static std::string kept;
+    return kept;
+}
+void note(const std::string &s) { lastName = s; label = s.c_str(); ++counter; }
+const char *shown() { return label; }' '' \
+  "src/foundation/Unit.cpp: (anonymous namespace)::label: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: (anonymous namespace)::lastName: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: cache[abi:cxx11]()::kept: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: counter: veränderliche Variable statischer Speicherdauer$tail"
+
+# Listed with its reason, a variable passes; an entry that names none of the unit's is refused, and so is a
+# line without a reason.
+check 'the list' '#include <vector>
+namespace {
+std::vector<int> connections;
+}
+void connect(int c) { connections.push_back(c); }' '# The program-wide state.
+src/foundation/Unit.cpp (anonymous namespace)::connections -- the connections, opened once for the program
+src/foundation/Unit.cpp (anonymous namespace)::gone -- once a cache
+src/foundation/Unit.cpp counter' \
+  'tools/program-wide-state.txt:4: keine Zeile "EINHEIT NAME -- GRUND"
+tools/program-wide-state.txt:3: src/foundation/Unit.cpp (anonymous namespace)::gone: keine veränderliche Variable statischer Speicherdauer dieser Einheit'
+
+# The program's own build.
+if [[ -n ${1-} ]]; then
+  out=$("$script" "$1")
+  status=$?
+  if ((status != 0)) || [[ -n $out ]]; then
+    echo "FAILED: the program's build
+$out"
+    failures=1
+  fi
+fi
+exit $failures
