@@ -8,6 +8,8 @@ script="$(dirname "$0")/../../tools/check-layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 failures=0
+# shellcheck source=expectReport.sh
+source "$(dirname "$0")/expectReport.sh"
 build=()
 
 # A fresh tree with a few headers a file may name, not built.
@@ -27,17 +29,10 @@ add() {
 
 # expect WHAT EXPECTED: the check on the tree reports EXPECTED and fails exactly when it reports anything.
 expect() {
-  local what=$1 expected=$2 out status
+  local out status
   out=$("$script" "${build[@]}" "$tree")
   status=$?
-  if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
-    echo "FAILED: $what
-reported (exit $status):
-$out
-expected:
-$expected"
-    failures=1
-  fi
+  expect_report "$1" "$2" "$out" "$status"
 }
 
 # check FILE CONTENT EXPECTED: FILE alone in a fresh tree.

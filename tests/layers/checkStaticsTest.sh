@@ -8,6 +8,8 @@ script="$(dirname "$0")/../../tools/check-statics.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 failures=0
+# shellcheck source=expectReport.sh
+source "$(dirname "$0")/expectReport.sh"
 compiler=${CXX:-c++}
 tail=', weder im offenen Feld (gOpenField) noch in tools/program-wide-state.txt'
 
@@ -27,14 +29,7 @@ check() {
   fi
   out=$("$script" "$tree"/build "$tree")
   status=$?
-  if [[ $out != "$expected" ]] || ((status != (${#expected} > 0))); then
-    echo "FAILED: $what
-reported (exit $status):
-$out
-expected:
-$expected"
-    failures=1
-  fi
+  expect_report "$what" "$expected" "$out" "$status"
 }
 
 # Constants, computed at start or not, references, and the open field pass.
