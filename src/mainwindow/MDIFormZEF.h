@@ -691,6 +691,9 @@ private:
     void selectGeneralOptions(const GenOptionChoice &choice);
     // The result of the current view after a step: the chart, or the table with its chart data.
     void showSteppedResult();
+    // The table of the result shown (structure view, curve or plan); the structure view's data read again
+    // first when `structureDataAnew` (another survey was stepped to).
+    void showResultTable(bool structureDataAnew);
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
     void showResultAsChart();
     // Whether the result of the current analysis is there to be shown: the structure view of the last

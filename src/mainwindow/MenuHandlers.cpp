@@ -173,20 +173,7 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
             [&] {
                 if (!resultToShow(false))
                     return;
-                switch (shownResult(gProgSet)) {
-                case planningMode::Shown::StructureView:
-                    ::GraphikTitel();
-                    BSATabDatGet(*frmTabelle::load(*this));
-                    break;
-                case planningMode::Shown::Curve:
-                    PlwTabDarstellen();
-                    break;
-                case planningMode::Shown::Plan:
-                    NTZTabDarstellen();
-                    break;
-                case planningMode::Shown::Nothing:
-                    break;
-                }
+                showResultTable(false);
             },
         });
         break;

@@ -305,23 +305,29 @@ void MDIFormZEF::showSteppedResult()
         break;
     case resultForm::Table:
         DatDarstellen();
-        switch (shownResult(gProgSet)) {
-        case planningMode::Shown::StructureView:
-            ::GraphikTitel();
-            GTBSADatGet();
-            BSATabDatGet(*frmTabelle::load(*this));
-            break;
-        case planningMode::Shown::Curve:
-            PlwTabDarstellen();
-            break;
-        case planningMode::Shown::Plan:
-            NTZTabDarstellen();
-            break;
-        case planningMode::Shown::Nothing:
-            break;
-        }
+        showResultTable(true);
         break;
     case resultForm::None:
+        break;
+    }
+}
+
+void MDIFormZEF::showResultTable(bool structureDataAnew)
+{
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+        ::GraphikTitel();
+        if (structureDataAnew)
+            GTBSADatGet();
+        BSATabDatGet(*frmTabelle::load(*this));
+        break;
+    case planningMode::Shown::Curve:
+        PlwTabDarstellen();
+        break;
+    case planningMode::Shown::Plan:
+        NTZTabDarstellen();
+        break;
+    case planningMode::Shown::Nothing:
         break;
     }
 }

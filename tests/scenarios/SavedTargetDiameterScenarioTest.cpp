@@ -18,7 +18,7 @@ struct Saved
     FixedArray<float, maxSpecies> values;
 };
 
-class CurveTargetSpecies : public Scenario
+class SavedTargetDiameter : public Scenario
 {
 protected:
     // The field opened from the file menu with every species of its list ticked as a main species.
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(CurveTargetSpecies, AFreshStartStoresTheTargetOfASpeciesOfTheField)
+TEST_F(SavedTargetDiameter, AFreshStartStoresTheTargetOfASpeciesOfTheField)
 {
     ASSERT_NO_FATAL_FAILURE(open(selectionForestKey));
     const Saved saved = saveTargetDiameter();
@@ -66,7 +66,7 @@ TEST_F(CurveTargetSpecies, AFreshStartStoresTheTargetOfASpeciesOfTheField)
     EXPECT_FLOAT_EQ(saved.diameters(1), 60.0f);
 }
 
-TEST_F(CurveTargetSpecies, AfterAnotherFieldsHarvestTargetSpeciesTheSameClicksGiveWhatAFreshStartGives)
+TEST_F(SavedTargetDiameter, AfterAnotherFieldsHarvestTargetSpeciesTheSameClicksGiveWhatAFreshStartGives)
 {
     ASSERT_NO_FATAL_FAILURE(open(selectionForestKey));
     const Saved fresh = saveTargetDiameter();
