@@ -174,12 +174,13 @@ bool startOnProgramFolder(const QString &demoData)
     if (!claimProgramFolder())
         return false;
     if (made)
-        MsgBox(QStringLiteral("ZEF hat Ihren Datenordner „%1“ angelegt. Dort liegen Ihre Daten: die "
-                              "Projektdatenbank mit den Demofeldern %2 und %3, die Arbeitsdatenbank und die "
-                              "Datenbank der Betriebsinventuren.\n\nSollen Ihre Daten an einem anderen Ort "
-                              "liegen, verschieben Sie den Ordner dorthin und nennen ihn ZEF mit der "
-                              "Umgebungsvariablen ZEF_HOME.")
-                   .arg(shown(programFolder()), mixedForestKey, selectionForestKey),
-               vbOKOnly | vbInformation);
+        MsgBox(
+            QStringLiteral("ZEF hat Ihren Datenordner „%1“ angelegt. Dort liegen Ihre Daten: die "
+                           "Projektdatenbank mit den Demofeldern %2 und %3, die Arbeitsdatenbank und die "
+                           "Datenbank der Betriebsinventuren.\n\nSollen Ihre Daten an einem anderen Ort "
+                           "liegen, verschieben Sie den Ordner dorthin und nennen Sie ZEF den neuen Ort in "
+                           "der Umgebungsvariablen ZEF_HOME.")
+                .arg(shown(programFolder()), mixedForestKey, selectionForestKey),
+            vbOKOnly | vbInformation);
     return true;
 }

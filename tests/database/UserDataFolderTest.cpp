@@ -257,8 +257,8 @@ QString madeMessage(const QString &folder)
                "ZEF hat Ihren Datenordner „%1“ angelegt. Dort liegen Ihre Daten: die Projektdatenbank "
                "mit den Demofeldern Demo_Bergmischwald und Demo_Plenterwald, die Arbeitsdatenbank und "
                "die Datenbank der Betriebsinventuren.\n\nSollen Ihre Daten an einem anderen Ort liegen, "
-               "verschieben Sie den Ordner dorthin und nennen ihn ZEF mit der Umgebungsvariablen "
-               "ZEF_HOME.")
+               "verschieben Sie den Ordner dorthin und nennen Sie ZEF den neuen Ort in der "
+               "Umgebungsvariablen ZEF_HOME.")
         .arg(folder);
 }
 
