@@ -8,7 +8,8 @@
 #       starts the unpacked program offscreen without ZEF_HOME and with a HOME of its own: the first start
 #       makes the data folder with the three databases and the demo fields and says so; the scenario program
 #       SCENARIOS then opens Demo_Plenterwald from that folder; a second start finds the folder and the field
-#       and says nothing. ZEFSQL is the databases' extension for the sqlite3 program;
+#       and says nothing; the program copied into a build folder (CMakeCache.txt beside it) works there and makes
+#       no data folder. ZEFSQL is the databases' extension for the sqlite3 program;
 #   packageTest.sh account BUILD WORK
 #       another account (nobody) starts it while the first account's program runs: it makes a folder of its
 #       own. Needs root to become that account; skipped (exit 77) otherwise.
@@ -55,11 +56,15 @@ start() {
   started+=("$pid")
 }
 
-# shown LOG PID WIDGET: waits until the program has shown a frame of WIDGET (its class), or fails.
+# shown LOG PID WIDGET: waits until the program has shown a frame of WIDGET (its class), or fails. The main
+# window comes without a message before it.
 shown() {
   local log=$1 pid=$2 widget=$3 end=$((SECONDS + deadline))
   until grep -q "^Flushing .* of $widget(" "$log"; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed $widget: $(grep -v '^[A-Z][a-z]*ing ' "$log" | head -5)"
+    if [ "$widget" = MDIFormZEF ] && grep -q '^Flushing .* of QMessageBox(' "$log"; then
+      fail "the program showed a message instead of its window"
+    fi
     [ "$SECONDS" -lt "$end" ] || fail "the program showed no $widget within $deadline s"
     sleep 0.1
   done
@@ -130,11 +135,27 @@ start)
   start "$work/second.log" "$home"
   shown "$work/second.log" "$pid" MDIFormZEF
   stop_started
-  ! grep -q 'QMessageBox' "$work/second.log" || fail "the second start showed a message"
+  ! grep -q 'QMessageBox(' "$work/second.log" || fail "the second start showed a message"
   [ "$(stat -c %i "$folder")" = "$made" ] || fail "the second start made the data folder again"
   check_whole "$folder"
   [ "$(fields "$folder/dbtZEF.sqlite")" = Demo_Plenterwald ] || fail "the field opened is gone from $folder"
   echo "first start, opening and second start: passed"
+
+  # The program in a build folder (CMake's cache beside it, as build/zef after ./run.sh) keeps working there
+  # and makes no data folder: a copy of this build's program and databases in a folder of its own, so that
+  # a program running on build/ meanwhile is not in the way.
+  built=$work/build-folder
+  home=$work/home-build
+  rm -rf "$built" "$home" && mkdir -p "$built" "$home"
+  cp "$build/zef" "$build/dbZEF.sqlite" "$build/dbtZEF.sqlite" "$build/dbBI.sqlite" "$built/"
+  : >"$built/CMakeCache.txt"
+  program=$built/zef
+  start "$work/build-folder.log" "$home"
+  shown "$work/build-folder.log" "$pid" MDIFormZEF
+  stop_started
+  [ -f "$built/zef.lock" ] || fail "the program in a build folder did not work there"
+  [ ! -e "$home/.local" ] || fail "the program in a build folder made a data folder"
+  echo "program in a build folder: passed"
   ;;
 account)
   if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
