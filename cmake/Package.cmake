@@ -16,22 +16,17 @@ string(TIMESTAMP ZEF_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP ZEF_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 set(ZEF_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/zef.desktop.in ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.desktop COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/zef.metainfo.xml.in ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.metainfo.xml
                @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian.in ${ZEF_PACKAGING_OUT}/changelog.Debian @ONLY)
 # Compressed as Debian's tools do: the most, without a time stamp.
-foreach(page changelog.Debian)
-  execute_process(COMMAND gzip -9nf ${ZEF_PACKAGING_OUT}/${page} RESULT_VARIABLE gzipped)
+foreach(page ${ZEF_PACKAGING_OUT}/changelog.Debian ${CMAKE_SOURCE_DIR}/packaging/zef.1)
+  get_filename_component(name ${page} NAME)
+  execute_process(COMMAND gzip -9nc ${page} OUTPUT_FILE ${ZEF_PACKAGING_OUT}/${name}.gz RESULT_VARIABLE gzipped)
   if(NOT gzipped EQUAL 0)
-    message(FATAL_ERROR "gzip failed on ${ZEF_PACKAGING_OUT}/${page}")
+    message(FATAL_ERROR "gzip failed on ${page}")
   endif()
 endforeach()
-execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/zef.1 OUTPUT_FILE ${ZEF_PACKAGING_OUT}/zef.1.gz
-                RESULT_VARIABLE gzipped)
-if(NOT gzipped EQUAL 0)
-  message(FATAL_ERROR "gzip failed on packaging/zef.1")
-endif()
 
 # Installing and packing take what is built (./package.sh builds the program first): they build nothing
 # themselves, so that packing a build folder never builds its tests.
@@ -41,7 +36,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
     WORLD_READ WORLD_EXECUTE)
 install(TARGETS zef RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZEF_DEMO_DATA} DESTINATION ${CMAKE_INSTALL_DATADIR}/zef/demo)
-install(FILES ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/zef.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${ZEF_APP_ID}.desktop)
 install(FILES ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/src/mainwindow/zef.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
