@@ -37,6 +37,26 @@ TempProgramFolder::~TempProgramFolder()
     setProgramFolderOverride({});
 }
 
+ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    for (const auto &[name, value] : values) {
+        m_before.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (auto saved = m_before.rbegin(); saved != m_before.rend(); ++saved)
+        if (saved->set)
+            qputenv(saved->name, saved->value);
+        else
+            qunsetenv(saved->name);
+}
+
 QString testFixture(const QString &relative)
 {
     return QDir(QStringLiteral(ZEF_TEST_FIXTURES)).filePath(relative);

@@ -6,11 +6,14 @@
 
 #include "platform/Arrays.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A temporary program folder for the duration of a test: the program's files (databases,
@@ -25,6 +28,26 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Sets (or, given nullptr, removes) variables of the environment for its scope and puts back what was there
+// before.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    struct Saved
+    {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> m_before;
 };
 
 // Paths of test data.

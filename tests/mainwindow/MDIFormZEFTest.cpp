@@ -15,6 +15,7 @@
 #include "common/TestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,8 +23,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -133,6 +136,26 @@ TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     EXPECT_EQ(gOCFarbe.UBound(), 31); // the rest of the start ran
     EXPECT_EQ(w.backgroundWindow(), nullptr);
+}
+
+// The window shows the picture that the installation gives the desktop as the program's icon.
+TEST(MDIFormZEF, TheWindowShowsTheIconTheDesktopShows)
+{
+    TempProgramFolder folder;
+    MDIFormZEF w;
+    QSvgRenderer desktopIcon(QDir(schemaDir()).filePath(QStringLiteral("../../mainwindow/zef.svg")));
+    ASSERT_TRUE(desktopIcon.isValid());
+    for (int size : {16, 32, 48, 64}) {
+        QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        desktopIcon.render(&painter);
+        painter.end();
+        EXPECT_EQ(w.windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  expected)
+            << size;
+    }
 }
 
 TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
