@@ -884,6 +884,44 @@ TEST_F(AnotherProgramsLock, AnOpenFieldsActionsWaitThenSayItOnce)
     runRows(fieldActions());
 }
 
+// One cause, one message: choosing a view reads the field's settings from the working database; broken off at
+// another program's lock there, the view is not set up, and no run is offered on it, which would only meet the
+// lock once more (first a read's message, then a save's). Once the other program has let go, the view is chosen
+// again and runs.
+TEST_F(AnotherProgramsLock, AViewBrokenOffAtALockOffersNoRun)
+{
+    ASSERT_NO_FATAL_FAILURE(freshStart());
+    RowDialogs row;
+    ASSERT_NO_FATAL_FAILURE(openField());
+    // A view computed before: the working connection is open, as it is while the user works.
+    main().mnuBSA->member(structureView::CalendarYear)->trigger();
+    run();
+    ASSERT_TRUE(gStatusFlags.bBasDatOK);
+    for (const auto view : {structureView::CalendarYear, structureView::Curve}) {
+        SCOPED_TRACE(int(view));
+        const std::size_t before = row.shown.size();
+        {
+            LockingProgram other(path(Db::Working), LockingProgram::Lock::Exclusive);
+            main().mnuBSA->member(view)->trigger();
+            // The user runs what the window offers.
+            if (main().CommBerechnen->isVisibleTo(&main()))
+                run();
+            QCoreApplication::processEvents();
+            const auto locks = std::count_if(row.shown.begin() + std::ptrdiff_t(before), row.shown.end(),
+                                             [](const Shown &s) { return s.kind == Shown::Lock; });
+            EXPECT_EQ(locks, 1) << row.since(before).toStdString();
+            EXPECT_FALSE(main().CommBerechnen->isVisibleTo(&main()));
+        }
+        const std::size_t again = row.shown.size();
+        main().mnuBSA->member(view)->trigger();
+        ASSERT_TRUE(main().CommBerechnen->isVisibleTo(&main()));
+        run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row.since(again), QString());
+        EXPECT_TRUE(view == structureView::Curve ? gStatusFlags.bPlwOK : gStatusFlags.bBasDatOK);
+    }
+}
+
 namespace {
 
 // The event handlers the program's sources define ("FrmEntfernen::CommEntfernen_Click"), of every window.
