@@ -78,7 +78,9 @@ public:
 
     // Where the connection leads. The text form reads and writes "Data Source", "Mode", "User ID",
     // "Password" and "Jet OLEDB:System database" (other keys such as "Provider" are ignored); it is
-    // given back without the password. Changing it is refused while the connection is open.
+    // given back without the password. Changing it is refused while the connection is open (error 3705);
+    // setting what it holds already changes nothing, so that a step that sets the connection up and opens it
+    // can be repeated.
     QString connectionString() const;
     void setConnectionString(const QString &text);
     const QString &databasePath() const { return m_path; }
@@ -150,6 +152,9 @@ public:
     // statements. Attaching an alias again counts; each attach needs its detach.
     void attach(const QString &path, const QString &alias, bool readOnly = false);
     void detach(const QString &alias);
+    // Keeps the rollback journal of the attached file between units, as setKeepsJournal does for the
+    // connection's own file (for the working database reached from another connection).
+    void keepJournal(const QString &alias);
 
     bool tableExists(const QString &table);
     // The columns of a table ("alias.table" for an attached file), in their order.

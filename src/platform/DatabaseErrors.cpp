@@ -138,7 +138,10 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         number = dbErr::Locked;
-        text = QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt (%1).").arg(engine);
+        // The engine's "database is locked" says nothing more than the sentence.
+        text = engine == QLatin1String("database is locked")
+            ? QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt.")
+            : QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt (%1).").arg(engine);
         break;
     case SQLITE_NOMEM:
         return RuntimeError(7, QStringLiteral("Nicht genügend Speicher"), statement);
