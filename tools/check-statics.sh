@@ -35,10 +35,12 @@ for tool in objdump c++filt perl; do
     exit 1
   }
 done
-exec perl -w - "$build" "$tree" "$0" <<'PERL'
+work=$(mktemp -d) || exit 1
+# shellcheck disable=SC2064
+trap "rm -rf '$work'" EXIT
+perl -w - "$build" "$tree" "$0" "$work" <<'PERL'
 use strict;
-use IPC::Open2;
-my ($build, $tree, $script) = @ARGV;
+my ($build, $tree, $script, $work) = @ARGV;
 my $list_name = 'tools/program-wide-state.txt';
 my @report;
 
@@ -84,6 +86,22 @@ for my $object (@objects) {
     else { push @report, "$unit: $unreadable"; $unread{$unit} = 1; }
 }
 
+# The sources as the compiler reads them for declarations: comments, the insides of literals and the
+# preprocessor's lines taken out.
+my %text;
+sub source_text {
+    my ($file) = @_;
+    return $text{$file} if exists $text{$file};
+    open(my $fh, '<', "$tree/$file") or return $text{$file} = '';
+    local $/;
+    my $s = <$fh>;
+    close $fh;
+    $s =~ s{R"(\w*)\((.*?)\)\1"}{""}gs;
+    $s =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'}{ my $m = $&; $m =~ /^["']/ ? substr($m,0,1) x 2 : ($m =~ /^\/\*/ ? ' ' : '') }gse;
+    $s =~ s{^[ \t]*#(?:[^\n]*\\\n)*[^\n]*}{}mg;
+    return $text{$file} = $s;
+}
+
 # The data symbols of each object: (unit, mangled name), from one objdump over all objects (in pieces only
 # where the command line would grow too long).
 my %unit_of;    # mangled -> first unit that defines it
@@ -96,9 +114,24 @@ for my $object (@elf) {
     push @{$pieces[-1]}, $object;
     $length += length($object) + 1;
 }
+@pieces = grep { @$_ } @pieces;
+# objdump writes into files while the sources are read, which takes about as long.
+my @dumps;
 for my $piece (@pieces) {
-    next unless @$piece;
-    open(my $fh, '-|', 'objdump', '-t', '--', @$piece) or die "$script: objdump: $!\n";
+    my $dump = "$work/symbols" . @dumps;
+    my $pid = fork() // die "$script: fork: $!\n";
+    if (!$pid) {
+        open(STDOUT, '>', $dump) or exit 127;
+        exec('objdump', '-t', '--', @$piece) or exit 127;
+    }
+    push @dumps, [$piece, $dump, $pid];
+}
+source_text($_) for sort keys %built_units;
+for my $dumped (@dumps) {
+    my ($piece, $dump, $pid) = @$dumped;
+    waitpid($pid, 0);
+    my $status = $?;
+    open(my $fh, '<', $dump) or die "$script: $dump: $!\n";
     my ($object, $unit, $slim) = ('', '', 0);
     my $finish = sub { if ($slim) { push @report, "$unit: $unreadable"; $unread{$unit} = 1; } };
     while (my $line = <$fh>) {
@@ -126,7 +159,6 @@ for my $piece (@pieces) {
     }
     $finish->();
     close $fh;
-    my $status = $?;
     my @missing = grep { !$listed_by_objdump{$_} } @$piece;
     $unread{$unit_of_object{$_}} = 1 for @missing;
     push @report, "$script: objdump -t $_ ist fehlgeschlagen; die Prüfung ist unvollständig" for @missing;
@@ -139,12 +171,12 @@ my @mangled = sort keys %unit_of;
 my %demangled;
 if (@mangled) {
     # Without the suffixes a compiler gives a unit's own copies (".0", ".llvm.123").
-    my $input = join("\n", map { my $n = (split /\t/)[-1]; $n =~ s/(?:\.llvm\.\d+|\.\d+)+$//; $n } @mangled) . "\n";
-    my $pid = open2(my $out, my $in, 'c++filt');
-    print $in $input;
-    close $in;
+    open(my $names, '>', "$work/names") or die "$script: $work/names: $!\n";
+    print $names join("\n", map { my $n = (split /\t/)[-1]; $n =~ s/(?:\.llvm\.\d+|\.\d+)+$//; $n } @mangled), "\n";
+    close $names;
+    open(my $out, '-|', 'sh', '-c', 'exec c++filt <"$1"', 'sh', "$work/names") or die "$script: c++filt: $!\n";
     my @lines = <$out>;
-    waitpid($pid, 0);
+    close $out;
     if ($? != 0 || @lines != @mangled) { push @report, "$script: c++filt ist fehlgeschlagen; die Prüfung ist unvollständig"; }
     chomp @lines;
     # A lambda by one name whichever compiler named it ("{lambda()#1}", "$_2").
@@ -185,20 +217,6 @@ for my $m (@mangled) {
     $wanted{$name} = 1;
 }
 
-# The sources as the compiler reads them for declarations: comments, the insides of literals and the
-# preprocessor's lines taken out.
-sub source_text {
-    my ($file) = @_;
-    open(my $fh, '<', "$tree/$file") or return '';
-    local $/;
-    my $s = <$fh>;
-    close $fh;
-    $s =~ s{R"(\w*)\((.*?)\)\1"}{""}gs;
-    $s =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'}{ my $m = $&; $m =~ /^["']/ ? substr($m,0,1) x 2 : ($m =~ /^\/\*/ ? ' ' : '') }gse;
-    $s =~ s{^[ \t]*#(?:[^\n]*\\\n)*[^\n]*}{}mg;
-    return $s;
-}
-
 sub join_path { return join('::', grep { $_ ne '' } @_); }
 
 # The path of the namespaces and classes of a scope stack (each entry [kind, name]).
@@ -208,36 +226,56 @@ sub stack_path {
 }
 
 # What a brace opens, from the words before it: a namespace (n), a linkage block (l), a class (c), a function
-# (f, by its name as written), or the rest (o: an initializer, a lambda, a block of statements, an enum).
-# Inside a function everything but a class is the rest.
+# (f, with the words of its head, which function_name reads when a static inside asks), or the rest (o: an
+# initializer, a lambda, a block of statements, an enum). Inside a function everything is the rest.
+sub squeezed {
+    my ($s) = @_;
+    $s = without_template_arguments($s) if index($s, '<') >= 0;
+    $s =~ s/\s+/ /g;
+    $s =~ s/^ | $//g;
+    return $s;
+}
 sub brace_kind {
     my ($piece, $in_function) = @_;
-    return ['o'] if $in_function && $piece !~ /\b(?:class|struct|union)\b/;
-    my $p = without_template_arguments($piece);
-    $p =~ s/\s+/ /g;
-    $p =~ s/^ | $//g;
-    return ['c', $1 // ''] if $p =~ /(?:^|[\s:;])(?:class|struct|union)(?: (?:[\w\[\]()]+ )*?((?:\w+::)*\w+))? ?(?:\bfinal\b ?)?(?::(?!:)[^=]*)?$/ && $p !~ /\benum\b/;
     return ['o'] if $in_function;
-    return ['n', $1 // ''] if $p =~ /(?:^| )namespace(?: ([\w:]+))?$/;
-    return ['l'] if $p =~ /(?:^| )extern ?""$/;
-    return ['o'] if $p =~ /\benum\b/;
-    # A function's head: its name before its parameters, no = before it (a lambda in an initializer).
+    if ($piece =~ /\b(?:class|struct|union|namespace|extern)\b/) {
+        my $p = squeezed($piece);
+        return ['o'] if $p =~ /\benum\b/;
+        return ['c', $1 // ''] if $p =~ /(?:^|[\s:;])(?:class|struct|union)(?: (?:[\w\[\]()]+ )*?((?:\w+::)*\w+))? ?(?:\bfinal\b ?)?(?::(?!:)[^=]*)?$/;
+        return ['n', $1 // ''] if $p =~ /(?:^| )namespace(?: ([\w:]+))?$/;
+        return ['l'] if $p =~ /(?:^| )extern ?""$/;
+    }
+    return ['o'] if index($piece, '(') < 0 || $piece =~ /\benum\b/;
+    return ['f', undef, $piece];
+}
+
+# A function's name as its head writes it: the name before its parameters; '' for a head that is none (a
+# lambda in an initializer, with = before it).
+sub function_name {
+    my ($entry) = @_;
+    return $entry->[1] if defined $entry->[1];
+    my $p = squeezed($entry->[2]);
+    $entry->[1] = '';
     if ($p =~ /((?:~?\w+::)*(?:operator ?(?:\(\)|[^\s(]+)|~?\w+)) ?\(/) {
         my ($name, $at) = ($1, $-[1]);
-        return ['o'] if substr($p, 0, $at) =~ /=/ || $name =~ /^(?:decltype|alignas|__attribute__|noexcept)$/;
-        $name =~ s/ //g;
-        return ['f', $name];
+        return '' if substr($p, 0, $at) =~ /=/ || $name =~ /^(?:decltype|alignas|__attribute__|noexcept)$/;
+        ($entry->[1] = $name) =~ s/ //g;
     }
-    return ['o'];
+    return $entry->[1];
 }
 
 # The declarations of the wanted names (those of the pattern) in a file: name -> [[kind, path, words,
 # function path]], with kind n (at namespace or class scope, path the full name) or f (inside a function,
 # function path the outermost function's). A file that names none of them is not read further.
 my %declarations;
+my %patterns;
+sub pattern_of {
+    my ($wanted) = @_;
+    return $patterns{$wanted} //= do { my $names = join('|', sort keys %$wanted); %$wanted ? qr/\b(?:$names)\b/ : qr/(?!)/ };
+}
 sub read_declarations {
     my ($file, $wanted) = @_;
-    my $pattern = do { my $names = join('|', sort keys %$wanted); %$wanted ? qr/\b(?:$names)\b/ : qr/(?!)/ };
+    my $pattern = pattern_of($wanted);
     return $declarations{$file} if $declarations{$file};
     my $s = source_text($file);
     my %found;
@@ -250,11 +288,17 @@ sub read_declarations {
     my $constructor;
     while ($s =~ /([^;{}]*)([;{}])/g) {
         my ($piece, $delimiter) = ($1, $2);
-        if ($piece =~ $pattern && ($inner || !$others)) {
-            while ($piece =~ /(?<![\w.>:])((?:\w+(?<arguments><(?:[^<>;{}]++|(?&arguments))*>)?::)*)(\w+)\s*(?=[=\[(]|$)/g) {
-                my ($qualifier, $name) = ($1, $3);
-                next unless $wanted->{$name};
-                my $words = without_template_arguments(substr($piece, 0, $-[0]));
+        if (($inner || !$others) && $piece =~ $pattern) {
+            pos($piece) = 0;
+            # Each wanted name declared: followed by an initialiser, a bound or the statement's end, and
+            # written with its qualifiers ("Table<T>::name") or none.
+            while ($piece =~ /$pattern(?=\s*(?:[=\[(]|$))/g) {
+                my ($name, $start) = (substr($piece, $-[0], $+[0] - $-[0]), $-[0]);
+                my $before = substr($piece, 0, $start);
+                my ($qualifier) = $before =~ /((?:\w+(?<arguments><(?:[^<>;{}]++|(?&arguments))*>)?::)*)\z/;
+                $start -= length($qualifier);
+                next if $start > 0 && substr($piece, $start - 1, 1) =~ /[\w.>:]/;
+                my $words = without_template_arguments(substr($piece, 0, $start));
                 $words =~ s/\s+/ /g;
                 $words =~ s/^ | $//g;
                 next if $words eq '' || $words =~ /[()=.,!?+\-\/%|^~]|->/;
@@ -264,7 +308,7 @@ sub read_declarations {
                 next if $words =~ /\bextern\b/;
                 if ($inner) {
                     next unless $words =~ /\b(?:static|thread_local)\b/;
-                    my $function = join_path(stack_path(\@stack, $inner - 1), $stack[$inner - 1][1]);
+                    my $function = join_path(stack_path(\@stack, $inner - 1), function_name($stack[$inner - 1]));
                     push @{$found{$name}}, ['f', '', $words, $function];
                 } else {
                     $qualifier = without_template_arguments($qualifier);
@@ -277,13 +321,13 @@ sub read_declarations {
             my $kind;
             if (defined $constructor && $piece =~ /^\s*(?:,|$)/) {
                 if ($piece =~ /\w\s*$/) { $kind = ['o']; }
-                else { $kind = ['f', $constructor]; undef $constructor; }
+                else { $kind = $constructor; undef $constructor; }
             } else {
                 undef $constructor;
                 $kind = brace_kind($piece, $inner || $others);
                 # "X::X(...) : a(1), b" before the brace: b's initializer, the body follows.
-                if ($kind->[0] eq 'f' && $piece =~ /\)[^()]*[^:]:(?!:)[^{]*\w\s*$/s) {
-                    $constructor = $kind->[1];
+                if ($kind->[0] eq 'f' && $piece =~ /\w\s*$/ && $piece =~ /\)[^()]*[^:]:(?!:)[^{]*\w\s*$/s) {
+                    $constructor = $kind;
                     $kind = ['o'];
                 }
             }
