@@ -482,7 +482,7 @@ function places() {
 # exact functions are an instruction or a few, as the program's own arithmetic around them, which runs with
 # the registers as they are (the compiler makes sqrt the instruction itself and calls the library only to
 # report a negative argument).
-# shellcheck source=library-math.sh
+# shellcheck source=tools/library-math.sh
 source "$script_dir/library-math.sh" || exit 1
 math_names=$(math_pattern "${math_series[@]}")
 # (std::exp of a complex number calls the library through std::__complex_exp.)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # The C library's mathematical functions by what they cost while the upper halves of the vector registers
 # are in use (platform/VectorState.h), sourced by tools/check-layers.sh and by its test, which classes every
 # function that the library exports (libm, and its vector forms in libmvec) by these lists: one of neither

@@ -554,7 +554,7 @@ src/numerics/Waves.cpp: wide(__float128) ruft expf128 der C-Bibliothek, nicht ü
 # Every function that the C library's mathematics exports (libm, and the vector forms of libmvec where the
 # library has them) is classed once, as a series or as exact (tools/library-math.sh): one the library adds
 # fails here until it is classed, so that no series passes the check unnamed.
-# shellcheck source=../../tools/library-math.sh
+# shellcheck source=tools/library-math.sh
 source "$(dirname "$0")"/../../tools/library-math.sh
 for library in libm.so.6 libmvec.so.1; do
   path=$("$compiler" -print-file-name="$library")
