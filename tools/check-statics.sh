@@ -102,6 +102,19 @@ sub source_text {
     return $text{$file} = $s;
 }
 
+# The headers of src/, where a name the units do not declare is looked for.
+my @headers;
+sub find_headers {
+    my ($dir) = @_;
+    opendir(my $dh, "$tree/$dir") or return;
+    for my $entry (sort readdir $dh) {
+        next if $entry =~ /^\.\.?$/;
+        if (-d "$tree/$dir/$entry") { find_headers("$dir/$entry"); }
+        elsif ($entry =~ /\.h$/) { push @headers, "$dir/$entry"; }
+    }
+    closedir $dh;
+}
+
 # The data symbols of each object: (unit, mangled name), from one objdump over all objects (in pieces only
 # where the command line would grow too long).
 my %unit_of;    # mangled -> first unit that defines it
@@ -126,7 +139,8 @@ for my $piece (@pieces) {
     }
     push @dumps, [$piece, $dump, $pid];
 }
-source_text($_) for sort keys %built_units;
+find_headers('src');
+source_text($_) for sort(keys %built_units), @headers;
 for my $dumped (@dumps) {
     my ($piece, $dump, $pid) = @$dumped;
     waitpid($pid, 0);
@@ -345,19 +359,6 @@ sub read_declarations {
     }
     return $declarations{$file} = \%found;
 }
-
-my @headers;
-sub find_headers {
-    my ($dir) = @_;
-    opendir(my $dh, "$tree/$dir") or return;
-    for my $entry (sort readdir $dh) {
-        next if $entry =~ /^\.\.?$/;
-        if (-d "$tree/$dir/$entry") { find_headers("$dir/$entry"); }
-        elsif ($entry =~ /\.h$/) { push @headers, "$dir/$entry"; }
-    }
-    closedir $dh;
-}
-find_headers('src');
 
 # The declarations of a variable in its own scope among those of the files.
 sub declarations_of {
