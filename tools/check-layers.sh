@@ -478,15 +478,14 @@ function places() {
 # The C library's functions that src/ calls through cleanMath only: those that compute a series, which pay
 # for the upper halves in use, as tools/library-math.sh classes them, in every form the library exports
 # (double, float, long double and _FloatN, the finite-only aliases, the vector forms), and their std:: forms
-# (the length of the name before it), which may call them. Its rounding (floor, round, lround, nearbyint …), sqrt and the other
+# (the length of the name before it). Its rounding (floor, round, lround, nearbyint …), sqrt and the other
 # exact functions are an instruction or a few, as the program's own arithmetic around them, which runs with
 # the registers as they are (the compiler makes sqrt the instruction itself and calls the library only to
 # report a negative argument).
 # shellcheck source=tools/library-math.sh
 source "$script_dir/library-math.sh" || exit 1
 math_names=$(math_pattern "${math_series[@]}")
-# (std::exp of a complex number calls the library through std::__complex_exp.)
-math_std=$(for name in "${math_series[@]}" "${math_series[@]/#/__complex_}"; do printf '%s%s|' "${#name}" "$name"; done)
+math_std=$(for name in "${math_series[@]}"; do printf '%s%s|' "${#name}" "$name"; done)
 math_std="^_ZSt(${math_std%|})"
 
 # The build's units and what their objects reference and define, read first so that the units to

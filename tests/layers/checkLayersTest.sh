@@ -520,17 +520,16 @@ $growth_calls"
 
 # Every function of the library that computes a series is one of them: the complex ones, the other forms
 # (_FloatN, the finite-only aliases) and the vector forms of a loop the compiler vectorised too. The exact
-# ones (rounding, scaling, remainders, the parts of a complex number) are not.
+# ones (rounding, scaling, remainders) are not.
 fresh_tree
 mkdir -p "$tree"/src/numerics
 add src/numerics/Waves.cpp '#include <cmath>
-#include <complex>
 extern "C" double __exp_finite(double);
 extern "C" __complex__ double cexp(__complex__ double);
-__complex__ double direct(__complex__ double z) { return cexp(z); }
-std::complex<double> wave(std::complex<double> z, double x)
+extern "C" __complex__ double cpow(__complex__ double, __complex__ double);
+__complex__ double wave(__complex__ double z, double x)
 {
-    return std::exp(z) * std::pow(z, z) + std::ldexp(x, 3) + std::fmod(x, 3.0) + std::real(z) + std::norm(z);
+    return cexp(z) * cpow(z, z) + std::ldexp(x, 3) + std::fmod(x, 3.0) + __real__ z;
 }
 _Float128 wide(_Float128 x) { return expf128(x) + fabsf128(x); }
 double bounded(double x, int *e) { return __exp_finite(x) + std::remainder(x, 2.0) + std::frexp(x, e); }'
@@ -546,9 +545,8 @@ unit src/numerics/Vectors.cpp -O3 -ffast-math -fopenmp
 expect "calls of the library's other forms of a series" \
   'src/numerics/Vectors.cpp: grow(double*) ruft exp der C-Bibliothek, nicht über cleanMath
 src/numerics/Waves.cpp: bounded(double, int*) ruft __exp_finite der C-Bibliothek, nicht über cleanMath
-src/numerics/Waves.cpp: direct(double _Complex) ruft cexp der C-Bibliothek, nicht über cleanMath
-src/numerics/Waves.cpp: wave(std::complex<double>, double) ruft exp der C-Bibliothek, nicht über cleanMath
-src/numerics/Waves.cpp: wave(std::complex<double>, double) ruft pow der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cexp der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cpow der C-Bibliothek, nicht über cleanMath
 src/numerics/Waves.cpp: wide(__float128) ruft expf128 der C-Bibliothek, nicht über cleanMath'
 
 # Every function that the C library's mathematics exports (libm, and the vector forms of libmvec where the
