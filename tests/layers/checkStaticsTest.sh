@@ -143,6 +143,64 @@ src/foundation/Unit.cpp: counter: veränderliche Variable statischer Speicherdau
 src/foundation/Unit.cpp: edited[abi:cxx11]()::text: veränderliche Variable statischer Speicherdauer$tail
 src/foundation/Unit.cpp: total[abi:cxx11]: veränderliche Variable statischer Speicherdauer$tail"
 
+# A function's static is found in that function wherever it stands: in a namespace, a class (defined inside
+# or outside it), a template, a lambda or a constructor whose initializers hold braces.
+check 'statics of functions in their scopes' '#include <string>
+#include <vector>
+namespace tables {
+std::string &named()
+{
+    static std::string name;
+    return name;
+}
+const std::string &fixed()
+{
+    static const std::string name = std::string("f") + "x";
+    return name;
+}
+}
+struct Store
+{
+    Store() : values {1, 2}, size {2}
+    {
+        static int made;
+        ++made;
+    }
+    std::vector<int> values;
+    int size;
+    std::string &inside()
+    {
+        static std::string kept;
+        return kept;
+    }
+    int outside() const;
+};
+int Store::outside() const
+{
+    static int calls;
+    return ++calls;
+}
+template<class T> T &slot()
+{
+    static T value;
+    return value;
+}
+int counted()
+{
+    auto next = [] {
+        static int count;
+        return ++count;
+    };
+    return next() + slot<int>()++ + int(tables::named().size() + tables::fixed().size());
+}
+int use() { Store s; return s.outside() + int(s.inside().size()) + counted(); }' '' \
+  "src/foundation/Unit.cpp: Store::Store()::made: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: Store::inside[abi:cxx11]()::kept: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: Store::outside() const::calls: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: counted()::{lambda}::operator()() const::count: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: slot<int>()::value: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: tables::named[abi:cxx11]()::name: veränderliche Variable statischer Speicherdauer$tail"
+
 # An object whose symbols the check cannot read (one of -flto: GCC's holds only a marker, clang's is
 # bitcode) is refused, and its unit's entries of the list are left unjudged; so is an object objdump cannot
 # read, named.
