@@ -518,6 +518,62 @@ unit src/numerics/Fit.cpp
 expect "a call of exp in a unit found clean before" "src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
 $growth_calls"
 
+# Every function of the library that computes a series is one of them: the complex ones, the other forms
+# (_FloatN, the finite-only aliases) and the vector forms of a loop the compiler vectorised too. The exact
+# ones (rounding, scaling, remainders) are not.
+fresh_tree
+mkdir -p "$tree"/src/numerics
+add src/numerics/Waves.cpp '#include <cmath>
+extern "C" double __exp_finite(double);
+extern "C" __complex__ double cexp(__complex__ double);
+extern "C" __complex__ double cpow(__complex__ double, __complex__ double);
+__complex__ double wave(__complex__ double z, double x)
+{
+    return cexp(z) * cpow(z, z) + std::ldexp(x, 3) + std::fmod(x, 3.0) + __real__ z;
+}
+_Float128 wide(_Float128 x) { return expf128(x) + fabsf128(x); }
+double bounded(double x, int *e) { return __exp_finite(x) + std::remainder(x, 2.0) + std::frexp(x, e); }'
+add src/numerics/Vectors.cpp '#include <cmath>
+void grow(double *x)
+{
+#pragma omp simd
+    for (int i = 0; i < 8; ++i)
+        x[i] = std::exp(x[i]);
+}'
+unit src/numerics/Waves.cpp -O2
+unit src/numerics/Vectors.cpp -O3 -ffast-math -fopenmp
+expect "calls of the library's other forms of a series" \
+  'src/numerics/Vectors.cpp: grow(double*) ruft exp der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: bounded(double, int*) ruft __exp_finite der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cexp der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cpow der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wide(__float128) ruft expf128 der C-Bibliothek, nicht über cleanMath'
+
+# Every function that the C library's mathematics exports (libm, and the vector forms of libmvec where the
+# library has them) is classed once, as a series or as exact (tools/library-math.sh): one the library adds
+# fails here until it is classed, so that no series passes the check unnamed.
+# shellcheck source=tools/library-math.sh
+source "$(dirname "$0")"/../../tools/library-math.sh
+for library in libm.so.6 libmvec.so.1; do
+  path=$("$compiler" -print-file-name="$library")
+  if [[ $path != /* ]]; then
+    [[ $library == libm.so.6 ]] && echo "FAILED: $compiler finds no $library" && failures=1
+    continue
+  fi
+  unclassed=$(nm -D --defined-only "$path" | awk -v series="$(math_pattern "${math_series[@]}")" \
+    -v exact="$(math_pattern "${math_exact[@]}")" '
+    $2 ~ /^[TWi]$/ {
+      sub(/@.*/, "", $3)
+      if (($3 ~ series) + ($3 ~ exact) != 1) print $3 ($3 ~ series ? " (in both classes)" : "")
+    }
+    END { if (NR == 0) print "(no symbols read)" }')
+  if [[ -n $unclassed ]]; then
+    echo "FAILED: functions of $path classed as neither series nor exact, or as both:
+$unclassed"
+    failures=1
+  fi
+done
+
 # Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
 # it has not built is in none of its programs.
 harvest_tree

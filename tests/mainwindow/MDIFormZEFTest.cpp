@@ -12,6 +12,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/TwipsLayout.h"
 
+#include "common/MemberDifference.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
@@ -546,6 +547,19 @@ TEST(FrmHtgrund, PlacedInTheClientAreaAndSentBehindOtherWindowsWhenClicked)
     EXPECT_GT(stack.indexOf(chart), 0);
     EXPECT_EQ(callTrace().size(), 1);
     EXPECT_TRUE(callTrace().value(0).endsWith(QStringLiteral("[FrmHtgrund] Private Sub Form_Click()")));
+}
+
+// The window's state of the field is compared whole with a fresh start's; a difference is named by its
+// member, the last one too.
+TEST(MDIFormZEF, TheFirstDifferenceOfTheFieldViewIsNamed)
+{
+    const MDIFormZEF::FieldView fresh;
+    MDIFormZEF::FieldView changed;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "");
+    changed.iOGrenzeKlasse = 3;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "iOGrenzeKlasse");
+    changed.xStatusFlags.bNTZOK = -1;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "xStatusFlags.bNTZOK");
 }
 
 } // namespace
