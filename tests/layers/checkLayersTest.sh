@@ -12,8 +12,19 @@ failures=0
 source "$(dirname "$0")/expectReport.sh"
 build=()
 
+# ZEF_CASES=K/N runs only the K-th of every N cases (a case is all from one fresh tree to the next), so that
+# the cases run as N tests side by side; ZEF_CASES=0 runs none, only the check of the program's own tree.
+# Without it everything runs. A case not run still lays out its tree, which costs nothing; only its
+# compilations and its checks are left out.
+cases=${ZEF_CASES-}
+case_number=0
+ours() {
+  [[ -z $cases ]] || { ((${cases%/*})) && ((case_number % ${cases#*/} == ${cases%/*} % ${cases#*/})); }
+}
+
 # A fresh tree with a few headers a file may name, not built.
 fresh_tree() {
+  ((case_number++))
   rm -rf "${tree:?}"/*
   commands=()
   build=()
@@ -23,13 +34,16 @@ fresh_tree() {
 
 # add FILE CONTENT: FILE in the tree with the lines of CONTENT.
 add() {
-  mkdir -p "$tree/$(dirname "$1")"
+  local dir=$tree/$1
+  dir=${dir%/*}
+  [[ -d $dir ]] || mkdir -p "$dir"
   printf '%s\n' "$2" >"$tree/$1"
 }
 
 # expect WHAT EXPECTED: the check on the tree reports EXPECTED and fails exactly when it reports anything.
 expect() {
   local out status
+  ours || return 0
   out=$("$script" "${build[@]}" "$tree")
   status=$?
   expect_report "$1" "$2" "$out" "$status"
@@ -273,6 +287,7 @@ unit() {
   source=$1
   shift
   [[ -n $output ]] || output=objects/${source%.*}.o
+  ours || return 0
   mkdir -p "$tree/build/${output%/*}"
   command=("$compiler" -std=c++20 "$@" -I"$tree/src" -o "$output" -c "$tree/$source")
   if [[ -z $listed ]] && ! (cd "$tree/build" && "${command[@]}" -MD -MT "$output" -MF "$output.d"); then
@@ -584,7 +599,7 @@ add src/numerics/Growth.cpp '#include <cmath>
 double grow(double x) { return std::exp(x); }'
 unit src/numerics/Growth.cpp
 touch -d '+1 hour' "$tree"/src/numerics/Growth.cpp
-rm "$tree"/build/objects/src/harvest/HarvestTargets.o.d
+rm -f "$tree"/build/objects/src/harvest/HarvestTargets.o.d
 add src/evaluation/Late.cpp 'int late() { return 0; }'
 unit src/evaluation/Late.cpp
 add src/evaluation/Never.cpp 'int never() { return 0; }'
@@ -599,10 +614,12 @@ unit --listed src/evaluation/Never.cpp
 expect "nothing built" "$tree/build: nichts gebaut (erst bauen)"
 
 # The program's own tree, and its build when the build folder is given.
-out=$("$script" ${1:+--build "$1"}) || {
-  echo "FAILED: the program's sources break their layers:
+if [[ -z $cases || $cases == 0 ]]; then
+  out=$("$script" ${1:+--build "$1"}) || {
+    echo "FAILED: the program's sources break their layers:
 $out"
-  failures=1
-}
+    failures=1
+  }
+fi
 ((failures)) && exit 1
 echo "passed"
