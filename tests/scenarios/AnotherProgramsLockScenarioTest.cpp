@@ -148,6 +148,9 @@ struct Action
     std::function<void(AnotherProgramsLock &)> prepare;
     std::function<void(AnotherProgramsLock &)> run;
     std::function<bool(AnotherProgramsLock &)> worked;
+    // How the lock's message begins where the action only opens a window: it names what cannot begin, as
+    // nothing was being saved.
+    QString refused = {};
 };
 
 const QString field = QStringLiteral("Hohe Buche/  12");
@@ -400,6 +403,8 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
             EXPECT_TRUE(
                 locks[0].text.contains(QStringLiteral("„sqlite3“ (Prozess %1)").arg(other.processId())))
                 << locks[0].text.toStdString();
+            if (!action.refused.isEmpty())
+                EXPECT_TRUE(locks[0].text.startsWith(action.refused)) << locks[0].text.toStdString();
         } else {
             EXPECT_TRUE(locks.empty()) << told.toStdString();
             EXPECT_TRUE(action.worked(*this)) << told.toStdString();
@@ -558,7 +563,8 @@ std::vector<Action> importActions()
          [](AnotherProgramsLock &t) {
              return t.rowDialogs->shown.back().kind == Shown::Window
                  && t.rowDialogs->shown.back().text == QStringLiteral("frmZefImport");
-         }},
+         },
+         QStringLiteral("„Dateiimport Textdatei“ ist nicht möglich: In die Datenbank '")},
         {"Textdateien importieren",
          {"frmZefImport::pbtImportStart_Click"},
          {{Db::Project, true}},
