@@ -10,7 +10,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +21,44 @@ QString defaultTitle(const QString &title)
 {
     return title.isEmpty() ? QStringLiteral("ZEF") : title;
 }
+
+// Qt's progress dialog, modal while it is shown, so that only its "Abbrechen" takes input while the task
+// runs; its events are handled whenever the value moves. Its range is in thousandths of the task.
+class QtProgressWindow final : public ProgressWindow
+{
+public:
+    // A moment: a task that ends within it shows nothing.
+    static constexpr int momentMs = 500;
+    static constexpr int steps = 1000;
+
+    QtProgressWindow(const QString &label, qint64 total)
+        : m_total(total)
+        , m_dialog(label, QStringLiteral("Abbrechen"), 0, steps, QApplication::activeWindow())
+    {
+        m_dialog.setWindowTitle(QStringLiteral("ZEF"));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setMinimumDuration(momentMs);
+        m_dialog.setValue(0);
+    }
+
+    bool setValue(qint64 done) override
+    {
+        const int value = m_total > 0 ? int(std::clamp<qint64>(done, 0, m_total) * steps / m_total) : 0;
+        if (value != m_dialog.value())
+            m_dialog.setValue(value);
+        // The task's hourglass would hide that the dialog takes a click.
+        if (m_dialog.isVisible() && !m_arrow)
+            m_arrow.emplace(MousePointerShape::Default);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    qint64 m_total;
+    QProgressDialog m_dialog;
+    std::optional<MousePointerGuard> m_arrow;
+};
 
 class QtDialogService final : public DialogService
 {
@@ -138,6 +179,11 @@ public:
     QString saveFileName(const FileDialogRequest &request) override { return fileName(request, true); }
     QString openFileName(const FileDialogRequest &request) override { return fileName(request, false); }
 
+    std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total) override
+    {
+        return qtProgressWindow(label, total);
+    }
+
     bool printDialog(QPrinter &printer) override
     {
         // The dialog offers printing to a PDF file, so a user without a printer can still print.
@@ -186,4 +232,9 @@ void installQtDialogService()
 void setErrorWindowFunction(std::function<int(const ErrorReport &)> function)
 {
     qtService().errorFunction = std::move(function);
+}
+
+std::unique_ptr<ProgressWindow> qtProgressWindow(const QString &label, qint64 total)
+{
+    return std::make_unique<QtProgressWindow>(label, total);
 }
