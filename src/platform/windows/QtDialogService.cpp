@@ -23,7 +23,9 @@ QString defaultTitle(const QString &title)
 }
 
 // Qt's progress dialog, modal while it is shown, so that only its "Abbrechen" takes input while the task
-// runs; its events are handled whenever the value moves. Its range is in thousandths of the task.
+// runs; its events are handled whenever the value moves. It shows itself once the task has taken a little
+// while and, as its progress so far tells, will take longer than a moment in all. Its range is in
+// thousandths of the task.
 class QtProgressWindow final : public ProgressWindow
 {
 public:
@@ -45,6 +47,9 @@ public:
 
     bool setValue(qint64 done) override
     {
+        // (Cancelled, the dialog is hidden, and a new value would show it again.)
+        if (m_dialog.wasCanceled())
+            return false;
         const int value = m_total > 0 ? int(std::clamp<qint64>(done, 0, m_total) * steps / m_total) : 0;
         if (value != m_dialog.value())
             m_dialog.setValue(value);
