@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -23,45 +24,70 @@ QString defaultTitle(const QString &title)
 }
 
 // Qt's progress dialog, modal while it is shown, so that only its "Abbrechen" takes input while the task
-// runs; its events are handled whenever the value moves. It shows itself once the task has taken a little
+// runs; its events are handled whenever it is given a value. It shows itself once the task has taken a little
 // while and, as its progress so far tells, will take longer than a moment in all. Its range is in
 // thousandths of the task.
+//
+// What it costs the task: nothing is built for a task that ends within its first moments (most readings of a
+// file), and once shown, it is given a value (and so painted) a few times a second, not at each thousandth.
 class QtProgressWindow final : public ProgressWindow
 {
 public:
     // A moment: a task that ends within it shows nothing.
     static constexpr int momentMs = 500;
+    // A task is not watched before it has run this long, a fifth of a second: most readings of a file end
+    // sooner, and building the dialog would cost them more than the reading of a piece.
+    static constexpr int firstMs = 200;
+    // Between two values the shown dialog is given.
+    static constexpr int paintMs = 50;
     static constexpr int steps = 1000;
 
     QtProgressWindow(const QString &label, qint64 total)
-        : m_total(total)
-        , m_dialog(label, QStringLiteral("Abbrechen"), 0, steps, QApplication::activeWindow())
+        : m_label(label)
+        , m_total(total)
     {
-        m_dialog.setWindowTitle(QStringLiteral("ZEF"));
-        m_dialog.setWindowModality(Qt::ApplicationModal);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setMinimumDuration(momentMs);
-        m_dialog.setValue(0);
+        m_clock.start();
     }
 
     bool setValue(qint64 done) override
     {
+        if (!m_dialog) {
+            if (m_clock.elapsed() < firstMs)
+                return true;
+            build();
+        }
         // (Cancelled, the dialog is hidden, and a new value would show it again.)
-        if (m_dialog.wasCanceled())
+        if (m_dialog->wasCanceled())
             return false;
         const int value = m_total > 0 ? int(std::clamp<qint64>(done, 0, m_total) * steps / m_total) : 0;
-        if (value != m_dialog.value())
-            m_dialog.setValue(value);
+        if (value != m_dialog->value() && (!m_dialog->isVisible() || m_sincePainted.elapsed() >= paintMs)) {
+            m_dialog->setValue(value);
+            m_sincePainted.start();
+        }
         // The task's hourglass would hide that the dialog takes a click.
-        if (m_dialog.isVisible() && !m_arrow)
+        if (!m_arrow && m_dialog->isVisible())
             m_arrow.emplace(MousePointerShape::Default);
-        return !m_dialog.wasCanceled();
+        return !m_dialog->wasCanceled();
     }
 
 private:
+    void build()
+    {
+        m_dialog.emplace(m_label, QStringLiteral("Abbrechen"), 0, steps, QApplication::activeWindow());
+        m_dialog->setWindowTitle(QStringLiteral("ZEF"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(std::max<int>(momentMs - int(m_clock.elapsed()), 0));
+        m_dialog->setValue(0);
+        m_sincePainted.start();
+    }
+
+    QString m_label;
     qint64 m_total;
-    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_sincePainted;
+    std::optional<QProgressDialog> m_dialog;
     std::optional<MousePointerGuard> m_arrow;
 };
 
