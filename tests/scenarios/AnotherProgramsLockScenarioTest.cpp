@@ -403,8 +403,9 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
             EXPECT_TRUE(
                 locks[0].text.contains(QStringLiteral("„sqlite3“ (Prozess %1)").arg(other.processId())))
                 << locks[0].text.toStdString();
-            if (!action.refused.isEmpty())
+            if (!action.refused.isEmpty()) {
                 EXPECT_TRUE(locks[0].text.startsWith(action.refused)) << locks[0].text.toStdString();
+            }
         } else {
             EXPECT_TRUE(locks.empty()) << told.toStdString();
             EXPECT_TRUE(action.worked(*this)) << told.toStdString();
