@@ -233,8 +233,20 @@ bool databasesWritableFor(const QString &action, std::initializer_list<Connectio
             problems << writeProblem(e, connection->databasePath());
             return int(Trap::Next);
         });
-        // Another program's write lock is waited for, as the action's units wait for it.
-        if (!trap.step([&] { tryWriting(*connection, Transaction::Begin::Immediate); }))
+        // Another program's write lock is waited for, as the action's units wait for it. Its message names
+        // what it keeps from beginning: the user has chosen an action, and saved nothing yet.
+        if (!trap.step([&] {
+                try {
+                    tryWriting(*connection, Transaction::Begin::Immediate);
+                } catch (const RuntimeError &e) {
+                    if (e.number() != dbErr::Locked)
+                        throw;
+                    throw RuntimeError(e.number(),
+                                       QStringLiteral("„%1“ ist nicht möglich: %2")
+                                           .arg(action, writeProblem(e, connection->databasePath())),
+                                       e.source());
+                }
+            }))
             return false;
     }
     if (problems.isEmpty())

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <initializer_list>
@@ -54,6 +55,14 @@ private:
 QString testFixture(const QString &relative); // tests/fixtures/...
 QString schemaDir(); // src/database/schema
 QString demoDataFolder(); // tools/demo, the demo project's source files
+
+// The lines of a text file as decoding it whole gives them (decodeText, then cut at CR LF, LF or CR, the
+// empty lines that end it dropped): what the program's line reader must pass on, found another way.
+QStringList wholeFileLines(const QString &path);
+// Writes a file of `size` bytes: `head`, then a hole that reads as NUL bytes and takes no room on the disk.
+bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size);
+// The bytes this process has read from files so far, as the kernel counts them ("rchar" of /proc/self/io).
+qint64 bytesReadByThisProcess();
 
 // Counts the events delivered to any object while it lives.
 class EventCount final : public QObject

@@ -171,6 +171,9 @@ struct Action
     std::function<void(AnotherProgramsLock &)> prepare;
     std::function<void(AnotherProgramsLock &)> run;
     std::function<bool(AnotherProgramsLock &)> worked;
+    // How the lock's message begins where the action only opens a window: it names what cannot begin, as
+    // nothing was being saved.
+    QString refused = {};
 };
 
 const QString field = QStringLiteral("Hohe Buche/  12");
@@ -526,6 +529,9 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
             EXPECT_FALSE(locks[0].text.contains(QStringLiteral("Bitte"))) << locks[0].text.toStdString();
             EXPECT_FALSE(locks[0].text.contains(QStringLiteral("database is locked")))
                 << locks[0].text.toStdString();
+            if (!action.refused.isEmpty()) {
+                EXPECT_TRUE(locks[0].text.startsWith(action.refused)) << locks[0].text.toStdString();
+            }
         } else {
             EXPECT_TRUE(locks.empty()) << told.toStdString();
             EXPECT_TRUE(action.worked(*this)) << told.toStdString();
@@ -727,7 +733,8 @@ std::vector<Action> importActions()
          [](AnotherProgramsLock &t) {
              return t.rowDialogs->shown.back().kind == Shown::Window
                  && t.rowDialogs->shown.back().text == QStringLiteral("frmZefImport");
-         }},
+         },
+         QStringLiteral("„Dateiimport Textdatei“ ist nicht möglich: In die Datenbank '")},
         {"Textdateien importieren",
          {"frmZefImport::pbtImportStart_Click"},
          {{Db::Project, true}},
