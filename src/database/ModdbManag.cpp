@@ -598,7 +598,7 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
     // attached to it (until the connection closes), so that both files change in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
     bool done = runWhole(trap, [&] {
-        cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+        cnnZEF.setUpLike(DataEnv1.ConndbZEF);
         attachInventoryDatabase(cnnZEF);
     });
     done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);

@@ -369,6 +369,27 @@ void Connection::open()
     }
     sqlite3 *db = m_opener ? m_opener(m_path, opensReadOnly()) : openSqliteFile(m_path, opensReadOnly());
     takeHandle(db, !m_opener);
+    if (m_openingCheck) {
+        try {
+            m_openingCheck(*this);
+        } catch (...) {
+            closeHandle();
+            throw;
+        }
+    }
+}
+
+void Connection::setUpLike(const Connection &other)
+{
+    setDatabasePath(other.m_path);
+    m_mode = other.m_mode;
+    m_user = other.m_user;
+    m_password = other.m_password;
+    m_workgroupFile = other.m_workgroupFile;
+    m_alwaysReadOnly = other.m_alwaysReadOnly;
+    m_opener = other.m_opener;
+    m_openingCheck = other.m_openingCheck;
+    m_keptToThisProgram = other.m_keptToThisProgram;
 }
 
 void Connection::openInMemory()
