@@ -174,42 +174,26 @@ QStringList missingAmong(DatabaseKind kind, const QStringList &present)
 
 } // namespace
 
-namespace {
-
-// The names of the tables and views of the database open on `connection`: one read of its schema for all.
-QStringList tablesAndViews(Connection &connection)
-{
-    QStringList present;
-    for (const SqlValue &name :
-         connection
-             .fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"))
-             .cells)
-        present.append(name.text());
-    return present;
-}
-
-} // namespace
-
 QStringList missingTables(DatabaseKind kind, Connection &connection)
 {
-    return missingAmong(kind, tablesAndViews(connection));
+    return connection.absentTables(databaseTables(kind));
 }
 
 QString notAProgramDatabase(DatabaseKind kind, Connection &connection)
 {
     const QString shown = QDir::toNativeSeparators(connection.databasePath());
-    const QStringList present = tablesAndViews(connection);
-    // (The size is asked only of a file without tables.)
-    if (present.isEmpty() && QFileInfo(connection.databasePath()).size() == 0)
+    const QStringList missing = missingTables(kind, connection);
+    if (missing.isEmpty())
+        return {};
+    // (The size is asked only of a file without a table of the program.)
+    if (missing.size() == databaseTables(kind).size() && QFileInfo(connection.databasePath()).size() == 0)
         return QStringLiteral(
                    "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
             .arg(shown);
-    if (const QStringList missing = missingAmong(kind, present); !missing.isEmpty())
-        return QStringLiteral(
-                   "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
-                   "Tabellen (%2).")
-            .arg(shown, tableList(missing));
-    return {};
+    return QStringLiteral(
+               "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
+               "Tabellen (%2).")
+        .arg(shown, tableList(missing));
 }
 
 void openOnlyProgramDatabases(Connection &connection, DatabaseKind kind)

@@ -720,6 +720,18 @@ void Connection::detach(const QString &alias)
         execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
 }
 
+QStringList Connection::absentTables(const QStringList &tables)
+{
+    requireOpen();
+    QStringList absent;
+    for (const QString &table : tables)
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            absent.append(table);
+    return absent;
+}
+
 bool Connection::tableExists(const QString &table)
 {
     return !tableColumns(table).isEmpty();

@@ -552,7 +552,8 @@ TEST(InitDb, ADatabaseWithoutTheProgramsTablesIsRefusedByEveryOpening)
         scriptedDialogs().answerMsgBox();
         EXPECT_FALSE(
             databasesOpenFor(QStringLiteral("Daten löschen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI}));
-        EXPECT_TRUE(scriptedDialogs().prompts().last().endsWith(QStringLiteral("nicht geöffnet.\n\n") + cause))
+        EXPECT_TRUE(
+            scriptedDialogs().prompts().last().endsWith(QStringLiteral("nicht geöffnet.\n\n") + cause))
             << scriptedDialogs().prompts().last().toStdString();
         EXPECT_TRUE(scriptedDialogs().errors().empty());
         resetDataEnvironment();
