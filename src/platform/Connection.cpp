@@ -729,6 +729,14 @@ QStringList Connection::absentTables(const QStringList &tables)
                                           nullptr, nullptr, nullptr)
             != SQLITE_OK)
             absent.append(table);
+    // A view of the name serves as the table (the engine's look finds tables only): asked only when one seems
+    // absent.
+    if (!absent.isEmpty()) {
+        for (const SqlValue &view :
+             fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'view'")).cells)
+            absent.removeIf(
+                [&](const QString &table) { return table.compare(view.text(), Qt::CaseInsensitive) == 0; });
+    }
     return absent;
 }
 

@@ -161,8 +161,9 @@ public:
     void detach(const QString &alias);
 
     bool tableExists(const QString &table);
-    // Those of the tables that the database of the main file lacks, in their order: a look each into the schema
-    // the opening has read, without a statement (the check of every opening pays little for it).
+    // Those of the tables that the database of the main file lacks (neither a table nor a view of the name), in
+    // their order: a look each into the schema the opening has read, without a statement (the check of every
+    // opening pays little for it).
     QStringList absentTables(const QStringList &tables);
     // The columns of a table ("alias.table" for an attached file), in their order.
     QStringList tableColumns(const QString &table);

@@ -174,6 +174,12 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
 TEST(SaveFailures, AFolderThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
 {
     const bool root = ::geteuid() == 0;
+    if (root) {
+        QTemporaryDir probe;
+        if (::chown(QFile::encodeName(probe.path()).constData(), nobodyUser, nobodyUser) != 0)
+            GTEST_SKIP()
+                << "No unprivileged user to run the checks as (root of a user namespace that maps none)";
+    }
     struct Case
     {
         const char *name;
