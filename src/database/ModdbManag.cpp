@@ -613,7 +613,7 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
     // file changes in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
     bool done = runWhole(trap, [&] {
-        cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+        cnnZEF.setUpLike(DataEnv1.ConndbZEF);
         attachInventoryDatabase(cnnZEF);
         if (open) {
             cnnZEF.attach(DataEnv1.ConndbtZEF.databasePath(), workingAlias);

@@ -393,6 +393,27 @@ void Connection::open()
     }
     sqlite3 *db = m_opener ? m_opener(m_path, opensReadOnly()) : openSqliteFile(m_path, opensReadOnly());
     takeHandle(db, !m_opener);
+    if (m_openingCheck) {
+        try {
+            m_openingCheck(*this);
+        } catch (...) {
+            closeHandle();
+            throw;
+        }
+    }
+}
+
+void Connection::setUpLike(const Connection &other)
+{
+    setDatabasePath(other.m_path);
+    m_mode = other.m_mode;
+    m_user = other.m_user;
+    m_password = other.m_password;
+    m_workgroupFile = other.m_workgroupFile;
+    m_alwaysReadOnly = other.m_alwaysReadOnly;
+    m_opener = other.m_opener;
+    m_openingCheck = other.m_openingCheck;
+    m_keptToThisProgram = other.m_keptToThisProgram;
 }
 
 void Connection::openInMemory()
@@ -724,6 +745,26 @@ void Connection::detach(const QString &alias)
     m_attached.erase(it);
     if (m_db)
         execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+}
+
+QStringList Connection::absentTables(const QStringList &tables)
+{
+    requireOpen();
+    QStringList absent;
+    for (const QString &table : tables)
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            absent.append(table);
+    // A view of the name serves as the table (the engine's look finds tables only): asked only when one seems
+    // absent.
+    if (!absent.isEmpty()) {
+        for (const SqlValue &view :
+             fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'view'")).cells)
+            absent.removeIf(
+                [&](const QString &table) { return table.compare(view.text(), Qt::CaseInsensitive) == 0; });
+    }
+    return absent;
 }
 
 bool Connection::tableExists(const QString &table)

@@ -11,6 +11,7 @@
 #include "import/windows/ChangeDirForm.h"
 #include "import/windows/FrmdbAuswahl.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Controls.h"
@@ -324,6 +325,14 @@ void frmZefImport::txtTextQuelle_Return()
 void frmZefImport::takeFolder(const QString &path)
 {
     const QFileInfo info(path);
+    // (A folder that may not be entered is named so, not said to be missing.)
+    if (const std::optional<NamedFileCause> hidden = unenterableFolder(path)) {
+        MsgBox(fileCauseSentence(hidden->cause, hidden->whose) + QStringLiteral(". ")
+                   + fileCauseRemedy(hidden->cause),
+               vbOKOnly);
+        txtTextQuelle->setText(m_folder);
+        return;
+    }
     if (!info.isDir()) {
         MsgBox(QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(path), vbOKOnly);
         txtTextQuelle->setText(m_folder);

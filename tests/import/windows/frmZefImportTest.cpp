@@ -1,6 +1,7 @@
 // The text import dialog, its folder chooser and the import run, on a temporary program folder with an
 // empty project database; the files of tests/fixtures/textimport/ and files written by the tests.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
@@ -23,8 +24,11 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -436,6 +440,43 @@ TEST_F(TextImport, AFolderTypedIntoTheBoxIsTakenWithReturn)
     EXPECT_EQ(dialog->cbxBaum->list(0), QStringLiteral("baeume.txt"));
     pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
     EXPECT_EQ(dialog->sBaumDatei, folder.file(QStringLiteral("anders/baeume.txt")));
+}
+
+// A folder typed into the box that lies in one the user may not enter is named as such, with what to do, not
+// said to be missing. Where the test runs as root, whom permissions do not bind, the box is filled as the
+// unprivileged user, to whom root's closed folder is another's.
+TEST_F(TextImport, AFolderInOneThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
+{
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("zu/innen")));
+    const QString closed = QDir(dir.path()).filePath(QStringLiteral("zu"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), root ? 0700 : 0), 0);
+    const QString told = root
+        ? QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden. Bitte sich von dem Besitzer des Ordners "
+              "oder dem Verwalter des Rechners erlauben lassen, den Ordner zu betreten.")
+              .arg(closed)
+        : QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst). Als "
+              "sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
+              "Eigenschaften des Ordners oder mit „chmod u+rx“.")
+              .arg(closed);
+    const QString shownBefore = dialog->txtTextQuelle->text();
+    checkInChildProcess(
+        [&] {
+            scriptedDialogs().answerMsgBox(vbOK);
+            const qsizetype before = scriptedDialogs().prompts().size();
+            dialog->txtTextQuelle->setText(QDir(closed).filePath(QStringLiteral("innen")));
+            QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
+            for (const QString &prompt : scriptedDialogs().prompts())
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return scriptedDialogs().prompts().mid(before) == QStringList {told}
+            && dialog->txtTextQuelle->text() == shownBefore;
+        },
+        root);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
 }
 
 TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
