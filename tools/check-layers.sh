@@ -684,7 +684,7 @@ compile_calls() {
   awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
     FNR == NR { object[$1] = $2; unit[$1] = $3; key[$1] = substr($0, length($1) + length($2) + length($3) + 4); next }
     FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
-    function done() { if (file != "" && !calls) print object[file] "\t" key[file] > clean }
+    function done() { if (file != "" && !calls) print object[file] "\t" key[file] >> clean }
     { sub(/[ \t]#.*/, "") }
     # A label of a function or of data (not a local one).
     /^[A-Za-z_$"][^ \t:]*:/ {

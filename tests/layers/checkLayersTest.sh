@@ -532,6 +532,24 @@ double fit(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
 expect "a call of exp in a unit found clean before" "src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
 $growth_calls"
+# A unit compiled once more and found clean is noted beside those noted before, not in their place.
+add src/numerics/Fit.cpp '#include "platform/VectorState.h"
+double fit(double x) { return cleanMath::exp(x); }'
+unit src/numerics/Fit.cpp
+add src/numerics/Decay.cpp '#include "platform/VectorState.h"
+double decay(double x) { return cleanMath::exp(-x); }'
+unit src/numerics/Decay.cpp
+expect "a unit of cleanMath's calls" "$growth_calls"
+add src/numerics/Decay.cpp '#include "platform/VectorState.h"
+double decay(double x) { return cleanMath::exp(-2.0 * x); }'
+unit src/numerics/Decay.cpp
+expect "another unit of cleanMath's calls after it" "$growth_calls"
+if ours; then
+  noted=$(cut -f2 "$tree/build/layer-check-calls.txt" 2>/dev/null | sed "s|^$tree/build/||" | LC_ALL=C sort |
+    tr '\n' ' ')
+  [[ $noted == "objects/src/numerics/Decay.o objects/src/numerics/Fit.o " ]] ||
+    { echo "FAILED: the units found clean are not all noted: $noted"; failures=1; }
+fi
 
 # Every function of the library that computes a series is one of them: the complex ones, the other forms
 # (_FloatN, the finite-only aliases) and the vector forms of a loop the compiler vectorised too. The exact
