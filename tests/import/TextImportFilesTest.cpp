@@ -327,7 +327,7 @@ TEST(TextImportFiles, ASmallFileIsReadWithoutALargeBuffer)
         TextFileTable table(fieldFileFields);
         largestAllocation = 0;
         watching = true;
-        const bool read = table.read(path, QStringLiteral(";"));
+        const bool read = static_cast<bool>(table.read(path, QStringLiteral(";")));
         watching = false;
         ASSERT_TRUE(read);
         EXPECT_EQ(table.lineCount(), 1) << bytes.toHex().data();
