@@ -8,6 +8,7 @@
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ImportLimits.h"
+#include "foundation/LastingState.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"

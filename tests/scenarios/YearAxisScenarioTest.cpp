@@ -2,8 +2,7 @@
 // apart (tests/fixtures/inventory/repeated.sql: 1995, 2005, 2015), "Über Kalenderjahr" computed, and the
 // chart window's axis read off the screen.
 #include "ImportSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/StructureChoices.h"
 
 #include <QChart>
 #include <QChartView>
