@@ -14,7 +14,6 @@
 // German settings is no number, never 315. Dates are read as DateValue reads them: the day only.
 #include "foundation/ImportLimits.h"
 #include "foundation/ImportRecords.h"
-#include "foundation/SurveyRecords.h"
 #include "platform/TextFileReader.h"
 
 #include <QByteArray>
