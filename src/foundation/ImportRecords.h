@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+// One calipering row of the text import.
 struct Kluppsatz
 {
     QString KeyFeld;

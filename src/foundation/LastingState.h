@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+// The timber-harvest program and the harvest hand-off window's values: the window's choices outlive it
 // and every field, as a caller sets them.
 extern QString gHolzernteProg; // file of the timber-harvest program
 

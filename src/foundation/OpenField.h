@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+// Everything that belongs to the open field or to its last run, in one object. An opening makes it anew
 // (GlobDatLoeschen) and then fills it; "no field open" leaves it empty; a refused opening puts the one
 // before back whole. So nothing of a field outlives it, whatever member is added here. The globals the
 // code reads are references to its members (below and in the headers of the units that keep them); what

@@ -47,6 +47,7 @@ struct PlwNTZParameter
     bool operator==(const PlwNTZParameter &) const = default;
 };
 
+// The transition coefficients of one species: coef(k, j) is the share of the trees of class k that
 // move up j - 1 classes in one five-year step.
 struct mxParameter
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 
+// Why a survey of the last Lorenz curve has no curve: it holds no tree of the species that count (which
 // every view says alike), or its trees have no basal area or volume.
 struct SurveyWithoutCurve
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 
+// How a survey's stand table of one species was read (Aufnahme::iDatenQuelle).
 namespace surveySource {
 enum Source : std::int16_t {
     None = 0, // not read yet
