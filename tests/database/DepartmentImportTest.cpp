@@ -134,7 +134,7 @@ protected:
         if (refusal.isEmpty()) {
             std::vector<LeftOutRow> rows;
             EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar, &rows));
-            EXPECT_EQ(leftOutTexts(rows), leftOut);
+            EXPECT_EQ(leftOutTexts(rows).join(u'\n').toStdString(), leftOut.join(u'\n').toStdString());
             EXPECT_EQ(scriptedDialogs().errors().size(), errors);
             if (stored)
                 stored();

@@ -82,13 +82,17 @@ protected:
             department.execute(change);
     }
 
-    // Imports Mühlhalde and gives the texts of the rows left out.
+    // Imports Mühlhalde and gives the texts of the rows left out; a refusal fails the test.
     QStringList import()
     {
         std::vector<LeftOutRow> rows;
         SilentBar bar;
         gnImportFelder = 1;
-        EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &rows));
+        try {
+            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &rows));
+        } catch (const PlotRefused &refusal) {
+            ADD_FAILURE() << refusal.description().toStdString();
+        }
         QStringList texts;
         for (const LeftOutRow &row : rows)
             texts << row.text;
@@ -145,6 +149,12 @@ protected:
     const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
     const QString departmentPath = folder.file(QStringLiteral("jqVFL.sqlite"));
 };
+
+// A list as one text of lines, so that a difference reads as text.
+std::string lines(const QStringList &list)
+{
+    return list.join(u'\n').toStdString();
+}
 
 } // namespace
 
@@ -339,17 +349,17 @@ TEST_F(DepartmentStrayRows, EachStrayRowLeavesThePlotsFiguresAndIsNamedWhereItIs
         changeDepartment({c.strayRow});
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(import(), c.leftOut.isEmpty() ? QStringList() : QStringList {c.leftOut});
+        EXPECT_EQ(lines(import()), c.leftOut.toStdString());
         if (!c.leftOut.isEmpty()) {
-            EXPECT_EQ(projectRows(), plainRows);
+            EXPECT_EQ(lines(projectRows()), lines(plainRows));
         }
         const Figures stray = figures();
-        EXPECT_EQ(stray.tables, plain.tables);
+        EXPECT_EQ(lines(stray.tables), lines(plain.tables));
         EXPECT_TRUE(stray.stand == plain.stand);
         EXPECT_TRUE(stray.period == plain.period);
-        EXPECT_EQ(stray.species, plain.species);
+        EXPECT_EQ(lines(stray.species), lines(plain.species));
         removeField();
-        ASSERT_EQ(projectRows(), emptyProject);
+        ASSERT_EQ(lines(projectRows()), lines(emptyProject));
     }
 }
 
@@ -378,8 +388,8 @@ TEST_F(DepartmentStrayRows, ATreeOfASpeciesThePlotDoesNotHaveIsLeftOutWithWhatIt
 
     changeDepartment({"UPDATE Baum SET Baumart = 'Ki' WHERE IDFeld = 101 AND KeyBNr = 4"});
     EXPECT_EQ(
-        import(),
-        (QStringList {
+        lines(import()),
+        lines({
             "Baum, Baum 4: Baumart „Ki“ nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, "
             "Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile.",
             "Klupp, Aufnahme vom 12.10.1995 (D1_mm „88“, D2_mm leer): KeyBNr „4“ nennt keinen Baum der "

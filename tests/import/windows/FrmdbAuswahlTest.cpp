@@ -550,7 +550,7 @@ TEST_F(DepartmentImportDialog, TheEndNamesTheRowsLeftOutOfEachFieldImported)
         "sind\nIn „Kreuzbühl/  7“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche "
         "nennt\n- Klupp, Aufnahme vom 15.06.2001 (D1_mm „300“, D2_mm „300“): KeyBNr „9“ nennt "
         "keinen Baum der Versuchsfläche (sie hat 2 Bäume mit den Nummern 1 bis 2).");
-    EXPECT_EQ(scriptedDialogs().prompts().last(), told);
+    EXPECT_EQ(scriptedDialogs().prompts().last().toStdString(), told.toStdString());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     const struct
     {
