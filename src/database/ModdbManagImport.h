@@ -71,9 +71,9 @@ struct DepartmentKey
 const std::vector<DepartmentKey> &departmentKeys();
 
 // A row of a plot that the import left out: its key is missing or names nothing of its plot. `text` names
-// the table, the row, the key and what the plot has ("Klupp, Baum 99, Aufnahme vom 12.10.1995 (D1_mm „412“,
-// D2_mm „418“): KeyBNr „99“ nennt keinen Baum der Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis
-// 4)"), and for a tree or a tally row that the plot's results lack it.
+// the table, the row by its other keys and values, the key and what the plot has ("Klupp, Aufnahme vom
+// 12.10.1995 (D1_mm „300“, D2_mm „300“): KeyBNr „99“ nennt keinen Baum der Versuchsfläche (sie hat 4 Bäume
+// mit den Nummern 1 bis 4)."), and for a tree or a tally row that the plot's results are without it.
 struct LeftOutRow
 {
     QString text;
