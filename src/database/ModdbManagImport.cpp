@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -349,12 +350,24 @@ struct KeyPartHash
     }
 };
 
+// A tree's number as the bounds of every importer allow it (a whole number from 1 to 32767), or -1.
+constexpr int largestTreeNumber = 32767;
+
+int treeNumberOf(const KeyPart &key)
+{
+    const double x = key.second;
+    return key.first == PartKind::Number && x == std::floor(x) && x >= 1.0 && x <= largestTreeNumber ? int(x)
+                                                                                                     : -1;
+}
+
 // The plot's collectives, species or trees: each key as the program compares it, and the collectives and
 // species as a message shows them (a plot may have thousands of trees: a message gives their count and
 // range). Also the keys of rows left out that would have been such parts, as a message shows them.
 struct PlotKeys
 {
-    std::unordered_set<KeyPart, KeyPartHash> parts;
+    std::unordered_set<KeyPart, KeyPartHash> parts; // of collectives and species
+    std::vector<bool> numbers; // of trees, by number: every calipering looks its tree up
+    std::size_t count = 0;
     QStringList shown; // in the order read, each once
     double lowest = 0.0; // of tree numbers
     double highest = 0.0;
@@ -452,20 +465,41 @@ public:
     PlotKeys &keys(PlotPart part) { return m_keys[std::size_t(part)]; }
 
     // Notes a key of a row imported that is a part of the plot (value as read, part as compared).
-    void noteKey(PlotPart part, const KeyPart &key, const Field &value)
+    void noteKey(PlotPart part, const KeyPart &key, const SqlValue &value)
     {
         PlotKeys &known = keys(part);
-        if (key.first == PartKind::Null || !known.parts.insert(key).second)
+        if (key.first == PartKind::Null)
             return;
-        if (part != PlotPart::Tree)
-            known.shown << shownValue(value);
-        if (known.parts.size() == 1 || key.second < known.lowest)
+        if (part == PlotPart::Tree) {
+            // (A number no tree can have refuses the plot, or is the department's where it is only read.)
+            const int number = treeNumberOf(key);
+            if (number < 0)
+                return;
+            known.numbers.resize(largestTreeNumber + 1);
+            if (known.numbers[std::size_t(number)])
+                return;
+            known.numbers[std::size_t(number)] = true;
+        } else {
+            if (!known.parts.insert(key).second)
+                return;
+            known.shown << shownValue(Field(QString(), value));
+        }
+        ++known.count;
+        if (known.count == 1 || key.second < known.lowest)
             known.lowest = key.second;
-        if (known.parts.size() == 1 || key.second > known.highest)
+        if (known.count == 1 || key.second > known.highest)
             known.highest = key.second;
     }
 
-    bool has(PlotPart part, const KeyPart &key) { return keys(part).parts.contains(key); }
+    bool has(PlotPart part, const KeyPart &key)
+    {
+        const PlotKeys &known = keys(part);
+        if (part != PlotPart::Tree)
+            return known.parts.contains(key);
+        const int number = treeNumberOf(key);
+        return number >= 0 && std::size_t(number) < known.numbers.size()
+            && known.numbers[std::size_t(number)];
+    }
 
     // What the plot has of the part: "die Aufnahmen vom 12.10.1995 und 30.09.2005", "das Kollektiv
     // A_Gesamt", "4 Bäume mit den Nummern 1 bis 4".
@@ -474,12 +508,12 @@ public:
         const PartWords words = partWords(part);
         if (part == PlotPart::Tree) {
             const PlotKeys &trees = keys(part);
-            if (trees.parts.empty())
+            if (trees.count == 0)
                 return QString::fromUtf8(words.namesNone);
-            if (trees.parts.size() == 1)
+            if (trees.count == 1)
                 return QString::fromUtf8(words.one).arg(numberAsRead(trees.lowest));
             return QString::fromUtf8(words.many)
-                .arg(QLocale().toString(qulonglong(trees.parts.size())), numberAsRead(trees.lowest),
+                .arg(QLocale().toString(qulonglong(trees.count)), numberAsRead(trees.lowest),
                      numberAsRead(trees.highest));
         }
         QStringList shown;
@@ -505,6 +539,29 @@ private:
     std::array<PlotKeys, 5> m_keys;
 };
 
+// Whether a number can be true under a bound of numbers; nothing for a bound of dates or texts.
+std::optional<bool> isPossibleNumber(Bound bound, double x)
+{
+    switch (bound) {
+    case Bound::TreeNumber:
+        return x == std::floor(x) && x >= 1.0 && x <= largestTreeNumber;
+    case Bound::DiameterMm:
+        return x > 0.0 && x <= largestTreeDiameterCm * 10.0;
+    case Bound::DiameterCm:
+        return x > 0.0 && x <= largestTreeDiameterCm;
+    case Bound::HeightM:
+        return x > 0.0 && x <= largestTreeHeightM;
+    case Bound::Count:
+        return x == std::floor(x) && x >= 0.0 && x <= 32767.0;
+    case Bound::LeavingDate:
+    case Bound::PlotName:
+    case Bound::KeyText:
+    case Bound::Counter:
+        break;
+    }
+    return std::nullopt;
+}
+
 // Why the value cannot be true under the bound; nothing when it can.
 std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Field &value)
 {
@@ -528,29 +585,20 @@ std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Fie
     const std::optional<double> number = numberOf(value);
     if (!number)
         return QStringLiteral("ist keine Zahl");
-    const double x = *number;
+    if (isPossibleNumber(bound, *number).value_or(true))
+        return std::nullopt;
     switch (bound) {
     case Bound::TreeNumber:
-        if (x == std::floor(x) && x >= 1.0 && x <= 32767.0)
-            return std::nullopt;
         return QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
     case Bound::DiameterMm:
-        if (x > 0.0 && x <= largestTreeDiameterCm * 10.0)
-            return std::nullopt;
         return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)")
             .arg(largestTreeDiameterCm * 10.0);
     case Bound::DiameterCm:
-        if (x > 0.0 && x <= largestTreeDiameterCm)
-            return std::nullopt;
         return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)")
             .arg(largestTreeDiameterCm);
     case Bound::HeightM:
-        if (x > 0.0 && x <= largestTreeHeightM)
-            return std::nullopt;
         return QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis %1 m)").arg(largestTreeHeightM);
     case Bound::Count:
-        if (x == std::floor(x) && x >= 0.0 && x <= 32767.0)
-            return std::nullopt;
         return QStringLiteral("ist keine mögliche Anzahl (ganze Zahl von 0 bis 32767)");
     default:
         return std::nullopt;
@@ -603,6 +651,15 @@ void refuseImpossibleValues(PlotReading &reading, const QString &table, const st
 {
     for (const BoundCheck &check : checks) {
         const ColumnBound &b = *check.bound;
+        // The values of every row, a number or nothing mostly, are judged without a field of their own.
+        const SqlValue &v = rows.value(check.column);
+        if (v.isNull() && !b.required)
+            continue;
+        if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real) {
+            const double x = v.type() == SqlValue::Type::Integer ? double(v.integer()) : v.real();
+            if (isPossibleNumber(b.bound, x).value_or(false))
+                continue;
+        }
         const Field value = rows.field(check.column);
         std::optional<QString> problem;
         // (An empty text is a missing key or name, as Jet keeps one.)
@@ -846,11 +903,18 @@ std::vector<KeyUse> keyUses(const ImportedTable &table, const Recordset &rows)
     return uses;
 }
 
-// The value of the key column in the current row, as compared, and whether it keys nothing.
-void judgeKey(PlotReading &reading, KeyUse &use, const Field &value, KeyPart &part, bool &missing)
+// The value of the key column in the current row, as compared, and whether it keys nothing. A number is
+// judged at once, a text once per change down the column.
+void judgeKey(PlotReading &reading, KeyUse &use, const SqlValue &v, KeyPart &part, bool &missing)
 {
-    const SqlValue &v = value.value();
     const bool text = v.type() == SqlValue::Type::Text;
+    const bool number = v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real;
+    if (number && use.kind != KeyKind::Day && use.kind != KeyKind::Text) {
+        const double x = v.type() == SqlValue::Type::Integer ? double(v.integer()) : v.real();
+        missing = false;
+        part = {PartKind::Number, use.kind == KeyKind::Single ? double(float(x)) : x};
+        return;
+    }
     if (text && use.judged && v.text().constData() == use.lastText.constData()
         && v.text().size() == use.lastText.size()) {
         part = use.lastPart;
@@ -858,7 +922,7 @@ void judgeKey(PlotReading &reading, KeyUse &use, const Field &value, KeyPart &pa
         return;
     }
     missing = isMissingKey(v);
-    part = missing ? KeyPart {PartKind::Null, 0.0} : keyPart(reading, use.kind, value);
+    part = missing ? KeyPart {PartKind::Null, 0.0} : keyPart(reading, use.kind, Field(use.column, v));
     if (text) {
         use.lastText = v.text();
         use.lastPart = part;
@@ -871,9 +935,10 @@ void judgeKey(PlotReading &reading, KeyUse &use, const Field &value, KeyPart &pa
 // a part whose own row was left out, that part; the message is formed at the end of the plot. Its own parts
 // (the tree of a Baum row) are noted as left out, so that the rows naming them say so.
 void leaveOut(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
-              const std::vector<KeyUse> &uses, const KeyUse &use, const Field &value, const KeyPart &part,
-              bool missing, bool told)
+              const std::vector<KeyUse> &uses, const KeyUse &use, const KeyPart &part, bool missing,
+              bool told)
 {
+    const Field value = rows.field(use.index);
     for (const KeyUse &own : uses) {
         if (own.tie != Tie::Is || own.part == PlotPart::Survey)
             continue;
@@ -1002,7 +1067,9 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
         if (uses[u].part == PlotPart::Survey)
             surveyUse = int(u);
     }
-    std::unordered_map<RowKey, int, RowKeyHash> seen; // the first row of each key
+    // The first row of each key, its nodes taken from one arena that goes with the table.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<RowKey, int, RowKeyHash> seen(&arena);
     if (target && table.repeated)
         seen.reserve(std::size_t(source.recordCount()));
     const std::size_t leftOutBefore = reading.leftOut.size();
@@ -1016,10 +1083,9 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
             bool belongs = true;
             for (std::size_t u = 0; u < uses.size() && belongs; ++u) {
                 KeyUse &use = uses[u];
-                const Field value = source.field(use.index);
                 KeyPart &part = parts[u];
                 bool missing = false;
-                judgeKey(reading, use, value, part, missing);
+                judgeKey(reading, use, source.value(use.index), part, missing);
                 if (use.slot >= 0)
                     key.parts[std::size_t(use.slot)] = part;
                 bool names = true;
@@ -1047,7 +1113,7 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
                     break;
                 }
                 if (!names) {
-                    leaveOut(reading, table, source, uses, use, value, part, missing, target != nullptr);
+                    leaveOut(reading, table, source, uses, use, part, missing, target != nullptr);
                     belongs = false;
                 }
             }
@@ -1072,10 +1138,10 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
             }
             for (std::size_t u = 0; u < uses.size(); ++u)
                 if (uses[u].tie == Tie::Is && uses[u].part != PlotPart::Survey)
-                    reading.noteKey(uses[u].part, parts[u], source.field(uses[u].index));
+                    reading.noteKey(uses[u].part, parts[u], source.value(uses[u].index));
             if (trees && target) {
-                const Field leaving = source.field(leavingColumn);
-                if (!leaving.isNull()) {
+                if (!source.value(leavingColumn).isNull()) {
+                    const Field leaving = source.field(leavingColumn);
                     // (A leaving date that is no day was refused with the row's values.)
                     reading.leavingTreeIndex.try_emplace(parts[std::size_t(treeUse)].second,
                                                          reading.leavingTrees.size());
@@ -1102,9 +1168,7 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
                 else if (survey && int(c) == surveyColumn)
                     target->setValue(column.target, *survey);
                 else
-                    target->setValue(column.target,
-                                     sourceColumns[c] >= 0 ? source.field(sourceColumns[c]).value()
-                                                           : source[column.source].value());
+                    target->setValue(column.target, source.value(sourceColumns[c]));
             }
             target->update();
         }
