@@ -10,6 +10,9 @@
 //                                          against ten times that of 100 000 lines (goal: linear, at most
 //                                          1.5 times that).
 //
+// The reading and the run report their progress to the program's progress windows, which appear after a
+// moment, as they do for the user.
+//
 //     ./build/bench/bench_textImport
 #include "support/BenchSupport.h"
 
@@ -19,6 +22,7 @@
 #include "import/windows/frmZefImport.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
+#include "platform/windows/QtDialogService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,6 +177,8 @@ int measure(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     bench::ConsoleDialogs dialogs;
     dialogs.quiet = qEnvironmentVariableIsEmpty("ZEF_BENCH_MESSAGES");
+    // The reading and the run show their progress windows as in the program, which the times include.
+    dialogs.progress = qtProgressWindow;
     setDialogService(&dialogs);
     if (argc == 4 && qstrcmp(argv[1], largeMode) == 0)
         return importLargeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), dialogs);

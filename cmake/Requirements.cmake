@@ -9,12 +9,14 @@ macro(zef_require found what package)
   endif()
 endmacro()
 
-# The Debian package of a Qt 6 module: OpenGL and Charts have their own, the rest is qt6-base-dev.
+# The Debian package of a Qt 6 module: OpenGL, Charts and Svg have their own, the rest is qt6-base-dev.
 function(zef_qt_package module result)
   if(module STREQUAL "Qt6OpenGL")
     set(${result} libqt6opengl6-dev PARENT_SCOPE)
   elseif(module MATCHES "^Qt6Charts")
     set(${result} qt6-charts-dev PARENT_SCOPE)
+  elseif(module MATCHES "^Qt6Svg")
+    set(${result} qt6-svg-dev PARENT_SCOPE)
   else()
     set(${result} qt6-base-dev PARENT_SCOPE)
   endif()

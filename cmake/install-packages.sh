@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing (apt-get update once), and
-# those named as arguments (the sanitizer build's compiler, for instance).
+# those named as arguments (the sanitizer build's compiler, for instance). dpkg-dev finds the package's
+# dependencies (dpkg-shlibdeps, for CPack); lintian, desktop-file-utils and appstream check the package.
 set -euo pipefail
 
-packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales "$@")
+packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+          libgl1-mesa-dev libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales
+          dpkg-dev lintian desktop-file-utils appstream "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,18 +1,24 @@
-#include "foundation/ProgramFolder.h"
+#include "database/UserDataFolder.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/ZefPictures.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The desktop finds the program's entry, and so its icon, by this name; every window shows the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZEF_APP_ID));
+    QApplication::setWindowIcon(zefProgramIcon());
     useProgramLocale();
     installQtTranslations(app);
     installProgramWindows();
-    // A second program on the same folder ends here, before it touches a database.
-    if (!claimProgramFolder())
+    // The first start of an installed program makes the user's data folder; a second program on the same
+    // folder ends here, before it touches a database.
+    if (!startOnProgramFolder(QDir(installedDataFolder()).filePath(QStringLiteral("demo"))))
         return 1;
     MDIFormZEF window;
     window.MDIForm_Load();

@@ -25,11 +25,11 @@
 # instead (what a header defines, which compilers define weakly in a COMDAT group of every object that
 # uses it, is the same definition everywhere and passes, unless two headers define the name: then no file
 # that every object defining it read spells it). An object whose symbols it cannot read (one of -flto) is
-# refused. In src/ the C library's functions that compute a series (exp, log, log10, pow, cos … in each
-# form) are called through cleanMath only (platform/VectorState.h), which clears the vector registers'
-# upper halves first: a unit whose object calls one is compiled once more without optimising or inlining,
-# where each call stands in the function that makes it. A unit the build has not built is left out; one
-# older than what it read is refused.
+# refused. In src/ the C library's functions that compute a series (exp, log, log10, pow, cos, cexp … in
+# each form; tools/library-math.sh classes every function of the library) are called through cleanMath
+# only (platform/VectorState.h), which clears the vector registers' upper halves first: a unit whose object
+# calls one is compiled once more without optimising or inlining, where each call stands in the function
+# that makes it. A unit the build has not built is left out; one older than what it read is refused.
 # Prints one line per include, file, read, reference or definition that breaks this, and exits 1 if there
 # is any. The README's section on the code's layout names the same order.
 # The source tree is the one beside this script, or the folder given (which holds src/).
@@ -40,7 +40,8 @@ if [[ ${1-} == --build ]]; then
   shift 2 || exit 1
 fi
 build_dir=$(realpath -m -- "${build:-.}")
-cd "${1:-$(dirname "$0")/..}" || exit 1
+script_dir=$(cd "$(dirname "$0")" && pwd) || exit 1
+cd "${1:-$script_dir/..}" || exit 1
 
 # A step of the check that fails itself (an error of one of its awk programs, a tool that breaks off)
 # leaves unjudged what it did not read, and what it did not report would pass. So every such failure is
@@ -474,14 +475,16 @@ function places() {
   rank[$2] = $3; window[$2] = $4; tree[$2] = $5; support[$2] = $6; label[$2] = $7
 }'
 
-# The C library's functions that src/ calls through cleanMath only, in their double, float and long double
-# forms, and their std:: forms (the length of the name before it): those that compute a series, which pay
-# for the upper halves in use. Its rounding (floor, round, lround, nearbyint …) and sqrt are an instruction
-# or a few, as the program's own arithmetic around them, which runs with the registers as they are (the
-# compiler makes sqrt the instruction itself and calls the library only to report a negative argument).
-math_series=(exp exp2 exp10 expm1 log log2 log10 log1p pow sin cos tan sincos asin acos atan atan2 sinh cosh
-             tanh asinh acosh atanh cbrt hypot erf erfc lgamma tgamma)
-math_names="^($(IFS='|'; echo "${math_series[*]}"))[fl]?\$"
+# The C library's functions that src/ calls through cleanMath only: those that compute a series, which pay
+# for the upper halves in use, as tools/library-math.sh classes them, in every form the library exports
+# (double, float, long double and _FloatN, the finite-only aliases, the vector forms), and their std:: forms
+# (the length of the name before it). Its rounding (floor, round, lround, nearbyint …), sqrt and the other
+# exact functions are an instruction or a few, as the program's own arithmetic around them, which runs with
+# the registers as they are (the compiler makes sqrt the instruction itself and calls the library only to
+# report a negative argument).
+# shellcheck source=tools/library-math.sh
+source "$script_dir/library-math.sh" || exit 1
+math_names=$(math_pattern "${math_series[@]}")
 math_std=$(for name in "${math_series[@]}"; do printf '%s%s|' "${#name}" "$name"; done)
 math_std="^_ZSt(${math_std%|})"
 
@@ -681,7 +684,7 @@ compile_calls() {
   awk -v math="$math_names" -v std="$math_std" -v clean="$work/clean" '
     FNR == NR { object[$1] = $2; unit[$1] = $3; key[$1] = substr($0, length($1) + length($2) + length($3) + 4); next }
     FNR == 1 { done(); file = FILENAME; calls = 0; function_name = "" }
-    function done() { if (file != "" && !calls) print object[file] "\t" key[file] > clean }
+    function done() { if (file != "" && !calls) print object[file] "\t" key[file] >> clean }
     { sub(/[ \t]#.*/, "") }
     # A label of a function or of data (not a local one).
     /^[A-Za-z_$"][^ \t:]*:/ {

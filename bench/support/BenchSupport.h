@@ -73,9 +73,15 @@ public:
     int showModal(QWidget &window) override;
     int errorWindow(const ErrorReport &report) override;
     void beep() override { }
+    std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total) override
+    {
+        return progress ? progress(label, total) : DialogService::progressWindow(label, total);
+    }
 
     int errors = 0;
     bool quiet = false; // messages are answered without being printed
+    // The progress windows a bench shows as the program does (none unless set).
+    std::function<std::unique_ptr<ProgressWindow>(const QString &, qint64)> progress;
 };
 
 // The rows a step wrote, kept in memory, and their reference write: into empty tables of the same

@@ -62,12 +62,21 @@ QString quotedList(const QStringList &names)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The tables of the working database that hold the results of the open field's runs.
+const QStringList &resultTables()
+{
+    static const QStringList tables
+        = {QStringLiteral("Bestand"), QStringLiteral("Period"), QStringLiteral("Matrix"),
+           QStringLiteral("Gleichgewichtskurve"), QStringLiteral("Nutzung")};
+    return tables;
+}
+
 // The results of the field before: the working database holds the open field and its results only. The
 // plan's rows name no field, and a reader could not tell them from the new field's.
 bool emptyResultTables(Connection &target)
 {
-    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
-        if (!TabDatLoeschen(QString::fromLatin1(table), target))
+    for (const QString &table : resultTables())
+        if (!TabDatLoeschen(table, target))
             return false;
     return true;
 }
@@ -386,17 +395,6 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
     return done;
 }
 
-bool emptyWorkingDatabase()
-{
-    Trap trap(moduleName, QStringLiteral("emptyWorkingDatabase"));
-    Connection &working = DataEnv1.ConndbtZEF;
-    const bool done = runWhole(trap, [&] { FnConnOpenDM(working); })
-        && runUnit(trap, working, [&] { return dbTDatLoeschen(working) && emptyResultTables(working); });
-    Trap cleanup(moduleName, QStringLiteral("emptyWorkingDatabase"));
-    cleanup.step([&] { CloseConnDb(working); });
-    return done;
-}
-
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel)
 {
     cnnQuelle = &DataEnv1.ConndbZEF;
@@ -544,11 +542,15 @@ bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cn
 namespace {
 
 const QString deletionTrace = QStringLiteral("[moddbManag] Sub LoeschenFelddbZOF(szfFeld As String)");
+// The alias under which a deletion of the open field reaches the working database.
+const QString workingAlias = QStringLiteral("arbeit");
 
 // Deletes the field from the 16 project tables and the 2 company-inventory tables in one unit on the
-// connection (which has the inventory file attached); a unit already open there is joined as a
-// savepoint. True when the unit was committed; otherwise everything it deleted is undone.
-bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
+// connection (which has the inventory file attached); a unit already open there is joined as a savepoint.
+// With `emptiesWorkingDatabase` (the working database attached as workingAlias), the unit empties the working
+// database as well, which holds only the open field. True when the unit was committed; otherwise everything
+// it deleted is undone.
+bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF, bool emptiesWorkingDatabase)
 {
     static const QStringList projectTables = {QStringLiteral("Feld"),
                                               QStringLiteral("Kollektiv"),
@@ -570,9 +572,20 @@ bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF)
     static const QStringList inventoryTables
         = {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")};
 
+    // The unit takes the write lock of every file attached as it begins: another program's lock on any of
+    // them is met before anything is deleted.
     return runUnit(trap, cnnZEF, [&] {
         for (const QString &table : projectTables + inventoryTables)
             if (!dbFeldLoeschen(table, szfFeld, cnnZEF))
+                return false;
+        if (!emptiesWorkingDatabase)
+            return true;
+        // (The working database has tables of the project's names: each is named with its alias.)
+        for (const QString &table : workingPlotTables() + resultTables())
+            if (!runWhole(trap, [&] {
+                    cnnZEF.execute(
+                        QStringLiteral("DELETE FROM %1.%2").arg(workingAlias, quotedSqlName(table)));
+                }))
                 return false;
         return true;
     });
@@ -594,14 +607,20 @@ bool LoeschenFelddbZOF(const QString &szfFeld)
 {
     Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
     const PassedErrorWatch watch;
-    // A connection of its own, so that an open working field is not disturbed; the inventory file is
-    // attached to it (until the connection closes), so that both files change in one unit.
+    const bool open = isOpenField(szfFeld);
+    // A connection of its own, so that an open working field is not disturbed; the inventory file (and for
+    // the open field the working database) is attached to it until the connection closes, so that every
+    // file changes in one unit.
     Connection cnnZEF(QStringLiteral("cnnZEF"));
     bool done = runWhole(trap, [&] {
-        cnnZEF.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+        cnnZEF.setUpLike(DataEnv1.ConndbZEF);
         attachInventoryDatabase(cnnZEF);
+        if (open) {
+            cnnZEF.attach(DataEnv1.ConndbtZEF.databasePath(), workingAlias);
+            cnnZEF.keepJournal(workingAlias);
+        }
     });
-    done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF);
+    done = done && deleteFieldInUnit(trap, szfFeld, cnnZEF, open);
     if (!done)
         reportDeletionFailed(szfFeld, watch);
     return done;
@@ -611,7 +630,7 @@ bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF)
 {
     Trap trap(moduleName, QStringLiteral("LoeschenFelddbZOF"), deletionTrace);
     const PassedErrorWatch watch;
-    const bool done = deleteFieldInUnit(trap, szfFeld, cnnZEF);
+    const bool done = deleteFieldInUnit(trap, szfFeld, cnnZEF, false);
     if (!done)
         reportDeletionFailed(szfFeld, watch);
     return done;

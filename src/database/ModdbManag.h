@@ -43,11 +43,6 @@ std::int16_t classIndexOnGrid(double classDiameter);
 // `workingDatabaseLost` (when given) is set: the field before is no longer in it. Leaves the working and
 // the project connection closed; a unit open on the working connection refuses the transfer.
 bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost = nullptr);
-// Empties the working database as an opening does before it copies the next field: its plot tables and
-// the results of the runs, in one unit that takes the write lock at once. For a field that is deleted while
-// open, which the working database must not keep. True when emptied; otherwise it is as it was (the error
-// window has told why). Leaves the working connection closed.
-bool emptyWorkingDatabase();
 // The connections of a transfer: the project database as source, the working database as target.
 void TransferConnGet(Connection *&cnnQuelle, Connection *&cnnZiel);
 // Empties the 13 plot tables of the database (inside the caller's unit when one is open). True when every
@@ -72,16 +67,18 @@ bool TabDatLoeschen(const QString &tbName, Connection &cnnZiel);
 // True when the statement ran.
 bool dbFeldLoeschen(const QString &tbName, const QString &fdName, Connection &cnnZiel);
 // Deletes the field from the 16 tables of the project database and the 2 of the company-inventory
-// database, in one transaction on a connection of its own (the inventory file attached); the data
-// environment's connections are not used. True when the field is gone from every table; otherwise
-// nothing is deleted and the user is told. Not to be called while a transaction is open on the
-// project connection (use the form below there).
+// database; the field that is open goes from the working database too, which is emptied as an opening
+// empties it. One transaction on a connection of its own, with the other files attached, so that it takes
+// the write lock of every file it changes before it deletes anything; the data environment's connections
+// are not used. True when the field is gone from every table; otherwise nothing is deleted in any file and
+// the user is told (another program's lock by its message alone). Not to be called while a transaction is
+// open on the project connection (use the form below there).
 bool LoeschenFelddbZOF(const QString &szfFeld);
 // The same on the caller's connection to the project database, which must have the company-inventory
 // database attached (attachInventoryDatabase, or InventoryAttachment of inventory/InventoryAttachment.h,
-// before the caller's unit begins). Joins the caller's open unit as a savepoint: on failure only the
-// deletion is undone (the user is told) and the caller decides about the rest of its unit; on success
-// the rows are gone when the caller's unit commits.
+// before the caller's unit begins); the working database is left alone. Joins the caller's open unit as a
+// savepoint: on failure only the deletion is undone (the user is told) and the caller decides about the
+// rest of its unit; on success the rows are gone when the caller's unit commits.
 bool LoeschenFelddbZOF(const QString &szfFeld, Connection &cnnZEF);
 // The company-inventory database reached from another connection (the project connection of an
 // inventory import, the connection of a field deletion): its tables are named "bi.BI_DataBase",

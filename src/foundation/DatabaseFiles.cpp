@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -175,14 +176,32 @@ QStringList missingAmong(DatabaseKind kind, const QStringList &present)
 
 QStringList missingTables(DatabaseKind kind, Connection &connection)
 {
-    // One read of the file's schema for all tables.
-    QStringList present;
-    for (const SqlValue &name :
-         connection
-             .fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"))
-             .cells)
-        present.append(name.text());
-    return missingAmong(kind, present);
+    return connection.absentTables(databaseTables(kind));
+}
+
+QString notAProgramDatabase(DatabaseKind kind, Connection &connection)
+{
+    const QString shown = QDir::toNativeSeparators(connection.databasePath());
+    const QStringList missing = missingTables(kind, connection);
+    if (missing.isEmpty())
+        return {};
+    // (The size is asked only of a file without a table of the program.)
+    if (missing.size() == databaseTables(kind).size() && QFileInfo(connection.databasePath()).size() == 0)
+        return QStringLiteral(
+                   "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
+            .arg(shown);
+    return QStringLiteral(
+               "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
+               "Tabellen (%2).")
+        .arg(shown, tableList(missing));
+}
+
+void openOnlyProgramDatabases(Connection &connection, DatabaseKind kind)
+{
+    connection.setOpeningCheck([kind](Connection &opened) {
+        if (const QString refusal = notAProgramDatabase(kind, opened); !refusal.isEmpty())
+            raiseError(dbErr::NotADatabase, refusal, opened.databasePath());
+    });
 }
 
 QString tableList(const QStringList &tables)
@@ -266,45 +285,106 @@ bool journalOfAnUnfinishedUnit(const QString &path)
 
 } // namespace
 
-QString severalNamesRefusal(const QString &path)
+QString severalNamesRefusal(DatabaseKind kind, const QString &path)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_nlink < 2)
+    // One status for both: the number of names and whether the file is mounted alone, which the kernel tells
+    // of the file itself (since Linux 5.8) without the table of mounts being read. A file mounted alone (with
+    // "mount --bind", by a container) has one link, but a second name where it is mounted from.
+    struct statx status = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_TYPE | STATX_NLINK, &status) != 0
+        || !S_ISREG(status.stx_mode))
+        return {};
+    const bool mountedAlone
+        = (status.stx_attributes_mask & status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    if (!mountedAlone && status.stx_nlink < 2)
         return {};
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     // (A link leads to the file whose names count, beside which its journal lies.)
     const QString file = QDir::toNativeSeparators(info.canonicalFilePath());
-    const QString names = QString::number(status.st_nlink);
+    const QString what = mountedAlone
+        ? QStringLiteral(
+            "eine eigens eingehängte Datei (ein Einhängepunkt, etwa von „mount --bind“ oder einem "
+            "Container): dieselbe Datei hat auch dort einen Namen, woher sie eingehängt ist")
+        : QStringLiteral("eine Datei mit %1 Namen (feste Verknüpfungen)").arg(status.stx_nlink);
     QString text = info.isSymLink()
-        ? QStringLiteral("Die Datenbank '%1' ist eine Verknüpfung auf '%2', eine Datei mit %3 Namen (feste "
-                         "Verknüpfungen)")
-              .arg(shown, file, names)
-        : QStringLiteral("Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen)")
-              .arg(shown, names);
+        ? QStringLiteral("Die Datenbank '%1' ist eine Verknüpfung auf '%2', %3").arg(shown, file, what)
+        : QStringLiteral("Die Datenbank '%1' ist %2").arg(shown, what);
     text += QStringLiteral("; ZEF öffnet sie nicht. Bricht ein Speichern ab, bleibt seine Journaldatei neben "
                            "dem Namen, unter dem es lief: unter einem anderen Namen erschiene die Datenbank "
                            "halb gespeichert, und das Journal nähme später auch zurück, was dort inzwischen "
                            "gespeichert wurde.\n\n");
-    if (journalOfAnUnfinishedUnit(path))
+    const QString unmount
+        = QStringLiteral("die Einhängung von '%1' aufheben (oder vom Verwalter des Rechners "
+                         "oder in der Einrichtung des Containers aufheben lassen)")
+              .arg(file);
+    const bool journalHere = journalOfAnUnfinishedUnit(path);
+    // The working database is the program's scratch copy, made again empty where it is missing: a folder
+    // needs neither this file nor a copy of it. Where its journal lies beside this name, this name keeps the
+    // file (whose start plays the journal back) and the other folders make their own.
+    if (kind == DatabaseKind::Working) {
+        QString remedy;
+        if (mountedAlone)
+            remedy = unmount
+                + QStringLiteral(", die Datei, die dann unter dem Namen '%1' liegt, entfernen").arg(file);
+        else if (journalHere)
+            remedy
+                = QStringLiteral("die anderen Namen der Datei entfernen (dort legt ZEF die Arbeitsdatenbank "
+                                 "beim nächsten Start leer neu an)");
+        else
+            remedy = QStringLiteral("den Namen '%1' entfernen (die Datei bleibt unter ihren anderen Namen)")
+                         .arg(shown);
         return text
-            + QStringLiteral(
-                  "Neben '%1' liegt die Journaldatei '%2' eines abgebrochenen Speicherns, die nur unter "
-                  "diesem Namen zurückgespielt wird. Bitte diesen Namen behalten, die anderen Namen der "
-                  "Datei durch symbolische Verknüpfungen auf '%1' ersetzen und ZEF dann erneut starten.")
+            + QStringLiteral("Die Arbeitsdatenbank hält nur eine Abschrift des geöffneten Feldes und braucht "
+                             "keine Kopie: wo sie fehlt, legt ZEF sie beim Start leer neu an. Bitte %1 und "
+                             "ZEF dann erneut starten.")
+                  .arg(remedy);
+    }
+    if (journalHere) {
+        const QString journal
+            = QStringLiteral("Neben '%1' liegt die Journaldatei '%2' eines abgebrochenen Speicherns, "
+                             "die nur unter diesem Namen zurückgespielt wird. ")
                   .arg(file, QDir::toNativeSeparators(journalPath(path)));
-    if (info.isSymLink())
+        if (!mountedAlone)
+            return text + journal
+                + QStringLiteral("Bitte diesen Namen behalten, die anderen Namen der Datei durch symbolische "
+                                 "Verknüpfungen auf '%1' ersetzen und ZEF dann erneut starten.")
+                      .arg(file);
+        // Its pages are the file's wherever it lies: beside the file's name at its place, the start there
+        // checks it and plays it back.
+        return text + journal
+            + QStringLiteral(
+                  "Bitte sie neben die Datei an den Ort legen, woher sie eingehängt ist (unter deren "
+                  "Namen mit „-journal“), dann %1 und statt ihrer den Ordner der Datei einhängen "
+                  "oder '%2' durch eine symbolische Verknüpfung auf die Datei an ihrem Ort "
+                  "ersetzen, die zu der einen Datei und ihrem einen Journal führt, und ZEF dann "
+                  "erneut starten.")
+                  .arg(unmount, file);
+    }
+    // The journal of a save cut short may lie beside another name, which this program cannot see: a copy
+    // of the file would keep it half stored for good. Only a link to the name beside the journal is sound.
+    const QString copyAfterwards = QStringLiteral(" Eine eigene Kopie für diesen Programmordner erst danach "
+                                                  "anlegen, aus der Datei, die ZEF so geöffnet "
+                                                  "hat.");
+    if (!mountedAlone)
         return text
-            + QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder die anderen "
-                             "Namen von '%1' durch symbolische Verknüpfungen auf sie ersetzen, die zu der "
-                             "einen Datei und ihrem einen Journal führen, und ZEF dann erneut starten.")
-                  .arg(file);
+            + QStringLiteral("Neben einem anderen Namen der Datei kann die Journaldatei eines abgebrochenen "
+                             "Speicherns liegen, ohne die die Datei halb gespeichert ist, und eine Kopie von "
+                             "ihr wäre es auch. Bitte von den Namen der Datei den behalten, neben dem eine "
+                             "Journaldatei (sein Name mit „-journal“) liegt, oder, liegt neben keinem eine, "
+                             "einen beliebigen, jeden anderen durch eine symbolische Verknüpfung auf ihn "
+                             "ersetzen, die zu der einen Datei und ihrem einen Journal führt, und ZEF dann "
+                             "erneut starten.")
+            + copyAfterwards;
     return text
-        + QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder '%1' durch eine "
-                         "symbolische Verknüpfung auf die Datei im anderen Programmordner ersetzen, die zu "
-                         "der einen Datei und ihrem einen Journal führt, und ZEF dann erneut starten.")
-              .arg(shown);
+        + QStringLiteral(
+              "Neben ihrem Namen an dem Ort, woher sie eingehängt ist, kann die Journaldatei eines "
+              "abgebrochenen Speicherns liegen, ohne die die Datei halb gespeichert ist, und eine "
+              "Kopie von ihr wäre es auch. Bitte %1 und statt ihrer den Ordner der Datei einhängen "
+              "oder '%2' durch eine symbolische Verknüpfung auf die Datei an ihrem Ort ersetzen, "
+              "die zu der einen Datei und ihrem einen Journal führt, und ZEF dann erneut starten.")
+              .arg(unmount, file)
+        + copyAfterwards;
 }
 
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
@@ -321,12 +401,10 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
     if (temporaryFolder.isEmpty())
         temporaryFolder = QStringLiteral("/tmp");
     temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
-    const auto cannotCheck = [&](const QString &why) {
-        // A folder that is missing is made, one that is there is given room.
-        const QString remedy = QFileInfo(temporaryFolder).isDir()
-            ? QStringLiteral("Bitte im temporären Ordner Platz schaffen")
-            : QStringLiteral("Bitte den temporären Ordner '%1' anlegen")
-                  .arg(QDir::toNativeSeparators(temporaryFolder));
+    const QString shownFolder = QDir::toNativeSeparators(temporaryFolder);
+    // What to do where the folder has no room (the copy or its playback did not fit).
+    const QString makeRoom = QStringLiteral("Bitte im temporären Ordner Platz schaffen");
+    const auto cannotCheck = [&](const QString &why, const QString &remedy) {
         raiseError(
             dbErr::DiskError,
             QStringLiteral("Neben der Datenbank '%1' liegt die Journaldatei '%2', die beim Öffnen in die "
@@ -335,19 +413,45 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
                            "nicht geöffnet, und beide Dateien bleiben, wie sie sind. %5 oder mit der "
                            "Umgebungsvariablen TMPDIR einen Ordner nennen, in dem ZEF schreiben darf und "
                            "genug Platz ist, und ZEF dann erneut starten.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal),
-                     QDir::toNativeSeparators(temporaryFolder), why, remedy),
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal), shownFolder, why,
+                     remedy),
             path);
     };
     QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));
-    if (!copies.isValid())
-        cannotCheck(fileWriteFailureReason(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie"))));
+    if (!copies.isValid()) {
+        // The folder made where it is missing, opened or made writable where it is closed to this user, given
+        // room where it is full.
+        const QString inside = QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie"));
+        const std::optional<NamedFileCause> cause = fileWriteFailureCause(inside);
+        QString remedy = makeRoom;
+        switch (cause ? cause->cause : FileCause::DiskFull) {
+        case FileCause::FolderMissing:
+            remedy = QStringLiteral("Bitte den temporären Ordner '%1' anlegen").arg(shownFolder);
+            break;
+        case FileCause::FolderNotEnterable:
+        case FileCause::OwnFolderNotEnterable:
+            remedy = QStringLiteral("Bitte diesem Benutzer erlauben, den Ordner '%1' zu betreten (das darf "
+                                    "sein Besitzer oder der Verwalter des Rechners)")
+                         .arg(cause->whose);
+            break;
+        case FileCause::NoPermissionInFolder:
+            remedy = QStringLiteral("Bitte diesem Benutzer das Schreiben im temporären Ordner erlauben (das "
+                                    "darf sein Besitzer oder der Verwalter des Rechners)");
+            break;
+        case FileCause::ReadOnlyDisk:
+            remedy = QStringLiteral("Bitte den Datenträger des temporären Ordners beschreibbar einhängen");
+            break;
+        default:
+            break;
+        }
+        cannotCheck(fileWriteFailureReason(inside), remedy);
+    }
     const QString copy = copies.filePath(QFileInfo(path).fileName());
     QString failure = copyFileTo(path, copy);
     if (failure.isEmpty())
         failure = copyFileTo(journal, journalPath(copy));
     if (!failure.isEmpty())
-        cannotCheck(failure);
+        cannotCheck(failure, makeRoom);
     QString damage;
     try {
         damage = damageFound(kind, copy, DamageCheck::EveryIndex);
@@ -361,7 +465,8 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         if (why.endsWith(u'.'))
             why.chop(1);
         cannotCheck(
-            QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen (%1)").arg(why));
+            QStringLiteral("die Journaldatei lässt sich in der Kopie nicht zurückspielen (%1)").arg(why),
+            makeRoom);
     }
     if (damage.isEmpty())
         return {};

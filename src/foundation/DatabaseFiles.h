@@ -24,6 +24,12 @@ QStringList createMissingDatabases(const QString &folder);
 
 // The tables of the kind's schema that the database open on `connection` lacks, in the schema's order.
 QStringList missingTables(DatabaseKind kind, Connection &connection);
+// Why the database open on `connection` cannot serve as the program's database of that kind, naming its
+// file: it is empty (0 bytes) or lacks tables of the program. Empty when it has them all.
+QString notAProgramDatabase(DatabaseKind kind, Connection &connection);
+// Every opening of the connection, whatever opens it, refuses a file that is no program database of that
+// kind, with the text of notAProgramDatabase: the file stays as it is, and the connection closed.
+void openOnlyProgramDatabases(Connection &connection, DatabaseKind kind);
 // "Feld, Kollektiv" or, for more than five, the first five "und 3 weitere".
 QString tableList(const QStringList &tables);
 
@@ -34,12 +40,15 @@ QString tableList(const QStringList &tables);
 // much of the file is read (see DamageCheck).
 QString databaseDamage(DatabaseKind kind, const QString &path, DamageCheck check = DamageCheck::Frame);
 
-// A database file with more than one name (hard links) is not worked on: the engine keeps the journal of a
-// unit beside the name it opened the file by, so that a unit cut short under one name would be seen half
-// done under another, or undone later together with what was stored there meanwhile. What the user is told
-// of such a file: its number of names and what to do (a folder of its own copy, or a symbolic link, which
-// leads to the one file and its one journal); empty for a file of one name and for what is no file.
-QString severalNamesRefusal(const QString &path);
+// A database file with more than one name is not worked on: the engine keeps the journal of a unit beside
+// the name it opened the file by, so that a unit cut short under one name would be seen half done under
+// another, or undone later together with what was stored there meanwhile. A file has more names when it has
+// hard links, or when it is mounted alone (a mount point of its own, as "mount --bind" of the file or a
+// container makes it: one link, but a second name where it is mounted from). What the user is told of such a
+// file: how it has more names and what to do, which never leads to a copy of a file whose journal may lie
+// beside another name; the working database needs no copy at all. Empty for a file of one name and for what
+// is no file.
+QString severalNamesRefusal(DatabaseKind kind, const QString &path);
 
 // A rollback journal beside the database file that a unit of this program left unfinished (a kill, a
 // power cut) is played back at the next opening, which restores the file as it was before the unit. One

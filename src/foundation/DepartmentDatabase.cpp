@@ -97,9 +97,12 @@ sqlite3 *readDepartmentFile(const QString &path, bool /*readOnly: always*/)
     const QFileInfo info(path);
     if (!info.isFile())
         raiseMissingDatabase(shown);
-    if (!info.isReadable())
-        throw unopenableDatabase(dbErr::FileNotFound, path, FileCause::NoPermissionToRead,
-                                 userName(info.ownerId()));
+    if (!info.isReadable()) {
+        const std::optional<NamedFileCause> cause = unreadableFileCause(path);
+        throw unopenableDatabase(dbErr::FileNotFound, path,
+                                 cause ? cause->cause : FileCause::NoPermissionToRead,
+                                 cause ? cause->whose : userName(info.ownerId()));
+    }
 
     if (!isJetFile(path)) {
         try {

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 
 #include <QList>
 #include <QTime>
@@ -195,7 +196,13 @@ void Trap::tellFileFailuresPlainly()
 
 QString lockReport(const RuntimeError &error)
 {
-    return error.description()
+    // The message says what to do; an opening's description ends with what the start's message tells
+    // ("Bitte das andere Programm beenden."), which would be a second instruction here.
+    QString description = error.description();
+    if (const QString remedy = u' ' + fileCauseRemedy(FileCause::HeldByAnotherProgram);
+        description.endsWith(remedy))
+        description.chop(remedy.size());
+    return description
         + QStringLiteral("\n\nEin anderes Programm arbeitet gerade mit dieser Datenbank. Warten Sie, bis es "
                          "fertig ist, und wählen Sie dann „Wiederholen“. „Abbrechen“ bricht den Befehl ab.");
 }

@@ -18,6 +18,19 @@ constexpr double largestTreeVolumeM3 = 2000.0;
 // hold 255 characters.
 constexpr int longestKeyText = 255;
 
+// The longest line of a text file the program imports, in bytes of its text as UTF-8, for a separator of
+// `separatorLength` characters: no file has lines of more than ten fields (the tree file's), none of which
+// needs more than longestKeyText characters (a key, a number, a date), with the nine separators between
+// them, and no character takes more than 4 bytes. A longer line is no line of any importer: the file is
+// refused at it, before the rest is read. With a one-character separator, 10 236 bytes.
+constexpr int mostFieldsOfALine = 10;
+constexpr qint64 longestImportLineBytes(qint64 separatorLength)
+{
+    return 4
+        * (qint64(mostFieldsOfALine) * longestKeyText
+           + qint64(mostFieldsOfALine - 1) * (separatorLength > 1 ? separatorLength : 1));
+}
+
 // The smallest plot a survey covers: 1 m².
 constexpr double smallestPlotAreaHa = 0.0001;
 // True for an area of at least smallestPlotAreaHa, compared as the single it is stored as.

@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
+#include "platform/SqlFunctions.h"
 #include "platform/VbFormat.h"
 
 namespace {
@@ -216,6 +217,11 @@ void noFieldOpen()
 {
     GlobDatLoeschen();
     MenuControl();
+}
+
+bool isOpenField(const QString &key)
+{
+    return gStatusFlags.bFeldGeladen && compareTextKeys(key, gBestand.KeyFeld) == 0;
 }
 
 void ZEFInitial()

@@ -70,6 +70,8 @@ void GlobDatLoeschen();
 // empty, and the menus and tool bar as without a field. For an open field whose data are gone (deleted
 // from the project database, or its working copy made again empty), which no run or view may use any more.
 void noFieldOpen();
+// True when the key names the field that is open (keys compare without regard to case).
+bool isOpenField(const QString &key);
 // Resets the run settings and the view to their defaults after a field is chosen (traced).
 void ZEFInitial();
 // Sets gProgSet.AuswertModus from the species and surveys of the field; dimensions gFniR.

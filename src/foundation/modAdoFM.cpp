@@ -57,32 +57,22 @@ QString writeProblem(const RuntimeError &e, const QString &path)
 }
 
 // Why the database file cannot serve the program, naming it; empty when it can. `connection` is the
-// program's connection to it, open when `opened`.
-QString databaseProblem(Connection &connection, bool opened, const QString &path, DatabaseKind kind)
+// program's connection to it, open when `opened` (which it is only when the file holds the program's tables).
+QString databaseProblem(Connection &connection, bool opened, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!opened) {
         // The opener's message says only that access failed; the reason comes from opening once more.
         try {
+            // (Another program on the working database, or a file without the program's tables, is met as
+            // the connection met it.)
             Connection probe;
-            probe.setDatabasePath(path);
-            // (Another program on the working database is met as the connection met it.)
-            probe.setKeptToThisProgram(connection.keptToThisProgram());
+            probe.setUpLike(connection);
             probe.open();
         } catch (const RuntimeError &e) {
             return openingError(e, path).description();
         }
         return QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.").arg(shown);
-    }
-    if (QFileInfo(path).size() == 0)
-        return QStringLiteral(
-                   "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
-            .arg(shown);
-    if (const QStringList missing = missingTables(kind, connection); !missing.isEmpty()) {
-        return QStringLiteral(
-                   "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
-                   "Tabellen (%2).")
-            .arg(shown, tableList(missing));
     }
     try {
         // (Begun without the write lock: another program's lock is told at once, the start does not wait.)
@@ -129,7 +119,7 @@ bool FnInitDB()
                     DataEnv1.keptClosed.insert(connection, {path, why});
                 };
                 // A file of several names is not even looked at: its journal may lie beside another name.
-                if (const QString refused = severalNamesRefusal(path); !refused.isEmpty()) {
+                if (const QString refused = severalNamesRefusal(kind, path); !refused.isEmpty()) {
                     keepClosed(refused);
                     return;
                 }
@@ -150,7 +140,7 @@ bool FnInitDB()
                 const bool opened = FnConnStringOpen(*connection, QStringLiteral("Admin"), QString(), path);
                 // A file that opens may still be empty, another program's or unwritable: the user hears
                 // the same as for one that does not open, then which file it is and why.
-                const QString problem = databaseProblem(*connection, opened, path, kind);
+                const QString problem = databaseProblem(*connection, opened, path);
                 if (!problem.isEmpty()) {
                     if (opened)
                         MsgBox(accessFailedText, vbOKOnly);
@@ -233,8 +223,20 @@ bool databasesWritableFor(const QString &action, std::initializer_list<Connectio
             problems << writeProblem(e, connection->databasePath());
             return int(Trap::Next);
         });
-        // Another program's write lock is waited for, as the action's units wait for it.
-        if (!trap.step([&] { tryWriting(*connection, Transaction::Begin::Immediate); }))
+        // Another program's write lock is waited for, as the action's units wait for it. Its message names
+        // what it keeps from beginning: the user has chosen an action, and saved nothing yet.
+        if (!trap.step([&] {
+                try {
+                    tryWriting(*connection, Transaction::Begin::Immediate);
+                } catch (const RuntimeError &e) {
+                    if (e.number() != dbErr::Locked)
+                        throw;
+                    throw RuntimeError(e.number(),
+                                       QStringLiteral("„%1“ ist nicht möglich: %2")
+                                           .arg(action, writeProblem(e, connection->databasePath())),
+                                       e.source());
+                }
+            }))
             return false;
     }
     if (problems.isEmpty())

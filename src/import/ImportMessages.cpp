@@ -26,3 +26,10 @@ QString importPlaceMessage(const QString &fileName, long long line, const QStrin
         text += u'.';
     return text;
 }
+
+QString lineTooLongProblem(qint64 longestLine, const QString &ofWhat)
+{
+    return QStringLiteral("die Zeile ist länger als %1 Byte; so lang kann keine Zeile %2 sein")
+        .arg(longestLine)
+        .arg(ofWhat);
+}

@@ -14,3 +14,7 @@ constexpr int importMessageValueLength = 40;
 // problem that ends with its own mark (a message of the database) takes no second one.
 QString importPlaceMessage(const QString &fileName, long long line, const QString &column,
                            const QString &value, const QString &problem);
+
+// Why a line longer than a file's lines can be is refused: "die Zeile ist länger als 10236 Byte; so lang
+// kann keine Zeile einer Massentafel sein" (`ofWhat` "einer Massentafel").
+QString lineTooLongProblem(qint64 longestLine, const QString &ofWhat);

@@ -1,221 +1,28 @@
 #include "import/TextImportFiles.h"
 
 #include "foundation/ModDatManag.h"
+#include "import/ImportMessages.h"
 #include "platform/Conversions.h"
-#include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextCodec.h"
 #include "platform/VbDate.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 namespace {
 
 // Cells and their ends are counted in 32 bits.
 constexpr qint64 largestTable = std::numeric_limits<std::uint32_t>::max();
-constexpr qint64 chunkBytes = qint64(1) << 20;
+constexpr qint64 reservedText = qint64(64) << 20;
 
 struct TableTooLarge
 {
 };
-
-// Checks UTF-8 as it arrives in pieces, by the table of well-formed byte sequences (no overlong forms,
-// no surrogates, nothing above U+10FFFF), as Qt's decoder judges it.
-class Utf8Check
-{
-public:
-    bool feed(QByteArrayView bytes)
-    {
-        const char *p = bytes.data();
-        const char *const end = p + bytes.size();
-        while (p < end) {
-            // Runs of ASCII, eight bytes at a time.
-            if (m_need == 0) {
-                while (end - p >= 8 && isAsciiWord(p))
-                    p += 8;
-                if (p == end)
-                    break;
-            }
-            const auto b = static_cast<unsigned char>(*p++);
-            if (m_need == 0) {
-                if (b < 0x80)
-                    continue;
-                m_low = 0x80;
-                m_high = 0xBF;
-                if (b >= 0xC2 && b <= 0xDF) {
-                    m_need = 1;
-                } else if (b == 0xE0) {
-                    m_need = 2;
-                    m_low = 0xA0;
-                } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-                    m_need = 2;
-                } else if (b == 0xED) {
-                    m_need = 2;
-                    m_high = 0x9F;
-                } else if (b == 0xF0) {
-                    m_need = 3;
-                    m_low = 0x90;
-                } else if (b >= 0xF1 && b <= 0xF3) {
-                    m_need = 3;
-                } else if (b == 0xF4) {
-                    m_need = 3;
-                    m_high = 0x8F;
-                } else {
-                    return false;
-                }
-            } else {
-                if (b < m_low || b > m_high)
-                    return false;
-                --m_need;
-                m_low = 0x80;
-                m_high = 0xBF;
-            }
-        }
-        return true;
-    }
-    // True when no sequence is left unfinished.
-    bool complete() const { return m_need == 0; }
-
-private:
-    static bool isAsciiWord(const char *p)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        return (word & 0x8080808080808080ULL) == 0;
-    }
-
-    int m_need = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
-};
-
-// Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR. Empty lines that end the text are no
-// lines, as readTextLines has it: an empty line is passed on only once a line with text follows it.
-class LineCutter
-{
-public:
-    explicit LineCutter(std::function<void(QByteArrayView)> line)
-        : m_line(std::move(line))
-    { }
-
-    void feed(QByteArrayView bytes)
-    {
-        qsizetype i = 0;
-        const qsizetype n = bytes.size();
-        if (m_afterCr && n > 0) {
-            if (bytes[0] == '\n')
-                i = 1;
-            m_afterCr = false;
-        }
-        const char *data = bytes.data();
-        while (i < n) {
-            // The first line end: LF, or a CR before it.
-            const auto *lf = static_cast<const char *>(std::memchr(data + i, '\n', std::size_t(n - i)));
-            const qsizetype upTo = lf ? lf - data : n;
-            const auto *cr = static_cast<const char *>(std::memchr(data + i, '\r', std::size_t(upTo - i)));
-            qsizetype j = cr ? cr - data : upTo;
-            if (j == n) {
-                m_pending.append(bytes.sliced(i));
-                return;
-            }
-            if (m_pending.isEmpty()) {
-                pass(bytes.sliced(i, j - i));
-            } else {
-                m_pending.append(bytes.sliced(i, j - i));
-                pass(m_pending);
-                m_pending.resize(0);
-            }
-            if (bytes[j] == '\r') {
-                if (j + 1 < n) {
-                    if (bytes[j + 1] == '\n')
-                        ++j;
-                } else {
-                    m_afterCr = true;
-                }
-            }
-            i = j + 1;
-        }
-    }
-    // The text after the last line end is a line when it is not empty.
-    void finish()
-    {
-        if (!m_pending.isEmpty())
-            pass(m_pending);
-        m_pending.clear();
-        m_emptyLines = 0;
-    }
-
-private:
-    void pass(QByteArrayView line)
-    {
-        if (line.isEmpty()) {
-            ++m_emptyLines;
-            return;
-        }
-        for (; m_emptyLines > 0; --m_emptyLines)
-            m_line(QByteArrayView());
-        m_line(line);
-    }
-
-    std::function<void(QByteArrayView)> m_line;
-    QByteArray m_pending;
-    bool m_afterCr = false;
-    qint64 m_emptyLines = 0; // empty lines held back
-};
-
-// Reads a file in pieces into one buffer, sized to the file up to a limit: one allocation per file, not
-// one per piece (a large one each time costs much under the sanitizers).
-class PieceReader
-{
-public:
-    explicit PieceReader(QFile &file)
-        : m_file(file)
-        // Even, so that UTF-16 comes in whole units; some room for a file whose size is not known.
-        , m_buffer(qsizetype((std::clamp<qint64>(file.size(), 4096, chunkBytes) + 1) & ~qint64(1)),
-                   Qt::Uninitialized)
-    { }
-
-    // The next piece, valid until the next call; empty at the file's end or on a read error.
-    QByteArrayView next()
-    {
-        const qint64 n = m_file.read(m_buffer.data(), m_buffer.size());
-        return n > 0 ? QByteArrayView(m_buffer.constData(), qsizetype(n)) : QByteArrayView();
-    }
-
-private:
-    QFile &m_file;
-    QByteArray m_buffer;
-};
-
-// UTF-16 saved without a byte-order mark, told by the NUL bytes of the whole file as decodeText tells it.
-// Reads the file to its end (or to the first NULs in both byte positions).
-std::optional<QStringDecoder::Encoding> utf16WithoutMark(QFile &file, PieceReader &reader)
-{
-    const qint64 size = file.size();
-    if (size < 2 || size % 2 != 0)
-        return std::nullopt;
-    qint64 nul[2] = {0, 0};
-    qint64 offset = 0;
-    QByteArrayView piece;
-    while (!(piece = reader.next()).isEmpty()) {
-        const char *const begin = piece.data();
-        const char *const end = begin + piece.size();
-        for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, 0, std::size_t(end - p))));
-             ++p)
-            ++nul[(offset + (p - begin)) % 2];
-        offset += piece.size();
-        if (nul[0] > 0 && nul[1] > 0)
-            break;
-    }
-    return utf16ByNulBytes(size, nul[0], nul[1]);
-}
 
 bool isBlankBytes(QByteArrayView cell)
 {
@@ -382,101 +189,47 @@ void TextFileTable::appendLine(const QString &line, const QString &separator)
     addLine(line.toUtf8(), separator.toUtf8());
 }
 
-bool TextFileTable::read(const QString &path, const QString &separator, QString *error)
+TextFileTable::ReadResult TextFileTable::read(const QString &path, const QString &separator,
+                                              const std::function<bool(qint64, qint64)> &progress)
 {
     clear();
-    QFile file(path);
-    const auto failed = [&](const QString &reason) {
+    const auto failed = [&](TextFileReader::Outcome outcome, const QString &error) {
         clear();
-        if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, reason);
-        return false;
+        return ReadResult {outcome, error};
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(fileReadFailureReason(path));
+    const auto unreadable = [&](const QString &reason) {
+        return failed(TextFileReader::Outcome::Unreadable,
+                      QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, reason));
+    };
     const QByteArray sep = separator.toUtf8();
-    m_text.reserve(qsizetype(std::min<qint64>(file.size(), largestTable)));
-    LineCutter cutter([&](QByteArrayView line) { addLine(line, sep); });
-    const QByteArray head = file.peek(3);
-    const bool marked = head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff");
-    std::optional<QStringDecoder::Encoding> encoding;
-    PieceReader reader(file);
-    if (marked) {
-        encoding = head.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-    } else {
-        encoding = utf16WithoutMark(file, reader);
-        if (file.error() != QFileDevice::NoError || !file.seek(0))
-            return failed(fileReadFailureReason(path));
-    }
-    QByteArrayView piece;
+    // Room for the cells of a large file at once, but not the size of any file: one of a line that never
+    // ends is refused after a few pieces.
+    m_text.reserve(qsizetype(std::min<qint64>(QFileInfo(path).size(), reservedText)));
+    TextFileReader reader(longestImportLineBytes(separator.size()));
+    reader.setProgress(progress);
+    TextFileReader::Outcome outcome;
     try {
-        if (encoding) {
-            // UTF-16 in even pieces; a high surrogate at the end of a piece waits for its partner.
-            const bool little = *encoding == QStringDecoder::Utf16LE;
-            // The decoder drops a byte-order mark at the start of the text, as text files are read, and
-            // keeps one that starts a later piece.
-            QStringDecoder first(*encoding, QStringDecoder::Flag::Stateless);
-            QStringDecoder later(*encoding,
-                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-            QStringDecoder *utf16 = &first;
-            if (marked)
-                file.skip(2);
-            QByteArray carry;
-            QByteArray joined;
-            while (!(piece = reader.next()).isEmpty()) {
-                if (!carry.isEmpty()) {
-                    joined = carry;
-                    joined.append(piece);
-                    piece = joined;
-                    carry.clear();
-                }
-                if (piece.size() % 2 == 0 && piece.size() >= 2) {
-                    const auto high = static_cast<unsigned char>(little ? piece[piece.size() - 1]
-                                                                        : piece[piece.size() - 2]);
-                    if (high >= 0xD8 && high <= 0xDB) {
-                        carry = piece.last(2).toByteArray();
-                        piece.chop(2);
-                    }
-                }
-                cutter.feed(QString(utf16->decode(piece)).toUtf8());
-                utf16 = &later;
-            }
-            if (!carry.isEmpty())
-                cutter.feed(QString(utf16->decode(carry)).toUtf8());
-        } else {
-            // UTF-8 as long as the bytes are valid UTF-8; else the whole file again as Windows-1252.
-            Utf8Check check;
-            bool utf8 = true;
-            // Text files are read without the byte-order marks that start them (one or two).
-            if (const QByteArray start = file.peek(6); start.startsWith("\xef\xbb\xbf"))
-                file.skip(start.mid(3).startsWith("\xef\xbb\xbf") ? 6 : 3);
-            while (!(piece = reader.next()).isEmpty()) {
-                if (!check.feed(piece)) {
-                    utf8 = false;
-                    break;
-                }
-                cutter.feed(piece);
-            }
-            if (utf8 && !check.complete())
-                utf8 = false;
-            if (!utf8) {
-                clear();
-                m_text.reserve(qsizetype(std::min<qint64>(file.size(), largestTable)));
-                cutter = LineCutter([&](QByteArrayView line) { addLine(line, sep); });
-                if (!file.seek(0))
-                    return failed(fileReadFailureReason(path));
-                while (!(piece = reader.next()).isEmpty())
-                    cutter.feed(decodeCp1252(QByteArray::fromRawData(piece.data(), piece.size())).toUtf8());
-            }
-        }
+        outcome = reader.read(
+            path, [&](QByteArrayView line) { addLine(line, sep); }, [&] { clear(); });
     } catch (const TableTooLarge &) {
-        return failed(QStringLiteral("sie ist zu groß"));
+        return unreadable(QStringLiteral("sie ist zu groß"));
     }
-    if (file.error() != QFileDevice::NoError)
-        return failed(fileReadFailureReason(path));
-    cutter.finish();
-    m_text.squeeze();
-    return true;
+    switch (outcome) {
+    case TextFileReader::Outcome::Read:
+        m_text.squeeze();
+        return {};
+    case TextFileReader::Outcome::Unreadable:
+        return unreadable(reader.reason());
+    case TextFileReader::Outcome::LineTooLong:
+        return failed(outcome,
+                      importPlaceMessage(QFileInfo(path).fileName(), reader.tooLongLine(), QString(),
+                                         QString(),
+                                         lineTooLongProblem(reader.longestLine(),
+                                                            QStringLiteral("einer Feld- oder Baumdatei"))));
+    case TextFileReader::Outcome::Stopped:
+        break;
+    }
+    return failed(outcome, QString());
 }
 
 QByteArrayView TextFileTable::cellAt(std::uint32_t index) const

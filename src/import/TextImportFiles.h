@@ -14,6 +14,7 @@
 // German settings is no number, never 315. Dates are read as DateValue reads them: the day only.
 #include "foundation/ImportLimits.h"
 #include "foundation/ModGlobaldefinition.h"
+#include "platform/TextFileReader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,11 +23,13 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <deque>
+#include <functional>
 #include <optional>
 
 // Fields a line of the tree file and of the field file has.
 constexpr int treeFileFields = 10;
 constexpr int fieldFileFields = 2;
+static_assert(treeFileFields <= mostFieldsOfALine && fieldFileFields <= mostFieldsOfALine);
 
 // The lines of a text file, each split at the separator. Every occurrence of the separator ends a field,
 // so two in a row give an empty field; there is no quoting; an empty separator leaves the line whole.
@@ -49,10 +52,21 @@ public:
     // Keeps the first `keptFields` fields of each line (the others are only counted).
     explicit TextFileTable(int keptFields = treeFileFields);
 
-    // Empties the table and reads the file as text files are read (decodeText: UTF-16 after a byte-order
-    // mark or told by its NUL bytes, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252). False,
-    // with a German reason, when the file cannot be read; the table is then empty.
-    bool read(const QString &path, const QString &separator, QString *error = nullptr);
+    // How a read ended: the reader's outcome, and for a file that cannot be read or holds a line too long the
+    // German message (the file and why; the file and the line).
+    struct ReadResult
+    {
+        TextFileReader::Outcome outcome = TextFileReader::Outcome::Read;
+        QString error;
+
+        explicit operator bool() const { return outcome == TextFileReader::Outcome::Read; }
+    };
+    // Empties the table and reads the file as TextFileReader reads text files (UTF-16 after a byte-order mark
+    // or told by its NUL bytes, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252). A line longer
+    // than longestImportLineBytes for the separator refuses the file at once. `progress` is told the bytes
+    // read and may stop the reading. A file not read whole leaves the table empty.
+    ReadResult read(const QString &path, const QString &separator,
+                    const std::function<bool(qint64, qint64)> &progress = {});
     // Adds one line of text split at the separator (for lines that do not come from a file).
     void appendLine(const QString &line, const QString &separator);
     void clear();

@@ -5,7 +5,9 @@
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"
 #include "platform/SqlFunctions.h"
+#include "platform/TextFileReader.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +133,32 @@ VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &
             check.DMax = row.KeyDurchmesser;
     }
     return check;
+}
+
+bool checkVolumeTableFile(const QString &path, VolumeTableCheck &check, QString *error, const QLocale &locale)
+{
+    QStringList lines;
+    // (A byte-order mark that starts a later line is a character of it.)
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    TextFileReader reader(longestImportLineBytes(1));
+    const TextFileReader::Outcome outcome = reader.read(
+        path, [&](QByteArrayView line) { lines << QString(utf8.decode(line)); }, [&] { lines.clear(); });
+    if (outcome == TextFileReader::Outcome::Unreadable) {
+        if (error)
+            *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, reader.reason());
+        return false;
+    }
+    check = checkVolumeTableLines(lines, locale);
+    // The lines before a line too long are checked first: the first line that is no row is named.
+    if (outcome == TextFileReader::Outcome::LineTooLong && check.code == 0) {
+        check = VolumeTableCheck {};
+        check.code = 3;
+        check.lineCount = std::int32_t(reader.tooLongLine());
+        check.fault
+            = {0, QString(), lineTooLongProblem(reader.longestLine(), QStringLiteral("einer Massentafel"))};
+    }
+    return true;
 }
 
 QString volumeTableRefusal(const QString &fileName, const VolumeTableCheck &check)

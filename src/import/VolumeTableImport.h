@@ -70,6 +70,11 @@ struct VolumeTableCheck
 
 // Checks the lines in order and stops at the first line that is no row.
 VolumeTableCheck checkVolumeTableLines(const QStringList &lines, const QLocale &locale = QLocale());
+// Reads the file as text files are read (TextFileReader) and checks its lines. A line longer than
+// longestImportLineBytes (tab-separated) is no row: the check stops there without reading the rest of the
+// file. False, with the German reason naming the file, when the file cannot be read.
+bool checkVolumeTableFile(const QString &path, VolumeTableCheck &check, QString *error = nullptr,
+                          const QLocale &locale = QLocale());
 
 // The message of a refused file: the check's own first line, then the file, the line, the column, the
 // value and the problem ("fi.txt, Zeile 3, Spalte 3 (Höhe): „-5“ ist keine mögliche Höhe …").

@@ -702,8 +702,13 @@ private:
     // told why. builtAnew: the display builds the view anew for the selected survey (the chart, a step),
     // rather than showing the series as last built (the table).
     bool resultToShow(bool builtAnew);
-    // "Graphik drucken..."/"Druck": prints when a chart window is open.
+    // "Graphik drucken..."/"Druck": prints the chart of the result shown, in table view the table's (built
+    // behind the table when no chart window is open); nothing without a result window.
     void printShownChart();
+    // The chart data of the current view, as the chart window draws them.
+    void shownChartData();
+    // The chart of the table shown loaded behind the table, which stays in front.
+    void chartBehindTable(QWidget *table);
 
     QPointer<FrmHtgrund> m_background;
     QPointer<frmAbout> m_about;

@@ -67,8 +67,17 @@ QString MDIFormZEF::shownTableForSave()
 
 void MDIFormZEF::printShownChart()
 {
-    if (loadedWindow(QStringLiteral("frmOlectra")))
-        OleChartDruck();
+    // In table view the chart of the table shown is printed. A step through the surveys there closed the
+    // chart that stood behind the table: it is built again behind it, the table staying in front.
+    if (!loadedWindow(QStringLiteral("frmOlectra"))) {
+        QWidget *table = loadedWindow(QStringLiteral("frmTabelle"));
+        if (!table || gProgSet.Darstellung != resultForm::Table)
+            return;
+        chartBehindTable(table);
+        if (!loadedWindow(QStringLiteral("frmOlectra")))
+            return;
+    }
+    OleChartDruck();
 }
 
 void MDIFormZEF::showResultAsChart()
@@ -165,10 +174,11 @@ void MDIFormZEF::mnuDarstellen_Click(std::int16_t Index)
         trap.run({
             [&] {
                 gProgSet.Darstellung = resultForm::Table;
+                // The tool bar prints a chart shown only; the menu's entry prints the table's chart as well.
                 Toolbar1->setButtonEnabled(toolbarPosition::Save, true);
                 Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
-                mnuDatei->setEnabled(menuPrint, false);
+                mnuDatei->setEnabled(menuPrint, true);
             },
             [&] {
                 if (!resultToShow(false))
@@ -303,7 +313,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 Toolbar1->setButtonEnabled(toolbarPosition::Save, true);
                 Toolbar1->setButtonEnabled(toolbarPosition::Druck, false);
                 mnuDatei->setEnabled(menuSave, true);
-                mnuDatei->setEnabled(menuPrint, false);
+                mnuDatei->setEnabled(menuPrint, true);
                 gProgSet.Darstellung = resultForm::Table;
             },
             [&] {

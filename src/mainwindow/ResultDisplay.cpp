@@ -24,6 +24,8 @@
 #include <QBuffer>
 #include <QChartView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -88,23 +90,35 @@ void MDIFormZEF::GraphikShow()
     Trap trap(moduleName, QStringLiteral("GraphikShow"), traceText(moduleName, "Public Sub GraphikShow()"));
     trap.run({
         [&] { ::GraphikTitel(); },
-        [&] {
-            switch (gProgSet.KeyiModell) {
-            case planningMode::StructureAnalysis:
-                GTBSADatGet();
-                if (gProgSet.bPlwKurve)
-                    curveChartData(xPlwDat);
-                break;
-            case planningMode::HarvestPlanning:
-                planChartData(xNTZDat);
-                break;
-            case planningMode::None:
-                break;
-            }
-        },
+        [&] { shownChartData(); },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
         [&] { frmOlectra::load(*this); },
     });
+}
+
+void MDIFormZEF::shownChartData()
+{
+    switch (gProgSet.KeyiModell) {
+    case planningMode::StructureAnalysis:
+        GTBSADatGet();
+        if (gProgSet.bPlwKurve)
+            curveChartData(xPlwDat);
+        break;
+    case planningMode::HarvestPlanning:
+        planChartData(xNTZDat);
+        break;
+    case planningMode::None:
+        break;
+    }
+}
+
+void MDIFormZEF::chartBehindTable(QWidget *table)
+{
+    ::GraphikTitel();
+    shownChartData();
+    frmOlectra::load(*this);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(table->parentWidget()))
+        MDIClient->setActiveSubWindow(frame);
 }
 
 bool MDIFormZEF::resultToShow(bool builtAnew)
@@ -372,7 +386,10 @@ void MDIFormZEF::frmGraphikTabelleChange()
 
 void MDIFormZEF::OleChartDruck()
 {
-    frmOlectra *window = frmOlectra::load(*this);
+    // The chart window as it stands: printing brings no window to the front, so a table stays over it.
+    auto *window = qobject_cast<frmOlectra *>(loadedWindow(QStringLiteral("frmOlectra")));
+    if (!window)
+        window = frmOlectra::load(*this);
     // The chart keeps the proportions of its control and fills as much of the printable area as they
     // allow: a chart wider than high is offered on a page across.
     const QSizeF shown(window->chartView()->size());

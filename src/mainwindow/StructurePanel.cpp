@@ -417,6 +417,7 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         return;
     // A read the user left (the stored settings, the field's diameters) ends the choice.
     trap.leaveWhenACalleeIsLeft();
+    const PassedErrorWatch watch;
     trap.run({
         [&] {
             LbMod->setText(QStringLiteral("Strukturanalyse"));
@@ -496,6 +497,11 @@ void MDIFormZEF::mnuBSA_Click(std::int16_t Index)
         [&] { OptBSA->setValue(Index, true); },
         [&] { unloadFrmHtgrund(); },
     });
+    // A choice left on the way (at another program's lock, or at a read the user left) has set no view up:
+    // the panel goes as its "Abbrechen" puts it away, so that no run is offered on the view half set up,
+    // which at a lock would only meet the lock once more.
+    if (watch.left())
+        obflAusblenden();
 }
 
 void MDIFormZEF::OptBSA_Click(std::int16_t Index)

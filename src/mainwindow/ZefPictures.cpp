@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPolygonF>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -58,16 +59,13 @@ void drawArrow(QPainter &p, bool right)
 
 QPixmap zefProgramPixmap(int size)
 {
+    // The same picture as the desktop's icon of the program, which the installation takes from this file.
+    Q_INIT_RESOURCE(pictures);
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 64, 64));
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
-    drawFir(p, QPointF(11, 28), 20, QColor(70, 170, 80));
-    drawFir(p, QPointF(21, 28), 25, QColor(40, 140, 60));
+    QSvgRenderer(QStringLiteral(":/zef.svg")).render(&p);
     return pixmap;
 }
 

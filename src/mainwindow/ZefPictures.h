@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program icon: a fir in a green field.
+// The program icon, two firs on a dark green-blue ground (mainwindow/zef.svg, which the desktop shows too).
 QIcon zefProgramIcon();
 QPixmap zefProgramPixmap(int size);
 

@@ -40,6 +40,8 @@ int errorNumberOf(std::optional<FileCause> cause)
     case FileCause::ReadOnlyFile:
         return 70;
     case FileCause::FolderMissing:
+    case FileCause::FolderNotEnterable:
+    case FileCause::OwnFolderNotEnterable:
         return 76;
     case FileCause::FolderInTheWay:
         return 75;
@@ -47,6 +49,7 @@ int errorNumberOf(std::optional<FileCause> cause)
     case FileCause::NoRecordLocks:
     case FileCause::FileMissing:
     case FileCause::NoPermissionToRead:
+    case FileCause::NoPermissionToReadOwnFile:
     case FileCause::NotADatabase:
     case FileCause::HeldByAnotherProgram:
         return 57;
@@ -149,6 +152,8 @@ void AtomicFile::open(bool keepContent)
     const QFileInfo target(m_target);
     if (target.isDir())
         fail(FileCause::FolderInTheWay);
+    if (const std::optional<NamedFileCause> hidden = unenterableFolderOnTheWay(m_target))
+        fail(hidden->cause, hidden->whose);
     if (!target.absoluteDir().exists())
         fail(FileCause::FolderMissing);
     const QByteArray targetName = encodedPath(m_target);
@@ -232,10 +237,10 @@ void AtomicFile::fail(int error)
     raiseFileFailure(m_path, errorNumberOf(fileCauseOf(error)), writeErrorSentence(error));
 }
 
-void AtomicFile::fail(FileCause cause)
+void AtomicFile::fail(FileCause cause, const QString &whose)
 {
     discard();
-    raiseFileFailure(m_path, errorNumberOf(cause), fileCauseSentence(cause));
+    raiseFileFailure(m_path, errorNumberOf(cause), fileCauseSentence(cause, whose));
 }
 
 bool isFileFailure(const RuntimeError &error)

@@ -42,7 +42,7 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
-    [[noreturn]] void fail(FileCause cause);
+    [[noreturn]] void fail(FileCause cause, const QString &whose = {});
 
     QString m_path;
     QString m_target; // the file written: a symbolic link's target

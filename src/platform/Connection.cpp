@@ -92,16 +92,30 @@ SqlValue columnValue(sqlite3_stmt *stmt, int column)
                    "Die Transaktion wurde nach einem Fehler abgebrochen; ihre Änderungen sind verworfen."));
 }
 
-// True when the database of the open handle keeps a write-ahead log instead of a rollback journal.
-bool writesAheadLog(sqlite3 *db)
+// True when the database `schema` of the open handle keeps a write-ahead log instead of a rollback journal.
+bool writesAheadLog(sqlite3 *db, const QByteArray &schema)
 {
     sqlite3_stmt *stmt = nullptr;
     bool wal = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) == SQLITE_OK
+    if (sqlite3_prepare_v2(db, QByteArray("PRAGMA " + schema + ".journal_mode").constData(), -1, &stmt,
+                           nullptr)
+            == SQLITE_OK
         && sqlite3_step(stmt) == SQLITE_ROW)
         wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "wal") == 0;
     sqlite3_finalize(stmt);
     return wal;
+}
+
+// Keeps the rollback journal of the database `schema` between units (Connection::setKeepsJournal); a file in
+// write-ahead-log mode stays in it. A file that cannot take the setting (another program holds it) works as
+// before.
+void keepJournalOf(sqlite3 *db, const QByteArray &schema)
+{
+    if (writesAheadLog(db, schema))
+        return;
+    const QByteArray pragmas = "PRAGMA " + schema + ".journal_mode = PERSIST; PRAGMA " + schema
+        + ".journal_size_limit = " + QByteArray::number(Connection::journalKeptBytes);
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
 }
 
 // Opening a database whose journal the engine would wait on for ever (it reads a journal it finds
@@ -281,6 +295,15 @@ void Connection::setConnectionString(const QString &text)
             workgroup = value;
         }
     }
+    // Given again what it holds, an open connection stays as it is (a step repeated after a failure sets it
+    // up anew); anything else would not hold for the file it has open.
+    if (m_open) {
+        if (path == m_path && mode == m_mode && user == m_user && password == m_password
+            && workgroup == m_workgroupFile)
+            return;
+        raiseError(dbErr::ObjectOpen,
+                   QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    }
     setDatabasePath(path);
     m_mode = mode;
     m_user = user;
@@ -290,8 +313,9 @@ void Connection::setConnectionString(const QString &text)
 
 void Connection::setDatabasePath(const QString &path)
 {
-    // A handle kept open by a unit belongs to the old file.
-    if (m_open || (m_db && path != m_path))
+    // Open (or kept open by a unit), the connection belongs to its file; pointing it at the same file
+    // changes nothing.
+    if ((m_open || m_db) && path != m_path)
         raiseError(dbErr::ObjectOpen,
                    QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
     // Pointed elsewhere, the connection no longer keeps the file it led to.
@@ -369,6 +393,27 @@ void Connection::open()
     }
     sqlite3 *db = m_opener ? m_opener(m_path, opensReadOnly()) : openSqliteFile(m_path, opensReadOnly());
     takeHandle(db, !m_opener);
+    if (m_openingCheck) {
+        try {
+            m_openingCheck(*this);
+        } catch (...) {
+            closeHandle();
+            throw;
+        }
+    }
+}
+
+void Connection::setUpLike(const Connection &other)
+{
+    setDatabasePath(other.m_path);
+    m_mode = other.m_mode;
+    m_user = other.m_user;
+    m_password = other.m_password;
+    m_workgroupFile = other.m_workgroupFile;
+    m_alwaysReadOnly = other.m_alwaysReadOnly;
+    m_opener = other.m_opener;
+    m_openingCheck = other.m_openingCheck;
+    m_keptToThisProgram = other.m_keptToThisProgram;
 }
 
 void Connection::openInMemory()
@@ -411,13 +456,8 @@ void Connection::takeHandle(sqlite3 *db, bool uriEnabled)
     registerSqlExtensions(db);
     // A file another program switched to write-ahead logging keeps its log: the mode is the file's, and
     // only the program's own rollback journal is kept.
-    if (m_keepsJournal && !opensReadOnly() && !writesAheadLog(db)) {
-        // A connection that cannot take the setting (another holds the file) works as before.
-        const QByteArray pragmas
-            = QByteArrayLiteral("PRAGMA journal_mode = PERSIST; PRAGMA journal_size_limit = ")
-            + QByteArray::number(journalKeptBytes);
-        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
-    }
+    if (m_keepsJournal && !opensReadOnly())
+        keepJournalOf(db, "main");
     m_open = true;
 }
 
@@ -682,6 +722,14 @@ void Connection::attach(const QString &path, const QString &alias, bool readOnly
     m_attached[alias] = 1;
 }
 
+void Connection::keepJournal(const QString &alias)
+{
+    requireOpen();
+    if (!m_attached.contains(alias))
+        raiseError(dbErr::Command, QStringLiteral("Keine angefügte Datenbank '%1'.").arg(alias));
+    keepJournalOf(m_db, alias.toUtf8());
+}
+
 void Connection::detach(const QString &alias)
 {
     auto it = m_attached.find(alias);
@@ -697,6 +745,26 @@ void Connection::detach(const QString &alias)
     m_attached.erase(it);
     if (m_db)
         execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+}
+
+QStringList Connection::absentTables(const QStringList &tables)
+{
+    requireOpen();
+    QStringList absent;
+    for (const QString &table : tables)
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            absent.append(table);
+    // A view of the name serves as the table (the engine's look finds tables only): asked only when one seems
+    // absent.
+    if (!absent.isEmpty()) {
+        for (const SqlValue &view :
+             fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'view'")).cells)
+            absent.removeIf(
+                [&](const QString &table) { return table.compare(view.text(), Qt::CaseInsensitive) == 0; });
+    }
+    return absent;
 }
 
 bool Connection::tableExists(const QString &table)

@@ -78,7 +78,9 @@ public:
 
     // Where the connection leads. The text form reads and writes "Data Source", "Mode", "User ID",
     // "Password" and "Jet OLEDB:System database" (other keys such as "Provider" are ignored); it is
-    // given back without the password. Changing it is refused while the connection is open.
+    // given back without the password. Changing it is refused while the connection is open (error 3705);
+    // setting what it holds already changes nothing, so that a step that sets the connection up and opens it
+    // can be repeated.
     QString connectionString() const;
     void setConnectionString(const QString &text);
     const QString &databasePath() const { return m_path; }
@@ -95,6 +97,15 @@ public:
     bool opensReadOnly() const { return m_alwaysReadOnly || m_mode == ModeRead; }
     // Replaces the way the file is opened (e.g. a Jet file read into memory); empty restores the default.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // What a file must hold to serve the connection (the tables of the program), checked by every opening of
+    // the file, whatever opens it: a file that fails raises what the check raises, and is closed again
+    // unread and unwritten. Empty: any database serves.
+    using OpeningCheck = std::function<void(Connection &)>;
+    void setOpeningCheck(OpeningCheck check) { m_openingCheck = std::move(check); }
+    // Leads where `other` leads and opens as it does: its path, mode, credentials, workgroup file, read-only
+    // mark, opener, opening check and whether the file is kept to this program. A second connection to a
+    // file opens it only as the first would. Refused while this one is open.
+    void setUpLike(const Connection &other);
     // The engine's rollback journal stays beside the file between write units (its header cleared at
     // the end of each), up to journalKeptBytes: a unit that rewrites most of a large file then writes
     // into space the file system already holds instead of a new file. A file in write-ahead-log mode
@@ -150,8 +161,15 @@ public:
     // statements. Attaching an alias again counts; each attach needs its detach.
     void attach(const QString &path, const QString &alias, bool readOnly = false);
     void detach(const QString &alias);
+    // Keeps the rollback journal of the attached file between units, as setKeepsJournal does for the
+    // connection's own file (for the working database reached from another connection).
+    void keepJournal(const QString &alias);
 
     bool tableExists(const QString &table);
+    // Those of the tables that the database of the main file lacks (neither a table nor a view of the name), in
+    // their order: a look each into the schema the opening has read, without a statement (the check of every
+    // opening pays little for it).
+    QStringList absentTables(const QStringList &tables);
     // The columns of a table ("alias.table" for an attached file), in their order.
     QStringList tableColumns(const QString &table);
 
@@ -223,6 +241,7 @@ private:
     bool m_keptToThisProgram = false;
     FileUseLock m_useLock;
     Opener m_opener;
+    OpeningCheck m_openingCheck;
 
     sqlite3 *m_db = nullptr;
     bool m_open = false;

@@ -138,7 +138,10 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         number = dbErr::Locked;
-        text = QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt (%1).").arg(engine);
+        // The engine's "database is locked" says nothing more than the sentence.
+        text = engine == QLatin1String("database is locked")
+            ? QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt.")
+            : QStringLiteral("Die Datenbank ist durch einen anderen Zugriff gesperrt (%1).").arg(engine);
         break;
     case SQLITE_NOMEM:
         return RuntimeError(7, QStringLiteral("Nicht genügend Speicher"), statement);
@@ -265,15 +268,12 @@ std::optional<FileCause> openingCause(std::int32_t number, const QString &path, 
     case dbErr::NotADatabase:
         return FileCause::NotADatabase;
     case dbErr::FileNotFound: {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat status = {};
-        if (::stat(name.constData(), &status) != 0)
-            return errno == ENOENT ? std::optional(FileCause::FileMissing) : std::nullopt;
-        if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
-            whose = userName(status.st_uid);
-            return FileCause::NoPermissionToRead;
-        }
-        return std::nullopt;
+        const std::optional<NamedFileCause> cause = unreadableFileCause(path);
+        // (A folder in the file's place is named by its kind where the opening met it.)
+        if (!cause || cause->cause == FileCause::FolderInTheWay)
+            return std::nullopt;
+        whose = cause->whose;
+        return cause->cause;
     }
     default:
         return std::nullopt;
@@ -316,6 +316,9 @@ void raiseMissingDatabase(const QString &path)
                    QStringLiteral("'%1' ist %2, keine Datenbankdatei, und kann nicht geöffnet werden.")
                        .arg(QDir::toNativeSeparators(path), kind),
                    path);
+    // A folder on the way that may not be entered hides the file: it is named, not the file said missing.
+    if (const std::optional<NamedFileCause> hidden = unenterableFolderOnTheWay(path))
+        throw unopenableDatabase(dbErr::FileNotFound, path, hidden->cause, hidden->whose);
     throw unopenableDatabase(dbErr::FileNotFound, path, FileCause::FileMissing);
 }
 

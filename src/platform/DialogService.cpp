@@ -1,6 +1,7 @@
 #include "platform/DialogService.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +20,13 @@ private:
     {
         qFatal("No dialog service is installed to show: %s", qPrintable(what));
     }
+};
+
+// What a service without progress windows shows: nothing, and it is never cancelled.
+class NoProgressWindow final : public ProgressWindow
+{
+public:
+    bool setValue(qint64) override { return true; }
 };
 
 DialogService *programService = nullptr;
@@ -40,6 +48,24 @@ QStringList fileDialogNameFilters(const QString &filter)
             result << QStringLiteral("%1 (%2)").arg(text, patterns);
     }
     return result;
+}
+
+std::unique_ptr<ProgressWindow> DialogService::progressWindow(const QString &, qint64)
+{
+    return std::make_unique<NoProgressWindow>();
+}
+
+TaskProgress::TaskProgress(const QString &label, qint64 total)
+    : m_window(dialogs().progressWindow(label, total))
+    , m_step(std::max<qint64>(total / 1000, 1))
+{ }
+
+TaskProgress::~TaskProgress() = default;
+
+bool TaskProgress::report(qint64 done)
+{
+    m_next = done + m_step;
+    return m_window->setValue(done);
 }
 
 DialogService &dialogs()

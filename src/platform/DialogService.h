@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -65,6 +66,16 @@ struct FileDialogRequest
     bool operator==(const FileDialogRequest &) const = default;
 };
 
+// The window of a long task's progress, with "Abbrechen". It appears only once the task has taken longer than
+// a moment, and goes when the object is destroyed.
+class ProgressWindow
+{
+public:
+    virtual ~ProgressWindow() = default;
+    // The steps done of the task's total; false once the user has chosen "Abbrechen".
+    virtual bool setValue(qint64 done) = 0;
+};
+
 // The filter of a request as Qt's file dialog takes it ("oc2 Files (*.oc2)", "All Files (*.*)").
 QStringList fileDialogNameFilters(const QString &filter);
 
@@ -92,6 +103,9 @@ public:
     // printer or a PDF file); false when the user cancels. A service that cannot ask answers as
     // cancelled.
     virtual bool printDialog(QPrinter &) { return false; }
+    // The progress window of a task of `total` steps, described by `label`. A service that cannot show one
+    // answers with a window that is never cancelled.
+    virtual std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total);
 };
 
 // The service in use: the one installed last, else the program's. Without either (a console tool)
@@ -101,6 +115,27 @@ DialogService &dialogs();
 void setDialogService(DialogService *service);
 // The program's own service (not owned), installed once at its start.
 void setProgramDialogService(DialogService *service);
+
+// A task's progress as the program reports it: the service's progress window, told the value only at each
+// thousandth of the total, so that a step of a task of a million steps costs a comparison.
+class TaskProgress
+{
+public:
+    TaskProgress(const QString &label, qint64 total);
+    ~TaskProgress();
+    TaskProgress(const TaskProgress &) = delete;
+    TaskProgress &operator=(const TaskProgress &) = delete;
+
+    // False once the user has chosen "Abbrechen": the task stops.
+    bool advance(qint64 done) { return done < m_next || report(done); }
+
+private:
+    bool report(qint64 done);
+
+    std::unique_ptr<ProgressWindow> m_window;
+    qint64 m_step;
+    qint64 m_next = 0;
+};
 
 // The original's calls.
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});

@@ -1,11 +1,15 @@
 #include "platform/FileErrors.h"
 
+#include "platform/ProgramInfo.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString fileCauseText(FileCause cause, const QString &whose)
@@ -29,12 +33,22 @@ QString fileCauseText(FileCause cause, const QString &whose)
         return QStringLiteral("der Datenträger meldet einen Lesefehler oder Schreibfehler");
     case FileCause::NoRecordLocks:
         return QStringLiteral("das Dateisystem des Ordners kennt keine Dateisperren");
+    case FileCause::FolderNotEnterable:
+        return QStringLiteral("der Ordner „%1“ darf nicht betreten werden").arg(whose);
+    case FileCause::OwnFolderNotEnterable:
+        return QStringLiteral("der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst)")
+            .arg(whose);
     case FileCause::FileMissing:
         return QStringLiteral("die Datei ist nicht vorhanden");
     case FileCause::NoPermissionToRead:
         return whose.isEmpty()
             ? QStringLiteral("keine Leseberechtigung")
             : QStringLiteral("keine Leseberechtigung (die Datei gehört dem Benutzer „%1“)").arg(whose);
+    case FileCause::NoPermissionToReadOwnFile:
+        return whose.isEmpty()
+            ? QStringLiteral("keine Leseberechtigung (die Datei gehört diesem Benutzer selbst)")
+            : QStringLiteral("keine Leseberechtigung (die Datei gehört diesem Benutzer, „%1“, selbst)")
+                  .arg(whose);
     case FileCause::NotADatabase:
         return QStringLiteral("die Datei ist keine Datenbank");
     case FileCause::HeldByAnotherProgram:
@@ -52,6 +66,15 @@ QString fileCauseRemedy(FileCause cause)
     case FileCause::NoPermissionToRead:
         return QStringLiteral("Bitte sich von ihrem Besitzer oder dem Verwalter des Rechners das Lesen und "
                               "Schreiben der Datei erlauben lassen.");
+    case FileCause::NoPermissionToReadOwnFile:
+        return QStringLiteral("Als ihr Besitzer darf sich der Benutzer das Lesen und Schreiben der Datei "
+                              "selbst erlauben, in den Eigenschaften der Datei oder mit „chmod u+rw“.");
+    case FileCause::FolderNotEnterable:
+        return QStringLiteral("Bitte sich von dem Besitzer des Ordners oder dem Verwalter des Rechners "
+                              "erlauben lassen, den Ordner zu betreten.");
+    case FileCause::OwnFolderNotEnterable:
+        return QStringLiteral("Als sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst "
+                              "erlauben, in den Eigenschaften des Ordners oder mit „chmod u+rx“.");
     case FileCause::NotADatabase:
         return QStringLiteral("Bitte an ihre Stelle die Datenbank legen, die hierher gehört, etwa aus einer "
                               "Sicherung.");
@@ -82,9 +105,9 @@ QString asSentence(QString text)
 
 } // namespace
 
-QString fileCauseSentence(FileCause cause)
+QString fileCauseSentence(FileCause cause, const QString &whose)
 {
-    return asSentence(fileCauseText(cause));
+    return asSentence(fileCauseText(cause, whose));
 }
 
 std::optional<FileCause> fileCauseOf(int error)
@@ -114,36 +137,85 @@ std::optional<FileCause> fileCauseOf(int error)
     }
 }
 
+std::optional<NamedFileCause> unenterableFolder(const QString &folder)
+{
+    // From the root down: the first folder that may not be searched hides all below it.
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
+    for (qsizetype end = absolute.indexOf(u'/', 1); end > 0; end = absolute.indexOf(u'/', end + 1)) {
+        const QString on = absolute.left(end);
+        const QByteArray name = QFile::encodeName(on);
+        // (What is missing or no folder hides nothing: that is told as it is.)
+        struct stat status = {};
+        if (::stat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return std::nullopt;
+        if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) == 0)
+            continue;
+        if (errno != EACCES)
+            return std::nullopt;
+        return NamedFileCause {status.st_uid == ::geteuid() ? FileCause::OwnFolderNotEnterable
+                                                            : FileCause::FolderNotEnterable,
+                               QDir::toNativeSeparators(on)};
+    }
+    return std::nullopt;
+}
+
+std::optional<NamedFileCause> unenterableFolderOnTheWay(const QString &path)
+{
+    return unenterableFolder(QFileInfo(path).absolutePath());
+}
+
+std::optional<NamedFileCause> unreadableFileCause(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            return NamedFileCause {FileCause::FileMissing, {}};
+        return errno == EACCES ? unenterableFolderOnTheWay(path) : std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode))
+        return NamedFileCause {FileCause::FolderInTheWay, {}};
+    if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return NamedFileCause {status.st_uid == ::geteuid() ? FileCause::NoPermissionToReadOwnFile
+                                                            : FileCause::NoPermissionToRead,
+                               userName(status.st_uid)};
+    return std::nullopt;
+}
+
 QString fileReadFailureReason(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fileCauseText(FileCause::FileMissing);
-    if (info.isDir())
-        return fileCauseText(FileCause::FolderInTheWay);
-    if (!info.isReadable())
-        return fileCauseText(FileCause::NoPermissionToRead);
+    if (const std::optional<NamedFileCause> cause = unreadableFileCause(path))
+        return fileCauseText(cause->cause, cause->whose);
     return QStringLiteral("Lesefehler");
+}
+
+std::optional<NamedFileCause> fileWriteFailureCause(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (std::optional<NamedFileCause> hidden = unenterableFolderOnTheWay(path))
+        return hidden;
+    if (!folder.isDir())
+        return NamedFileCause {FileCause::FolderMissing, {}};
+    if (info.isDir())
+        return NamedFileCause {FileCause::FolderInTheWay, {}};
+    // (On a read-only disk no file and no folder may be written: the disk is the cause.)
+    const QStorageInfo storage(folder.absoluteFilePath());
+    if (storage.isValid() && storage.isReadOnly())
+        return NamedFileCause {FileCause::ReadOnlyDisk, {}};
+    if (info.exists() && !info.isWritable())
+        return NamedFileCause {FileCause::ReadOnlyFile, {}};
+    if (!folder.isWritable())
+        return NamedFileCause {FileCause::NoPermissionInFolder, {}};
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return NamedFileCause {FileCause::DiskFull, {}};
+    return std::nullopt;
 }
 
 QString fileWriteFailureReason(const QString &path)
 {
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return fileCauseText(FileCause::FolderMissing);
-    if (info.isDir())
-        return fileCauseText(FileCause::FolderInTheWay);
-    // (On a read-only disk no file and no folder may be written: the disk is the cause.)
-    const QStorageInfo storage(folder.absoluteFilePath());
-    if (storage.isValid() && storage.isReadOnly())
-        return fileCauseText(FileCause::ReadOnlyDisk);
-    if (info.exists() && !info.isWritable())
-        return fileCauseText(FileCause::ReadOnlyFile);
-    if (!folder.isWritable())
-        return fileCauseText(FileCause::NoPermissionInFolder);
-    if (storage.isValid() && storage.bytesAvailable() == 0)
-        return fileCauseText(FileCause::DiskFull);
+    if (const std::optional<NamedFileCause> cause = fileWriteFailureCause(path))
+        return fileCauseText(cause->cause, cause->whose);
     return QStringLiteral("Schreibfehler");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ProgramFolderLock.h"
 
+#include "platform/Descriptor.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderRights.h"
 #include "platform/ProgramInfo.h"
@@ -15,7 +16,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -155,26 +155,6 @@ const QString ownFolder = QStringLiteral("Bitte ZEF mit einem eigenen Programmor
                                          "schreiben dürfen: die Umgebungsvariable ZEF_HOME nennt ihn.");
 const QString byItsOwner = QStringLiteral("Bitte die Datei „%1“ von ihrem Besitzer oder dem Verwalter des "
                                           "Rechners löschen lassen und ZEF erneut starten, ");
-
-// Closes the descriptor at the end of its scope unless it was handed on.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 struct Refusal
 {

@@ -3,15 +3,42 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTime>
 #include <QTranslator>
 
 #include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QString folderOverride;
+
+// The executable lies in the build folder it was built in: CMake's cache is there, made when the folder was
+// configured, and neither `cmake --install` nor a package puts it beside an installed executable.
+bool executableInBuildFolder()
+{
+    static const bool inBuildFolder = QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CMakeCache.txt")));
+    return inBuildFolder;
 }
+
+bool namedByUser()
+{
+    return !folderOverride.isEmpty() || !qgetenv("ZEF_HOME").isEmpty();
+}
+
+QString homeFolder()
+{
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (QDir::isAbsolutePath(home))
+        return home;
+    const struct passwd *user = ::getpwuid(::getuid());
+    const QString fromAccount = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+    return QDir::isAbsolutePath(fromAccount) ? fromAccount : QString();
+}
+
+} // namespace
 
 QString programFolder()
 {
@@ -20,9 +47,30 @@ QString programFolder()
     const QByteArray home = qgetenv("ZEF_HOME");
     if (!home.isEmpty())
         return QDir(QString::fromLocal8Bit(home)).absolutePath();
-    if (QCoreApplication::instance())
+    if (!QCoreApplication::instance())
+        return QDir::currentPath();
+    if (executableInBuildFolder())
         return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    return userDataFolder();
+}
+
+bool programFolderIsUserDataFolder()
+{
+    return !namedByUser() && QCoreApplication::instance() && !executableInBuildFolder();
+}
+
+QString userDataFolder()
+{
+    const QString dataHome = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    if (QDir::isAbsolutePath(dataHome))
+        return QDir::cleanPath(dataHome + QStringLiteral("/zef"));
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/share/zef"));
+}
+
+QString installedDataFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zef"));
 }
 
 QString programFile(const QString &fileName)

@@ -4,8 +4,19 @@
 #include <QLocale>
 #include <QString>
 
-// The program folder: ZEF_HOME when set, otherwise the folder of the executable.
+// The program folder: the one a test names (setProgramFolderOverride), else ZEF_HOME when set, else the
+// folder of the executable when that is its build folder (build/zef after ./run.sh), else the user's data
+// folder: an installed program may not write beside its executable.
 QString programFolder();
+// True when programFolder() is the user's data folder, which the start makes when it is missing.
+bool programFolderIsUserDataFolder();
+// The user's data folder of the desktop: $XDG_DATA_HOME/zef, or ~/.local/share/zef where XDG_DATA_HOME is
+// unset or no absolute path (as the desktop's base directories have it). Empty when the user has no home
+// folder either.
+QString userDataFolder();
+// What an installed program brings along beside its executable (share/zef next to its bin/ folder): the
+// demo data. Found from the executable, so that a package unpacked under any root works.
+QString installedDataFolder();
 // A path inside the program folder.
 QString programFile(const QString &fileName);
 // The program's file name without extension ("zef"), which names the settings and protocol files.

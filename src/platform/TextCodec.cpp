@@ -128,25 +128,6 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
     return true;
 }
 
-bool readTextLines(const QString &path, QStringList &lines, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
-                         .arg(path, fileReadFailureReason(path));
-        return false;
-    }
-    QString text = decodeText(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    lines = text.split(u'\n');
-    // Empty lines that end the file are no lines (an editor's blank line after the last row).
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return true;
-}
-
 ReportFile::ReportFile(QString path, Mode mode)
     : m_file(std::move(path))
     , m_mode(mode)

@@ -25,9 +25,7 @@ std::optional<QStringDecoder::Encoding> utf16ByNulBytes(qint64 size, qint64 nulE
 
 // Writes the lines as Windows-1252, each ended by CR LF. False (with a German reason) on failure.
 bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
-// Reads a whole text file (see decodeText); lines split at CR LF, LF or CR; empty lines at its end are no
-// lines. False when unreadable.
-bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
+// Text files are read line by line by TextFileReader (platform/TextFileReader.h).
 
 // A text file as the reports write it: Windows-1252 lines ended by CR LF, written beside the file and put in
 // its place whole by close() (AtomicFile): an existing file is replaced, or kept and appended to in append

@@ -5,9 +5,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,4 +170,85 @@ void makeUnwritableJournal(const QString &journal, const QStringList &handedOver
     for (const QString &path : handedOver)
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobodyUser, nobodyUser), 0)
             << path.toStdString();
+}
+
+namespace {
+
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
+}
+
+QString systemError(const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
+QString mountFileAloneInThisProcess(const QString &from, const QString &onto)
+{
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return systemError("unshare(CLONE_NEWNS)");
+    } else {
+        const QByteArray user = QByteArray::number(::geteuid());
+        const QByteArray group = QByteArray::number(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return systemError("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
+        if (!writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + user + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + group + " 1"))
+            return systemError("the user namespace's maps");
+    }
+    // (Nothing of it reaches the test's namespace.)
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return systemError("mount --make-rprivate /");
+    if (::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
+                nullptr)
+        != 0)
+        return systemError("mount --bind");
+    return {};
+}
+
+QString whyNoFileCanBeMountedAlone()
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("von"));
+    const QString onto = dir.filePath(QStringLiteral("auf"));
+    for (const QString &path : {from, onto}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("no file can be made in %1").arg(dir.path());
+    }
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return systemError("pipe");
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return systemError("fork");
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray why = mountFileAloneInThisProcess(from, onto).toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], why.constData(), size_t(why.size()));
+        std::_Exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray why;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        why.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(why);
 }

@@ -78,3 +78,11 @@ void checkInChildProcess(const std::function<bool()> &check, bool asNobody = fal
 // as another user; where it runs as root (whom permissions do not bind) root's, with `handedOver` (the
 // folder and the databases) given to nobodyUser, as whom the check is to run.
 void makeUnwritableJournal(const QString &journal, const QStringList &handedOver);
+
+// For a child process of checkInChildProcess: gives the process mounts of its own (a private mount namespace,
+// a user namespace too where it does not run as root), so that what it mounts vanishes with it whatever the
+// test's outcome, and mounts the file `from` alone onto the existing file `onto`, as "mount --bind" or a
+// container shares one file. Empty when done, else why not.
+QString mountFileAloneInThisProcess(const QString &from, const QString &onto);
+// Why no child process can mount a file alone here (the test then skips); empty when one can.
+QString whyNoFileCanBeMountedAlone();

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 QStringList ScriptedDialogs::prompts() const
 {
@@ -13,20 +14,57 @@ QStringList ScriptedDialogs::prompts() const
 bool ScriptedDialogs::allAnswersUsed() const
 {
     return m_msgAnswers.empty() && m_inputAnswers.empty() && m_modalHandlers.empty() && m_errorChoices.empty()
-        && m_saveAnswers.empty() && m_openAnswers.empty() && m_printAnswers.empty();
+        && m_saveAnswers.empty() && m_openAnswers.empty() && m_printAnswers.empty()
+        && m_progressCancels.empty();
 }
 
 QString ScriptedDialogs::unusedAnswers() const
 {
     return QStringLiteral("%1 message box answers, %2 input answers, %3 modal handlers, %4 error choices, "
-                          "%5 save and %6 open file names, %7 print answers")
+                          "%5 save and %6 open file names, %7 print answers, %8 progress cancellations")
         .arg(m_msgAnswers.size())
         .arg(m_inputAnswers.size())
         .arg(m_modalHandlers.size())
         .arg(m_errorChoices.size())
         .arg(m_saveAnswers.size())
         .arg(m_openAnswers.size())
-        .arg(m_printAnswers.size());
+        .arg(m_printAnswers.size())
+        .arg(m_progressCancels.size());
+}
+
+namespace {
+
+// Records what it is told; answers "Abbrechen" from the value it was given on.
+class ScriptedProgressWindow final : public ProgressWindow
+{
+public:
+    ScriptedProgressWindow(ScriptedDialogs::ProgressCall &call, std::optional<qint64> cancelAt)
+        : m_call(call)
+        , m_cancelAt(cancelAt)
+    { }
+
+    bool setValue(qint64 done) override
+    {
+        m_call.values.push_back(done);
+        return !m_cancelAt || done < *m_cancelAt;
+    }
+
+private:
+    ScriptedDialogs::ProgressCall &m_call;
+    std::optional<qint64> m_cancelAt;
+};
+
+} // namespace
+
+std::unique_ptr<ProgressWindow> ScriptedDialogs::progressWindow(const QString &label, qint64 total)
+{
+    std::optional<qint64> cancelAt;
+    if (!m_progressCancels.empty()) {
+        cancelAt = m_progressCancels.front();
+        m_progressCancels.pop_front();
+    }
+    return std::make_unique<ScriptedProgressWindow>(
+        m_progressWindows.emplace_back(ProgressCall {label, total, {}}), cancelAt);
 }
 
 int ScriptedDialogs::msgBox(const QString &prompt, int buttons, const QString &title)

@@ -27,6 +27,13 @@ public:
         bool save;
         FileDialogRequest request;
     };
+    // A progress window: what it was shown for and the values it was told, in order.
+    struct ProgressCall
+    {
+        QString label;
+        qint64 total;
+        std::vector<qint64> values;
+    };
 
     // Queue the answer of the next message box (vbOK, vbYes, ...).
     void answerMsgBox(int answer = vbOK)
@@ -61,6 +68,10 @@ public:
     // Queue the answer of the next print dialog: print into this PDF file, or (empty) cancel.
     void answerPrint(const QString &pdfPath) { m_printAnswers.push_back(pdfPath); }
 
+    // The next progress window answers "Abbrechen" once it is told a value of at least `value` (a progress
+    // window nobody cancels needs no answer: it stands for one that may not even appear).
+    void cancelProgressAt(qint64 value) { m_progressCancels.push_back(value); }
+
     // Accept any number of message boxes with the OK/first answer instead of failing.
     void setLenientMsgBoxes(bool lenient) { m_lenientMsgBoxes = lenient; }
 
@@ -72,6 +83,7 @@ public:
     void clearErrors() { m_errors.clear(); }
     int beeps() const { return m_beeps; }
     const std::vector<FileDialogCall> &fileDialogs() const { return m_fileDialogs; }
+    const std::deque<ProgressCall> &progressWindows() const { return m_progressWindows; }
     int printRequests() const { return m_printRequests; }
     // The page orientation the printer brought to the last print dialog.
     QPageLayout::Orientation lastPrintOrientation() const { return m_printOrientation; }
@@ -87,6 +99,7 @@ public:
     void beep() override { ++m_beeps; }
     QString saveFileName(const FileDialogRequest &request) override;
     QString openFileName(const FileDialogRequest &request) override;
+    std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total) override;
 
 protected:
     // How a failure names a window nobody expected.
@@ -104,6 +117,8 @@ private:
     std::deque<QString> m_saveAnswers;
     std::deque<QString> m_openAnswers;
     std::vector<FileDialogCall> m_fileDialogs;
+    std::deque<qint64> m_progressCancels;
+    std::deque<ProgressCall> m_progressWindows; // (a deque: the windows keep their entries' addresses)
     std::vector<MsgBoxCall> m_msgBoxes;
     QStringList m_inputPrompts;
     std::vector<ErrorReport> m_errors;
@@ -144,4 +159,8 @@ public:
         return scriptedDialogs().openFileName(request);
     }
     bool printDialog(QPrinter &printer) override { return scriptedDialogs().printDialog(printer); }
+    std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total) override
+    {
+        return scriptedDialogs().progressWindow(label, total);
+    }
 };

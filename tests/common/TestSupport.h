@@ -6,11 +6,15 @@
 
 #include "platform/Arrays.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A temporary program folder for the duration of a test: the program's files (databases,
@@ -27,10 +31,38 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets (or, given nullptr, removes) variables of the environment for its scope and puts back what was there
+// before.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    struct Saved
+    {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> m_before;
+};
+
 // Paths of test data.
 QString testFixture(const QString &relative); // tests/fixtures/...
 QString schemaDir(); // src/database/schema
 QString demoDataFolder(); // tools/demo, the demo project's source files
+
+// The lines of a text file as decoding it whole gives them (decodeText, then cut at CR LF, LF or CR, the
+// empty lines that end it dropped): what the program's line reader must pass on, found another way.
+QStringList wholeFileLines(const QString &path);
+// Writes a file of `size` bytes: `head`, then a hole that reads as NUL bytes and takes no room on the disk.
+bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size);
+// The bytes this process has read from files so far, as the kernel counts them ("rchar" of /proc/self/io).
+qint64 bytesReadByThisProcess();
 
 // Counts the events delivered to any object while it lives.
 class EventCount final : public QObject

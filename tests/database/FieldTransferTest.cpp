@@ -298,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(BothKeys, FieldDeletion,
 
 TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
 {
-    project.execute(QStringLiteral("DROP TABLE BI_Zuwachs"));
+    // (A column, not the table: a file without a table of the program is not opened at all.)
+    project.execute(QStringLiteral("ALTER TABLE BI_Zuwachs RENAME COLUMN KeyFeld TO KeyFeldWeg"));
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));

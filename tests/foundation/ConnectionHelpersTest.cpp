@@ -479,6 +479,89 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
     }
 }
 
+// A database file without the program's tables (of 0 bytes, a copy cut short or a full disk's; another
+// program's database) is not open after the start, and every opening after it refuses it with the start's
+// cause, whatever opens it: the connection's next reader, a second connection to the same file, an action that
+// needs it. Nothing is written into the user's file.
+TEST(InitDb, ADatabaseWithoutTheProgramsTablesIsRefusedByEveryOpening)
+{
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes; // the file's content, or empty for 0 bytes
+        QString cause; // what the start says after the file's name
+    };
+    QByteArray foreign;
+    {
+        TempProgramFolder scratch;
+        createDatabaseFile(
+            scratch.file(QStringLiteral("f.sqlite")),
+            QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER); INSERT INTO Rechnung VALUES (7);"));
+        foreign = readBytes(scratch.file(QStringLiteral("f.sqlite")));
+    }
+    const QString empty = QStringLiteral("' ist leer (0 Byte): sie enthält keine Tabellen des Programms.");
+    const Case cases[] = {
+        {"a project database of 0 bytes", dbZEFFileName, {}, empty},
+        {"an inventory database of 0 bytes", dbBIFileName, {}, empty},
+        {"another program's database as the project database", dbZEFFileName, foreign,
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Tabellen (Feld, "
+                        "DatQuelle, Kollektiv, Aufnahme, Baum und ")},
+        {"another program's database as the inventory database", dbBIFileName, foreign,
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Tabellen (")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDataEnvironment();
+        TempProgramFolder folder;
+        createMissingDatabases(folder.path());
+        const QString path = folder.file(c.file);
+        writeBytes(path, c.bytes);
+        Connection &connection = c.file == dbZEFFileName ? DataEnv1.ConndbZEF : DataEnv1.ConndbBI;
+
+        scriptedDialogs().answerMsgBox(), scriptedDialogs().answerMsgBox();
+        const qsizetype before = scriptedDialogs().prompts().size();
+        EXPECT_FALSE(FnInitDB());
+        const QStringList atStart = scriptedDialogs().prompts().mid(before);
+        ASSERT_EQ(atStart.size(), 2) << atStart.join(u'|').toStdString();
+        EXPECT_EQ(atStart[0], accessFailed);
+        const QString cause = atStart[1];
+        EXPECT_TRUE(cause.startsWith(QStringLiteral("Die Datenbank '%1").arg(path) + c.cause))
+            << cause.toStdString();
+        EXPECT_EQ(connection.state(), 0);
+
+        // Opened again by its next reader, and by a second connection led to the same file.
+        try {
+            FnRsOpen(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            ADD_FAILURE() << "the file was opened";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), dbErr::NotADatabase);
+            EXPECT_EQ(e.description(), cause);
+        }
+        Connection second(QStringLiteral("zweite"));
+        second.setUpLike(connection);
+        try {
+            second.open();
+            ADD_FAILURE() << "the file was opened";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.description(), cause);
+        }
+        EXPECT_EQ(connection.state(), 0);
+        EXPECT_EQ(second.state(), 0);
+        // An action that needs it says the start's cause once and does not begin.
+        scriptedDialogs().answerMsgBox();
+        EXPECT_FALSE(
+            databasesOpenFor(QStringLiteral("Daten löschen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI}));
+        EXPECT_TRUE(
+            scriptedDialogs().prompts().last().endsWith(QStringLiteral("nicht geöffnet.\n\n") + cause))
+            << scriptedDialogs().prompts().last().toStdString();
+        EXPECT_TRUE(scriptedDialogs().errors().empty());
+        resetDataEnvironment();
+        EXPECT_EQ(readBytes(path), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(journalPath(path)));
+    }
+}
+
 // A database the user may not read (mode 000), another user's or the user's own: the start says so once,
 // with whose file it is and what to do, and an action that needs it says the same. Where the test runs as
 // root, whom permissions do not bind, the start runs as the unprivileged user, whose folder it is.
@@ -518,11 +601,18 @@ TEST(InitDb, ADatabaseTheUserMayNotReadIsNamedWithItsOwnerAndWhatToDo)
         }
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
         const QString owner = userName(c.anothersFile ? 0 : root ? nobodyUser : ::geteuid());
-        const QString told
-            = QStringLiteral(
+        // The user's own file the user may mend: the advice says so, instead of sending the user to its owner.
+        const QString told = c.anothersFile
+            ? QStringLiteral(
                   "Die Datenbank '%1' kann nicht geöffnet werden: keine Leseberechtigung (die Datei "
                   "gehört dem Benutzer „%2“). Bitte sich von ihrem Besitzer oder dem Verwalter des "
                   "Rechners das Lesen und Schreiben der Datei erlauben lassen.")
+                  .arg(path, owner)
+            : QStringLiteral(
+                  "Die Datenbank '%1' kann nicht geöffnet werden: keine Leseberechtigung (die Datei "
+                  "gehört diesem Benutzer, „%2“, selbst). Als ihr Besitzer darf sich der Benutzer das "
+                  "Lesen und Schreiben der Datei selbst erlauben, in den Eigenschaften der Datei oder "
+                  "mit „chmod u+rw“.")
                   .arg(path, owner);
         checkInChildProcess(
             [&] {

@@ -23,8 +23,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,17 +115,68 @@ TEST_F(DatabaseStart, AJournalOfAUnitThatDiedIsPlayedBackAndNothingIsSaid)
 
 namespace {
 
+const QString twoNamesWhy = QStringLiteral("; ZEF öffnet sie nicht. Bricht ein Speichern ab, bleibt seine "
+                                           "Journaldatei neben dem Namen, unter dem es "
+                                           "lief: unter einem anderen Namen erschiene die Datenbank halb "
+                                           "gespeichert, und das Journal nähme später auch "
+                                           "zurück, was dort inzwischen gespeichert wurde.\n\n");
+
 // What the start says of a database file with several names; `remedy` what to do.
 QString severalNames(const QString &path, int names, const QString &remedy)
 {
+    return QStringLiteral("Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen)")
+               .arg(path)
+               .arg(names)
+        + twoNamesWhy + remedy;
+}
+
+// The same of a file mounted alone.
+QString mountedAlone(const QString &path, const QString &remedy)
+{
+    return QStringLiteral("Die Datenbank '%1' ist eine eigens eingehängte Datei (ein Einhängepunkt, etwa von "
+                          "„mount --bind“ oder einem Container): dieselbe Datei hat auch dort einen Namen, "
+                          "woher sie eingehängt ist")
+               .arg(path)
+        + twoNamesWhy + remedy;
+}
+
+// What to do about the working database, which needs no copy; `what` the step for this folder.
+QString workingDatabaseNeedsNoCopy(const QString &what)
+{
     return QStringLiteral(
-               "Die Datenbank '%1' ist eine Datei mit %2 Namen (feste Verknüpfungen); ZEF öffnet sie nicht. "
-               "Bricht ein Speichern ab, bleibt seine Journaldatei neben dem Namen, unter dem es lief: unter "
-               "einem anderen Namen erschiene die Datenbank halb gespeichert, und das Journal nähme später "
-               "auch zurück, was dort inzwischen gespeichert wurde.\n\n%3")
-        .arg(path)
-        .arg(names)
-        .arg(remedy);
+               "Die Arbeitsdatenbank hält nur eine Abschrift des geöffneten Feldes und braucht keine "
+               "Kopie: wo sie fehlt, legt ZEF sie beim Start leer neu an. Bitte %1 und ZEF dann "
+               "erneut starten.")
+        .arg(what);
+}
+
+const QString copyAfterwards
+    = QStringLiteral(" Eine eigene Kopie für diesen Programmordner erst danach anlegen, "
+                     "aus der Datei, die ZEF so geöffnet hat.");
+
+// A program that dies in a unit, run from a child process of the test (where no death test may run).
+bool diedInAUnit(const QString &path, const char *sql)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::_Exit(1);
+        std::_Exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0
+        && readBytes(journalPath(path)).left(8) == journalMagic;
+}
+
+// The connection of the program's database file of that name.
+Connection &connectionOf(const QString &name)
+{
+    return name == dbZEFFileName ? DataEnv1.ConndbZEF
+        : name == dbtZEFFileName ? DataEnv1.ConndbtZEF
+                                 : DataEnv1.ConndbBI;
 }
 
 } // namespace
@@ -132,8 +185,10 @@ QString severalNames(const QString &path, int names, const QString &remedy)
 // folder's program died in a unit, whose journal lies beside its name, where this folder's engine never
 // looks. Either start refuses the file, naming it, its number of names and what to do, and neither reads
 // nor writes it: nothing half stored is read here, and nothing stored here could be undone later by that
-// journal. Once this folder's name is a symbolic link, which leads to the one file and its journal, the
-// start plays the journal back and the file is as before the unit.
+// journal. The advice never leads to a copy, which would be the half stored file; the working database needs
+// none. Following it leads to the one file and its journal: the start plays the journal back and the file
+// is as before the unit (the working database's name removed, the start makes it anew and leaves the other
+// folder's as it is).
 TEST_F(DatabaseStart, ADatabaseFileWithTwoNamesIsRefusedInEitherFolderUntilOneIsALink)
 {
     for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
@@ -149,9 +204,8 @@ TEST_F(DatabaseStart, ADatabaseFileWithTwoNamesIsRefusedInEitherFolderUntilOneIs
         ASSERT_EQ(::link(QFile::encodeName(ours).constData(), QFile::encodeName(theirs).constData()), 0);
         dieInAUnit(theirs, (QByteArray("DELETE FROM merk; ") + manyRows).constData());
         const QByteArray halfStored = readBytes(ours);
-        Connection &connection = name == dbZEFFileName ? DataEnv1.ConndbZEF
-            : name == dbtZEFFileName                   ? DataEnv1.ConndbtZEF
-                                                       : DataEnv1.ConndbBI;
+        Connection &connection = connectionOf(name);
+        const bool working = name == dbtZEFFileName;
 
         scriptedDialogs().answerMsgBox(vbOK);
         const qsizetype before = scriptedDialogs().prompts().size();
@@ -160,11 +214,20 @@ TEST_F(DatabaseStart, ADatabaseFileWithTwoNamesIsRefusedInEitherFolderUntilOneIs
             scriptedDialogs().prompts().mid(before),
             QStringList {severalNames(
                 ours, 2,
-                QStringLiteral("Bitte diesem Programmordner eine eigene Kopie der Datei geben oder '%1' "
-                               "durch eine symbolische Verknüpfung auf die Datei im anderen "
-                               "Programmordner ersetzen, die zu der einen Datei und ihrem einen Journal "
-                               "führt, und ZEF dann erneut starten.")
-                    .arg(ours))});
+                working
+                    ? workingDatabaseNeedsNoCopy(
+                        QStringLiteral("den Namen '%1' entfernen (die Datei bleibt unter ihren anderen "
+                                       "Namen)")
+                            .arg(ours))
+                    : QStringLiteral(
+                          "Neben einem anderen Namen der Datei kann die Journaldatei eines abgebrochenen "
+                          "Speicherns liegen, ohne die die Datei halb gespeichert ist, und eine Kopie von "
+                          "ihr wäre es auch. Bitte von den Namen der Datei den behalten, neben dem eine "
+                          "Journaldatei (sein Name mit „-journal“) liegt, oder, liegt neben keinem eine, "
+                          "einen beliebigen, jeden anderen durch eine symbolische Verknüpfung auf ihn "
+                          "ersetzen, die zu der einen Datei und ihrem einen Journal führt, und ZEF dann "
+                          "erneut starten.")
+                        + copyAfterwards)});
         EXPECT_EQ(connection.state(), 0);
         // Refused by what needs it too, until the next start.
         scriptedDialogs().answerMsgBox(vbOK);
@@ -178,28 +241,162 @@ TEST_F(DatabaseStart, ADatabaseFileWithTwoNamesIsRefusedInEitherFolderUntilOneIs
         setProgramFolderOverride(other.path());
         scriptedDialogs().answerMsgBox(vbOK);
         EXPECT_FALSE(FnInitDB());
-        EXPECT_EQ(scriptedDialogs().prompts().last(),
-                  severalNames(theirs, 2,
-                               QStringLiteral("Neben '%1' liegt die Journaldatei '%1-journal' eines "
-                                              "abgebrochenen Speicherns, die nur unter diesem Namen "
-                                              "zurückgespielt wird. Bitte diesen Namen behalten, die anderen "
-                                              "Namen der Datei durch symbolische Verknüpfungen auf '%1' "
-                                              "ersetzen und ZEF dann erneut starten.")
-                                   .arg(theirs)));
+        const QString keepThisName
+            = QStringLiteral(
+                  "Neben '%1' liegt die Journaldatei '%1-journal' eines abgebrochenen Speicherns, die "
+                  "nur unter diesem Namen zurückgespielt wird. ")
+                  .arg(theirs);
+        EXPECT_EQ(
+            scriptedDialogs().prompts().last(),
+            severalNames(theirs, 2,
+                         working ? workingDatabaseNeedsNoCopy(QStringLiteral(
+                             "die anderen Namen der Datei entfernen (dort legt ZEF die Arbeitsdatenbank "
+                             "beim nächsten Start leer neu an)"))
+                                 : keepThisName
+                                 + QStringLiteral("Bitte diesen Namen behalten, die anderen Namen der "
+                                                  "Datei durch symbolische Verknüpfungen auf '%1' "
+                                                  "ersetzen und ZEF dann erneut starten.")
+                                       .arg(theirs)));
         EXPECT_EQ(readBytes(ours), halfStored);
         EXPECT_EQ(readBytes(journalPath(theirs)).left(8), journalMagic);
 
-        // This folder's name a symbolic link to the other's: the unit is undone.
         resetDataEnvironment();
         setProgramFolderOverride(folder.path());
         ASSERT_TRUE(QFile::remove(ours));
-        ASSERT_TRUE(QFile::link(theirs, ours));
-        EXPECT_TRUE(FnInitDB()) << scriptedDialogs().prompts().join(u'\n').toStdString();
-        EXPECT_EQ(intScalar(connection, QStringLiteral("SELECT count(*) FROM merk")), 1);
-        EXPECT_FALSE(connection.tableExists(QStringLiteral("viel")));
+        if (working) {
+            // This folder's name removed: its start makes its own, the other folder's file stays.
+            scriptedDialogs().setLenientMsgBoxes(true);
+            EXPECT_TRUE(FnInitDB()) << scriptedDialogs().prompts().join(u'\n').toStdString();
+            scriptedDialogs().setLenientMsgBoxes(false);
+            EXPECT_EQ(intScalar(connection, QStringLiteral("SELECT count(*) FROM Feld")), 0);
+            EXPECT_FALSE(connection.tableExists(QStringLiteral("merk")));
+            EXPECT_EQ(readBytes(theirs), halfStored);
+        } else {
+            // This folder's name a symbolic link to the other's: the unit is undone.
+            ASSERT_TRUE(QFile::link(theirs, ours));
+            EXPECT_TRUE(FnInitDB()) << scriptedDialogs().prompts().join(u'\n').toStdString();
+            EXPECT_EQ(intScalar(connection, QStringLiteral("SELECT count(*) FROM merk")), 1);
+            EXPECT_FALSE(connection.tableExists(QStringLiteral("viel")));
+        }
         resetDataEnvironment();
-        ASSERT_TRUE(QFile::remove(ours));
-        ASSERT_TRUE(QFile::copy(theirs, ours));
+        // (A file of this folder's own for the next case; the working database's is one already.)
+        if (!working) {
+            ASSERT_TRUE(QFile::remove(ours));
+            ASSERT_TRUE(QFile::copy(theirs, ours));
+        }
+    }
+}
+
+// Two program folders whose database is one file through a mount of the file alone (one inode, one link, two
+// paths: the way a container shares one file), each mount in a mount namespace of a child process alone. The
+// start of the folder whose database is the mount point refuses it as a file of two names, naming it and what
+// to do, and neither reads nor writes it: a unit of the other folder's program that died left its journal
+// beside that folder's name, so that the file is half stored here, and a save here would be undone by that
+// journal later. The advice, where a journal lies beside either name, leads to the one file and its journal
+// (for the working database, to a new one): followed, the start plays the journal back and the file is as
+// before the unit.
+TEST_F(DatabaseStart, ADatabaseFileMountedAloneIsRefusedAsAFileOfTwoNames)
+{
+    if (const QString why = whyNoFileCanBeMountedAlone(); !why.isEmpty())
+        GTEST_SKIP() << "No file can be mounted alone here (" << why.toStdString() << ")";
+    for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
+        for (const bool diedUnderThisName : {false, true}) {
+            SCOPED_TRACE(name.toStdString()
+                         + (diedUnderThisName ? ", journal beside the mount point"
+                                              : ", journal where it is mounted from"));
+            resetDataEnvironment();
+            for (const QString &made : {dbZEFFileName, dbtZEFFileName, dbBIFileName}) {
+                QFile::remove(file(made));
+                QFile::remove(journalPath(file(made)));
+            }
+            createMissingDatabases(folder.path());
+            QTemporaryDir other;
+            createMissingDatabases(other.path());
+            const QString ours = file(name);
+            const QString theirs = QDir(other.path()).filePath(name);
+            runSql(theirs, "CREATE TABLE merk (x TEXT); INSERT INTO merk VALUES ('Bergwald')");
+            const QByteArray unit = QByteArray("DELETE FROM merk; ") + manyRows;
+            if (!diedUnderThisName)
+                dieInAUnit(theirs, unit.constData());
+            const bool working = name == dbtZEFFileName;
+            const QString unmount = QStringLiteral("die Einhängung von '%1' aufheben (oder vom Verwalter des "
+                                                   "Rechners oder in der Einrichtung des Containers aufheben "
+                                                   "lassen)")
+                                        .arg(ours);
+            QString told;
+            if (working)
+                told = workingDatabaseNeedsNoCopy(
+                    unmount
+                    + QStringLiteral(", die Datei, die dann unter dem Namen '%1' liegt, entfernen")
+                          .arg(ours));
+            else if (diedUnderThisName)
+                told = QStringLiteral(
+                           "Neben '%1' liegt die Journaldatei '%1-journal' eines abgebrochenen "
+                           "Speicherns, die nur unter diesem Namen zurückgespielt wird. Bitte sie neben "
+                           "die Datei an den Ort legen, woher sie eingehängt ist (unter deren Namen mit "
+                           "„-journal“), dann %2 und statt ihrer den Ordner der Datei einhängen oder "
+                           "'%1' durch eine symbolische Verknüpfung auf die Datei an ihrem Ort "
+                           "ersetzen, die zu der einen Datei und ihrem einen Journal führt, und ZEF "
+                           "dann erneut starten.")
+                           .arg(ours, unmount);
+            else
+                told = QStringLiteral(
+                           "Neben ihrem Namen an dem Ort, woher sie eingehängt ist, kann die "
+                           "Journaldatei eines abgebrochenen Speicherns liegen, ohne die die Datei "
+                           "halb gespeichert ist, und eine Kopie von ihr wäre es auch. Bitte %1 und "
+                           "statt ihrer den Ordner der Datei einhängen oder '%2' durch eine "
+                           "symbolische Verknüpfung auf die Datei an ihrem Ort ersetzen, die zu der "
+                           "einen Datei und ihrem einen Journal führt, und ZEF dann erneut starten.")
+                           .arg(unmount, ours)
+                    + copyAfterwards;
+            told = mountedAlone(ours, told);
+            checkInChildProcess([&] {
+                if (const QString why = mountFileAloneInThisProcess(theirs, ours); !why.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(why));
+                    return false;
+                }
+                if (diedUnderThisName && !diedInAUnit(ours, unit.constData()))
+                    return false;
+                const QByteArray halfStored = readBytes(ours);
+                Connection &connection = connectionOf(name);
+                setProgramFolderOverride(folder.path());
+                scriptedDialogs().answerMsgBox(vbOK);
+                const qsizetype before = scriptedDialogs().prompts().size();
+                const bool usable = FnInitDB();
+                const QStringList atStart = scriptedDialogs().prompts().mid(before);
+                scriptedDialogs().answerMsgBox(vbOK);
+                const bool refusedLater = !databasesOpenFor(QStringLiteral("Datei öffnen"), {&connection});
+                const bool refused = !usable && atStart == QStringList {told} && connection.state() == 0
+                    && refusedLater && scriptedDialogs().prompts().last().endsWith(told)
+                    && readBytes(ours) == halfStored;
+
+                // The advice followed.
+                resetDataEnvironment();
+                if (!working && diedUnderThisName && !QFile::rename(journalPath(ours), journalPath(theirs)))
+                    return false;
+                if (::umount2(QFile::encodeName(ours).constData(), 0) != 0 || !QFile::remove(ours)
+                    || (!working && !QFile::link(theirs, ours)))
+                    return false;
+                scriptedDialogs().setLenientMsgBoxes(true);
+                const bool usableAfterwards = FnInitDB();
+                bool whole = false;
+                if (working) {
+                    // A working database of its own, empty; the other folder's file left as it was.
+                    whole = intScalar(connection, QStringLiteral("SELECT count(*) FROM Feld")) == 0
+                        && !connection.tableExists(QStringLiteral("merk")) && readBytes(theirs) == halfStored;
+                } else {
+                    whole = intScalar(connection, QStringLiteral("SELECT count(*) FROM merk")) == 1
+                        && !connection.tableExists(QStringLiteral("viel"));
+                }
+                for (const QString &prompt : scriptedDialogs().prompts())
+                    std::fprintf(stderr, "%s\n", qPrintable(prompt));
+                std::fprintf(stderr, "refused %d, usable afterwards %d, whole %d\n", refused,
+                             usableAfterwards, whole);
+                resetDataEnvironment();
+                return refused && usableAfterwards && whole;
+            });
+            resetDataEnvironment();
+        }
     }
 }
 
@@ -306,6 +503,12 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
     QTemporaryDir unwritable;
     const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(unwritable.path(), readOnly));
+    // Root's own folder, which the unprivileged user may not enter, or the user's own closed to the user.
+    QTemporaryDir unenterable;
+    ASSERT_TRUE(QDir(unenterable.path()).mkdir(QStringLiteral("tmp")));
+    if (!root) {
+        ASSERT_TRUE(QFile::setPermissions(unenterable.path(), QFile::Permissions()));
+    }
     // The whole program folder goes to the unprivileged user where the test runs as root: there permissions
     // bind only that user.
     ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
@@ -325,8 +528,21 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
     tooSmall[0] = tooSmall[0].toLower();
     const Place places[] = {
         {"a full temporary folder", full.folder(), tooSmall, strayJournal, true},
+        // (Room would not help: the user is told to get the right to write there.)
         {"a temporary folder that may not be written", unwritable.path(),
-         QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal},
+         QStringLiteral("keine Schreibberechtigung im Ordner"), strayJournal, false, false,
+         QStringLiteral("Bitte diesem Benutzer das Schreiben im temporären Ordner erlauben (das darf sein "
+                        "Besitzer oder der Verwalter des Rechners)")},
+        // (Named as the folder that may not be entered, not as a missing one.)
+        {"a temporary folder in one that may not be entered",
+         QDir(unenterable.path()).filePath(QStringLiteral("tmp")),
+         QStringLiteral("der Ordner „%1“ darf nicht betreten werden%2")
+             .arg(unenterable.path(),
+                  root ? QString() : QStringLiteral(" (er gehört diesem Benutzer selbst)")),
+         strayJournal, false, false,
+         QStringLiteral("Bitte diesem Benutzer erlauben, den Ordner '%1' zu betreten (das darf sein Besitzer "
+                        "oder der Verwalter des Rechners)")
+             .arg(unenterable.path())},
         // (Named as TMPDIR names it, not as the empty folder Qt makes of it.)
         {"a temporary folder that does not exist", roomy.filePath(QStringLiteral("fehlt")),
          QStringLiteral("der Ordner ist nicht vorhanden"), strayJournal, false, false,
@@ -405,6 +621,8 @@ TEST_F(DatabaseStart, AJournalThatCannotBeCheckedIsNotPlayedBackAndBothFilesStay
             QFile::remove(journal);
         }
     }
+    // (Opened again, so that it can be removed.)
+    QFile::setPermissions(unenterable.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The working database holds only a copy of the open field: missing or damaged, it is made again empty and

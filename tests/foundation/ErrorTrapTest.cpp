@@ -269,7 +269,7 @@ TEST(Trap, AnotherProgramsLockIsToldOnceWithARetryAndBreakingOffEndsTheCommand)
 {
     const QString held = QStringLiteral(
         "Auf die Datenbank '/zef/dbBI.sqlite' kann nicht zugegriffen werden (gesperrt von „sqlite3“ (Prozess "
-        "4711)). Die Datenbank ist durch einen anderen Zugriff gesperrt (database is locked).");
+        "4711)). Die Datenbank ist durch einen anderen Zugriff gesperrt.");
     struct Case
     {
         const char *name;
@@ -316,6 +316,30 @@ TEST(Trap, AnotherProgramsLockIsToldOnceWithARetryAndBreakingOffEndsTheCommand)
         EXPECT_EQ(watch.complete(), c.goesOn);
         EXPECT_EQ(watch.left(), !c.goesOn);
     }
+}
+
+// The lock's message gives one instruction, its own: the remedy an opening's description ends with, which the
+// start's message gives, is left out there.
+TEST(Trap, TheLocksMessageGivesOneInstruction)
+{
+    const QString instruction
+        = QStringLiteral("\n\nEin anderes Programm arbeitet gerade mit dieser Datenbank. Warten Sie, bis es "
+                         "fertig ist, und wählen Sie dann „Wiederholen“. „Abbrechen“ bricht den Befehl ab.");
+    const QString opening = QStringLiteral("Die Datenbank '/zef/dbtZEF.sqlite' kann nicht geöffnet werden: "
+                                           "gesperrt von „sqlite3“ (Prozess 4711).");
+    const QString statement = QStringLiteral(
+        "Auf die Datenbank '/zef/dbBI.sqlite' kann nicht zugegriffen werden (gesperrt von "
+        "„sqlite3“ (Prozess 4711)). Die Datenbank ist durch einen anderen Zugriff gesperrt.");
+    const struct
+    {
+        QString description;
+        QString told;
+    } cases[] = {
+        {opening + QStringLiteral(" Bitte das andere Programm beenden."), opening},
+        {statement, statement},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lockReport(RuntimeError(dbErr::Locked, c.description)), c.told + instruction);
 }
 
 TEST(Trap, HandlersDealWithErrorsInPlace)

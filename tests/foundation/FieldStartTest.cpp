@@ -29,6 +29,8 @@ void writeSettings(const TempProgramFolder &folder, const QString &text)
 std::shared_ptr<int> useInMemoryProjectDatabase()
 {
     auto opened = std::make_shared<int>(0);
+    // (The stand-in holds none of the file's tables, which every opening of the file checks.)
+    DataEnv1.ConndbZEF.setOpeningCheck({});
     DataEnv1.ConndbZEF.setOpener([opened](const QString &, bool) {
         ++*opened;
         sqlite3 *db = nullptr;

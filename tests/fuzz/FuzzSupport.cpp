@@ -1,7 +1,10 @@
 #include "FuzzSupport.h"
 
+#include "platform/TextCodec.h"
+
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,25 @@ QString writeFuzzFile(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         fuzzFinding(QStringLiteral("cannot write ") + path);
     return path;
+}
+
+QStringList wholeFileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fuzzFinding(QStringLiteral("cannot read ") + path);
+    QString text = decodeText(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // (A byte-order mark that starts a line is a character of it.)
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    for (QString &line : lines)
+        line = utf8.decode(line.toUtf8());
+    return lines;
 }
 
 void fuzzFinding(const QString &what)

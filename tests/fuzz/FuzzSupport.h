@@ -5,6 +5,7 @@
 // returns quietly for input the program refuses cleanly; a crash, a hang or a fuzzFinding() is a fault.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,11 @@ QByteArray fuzzBytes(const std::uint8_t *data, std::size_t size);
 // Writes the bytes to the file `name` in a scratch folder of this process (removed at exit) and
 // returns its path.
 QString writeFuzzFile(const QString &name, const QByteArray &bytes);
+
+// The lines of the file as decoding it whole gives them (decodeText, cut at CR LF, LF or CR, the empty
+// lines that end it dropped), each as the program keeps text: a lone surrogate of a broken UTF-16 file
+// becomes "?", as in every text the database stores. What the line reader must pass on, found another way.
+QStringList wholeFileLines(const QString &path);
 
 // A wrong result: says what and ends the process abnormally, so that the fuzzer keeps the input.
 [[noreturn]] void fuzzFinding(const QString &what);

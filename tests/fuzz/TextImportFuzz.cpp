@@ -1,7 +1,7 @@
 // Text import files: the first bytes choose the separator and the units as the dialog's options do, the
 // rest is a file's bytes, read into the table as the dialog reads a file and checked line by line as a
 // tree line and as a field line. Besides crashes it looks for wrong results: a table that does not hold
-// the lines readTextLines reads, fields that do not rebuild the line, a line taken with a value that
+// the lines of the file decoded whole (or refuses it at the first line too long), fields that do not rebuild the line, a line taken with a value that
 // cannot be true (a key that is empty, blank, too long or holds control or format characters, a survey
 // date before 1800 or after next year, a tree number outside 1 to 32767, a diameter not above 0, an area
 // below 1 m², a diameter or height beyond its limit, a field count other than the format's), empty cells
@@ -17,7 +17,9 @@
 
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -183,14 +185,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qsizetype used = 0;
     const Options options = optionsOf(bytes.left(6), used);
     const QString path = writeFuzzFile(QStringLiteral("baeume.txt"), bytes.mid(used));
-    QStringList lines;
+    const QStringList lines = wholeFileLines(path);
     TextFileTable trees;
     TextFileTable fields(fieldFileFields);
-    if (!readTextLines(path, lines) || !trees.read(path, options.separator)
-        || !fields.read(path, options.separator))
-        fuzzFinding(QStringLiteral("the written file cannot be read"));
+    const TextFileTable::ReadResult treesRead = trees.read(path, options.separator);
+    const TextFileTable::ReadResult fieldsRead = fields.read(path, options.separator);
+    // The first line longer than the limit, as UTF-8, refuses the file there, naming it.
+    const qint64 longest = longestImportLineBytes(options.separator.size());
+    const auto tooLong = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QString &line) { return line.toUtf8().size() > longest; });
+    if (tooLong != lines.end()) {
+        const QString place = QStringLiteral("baeume.txt, Zeile %1: ").arg(tooLong - lines.begin() + 1);
+        for (const auto &[table, read] : {std::pair {&trees, &treesRead}, std::pair {&fields, &fieldsRead}})
+            if (read->outcome != TextFileReader::Outcome::LineTooLong || !read->error.startsWith(place)
+                || table->lineCount() != 0)
+                fuzzFinding(QStringLiteral("a line too long was not refused as such: ") + read->error);
+        return 0;
+    }
+    if (!treesRead || !fieldsRead)
+        fuzzFinding(QStringLiteral("the written file cannot be read: ") + treesRead.error + fieldsRead.error);
     if (trees.lineCount() != lines.size() || fields.lineCount() != lines.size())
-        fuzzFinding(QStringLiteral("%1 lines read into the table, %2 by readTextLines")
+        fuzzFinding(QStringLiteral("%1 lines read into the table, %2 by decoding the file whole")
                         .arg(trees.lineCount())
                         .arg(lines.size()));
     TreeLineReader reader(options.diameterFactor);

@@ -4,8 +4,8 @@
 // hold only values that can be true, tested here against the bounds written out anew.
 #include "FuzzSupport.h"
 
+#include "foundation/ImportLimits.h"
 #include "import/VolumeTableImport.h"
-#include "platform/TextCodec.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -97,14 +97,40 @@ void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
                         .arg(dMax));
 }
 
+// The check of the file agrees with the check of its lines, up to the first line longer than the limit,
+// which is refused as a line that is no row unless a line before it is no row.
+void checkFileAgreesWithLines(const QString &path, const QStringList &lines)
+{
+    VolumeTableCheck file;
+    if (!checkVolumeTableFile(path, file))
+        fuzzFinding(QStringLiteral("the written file cannot be read"));
+    const qint64 longest = longestImportLineBytes(1);
+    const auto tooLong = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QString &line) { return line.toUtf8().size() > longest; });
+    VolumeTableCheck expected = checkVolumeTableLines(lines.mid(0, tooLong - lines.begin()));
+    if (tooLong != lines.end() && expected.code == 0) {
+        expected = VolumeTableCheck {};
+        expected.code = 3;
+        expected.lineCount = std::int32_t(tooLong - lines.begin() + 1);
+    }
+    if (file.code != expected.code || file.lineCount != expected.lineCount || file.rows != expected.rows
+        || (expected.fault.problem.isEmpty() ? file.fault.column != 0 || file.fault.problem.isEmpty()
+                                             : !(file.fault == expected.fault)))
+        fuzzFinding(QStringLiteral("the file's check (code %1, line %2) is not its lines' (code %3, line %4)")
+                        .arg(file.code)
+                        .arg(file.lineCount)
+                        .arg(expected.code)
+                        .arg(expected.lineCount));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     prepareFuzzing();
-    QStringList lines;
-    if (!readTextLines(writeFuzzFile(QStringLiteral("massentafel.txt"), fuzzBytes(data, size)), lines))
-        fuzzFinding(QStringLiteral("the written file cannot be read"));
+    const QString path = writeFuzzFile(QStringLiteral("massentafel.txt"), fuzzBytes(data, size));
+    const QStringList lines = wholeFileLines(path);
+    checkFileAgreesWithLines(path, lines);
     checkAgreesWithReader(lines, QLocale());
     // Users with English settings write the point.
     checkAgreesWithReader(lines, QLocale(QLocale::English, QLocale::UnitedStates));

@@ -9,6 +9,7 @@
 #include "platform/VbDate.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
@@ -78,12 +79,21 @@ TEST(TextImportFiles, SplittingEndsAFieldAtEverySeparatorKeepsTenAndCountsAll)
     EXPECT_EQ(fields.line(0).fieldCount, 3);
 }
 
-// The table reads a file as readTextLines does: the same encodings, the same lines.
+// The table reads a file as decoding it whole reads it: the same encodings, the same lines, also where a
+// line end, a character or a surrogate pair spans two of the pieces the file is read in.
 TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("baeume.txt"));
-    const QByteArray big(qsizetype(1) << 20, 'a');
+    // The size of a piece: a file of that size and more is read in pieces of it.
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    // `bytes` bytes of lines of 64 (each "a" of `a`, ended by `lf`), the last one cut short.
+    const auto lines = [](qsizetype bytes, const QByteArray &a, const QByteArray &lf) {
+        const QByteArray line = a.repeated(64 / a.size() - 1) + lf;
+        return line.repeated(bytes / line.size()) + a.repeated(bytes % line.size() / a.size());
+    };
+    const QByteArray utf16le("a\0", 2);
+    const QByteArray utf16be("\0a", 2);
     struct Case
     {
         const char *name;
@@ -112,13 +122,13 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
                     "x\0",
                     14)},
         {"UTF-16 BE without a byte-order mark, beyond the first piece",
-         QByteArray("\0a", 2).repeated(big.size() / 2) + QByteArray("\0;\0\xfc\0\n\0b", 8)},
+         lines(piece, utf16be, QByteArray("\0\n", 2)) + QByteArray("\0;\0\xfc\0\n\0b", 8)},
         {"NUL bytes in both positions: no UTF-16", QByteArray("\0a\0;b\0\n", 8)},
-        {"invalid UTF-8 late", big + QByteArray("\r\nM\xfchle;2\r\n")},
-        {"CR LF across the first piece", big.left(big.size() - 1) + QByteArray("\r\nb;c")},
-        {"UTF-8 across the first piece", big.left(big.size() - 1) + QByteArray("\xc3\xbc;\xe2\x82\xac\n")},
+        {"invalid UTF-8 late", lines(piece, "a", "\n") + QByteArray("\r\nM\xfchle;2\r\n")},
+        {"CR LF across the first piece", lines(piece - 1, "a", "\n") + QByteArray("\r\nb;c")},
+        {"UTF-8 across the first piece", lines(piece - 1, "a", "\n") + QByteArray("\xc3\xbc;\xe2\x82\xac\n")},
         {"surrogate pair across a UTF-16 piece",
-         QByteArray("\xff\xfe") + QByteArray("a\0", 2).repeated((big.size() - 2) / 2)
+         QByteArray("\xff\xfe") + lines(piece - 2, utf16le, QByteArray("\n\0", 2))
              + QByteArray("\x3d\xd8\x00\xde;\0b\0", 8)},
         {"byte-order marks: two at the start, one inside",
          QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
@@ -139,8 +149,7 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.bytes);
         file.close();
-        QStringList expected;
-        ASSERT_TRUE(readTextLines(path, expected));
+        const QStringList expected = wholeFileLines(path);
         TextFileTable table;
         ASSERT_TRUE(table.read(path, QStringLiteral(";"))) << c.name;
         ASSERT_EQ(table.lineCount(), expected.size()) << c.name;
@@ -169,9 +178,103 @@ TEST(TextImportFiles, FilesReadAsTextFilesAreReadInEveryEncodingAndLineEnd)
     }
 
     TextFileTable table;
-    QString error;
-    EXPECT_FALSE(table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("fehlt.txt"))) << error.toStdString();
+    const TextFileTable::ReadResult missing
+        = table.read(dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral(";"));
+    EXPECT_EQ(missing.outcome, TextFileReader::Outcome::Unreadable);
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("fehlt.txt"))) << missing.error.toStdString();
+}
+
+// A line longer than any line of a field or tree file can be (a file that is no text, a line that never
+// ends) refuses the file at once: the message names the file and the line, the table stays empty, and the
+// reading stops a few pieces past the line's start, whatever the file's size. Its limit, 10 236 bytes, is
+// ten fields of 255 characters and nine one-character separators at 4 bytes a character, worked out by hand.
+TEST(TextImportFiles, ALineLongerThanAnyLineCanBeRefusesTheFileAtOnceNamingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("felder.txt"));
+    constexpr qint64 line = 24LL << 20;
+    const QByteArray letters(line, 'a');
+    struct Case
+    {
+        const char *name;
+        QByteArray head; // written out
+        qint64 size; // with a hole of NUL bytes up to it
+        int tooLong;
+    };
+    const Case cases[] = {
+        // Even: looked through for the NUL bytes of UTF-16 first.
+        {"letters, an even size", QByteArray("F1\t2500\r\nF2\t") + letters, 0, 2},
+        {"letters, an odd size", QByteArray("F1\t2500\r\nF2\t") + letters + "b", 0, 2},
+        {"Windows-1252, read a second time", QByteArray("M\xfchle\t2500\r\n\r\n") + letters, 0, 3},
+        {"UTF-16 after its mark",
+         QByteArray("\xff\xfe"
+                    "F\0\t\0"
+                    "1\0\n\0",
+                    10)
+             + QByteArray("a\0", 2).repeated(line / 2),
+         0, 2},
+        // The line of the report: 2 GB of a file's hole.
+        {"NUL bytes up to 2 GB", QByteArray("F1\t2500\r\nF2\t"), 2LL << 30, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeSparseFile(path, c.head, std::max<qint64>(c.size, c.head.size())));
+        TextFileTable table(fieldFileFields);
+        const qint64 before = bytesReadByThisProcess();
+        const TextFileTable::ReadResult read = table.read(path, QStringLiteral("\t"));
+        const qint64 readBytes = bytesReadByThisProcess() - before;
+        ASSERT_EQ(read.outcome, TextFileReader::Outcome::LineTooLong) << read.error.toStdString();
+        EXPECT_EQ(
+            read.error,
+            QStringLiteral("felder.txt, Zeile %1: die Zeile ist länger als 10236 Byte; so lang kann keine "
+                           "Zeile einer Feld- oder Baumdatei sein.")
+                .arg(c.tooLong));
+        EXPECT_EQ(table.lineCount(), 0);
+        ASSERT_GE(before, 0) << "the system counts no bytes read";
+        EXPECT_LT(readBytes, qint64(8) << 20) << "read of " << QFileInfo(path).size();
+    }
+}
+
+// The limit leaves room for every line that can be true: ten fields of 255 characters that take 4 bytes
+// each in UTF-8, between separators of one's own that take 3, and UTF-16 files of the same; it grows with
+// the separator's length. One byte more refuses the line.
+TEST(TextImportFiles, TheLongestLineAFileCanHoldIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("baeume.txt"));
+    const QString key = QStringLiteral("🌲").repeated(longestKeyText);
+    ASSERT_EQ(key.toUtf8().size(), 4 * longestKeyText);
+    const QString separator = QStringLiteral("€€");
+    const QString longest = QStringList(treeFileFields, key).join(separator);
+    // 10 × 1020 + 9 × 6 bytes, below 4 × (10 × 255 + 9 × 2).
+    ASSERT_EQ(longest.toUtf8().size(), 10254);
+    ASSERT_EQ(longestImportLineBytes(separator.size()), 10272);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const QByteArray utf16 = QByteArray("\xff\xfe")
+        + QByteArray(reinterpret_cast<const char *>(longest.utf16()), longest.size() * 2);
+    for (const Case &c : {Case {"UTF-8", longest.toUtf8() + "\r\nF1"}, Case {"UTF-16", utf16}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        TextFileTable table;
+        ASSERT_TRUE(table.read(path, separator)) << c.name;
+        EXPECT_EQ(table.cell(0, 9), key) << c.name;
+    }
+    // A line one byte longer than the limit of a tab.
+    const QByteArray tabbed = QByteArray(longestImportLineBytes(1), 'a');
+    for (const QByteArray &line : {tabbed, tabbed + 'a'}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("F1\r\n" + line + "\r\n");
+        file.close();
+        TextFileTable table;
+        EXPECT_EQ(bool(table.read(path, QStringLiteral("\t"))), line.size() == longestImportLineBytes(1));
+    }
 }
 
 #ifdef ZEF_SANITIZERS
@@ -224,7 +327,7 @@ TEST(TextImportFiles, ASmallFileIsReadWithoutALargeBuffer)
         TextFileTable table(fieldFileFields);
         largestAllocation = 0;
         watching = true;
-        const bool read = table.read(path, QStringLiteral(";"));
+        const bool read = static_cast<bool>(table.read(path, QStringLiteral(";")));
         watching = false;
         ASSERT_TRUE(read);
         EXPECT_EQ(table.lineCount(), 1) << bytes.toHex().data();

@@ -12,8 +12,19 @@ failures=0
 source "$(dirname "$0")/expectReport.sh"
 build=()
 
+# ZEF_CASES=K/N runs only the K-th of every N cases (a case is all from one fresh tree to the next), so that
+# the cases run as N tests side by side; ZEF_CASES=0 runs none, only the check of the program's own tree.
+# Without it everything runs. A case not run still lays out its tree, which costs nothing; only its
+# compilations and its checks are left out.
+cases=${ZEF_CASES-}
+case_number=0
+ours() {
+  [[ -z $cases ]] || { ((${cases%/*})) && ((case_number % ${cases#*/} == ${cases%/*} % ${cases#*/})); }
+}
+
 # A fresh tree with a few headers a file may name, not built.
 fresh_tree() {
+  ((case_number++))
   rm -rf "${tree:?}"/*
   commands=()
   build=()
@@ -23,13 +34,16 @@ fresh_tree() {
 
 # add FILE CONTENT: FILE in the tree with the lines of CONTENT.
 add() {
-  mkdir -p "$tree/$(dirname "$1")"
+  local dir=$tree/$1
+  dir=${dir%/*}
+  [[ -d $dir ]] || mkdir -p "$dir"
   printf '%s\n' "$2" >"$tree/$1"
 }
 
 # expect WHAT EXPECTED: the check on the tree reports EXPECTED and fails exactly when it reports anything.
 expect() {
   local out status
+  ours || return 0
   out=$("$script" "${build[@]}" "$tree")
   status=$?
   expect_report "$1" "$2" "$out" "$status"
@@ -273,6 +287,7 @@ unit() {
   source=$1
   shift
   [[ -n $output ]] || output=objects/${source%.*}.o
+  ours || return 0
   mkdir -p "$tree/build/${output%/*}"
   command=("$compiler" -std=c++20 "$@" -I"$tree/src" -o "$output" -c "$tree/$source")
   if [[ -z $listed ]] && ! (cd "$tree/build" && "${command[@]}" -MD -MT "$output" -MF "$output.d"); then
@@ -517,6 +532,80 @@ double fit(double x) { return std::exp(x); }'
 unit src/numerics/Fit.cpp
 expect "a call of exp in a unit found clean before" "src/numerics/Fit.cpp: fit(double) ruft exp der C-Bibliothek, nicht über cleanMath
 $growth_calls"
+# A unit compiled once more and found clean is noted beside those noted before, not in their place.
+add src/numerics/Fit.cpp '#include "platform/VectorState.h"
+double fit(double x) { return cleanMath::exp(x); }'
+unit src/numerics/Fit.cpp
+add src/numerics/Decay.cpp '#include "platform/VectorState.h"
+double decay(double x) { return cleanMath::exp(-x); }'
+unit src/numerics/Decay.cpp
+expect "a unit of cleanMath's calls" "$growth_calls"
+add src/numerics/Decay.cpp '#include "platform/VectorState.h"
+double decay(double x) { return cleanMath::exp(-2.0 * x); }'
+unit src/numerics/Decay.cpp
+expect "another unit of cleanMath's calls after it" "$growth_calls"
+if ours; then
+  noted=$(cut -f2 "$tree/build/layer-check-calls.txt" 2>/dev/null | sed "s|^$tree/build/||" | LC_ALL=C sort |
+    tr '\n' ' ')
+  [[ $noted == "objects/src/numerics/Decay.o objects/src/numerics/Fit.o " ]] ||
+    { echo "FAILED: the units found clean are not all noted: $noted"; failures=1; }
+fi
+
+# Every function of the library that computes a series is one of them: the complex ones, the other forms
+# (_FloatN, the finite-only aliases) and the vector forms of a loop the compiler vectorised too. The exact
+# ones (rounding, scaling, remainders) are not.
+fresh_tree
+mkdir -p "$tree"/src/numerics
+add src/numerics/Waves.cpp '#include <cmath>
+extern "C" double __exp_finite(double);
+extern "C" __complex__ double cexp(__complex__ double);
+extern "C" __complex__ double cpow(__complex__ double, __complex__ double);
+__complex__ double wave(__complex__ double z, double x)
+{
+    return cexp(z) * cpow(z, z) + std::ldexp(x, 3) + std::fmod(x, 3.0) + __real__ z;
+}
+_Float128 wide(_Float128 x) { return expf128(x) + fabsf128(x); }
+double bounded(double x, int *e) { return __exp_finite(x) + std::remainder(x, 2.0) + std::frexp(x, e); }'
+add src/numerics/Vectors.cpp '#include <cmath>
+void grow(double *x)
+{
+#pragma omp simd
+    for (int i = 0; i < 8; ++i)
+        x[i] = std::exp(x[i]);
+}'
+unit src/numerics/Waves.cpp -O2
+unit src/numerics/Vectors.cpp -O3 -ffast-math -fopenmp
+expect "calls of the library's other forms of a series" \
+  'src/numerics/Vectors.cpp: grow(double*) ruft exp der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: bounded(double, int*) ruft __exp_finite der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cexp der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wave(double _Complex, double) ruft cpow der C-Bibliothek, nicht über cleanMath
+src/numerics/Waves.cpp: wide(__float128) ruft expf128 der C-Bibliothek, nicht über cleanMath'
+
+# Every function that the C library's mathematics exports (libm, and the vector forms of libmvec where the
+# library has them) is classed once, as a series or as exact (tools/library-math.sh): one the library adds
+# fails here until it is classed, so that no series passes the check unnamed.
+# shellcheck source=tools/library-math.sh
+source "$(dirname "$0")"/../../tools/library-math.sh
+for library in libm.so.6 libmvec.so.1; do
+  path=$("$compiler" -print-file-name="$library")
+  if [[ $path != /* ]]; then
+    [[ $library == libm.so.6 ]] && echo "FAILED: $compiler finds no $library" && failures=1
+    continue
+  fi
+  unclassed=$(nm -D --defined-only "$path" | awk -v series="$(math_pattern "${math_series[@]}")" \
+    -v exact="$(math_pattern "${math_exact[@]}")" '
+    $2 ~ /^[TWi]$/ {
+      sub(/@.*/, "", $3)
+      if (($3 ~ series) + ($3 ~ exact) != 1) print $3 ($3 ~ series ? " (in both classes)" : "")
+    }
+    END { if (NR == 0) print "(no symbols read)" }')
+  if [[ -n $unclassed ]]; then
+    echo "FAILED: functions of $path classed as neither series nor exact, or as both:
+$unclassed"
+    failures=1
+  fi
+done
 
 # Only an up-to-date build tells what the compiler read, or which functions call exp, log or pow; a unit
 # it has not built is in none of its programs.
@@ -528,7 +617,7 @@ add src/numerics/Growth.cpp '#include <cmath>
 double grow(double x) { return std::exp(x); }'
 unit src/numerics/Growth.cpp
 touch -d '+1 hour' "$tree"/src/numerics/Growth.cpp
-rm "$tree"/build/objects/src/harvest/HarvestTargets.o.d
+rm -f "$tree"/build/objects/src/harvest/HarvestTargets.o.d
 add src/evaluation/Late.cpp 'int late() { return 0; }'
 unit src/evaluation/Late.cpp
 add src/evaluation/Never.cpp 'int never() { return 0; }'
@@ -543,10 +632,12 @@ unit --listed src/evaluation/Never.cpp
 expect "nothing built" "$tree/build: nichts gebaut (erst bauen)"
 
 # The program's own tree, and its build when the build folder is given.
-out=$("$script" ${1:+--build "$1"}) || {
-  echo "FAILED: the program's sources break their layers:
+if [[ -z $cases || $cases == 0 ]]; then
+  out=$("$script" ${1:+--build "$1"}) || {
+    echo "FAILED: the program's sources break their layers:
 $out"
-  failures=1
-}
+    failures=1
+  }
+fi
 ((failures)) && exit 1
 echo "passed"

@@ -82,56 +82,98 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
         },
         [](MDIFormZEF &) { return inventoryImportShown(); }};
 
+    // What is in the database's place: a file the start kept closed for its journal, or one it found no
+    // database of the program.
+    enum class Spoilt { KeptClosed, NoDatabase, ZeroBytes, ForeignTables };
     struct Case
     {
         const char *name;
         QString file;
         QString role;
-        // The database does not open (it is no database); else the start kept it closed for its journal.
-        bool noDatabase;
+        Spoilt spoilt;
         std::vector<Action> actions; // those that need it
     };
     const Case cases[] = {
         {"project database kept closed",
          dbZEFFileName,
          QStringLiteral("die Projektdatenbank"),
-         false,
+         Spoilt::KeptClosed,
          {open, openFromTheToolBar, import, remove, inventory}},
         {"working database kept closed",
          dbtZEFFileName,
          QStringLiteral("die Arbeitsdatenbank"),
-         false,
+         Spoilt::KeptClosed,
          {open, openFromTheToolBar}},
         {"inventory database kept closed",
          dbBIFileName,
          QStringLiteral("die Datenbank der Betriebsinventuren"),
-         false,
+         Spoilt::KeptClosed,
          {remove, inventory, inventoryFromTheImport}},
         {"project database that is none",
          dbZEFFileName,
          QStringLiteral("die Projektdatenbank"),
-         true,
+         Spoilt::NoDatabase,
+         {open, import, remove, inventory}},
+        // A file of 0 bytes (a copy cut short, a full disk) opens as an empty database, and another program's
+        // database as any: without the program's tables it is no more open than a missing one.
+        {"project database of 0 bytes",
+         dbZEFFileName,
+         QStringLiteral("die Projektdatenbank"),
+         Spoilt::ZeroBytes,
+         {open, openFromTheToolBar, import, remove, inventory}},
+        {"inventory database of 0 bytes",
+         dbBIFileName,
+         QStringLiteral("die Datenbank der Betriebsinventuren"),
+         Spoilt::ZeroBytes,
+         {remove, inventory, inventoryFromTheImport}},
+        {"project database of another program",
+         dbZEFFileName,
+         QStringLiteral("die Projektdatenbank"),
+         Spoilt::ForeignTables,
          {open, import, remove, inventory}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.file(c.file);
         QString reason;
-        if (c.noDatabase) {
-            writeBytes(path, QByteArray("KeyFeld;D1\r\n").repeated(400));
-            resetDataEnvironment();
-            scriptedDialogs().setLenientMsgBoxes(true);
-            FnInitDB();
-            scriptedDialogs().setLenientMsgBoxes(false);
+        QByteArray bytes;
+        switch (c.spoilt) {
+        case Spoilt::KeptClosed:
+            reason = startKeepingClosed(folder, c.file);
+            ASSERT_TRUE(reason.startsWith(QStringLiteral("Neben der Datenbank '%1'").arg(path)))
+                << reason.toStdString();
+            break;
+        case Spoilt::NoDatabase:
+            bytes = QByteArray("KeyFeld;D1\r\n").repeated(400);
             reason
                 = QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: die Datei ist keine "
                                  "Datenbank. Bitte an ihre Stelle die Datenbank legen, die hierher gehört, "
                                  "etwa aus einer Sicherung.")
                       .arg(path);
-        } else {
-            reason = startKeepingClosed(folder, c.file);
-            ASSERT_TRUE(reason.startsWith(QStringLiteral("Neben der Datenbank '%1'").arg(path)))
-                << reason.toStdString();
+            break;
+        case Spoilt::ZeroBytes:
+            reason = QStringLiteral("Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des "
+                                    "Programms.")
+                         .arg(path);
+            break;
+        case Spoilt::ForeignTables: {
+            QFile::remove(path);
+            createDatabaseFile(path, QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER);"));
+            bytes = readBytes(path);
+            reason = QStringLiteral(
+                         "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es "
+                         "fehlen Tabellen (Feld, DatQuelle, Kollektiv, Aufnahme, Baum und %2 weitere).")
+                         .arg(path)
+                         .arg(databaseTables(DatabaseKind::Project).size() - 5);
+            break;
+        }
+        }
+        if (c.spoilt != Spoilt::KeptClosed) {
+            writeBytes(path, bytes);
+            resetDataEnvironment();
+            scriptedDialogs().setLenientMsgBoxes(true);
+            FnInitDB();
+            scriptedDialogs().setLenientMsgBoxes(false);
         }
         MDIFormZEF main;
         for (const Action &action : c.actions) {
@@ -146,10 +188,13 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
             EXPECT_TRUE(scriptedDialogs().errors().empty());
             EXPECT_FALSE(action.began(main));
         }
-        if (c.noDatabase)
+        // Nothing was written into the user's file.
+        if (c.spoilt != Spoilt::KeptClosed) {
+            EXPECT_EQ(readBytes(path), bytes);
             QFile::remove(path);
+        }
         resetDataEnvironment();
-        if (c.noDatabase)
+        if (c.spoilt != Spoilt::KeptClosed)
             createMissingDatabases(folder.path());
     }
 }

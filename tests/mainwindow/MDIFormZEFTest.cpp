@@ -12,9 +12,11 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/TwipsLayout.h"
 
+#include "common/MemberDifference.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,8 +24,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -133,6 +137,26 @@ TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
     EXPECT_EQ(DataEnv1.ConndbZEF.state(), 0);
     EXPECT_EQ(gOCFarbe.UBound(), 31); // the rest of the start ran
     EXPECT_EQ(w.backgroundWindow(), nullptr);
+}
+
+// The window shows the picture that the installation gives the desktop as the program's icon.
+TEST(MDIFormZEF, TheWindowShowsTheIconTheDesktopShows)
+{
+    TempProgramFolder folder;
+    MDIFormZEF w;
+    QSvgRenderer desktopIcon(QDir(schemaDir()).filePath(QStringLiteral("../../mainwindow/zef.svg")));
+    ASSERT_TRUE(desktopIcon.isValid());
+    for (int size : {16, 32, 48, 64}) {
+        QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        desktopIcon.render(&painter);
+        painter.end();
+        EXPECT_EQ(w.windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  expected)
+            << size;
+    }
 }
 
 TEST(MDIFormZEF, MenuBarEntriesAndCaptions)
@@ -523,6 +547,19 @@ TEST(FrmHtgrund, PlacedInTheClientAreaAndSentBehindOtherWindowsWhenClicked)
     EXPECT_GT(stack.indexOf(chart), 0);
     EXPECT_EQ(callTrace().size(), 1);
     EXPECT_TRUE(callTrace().value(0).endsWith(QStringLiteral("[FrmHtgrund] Private Sub Form_Click()")));
+}
+
+// The window's state of the field is compared whole with a fresh start's; a difference is named by its
+// member, the last one too.
+TEST(MDIFormZEF, TheFirstDifferenceOfTheFieldViewIsNamed)
+{
+    const MDIFormZEF::FieldView fresh;
+    MDIFormZEF::FieldView changed;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "");
+    changed.iOGrenzeKlasse = 3;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "iOGrenzeKlasse");
+    changed.xStatusFlags.bNTZOK = -1;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "xStatusFlags.bNTZOK");
 }
 
 } // namespace

@@ -367,7 +367,8 @@ TEST_F(ResultDisplay, ChartAndTableSwitchTheSaveAndPrintEntries)
         EXPECT_EQ(key(keySave), s.table);
         EXPECT_EQ(key(keyPrint), !s.table);
         EXPECT_EQ(w.mnuDatei->isEnabled(fileMenu::Save), s.table);
-        EXPECT_EQ(w.mnuDatei->isEnabled(fileMenu::Print), !s.table);
+        // The menu prints the chart of a table too; the tool bar's key only a chart shown.
+        EXPECT_TRUE(w.mnuDatei->isEnabled(fileMenu::Print));
         EXPECT_EQ(tableWindow() != nullptr, s.table) << "the chart closes the table; the table opens over it";
         EXPECT_NE(chartWindow(), nullptr);
     }
@@ -523,6 +524,39 @@ TEST_F(ResultDisplay, PrintingWritesTheChartThroughThePrintDialog)
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
     // The chart is wider than high: the dialog offers a page across, which it fills.
     EXPECT_EQ(scriptedDialogs().lastPrintOrientation(), QPageLayout::Landscape);
+}
+
+// In table view "Graphik drucken..." prints the chart of the table shown: the one behind the table, or,
+// after a step to another survey closed it, the chart of that survey built behind the table, which stays in
+// front.
+TEST_F(ResultDisplay, TheMenuPrintsTheChartOfTheTableShown)
+{
+    structureRun(3);
+    w.mnuDarstellen_Click(resultForm::Table);
+    ASSERT_NE(tableWindow(), nullptr);
+    ASSERT_TRUE(w.mnuDatei->isEnabled(fileMenu::Print));
+    const QString behind = folder.file(QStringLiteral("hinter.pdf"));
+    scriptedDialogs().answerPrint(behind);
+    w.mnuDatei->member(fileMenu::Print)->trigger();
+    EXPECT_GT(QFileInfo(behind).size(), 1000);
+
+    press("ZR");
+    ASSERT_EQ(giAufnAktuell, 2);
+    ASSERT_EQ(chartWindow(), nullptr) << "the step closed the chart";
+    ASSERT_NE(tableWindow(), nullptr);
+    const QString stepped = folder.file(QStringLiteral("zurueck.pdf"));
+    scriptedDialogs().answerPrint(stepped);
+    w.mnuDatei->member(fileMenu::Print)->trigger();
+    EXPECT_GT(QFileInfo(stepped).size(), 1000);
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(chartWindow()->windowTitle().contains(QStringLiteral("1990")))
+        << chartWindow()->windowTitle().toStdString();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(w.MDIClient->activeSubWindow(), tableWindow()->parentWidget()) << "the table stays in front";
+    EXPECT_EQ(gProgSet.Darstellung, resultForm::Table);
+    EXPECT_EQ(scriptedDialogs().printRequests(), 2);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
 
 // Printed to a file that cannot be written: a plain message names the file and the cause, and no file

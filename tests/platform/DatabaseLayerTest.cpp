@@ -904,6 +904,35 @@ TEST(ConnectionString, DepartmentTextGivesThePathAndKeepsNoPassword)
               QStringLiteral("DELETE FROM Feld WHERE KeyFeld = 'O''Brien' AND x = '?' AND y = 2.5"));
 }
 
+// A step that sets a connection up and opens it can be repeated: given what it holds, the open connection
+// stays open as it is; pointed at another file it is refused (error 3705) and stays on its own.
+TEST(ConnectionString, AnOpenConnectionTakesItsOwnSettingsAgainAndRefusesOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbZEF.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    Connection c;
+    c.setConnectionString(QStringLiteral("Data Source=%1;Mode=ReadWrite;User ID=Admin;").arg(path));
+    c.open();
+    const QString settings = c.connectionString();
+    c.setConnectionString(settings);
+    c.setDatabasePath(path);
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO t VALUES (1)")), 1);
+    for (const QString &other :
+         {QStringLiteral("Data Source=%1;").arg(dir.filePath(QStringLiteral("x.sqlite"))),
+          QStringLiteral("Data Source=%1;Mode=Read;User ID=Admin;").arg(path)}) {
+        try {
+            c.setConnectionString(other);
+            ADD_FAILURE() << "changed while open: " << other.toStdString();
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), dbErr::ObjectOpen);
+        }
+    }
+    EXPECT_EQ(c.connectionString(), settings);
+    EXPECT_TRUE(c.isOpen());
+}
+
 // A connection kept to this program (the working database) takes the file itself, whichever name leads to
 // it, and keeps it between its openings: another program's kept connection is refused with error 3045
 // naming the file, and only once the holder has ended may it open. The engine's own locks are not touched:

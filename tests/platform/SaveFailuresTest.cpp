@@ -17,10 +17,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -163,6 +165,89 @@ TEST(SaveFailures, AMissingFolderAndAFolderInTheFilesPlaceAreNamed)
         EXPECT_EQ(error->description(), failure(c.path, c.cause));
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// A folder on the way that the user may not enter hides the file: it is named as such, with whose it is and
+// what to do, wherever a file in it is opened, read or saved, not said to be missing. The user's own folder
+// the user may open again; another's its owner. Where the test runs as root, whom permissions do not bind,
+// the checks run as the unprivileged user, whose own folder is then the one handed over.
+TEST(SaveFailures, AFolderThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
+{
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QTemporaryDir probe;
+        if (::chown(QFile::encodeName(probe.path()).constData(), nobodyUser, nobodyUser) != 0)
+            GTEST_SKIP()
+                << "No unprivileged user to run the checks as (root of a user namespace that maps none)";
+    }
+    struct Case
+    {
+        const char *name;
+        bool anothers;
+        QString cause;
+        QString remedy;
+    };
+    const Case cases[] = {
+        {"the user's own folder", false,
+         QStringLiteral(" darf nicht betreten werden (er gehört diesem Benutzer selbst)"),
+         QStringLiteral(
+             "Als sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
+             "Eigenschaften des Ordners oder mit „chmod u+rx“.")},
+        {"another user's folder", true, QStringLiteral(" darf nicht betreten werden"),
+         QStringLiteral(
+             "Bitte sich von dem Besitzer des Ordners oder dem Verwalter des Rechners erlauben lassen, "
+             "den Ordner zu betreten.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anothers && !root) {
+            skippedCase("another user's folder",
+                        QStringLiteral("Only root can give a folder to another user"));
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString closed = dir.filePath(QStringLiteral("zu"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("zu/unten")));
+        const QString database = QDir(closed).filePath(QStringLiteral("unten/dbZEF.sqlite"));
+        createDatabaseFile(database, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+        if (root) {
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+            if (!c.anothers) {
+                ASSERT_EQ(::chown(QFile::encodeName(closed).constData(), nobodyUser, nobodyUser), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), c.anothers ? 0700 : 0), 0);
+        const QString named = QStringLiteral("der Ordner „%1“").arg(closed) + c.cause;
+        checkInChildProcess(
+            [&] {
+                QStringList wrong;
+                try {
+                    Connection connection;
+                    connection.setDatabasePath(database);
+                    connection.open();
+                    wrong << QStringLiteral("the database opened");
+                } catch (const RuntimeError &e) {
+                    const QString expected
+                        = QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: %2. %3")
+                              .arg(database, named, c.remedy);
+                    if (e.description() != expected)
+                        wrong << e.description() << expected;
+                }
+                if (fileReadFailureReason(database) != named)
+                    wrong << fileReadFailureReason(database);
+                const QString report = QDir(closed).filePath(QStringLiteral("unten/bericht.txt"));
+                const std::optional<RuntimeError> error = writeReport(report, ReportFile::Mode::Replace);
+                QString sentence = named;
+                sentence[0] = sentence[0].toUpper();
+                if (!error || error->number() != 76 || error->description() != failure(report, sentence))
+                    wrong << (error ? error->description() : QStringLiteral("the report was saved"));
+                for (const QString &text : wrong)
+                    std::fprintf(stderr, "%s\n", qPrintable(text));
+                return wrong.isEmpty();
+            },
+            root);
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    }
 }
 
 // A save names each cause as every other message does, the lock of the program folder and the databases

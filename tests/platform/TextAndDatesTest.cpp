@@ -2,6 +2,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Random.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFileReader.h"
 #include "platform/VbDate.h"
 #include "platform/VbFormat.h"
 
@@ -258,7 +259,11 @@ TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("H\xF6he\r\nx\r\n"));
     QStringList lines;
-    ASSERT_TRUE(readTextLines(path, lines));
+    TextFileReader reader(100);
+    ASSERT_EQ(
+        reader.read(
+            path, [&](QByteArrayView line) { lines << QString::fromUtf8(line); }, [&] { lines.clear(); }),
+        TextFileReader::Outcome::Read);
     EXPECT_EQ(lines, QStringList({QStringLiteral("Höhe"), QStringLiteral("x")}));
     // The reasons are the program's own German texts, whatever language the system speaks.
     QString error;
@@ -267,10 +272,8 @@ TEST(TextCodec, WritesCrLfLinesAndReportsFailure)
     EXPECT_EQ(error,
               QStringLiteral("Die Datei %1 kann nicht geschrieben werden: der Ordner ist nicht vorhanden.")
                   .arg(inMissingFolder));
-    EXPECT_FALSE(readTextLines(inMissingFolder, lines, &error));
-    EXPECT_EQ(error,
-              QStringLiteral("Die Datei %1 kann nicht gelesen werden: die Datei ist nicht vorhanden.")
-                  .arg(inMissingFolder));
+    EXPECT_EQ(reader.read(inMissingFolder, [](QByteArrayView) {}, {}), TextFileReader::Outcome::Unreadable);
+    EXPECT_EQ(reader.reason(), QStringLiteral("die Datei ist nicht vorhanden"));
     EXPECT_FALSE(writeTextLines(folder.path(), {}, &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral(": unter diesem Namen liegt ein Ordner.")))
         << error.toStdString();

@@ -225,11 +225,12 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
 
     // Basal-area reference, but the save fails and the user leaves it.
     gPlanParameter.gwBezug = stockReference::BasalArea;
-    working.execute(QStringLiteral("DROP TABLE Gleichgewichtskurve"));
+    // (A column, not the table: a file without a table of the program is not opened at all.)
+    working.execute(QStringLiteral("ALTER TABLE Gleichgewichtskurve RENAME COLUMN mBHD TO mBHDWeg"));
     scriptedDialogs().answerError(Trap::Leave);
     zPlwModellEstimation();
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::NoTable);
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::ItemNotFound); // the save's field
     EXPECT_FALSE(gStatusFlags.bPlwOK);
     EXPECT_TRUE(gStatusFlags.bBerechnet);
 }

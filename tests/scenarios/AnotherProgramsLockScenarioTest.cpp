@@ -1,9 +1,11 @@
 // Every action of the menus, panels and dialogs that reads or writes a database, under a lock that another
 // program (the sqlite3 program, a real second process) holds on each database the action uses: a write lock
 // and an exclusive one. The action waits for the lock as the units do; then one message names the file and
-// the program holding it, and says what to do; nothing is stored, and the next try after the lock ends
-// works. An action that only reads a file reads on under another program's write lock, and one works under
-// any lock of a database it does not use.
+// the program holding it, and says what to do. "Abbrechen" stores nothing in any of the databases, and the
+// next try after the lock ends works; "Wiederholen" once the other program has ended gives what the action
+// gives without a lock: the same stored rows in every database and the same messages, but the lock's. An
+// action that only reads a file reads on under another program's write lock, and one works under any lock
+// of a database it does not use.
 //
 // The rows run on a shortened wait, each from a fresh start on the same files. Every event handler of the
 // program's windows is either driven by a row here or listed among those that reach no database, so that a
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,9 +90,13 @@ struct Shown
     QString text;
 };
 
-// The dialog service while a row runs: it answers another program's lock with "Abbrechen", every other
-// message as a user who wants the action done, a modal window by the row's driver or by closing it at once
-// (it has loaded), and the error window, which no row may show, by leaving.
+// How the user answers the lock's message.
+enum class Answer { Cancel, Retry };
+
+// The dialog service while a row runs: it answers another program's lock as the row says ("Wiederholen" once
+// the other program has ended), every other message as a user who wants the action done, a modal window by
+// the row's driver or by closing it at once (it has loaded), and the error window, which no row may show, by
+// leaving.
 class RowDialogs final : public ForwardedDialogs
 {
 public:
@@ -97,7 +104,11 @@ public:
     {
         if (buttons == (vbRetryCancel | vbExclamation)) {
             shown.push_back({Shown::Lock, prompt});
-            return vbCancel;
+            // (A second message after the other program has ended is broken off: the row fails on it.)
+            if (answer == Answer::Cancel || !holder)
+                return vbCancel;
+            std::exchange(holder, nullptr)->release();
+            return vbRetry;
         }
         shown.push_back({Shown::Message, prompt});
         const int kind = buttons & 7;
@@ -131,9 +142,21 @@ public:
             texts << QStringLiteral("%1: %2").arg(QString::fromLatin1(kinds[shown[i].kind]), shown[i].text);
         return texts.join(QStringLiteral("\n"));
     }
+    // What was shown since `from` but the lock's messages, as a text to compare.
+    QString butTheLock(std::size_t from) const
+    {
+        QStringList texts;
+        for (std::size_t i = from; i < shown.size(); ++i)
+            if (shown[i].kind != Shown::Lock)
+                texts << QStringLiteral("%1: %2").arg(int(shown[i].kind)).arg(shown[i].text);
+        return texts.join(QStringLiteral("\n"));
+    }
 
     std::vector<Shown> shown;
     std::function<int(QWidget &)> modal;
+    Answer answer = Answer::Cancel;
+    // The other program, which "Wiederholen" ends first.
+    LockingProgram *holder = nullptr;
 };
 
 class AnotherProgramsLock;
@@ -148,6 +171,9 @@ struct Action
     std::function<void(AnotherProgramsLock &)> prepare;
     std::function<void(AnotherProgramsLock &)> run;
     std::function<bool(AnotherProgramsLock &)> worked;
+    // How the lock's message begins where the action only opens a window: it names what cannot begin, as
+    // nothing was being saved.
+    QString refused = {};
 };
 
 const QString field = QStringLiteral("Hohe Buche/  12");
@@ -196,6 +222,34 @@ public:
         ASSERT_NO_FATAL_FAILURE(startAgain());
     }
 
+    // What the three local databases hold, row for row: each table's rows (in an order of their own, as the
+    // engine may place them otherwise), keyed by database and table.
+    std::map<QString, QString> storedRows() const
+    {
+        std::map<QString, QString> rows;
+        for (Db db : {Db::Project, Db::Working, Db::Inventory}) {
+            Connection c;
+            c.setDatabasePath(path(db));
+            c.open();
+            const Connection::Rows tables = c.fetchAll(
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+            for (const SqlValue &table : tables.cells) {
+                QStringList values;
+                for (const QString &column : c.tableColumns(table.text()))
+                    values << QStringLiteral("quote(%1)").arg(quotedSqlName(column));
+                const Connection::Rows lines = c.fetchAll(
+                    QStringLiteral("SELECT %1 AS line FROM %2 ORDER BY line")
+                        .arg(values.join(QStringLiteral(" || '|' || ")), quotedSqlName(table.text())));
+                QStringList text;
+                for (const SqlValue &line : lines.cells)
+                    text << line.text();
+                rows[QStringLiteral("%1 %2").arg(QString::fromLatin1(dbName(db)), table.text())]
+                    = text.join(u'\n');
+            }
+        }
+        return rows;
+    }
+
     // What the three local databases hold, byte for byte.
     QByteArray stored() const
     {
@@ -216,6 +270,13 @@ public:
         project.setDatabasePath(path(Db::Project));
         project.open();
         return intScalar(project, sql, params);
+    }
+    int workingRows(const QString &table)
+    {
+        Connection working;
+        working.setDatabasePath(path(Db::Working));
+        working.open();
+        return intScalar(working, QStringLiteral("SELECT count(*) FROM %1").arg(table));
     }
     int inventoryRows(const QString &table)
     {
@@ -324,11 +385,21 @@ public:
     int listedInWindow = -1;
 
     // Runs every row of the actions: each database it uses under both locks, each other one under the
-    // exclusive lock.
+    // exclusive lock; where the action waits for the lock, answered with "Abbrechen" and with "Wiederholen".
     void runRows(const std::vector<Action> &actions);
 
 private:
+    // What an action gave: the messages and windows shown (as RowDialogs::butTheLock gives them), the rows
+    // stored and whether it worked.
+    struct Outcome
+    {
+        QString shown;
+        std::map<QString, QString> rows;
+        bool worked = false;
+    };
+    Outcome withoutLock(const Action &action);
     void runRow(const Action &action, const Use &use, LockingProgram::Lock lock, bool used);
+    void retryRow(const Action &action, const Use &use, LockingProgram::Lock lock, const Outcome &unlocked);
     void clearWindows()
     {
         harvestHandOff.clear();
@@ -340,9 +411,25 @@ private:
     }
 };
 
+// Names the tables whose rows differ.
+QString differentTables(const std::map<QString, QString> &rows, const std::map<QString, QString> &expected)
+{
+    QStringList names;
+    for (const auto &[table, text] : expected)
+        if (const auto it = rows.find(table); it == rows.end() || it->second != text)
+            names << table;
+    for (const auto &[table, text] : rows)
+        if (!expected.count(table))
+            names << table;
+    return names.join(QStringLiteral(", "));
+}
+
 void AnotherProgramsLock::runRows(const std::vector<Action> &actions)
 {
-    for (const Action &action : actions)
+    for (const Action &action : actions) {
+        SCOPED_TRACE(action.name);
+        const Outcome unlocked = withoutLock(action);
+        ASSERT_TRUE(unlocked.worked) << "without a lock: " << unlocked.shown.toStdString();
         for (Db db : {Db::Project, Db::Working, Db::Inventory, Db::Department}) {
             const auto use = std::find_if(action.uses.begin(), action.uses.end(),
                                           [db](const Use &u) { return u.db == db; });
@@ -351,18 +438,55 @@ void AnotherProgramsLock::runRows(const std::vector<Action> &actions)
                 // A database the action does not use: it works under any lock of it, as under the strongest.
                 if (!used && lock == LockingProgram::Lock::Write)
                     continue;
-                SCOPED_TRACE(QStringLiteral("%1, %2 database%3, %4 lock")
-                                 .arg(QString::fromUtf8(action.name), QString::fromLatin1(dbName(db)),
-                                      used ? QString() : QStringLiteral(" (not used)"),
-                                      lock == LockingProgram::Lock::Write ? QStringLiteral("write")
-                                                                          : QStringLiteral("exclusive"))
-                                 .toStdString());
-                runRow(action, used ? *use : Use {db, false}, lock, used);
-                clearWindows();
-                if (HasFatalFailure())
-                    return;
+                const bool waits = used && (use->writes || lock == LockingProgram::Lock::Exclusive);
+                for (Answer answer : {Answer::Cancel, Answer::Retry}) {
+                    if (answer == Answer::Retry && !waits)
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("%1 database%2, %3 lock%4")
+                                     .arg(QString::fromLatin1(dbName(db)),
+                                          used ? QString() : QStringLiteral(" (not used)"),
+                                          lock == LockingProgram::Lock::Write ? QStringLiteral("write")
+                                                                              : QStringLiteral("exclusive"),
+                                          !waits                         ? QString()
+                                              : answer == Answer::Cancel ? QStringLiteral(", „Abbrechen“")
+                                                                         : QStringLiteral(", „Wiederholen“"))
+                                     .toStdString());
+                    if (answer == Answer::Cancel)
+                        runRow(action, used ? *use : Use {db, false}, lock, used);
+                    else
+                        retryRow(action, *use, lock, unlocked);
+                    clearWindows();
+                    if (HasFatalFailure())
+                        return;
+                }
             }
         }
+    }
+}
+
+AnotherProgramsLock::Outcome AnotherProgramsLock::withoutLock(const Action &action)
+{
+    Outcome outcome;
+    freshStart();
+    if (HasFatalFailure())
+        return outcome;
+    RowDialogs row;
+    rowDialogs = &row;
+    const auto end = qScopeGuard([&] {
+        rowDialogs = nullptr;
+        clearWindows();
+    });
+    action.prepare(*this);
+    if (HasFatalFailure())
+        return outcome;
+    const std::size_t before = row.shown.size();
+    listedInWindow = -1;
+    action.run(*this);
+    QCoreApplication::processEvents();
+    outcome.shown = row.butTheLock(before);
+    outcome.rows = storedRows();
+    outcome.worked = action.worked(*this);
+    return outcome;
 }
 
 void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingProgram::Lock lock, bool used)
@@ -376,6 +500,7 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
     listedInWindow = -1;
     const bool waits = used && (use.writes || lock == LockingProgram::Lock::Exclusive);
     const QByteArray storedBefore = stored();
+    const std::map<QString, QString> rowsBefore = storedRows();
     {
         LockingProgram other(path(use.db), lock);
         action.run(*this);
@@ -400,6 +525,13 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
             EXPECT_TRUE(
                 locks[0].text.contains(QStringLiteral("„sqlite3“ (Prozess %1)").arg(other.processId())))
                 << locks[0].text.toStdString();
+            // One instruction, the message's own, and no English of the engine that says what it says.
+            EXPECT_FALSE(locks[0].text.contains(QStringLiteral("Bitte"))) << locks[0].text.toStdString();
+            EXPECT_FALSE(locks[0].text.contains(QStringLiteral("database is locked")))
+                << locks[0].text.toStdString();
+            if (!action.refused.isEmpty()) {
+                EXPECT_TRUE(locks[0].text.startsWith(action.refused)) << locks[0].text.toStdString();
+            }
         } else {
             EXPECT_TRUE(locks.empty()) << told.toStdString();
             EXPECT_TRUE(action.worked(*this)) << told.toStdString();
@@ -407,7 +539,8 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
     }
     if (!waits)
         return;
-    EXPECT_EQ(stored(), storedBefore) << "nothing is stored";
+    EXPECT_TRUE(stored() == storedBefore) << "nothing is stored in any database; changed: "
+                                          << differentTables(storedRows(), rowsBefore).toStdString();
     // The next try, once the other program has let go.
     const std::size_t again = row.shown.size();
     listedInWindow = -1;
@@ -417,6 +550,32 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
         EXPECT_TRUE(row.shown[i].kind == Shown::Message || row.shown[i].kind == Shown::Window)
             << row.since(again).toStdString();
     EXPECT_TRUE(action.worked(*this)) << row.since(again).toStdString();
+}
+
+void AnotherProgramsLock::retryRow(const Action &action, const Use &use, LockingProgram::Lock lock,
+                                   const Outcome &unlocked)
+{
+    ASSERT_NO_FATAL_FAILURE(freshStart());
+    RowDialogs row;
+    rowDialogs = &row;
+    const auto end = qScopeGuard([&] { rowDialogs = nullptr; });
+    ASSERT_NO_FATAL_FAILURE(action.prepare(*this));
+    const std::size_t before = row.shown.size();
+    listedInWindow = -1;
+    LockingProgram other(path(use.db), lock);
+    row.answer = Answer::Retry;
+    row.holder = &other;
+    action.run(*this);
+    QCoreApplication::processEvents();
+    const QString told = row.since(before);
+    const auto locks = std::count_if(row.shown.begin() + std::ptrdiff_t(before), row.shown.end(),
+                                     [](const Shown &s) { return s.kind == Shown::Lock; });
+    EXPECT_EQ(locks, 1) << told.toStdString();
+    EXPECT_EQ(row.butTheLock(before).toStdString(), unlocked.shown.toStdString());
+    const std::map<QString, QString> rows = storedRows();
+    EXPECT_TRUE(rows == unlocked.rows)
+        << "stored otherwise than without a lock: " << differentTables(rows, unlocked.rows).toStdString();
+    EXPECT_EQ(action.worked(*this), unlocked.worked) << told.toStdString();
 }
 
 // A modal window's list, as it was loaded.
@@ -501,6 +660,22 @@ std::vector<Action> fileActions()
          },
          [](AnotherProgramsLock &t) { t.deletion->CommEntfernen_Click(); },
          [](AnotherProgramsLock &t) { return t.rowsOf(QStringLiteral("Feld"), field) == 0; }},
+        // The open field's rows go from the working database too, in the same unit.
+        {"Feld entfernen, das geöffnete",
+         {"FrmEntfernen::CommEntfernen_Click"},
+         {{Db::Project, true}, {Db::Inventory, true}, {Db::Working, true}},
+         [](AnotherProgramsLock &t) {
+             t.openField();
+             t.deletion = std::make_unique<FrmEntfernen>(&t.main());
+             t.deletion->sdcVFL->setText(field);
+             t.deletion->sdcVFL_CloseUp();
+             t.deletion->CommBestaetigen_Click();
+         },
+         [](AnotherProgramsLock &t) { t.deletion->CommEntfernen_Click(); },
+         [](AnotherProgramsLock &t) {
+             return t.rowsOf(QStringLiteral("Feld"), field) == 0 && !gStatusFlags.bFeldGeladen
+                 && t.workingRows(QStringLiteral("Klupp")) == 0;
+         }},
     };
 }
 
@@ -558,7 +733,8 @@ std::vector<Action> importActions()
          [](AnotherProgramsLock &t) {
              return t.rowDialogs->shown.back().kind == Shown::Window
                  && t.rowDialogs->shown.back().text == QStringLiteral("frmZefImport");
-         }},
+         },
+         QStringLiteral("„Dateiimport Textdatei“ ist nicht möglich: In die Datenbank '")},
         {"Textdateien importieren",
          {"frmZefImport::pbtImportStart_Click"},
          {{Db::Project, true}},
@@ -713,6 +889,44 @@ TEST_F(AnotherProgramsLock, TheImportsWaitThenSayItOnce)
 TEST_F(AnotherProgramsLock, AnOpenFieldsActionsWaitThenSayItOnce)
 {
     runRows(fieldActions());
+}
+
+// One cause, one message: choosing a view reads the field's settings from the working database; broken off at
+// another program's lock there, the view is not set up, and no run is offered on it, which would only meet the
+// lock once more (first a read's message, then a save's). Once the other program has let go, the view is chosen
+// again and runs.
+TEST_F(AnotherProgramsLock, AViewBrokenOffAtALockOffersNoRun)
+{
+    ASSERT_NO_FATAL_FAILURE(freshStart());
+    RowDialogs row;
+    ASSERT_NO_FATAL_FAILURE(openField());
+    // A view computed before: the working connection is open, as it is while the user works.
+    main().mnuBSA->member(structureView::CalendarYear)->trigger();
+    run();
+    ASSERT_TRUE(gStatusFlags.bBasDatOK);
+    for (const auto view : {structureView::CalendarYear, structureView::Curve}) {
+        SCOPED_TRACE(int(view));
+        const std::size_t before = row.shown.size();
+        {
+            LockingProgram other(path(Db::Working), LockingProgram::Lock::Exclusive);
+            main().mnuBSA->member(view)->trigger();
+            // The user runs what the window offers.
+            if (main().CommBerechnen->isVisibleTo(&main()))
+                run();
+            QCoreApplication::processEvents();
+            const auto locks = std::count_if(row.shown.begin() + std::ptrdiff_t(before), row.shown.end(),
+                                             [](const Shown &s) { return s.kind == Shown::Lock; });
+            EXPECT_EQ(locks, 1) << row.since(before).toStdString();
+            EXPECT_FALSE(main().CommBerechnen->isVisibleTo(&main()));
+        }
+        const std::size_t again = row.shown.size();
+        main().mnuBSA->member(view)->trigger();
+        ASSERT_TRUE(main().CommBerechnen->isVisibleTo(&main()));
+        run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row.since(again), QString());
+        EXPECT_TRUE(view == structureView::Curve ? gStatusFlags.bPlwOK : gStatusFlags.bBasDatOK);
+    }
 }
 
 namespace {

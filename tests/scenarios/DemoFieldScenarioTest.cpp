@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 
 namespace {
@@ -42,12 +44,20 @@ void expectChartKeys(MDIFormZEF &w)
     EXPECT_FALSE(w.Toolbar1->buttonEnabled(keySave));
 }
 
+// A table is saved; its chart is printed from the menu, the tool bar prints a chart shown only.
 void expectTableKeys(MDIFormZEF &w)
 {
     EXPECT_TRUE(w.mnuDatei->member(menuSave)->isEnabled());
     EXPECT_TRUE(w.Toolbar1->buttonEnabled(keySave));
-    EXPECT_FALSE(w.mnuDatei->member(menuPrint)->isEnabled());
+    EXPECT_TRUE(w.mnuDatei->member(menuPrint)->isEnabled());
     EXPECT_FALSE(w.Toolbar1->buttonEnabled(keyPrint));
+}
+
+// The first bytes of a file.
+QByteArray fileStart(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
 }
 
 TEST_F(DemoFieldScenario, FiveSurveys)
@@ -89,6 +99,20 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     int col = tableColumn(*tableWindow(), QStringLiteral("Verbleibender Bestand"));
     ASSERT_GE(col, 0);
     EXPECT_DOUBLE_EQ(columnSum(*tableWindow(), col), 144.0);
+
+    // The table's chart printed from the menu, also after a step to the next survey closed the chart.
+    w->Toolbar1->click(10);
+    QCoreApplication::processEvents();
+    ASSERT_NE(tableWindow(), nullptr);
+    ASSERT_EQ(chartWindow(), nullptr);
+    expectTableKeys(*w);
+    const QString tableChart = folder.file(QStringLiteral("tabelle.pdf"));
+    scriptedDialogs().answerPrint(tableChart);
+    w->mnuDatei->member(menuPrint)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fileStart(tableChart), "%PDF");
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(w->MDIClient->activeSubWindow(), tableWindow()->parentWidget());
 
     click(*w->OptnBHDvDf, 2);
     run();
@@ -161,9 +185,7 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     scriptedDialogs().answerPrint(pdf);
     w->mnuDatei->member(menuPrint)->trigger();
     QCoreApplication::processEvents();
-    QFile printed(pdf);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(4) == "%PDF");
+    EXPECT_EQ(fileStart(pdf), "%PDF");
     EXPECT_EQ(shownFrames(*w), harvestPanel);
 }
 

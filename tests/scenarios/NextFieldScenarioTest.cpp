@@ -9,7 +9,8 @@
 //
 // Beneath what the views show: right after the next field is opened, the open field (gOpenField) and the
 // window's state of it (MDIFormZEF::FieldView) each equal, member by member, those of a fresh start that
-// opened the same field, so that nothing of the field before or its runs is left in either.
+// opened the same field, so that nothing of the field before or its runs is left in either; a difference
+// names its first member.
 //
 // The fields: the two demo fields (the selection forest is the field of one survey), the text-imported
 // field F1 of tests/fixtures/textimport (three trees of Bu, Fi and Ta in the surveys 2004 and 2009,
@@ -19,6 +20,8 @@
 
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/ProgramInfo.h"
+
+#include "common/MemberDifference.h"
 
 #include <functional>
 #include <map>
@@ -192,9 +195,12 @@ protected:
             ASSERT_NO_FATAL_FAILURE(c.runs());
             ASSERT_NO_FATAL_FAILURE(open(c.next));
             const Opened &opened = freshOpened.at(c.next);
-            EXPECT_TRUE(gOpenField == opened.field) << "the open field differs from a fresh start's";
+            EXPECT_TRUE(gOpenField == opened.field)
+                << "the open field differs from a fresh start's in "
+                << memberDifference::firstDifferingMember(gOpenField, opened.field);
             EXPECT_TRUE(w->fieldView == opened.view)
-                << "the window's state of the field differs from a fresh start's";
+                << "the window's state of the field differs from a fresh start's in "
+                << memberDifference::firstDifferingMember(w->fieldView, opened.view);
             const Views views = runEveryView();
             ASSERT_EQ(views.size(), expected.size());
             for (std::size_t i = 0; i < views.size(); ++i) {

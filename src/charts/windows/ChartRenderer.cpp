@@ -107,6 +107,13 @@ struct Values
         if (std::isfinite(v))
             all.push_back(v);
     }
+    // Every drawn value is a whole number (calendar years, whole centimetres, stem counts): the axis
+    // then counts whole units and has no tick between two of them (false without values).
+    bool allWhole() const
+    {
+        return !all.empty()
+            && std::all_of(all.begin(), all.end(), [](double v) { return v == std::floor(v); });
+    }
     std::optional<double> smallestPositive() const
     {
         std::optional<double> result;
@@ -205,7 +212,7 @@ private:
     int m_every = 1;
 };
 
-QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
+QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r, bool wholeNumbers)
 {
     QAbstractAxis *axis = nullptr;
     if (chartRecord.logarithmic) {
@@ -234,7 +241,8 @@ QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
         category->setRange(r.lo, r.hi);
         axis = category;
     } else {
-        // Ticks at the multiples of the set-up's grid spacing, or else of a round step.
+        // Ticks at the multiples of the set-up's grid spacing, or else of a round step (a whole one on an
+        // axis of whole units: a year axis shows no half years).
         auto *value = new QValueAxis;
         value->setLabelFormat(QStringLiteral("%.6g"));
         value->setRange(r.lo, r.hi);
@@ -243,7 +251,7 @@ QAbstractAxis *makeAxis(const ChartAxis &chartRecord, Range r)
             = isFinite(spacing) && *spacing > 0 && (r.hi - r.lo) / *spacing <= maxGridLines;
         value->setTickType(QValueAxis::TicksDynamic);
         value->setTickAnchor(0.0);
-        value->setTickInterval(gridSpacing ? *spacing : roundStep(r.lo, r.hi));
+        value->setTickInterval(gridSpacing ? *spacing : roundStep(r.lo, r.hi, 8, wholeNumbers));
         axis = value;
     }
 
@@ -306,8 +314,8 @@ public:
         collectValues();
         const Range xRange = axisRange(m_record.axisX, m_x);
         m_yRange = axisRange(m_record.axisY, m_y);
-        m_axisX = makeAxis(m_record.axisX, xRange);
-        m_axisY = makeAxis(m_record.axisY, m_yRange);
+        m_axisX = makeAxis(m_record.axisX, xRange, m_x.allWhole());
+        m_axisY = makeAxis(m_record.axisY, m_yRange, m_y.allWhole());
         m_chart->addAxis(m_axisX, Qt::AlignBottom);
         m_chart->addAxis(m_axisY, Qt::AlignLeft);
         for (QAbstractAxis *axis : {m_axisX, m_axisY})
@@ -585,15 +593,19 @@ private:
 
 } // namespace
 
-double roundStep(double lo, double hi, int maxSteps)
+double roundStep(double lo, double hi, int maxSteps, bool wholeNumbers)
 {
     if (!(hi > lo) || !std::isfinite(hi - lo))
         return 1.0;
     const double rough = (hi - lo) / std::max(maxSteps, 1);
     double power = cleanMath::pow(10.0, std::floor(cleanMath::log10(rough)));
+    if (wholeNumbers)
+        power = std::max(power, 1.0);
     for (;;) {
         for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
             const double step = factor * power;
+            if (wholeNumbers && step != std::floor(step))
+                continue;
             const double steps
                 = wholeSteps(hi, step, std::ceil) / step - wholeSteps(lo, step, std::floor) / step;
             if (std::nearbyint(steps) <= maxSteps)

@@ -12,7 +12,8 @@
 //   widened to every drawn value; a range whose minimum is not below its maximum shows 0 to 1; a
 //   logarithmic axis with a minimum <= 0 starts at the largest power of ten not above the smallest
 //   positive value (1 when there is none); a linear axis has its ticks at the multiples of the set-up's
-//   grid spacing, or else of a round step (roundStep);
+//   grid spacing, or else of a round step (roundStep), a whole one where every drawn value of the axis is
+//   a whole number (a year axis labels no half years);
 //   value labels (labelling mode 2) stand at their x, every second (third ...) one where the plot is too
 //   narrow for all of them; Y2 is kept in the record but not drawn;
 // - numbers are written in the locale's form, without group separators (years read "1975");
@@ -36,8 +37,9 @@ class QChart;
 class QPainter;
 
 // The tick step of a linear axis over lo .. hi: 1, 2, 2.5 or 5 times a power of ten, the smallest for which
-// the whole steps around lo .. hi are at most maxSteps (1 for an empty range).
-double roundStep(double lo, double hi, int maxSteps = 8);
+// the whole steps around lo .. hi are at most maxSteps (1 for an empty range). With wholeNumbers only a
+// whole number (1, 2, 5, 10, 20, 25 ...), for an axis of whole units such as calendar years.
+double roundStep(double lo, double hi, int maxSteps = 8, bool wholeNumbers = false);
 
 // A new chart showing the record; the caller owns it (a QChartView takes it over).
 QChart *renderChart(const ChartRecord &chartRecord);

@@ -4,6 +4,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModGlobaldefinition.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/Geometry.h"
 #include "platform/windows/Controls.h"
 
@@ -159,7 +160,15 @@ void FrmSpeichern::CommSave_Click()
         return;
     }
     sDateiPfad = reportPath(Dir1->path(), name);
-    // A typed path into a folder that is not there is the user's to mend, not a fault of the program.
+    // A typed path into a folder that is not there, or that may not be entered, is the user's to mend, not a
+    // fault of the program.
+    if (const std::optional<NamedFileCause> hidden = unenterableFolderOnTheWay(sDateiPfad)) {
+        MsgBox(fileCauseSentence(hidden->cause, hidden->whose) + QStringLiteral(". ")
+                   + fileCauseRemedy(hidden->cause),
+               vbOKOnly | vbExclamation);
+        TxtFilename->setFocus();
+        return;
+    }
     if (const QFileInfo target(sDateiPfad); !target.dir().exists()) {
         MsgBox(QStringLiteral("Den Ordner „%1“ gibt es nicht. Bitte einen vorhandenen Ordner wählen.")
                    .arg(QDir::toNativeSeparators(target.path())),

@@ -7,7 +7,6 @@
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"
-#include "platform/SqlFunctions.h"
 #include "platform/windows/Controls.h"
 
 #include <QGuiApplication>
@@ -155,15 +154,13 @@ void FrmEntfernen::CommEntfernen_Click()
     for (int i = 1; i <= lbxOK->listCount(); ++i) {
         // A field that could not be deleted has been named to the user; the others go on.
         if (!trap.step([&] {
+                const bool open = isOpenField(FeldWahl(i));
+                // (The open field goes from the working database in the same unit.)
                 const bool deleted = LoeschenFelddbZOF(FeldWahl(i));
                 allDeleted = deleted && allDeleted;
-                // The open field is gone: no run or view may use it any more, and the working database,
-                // which holds only the open field, keeps nothing of it.
-                if (deleted && gStatusFlags.bFeldGeladen
-                    && compareTextKeys(FeldWahl(i), gBestand.KeyFeld) == 0) {
+                // The open field is gone: no run or view may use it any more.
+                if (deleted && open)
                     noFieldOpen();
-                    emptyWorkingDatabase();
-                }
             }))
             return;
     }

@@ -743,7 +743,6 @@ void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
               traceText(moduleName, "Private Sub xMSTCheck(ierr As Integer)"));
     clsMausZeiger mouse;
     QString path;
-    QStringList lines;
     if (!trap.step([&] {
             m_checkedFile.clear();
             updateImportButton();
@@ -763,15 +762,14 @@ void FrmFeldAusWahl::xMSTCheck(std::int16_t &ierr)
         ierr = 2;
         return;
     }
+    VolumeTableCheck check;
     if (!trap.step([&] {
             QString error;
-            if (!readTextLines(path, lines, &error))
+            if (!checkVolumeTableFile(path, check, &error))
                 raiseError(75, error);
         }))
         return;
-    VolumeTableCheck check;
     if (!trap.step([&] {
-            check = checkVolumeTableLines(lines);
             m_checkedLines = check.lineCount;
             collectedTables.ReDim(1, 1);
             collectedCount = 1;
@@ -812,14 +810,12 @@ void FrmFeldAusWahl::xMSTGet()
             != vbYes)
         return;
 
-    QStringList lines;
     VolumeTableCheck file;
     Connection *project = nullptr;
     if (!trap.step([&] {
             QString error;
-            if (!readTextLines(m_checkedFile, lines, &error))
+            if (!checkVolumeTableFile(m_checkedFile, file, &error))
                 raiseError(75, error);
-            file = checkVolumeTableLines(lines);
         }))
         return;
     // The file may have changed since its check: a line that is no row now stops the import before

@@ -11,6 +11,7 @@
 #include "import/windows/ChangeDirForm.h"
 #include "import/windows/FrmdbAuswahl.h"
 #include "platform/DialogService.h"
+#include "platform/FileErrors.h"
 #include "platform/Geometry.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Controls.h"
@@ -324,6 +325,14 @@ void frmZefImport::txtTextQuelle_Return()
 void frmZefImport::takeFolder(const QString &path)
 {
     const QFileInfo info(path);
+    // (A folder that may not be entered is named so, not said to be missing.)
+    if (const std::optional<NamedFileCause> hidden = unenterableFolder(path)) {
+        MsgBox(fileCauseSentence(hidden->cause, hidden->whose) + QStringLiteral(". ")
+                   + fileCauseRemedy(hidden->cause),
+               vbOKOnly);
+        txtTextQuelle->setText(m_folder);
+        return;
+    }
     if (!info.isDir()) {
         MsgBox(QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(path), vbOKOnly);
         txtTextQuelle->setText(m_folder);
@@ -417,18 +426,34 @@ QString frmZefImport::separator() const
     }
 }
 
-std::optional<qsizetype> frmZefImport::readIntoGrid(const QString &path, TextFileTable &table,
-                                                    TextFileGrid *grid)
+frmZefImport::FileRead frmZefImport::readIntoGrid(const QString &path, TextFileTable &table,
+                                                  TextFileGrid *grid)
 {
     grid->showTable(nullptr);
     table.clear();
     if (!FileExistsApi(path))
-        return std::nullopt;
-    QString error;
-    if (!table.read(path, separator(), &error))
-        raiseError(75, error);
-    grid->showTable(&table);
-    return table.lineCount();
+        return FileRead::Missing;
+    // A large file shows how far the reading has come, and may be left.
+    constexpr qint64 steps = 1000;
+    TaskProgress progress(QStringLiteral("Die Datei „%1“ wird gelesen ...").arg(QFileInfo(path).fileName()),
+                          steps);
+    const TextFileTable::ReadResult read = table.read(path, separator(), [&](qint64 done, qint64 total) {
+        return progress.advance(total > 0 ? done * steps / total : 0);
+    });
+    switch (read.outcome) {
+    case TextFileReader::Outcome::Read:
+        grid->showTable(&table);
+        return FileRead::Shown;
+    case TextFileReader::Outcome::Unreadable:
+        raiseError(75, read.error);
+    case TextFileReader::Outcome::LineTooLong:
+        // No file of the import holds such a line: it is the file's fault, not the program's.
+        MsgBox(read.error + QStringLiteral("\nDie Datei wird nicht gelesen."), vbOKOnly | vbExclamation);
+        break;
+    case TextFileReader::Outcome::Stopped:
+        break;
+    }
+    return FileRead::NotRead;
 }
 
 void frmZefImport::updateImportButton()
@@ -444,10 +469,19 @@ void frmZefImport::ZeigeBaumTxtDaten()
         if (trimBlanks(sBaumDatei).isEmpty())
             return;
         nBaum = 0;
-        const std::optional<qsizetype> count = readIntoGrid(sBaumDatei, m_treeTable, sdgTabelle);
-        if (count) {
-            FrameTabelle->setTitle(QStringLiteral("Baumdatei :   %1 Quelldatensätze erfasst.").arg(*count));
-            nBaum = *count;
+        switch (readIntoGrid(sBaumDatei, m_treeTable, sdgTabelle)) {
+        case FileRead::Shown:
+            nBaum = m_treeTable.lineCount();
+            FrameTabelle->setTitle(QStringLiteral("Baumdatei :   %1 Quelldatensätze erfasst.").arg(nBaum));
+            break;
+        case FileRead::NotRead:
+            // Nothing of a file refused or left unread is shown, nor taken as the tree file.
+            FrameTabelle->setTitle(treeGridCaption);
+            sBaumDatei.clear();
+            cbxBaum->setListIndex(-1);
+            break;
+        case FileRead::Missing:
+            break;
         }
     });
     updateImportButton();
@@ -461,10 +495,19 @@ void frmZefImport::ZeigeFeldTxtdaten()
         if (trimBlanks(sFeldDatei).isEmpty())
             return;
         nFeld = 0;
-        const std::optional<qsizetype> count = readIntoGrid(sFeldDatei, m_fieldTable, sdgFeld);
-        if (count) {
-            FrameFeld->setTitle(QStringLiteral("Felddatei :   %1 Quelldatensätze erfasst.").arg(*count));
-            nFeld = *count;
+        switch (readIntoGrid(sFeldDatei, m_fieldTable, sdgFeld)) {
+        case FileRead::Shown:
+            nFeld = m_fieldTable.lineCount();
+            FrameFeld->setTitle(QStringLiteral("Felddatei :   %1 Quelldatensätze erfasst.").arg(nFeld));
+            break;
+        case FileRead::NotRead:
+            // An import without the field file chosen would take it for an empty one.
+            FrameFeld->setTitle(fieldGridCaption);
+            sFeldDatei.clear();
+            cbxFeld->setListIndex(-1);
+            break;
+        case FileRead::Missing:
+            break;
         }
     });
     updateImportButton();
@@ -495,18 +538,29 @@ void frmZefImport::pbtImportStart_Click()
                    }}))
         return;
 
-    // The run is one unit: a refused line, leaving at an error or ending the program keeps the database
-    // as it was before the run.
+    // The run is one unit: a refused line, leaving at an error, "Abbrechen" in its progress window or ending
+    // the program keeps the database as it was before the run.
     std::optional<TextImportRun> run;
     std::optional<QString> refused;
+    // A step per line of each pass, and the leaving dates.
+    std::optional<TaskProgress> progress;
+    progress.emplace(QStringLiteral("Die Textdateien werden importiert ..."), 2 * nFeld + nBaum + 1);
+    qint64 done = 0;
+    bool stopped = false;
     const auto pass = [&](qsizetype lines, const auto &importLine) {
-        for (qsizetype i = 0; i < lines && !refused; ++i)
+        for (qsizetype i = 0; i < lines && !refused; ++i) {
+            if (!progress->advance(done++)) {
+                stopped = true;
+                return false;
+            }
             if (!trap.step([&] { importLine(i); }))
                 return false;
+        }
         return true;
     };
     const bool stored = runUnit(trap, cnn, [&] {
         refused.reset();
+        done = 0;
         if (!runWhole(trap, [&] {
                 run.emplace(cnn,
                             TextImportFile {&m_fieldTable, QFileInfo(sFeldDatei).fileName(),
@@ -526,6 +580,11 @@ void frmZefImport::pbtImportStart_Click()
             && pass(1, [&](qsizetype) { refused = run->leavingDateRefusal(); })
             && pass(nFeld, [&](qsizetype i) { run->deriveField(i); }) && !refused;
     });
+    progress.reset();
+    if (stopped) {
+        MsgBox(QStringLiteral("Der Import ist abgebrochen; es wurde nichts gespeichert."), vbOKOnly);
+        return;
+    }
     if (refused) {
         MsgBox(*refused + QStringLiteral("\nDer Import ist abgebrochen; es wurde nichts gespeichert."),
                vbOKOnly);

@@ -87,7 +87,8 @@ public:
     void pbtImportStart_Click();
     void pbtAbbrechen_Click();
     void pbtEnde_Click();
-    // Reads the tree file into sdgTabelle, the field file into sdgFeld.
+    // Reads the tree file into sdgTabelle, the field file into sdgFeld. A file that is not read (a line too
+    // long, or left in its progress window) is shown in neither and no longer chosen in its list.
     void ZeigeBaumTxtDaten();
     void ZeigeFeldTxtdaten();
 
@@ -131,9 +132,12 @@ private:
     // Makes the folder the source: lists its .txt files, none chosen, both grids empty. A path that is no
     // folder is refused with a message and the folder shown before stays.
     void takeFolder(const QString &path);
-    // Empties the table and reads the file into it, split at the chosen separator; the number of lines,
-    // nothing when the file does not exist.
-    std::optional<qsizetype> readIntoGrid(const QString &path, TextFileTable &table, TextFileGrid *grid);
+    // How reading a file into its grid ended: the file does not exist, it is shown, or it was not read (a
+    // line too long, which a message names, or the user left its progress window).
+    enum class FileRead { Missing, Shown, NotRead };
+    // Empties the table and reads the file into it, split at the chosen separator, the grid showing it when
+    // it was read. A file that cannot be read raises its error.
+    FileRead readIntoGrid(const QString &path, TextFileTable &table, TextFileGrid *grid);
     // The separator of the chosen option.
     QString separator() const;
     // "&Import starten" is enabled while a field file and a tree file with lines are shown.

@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,74 @@ QString defaultTitle(const QString &title)
 {
     return title.isEmpty() ? QStringLiteral("ZEF") : title;
 }
+
+// Qt's progress dialog, modal while it is shown, so that only its "Abbrechen" takes input while the task
+// runs; its events are handled whenever it is given a value. It shows itself once the task has taken a little
+// while and, as its progress so far tells, will take longer than a moment in all. Its range is in
+// thousandths of the task.
+//
+// What it costs the task: nothing is built for a task that ends within its first moments (most readings of a
+// file), and once shown, it is given a value (and so painted) a few times a second, not at each thousandth.
+class QtProgressWindow final : public ProgressWindow
+{
+public:
+    // A moment: a task that ends within it shows nothing.
+    static constexpr int momentMs = 500;
+    // A task is not watched before it has run this long, a fifth of a second: most readings of a file end
+    // sooner, and building the dialog would cost them more than the reading of a piece.
+    static constexpr int firstMs = 200;
+    // Between two values the shown dialog is given.
+    static constexpr int paintMs = 50;
+    static constexpr int steps = 1000;
+
+    QtProgressWindow(const QString &label, qint64 total)
+        : m_label(label)
+        , m_total(total)
+    {
+        m_clock.start();
+    }
+
+    bool setValue(qint64 done) override
+    {
+        if (!m_dialog) {
+            if (m_clock.elapsed() < firstMs)
+                return true;
+            build();
+        }
+        // (Cancelled, the dialog is hidden, and a new value would show it again.)
+        if (m_dialog->wasCanceled())
+            return false;
+        const int value = m_total > 0 ? int(std::clamp<qint64>(done, 0, m_total) * steps / m_total) : 0;
+        if (value != m_dialog->value() && (!m_dialog->isVisible() || m_sincePainted.elapsed() >= paintMs)) {
+            m_dialog->setValue(value);
+            m_sincePainted.start();
+        }
+        // The task's hourglass would hide that the dialog takes a click.
+        if (!m_arrow && m_dialog->isVisible())
+            m_arrow.emplace(MousePointerShape::Default);
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    void build()
+    {
+        m_dialog.emplace(m_label, QStringLiteral("Abbrechen"), 0, steps, QApplication::activeWindow());
+        m_dialog->setWindowTitle(QStringLiteral("ZEF"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(std::max<int>(momentMs - int(m_clock.elapsed()), 0));
+        m_dialog->setValue(0);
+        m_sincePainted.start();
+    }
+
+    QString m_label;
+    qint64 m_total;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_sincePainted;
+    std::optional<QProgressDialog> m_dialog;
+    std::optional<MousePointerGuard> m_arrow;
+};
 
 class QtDialogService final : public DialogService
 {
@@ -138,6 +210,11 @@ public:
     QString saveFileName(const FileDialogRequest &request) override { return fileName(request, true); }
     QString openFileName(const FileDialogRequest &request) override { return fileName(request, false); }
 
+    std::unique_ptr<ProgressWindow> progressWindow(const QString &label, qint64 total) override
+    {
+        return qtProgressWindow(label, total);
+    }
+
     bool printDialog(QPrinter &printer) override
     {
         // The dialog offers printing to a PDF file, so a user without a printer can still print.
@@ -186,4 +263,9 @@ void installQtDialogService()
 void setErrorWindowFunction(std::function<int(const ErrorReport &)> function)
 {
     qtService().errorFunction = std::move(function);
+}
+
+std::unique_ptr<ProgressWindow> qtProgressWindow(const QString &label, qint64 total)
+{
+    return std::make_unique<QtProgressWindow>(label, total);
 }

@@ -196,7 +196,7 @@ void FrmHolzernte::BHDDfAlterGet()
     const PassedErrorWatch watch;
     trap.run({
         [&] {
-            connection.setConnectionString(DataEnv1.ConndbZEF.connectionString());
+            connection.setUpLike(DataEnv1.ConndbZEF);
             ConnDataSourseOpen(QString(), conn);
         },
         [&] {

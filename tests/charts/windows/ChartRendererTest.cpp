@@ -549,6 +549,28 @@ TEST(RoundStep, IsTheSmallestRoundStepWithAtMostEightSteps)
         EXPECT_DOUBLE_EQ(roundStep(c.lo, c.hi), c.step) << c.lo << " .. " << c.hi;
 }
 
+// An axis of whole units (calendar years) takes the smallest whole round step: no 2.5 below 10 and nothing
+// below 1. Golden values by hand as above, the non-whole steps skipped.
+TEST(RoundStep, OfWholeUnitsIsAWholeNumber)
+{
+    struct Case
+    {
+        double lo, hi, step, anyStep;
+    };
+    const Case cases[] = {
+        {1995, 2015, 5, 2.5}, // 2.5 least; 2 needs 11 steps (1994 .. 2016), 5 needs 4
+        {1990, 2007, 5, 2.5}, // 2.125 least; 2 needs 9 steps (1990 .. 2008)
+        {2003, 2005, 1, 0.25}, // one survey's axis, a year to either side
+        {2004, 2009, 1, 1}, // 0.625 least: 1 is whole already
+        {0, 17, 5, 2.5}, // 2 needs 9 steps (0 .. 18)
+        {1900, 2100, 25, 25}, // 25 is whole
+    };
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(roundStep(c.lo, c.hi, 8, true), c.step) << c.lo << " .. " << c.hi;
+        EXPECT_DOUBLE_EQ(roundStep(c.lo, c.hi), c.anyStep) << c.lo << " .. " << c.hi;
+    }
+}
+
 // A time axis writes its years without group separator ("1975", never "1.975"), its other numbers with the
 // locale's decimal comma, and no value falls outside the axis.
 TEST_F(ChartRendererTest, TimeAxisShowsYearsWithoutSeparatorAndEveryValue)
@@ -570,6 +592,59 @@ TEST_F(ChartRendererTest, TimeAxisShowsYearsWithoutSeparatorAndEveryValue)
     EXPECT_TRUE(texts.contains(QStringLiteral("0,5")) || texts.contains(QStringLiteral("2,5"))
                 || texts.contains(QStringLiteral("1,5")))
         << texts.join(u'|').toStdString();
+}
+
+// The view over calendar years labels whole years only, in the desktop's form: the three inventories of a
+// company inventory, ten years apart, once gave ticks every 2.5 years ("1997,5", "2002,5"). So does any
+// axis whose values are all whole; one of other values keeps its finer step.
+TEST_F(ChartRendererTest, AYearAxisLabelsWholeYearsOnly)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<double> years;
+        QStringList labels; // the years the axis names, by hand from the step of RoundStep's cases
+    };
+    const Case cases[] = {
+        {"three inventories", {1995, 2005, 2015}, {"1995", "2000", "2005", "2010", "2015"}},
+        {"surveys 17 years apart", {1990, 1998, 2007}, {"1990", "1995", "2000", "2005"}},
+        {"one survey", {2004}, {"2003", "2004", "2005"}},
+    };
+    gAnalyseWahl.BSAIndex = structureView::CalendarYear;
+    const QLocale locale;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<xyDat> points;
+        for (const double year : c.years)
+            points.push_back({year, 40.0 + 0.37 * (year - 1990)});
+        lineModel({points});
+        gbReiheLinie(1) = -1;
+        gsLegende(1) = QStringLiteral("Schwachholz");
+        LaidOut chart(buildChart());
+        auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->tickInterval(), std::floor(x->tickInterval()));
+        EXPECT_GE(x->tickInterval(), 1.0);
+        const QStringList texts = shownTexts(*chart);
+        for (const QString &year : c.labels)
+            EXPECT_TRUE(texts.contains(year))
+                << year.toStdString() << " in " << texts.join(u'|').toStdString();
+        // No year between two: neither in the desktop's form nor in the other one.
+        for (int year = int(x->min()); year < int(x->max()); ++year)
+            for (const QString &half :
+                 {locale.toString(year + 0.5), QString::number(year + 0.5), locale.toString(year + 0.25)})
+                EXPECT_FALSE(texts.contains(half)) << half.toStdString();
+    }
+
+    // Diameters of half centimetres keep the finer step: the axis from 0.5 (a class width below the first
+    // class) to 17.5 cm has 2.5 cm between its ticks, as RoundStep's case of 0 .. 17.
+    gAnalyseWahl.BSAIndex = structureView::Diameter;
+    lineModel({{{4.5, 3}, {8.5, 5}, {12.5, 4}, {17.5, 2}}});
+    LaidOut chart(buildChart());
+    auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->min(), 0.5);
+    EXPECT_EQ(x->tickInterval(), 2.5);
 }
 
 // A set-up range of a single value (the years of the surveys with trees, when only the last survey has

@@ -1,6 +1,7 @@
 // The save dialog: the report's path, the choice of surveys handed to the report writer, the checks
 // before writing, and what the user is told.
 #include "charts/windows/FrmSpeichern.h"
+#include "common/FreshProcess.h"
 
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
@@ -17,7 +18,10 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +272,41 @@ TEST_F(SaveDialog, AnAbsolutePathIsTakenAsItIsAMissingFolderIsNamed)
         EXPECT_FALSE(d.unloaded());
     }
     EXPECT_TRUE(QDir(target.path()).isEmpty());
+}
+
+// A path into a folder inside one the user may not enter names that folder, with what to do, instead of
+// saying the folder is not there. Where the test runs as root, whom permissions do not bind, the dialog saves
+// as the unprivileged user, to whom root's closed folder is another's.
+TEST_F(SaveDialog, AFolderInOneThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
+{
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath(QStringLiteral("zu/innen")));
+    const QString closed = QDir(elsewhere.path()).filePath(QStringLiteral("zu"));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), root ? 0700 : 0), 0);
+    const QString told = root
+        ? QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden. Bitte sich von dem Besitzer des Ordners "
+              "oder dem Verwalter des Rechners erlauben lassen, den Ordner zu betreten.")
+              .arg(closed)
+        : QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst). Als "
+              "sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
+              "Eigenschaften des Ordners oder mit „chmod u+rx“.")
+              .arg(closed);
+    checkInChildProcess(
+        [&] {
+            scriptedDialogs().answerMsgBox();
+            const qsizetype before = scriptedDialogs().prompts().size();
+            save(QDir(closed).filePath(QStringLiteral("innen/plan")));
+            for (const QString &prompt : scriptedDialogs().prompts())
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return scriptedDialogs().prompts().mid(before) == QStringList {told}
+            && scriptedDialogs().errors().empty() && !dialog.unloaded();
+        },
+        root);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
 }
 
 TEST_F(SaveDialog, EmptyNameIsRefusedAndTheDialogStaysOpen)

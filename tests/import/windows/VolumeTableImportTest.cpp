@@ -147,9 +147,16 @@ TEST_F(VolumeTableImport, BadFilesAreRefusedNamingFileLineColumnAndValue)
          "1 bis 500 cm)"},
         {"Fi\tNeu\t30\t40\t-1,5\r\n" + good,
          "Zeile 1, Spalte 5 (Volumen): „-1,5“ ist kein mögliches Volumen (0 bis 2000 m³)"},
-        {good + QByteArray(10000000, 'K') + "\tNeu\t30\t40\t1,5\r\n",
+        {good + QByteArray(256, 'K') + "\tNeu\t30\t40\t1,5\r\n",
          "Zeile 2, Spalte 1 (Baumart): „" + QString(40, u'K')
-             + "…“ ist zu lang (10000000 Zeichen, höchstens 255)"},
+             + "…“ ist zu lang (256 Zeichen, höchstens 255)"},
+        // A line longer than any line of a volume table can be: the file is read no further than a few
+        // pieces past its start.
+        {good + QByteArray(24 << 20, 'K') + "\tNeu\t30\t40\t1,5\r\n",
+         "Zeile 2: die Zeile ist länger als 10236 Byte; so lang kann keine Zeile einer Massentafel sein"},
+        // A line before it that is no row is named first.
+        {good + "Fi\tNeu\t30\t40\r\n" + QByteArray(24 << 20, 'K'),
+         "Zeile 2: die Zeile hat 4 statt 5 durch Tabulatoren getrennte Felder"},
         {good + "Fi\tNeu\t30\tvierzig\t1,5\r\n", "Zeile 2, Spalte 4 (Durchmesser): „vierzig“ ist keine Zahl"},
         {"", ""},
     };
@@ -159,7 +166,9 @@ TEST_F(VolumeTableImport, BadFilesAreRefusedNamingFileLineColumnAndValue)
         writeBytes(file(QStringLiteral("neu.txt")), c.bytes);
         std::int16_t ierr = 0;
         scriptedDialogs().answerMsgBox(vbOK);
+        const qint64 readBefore = bytesReadByThisProcess();
         dialog.xMSTCheck(ierr);
+        EXPECT_LT(bytesReadByThisProcess() - readBefore, qint64(8) << 20);
         EXPECT_EQ(ierr, 3);
         EXPECT_EQ(scriptedDialogs().prompts().last(),
                   badFormat + "\n"
@@ -293,7 +302,9 @@ TEST_F(VolumeTableImport, AFileOfTwoTablesIsRefused)
         choose(QStringLiteral("fi.txt"), lines);
         std::int16_t ierr = 0;
         scriptedDialogs().answerMsgBox(vbOK);
+        const qint64 readBefore = bytesReadByThisProcess();
         dialog.xMSTCheck(ierr);
+        EXPECT_LT(bytesReadByThisProcess() - readBefore, qint64(8) << 20);
         EXPECT_EQ(ierr, 3);
         EXPECT_EQ(
             scriptedDialogs().prompts().last(),

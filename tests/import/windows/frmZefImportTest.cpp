@@ -1,6 +1,7 @@
 // The text import dialog, its folder chooser and the import run, on a temporary program folder with an
 // empty project database; the files of tests/fixtures/textimport/ and files written by the tests.
 #include "common/DatabaseTestSupport.h"
+#include "common/FreshProcess.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
@@ -21,9 +22,13 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -242,6 +247,127 @@ TEST_F(TextImport, TheImportWaitsForAFieldFileAndATreeFileWithLines)
     EXPECT_EQ(rows(QStringLiteral("Feld")), 0);
 }
 
+// A file with a line longer than any line of a field or tree file can be (a line that never ends, as a file
+// that is no text has) is refused as soon as it is chosen, in one plain message naming the file and the line:
+// it is read no further than a few pieces past that line's start, whatever its size, shown in no grid and
+// no longer chosen, so that no import takes it. The other file stays as it was.
+TEST_F(TextImport, AFileWithALineThatNeverEndsIsRefusedAtOnceNamingFileAndLine)
+{
+    write(QStringLiteral("felder.txt"), {"F1\t2500"});
+    write(QStringLiteral("baeume.txt"), {"F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+    const QByteArray letters(24 << 20, 'K');
+    struct Case
+    {
+        const char *name;
+        bool treeFile;
+        QByteArray head; // written out
+        qint64 size; // with a hole of NUL bytes up to it
+        int line;
+    };
+    const Case cases[] = {
+        {"a field file whose first line is 24 MB of letters", false, letters + "\t2500\r\nF2\t1600\r\n", 0,
+         1},
+        {"a tree file whose third line is a key of 24 MB", true,
+         "F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t\r\n\r\n" + letters + "\t15.09.2004\t2\t\tFi\t30\t30\t\t\t", 0,
+         3},
+        // The report's: 2 GB (a hole here, which takes no room on the disk).
+        {"a field file whose second line is 2 GB", false, "F1\t2500\r\nF2\t", 2LL << 30, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = c.treeFile ? QStringLiteral("lang-b.txt") : QStringLiteral("lang-f.txt");
+        ASSERT_TRUE(writeSparseFile(data(name), c.head, std::max<qint64>(c.size, c.head.size())));
+        chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+        ASSERT_TRUE(dialog->pbtImportStart->isEnabled());
+        const std::size_t shown = scriptedDialogs().msgBoxes().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+        const qint64 before = bytesReadByThisProcess();
+        pick(c.treeFile ? dialog->cbxBaum : dialog->cbxFeld, name);
+        const qint64 read = bytesReadByThisProcess() - before;
+        // (Asserted: a program that reads such a file whole would read the next case's 2 GB.)
+        ASSERT_EQ(scriptedDialogs().msgBoxes().size(), shown + 1);
+        EXPECT_EQ(
+            scriptedDialogs().msgBoxes().back().prompt,
+            QStringLiteral("%1, Zeile %2: die Zeile ist länger als 10236 Byte; so lang kann keine Zeile "
+                           "einer Feld- oder Baumdatei sein.\nDie Datei wird nicht gelesen.")
+                .arg(name)
+                .arg(c.line));
+        EXPECT_EQ(scriptedDialogs().msgBoxes().back().buttons, vbOKOnly | vbExclamation);
+        EXPECT_LT(read, qint64(8) << 20);
+        const TextFileGrid *refused = c.treeFile ? dialog->sdgTabelle : dialog->sdgFeld;
+        const TextFileGrid *kept = c.treeFile ? dialog->sdgFeld : dialog->sdgTabelle;
+        EXPECT_EQ(refused->rows(), 0);
+        EXPECT_EQ(kept->rows(), 1);
+        EXPECT_EQ(c.treeFile ? dialog->sdgTabelleCaption() : dialog->sdgFeldCaption(),
+                  c.treeFile ? QStringLiteral("Einzelbaumdaten") : QStringLiteral("Felddaten"));
+        EXPECT_EQ(c.treeFile ? dialog->sBaumDatei : dialog->sFeldDatei, QString());
+        EXPECT_EQ((c.treeFile ? dialog->cbxBaum : dialog->cbxFeld)->listIndex(), -1);
+        EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+    }
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    EXPECT_EQ(rows(QStringLiteral("Feld")), 0);
+}
+
+// Reading a file reports its progress to the progress window, which appears once the reading takes longer
+// than a moment; "Abbrechen" there leaves the file unread: no grid shows it and no list has it chosen.
+TEST_F(TextImport, ReadingAFileShowsItsProgressAndCanBeLeft)
+{
+    // Three pieces of the reading, and a line end in the last.
+    QStringList lines;
+    for (int i = 0; i < 70000; ++i)
+        lines << QStringLiteral("F1\t15.09.2004\t%1\t\tFi\t30\t30\t\t\t").arg(i % 30000 + 1);
+    write(QStringLiteral("baeume.txt"), lines);
+    write(QStringLiteral("felder.txt"), {"F1\t2500"});
+    chooseFiles(QStringLiteral("felder.txt"), QStringLiteral("baeume.txt"));
+    ASSERT_EQ(dialog->nBaum, 70000);
+    const ScriptedDialogs::ProgressCall &reading = scriptedDialogs().progressWindows().back();
+    EXPECT_EQ(reading.label, QStringLiteral("Die Datei „baeume.txt“ wird gelesen ..."));
+    EXPECT_EQ(reading.total, 1000);
+    ASSERT_GE(reading.values.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(reading.values.begin(), reading.values.end()));
+    EXPECT_EQ(reading.values.back(), 1000);
+
+    scriptedDialogs().cancelProgressAt(1);
+    pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
+    EXPECT_EQ(dialog->sdgTabelle->rows(), 0);
+    EXPECT_EQ(dialog->sdgTabelleCaption(), QStringLiteral("Einzelbaumdaten"));
+    EXPECT_EQ(dialog->sBaumDatei, QString());
+    EXPECT_EQ(dialog->cbxBaum->listIndex(), -1);
+    EXPECT_EQ(dialog->sdgFeld->rows(), 1);
+    EXPECT_FALSE(dialog->pbtImportStart->isEnabled());
+    EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
+// The run reports each line to its progress window, which appears once the run takes longer than a moment;
+// "Abbrechen" there rolls the run's one unit back, whatever it had written, and says so.
+TEST_F(TextImport, AbbrechenInTheRunsProgressWindowStoresNothingAndSaysSo)
+{
+    importFiles({"F3\t900"}, {"F3\t15.09.2004\t1\t\tFi\t30\t30\t\t\t"});
+    run();
+    const QStringList before = rowCounts();
+    QStringList trees;
+    for (int i = 1; i <= 10; ++i)
+        trees << QStringLiteral("F%1\t15.09.2004\t%2\t\tFi\t30\t30\t25\t\t").arg(i % 2 + 1).arg(i);
+    importFiles({"F1\t2500", "F2\t1600"}, trees);
+    // A step for each of the 2 field lines, the 10 tree lines, the leaving dates and the 2 fields' species
+    // rows and ranges: the unit is left before the sixth tree line.
+    scriptedDialogs().cancelProgressAt(7);
+    run({QStringLiteral("Der Import ist abgebrochen; es wurde nichts gespeichert.")});
+    EXPECT_EQ(rowCounts(), before);
+    const ScriptedDialogs::ProgressCall &left = scriptedDialogs().progressWindows().back();
+    EXPECT_EQ(left.label, QStringLiteral("Die Textdateien werden importiert ..."));
+    EXPECT_EQ(left.total, 15);
+    EXPECT_EQ(left.values, (std::vector<qint64> {0, 1, 2, 3, 4, 5, 6, 7}));
+
+    run();
+    EXPECT_EQ(rows(QStringLiteral("Klupp")), 11);
+    const ScriptedDialogs::ProgressCall &whole = scriptedDialogs().progressWindows().back();
+    EXPECT_EQ(whole.values.size(), 15u);
+    EXPECT_EQ(whole.values.back(), 14);
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+}
+
 TEST_F(TextImport, TheChooserOpensAtTheFolderShownAndCancellingItKeepsEverything)
 {
     write(QStringLiteral("felder.txt"), {"F1\t2500"});
@@ -314,6 +440,43 @@ TEST_F(TextImport, AFolderTypedIntoTheBoxIsTakenWithReturn)
     EXPECT_EQ(dialog->cbxBaum->list(0), QStringLiteral("baeume.txt"));
     pick(dialog->cbxBaum, QStringLiteral("baeume.txt"));
     EXPECT_EQ(dialog->sBaumDatei, folder.file(QStringLiteral("anders/baeume.txt")));
+}
+
+// A folder typed into the box that lies in one the user may not enter is named as such, with what to do, not
+// said to be missing. Where the test runs as root, whom permissions do not bind, the box is filled as the
+// unprivileged user, to whom root's closed folder is another's.
+TEST_F(TextImport, AFolderInOneThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
+{
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("zu/innen")));
+    const QString closed = QDir(dir.path()).filePath(QStringLiteral("zu"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), root ? 0700 : 0), 0);
+    const QString told = root
+        ? QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden. Bitte sich von dem Besitzer des Ordners "
+              "oder dem Verwalter des Rechners erlauben lassen, den Ordner zu betreten.")
+              .arg(closed)
+        : QStringLiteral(
+              "Der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst). Als "
+              "sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
+              "Eigenschaften des Ordners oder mit „chmod u+rx“.")
+              .arg(closed);
+    const QString shownBefore = dialog->txtTextQuelle->text();
+    checkInChildProcess(
+        [&] {
+            scriptedDialogs().answerMsgBox(vbOK);
+            const qsizetype before = scriptedDialogs().prompts().size();
+            dialog->txtTextQuelle->setText(QDir(closed).filePath(QStringLiteral("innen")));
+            QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
+            for (const QString &prompt : scriptedDialogs().prompts())
+                std::fprintf(stderr, "%s\n", qPrintable(prompt));
+            return scriptedDialogs().prompts().mid(before) == QStringList {told}
+            && dialog->txtTextQuelle->text() == shownBefore;
+        },
+        root);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
 }
 
 TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
@@ -484,7 +647,6 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
     const QStringList before = rowCounts();
     const QString good = QStringLiteral("F1\t15.09.2004\t1\t\tFi\t30\t30\t\t\t");
     const QString notSaved = QStringLiteral("Der Import ist abgebrochen; es wurde nichts gespeichert.");
-    const QString tenMillion(10'000'000, u'K');
     struct Case
     {
         QStringList fieldLines;
@@ -533,10 +695,10 @@ TEST_F(TextImport, ARefusedLineLeavesTheDatabaseAsBeforeAndNamesItsPlace)
          "baeume.txt, Zeile 2, Spalte Höhe [m]: „0“ ist keine mögliche Höhe (mehr als 0 bis 100 m, leer wenn "
          "nicht "
          "gemessen)"},
-        {{tenMillion + "\t2500"},
+        {{QString(longestKeyText + 1, u'K') + "\t2500"},
          {good},
-         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + tenMillion.left(40)
-             + "…“ ist zu lang (10000000 Zeichen, höchstens 255)"},
+         "felder.txt, Zeile 1, Spalte Vfl./Feld: „" + QString(40, u'K')
+             + "…“ ist zu lang (256 Zeichen, höchstens 255)"},
         {{"F1\t2500"},
          {good, "F\x01\x1b\t15.09.2004\t2\t\tFi\t30\t30\t\t\t"},
          "baeume.txt, Zeile 2, Spalte Vfl./Feld: „F\uFFFD\uFFFD“ enthält Steuerzeichen"},

@@ -124,7 +124,8 @@ TEST_F(HarvestHandOffWindow, AgesThatCouldNotBeReadAreNotCalledMissing)
     Connection project;
     project.setDatabasePath(folder.file(dbZEFFileName));
     project.open();
-    project.execute(QStringLiteral("ALTER TABLE BHD_nDf RENAME TO BHD_nDfWeg"));
+    // (A column, not the table: a file without a table of the program is not opened at all.)
+    project.execute(QStringLiteral("ALTER TABLE BHD_nDf RENAME COLUMN \"Alter\" TO AlterWeg"));
     auto window = openWithFiles({});
     gHarvestHandOff.HZAlter = 12;
     scriptedDialogs().answerError(Trap::Next);

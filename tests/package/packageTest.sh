@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. Three ctest tests share the folder WORK, in this order:
+#
+#   packageTest.sh build BUILD WORK
+#       makes the package of the build folder BUILD with CPack, checks it with lintian, the desktop entry with
+#       desktop-file-validate and the AppStream data with appstreamcli, and unpacks it under WORK/root;
+#   packageTest.sh start BUILD WORK SCENARIOS ZEFSQL
+#       starts the unpacked program offscreen without ZEF_HOME and with a HOME of its own: the first start
+#       makes the data folder with the three databases and the demo fields and says so; the scenario program
+#       SCENARIOS then opens Demo_Plenterwald from that folder; a second start finds the folder and the field
+#       and says nothing; the program copied into a build folder (CMakeCache.txt beside it) works there and makes
+#       no data folder. ZEFSQL is the databases' extension for the sqlite3 program;
+#   packageTest.sh account BUILD WORK
+#       another account (nobody) starts it while the first account's program runs: it makes a folder of its
+#       own. Needs root to become that account; skipped (exit 77) otherwise.
+#
+# A start is watched through Qt's log of the widgets' painting: a frame of the message box, or of the main
+# window, shows that the program got there. Every wait is for a condition, up to a deadline long enough for a
+# busy machine.
+set -euo pipefail
+mode=$1 build=$2 work=$3
+root=$work/root
+program=$root/usr/bin/zef
+deadline=${ZEF_PACKAGE_TEST_DEADLINE:-300}
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The fields of a database, one line each.
+fields() {
+  sqlite3 -batch -noheader -cmd ".load $zefsql" "$1" 'SELECT KeyFeld FROM Feld ORDER BY KeyFeld'
+}
+
+started=()
+stop_started() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  started=()
+}
+trap stop_started EXIT
+
+# start LOG HOME [ACCOUNT]: starts the unpacked program as a desktop would, without ZEF_HOME and
+# XDG_DATA_HOME, with HOME, offscreen; as the account ACCOUNT when given. Sets `pid`.
+start() {
+  local log=$1 home=$2 account=${3:-}
+  local -a as=()
+  [ -n "$account" ] && as=(setpriv --reuid="$(id -u "$account")" --regid="$(id -g "$account")" --clear-groups)
+  "${as[@]}" env -u ZEF_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+    QT_LOGGING_RULES=qt.widgets.painting.info=true QT_MESSAGE_PATTERN='%{message}' "$program" >"$log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+}
+
+# shown LOG PID WIDGET: waits until the program has shown a frame of WIDGET (its class), or fails. The main
+# window comes without a message before it.
+shown() {
+  local log=$1 pid=$2 widget=$3 end=$((SECONDS + deadline))
+  until grep -q "^Flushing .* of $widget(" "$log"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed $widget: $(grep -v '^[A-Z][a-z]*ing ' "$log" | head -5)"
+    if [ "$widget" = MDIFormZEF ] && grep -q '^Flushing .* of QMessageBox(' "$log"; then
+      fail "the program showed a message instead of its window"
+    fi
+    [ "$SECONDS" -lt "$end" ] || fail "the program showed no $widget within $deadline s"
+    sleep 0.1
+  done
+}
+
+check_whole() {
+  local folder=$1 database
+  for database in dbZEF.sqlite dbtZEF.sqlite dbBI.sqlite; do
+    [ -f "$folder/$database" ] || fail "$folder/$database is missing"
+  done
+  [ "$(fields "$folder/dbZEF.sqlite" | tr '\n' ' ')" = "Demo_Bergmischwald Demo_Plenterwald " ] ||
+    fail "the project database in $folder does not hold the two demo fields: $(fields "$folder/dbZEF.sqlite" | tr '\n' ' ')"
+  [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder may be read by others: $(stat -c %a "$folder")"
+}
+
+case $mode in
+build)
+  rm -rf "$work"
+  mkdir -p "$work"
+  # Another account starts the unpacked program too.
+  chmod 755 "$work"
+  cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(tail -20 "$work/cpack.log")"
+  debs=("$work"/out/zef_*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: ${debs[*]}"
+  deb=${debs[0]}
+  echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+  # Errors fail; warnings and notes are shown.
+  lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors on $(basename "$deb")"
+  # The libraries' packages are found from the program, Qt's translations named beside them.
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  for needed in libc6 libqt6widgets6 libqt6charts6 libqt6svg6 libsqlite3-0 libmdb3 qt6-translations-l10n; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
+  done
+  dpkg-deb -x "$deb" "$root"
+  desktop-file-validate "$root"/usr/share/applications/*.desktop
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+  # The entry starts the program by its name with the icon installed under that name.
+  entry=$(echo "$root"/usr/share/applications/*.desktop)
+  grep -qx 'Exec=zef' "$entry" || fail "the desktop entry does not start zef"
+  grep -qx 'Icon=zef' "$entry" || fail "the desktop entry does not name the icon zef"
+  [ -f "$root/usr/share/icons/hicolor/scalable/apps/zef.svg" ] || fail "the icon is not installed"
+  [ -f "$root/usr/share/doc/zef/copyright" ] || fail "the copyright file is not installed"
+  ;;
+start)
+  scenarios=$4 zefsql=$5
+  home=$work/home-first
+  folder=$home/.local/share/zef
+  rm -rf "$home" && mkdir -p "$home"
+
+  # The first start makes the data folder and says where it lies.
+  start "$work/first.log" "$home"
+  shown "$work/first.log" "$pid" QMessageBox
+  check_whole "$folder"
+  stop_started
+  [ -z "$(find "$home/.local/share" -mindepth 1 -maxdepth 1 ! -name zef)" ] ||
+    fail "the first start left something beside the data folder: $(ls -A "$home/.local/share")"
+
+  # The folder serves the program: Demo_Plenterwald opens from it.
+  ZEF_MADE_DATA_FOLDER=$folder "$scenarios" --gtest_filter='InstalledProgramScenario.*' --gtest_brief=1 \
+    >"$work/scenario.log" 2>&1 || fail "opening Demo_Plenterwald: $(tail -30 "$work/scenario.log")"
+  grep -q 'PASSED.* 1 test' "$work/scenario.log" && ! grep -q SKIPPED "$work/scenario.log" ||
+    fail "the opening did not run: $(tail -10 "$work/scenario.log")"
+
+  # A second start finds the folder and the field, makes nothing and says nothing.
+  made=$(stat -c %i "$folder")
+  start "$work/second.log" "$home"
+  shown "$work/second.log" "$pid" MDIFormZEF
+  stop_started
+  ! grep -q 'QMessageBox(' "$work/second.log" || fail "the second start showed a message"
+  [ "$(stat -c %i "$folder")" = "$made" ] || fail "the second start made the data folder again"
+  check_whole "$folder"
+  [ "$(fields "$folder/dbtZEF.sqlite")" = Demo_Plenterwald ] || fail "the field opened is gone from $folder"
+  echo "first start, opening and second start: passed"
+
+  # The program in a build folder (CMake's cache beside it, as build/zef after ./run.sh) keeps working there
+  # and makes no data folder: a copy of this build's program and databases in a folder of its own, so that
+  # a program running on build/ meanwhile is not in the way.
+  built=$work/build-folder
+  home=$work/home-build
+  rm -rf "$built" "$home" && mkdir -p "$built" "$home"
+  cp "$build/zef" "$build/dbZEF.sqlite" "$build/dbtZEF.sqlite" "$build/dbBI.sqlite" "$built/"
+  : >"$built/CMakeCache.txt"
+  program=$built/zef
+  start "$work/build-folder.log" "$home"
+  shown "$work/build-folder.log" "$pid" MDIFormZEF
+  stop_started
+  [ -f "$built/zef.lock" ] || fail "the program in a build folder did not work there"
+  [ ! -e "$home/.local" ] || fail "the program in a build folder made a data folder"
+  echo "program in a build folder: passed"
+  ;;
+account)
+  if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
+    echo "Skipped: becoming another account (nobody) needs root and setpriv."
+    exit 77
+  fi
+  zefsql=$4
+  first=$work/home-anna
+  second=$work/home-nobody
+  rm -rf "$first" "$second" && mkdir -p "$first" "$second"
+  chown nobody:nogroup "$second"
+  start "$work/anna.log" "$first"
+  shown "$work/anna.log" "$pid" QMessageBox
+  # While the first account's program runs, the second account's starts on a folder of its own.
+  start "$work/nobody.log" "$second" nobody
+  shown "$work/nobody.log" "$pid" QMessageBox
+  stop_started
+  check_whole "$first/.local/share/zef"
+  check_whole "$second/.local/share/zef"
+  owners=$(find "$second/.local" -printf '%u\n' | sort -u)
+  [ "$owners" = nobody ] || fail "the second account's folder holds files of others: $owners"
+  echo "second account: passed"
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac

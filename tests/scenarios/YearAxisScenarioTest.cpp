@@ -1,0 +1,72 @@
+// The axis of calendar years as the user sees it: the company inventory of three inventories ten years
+// apart (tests/fixtures/inventory/repeated.sql: 1995, 2005, 2015), "Über Kalenderjahr" computed, and the
+// chart window's axis read off the screen.
+#include "ImportSupport.h"
+
+#include "foundation/ModGlobaldefinition.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QValueAxis>
+#include <functional>
+
+namespace {
+
+// The texts a chart shows.
+QStringList shownTexts(QChart &chart)
+{
+    QStringList texts;
+    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (!item->isVisible())
+            return;
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+            texts << text->toPlainText();
+        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            texts << simple->text();
+        for (QGraphicsItem *child : item->childItems())
+            walk(child);
+    };
+    walk(&chart);
+    return texts;
+}
+
+class YearAxisScenario : public ImportingScenario
+{
+protected:
+    void SetUp() override
+    {
+        placeCompanyInventory();
+        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
+        // The inventory's messages on opening (too few heights for a curve) are answered with OK.
+        scriptedDialogs().setLenientMsgBoxes(true);
+        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
+    }
+};
+
+} // namespace
+
+// The years of the three inventories span 20 years: the axis has its ticks every five years, where it had
+// them every two and a half ("1997,5", "2002,5").
+TEST_F(YearAxisScenario, OverCalendarYearsTheCompanyInventoryShowsWholeYears)
+{
+    ASSERT_NO_FATAL_FAILURE(openField(inventoryKey, {"Fi", "Ta", "Bu"}));
+    ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::CalendarYear));
+    ASSERT_NO_FATAL_FAILURE(run());
+    frmOlectra *window = chartWindow();
+    ASSERT_NE(window, nullptr);
+    QChart *chart = window->chartView()->chart();
+    auto *years = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(years, nullptr);
+    EXPECT_EQ(years->titleText(), QStringLiteral("Kalenderjahr"));
+    EXPECT_EQ(years->min(), 1995);
+    EXPECT_EQ(years->max(), 2015);
+    EXPECT_EQ(years->tickInterval(), 5);
+    const QStringList texts = shownTexts(*chart);
+    for (const char *year : {"1995", "2000", "2005", "2010", "2015"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(year))) << year;
+    const QString all = texts.join(u'|');
+    for (const char *half : {"1997,5", "1997.5", "2002,5", "2002.5"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(half))) << half << " in " << all.toStdString();
+}
