@@ -41,16 +41,24 @@ run=(bash .ci/run)
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 start=$EPOCHREALTIME
 status=0
-# Every command of .ci/run and of the scripts it starts, with the time it starts (SHELLOPTS passes the
-# trace on to each bash below it) and the script it stands in.
-# (bash takes no PS4 from the environment when run as root, so each bash sets it from BASH_ENV.)
-printf '%s\n' "PS4='+\${EPOCHREALTIME} \${BASH_SOURCE##*/}: '" >"$scratch/trace.env"
+# Every command of .ci/run and of test.sh, with the time it starts and the script it stands in, on
+# descriptor 9. Each bash reads BASH_ENV as it starts, and only these two turn their trace on: a trace
+# passed on to every bash below them (SHELLOPTS) would run in the tests' own scripts too, where its prompt
+# meets their `set -u` and its lines their output, and fail them. (bash takes no PS4 from the environment
+# when run as root, so the script sets it.)
+cat >"$scratch/trace.env" <<'TRACE'
+case ${0##*/} in
+run | test.sh)
+  PS4='+${EPOCHREALTIME} ${BASH_SOURCE##*/}: '
+  BASH_XTRACEFD=9
+  set -o xtrace
+  ;;
+esac
+TRACE
 (
   cd "$scratch/zef"
   exec 9>"$trace"
-  export BASH_XTRACEFD=9 BASH_ENV=$scratch/trace.env
-  set -o xtrace
-  export SHELLOPTS
+  export BASH_ENV=$scratch/trace.env
   "${run[@]}" </dev/null >"$log" 2>&1
 ) || status=$?
 end=$EPOCHREALTIME

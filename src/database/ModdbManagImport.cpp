@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,34 +44,50 @@ enum class KeyKind {
     Text // a key text, without regard to case as the database compares keys
 };
 
-// What of its plot a key names. A row whose key names none of the plot's belongs to nothing the program
-// reads with the plot: a calipering of a tree without a Baum row, a tally of a collective or species the
-// plot does not have, is left out of every evaluation.
-enum class PlotPart { None, Survey, Collective, Species, Tree };
-
-// How a message names a part of the plot: none of it (what a key names, what the plot has), one, several.
+// How a message names a part of the plot: as what a row is not, as what a key does not name, one of it,
+// several, and a single one by its key.
 struct PartWords
 {
-    const char *none;
+    const char *isNone;
+    const char *namesNone;
     const char *one;
     const char *many;
+    const char *label;
 };
 
 constexpr PartWords partWords(PlotPart part)
 {
     switch (part) {
     case PlotPart::Survey:
-        return {"keine Aufnahme", "die Aufnahme vom %1", "die Aufnahmen vom %1 und %2"};
+        return {"keine Aufnahme", "keine Aufnahme", "die Aufnahme vom %1", "die Aufnahmen vom %1 und %2",
+                "Aufnahme vom %1"};
     case PlotPart::Collective:
-        return {"kein Kollektiv", "das Kollektiv %1", "die Kollektive %1 und %2"};
+        return {"kein Kollektiv", "kein Kollektiv", "das Kollektiv %1", "die Kollektive %1 und %2",
+                "Kollektiv %1"};
     case PlotPart::Species:
-        return {"keine Baumart", "die Baumart %1", "die Baumarten %1 und %2"};
+        return {"keine Baumart", "keine Baumart", "die Baumart %1", "die Baumarten %1 und %2", "Baumart %1"};
     case PlotPart::Tree:
-        return {"keinen Baum", "den Baum %1", "%1 Bäume mit den Nummern %2 bis %3"};
+        return {"kein Baum", "keinen Baum", "den Baum %1", "%1 Bäume mit den Nummern %2 bis %3", "Baum %1"};
     case PlotPart::None:
         break;
     }
-    return {"", "", ""};
+    return {"", "", "", "", "%1"};
+}
+
+constexpr KeyKind keyKindOf(PlotPart part)
+{
+    switch (part) {
+    case PlotPart::Survey:
+        return KeyKind::Day;
+    case PlotPart::Tree:
+        return KeyKind::Number;
+    case PlotPart::Collective:
+    case PlotPart::Species:
+        return KeyKind::Text;
+    case PlotPart::None:
+        break;
+    }
+    return KeyKind::NumberOrText;
 }
 
 struct KeyColumn
@@ -77,17 +95,20 @@ struct KeyColumn
     const char16_t *column;
     KeyKind kind;
     const char *label; // how a message names the row by it: "Baum %1"
-    PlotPart names = PlotPart::None;
 };
 
 // In the order a message names a row by them.
-constexpr KeyColumn treeKey {u"KeyBNr", KeyKind::Number, "Baum %1", PlotPart::Tree};
+constexpr KeyColumn treeKey {u"KeyBNr", KeyKind::Number, "Baum %1"};
 constexpr KeyColumn counterKey {u"KeyCounter", KeyKind::NumberOrText, "Höhe Nr. %1"};
-constexpr KeyColumn speciesKey {u"KeyBaumart", KeyKind::Text, "Baumart %1", PlotPart::Species};
-constexpr KeyColumn collectiveKey {u"KeyKollektiv", KeyKind::Text, "Kollektiv %1", PlotPart::Collective};
-constexpr KeyColumn surveyKey {u"KeyAufnahme", KeyKind::Day, "Aufnahme vom %1", PlotPart::Survey};
+constexpr KeyColumn speciesKey {u"KeyBaumart", KeyKind::Text, "Baumart %1"};
+constexpr KeyColumn collectiveKey {u"KeyKollektiv", KeyKind::Text, "Kollektiv %1"};
+constexpr KeyColumn surveyKey {u"KeyAufnahme", KeyKind::Day, "Aufnahme vom %1"};
 constexpr KeyColumn classKey {u"KeyDuStufe", KeyKind::Single, "Stufe %1 cm"};
 constexpr int longestKey = 4;
+
+// What the plot's results lack when a row of the table is left out, said after the row; none for a table
+// whose rows hold no trees of their own.
+enum class RowHolds { Other, Tree, TalliedTrees };
 
 struct ImportedTable
 {
@@ -102,11 +123,11 @@ struct ImportedTable
     std::vector<KeyColumn> key;
     const char *repeated = nullptr; // what two rows of one key share, as the refusal says it
     std::vector<const char16_t *> shown; // the columns that tell two such rows apart
-    // What of the plot the table's rows are (its surveys, collectives, species, trees), which the keys of
-    // the other tables name.
-    PlotPart defines = PlotPart::None;
+    RowHolds holds = RowHolds::Other;
 };
 
+// In the order they are imported: a table after those whose parts its rows name (Baumarten, the species,
+// before Baum, whose trees name them), within the plot's one transaction.
 const std::vector<ImportedTable> &importedTables()
 {
     static const std::vector<ImportedTable> tables = {
@@ -134,8 +155,7 @@ const std::vector<ImportedTable> &importedTables()
           {"Beschreibung", "Beschreibung"}},
          {collectiveKey},
          "zwei Zeilen für dasselbe Kollektiv",
-         {u"KollektivArt", u"KollektivName", u"Beschreibung"},
-         PlotPart::Collective},
+         {u"KollektivArt", u"KollektivName", u"Beschreibung"}},
         {QStringLiteral("Aufnahme"),
          {"KeyAufnahme", "Feldgroesse", "Einwuchs", "AufnahmeNr"},
          {{"KeyAufnahme", "KeyAufnahme"},
@@ -144,8 +164,13 @@ const std::vector<ImportedTable> &importedTables()
           {"AufnahmeNr", "AufnahmeNr"}},
          {surveyKey},
          "zwei Zeilen mit demselben Aufnahmedatum",
-         {u"Feldgroesse"},
-         PlotPart::Survey},
+         {u"Feldgroesse"}},
+        {QStringLiteral("Baumarten"),
+         {"KeyKollektiv", "KeyBaumart", "Keimjahr"},
+         {{"KeyKollektiv", "KeyKollektiv"}, {"KeyBaumart", "KeyBaumart"}, {"Keimjahr", "Keimjahr"}},
+         {speciesKey, collectiveKey},
+         "zwei Zeilen für dieselbe Baumart im selben Kollektiv",
+         {u"Keimjahr"}},
         {QStringLiteral("Baum"),
          {"KeyBNr", "Baumart", "IDAusscheideGrund", "AusscheideDatum", "Keimjahr"},
          {{"KeyBNr", "KeyBNr"},
@@ -156,14 +181,7 @@ const std::vector<ImportedTable> &importedTables()
          {treeKey},
          "zwei Zeilen mit derselben Baumnummer",
          {u"Baumart"},
-         PlotPart::Tree},
-        {QStringLiteral("Baumarten"),
-         {"KeyKollektiv", "KeyBaumart", "Keimjahr"},
-         {{"KeyKollektiv", "KeyKollektiv"}, {"KeyBaumart", "KeyBaumart"}, {"Keimjahr", "Keimjahr"}},
-         {speciesKey, collectiveKey},
-         "zwei Zeilen für dieselbe Baumart im selben Kollektiv",
-         {u"Keimjahr"},
-         PlotPart::Species},
+         RowHolds::Tree},
         {QStringLiteral("FlaechenAuswertung"),
          {"KeyKollektiv", "KeyBaumart", "KeyAufnahme", "GBBGesamt", "GvDfGesamt", "DvDfMin", "DvDfMax",
           "H100BB"},
@@ -223,7 +241,8 @@ const std::vector<ImportedTable> &importedTables()
           {"AnzahlAB", "AnzahlAB"}},
          {speciesKey, collectiveKey, surveyKey, classKey},
          "zwei Zeilen für dieselbe Baumart im selben Kollektiv, in derselben Aufnahme und Stufe",
-         {u"AnzahlBB", u"AnzahlAB"}},
+         {u"AnzahlBB", u"AnzahlAB"},
+         RowHolds::TalliedTrees},
     };
     return tables;
 }
@@ -240,7 +259,6 @@ QString sourceQuery(const ImportedTable &table)
 
 // What a department column may hold, as every importer bounds it (ImportLimits.h).
 enum class Bound {
-    SurveyDate,
     LeavingDate,
     TreeNumber,
     PlotName,
@@ -261,43 +279,25 @@ struct ColumnBound
     bool required;
 };
 
-// The plot's surveys (area and date) are checked on their own, with the messages of the survey.
+// The values of a row that belongs to its plot. A key column of departmentKeys() needs no bound where it names
+// a part of the plot (the part is bounded where it is one): a missing key, or one that names nothing, leaves
+// the row out instead. Where a key is a part (a collective's key, a tree's number), it is bounded when it is
+// there. The plot's surveys (area and date) are checked on their own, with the messages of the survey.
 constexpr ColumnBound columnBounds[] = {
     {"Feld", "VflName", Bound::PlotName, true},
     {"Feld", "FeldNr", Bound::PlotName, true},
     {"Feld", "Hauptbaumart", Bound::KeyText, false},
     // Every key text alike: a collective's key is named by the rows of its species, evaluations and tallies.
-    {"Kollektiv", "KeyKollektiv", Bound::KeyText, true},
-    {"Baum", "KeyBNr", Bound::TreeNumber, true},
-    // A tree without a species drops out of every run.
-    {"Baum", "Baumart", Bound::KeyText, true},
+    {"Kollektiv", "KeyKollektiv", Bound::KeyText, false},
+    {"Baum", "KeyBNr", Bound::TreeNumber, false},
     {"Baum", "AusscheideDatum", Bound::LeavingDate, false},
     {"Baumarten", "KeyBaumart", Bound::KeyText, false},
-    {"Baumarten", "KeyKollektiv", Bound::KeyText, false},
-    {"FlaechenAuswertung", "KeyBaumart", Bound::KeyText, false},
-    {"FlaechenAuswertung", "KeyKollektiv", Bound::KeyText, false},
-    {"FlaechenAuswertung", "KeyAufnahme", Bound::SurveyDate, true},
-    {"HoehenkurvePara", "KeyBaumart", Bound::KeyText, false},
-    {"HoehenkurvePara", "KeyKollektiv", Bound::KeyText, false},
-    {"HoehenkurvePara", "KeyAufnahme", Bound::SurveyDate, true},
-    {"HoehenNum", "KeyAufnahme", Bound::SurveyDate, true},
-    {"HoehenNum", "KeyBNr", Bound::TreeNumber, true},
     {"HoehenNum", "HoeheGesamt_m", Bound::HeightM, false},
-    {"HoehenUnnum", "KeyAufnahme", Bound::SurveyDate, true},
-    // The heights are counted by their counter: a row without one counts for none.
-    {"HoehenUnnum", "KeyCounter", Bound::Counter, true},
-    // A height or a tally row without a species drops out of every run, as a tree without one.
-    {"HoehenUnnum", "Baumart", Bound::KeyText, true},
+    {"HoehenUnnum", "KeyCounter", Bound::Counter, false},
     {"HoehenUnnum", "Durchmesser_mm", Bound::DiameterMm, false},
     {"HoehenUnnum", "HoeheGesamt_m", Bound::HeightM, false},
-    {"Klupp", "KeyAufnahme", Bound::SurveyDate, true},
-    {"Klupp", "KeyBNr", Bound::TreeNumber, true},
     {"Klupp", "D1_mm", Bound::DiameterMm, false},
     {"Klupp", "D2_mm", Bound::DiameterMm, false},
-    {"Strichliste", "KeyBaumart", Bound::KeyText, true},
-    // The tally is read by its collective: a row without one is read by none.
-    {"Strichliste", "KeyKollektiv", Bound::KeyText, true},
-    {"Strichliste", "KeyAufnahme", Bound::SurveyDate, true},
     {"Strichliste", "KeyDuStufe", Bound::DiameterCm, false},
     {"Strichliste", "AnzahlBB", Bound::Count, false},
     {"Strichliste", "AnzahlAB", Bound::Count, false},
@@ -351,18 +351,59 @@ struct KeyPartHash
     }
 };
 
-// The plot's collectives, species or trees: each key as the program compares it, and as a message shows it.
+// A tree's number as the bounds of every importer allow it (a whole number from 1 to 32767), or -1.
+constexpr int largestTreeNumber = 32767;
+
+int treeNumberOf(const KeyPart &key)
+{
+    const double x = key.second;
+    return key.first == PartKind::Number && x == std::floor(x) && x >= 1.0 && x <= largestTreeNumber ? int(x)
+                                                                                                     : -1;
+}
+
+// The plot's collectives, species or trees: each key as the program compares it, and the collectives and
+// species as a message shows them (a plot may have thousands of trees: a message gives their count and
+// range). Also the keys of rows left out that would have been such parts, as a message shows them.
 struct PlotKeys
 {
-    std::unordered_set<KeyPart, KeyPartHash> parts;
+    std::unordered_set<KeyPart, KeyPartHash> parts; // of collectives and species
+    std::vector<bool> numbers; // of trees, by number: every calipering looks its tree up
+    std::size_t count = 0;
     QStringList shown; // in the order read, each once
     double lowest = 0.0; // of tree numbers
     double highest = 0.0;
+    std::unordered_map<KeyPart, QString, KeyPartHash> leftOut;
+};
+
+// How a key column ties its row to the plot (DepartmentKey::Role), or None for a key column that only tells
+// the table's rows apart (a tally's class).
+enum class Tie { None, Is, Names, Numbers };
+
+// A row left out, as read; its message is formed once the plot's parts are all known.
+struct LeftOut
+{
+    QString place; // "Klupp, Aufnahme vom 12.10.1995 (D1_mm „412“, D2_mm „418“)"
+    QString column;
+    QString value; // as read, empty for a missing one
+    QString problem; // why a missing or unfit key names nothing: "fehlt", "endet mit einem Leerzeichen"
+    Tie tie = Tie::Names;
+    PlotPart part = PlotPart::None;
+    QString leftOutPart; // "Baum 4" when the key names a part whose own row was left out
+    RowHolds holds = RowHolds::Other;
+};
+
+// A tree that left the plot: it cannot have been measured after it had gone.
+struct LeavingTree
+{
+    Date leaving;
+    QString place; // "Baum, Baum 3"
+    QString shown; // the leaving date as read
+    int firstSurvey = std::numeric_limits<int>::max(); // the day of its first calipering imported
 };
 
 // What the checks and the copy of one plot read again and again: the department's dates (a handful of
 // survey dates stand in every row), today, the identities and problems of key texts, the plot's surveys,
-// collectives, species and trees.
+// collectives, species and trees, and the rows left out.
 class PlotReading
 {
 public:
@@ -376,6 +417,14 @@ public:
     // program writes a date without a time, so that every reader finds the survey's rows however the
     // department wrote their dates.
     std::map<int, SqlValue> surveys;
+    std::vector<LeftOut> leftOut;
+    // The trees imported that left the plot, by their number, in the order of Baum.
+    std::vector<LeavingTree> leavingTrees;
+    std::unordered_map<double, std::size_t> leavingTreeIndex;
+    // Rows imported of Aufnahme, Baum and Strichliste; -1 for a table skipped (the project holds its rows).
+    int surveysImported = -1;
+    int treesImported = -1;
+    int tallyRowsImported = -1;
 
     // The date a field holds, none when it holds none; a text is read once.
     std::optional<Date> dateOf(const Field &value)
@@ -413,28 +462,61 @@ public:
         return problem;
     }
 
-    // The keys of the plot's rows that define collectives, species or trees.
+    // The keys of the plot's collectives, species or trees.
     PlotKeys &keys(PlotPart part) { return m_keys[std::size_t(part)]; }
 
-    // Notes a key of a row that defines a part of the plot (value as read, part as compared).
-    void noteKey(PlotPart part, const KeyPart &key, const Field &value)
+    // Notes a key of a row imported that is a part of the plot (value as read, part as compared).
+    void noteKey(PlotPart part, const KeyPart &key, const SqlValue &value)
     {
         PlotKeys &known = keys(part);
-        if (key.first == PartKind::Null || !known.parts.insert(key).second)
+        if (key.first == PartKind::Null)
             return;
-        known.shown << shownValue(value);
-        if (known.parts.size() == 1 || key.second < known.lowest)
+        if (part == PlotPart::Tree) {
+            // (A number no tree can have refuses the plot, or is the department's where it is only read.)
+            const int number = treeNumberOf(key);
+            if (number < 0)
+                return;
+            known.numbers.resize(largestTreeNumber + 1);
+            if (known.numbers[std::size_t(number)])
+                return;
+            known.numbers[std::size_t(number)] = true;
+        } else {
+            if (!known.parts.insert(key).second)
+                return;
+            known.shown << shownValue(Field(QString(), value));
+        }
+        ++known.count;
+        if (known.count == 1 || key.second < known.lowest)
             known.lowest = key.second;
-        if (known.parts.size() == 1 || key.second > known.highest)
+        if (known.count == 1 || key.second > known.highest)
             known.highest = key.second;
     }
 
-    bool has(PlotPart part, const KeyPart &key) { return keys(part).parts.contains(key); }
+    bool has(PlotPart part, const KeyPart &key)
+    {
+        const PlotKeys &known = keys(part);
+        if (part != PlotPart::Tree)
+            return known.parts.contains(key);
+        const int number = treeNumberOf(key);
+        return number >= 0 && std::size_t(number) < known.numbers.size()
+            && known.numbers[std::size_t(number)];
+    }
 
     // What the plot has of the part: "die Aufnahmen vom 12.10.1995 und 30.09.2005", "das Kollektiv
     // A_Gesamt", "4 Bäume mit den Nummern 1 bis 4".
     QString list(PlotPart part)
     {
+        const PartWords words = partWords(part);
+        if (part == PlotPart::Tree) {
+            const PlotKeys &trees = keys(part);
+            if (trees.count == 0)
+                return QString::fromUtf8(words.namesNone);
+            if (trees.count == 1)
+                return QString::fromUtf8(words.one).arg(numberAsRead(trees.lowest));
+            return QString::fromUtf8(words.many)
+                .arg(QLocale().toString(qulonglong(trees.count)), numberAsRead(trees.lowest),
+                     numberAsRead(trees.highest));
+        }
         QStringList shown;
         if (part == PlotPart::Survey) {
             for (const auto &survey : surveys)
@@ -442,16 +524,10 @@ public:
         } else {
             shown = keys(part).shown;
         }
-        const PartWords words = partWords(part);
         if (shown.isEmpty())
-            return QString::fromUtf8(words.none);
+            return QString::fromUtf8(words.namesNone);
         if (shown.size() == 1)
             return QString::fromUtf8(words.one).arg(shown.front());
-        // A plot may have thousands of trees: their count and range.
-        if (part == PlotPart::Tree)
-            return QString::fromUtf8(words.many)
-                .arg(QLocale().toString(shown.size()), numberAsRead(keys(part).lowest),
-                     numberAsRead(keys(part).highest));
         const QString last = shown.takeLast();
         return QString::fromUtf8(words.many).arg(shown.join(QStringLiteral(", ")), last);
     }
@@ -464,15 +540,33 @@ private:
     std::array<PlotKeys, 5> m_keys;
 };
 
+// Whether a number can be true under a bound of numbers; nothing for a bound of dates or texts.
+std::optional<bool> isPossibleNumber(Bound bound, double x)
+{
+    switch (bound) {
+    case Bound::TreeNumber:
+        return x == std::floor(x) && x >= 1.0 && x <= largestTreeNumber;
+    case Bound::DiameterMm:
+        return x > 0.0 && x <= largestTreeDiameterCm * 10.0;
+    case Bound::DiameterCm:
+        return x > 0.0 && x <= largestTreeDiameterCm;
+    case Bound::HeightM:
+        return x > 0.0 && x <= largestTreeHeightM;
+    case Bound::Count:
+        return x == std::floor(x) && x >= 0.0 && x <= 32767.0;
+    case Bound::LeavingDate:
+    case Bound::PlotName:
+    case Bound::KeyText:
+    case Bound::Counter:
+        break;
+    }
+    return std::nullopt;
+}
+
 // Why the value cannot be true under the bound; nothing when it can.
 std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Field &value)
 {
     switch (bound) {
-    case Bound::SurveyDate:
-        if (const std::optional<Date> day = reading.dateOf(value);
-            day && isPossibleSurveyDate(*day, reading.today))
-            return std::nullopt;
-        return impossibleSurveyDateProblem();
     case Bound::LeavingDate:
         if (const std::optional<Date> day = reading.dateOf(value);
             day && isPossibleLeavingDate(*day, reading.today))
@@ -492,49 +586,33 @@ std::optional<QString> boundProblem(PlotReading &reading, Bound bound, const Fie
     const std::optional<double> number = numberOf(value);
     if (!number)
         return QStringLiteral("ist keine Zahl");
-    const double x = *number;
+    if (isPossibleNumber(bound, *number).value_or(true))
+        return std::nullopt;
     switch (bound) {
     case Bound::TreeNumber:
-        if (x == std::floor(x) && x >= 1.0 && x <= 32767.0)
-            return std::nullopt;
         return QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)");
     case Bound::DiameterMm:
-        if (x > 0.0 && x <= largestTreeDiameterCm * 10.0)
-            return std::nullopt;
         return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 mm)")
             .arg(largestTreeDiameterCm * 10.0);
     case Bound::DiameterCm:
-        if (x > 0.0 && x <= largestTreeDiameterCm)
-            return std::nullopt;
         return QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis %1 cm)")
             .arg(largestTreeDiameterCm);
     case Bound::HeightM:
-        if (x > 0.0 && x <= largestTreeHeightM)
-            return std::nullopt;
         return QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis %1 m)").arg(largestTreeHeightM);
     case Bound::Count:
-        if (x == std::floor(x) && x >= 0.0 && x <= 32767.0)
-            return std::nullopt;
         return QStringLiteral("ist keine mögliche Anzahl (ganze Zahl von 0 bis 32767)");
     default:
         return std::nullopt;
     }
 }
 
-// Where a row of the table lies, as the message names it: "Klupp, Baum 4, Aufnahme vom 30.09.2005" (leaving
-// out the column `stated`, whose value the message states).
-QString rowPlace(const QString &table, const Recordset &rows, const char16_t *stated = nullptr)
+// Where a row of the table lies, as a refusal of its values names it: "Klupp, Baum 4, Aufnahme vom
+// 30.09.2005".
+QString rowPlace(const QString &table, const Recordset &rows)
 {
     QString place = table;
-    const auto has = [&](const char16_t *column) {
-        for (int i = 0; i < rows.fieldCount(); ++i)
-            if (rows.field(i).name().compare(QStringView(column), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
     const auto shows = [&](const char16_t *column) {
-        return (!stated || QStringView(column) != QStringView(stated)) && has(column)
-            && !rows[column].isNull();
+        return rows.fieldIndex(QStringView(column)) >= 0 && !rows[column].isNull();
     };
     if (shows(u"KeyBNr"))
         place += QStringLiteral(", Baum %1").arg(shownValue(rows[u"KeyBNr"]));
@@ -551,120 +629,85 @@ QString rowPlace(const QString &table, const Recordset &rows, const char16_t *st
     return place;
 }
 
-// Refuses the plot when a row of the table holds a value that cannot be true: the computations would
-// fail on it far from its cause. Names the plot, the row (table, tree, survey) and the value.
-void refuseImpossibleValues(PlotReading &reading, const QString &table, Recordset &rows)
+// The bounds of the table's columns, as the source rows hold them.
+struct BoundCheck
 {
-    struct Check
-    {
-        const ColumnBound *bound;
-        QString column;
-        int index;
-    };
-    std::vector<Check> checks;
+    const ColumnBound *bound;
+    int column;
+};
+
+std::vector<BoundCheck> boundChecks(const QString &table, const Recordset &rows)
+{
+    std::vector<BoundCheck> checks;
     for (const ColumnBound &b : columnBounds)
         if (table == QLatin1String(b.table))
-            checks.push_back({&b, QString::fromLatin1(b.column), rows.fieldIndex(QLatin1String(b.column))});
-    if (checks.empty() || rows.recordCount() == 0)
-        return;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        for (const Check &check : checks) {
-            const ColumnBound &b = *check.bound;
-            const Field value = check.index >= 0 ? rows.field(check.index) : rows.field(check.column);
-            std::optional<QString> problem;
-            // (An empty text is a missing key or name, as Jet keeps one.)
-            const bool text
-                = b.bound == Bound::KeyText || b.bound == Bound::PlotName || b.bound == Bound::Counter;
-            const bool missing = value.isNull() || (text && value.textOrEmpty().isEmpty());
-            if (missing) {
-                if (b.required)
-                    problem = QStringLiteral("fehlt");
-            } else {
-                problem = boundProblem(reading, b.bound, value);
-            }
-            if (!problem)
+            checks.push_back({&b, rows.fieldIndex(QLatin1String(b.column))});
+    return checks;
+}
+
+// Refuses the plot when the current row of the table holds a value that cannot be true: the computations
+// would fail on it far from its cause. Names the plot, the row (table, tree, survey) and the value.
+void refuseImpossibleValues(PlotReading &reading, const QString &table, const std::vector<BoundCheck> &checks,
+                            const Recordset &rows)
+{
+    for (const BoundCheck &check : checks) {
+        const ColumnBound &b = *check.bound;
+        // The values of every row, a number or nothing mostly, are judged without a field of their own.
+        const SqlValue &v = rows.value(check.column);
+        if (v.isNull() && !b.required)
+            continue;
+        if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real) {
+            const double x = v.type() == SqlValue::Type::Integer ? double(v.integer()) : v.real();
+            if (isPossibleNumber(b.bound, x).value_or(false))
                 continue;
-            const QString shown = missing ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
-            refusePlot(
-                reading.plot,
-                QStringLiteral("%1: %2%3 %4").arg(rowPlace(table, rows), check.column, shown, *problem));
         }
+        const Field value = rows.field(check.column);
+        std::optional<QString> problem;
+        // (An empty text is a missing key or name, as Jet keeps one.)
+        const bool text
+            = b.bound == Bound::KeyText || b.bound == Bound::PlotName || b.bound == Bound::Counter;
+        const bool missing = value.isNull() || (text && value.textOrEmpty().isEmpty());
+        if (missing) {
+            if (b.required)
+                problem = QStringLiteral("fehlt");
+        } else {
+            problem = boundProblem(reading, b.bound, value);
+        }
+        if (!problem)
+            continue;
+        const QString shown = missing ? QString() : QStringLiteral(" „%1“").arg(shownValue(value));
+        refusePlot(reading.plot,
+                   QStringLiteral("%1: %2%3 %4")
+                       .arg(rowPlace(table, rows), QLatin1String(b.column), shown, *problem));
     }
 }
 
-// Refuses the plot when a tree (the source rows of Baum) left before the first survey that calipered it:
-// it cannot have been measured after it had gone.
-void refuseLeavingBeforeFirstSurvey(PlotReading &reading, Recordset &trees)
+// Refuses the plot when the current row of Aufnahme, a survey of the plot, has a date or an area that cannot
+// be true or no area: every per-hectare value of the field is divided by it.
+void refuseImpossibleSurvey(const FeldIDSatz &plot, const Recordset &surveys)
 {
-    if (trees.recordCount() == 0)
-        return;
-    std::map<double, Date> firstSurvey; // by tree number
-    Recordset calipers = departmentRecordset(
-        QStringLiteral(" SELECT Klupp.KeyBNr, Klupp.KeyAufnahme From Klupp WHERE (Klupp.IDFeld = ?)"),
-        {reading.plot.IDFeld});
-    if (calipers.recordCount() > 0) {
-        const int treeColumn = calipers.fieldIndex(u"KeyBNr");
-        const int dayColumn = calipers.fieldIndex(u"KeyAufnahme");
-        for (calipers.moveFirst(); !calipers.eof(); calipers.moveNext()) {
-            const std::optional<double> tree = numberOf(calipers.field(treeColumn));
-            const std::optional<Date> day = reading.dateOf(calipers.field(dayColumn));
-            if (!tree || !day)
-                continue;
-            const auto [first, added] = firstSurvey.try_emplace(*tree, *day);
-            if (!added && *day < first->second)
-                first->second = *day;
-        }
-    }
-    calipers.close();
-    for (trees.moveFirst(); !trees.eof(); trees.moveNext()) {
-        const Field leaving = trees[u"AusscheideDatum"];
-        const std::optional<double> tree = numberOf(trees[u"KeyBNr"]);
-        const std::optional<Date> day = leaving.isNull() ? std::nullopt : reading.dateOf(leaving);
-        if (!tree || !day)
-            continue;
-        const auto first = firstSurvey.find(*tree);
-        if (first == firstSurvey.end())
-            continue;
-        if (const std::optional<QString> problem = leavingBeforeSurveyProblem(*day, first->second))
-            refusePlot(reading.plot,
-                       QStringLiteral("%1: AusscheideDatum „%2“ %3")
-                           .arg(rowPlace(QStringLiteral("Baum"), trees), shownValue(leaving), *problem));
-    }
-}
-
-// Refuses the plot when it has no survey, or one of its surveys (the source rows of Aufnahme) has a date or
-// an area that cannot be true or no area: every per-hectare value of the field is divided by it.
-void refuseImpossibleSurveys(const FeldIDSatz &plot, Recordset &surveys)
-{
-    // Without a survey, the field has no stand to evaluate and no period to plan from.
-    if (surveys.recordCount() == 0)
-        refusePlot(plot, QStringLiteral("Aufnahme: die Versuchsfläche hat keine Aufnahme"));
-    for (surveys.moveFirst(); !surveys.eof(); surveys.moveNext()) {
-        const Field date = surveys[u"KeyAufnahme"];
-        const Field area = surveys[u"Feldgroesse"];
-        const std::optional<Date> day = date.isNull() ? std::nullopt : dateOf(date);
-        if (date.isNull())
-            refusePlot(plot, QStringLiteral("eine Aufnahme hat kein Datum"));
-        if (!day || !isPossibleSurveyDate(*day))
-            refusePlot(plot,
-                       QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem()));
-        if (area.isNull())
-            refusePlot(plot,
-                       QStringLiteral("die Flächengröße der Aufnahme vom %1 fehlt").arg(shortDateText(*day)));
-        const QString impossibleArea
-            = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich (%3)")
-                  .arg(shownValue(area), shortDateText(*day));
-        const std::optional<double> hectares = numberOf(area);
-        if (!hectares || std::isnan(*hectares))
-            refusePlot(plot, impossibleArea.arg(QStringLiteral("keine Zahl")));
-        // The records hold areas as singles: an infinite one is too large as well.
-        if (*hectares > double(std::numeric_limits<float>::max()))
-            refusePlot(plot, impossibleArea.arg(QStringLiteral("zu groß")));
-        if (!isPossiblePlotArea(*hectares))
-            refusePlot(plot,
-                       impossibleArea.arg(QStringLiteral("mindestens %1 ha, 1 m²")
-                                              .arg(QLocale().toString(smallestPlotAreaHa, 'f', 4))));
-    }
+    const Field date = surveys[u"KeyAufnahme"];
+    const Field area = surveys[u"Feldgroesse"];
+    const std::optional<Date> day = dateOf(date);
+    if (!day || !isPossibleSurveyDate(*day))
+        refusePlot(plot,
+                   QStringLiteral("Aufnahme „%1“ %2").arg(date.toText(), impossibleSurveyDateProblem()));
+    if (area.isNull())
+        refusePlot(plot,
+                   QStringLiteral("die Flächengröße der Aufnahme vom %1 fehlt").arg(shortDateText(*day)));
+    const QString impossibleArea
+        = QStringLiteral("die Flächengröße „%1“ ha der Aufnahme vom %2 ist nicht möglich (%3)")
+              .arg(shownValue(area), shortDateText(*day));
+    const std::optional<double> hectares = numberOf(area);
+    if (!hectares || std::isnan(*hectares))
+        refusePlot(plot, impossibleArea.arg(QStringLiteral("keine Zahl")));
+    // The records hold areas as singles: an infinite one is too large as well.
+    if (*hectares > double(std::numeric_limits<float>::max()))
+        refusePlot(plot, impossibleArea.arg(QStringLiteral("zu groß")));
+    if (!isPossiblePlotArea(*hectares))
+        refusePlot(plot,
+                   impossibleArea.arg(QStringLiteral("mindestens %1 ha, 1 m²")
+                                          .arg(QLocale().toString(smallestPlotAreaHa, 'f', 4))));
 }
 
 // The days of the plot's surveys (those that are days: the others are refused with the survey), read
@@ -685,6 +728,18 @@ void readSurveys(PlotReading &reading)
         }
     }
     surveys.close();
+}
+
+// True for a value that keys nothing: Null, or a text that is empty or blanks only (as Jet keeps a key
+// nobody typed).
+bool isMissingKey(const SqlValue &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.type() != SqlValue::Type::Text)
+        return false;
+    const QString &text = value.text();
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 KeyPart keyPart(PlotReading &reading, KeyKind kind, const Field &value)
@@ -725,11 +780,14 @@ struct RowKeyHash
     }
 };
 
-// "D1_mm „233“, D2_mm leer": the columns of the current row that tell it from another of its key.
-QString shownValues(const ImportedTable &table, const Recordset &rows)
+// "D1_mm „233“, D2_mm leer": the columns of the current row that tell it from another of its key (but the
+// column `stated`, whose value the message states).
+QString shownValues(const ImportedTable &table, const Recordset &rows, QStringView stated = {})
 {
     QStringList values;
     for (const char16_t *column : table.shown) {
+        if (QStringView(column) == stated)
+            continue;
         const Field value = rows[column];
         values << (value.isNull() ? QStringLiteral("%1 leer").arg(QStringView(column))
                                   : QStringLiteral("%1 „%2“").arg(QStringView(column), shownValue(value)));
@@ -738,11 +796,14 @@ QString shownValues(const ImportedTable &table, const Recordset &rows)
 }
 
 // The current row by its key: "Strichliste, Baumart Fi, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe
-// 10 cm".
-QString keyPlace(PlotReading &reading, const ImportedTable &table, const Recordset &rows)
+// 10 cm" (but the column `stated`).
+QString keyPlace(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
+                 QStringView stated = {})
 {
     QString place = table.name;
     for (const KeyColumn &key : table.key) {
+        if (QStringView(key.column) == stated)
+            continue;
         const Field value = rows[key.column];
         QString shown;
         if (value.isNull())
@@ -772,130 +833,381 @@ QString keyPlace(PlotReading &reading, const ImportedTable &table, const Records
                    .arg(place, QString::fromUtf8(table.repeated), shownValues(table, rows), second));
 }
 
-// Refuses the plot for the current row, whose key column `k` names nothing of the plot: names the row, the
-// value and what the plot has.
-[[noreturn]] void refuseUnknownKey(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
-                                   std::size_t k, const Field &value)
+// A key column of a table as its rows are read: where it stands, how it compares, how it ties the row to the
+// plot, and its place in the row's key (-1: none).
+struct KeyUse
 {
-    const KeyColumn &key = table.key[k];
-    refusePlot(reading.plot,
-               QStringLiteral("%1: %2 „%3“ nennt %4 der Versuchsfläche (sie hat %5)")
-                   .arg(rowPlace(table.name, rows, key.column), QStringView(key.column), shownValue(value),
-                        QString::fromUtf8(partWords(key.names).none), reading.list(key.names)));
-}
+    QString column;
+    int index = -1;
+    KeyKind kind = KeyKind::Text;
+    Tie tie = Tie::None;
+    PlotPart part = PlotPart::None;
+    int slot = -1;
+    // The last text read and what it gave: the snapshot shares one string among equal neighbours, so that a
+    // column of a handful of dates or keys is judged once per change.
+    QString lastText;
+    bool judged = false;
+    KeyPart lastPart {};
+    bool lastMissing = false;
+};
 
-// Notes the keys of the plot's collectives, species or trees from the department's rows of the table, which
-// the project already holds (the table is skipped), so that the other tables' rows are checked against them
-// as when it is copied.
-void readDefinedKeys(PlotReading &reading, const ImportedTable &table)
+Tie tieOf(DepartmentKey::Role role)
 {
-    Recordset rows = departmentRecordset(sourceQuery(table), {reading.plot.IDFeld});
-    if (rows.recordCount() > 0) {
-        for (std::size_t k = 0; k < table.key.size(); ++k) {
-            const KeyColumn &key = table.key[k];
-            if (key.names != table.defines)
-                continue;
-            const int column = rows.fieldIndex(QStringView(key.column));
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                const Field value = rows.field(column);
-                reading.noteKey(key.names, keyPart(reading, key.kind, value), value);
-            }
-        }
+    switch (role) {
+    case DepartmentKey::Role::Is:
+        return Tie::Is;
+    case DepartmentKey::Role::Names:
+        return Tie::Names;
+    case DepartmentKey::Role::Numbers:
+        return Tie::Numbers;
+    case DepartmentKey::Role::Mentions:
+        break;
     }
-    rows.close();
+    return Tie::None;
 }
 
-// Appends one project row per row of the source (the plot's key first, then the mapped columns), every row
-// of a survey under the survey's own date. Refuses the plot, before its row is kept, when a row has the key
-// of an earlier one, or names a survey, collective, species or tree the plot does not have. Notes the
-// collectives, species or trees the table's rows are. Runs after the rows' values were checked, so that
-// each key is a number, a day or a text.
-void copyRows(PlotReading &reading, const ImportedTable &table, Recordset *source, Connection &cnnZiel)
+// The key columns of the table as its source rows hold them: first those that tie a row to the plot
+// (departmentKeys), then those that only tell its rows apart.
+std::vector<KeyUse> keyUses(const ImportedTable &table, const Recordset &rows)
 {
-    Recordset target;
-    target.openTable(table.name, cnnZiel);
+    std::vector<KeyUse> uses;
+    const auto slotOf = [&](const QString &column) {
+        for (std::size_t k = 0; k < table.key.size(); ++k)
+            if (column.compare(QStringView(table.key[k].column), Qt::CaseInsensitive) == 0)
+                return int(k);
+        return -1;
+    };
+    for (const DepartmentKey &key : departmentKeys()) {
+        const Tie tie = tieOf(key.role);
+        if (tie == Tie::None || table.name != QLatin1String(key.table))
+            continue;
+        KeyUse use;
+        use.column = QString::fromLatin1(key.column);
+        use.tie = tie;
+        use.part = key.part;
+        use.kind = tie == Tie::Numbers ? KeyKind::NumberOrText : keyKindOf(key.part);
+        use.slot = slotOf(use.column);
+        uses.push_back(use);
+    }
+    for (std::size_t k = 0; k < table.key.size(); ++k) {
+        const QString column = QStringView(table.key[k].column).toString();
+        if (std::any_of(uses.cbegin(), uses.cend(), [&](const KeyUse &u) { return u.slot == int(k); }))
+            continue;
+        KeyUse use;
+        use.column = column;
+        use.kind = table.key[k].kind;
+        use.slot = int(k);
+        uses.push_back(use);
+    }
+    for (KeyUse &use : uses)
+        use.index = rows.fieldIndex(use.column);
+    return uses;
+}
+
+// The value of the key column in the current row, as compared, and whether it keys nothing. A number is
+// judged at once, a text once per change down the column.
+void judgeKey(PlotReading &reading, KeyUse &use, const SqlValue &v, KeyPart &part, bool &missing)
+{
+    const bool text = v.type() == SqlValue::Type::Text;
+    const bool number = v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real;
+    if (number && use.kind != KeyKind::Day && use.kind != KeyKind::Text) {
+        const double x = v.type() == SqlValue::Type::Integer ? double(v.integer()) : v.real();
+        missing = false;
+        part = {PartKind::Number, use.kind == KeyKind::Single ? double(float(x)) : x};
+        return;
+    }
+    if (text && use.judged && v.text().constData() == use.lastText.constData()
+        && v.text().size() == use.lastText.size()) {
+        part = use.lastPart;
+        missing = use.lastMissing;
+        return;
+    }
+    missing = isMissingKey(v);
+    part = missing ? KeyPart {PartKind::Null, 0.0} : keyPart(reading, use.kind, Field(use.column, v));
+    if (text) {
+        use.lastText = v.text();
+        use.lastPart = part;
+        use.lastMissing = missing;
+        use.judged = true;
+    }
+}
+
+// Notes the current row as left out for its key column `use`: the place, the key as read and, where it names
+// a part whose own row was left out, that part; the message is formed at the end of the plot. Its own parts
+// (the tree of a Baum row) are noted as left out, so that the rows naming them say so.
+void leaveOut(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
+              const std::vector<KeyUse> &uses, const KeyUse &use, const KeyPart &part, bool missing,
+              bool told)
+{
+    const Field value = rows.field(use.index);
+    for (const KeyUse &own : uses) {
+        if (own.tie != Tie::Is || own.part == PlotPart::Survey)
+            continue;
+        const Field key = rows.field(own.index);
+        if (!isMissingKey(key.value()))
+            reading.keys(own.part).leftOut.try_emplace(keyPart(reading, own.kind, key), shownValue(key));
+    }
+    if (!told)
+        return;
+    LeftOut row;
+    const QString shown = shownValues(table, rows, use.column);
+    row.place = keyPlace(reading, table, rows, use.column)
+        + (shown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown));
+    row.column = use.column;
+    const QString text = value.textOrEmpty();
+    row.value = missing && text.isEmpty() ? QString() : shownValue(value);
+    if (missing)
+        row.problem
+            = text.isEmpty() ? QStringLiteral("fehlt") : QStringLiteral("besteht nur aus Leerzeichen");
+    else if (value.value().type() == SqlValue::Type::Text)
+        row.problem = reading.keyTextProblem(text).value_or(QString());
+    row.tie = use.tie;
+    row.part = use.part;
+    row.holds = table.holds;
+    if (!missing && use.part != PlotPart::None) {
+        const PlotKeys &keys = reading.keys(use.part);
+        if (const auto gone = keys.leftOut.find(part); gone != keys.leftOut.end())
+            row.leftOutPart = QString::fromUtf8(partWords(use.part).label).arg(gone->second);
+    }
+    reading.leftOut.push_back(row);
+}
+
+// The message of a row left out, once the plot's parts are known.
+LeftOutRow leftOutRow(PlotReading &reading, const LeftOut &row)
+{
+    const PartWords words = partWords(row.part);
+    QString text = row.place + QStringLiteral(": ") + row.column;
+    if (!row.value.isEmpty())
+        text += QStringLiteral(" „%1“").arg(row.value);
+    const QString has = reading.list(row.part)
+        + (row.leftOutPart.isEmpty() ? QString()
+                                     : QStringLiteral("; %1 ist ausgelassen").arg(row.leftOutPart));
+    switch (row.tie) {
+    case Tie::Is:
+        text += QStringLiteral(" %1, die Zeile ist also %2 der Versuchsfläche (sie hat %3)")
+                    .arg(row.problem, QString::fromUtf8(words.isNone), has);
+        break;
+    case Tie::Numbers:
+        text += QStringLiteral(" %1, die Höhe zählt also nicht").arg(row.problem);
+        break;
+    case Tie::Names:
+    case Tie::None:
+        if (row.problem.isEmpty())
+            text += QStringLiteral(" nennt %1 der Versuchsfläche (sie hat %2)")
+                        .arg(QString::fromUtf8(words.namesNone), has);
+        else
+            text += QStringLiteral(" %1, die Zeile nennt also %2 der Versuchsfläche (sie hat %3)")
+                        .arg(row.problem, QString::fromUtf8(words.namesNone), has);
+        break;
+    }
+    switch (row.holds) {
+    case RowHolds::Tree:
+        text += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile");
+        break;
+    case RowHolds::TalliedTrees:
+        text += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile");
+        break;
+    case RowHolds::Other:
+        break;
+    }
+    return {text + u'.', row.holds != RowHolds::Other};
+}
+
+// " (ausgelassen: 2 Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum, Baum 1: ...)": what a refusal
+// for want of surveys, trees or tally rows adds when rows of them were left out (those from `before` on that
+// `counts`).
+QString leftOutNote(PlotReading &reading, std::size_t before,
+                    const std::function<bool(const LeftOut &)> &counts)
+{
+    std::size_t count = 0;
+    const LeftOut *firstRow = nullptr;
+    for (std::size_t i = before; i < reading.leftOut.size(); ++i) {
+        if (!counts(reading.leftOut[i]))
+            continue;
+        if (!firstRow)
+            firstRow = &reading.leftOut[i];
+        ++count;
+    }
+    if (!firstRow)
+        return {};
+    QString first = leftOutRow(reading, *firstRow).text;
+    first.chop(1);
+    return QStringLiteral(" (ausgelassen: %1, zuerst %2)")
+        .arg(count == 1 ? QStringLiteral("1 Zeile, die nichts der Versuchsfläche nennt")
+                        : QStringLiteral("%1 Zeilen, die nichts der Versuchsfläche nennen").arg(count),
+             first);
+}
+
+// Reads the rows of a table and imports those that belong to the plot: the plot's key first, then the mapped
+// columns, every row of a survey under the survey's own date. A row whose key is missing or names nothing of
+// the plot is left out (noted in `reading`); of the others, a value that cannot be true refuses the plot,
+// and so does a key an earlier row has. Notes the collectives, species or trees the rows are, the trees that
+// left and when each was first calipered. Without a target (the project holds the table's rows already) the
+// rows are only read for what they are of the plot, and nothing is said of them.
+void importRows(PlotReading &reading, const ImportedTable &table, Recordset &source, Recordset *target)
+{
+    std::vector<KeyUse> uses = keyUses(table, source);
+    const std::vector<BoundCheck> checks
+        = target ? boundChecks(table.name, source) : std::vector<BoundCheck> {};
+    const bool surveysOfPlot = table.name == QLatin1String("Aufnahme");
+    const bool trees = table.holds == RowHolds::Tree;
+    const bool caliperings = table.name == QLatin1String("Klupp");
     std::vector<int> sourceColumns; // of each mapped column, -1 for a fixed value
     int surveyColumn = -1; // the mapped column of the survey date
     for (const ColumnCopy &column : table.columns) {
         if (column.source == QLatin1String("KeyAufnahme"))
             surveyColumn = int(sourceColumns.size());
-        sourceColumns.push_back(column.source.isEmpty() || !source ? -1 : source->fieldIndex(column.source));
+        sourceColumns.push_back(column.source.isEmpty() ? -1 : source.fieldIndex(column.source));
     }
-    const auto addRow = [&](const SqlValue *survey) {
-        target.addNew();
-        target.setValue(u"KeyFeld", reading.plot.KeyFeld);
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const ColumnCopy &column = table.columns[c];
-            if (column.source.isEmpty())
-                target.setValue(column.target, column.fixed);
-            else if (survey && int(c) == surveyColumn)
-                target.setValue(column.target, *survey);
-            else
-                target.setValue(column.target,
-                                sourceColumns[c] >= 0 ? source->field(sourceColumns[c]).value()
-                                                      : (*source)[column.source].value());
-        }
-        target.update();
-    };
-    if (!source) {
-        addRow(nullptr);
-        target.close();
-        return;
+    const int leavingColumn = trees ? source.fieldIndex(u"AusscheideDatum") : -1;
+    int treeUse = -1;
+    int surveyUse = -1;
+    for (std::size_t u = 0; u < uses.size(); ++u) {
+        if (uses[u].part == PlotPart::Tree)
+            treeUse = int(u);
+        if (uses[u].part == PlotPart::Survey)
+            surveyUse = int(u);
     }
-    if (source->recordCount() == 0) {
-        target.close();
-        return;
-    }
-    std::vector<int> keyColumns;
-    for (const KeyColumn &key : table.key)
-        keyColumns.push_back(source->fieldIndex(QStringView(key.column)));
-    std::unordered_map<RowKey, int, RowKeyHash> seen; // the first row of each key
-    seen.reserve(std::size_t(source->recordCount()));
+    // The first row of each key, its nodes taken from one arena that goes with the table.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<RowKey, int, RowKeyHash> seen(&arena);
+    if (target && table.repeated)
+        seen.reserve(std::size_t(source.recordCount()));
+    const std::size_t leftOutBefore = reading.leftOut.size();
+    int imported = 0;
     int row = 0;
-    for (source->moveFirst(); !source->eof(); source->moveNext(), ++row) {
-        RowKey key;
-        const SqlValue *survey = nullptr;
-        for (std::size_t k = 0; k < table.key.size(); ++k) {
-            const Field value = source->field(keyColumns[k]);
-            const KeyPart &part = key.parts[k] = keyPart(reading, table.key[k].kind, value);
-            const PlotPart names = table.key[k].names;
-            // (A missing key is refused with the row's values where the table needs one.)
-            if (names == PlotPart::None || part.first == PartKind::Null)
+    std::array<KeyPart, 8> parts {};
+    if (source.recordCount() > 0) {
+        for (source.moveFirst(); !source.eof(); source.moveNext(), ++row) {
+            RowKey key;
+            const SqlValue *survey = nullptr;
+            bool belongs = true;
+            for (std::size_t u = 0; u < uses.size() && belongs; ++u) {
+                KeyUse &use = uses[u];
+                KeyPart &part = parts[u];
+                bool missing = false;
+                judgeKey(reading, use, source.value(use.index), part, missing);
+                if (use.slot >= 0)
+                    key.parts[std::size_t(use.slot)] = part;
+                bool names = true;
+                switch (use.tie) {
+                case Tie::None:
+                    break;
+                case Tie::Is:
+                case Tie::Numbers:
+                    names = !missing;
+                    break;
+                case Tie::Names:
+                    if (missing) {
+                        names = false;
+                    } else if (use.part == PlotPart::Survey) {
+                        // The surveys are the days of Aufnahme itself (read before any table).
+                        const auto found = part.first == PartKind::Day
+                            ? reading.surveys.find(int(part.second))
+                            : reading.surveys.end();
+                        names = found != reading.surveys.end();
+                        if (names)
+                            survey = &found->second;
+                    } else {
+                        names = reading.has(use.part, part);
+                    }
+                    break;
+                }
+                if (!names) {
+                    leaveOut(reading, table, source, uses, use, part, missing, target != nullptr);
+                    belongs = false;
+                }
+            }
+            if (!belongs)
                 continue;
-            if (names == PlotPart::Survey) {
-                // The surveys are the days of Aufnahme itself (read before any table).
-                if (const auto found = part.first == PartKind::Day ? reading.surveys.find(int(part.second))
-                                                                   : reading.surveys.end();
+            if (surveysOfPlot) {
+                if (const auto found = parts[std::size_t(surveyUse)].first == PartKind::Day
+                        ? reading.surveys.find(int(parts[std::size_t(surveyUse)].second))
+                        : reading.surveys.end();
                     found != reading.surveys.end())
                     survey = &found->second;
-                else if (table.defines != PlotPart::Survey)
-                    refuseUnknownKey(reading, table, *source, k, value);
-            } else if (names == table.defines) {
-                reading.noteKey(names, part, value);
-            } else if (!reading.has(names, part)) {
-                refuseUnknownKey(reading, table, *source, k, value);
             }
+            if (target) {
+                refuseImpossibleValues(reading, table.name, checks, source);
+                if (surveysOfPlot)
+                    refuseImpossibleSurvey(reading.plot, source);
+                if (table.repeated) {
+                    const auto [first, added] = seen.try_emplace(key, row);
+                    if (!added)
+                        refuseRepeatedRow(reading, table, source, first->second);
+                }
+            }
+            for (std::size_t u = 0; u < uses.size(); ++u)
+                if (uses[u].tie == Tie::Is && uses[u].part != PlotPart::Survey)
+                    reading.noteKey(uses[u].part, parts[u], source.value(uses[u].index));
+            if (trees && target) {
+                if (!source.value(leavingColumn).isNull()) {
+                    const Field leaving = source.field(leavingColumn);
+                    // (A leaving date that is no day was refused with the row's values.)
+                    reading.leavingTreeIndex.try_emplace(parts[std::size_t(treeUse)].second,
+                                                         reading.leavingTrees.size());
+                    reading.leavingTrees.push_back(
+                        {*reading.dateOf(leaving), rowPlace(table.name, source), shownValue(leaving)});
+                }
+            }
+            if (caliperings && !reading.leavingTrees.empty()) {
+                if (const auto tree = reading.leavingTreeIndex.find(parts[std::size_t(treeUse)].second);
+                    tree != reading.leavingTreeIndex.end()) {
+                    int &first = reading.leavingTrees[tree->second].firstSurvey;
+                    first = std::min(first, int(parts[std::size_t(surveyUse)].second));
+                }
+            }
+            ++imported;
+            if (!target)
+                continue;
+            target->addNew();
+            target->setValue(u"KeyFeld", reading.plot.KeyFeld);
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const ColumnCopy &column = table.columns[c];
+                if (column.source.isEmpty())
+                    target->setValue(column.target, column.fixed);
+                else if (survey && int(c) == surveyColumn)
+                    target->setValue(column.target, *survey);
+                else
+                    target->setValue(column.target, source.value(sourceColumns[c]));
+            }
+            target->update();
         }
-        if (table.repeated) {
-            const auto [first, added] = seen.try_emplace(key, row);
-            if (!added)
-                refuseRepeatedRow(reading, table, *source, first->second);
-        }
-        addRow(survey);
     }
-    target.close();
+    if (!target)
+        return;
+    if (surveysOfPlot) {
+        reading.surveysImported = imported;
+        // Without a survey, the field has no stand to evaluate and no period to plan from.
+        if (imported == 0)
+            refusePlot(reading.plot,
+                       QStringLiteral("Aufnahme: die Versuchsfläche hat keine Aufnahme")
+                           + leftOutNote(reading, leftOutBefore, [](const LeftOut &) { return true; }));
+    }
+    if (trees)
+        reading.treesImported = imported;
+    if (table.holds == RowHolds::TalliedTrees)
+        reading.tallyRowsImported = imported;
 }
 
-// Whether the department holds a tally row of the plot: a plot of tally sheets needs no numbered tree.
-bool hasTallyRows(const FeldIDSatz &plot)
+// Refuses the plot when a tree left before the first survey that calipered it, or when it has neither a tree
+// nor a tally row: there is no stand to evaluate.
+void refuseWithoutStand(PlotReading &reading)
 {
-    Recordset tally = departmentRecordset(
-        QStringLiteral(" SELECT count(*) AS Zeilen From Strichliste WHERE (Strichliste.IDFeld = ?)"),
-        {plot.IDFeld});
-    const bool any
-        = tally.recordCount() > 0 && !tally[u"Zeilen"].isNull() && tally[u"Zeilen"].toDouble() > 0.0;
-    tally.close();
-    return any;
+    for (const LeavingTree &tree : reading.leavingTrees) {
+        if (tree.firstSurvey == std::numeric_limits<int>::max())
+            continue;
+        if (const std::optional<QString> problem
+            = leavingBeforeSurveyProblem(tree.leaving, Date(tree.firstSurvey)))
+            refusePlot(reading.plot,
+                       QStringLiteral("%1: AusscheideDatum „%2“ %3").arg(tree.place, tree.shown, *problem));
+    }
+    if (reading.treesImported == 0 && reading.tallyRowsImported == 0)
+        refusePlot(
+            reading.plot,
+            QStringLiteral("Baum, Strichliste: die Versuchsfläche hat weder einen Baum noch eine "
+                           "Strichliste")
+                + leftOutNote(reading, 0, [](const LeftOut &row) { return row.holds != RowHolds::Other; }));
 }
 
 // One table's share of the bar, as the bar's own 32-bit values give it; kept within its range.
@@ -907,6 +1219,41 @@ void advanceProgress(ImportProgress &bar)
 }
 
 } // namespace
+
+const std::vector<DepartmentKey> &departmentKeys()
+{
+    using Role = DepartmentKey::Role;
+    // In the order a row's keys are judged: the first that names nothing is the one a message names.
+    static const std::vector<DepartmentKey> keys = {
+        // The department's main species of the plot: nothing of the program reads it.
+        {"Feld", "Hauptbaumart", Role::Mentions, PlotPart::Species},
+        {"Kollektiv", "KeyKollektiv", Role::Is, PlotPart::Collective},
+        {"Aufnahme", "KeyAufnahme", Role::Is, PlotPart::Survey},
+        // A species of a collective the plot does not have is none of the plot's.
+        {"Baumarten", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"Baumarten", "KeyBaumart", Role::Is, PlotPart::Species},
+        // A tree of a species the plot does not have is evaluated with none.
+        {"Baum", "Baumart", Role::Names, PlotPart::Species},
+        {"Baum", "KeyBNr", Role::Is, PlotPart::Tree},
+        {"FlaechenAuswertung", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"FlaechenAuswertung", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"FlaechenAuswertung", "KeyBaumart", Role::Names, PlotPart::Species},
+        {"HoehenkurvePara", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"HoehenkurvePara", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"HoehenkurvePara", "KeyBaumart", Role::Names, PlotPart::Species},
+        {"HoehenNum", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"HoehenNum", "KeyBNr", Role::Names, PlotPart::Tree},
+        {"HoehenUnnum", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"HoehenUnnum", "Baumart", Role::Names, PlotPart::Species},
+        {"HoehenUnnum", "KeyCounter", Role::Numbers, PlotPart::None},
+        {"Klupp", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"Klupp", "KeyBNr", Role::Names, PlotPart::Tree},
+        {"Strichliste", "KeyAufnahme", Role::Names, PlotPart::Survey},
+        {"Strichliste", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"Strichliste", "KeyBaumart", Role::Names, PlotPart::Species},
+    };
+    return keys;
+}
 
 PlotRefused::PlotRefused(const QString &description)
     : RuntimeError(vbErr::InvalidCall, description)
@@ -934,7 +1281,8 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
     return false;
 }
 
-bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport)
+bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport,
+                         std::vector<LeftOutRow> *leftOut)
 {
     // A plot of the list without a name has no key; its rows would belong to no field.
     if (xFeldID.KeyFeld.isEmpty())
@@ -950,7 +1298,10 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
     {
         const ImportedTable &feld = importedTables().front();
         Recordset plotRow = departmentRecordset(sourceQuery(feld), {xFeldID.IDFeld});
-        refuseImpossibleValues(reading, feld.name, plotRow);
+        const std::vector<BoundCheck> checks = boundChecks(feld.name, plotRow);
+        if (plotRow.recordCount() > 0)
+            for (plotRow.moveFirst(); !plotRow.eof(); plotRow.moveNext())
+                refuseImpossibleValues(reading, feld.name, checks, plotRow);
         plotRow.close();
     }
     readSurveys(reading);
@@ -969,35 +1320,44 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
                 PrgBarImport.setValue(startValue);
                 return false;
             }
-            if (exists && table.defines != PlotPart::None && table.defines != PlotPart::Survey) {
-                readDefinedKeys(reading, table);
-            } else if (!exists) {
-                if (table.query.isEmpty()) {
-                    copyRows(reading, table, nullptr, cnnZiel);
-                } else {
-                    Recordset source = departmentRecordset(sourceQuery(table), {xFeldID.IDFeld});
-                    if (table.name == QLatin1String("Aufnahme"))
-                        refuseImpossibleSurveys(xFeldID, source);
-                    refuseImpossibleValues(reading, table.name, source);
-                    if (table.name == QLatin1String("Baum")) {
-                        // A plot with neither trees nor tally sheets has no stand to evaluate.
-                        if (source.recordCount() == 0 && !hasTallyRows(xFeldID))
-                            refusePlot(xFeldID,
-                                       QStringLiteral("Baum, Strichliste: die Versuchsfläche hat "
-                                                      "weder einen Baum noch eine Strichliste"));
-                        refuseLeavingBeforeFirstSurvey(reading, source);
-                    }
-                    copyRows(reading, table, &source, cnnZiel);
-                    source.close();
+            // A table the project holds of the field is read only for the parts of the plot its rows are, or
+            // for the first caliperings of the trees imported that left.
+            const bool isParts = table.name == QLatin1String("Kollektiv")
+                || table.name == QLatin1String("Baumarten") || table.holds == RowHolds::Tree;
+            const bool readAnyway
+                = isParts || (table.name == QLatin1String("Klupp") && !reading.leavingTrees.empty());
+            if (table.query.isEmpty()) {
+                if (!exists) {
+                    Recordset target;
+                    target.openTable(table.name, cnnZiel);
+                    target.addNew();
+                    target.setValue(u"KeyFeld", xFeldID.KeyFeld);
+                    for (const ColumnCopy &column : table.columns)
+                        target.setValue(column.target, column.fixed);
+                    target.update();
+                    target.close();
                 }
+            } else if (!exists || readAnyway) {
+                Recordset source = departmentRecordset(sourceQuery(table), {xFeldID.IDFeld});
+                Recordset target;
+                if (!exists)
+                    target.openTable(table.name, cnnZiel);
+                importRows(reading, table, source, exists ? nullptr : &target);
+                if (!exists)
+                    target.close();
+                source.close();
             }
             advanceProgress(PrgBarImport);
         }
+        refuseWithoutStand(reading);
         unit.commit();
     } catch (...) {
         PrgBarImport.setValue(startValue);
         throw;
     }
+    if (leftOut)
+        for (const LeftOut &row : reading.leftOut)
+            leftOut->push_back(leftOutRow(reading, row));
     return true;
 }
 

@@ -408,6 +408,15 @@ Field Recordset::field(int index) const
     return Field(d.names.at(index), cell(index));
 }
 
+const SqlValue &Recordset::value(int index) const
+{
+    const Data &d = openData();
+    if (index < 0 || index >= d.names.size())
+        raiseError(dbErr::ItemNotFound,
+                   QStringLiteral("Das Element %1 ist nicht in der Auflistung.").arg(index));
+    return cell(index);
+}
+
 int Recordset::editMode() const
 {
     return openData().editMode;

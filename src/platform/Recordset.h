@@ -117,6 +117,9 @@ public:
     int fieldIndex(QAnyStringView name) const;
     Field field(QAnyStringView name) const;
     Field field(int index) const;
+    // The value of the field of the current row, without a copy: for a reader of many rows that needs no
+    // field's name. Valid while the row is current and the recordset unchanged.
+    const SqlValue &value(int index) const;
     Field operator[](QAnyStringView name) const { return field(name); }
     bool isNull(QAnyStringView name) const { return field(name).isNull(); }
 

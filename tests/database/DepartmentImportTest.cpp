@@ -6,6 +6,7 @@
 #include "database/ModdbManagImport.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/DepartmentDatabase.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ImportLimits.h"
 #include "foundation/LastingState.h"
@@ -20,6 +21,7 @@
 #include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -51,6 +53,14 @@ public:
 private:
     float m_value = 0.0f;
 };
+
+QStringList leftOutTexts(const std::vector<LeftOutRow> &rows)
+{
+    QStringList texts;
+    for (const LeftOutRow &row : rows)
+        texts << row.text;
+    return texts;
+}
 
 int countOf(Connection &c, const QString &table, const QString &key)
 {
@@ -111,18 +121,21 @@ protected:
     }
 
     // Imports `plot` (by default Mühlhalde), whose department rows a case has changed and which the project
-    // does not hold: with no refusal expected it is imported (`stored` looks at what it stored); else it is
-    // refused with the text `refusal` in the error window, and nothing of it is kept. Either way the plot's
-    // rows are taken out again, so that a case imported by mistake fails alone: the next case meets the
-    // project as it was, and no table of it is skipped as already there.
+    // does not hold: with no refusal expected it is imported without the rows `leftOut` names, as the
+    // import's end names them, and no other (`stored` looks at what it stored); else it is refused with the
+    // text `refusal` in the error window, and nothing of it is kept. Either way the plot's rows are taken out
+    // again, so that a case imported by mistake fails alone: the next case meets the project as it was, and
+    // no table of it is skipped as already there.
     void importExpecting(const QString &refusal, const std::function<void()> &stored = {},
-                         const FeldIDSatz &plot = plotMuehlhalde)
+                         const FeldIDSatz &plot = plotMuehlhalde, const QStringList &leftOut = {})
     {
         const QStringList before = projectContent();
         const std::size_t errors = scriptedDialogs().errors().size();
         auto takeOut = qScopeGuard([&] { removeField(plot.KeyFeld); });
         if (refusal.isEmpty()) {
-            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar));
+            std::vector<LeftOutRow> rows;
+            EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar, &rows));
+            EXPECT_EQ(leftOutTexts(rows).join(u'\n').toStdString(), leftOut.join(u'\n').toStdString());
             EXPECT_EQ(scriptedDialogs().errors().size(), errors);
             if (stored)
                 stored();
@@ -140,7 +153,7 @@ protected:
     // Imports Mühlhalde as importExpecting does, after `changes` to the department database, which is put
     // back as it was afterwards.
     void importChangedExpecting(const QStringList &changes, const QString &refusal,
-                                const std::function<void()> &stored = {})
+                                const std::function<void()> &stored = {}, const QStringList &leftOut = {})
     {
         const QString pristine = folder.file(QStringLiteral("jqVFL-vorher.sqlite"));
         if (!QFile::exists(pristine)) {
@@ -151,7 +164,7 @@ protected:
         for (const QString &change : changes)
             department.execute(change);
         department.close();
-        importExpecting(refusal, stored);
+        importExpecting(refusal, stored, plotMuehlhalde, leftOut);
         CloseConnDb(DataEnv1.conndbjq2k);
         ASSERT_TRUE(QFile::remove(departmentPath) && QFile::copy(pristine, departmentPath));
     }
@@ -398,7 +411,6 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
         {"KeyAufnahme = '9999-09-30'", plot + "Aufnahme „9999-09-30“ " + days},
         {"KeyAufnahme = '1000-09-30'", plot + "Aufnahme „1000-09-30“ " + days},
         {"KeyAufnahme = '2005-02-30'", plot + "Aufnahme „2005-02-30“ " + days},
-        {"KeyAufnahme = NULL", plot + "eine Aufnahme hat kein Datum."},
         {"Feldgroesse = 1e-9",
          plot
              + "die Flächengröße „1E-09“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (mindestens 0,0001 "
@@ -451,9 +463,9 @@ TEST_F(DepartmentImport, APlotWithAnImpossibleSurveyIsRefusedNamingIt)
 // table and both rows: every table the import reads keeps one row per key, and a second would count twice
 // or be read in place of the first (a tree number twice counts the tree in both species, a calipering or a
 // tally row twice counts it twice, a survey date twice gives the survey two areas). Keys compare as the
-// program reads them: days as days, key texts without regard to case. A row of a day on which the plot has
-// no survey belongs to none. Without surveys, or with neither trees nor tally sheets, there is nothing to
-// evaluate; a plot of tally sheets alone is imported. Nothing of a refused plot is stored.
+// program reads them: days as days, key texts without regard to case. Without surveys, or with neither
+// trees nor tally sheets, there is nothing to evaluate; a plot of tally sheets alone is imported. Nothing of
+// a refused plot is stored.
 TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNamingThem)
 {
     const QString plot = refusedPlot101;
@@ -537,12 +549,6 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
              + "Feld: zwei Zeilen für dieselbe Versuchsfläche (Hauptbaumart „Fi“, Zielsetzung leer, VflName "
                "„Mühlhalde“, FeldNr „3“ und Hauptbaumart „Ta“, Zielsetzung leer, VflName „Mühlhalde“, FeldNr "
                "„3“)."},
-        {"a calipering of a day without survey",
-         {"UPDATE Klupp SET KeyAufnahme = '2005-10-01' WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = "
-          "'2005-09-30'"},
-         plot
-             + "Klupp, Baum 4: KeyAufnahme „2005-10-01“ nennt keine Aufnahme der Versuchsfläche (sie hat die "
-               "Aufnahmen vom 12.10.1995 und 30.09.2005)."},
         {"no survey",
          {"DELETE FROM Aufnahme WHERE IDFeld = 101"},
          plot + "Aufnahme: die Versuchsfläche hat keine Aufnahme."},
@@ -568,111 +574,204 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
 }
 
-// A row whose key names a collective, species or tree its plot does not have (in Kollektiv, Baumarten, Baum)
-// belongs to nothing the program reads with the plot: a tally of another collective is left out of the
-// stand's tally, a calipering of a tree without its Baum row out of every evaluation. Such a plot is refused
-// naming the row and what the plot has; keys compare as the database compares them, without regard to case.
-// Every key text is bounded alike: a collective's key or an unnumbered height's counter with a trailing
-// blank looks like another.
-TEST_F(DepartmentImport, ARowWhoseKeyNamesNothingOfItsPlotIsRefusedNamingWhatThePlotHas)
+// A row whose key is missing or names a survey, collective, species or tree its plot does not have (in
+// Aufnahme, Kollektiv, Baumarten of one of its collectives, Baum of one of its species) belongs to nothing the
+// program reads with the plot: a tally of another collective is left out of the stand's tally, a calipering of
+// a tree without its Baum row out of every evaluation. Such a row is not imported, and the plot is imported
+// with the rest; the import names the row, the key and what the plot has, and says where the results lack
+// trees. Keys compare as the database compares them, without regard to case. A row left out takes the rows
+// naming it along, which say so. A key that is there but cannot be one (a collective's key or an unnumbered
+// height's counter with a trailing blank) still refuses the plot, as every value that cannot be true.
+TEST_F(DepartmentImport, ARowWhoseKeyIsMissingOrNamesNothingOfItsPlotIsLeftOutNamingWhatThePlotHas)
 {
     const QString plot = refusedPlot101;
-    const QString collectives = QStringLiteral(
-        " nennt kein Kollektiv der Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell).");
-    const QString species
-        = QStringLiteral(" nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, Ta und Bu).");
-    const QString tallyOfTa = QStringLiteral("Strichliste, Baumart Ta, Aufnahme vom 12.10.1995: ");
+    const QString collectives
+        = QStringLiteral("Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell)");
+    const QString species = QStringLiteral("Versuchsfläche (sie hat die Baumarten Fi, Ta und Bu)");
+    const QString surveys
+        = QStringLiteral("nennt keine Aufnahme der Versuchsfläche (sie hat die Aufnahmen vom 12.10.1995 und "
+                         "30.09.2005).");
+    const QString tallyOfTa
+        = QStringLiteral("Strichliste, Baumart Ta, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, "
+                         "AnzahlAB „2“): ");
+    const QString withoutTallied
+        = QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile.");
     struct Case
     {
         const char *name;
         QStringList changes; // of plot 101
         QString refusal; // empty: imported
+        QStringList leftOut = {};
     };
     const Case cases[] = {
         {"a tally of a collective the plot does not have",
          {"UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + tallyOfTa + "KeyKollektiv „X_Fremd“" + collectives},
+         {},
+         {tallyOfTa + "KeyKollektiv „X_Fremd“ nennt kein Kollektiv der " + collectives + withoutTallied}},
         {"a tally of the plot's collective with a trailing blank",
          {"UPDATE Strichliste SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + tallyOfTa + "KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen."},
+         {},
+         {tallyOfTa
+          + "KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen, die Zeile nennt also kein Kollektiv der "
+          + collectives + withoutTallied}},
         {"a tally without collective",
          {"UPDATE Strichliste SET KeyKollektiv = NULL WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + tallyOfTa + "KeyKollektiv fehlt."},
+         {},
+         {tallyOfTa + "KeyKollektiv fehlt, die Zeile nennt also kein Kollektiv der " + collectives
+          + withoutTallied}},
         {"a tally of another of the plot's collectives, spelt otherwise",
          {"UPDATE Strichliste SET KeyKollektiv = 'a_fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {}},
         {"a tally of a collective of a plot with one",
          {"DELETE FROM Kollektiv WHERE IDFeld = 101 AND KeyKollektiv <> 'A_Gesamt'",
           "UPDATE Strichliste SET KeyKollektiv = 'A_Fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + tallyOfTa
-             + "KeyKollektiv „A_Fuell“ nennt kein Kollektiv der Versuchsfläche (sie hat das Kollektiv "
-               "A_Gesamt)."},
+         {},
+         {tallyOfTa
+          + "KeyKollektiv „A_Fuell“ nennt kein Kollektiv der Versuchsfläche (sie hat das Kollektiv A_Gesamt)"
+          + withoutTallied}},
         {"a tally of a species the plot does not have",
          {"UPDATE Strichliste SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + "Strichliste, Aufnahme vom 12.10.1995: KeyBaumart „Ki“" + species},
+         {},
+         {"Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, AnzahlAB "
+          "„2“): KeyBaumart „Ki“ nennt keine Baumart der "
+          + species + withoutTallied}},
         {"an evaluation of a species the plot does not have",
          {"UPDATE FlaechenAuswertung SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyAufnahme = "
           "'2005-09-30'"},
-         plot + "FlaechenAuswertung, Aufnahme vom 30.09.2005: KeyBaumart „Ki“" + species},
-        {"an evaluation of a plot without species",
-         {"DELETE FROM Baumarten WHERE IDFeld = 101"},
-         plot
-             + "FlaechenAuswertung, Aufnahme vom 12.10.1995: KeyBaumart „Fi“ nennt keine Baumart der "
-               "Versuchsfläche (sie hat keine Baumart)."},
+         {},
+         {"FlaechenAuswertung, Kollektiv A_Gesamt, Aufnahme vom 30.09.2005 (DvDfMin „8,5“, DvDfMax „58“): "
+          "KeyBaumart „Ki“ nennt keine Baumart der "
+          + species + "."}},
         {"an evaluation of a collective the plot does not have",
          {"UPDATE FlaechenAuswertung SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyAufnahme = "
           "'2005-09-30'"},
-         plot + "FlaechenAuswertung, Baumart Fi, Aufnahme vom 30.09.2005: KeyKollektiv „X_Fremd“"
-             + collectives},
+         {},
+         {"FlaechenAuswertung, Baumart Fi, Aufnahme vom 30.09.2005 (DvDfMin „8,5“, DvDfMax „58“): "
+          "KeyKollektiv "
+          "„X_Fremd“ nennt kein Kollektiv der "
+          + collectives + "."}},
         {"a height curve of a species the plot does not have",
          {"UPDATE HoehenkurvePara SET KeyBaumart = 'Ki' WHERE IDFeld = 101"},
-         plot + "HoehenkurvePara, Aufnahme vom 12.10.1995: KeyBaumart „Ki“" + species},
+         {},
+         {"HoehenkurvePara, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995 (Param1 „1,3“, Param2 „0,82“, Param3 "
+          "„-0,004“): KeyBaumart „Ki“ nennt keine Baumart der "
+          + species + "."}},
         {"a height curve of the plot's collective with a trailing blank",
          {"UPDATE HoehenkurvePara SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101"},
-         plot
-             + "HoehenkurvePara, Baumart Fi, Aufnahme vom 12.10.1995: KeyKollektiv „A_Gesamt “ endet mit "
-               "einem Leerzeichen."},
+         {},
+         {"HoehenkurvePara, Baumart Fi, Aufnahme vom 12.10.1995 (Param1 „1,3“, Param2 „0,82“, Param3 "
+          "„-0,004“): KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen, die Zeile nennt also kein "
+          "Kollektiv der "
+          + collectives + "."}},
+        // The plot's only row of the species Ta: the species, its tree and the rows of the tree go with it.
         {"a species of a collective the plot does not have",
          {"UPDATE Baumarten SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
-         plot + "Baumarten, Baumart Ta: KeyKollektiv „X_Fremd“" + collectives},
+         {},
+         {"Baumarten, Baumart Ta (Keimjahr leer): KeyKollektiv „X_Fremd“ nennt kein Kollektiv der "
+              + collectives + ".",
+          "Baum, Baum 2: Baumart „Ta“ nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi und "
+          "Bu; "
+          "Baumart Ta ist ausgelassen); die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile.",
+          "HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „2“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
+          "Klupp, Aufnahme vom 12.10.1995 (D1_mm „233“, D2_mm „240“): KeyBNr „2“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
+          "Klupp, Aufnahme vom 30.09.2005 (D1_mm „262“, D2_mm „259“): KeyBNr „2“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
+          "Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, AnzahlAB "
+          "„2“): "
+          "KeyBaumart „Ta“ nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi und Bu; Baumart "
+          "Ta ist ausgelassen)"
+              + withoutTallied}},
         {"a collective with a trailing blank",
          {"UPDATE Kollektiv SET KeyKollektiv = 'A_Fuell ' WHERE IDFeld = 101 AND KeyKollektiv = 'A_Fuell'"},
          plot + "Kollektiv: KeyKollektiv „A_Fuell “ endet mit einem Leerzeichen."},
         {"a calipering of a tree the plot does not have",
          {"UPDATE Klupp SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = '2005-09-30'"},
-         plot
-             + "Klupp, Aufnahme vom 30.09.2005: KeyBNr „9“ nennt keinen Baum der Versuchsfläche (sie hat 4 "
-               "Bäume mit den Nummern 1 bis 4)."},
-        {"a height of a plot of tally sheets and no tree",
-         {"DELETE FROM Baum WHERE IDFeld = 101"},
-         plot
-             + "HoehenNum, Aufnahme vom 12.10.1995: KeyBNr „1“ nennt keinen Baum der Versuchsfläche (sie hat "
-               "keinen Baum)."},
+         {},
+         {"Klupp, Aufnahme vom 30.09.2005 (D1_mm „117“, D2_mm „121“): KeyBNr „9“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
+        {"a calipering of a day without survey",
+         {"UPDATE Klupp SET KeyAufnahme = '2005-10-01' WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = "
+          "'2005-09-30'"},
+         {},
+         {"Klupp, Baum 4 (D1_mm „117“, D2_mm „121“): KeyAufnahme „2005-10-01“ " + surveys}},
+        {"the heights of a plot of tally sheets and no tree",
+         {"DELETE FROM Baum WHERE IDFeld = 101", "DELETE FROM Klupp WHERE IDFeld = 101"},
+         {},
+         {"HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m „28,5“): KeyBNr „1“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat keinen Baum).",
+          "HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „2“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat keinen Baum).",
+          "HoehenNum, Aufnahme vom 30.09.2005 (HoeheGesamt_m „30,25“): KeyBNr „1“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat keinen Baum)."}},
         {"a height of a tree the plot does not have",
          {"UPDATE HoehenNum SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 2"},
-         plot
-             + "HoehenNum, Aufnahme vom 12.10.1995: KeyBNr „9“ nennt keinen Baum der Versuchsfläche (sie hat "
-               "4 Bäume mit den Nummern 1 bis 4)."},
+         {},
+         {"HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „9“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
         {"an unnumbered height without counter",
          {"UPDATE HoehenUnnum SET KeyCounter = NULL WHERE IDFeld = 101 AND KeyCounter = 2"},
-         plot + "HoehenUnnum, Aufnahme vom 12.10.1995: KeyCounter fehlt."},
+         {},
+         {"HoehenUnnum, Aufnahme vom 12.10.1995 (Baumart „Bu“, Durchmesser_mm „225“, HoeheGesamt_m leer): "
+          "KeyCounter fehlt, die Höhe zählt also nicht."}},
         {"an unnumbered height's counter with a trailing blank",
          {"UPDATE HoehenUnnum SET KeyCounter = 'b ' WHERE IDFeld = 101 AND KeyCounter = 2"},
          plot + "HoehenUnnum, Aufnahme vom 12.10.1995: KeyCounter „b “ endet mit einem Leerzeichen."},
+        // Its rows name no survey then.
+        {"a survey without date",
+         {"UPDATE Aufnahme SET KeyAufnahme = NULL WHERE IDFeld = 101 AND AufnahmeNr = 2"},
+         {},
+         {"Aufnahme (Feldgroesse „0,25“): KeyAufnahme fehlt, die Zeile ist also keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
+          "FlaechenAuswertung, Baumart Fi, Kollektiv A_Gesamt (DvDfMin „8,5“, DvDfMax „58“): KeyAufnahme "
+          "„2005-09-30“ nennt keine Aufnahme der Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
+          "HoehenNum, Baum 1 (HoeheGesamt_m „30,25“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
+          "Klupp, Baum 1 (D1_mm „441“, D2_mm „446“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
+          "Klupp, Baum 2 (D1_mm „262“, D2_mm „259“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
+          "Klupp, Baum 4 (D1_mm „117“, D2_mm „121“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995)."}},
+        // Without its species every tree and tally row names none: nothing is left to evaluate.
+        {"a plot without species",
+         {"DELETE FROM Baumarten WHERE IDFeld = 101"},
+         plot
+             + "Baum, Strichliste: die Versuchsfläche hat weder einen Baum noch eine Strichliste "
+               "(ausgelassen: 6 "
+               "Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum, Baum 1: Baumart „Fi“ nennt keine "
+               "Baumart der Versuchsfläche (sie hat keine Baumart); die Ergebnisse der Versuchsfläche sind "
+               "ohne den Baum dieser Zeile)."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        importChangedExpecting(c.changes, c.refusal, [] {
+        importChangedExpecting(c.changes, c.refusal, {}, c.leftOut);
+    }
+    // What the plot keeps of a tally spelt otherwise: its row, as the department wrote it.
+    importChangedExpecting(
+        {"UPDATE Strichliste SET KeyKollektiv = 'a_fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"}, {}, [] {
             EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
                                  QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
                                                 "KeyFeld = ?"),
                                  {muehlhalde}),
                       (QStringList {"'A_Gesamt'|'Fi'", "'a_fuell'|'Ta'"}));
         });
-    }
+    // And of a tally of a collective it does not have: the other rows.
+    importChangedExpecting(
+        {"UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"}, {},
+        [] {
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
+                                 QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
+                                                "KeyFeld = ?"),
+                                 {muehlhalde}),
+                      QStringList {"'A_Gesamt'|'Fi'"});
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
+        },
+        {tallyOfTa + "KeyKollektiv „X_Fremd“ nennt kein Kollektiv der " + collectives + withoutTallied});
 }
 
-// A table the project already holds of the field is skipped; the rows of the others are still checked
+// A table the project already holds of the field is skipped; the rows of the others are still judged
 // against the department's collectives, species and trees.
 TEST_F(DepartmentImport, TheKeysOfASkippedTableAreTheDepartments)
 {
@@ -685,24 +784,96 @@ TEST_F(DepartmentImport, TheKeysOfASkippedTableAreTheDepartments)
                 QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)), {muehlhalde});
     };
     removeTheOthers();
-    const QStringList skipped = projectContent();
-    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar));
+    std::vector<LeftOutRow> leftOut;
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &leftOut));
+    EXPECT_TRUE(leftOut.empty());
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
 
+    // The department's collectives, not the project's (which the department's replace in no table here).
     removeTheOthers();
+    DataEnv1.ConndbZEF.execute(QStringLiteral("DELETE FROM Kollektiv WHERE KeyFeld = ? AND KeyKollektiv <> "
+                                              "'A_Gesamt'"),
+                               {muehlhalde});
     Connection department;
     openDepartment(department);
     department.execute(QStringLiteral(
         "UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"));
     department.close();
-    importInTrap(plotMuehlhalde, Trap::Next);
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].description,
-              refusedPlot101
-                  + "Strichliste, Baumart Ta, Aufnahme vom 12.10.1995: KeyKollektiv „X_Fremd“ nennt kein "
-                    "Kollektiv der Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell).");
-    EXPECT_EQ(projectContent(), skipped);
+    EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &leftOut));
+    EXPECT_EQ(
+        leftOutTexts(leftOut),
+        QStringList {"Strichliste, Baumart Ta, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, "
+                     "AnzahlAB „2“): KeyKollektiv „X_Fremd“ nennt kein Kollektiv der Versuchsfläche (sie "
+                     "hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell); die Ergebnisse der "
+                     "Versuchsfläche sind ohne die Bäume dieser Zeile."});
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 1);
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Kollektiv"), muehlhalde), 1);
+}
+
+// The import judges every row by one table of the department's key columns. A column of the department's
+// tables that keys a survey, a collective, a species or a tree, as its name says (KeyAufnahme, KeyKollektiv,
+// KeyBNr, a species as ...Baumart), must be in it with that part, and every column it names must be one of
+// the department's: a table that gains such a column, or a column the table misnames, fails here. Walked on
+// the stand-in schema and on the public Jet samples, which hold none of the department's tables.
+TEST_F(DepartmentImport, EveryKeyColumnOfTheDepartmentsTablesIsInTheTableOfItsKeys)
+{
+    const auto partOfName = [](const QString &column) -> std::optional<PlotPart> {
+        if (column.endsWith(QLatin1String("Baumart"), Qt::CaseInsensitive))
+            return PlotPart::Species;
+        const std::pair<const char *, PlotPart> named[] = {{"KeyKollektiv", PlotPart::Collective},
+                                                           {"KeyAufnahme", PlotPart::Survey},
+                                                           {"KeyBNr", PlotPart::Tree}};
+        for (const auto &[name, part] : named)
+            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return part;
+        return std::nullopt;
+    };
+    const auto entryOf = [](const QString &table, const QString &column) -> const DepartmentKey * {
+        for (const DepartmentKey &key : departmentKeys())
+            if (table.compare(QLatin1String(key.table), Qt::CaseInsensitive) == 0
+                && column.compare(QLatin1String(key.column), Qt::CaseInsensitive) == 0)
+                return &key;
+        return nullptr;
+    };
+    const auto walk = [&](Connection &schema) {
+        int keyColumns = 0;
+        for (const QString &table : departmentPlotTables()) {
+            if (!schema.tableExists(table))
+                continue;
+            const QStringList columns = schema.tableColumns(table);
+            for (const QString &column : columns) {
+                const std::optional<PlotPart> part = partOfName(column);
+                if (!part)
+                    continue;
+                ++keyColumns;
+                const DepartmentKey *key = entryOf(table, column);
+                EXPECT_NE(key, nullptr) << table.toStdString() << '.' << column.toStdString()
+                                        << " keys a part of the plot but is not in departmentKeys()";
+                if (key) {
+                    EXPECT_EQ(key->part, *part) << table.toStdString() << '.' << column.toStdString();
+                }
+            }
+        }
+        return keyColumns;
+    };
+
+    Connection standIn;
+    standIn.setDatabasePath(departmentPath);
+    standIn.open();
+    EXPECT_EQ(walk(standIn), 22);
+    for (const DepartmentKey &key : departmentKeys()) {
+        const QString table = QString::fromLatin1(key.table);
+        EXPECT_TRUE(
+            standIn.tableColumns(table).contains(QString::fromLatin1(key.column), Qt::CaseInsensitive))
+            << key.table << '.' << key.column << " is no column of the department's";
+        EXPECT_TRUE(departmentPlotTables().contains(table)) << key.table;
+    }
+    for (const char *sample : {"jet/nwind.mdb", "jet/DateTestDatabase.mdb"}) {
+        Connection jet;
+        jet.adoptHandle(readDepartmentFile(testFixture(QString::fromLatin1(sample)), true));
+        EXPECT_EQ(walk(jet), 0) << sample;
+    }
 }
 
 // Every row of a survey is stored under the survey's own date, its day, however the department wrote the
@@ -746,7 +917,6 @@ TEST_F(DepartmentImport, EveryRowOfASurveyIsStoredUnderTheSurveysDay)
 TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedNamingIt)
 {
     const QString plot = refusedPlot101;
-    const QString years = QStringLiteral("(1800 bis %1).").arg(latestSurveyYear());
     const QString diameterMm = QStringLiteral("ist kein möglicher Durchmesser (mehr als 0 bis 5000 mm).");
     const QString height = QStringLiteral("ist keine mögliche Höhe (mehr als 0 bis 100 m).");
     const QString caliper = QStringLiteral("Klupp, Baum 2, Aufnahme vom 12.10.1995: D1_mm „%1“ ");
@@ -761,6 +931,17 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         QString change;
         const char *where;
         QString refusal; // empty: imported
+        QStringList leftOut = {}; // what the import left out
+    };
+    // A tree of no species of the plot is left out, and with it its calipering of 1995.
+    const auto treeThreeLeftOut = [](const QString &species) {
+        return QStringList {
+            "Baum, Baum 3: Baumart " + species
+                + ", die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, Ta und "
+                  "Bu); die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile.",
+            "Klupp, Aufnahme vom 12.10.1995 (D1_mm „151“, D2_mm „149“): KeyBNr „3“ nennt keinen Baum der "
+            "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 3 ist ausgelassen).",
+        };
     };
     const Case cases[] = {
         {"Klupp", "D1_mm = -5", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
@@ -774,13 +955,19 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         {"Klupp", "D1_mm = 9e999", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
          plot + caliper.arg("inf") + diameterMm},
         {"Klupp", "D1_mm = 5000", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'", {}},
-        {"Klupp", "KeyAufnahme = '1799-10-12'", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
-         plot + "Klupp, Baum 2: KeyAufnahme „1799-10-12“ ist kein mögliches Aufnahmedatum " + years},
-        {"Klupp", "KeyBNr = 0", "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
-         plot
-             + "Klupp, Baum 0, Aufnahme vom 12.10.1995: KeyBNr „0“ ist keine Baumnummer (ganze Zahl von 1 "
-               "bis "
-               "32767)."},
+        // A key that cannot be one names nothing of the plot: its row is left out.
+        {"Klupp",
+         "KeyAufnahme = '1799-10-12'",
+         "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         {},
+         {"Klupp, Baum 2 (D1_mm „233“, D2_mm „240“): KeyAufnahme „1799-10-12“ nennt keine Aufnahme der "
+          "Versuchsfläche (sie hat die Aufnahmen vom 12.10.1995 und 30.09.2005)."}},
+        {"Klupp",
+         "KeyBNr = 0",
+         "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
+         {},
+         {"Klupp, Aufnahme vom 12.10.1995 (D1_mm „233“, D2_mm „240“): KeyBNr „0“ nennt keinen Baum der "
+          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
         {"HoehenNum", "HoeheGesamt_m = 1000", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
          plot + heightOfTree1.arg("1.000") + height},
         {"HoehenNum", "HoeheGesamt_m = -1", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
@@ -791,14 +978,26 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Durchmesser_mm „-5“ " + diameterMm},
         {"Aufnahme", "Feldgroesse = 1e300", "AufnahmeNr = 2",
          plot + "die Flächengröße „1E+300“ ha der Aufnahme vom 30.09.2005 ist nicht möglich (zu groß)."},
-        {"Baum", "Baumart = 'F' || char(8203) || 'i'", "KeyBNr = 1",
-         plot + "Baum, Baum 1: Baumart „F\u200Bi“ enthält das unsichtbare Zeichen U+200B."},
-        {"Baum", "Baumart = 'F' || char(8232) || 'i'", "KeyBNr = 1",
-         plot + "Baum, Baum 1: Baumart „F\u2028i“ enthält das unsichtbare Zeichen U+2028."},
-        {"Baum", "Baumart = char(8238) || 'Fi'", "KeyBNr = 1",
-         plot + "Baum, Baum 1: Baumart „\u202EFi“ enthält das unsichtbare Zeichen U+202E."},
-        {"Baum", "Baumart = char(160)", "KeyBNr = 1",
-         plot + "Baum, Baum 1: Baumart „\u00A0“ besteht nur aus Leerzeichen."},
+        {"Baum",
+         "Baumart = 'F' || char(8203) || 'i'",
+         "KeyBNr = 3",
+         {},
+         treeThreeLeftOut("„F\u200Bi“ enthält das unsichtbare Zeichen U+200B")},
+        {"Baum",
+         "Baumart = 'F' || char(8232) || 'i'",
+         "KeyBNr = 3",
+         {},
+         treeThreeLeftOut("„F\u2028i“ enthält das unsichtbare Zeichen U+2028")},
+        {"Baum",
+         "Baumart = char(8238) || 'Fi'",
+         "KeyBNr = 3",
+         {},
+         treeThreeLeftOut("„\u202EFi“ enthält das unsichtbare Zeichen U+202E")},
+        {"Baum",
+         "Baumart = char(160)",
+         "KeyBNr = 3",
+         {},
+         treeThreeLeftOut("„\u00A0“ besteht nur aus Leerzeichen")},
         {"Feld", "Hauptbaumart = ''", "1 = 1", {}}, // missing, as Jet keeps an empty text
         {"Baum", "AusscheideDatum = '0100-01-01'", "KeyBNr = 3",
          plot + "Baum, Baum 3: AusscheideDatum „0100-01-01“ " + leavingDays},
@@ -815,16 +1014,33 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          "AusscheideDatum = '1999-01-01', IDAusscheideGrund = 2",
          "KeyBNr = 4",
          {}}, // between its two
-        // A tree without a species would drop out of every run.
-        {"Baum", "Baumart = ''", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
-        {"Baum", "Baumart = NULL", "KeyBNr = 1", plot + "Baum, Baum 1: Baumart fehlt."},
-        // Nor would a height of an unnumbered tree or a tally row without one.
-        {"HoehenUnnum", "Baumart = ''", "KeyCounter = 1",
-         plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Baumart fehlt."},
-        {"HoehenUnnum", "Baumart = NULL", "KeyCounter = 1",
-         plot + "HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995: Baumart fehlt."},
-        {"Strichliste", "KeyBaumart = ''", "KeyBaumart = 'Fi'",
-         plot + "Strichliste, Aufnahme vom 12.10.1995: KeyBaumart fehlt."},
+        // A tree without a species drops out of every run; so do a height of an unnumbered tree and a tally
+        // row without one: each is left out, and the import's end says so.
+        {"Baum", "Baumart = ''", "KeyBNr = 3", {}, treeThreeLeftOut("fehlt")},
+        {"Baum", "Baumart = NULL", "KeyBNr = 3", {}, treeThreeLeftOut("fehlt")},
+        {"HoehenUnnum",
+         "Baumart = ''",
+         "KeyCounter = 1",
+         {},
+         {"HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995 (Durchmesser_mm „312“, HoeheGesamt_m „26,5“): "
+          "Baumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, "
+          "Ta "
+          "und Bu)."}},
+        {"HoehenUnnum",
+         "Baumart = NULL",
+         "KeyCounter = 1",
+         {},
+         {"HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995 (Durchmesser_mm „312“, HoeheGesamt_m „26,5“): "
+          "Baumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, "
+          "Ta "
+          "und Bu)."}},
+        {"Strichliste",
+         "KeyBaumart = ''",
+         "KeyBaumart = 'Fi'",
+         {},
+         {"Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 10 cm (AnzahlBB „14“, AnzahlAB "
+          "„0“): KeyBaumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die "
+          "Baumarten Fi, Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile."}},
         // A tally row is found by its species.
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
          plot
@@ -840,7 +1056,7 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
         SCOPED_TRACE(c.change.toStdString());
         importChangedExpecting({QStringLiteral("UPDATE %1 SET %2 WHERE IDFeld = 101 AND %3")
                                     .arg(QLatin1String(c.table), c.change, QLatin1String(c.where))},
-                               c.refusal);
+                               c.refusal, {}, c.leftOut);
     }
 
     // The plot's key is bounded as a text import's field key.

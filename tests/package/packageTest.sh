@@ -163,9 +163,16 @@ account)
     exit 77
   fi
   zefsql=$4
+  # The other account must reach the program and its home: the build folder may lie in one that only its
+  # owner may enter (a clone in a folder of mode 700), so both lie in a scratch folder every account enters.
+  shared=$(mktemp -d "${TMPDIR:-/tmp}/zef-package.XXXXXX")
+  trap 'stop_started; rm -rf "$shared"' EXIT
+  chmod 755 "$shared"
+  cp -a "$root" "$shared/root"
+  program=$shared/root/usr/bin/zef
   first=$work/home-anna
-  second=$work/home-nobody
-  rm -rf "$first" "$second" && mkdir -p "$first" "$second"
+  second=$shared/home-nobody
+  rm -rf "$first" && mkdir -p "$first" "$second"
   chown nobody:nogroup "$second"
   start "$work/anna.log" "$first"
   shown "$work/anna.log" "$pid" QMessageBox

@@ -357,8 +357,11 @@ TEST_F(DatabaseLayer, SnapshotNavigationAndFields)
     rs.moveLast();
     EXPECT_EQ(rs.field(1).toFloat(), 0.75f) << "singles come back exactly";
     EXPECT_EQ(rs[u"KeyAufnahme"].toText(), QStringLiteral("1993-05-15"));
+    EXPECT_EQ(rs.value(0), SqlValue(QStringLiteral("1993-05-15"))) << "the value without its field";
+    EXPECT_EQ(errorOf([&] { rs.value(2); }), dbErr::ItemNotFound);
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.value(0); }), dbErr::NoCurrentRecord);
     EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dbErr::NoCurrentRecord);
     EXPECT_EQ(errorOf([&] { rs.field(u"Unbekannt"); }), dbErr::ItemNotFound);
     rs.close();

@@ -23,7 +23,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -375,7 +378,8 @@ void FrmdbAuswahl::ComBestaetigen_Click()
               }});
 }
 
-FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QString &refusal)
+FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QString &refusal,
+                                                   std::vector<LeftOutRow> &leftOut)
 {
     const QString name = FeldWahl(k);
     FeldIDSatz plot;
@@ -399,9 +403,11 @@ FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QS
         // A failed deletion or copy has told the user; the unit rolls back, the old field stays whole.
         if (!replaced.isEmpty() && !LoeschenFelddbZOF(replaced, cnnZEF))
             return PlotOutcome::Failed;
-        if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport))
+        std::vector<LeftOutRow> rows;
+        if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport, &rows))
             return PlotOutcome::Failed;
         unit.commit();
+        leftOut = std::move(rows);
     } catch (const PlotRefused &e) {
         // Caught outside the unit, which has rolled back: the replaced field is whole again.
         refusal = e.description();
@@ -424,13 +430,41 @@ QString namedFields(const QStringList &names)
     return QStringLiteral("Felder %1 (%2)").arg(names.size()).arg(quoted.join(QStringLiteral(", ")));
 }
 
+// The rows of an imported field that were left out because they name nothing of its plot: a line that counts
+// them, then each, those without whose trees the field's results are first; beyond ten, their count.
+QString leftOutRows(const QString &field, std::vector<LeftOutRow> rows)
+{
+    constexpr std::size_t shown = 10;
+    std::stable_partition(rows.begin(), rows.end(), [](const LeftOutRow &row) { return row.lacksTrees; });
+    const auto withTrees = std::size_t(
+        std::count_if(rows.cbegin(), rows.cend(), [](const LeftOutRow &row) { return row.lacksTrees; }));
+    QString text = rows.size() == 1
+        ? QStringLiteral("\nIn „%1“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche nennt")
+              .arg(field)
+        : QStringLiteral("\nIn „%1“ nicht importiert: %2 Zeilen, die nichts der Versuchsfläche nennen")
+              .arg(field)
+              .arg(rows.size());
+    for (std::size_t i = 0; i < rows.size() && i < shown; ++i)
+        text += QStringLiteral("\n- ") + rows[i].text;
+    if (rows.size() > shown) {
+        const std::size_t rest = rows.size() - shown;
+        const std::size_t restWithTrees = withTrees > shown ? withTrees - shown : 0;
+        text += QStringLiteral("\n- … und %1 weitere").arg(rest);
+        if (restWithTrees > 0)
+            text += QStringLiteral(", davon %1 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche sind")
+                        .arg(restWithTrees);
+    }
+    return text;
+}
+
 // What an import did, as its closing message says it: the fields imported and those not, and nothing of
 // success when none was imported; then the department's plots that no import takes for want of a name
 // ("Ohne Namen (VflName) nicht importiert: Versuchsflächen Nummer 103, 108") or because another plot has
 // their key ("Mit dem Feldschlüssel einer anderen nicht importiert: Versuchsfläche Nummer 106 („mühlhalde/  3“
-// wie Nummer 101)").
+// wie Nummer 101)"); then the rows of each field imported that name nothing of its plot.
 QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped,
-                      const QList<std::int32_t> &unnamed, const QList<FrmdbAuswahl::SharedKey> &sharedKeys)
+                      const QList<std::int32_t> &unnamed, const QList<FrmdbAuswahl::SharedKey> &sharedKeys,
+                      const std::vector<std::pair<QString, std::vector<LeftOutRow>>> &leftOut)
 {
     QString text = imported.isEmpty()
         ? QStringLiteral("Es wurde nichts importiert.")
@@ -459,6 +493,8 @@ QString importSummary(const QStringList &imported, const QStringList &notImporte
                                                 : QStringLiteral("Versuchsflächen"),
                          plots.join(QStringLiteral(", ")));
     }
+    for (const auto &[field, rows] : leftOut)
+        text += leftOutRows(field, rows);
     return text;
 }
 
@@ -490,6 +526,7 @@ void FrmdbAuswahl::ComImport_Click()
         return;
     QStringList imported;
     QStringList notImported;
+    std::vector<std::pair<QString, std::vector<LeftOutRow>>> leftOut;
     // Without the confirmation nothing is imported: every ticked plot is named as not imported.
     if (!confirmed) {
         lbxOK->clearList();
@@ -505,12 +542,16 @@ void FrmdbAuswahl::ComImport_Click()
         const float barBefore = PrgBarImport->value();
         PlotOutcome outcome = PlotOutcome::Failed;
         QString refusal;
+        std::vector<LeftOutRow> rows;
         if (!trap.step([&] {
                 PrgBarImport->setValue(barBefore);
-                outcome = importPlot(k, *cnnZEF, refusal);
+                rows.clear();
+                outcome = importPlot(k, *cnnZEF, refusal, rows);
             }))
             return;
         (outcome == PlotOutcome::Imported ? imported : notImported) << FeldWahl(k);
+        if (outcome == PlotOutcome::Imported && !rows.empty())
+            leftOut.emplace_back(FeldWahl(k), std::move(rows));
         if (outcome != PlotOutcome::Refused)
             continue;
         // A refusal of the plot's data is no fault of the program: a plain message, and repeating would
@@ -529,7 +570,8 @@ void FrmdbAuswahl::ComImport_Click()
     for (int k = int(imported.size() + notImported.size()) + 1; k <= K; ++k)
         notImported << FeldWahl(k);
     trap.step([&] {
-        MsgBox(importSummary(imported, notImported, stopped, unnamedPlots, sharedKeyPlots), vbOKOnly);
+        MsgBox(importSummary(imported, notImported, stopped, unnamedPlots, sharedKeyPlots, leftOut),
+               vbOKOnly);
     });
 }
 

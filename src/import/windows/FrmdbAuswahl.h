@@ -134,7 +134,7 @@ private:
         Refused, // its data: `refusal` says why, the user has not been told yet
         Failed // the user has been told (an error window, a failed existence test or deletion)
     };
-    // One confirmed plot in one unit: the replaced field deleted and the plot copied. A refused plot
-    // leaves the project as it was.
-    PlotOutcome importPlot(int k, Connection &cnnZEF, QString &refusal);
+    // One confirmed plot in one unit: the replaced field deleted and the plot copied, without its rows
+    // that name nothing of it (`leftOut`). A refused plot leaves the project as it was.
+    PlotOutcome importPlot(int k, Connection &cnnZEF, QString &refusal, std::vector<LeftOutRow> &leftOut);
 };

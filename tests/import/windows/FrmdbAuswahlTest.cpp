@@ -509,6 +509,62 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
     }
 }
 
+// Rows that name nothing of their plot are not imported; the plot is, and the end names those rows under
+// their field: first those without whose trees the field's results are, and beyond ten their count. Mühlhalde
+// gains twelve trees of a species it does not have and a calipering of a tree it does not have, Kreuzbühl a
+// calipering of a tree it does not have.
+TEST_F(DepartmentImportDialog, TheEndNamesTheRowsLeftOutOfEachFieldImported)
+{
+    Connection department;
+    department.setDatabasePath(departmentPath);
+    department.open();
+    for (const char *change :
+         {"WITH RECURSIVE n(i) AS (SELECT 90 UNION ALL SELECT i + 1 FROM n WHERE i < 101) INSERT INTO Baum "
+          "(IDFeld, KeyBNr, Baumart) SELECT 101, i, 'Ki' FROM n",
+          "INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (101, '1995-10-12', 200, "
+          "300, "
+          "300)",
+          "INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (102, '2001-06-15', 9, 300, "
+          "300)"})
+        department.execute(QString::fromUtf8(change));
+    department.close();
+    auto w = loadWindow();
+    scriptedDialogs().clearErrors(); // the plot without a number, while loading
+    choose(*w, {muehlhalde, kreuzbuehl});
+    scriptedDialogs().answerMsgBox(vbYes); // Kreuzbühl is replaced
+    scriptedDialogs().answerMsgBox(vbOK);
+
+    w->ComImport_Click();
+
+    QString told = QStringLiteral("Import beendet!\nImportiert: Felder 2 („Mühlhalde/  3“, „Kreuzbühl/  7“)")
+        + unnamedPlot
+        + QStringLiteral("\nIn „Mühlhalde/  3“ nicht importiert: 13 Zeilen, die nichts der Versuchsfläche "
+                         "nennen");
+    for (int tree = 90; tree < 100; ++tree)
+        told += QStringLiteral(
+                    "\n- Baum, Baum %1: Baumart „Ki“ nennt keine Baumart der Versuchsfläche (sie hat "
+                    "die Baumarten Fi, Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne den "
+                    "Baum dieser Zeile.")
+                    .arg(tree);
+    told += QStringLiteral(
+        "\n- … und 3 weitere, davon 2 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche "
+        "sind\nIn „Kreuzbühl/  7“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche "
+        "nennt\n- Klupp, Aufnahme vom 15.06.2001 (D1_mm „300“, D2_mm „300“): KeyBNr „9“ nennt "
+        "keinen Baum der Versuchsfläche (sie hat 2 Bäume mit den Nummern 1 bis 2).");
+    EXPECT_EQ(scriptedDialogs().prompts().last().toStdString(), told.toStdString());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    const struct
+    {
+        const char *table;
+        int muehlhalde;
+        int kreuzbuehl;
+    } stored[] = {{"Baum", 4, 2}, {"Klupp", 7, 2}, {"Strichliste", 2, 0}};
+    for (const auto &s : stored) {
+        EXPECT_EQ(rowsOf(QString::fromLatin1(s.table), muehlhalde), s.muehlhalde) << s.table;
+        EXPECT_EQ(rowsOf(QString::fromLatin1(s.table), kreuzbuehl), s.kreuzbuehl) << s.table;
+    }
+}
+
 // "Continue" after an error of the database imports nothing of that plot: the end says so.
 TEST_F(DepartmentImportDialog, ContinuingAfterAFaultEndsWithoutClaimingSuccess)
 {
