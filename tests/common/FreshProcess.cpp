@@ -1,6 +1,7 @@
 #include "FreshProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,4 +253,29 @@ QString whyNoFileCanBeMountedAlone()
     int status = 0;
     ::waitpid(child, &status, 0);
     return QString::fromUtf8(why);
+}
+
+FolderNotToEnter::FolderNotToEnter()
+    : asNobody(::geteuid() == 0)
+{
+    const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("zu"));
+    if (!QDir(m_dir.path()).mkpath(QStringLiteral("zu/innen"))
+        || ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) != 0
+        || ::chmod(QFile::encodeName(folder).constData(), asNobody ? 0700 : 0) != 0)
+        return;
+    closed = folder;
+    told = asNobody
+        ? QStringLiteral("Der Ordner „%1“ darf nicht betreten werden. Bitte sich von dem Besitzer des Ordners "
+                         "oder dem Verwalter des Rechners erlauben lassen, den Ordner zu betreten.")
+              .arg(closed)
+        : QStringLiteral("Der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst). Als "
+                         "sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
+                         "Eigenschaften des Ordners oder mit „chmod u+rx“.")
+              .arg(closed);
+}
+
+FolderNotToEnter::~FolderNotToEnter()
+{
+    if (made())
+        ::chmod(QFile::encodeName(closed).constData(), 0700);
 }

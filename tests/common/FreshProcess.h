@@ -21,6 +21,7 @@
 //     }
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <sys/types.h>
 
@@ -73,6 +74,28 @@ constexpr uid_t nobodyUser = 65534;
 // it returns true; a child that does not finish within `seconds` (one that waits for ever) is ended and
 // fails it too. What the child writes to its error channel shows in the failure.
 void checkInChildProcess(const std::function<bool()> &check, bool asNobody = false, unsigned seconds = 120);
+
+// A folder "zu" holding a folder "innen", in a temporary folder of its own, that the user of a check may not
+// enter: of mode 0, the user's own; where the test runs as root (whom permissions do not bind) of mode 700, so
+// that nobodyUser, as whom the check is then to run, finds it another's. `told` is what the program says of a
+// path into it. Its mode is given back at the end, so that it can be removed.
+class FolderNotToEnter
+{
+public:
+    FolderNotToEnter();
+    ~FolderNotToEnter();
+    FolderNotToEnter(const FolderNotToEnter &) = delete;
+    FolderNotToEnter &operator=(const FolderNotToEnter &) = delete;
+
+    bool made() const { return !closed.isEmpty(); }
+
+    bool asNobody = false;
+    QString closed; // empty when it could not be made
+    QString told;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // A journal of 512 zero bytes at `journal` that the program may not write: read-only where the test runs
 // as another user; where it runs as root (whom permissions do not bind) root's, with `handedOver` (the

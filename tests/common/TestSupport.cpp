@@ -116,6 +116,16 @@ int errorNumberOf(const std::function<void()> &f)
     return 0;
 }
 
+QString errorDescriptionOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const RuntimeError &e) {
+        return e.description();
+    }
+    return {};
+}
+
 VbArray<double> vec(const std::vector<double> &values)
 {
     VbArray<double> v(0, static_cast<int>(values.size()));

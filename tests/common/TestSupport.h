@@ -86,6 +86,8 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
 
 // The number of the run-time error that f raises; 0 when it raises none.
 int errorNumberOf(const std::function<void()> &f);
+// The description of the runtime error `f` raises; empty when it raises none.
+QString errorDescriptionOf(const std::function<void()> &f);
 // A 1-based array of the values (index 0 stays 0), as the numerical routines take their points.
 VbArray<double> vec(const std::vector<double> &values);
 

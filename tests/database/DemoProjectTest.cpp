@@ -19,16 +19,6 @@
 
 namespace {
 
-QString errorText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.description();
-    }
-    return {};
-}
-
 // One demo project for all tests of this file: it is read only here.
 class DemoProject : public ::testing::Test
 {
@@ -316,7 +306,7 @@ TEST(DemoProjectFile, AnExistingProjectDatabaseIsLeftAlone)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
-    EXPECT_NE(errorText([&] { createDemoProject(path, demoDataFolder()); }), QString());
+    EXPECT_NE(errorDescriptionOf([&] { createDemoProject(path, demoDataFolder()); }), QString());
 }
 
 TEST(DemoProjectFile, FaultyDataLeaveNoDatabaseBehind)
@@ -327,7 +317,7 @@ TEST(DemoProjectFile, FaultyDataLeaveNoDatabaseBehind)
     QFile::copy(QDir(demoDataFolder()).filePath(mixedForestFileName),
                 QDir(data).filePath(mixedForestFileName));
     // the selection-forest file is missing
-    const QString message = errorText([&] { addDemoProjectIfMissing(folder.path(), data); });
+    const QString message = errorDescriptionOf([&] { addDemoProjectIfMissing(folder.path(), data); });
     EXPECT_TRUE(message.contains(selectionForestFileName)) << qPrintable(message);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
@@ -368,7 +358,7 @@ TEST(DemoProjectFile, FaultyLinesAreNamed)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.content.toUtf8());
         file.close();
-        const QString message = errorText([&] { readMixedForest(path, Today()); });
+        const QString message = errorDescriptionOf([&] { readMixedForest(path, Today()); });
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << qPrintable(message);
     }
     // Windows line ends and a last line without a line end are read alike.

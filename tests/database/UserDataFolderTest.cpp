@@ -29,16 +29,6 @@
 
 namespace {
 
-QString errorText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.description();
-    }
-    return {};
-}
-
 QStringList fieldsIn(const QString &folder)
 {
     Connection project(QStringLiteral("ConndbZEF"));
@@ -197,7 +187,7 @@ TEST(UserDataFolder, FaultyDemoDataLeaveNothingBehind)
     ASSERT_TRUE(QFile::copy(QDir(demoDataFolder()).filePath(selectionForestFileName),
                             data.filePath(selectionForestFileName)));
     const QString folder = home.filePath(QStringLiteral("zef"));
-    const QString message = errorText([&] { makeDataFolderIfMissing(folder, data.path()); });
+    const QString message = errorDescriptionOf([&] { makeDataFolderIfMissing(folder, data.path()); });
     EXPECT_EQ(message, QStringLiteral("Die Datei '%1' fehlt.").arg(data.filePath(mixedForestFileName)));
     EXPECT_EQ(entries(home.path()), QStringList());
 }

@@ -2,34 +2,15 @@
 // apart (tests/fixtures/inventory/repeated.sql: 1995, 2005, 2015), "Über Kalenderjahr" computed, and the
 // chart window's axis read off the screen.
 #include "ImportSupport.h"
+#include "common/windows/ChartTexts.h"
+
 #include "foundation/StructureChoices.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 #include <QValueAxis>
-#include <functional>
 
 namespace {
-
-// The texts a chart shows.
-QStringList shownTexts(QChart &chart)
-{
-    QStringList texts;
-    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
-        if (!item->isVisible())
-            return;
-        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
-            texts << text->toPlainText();
-        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
-            texts << simple->text();
-        for (QGraphicsItem *child : item->childItems())
-            walk(child);
-    };
-    walk(&chart);
-    return texts;
-}
 
 class YearAxisScenario : public ImportingScenario
 {

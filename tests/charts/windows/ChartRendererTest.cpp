@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 
 #include "common/TestSupport.h"
+#include "common/windows/ChartTexts.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -19,7 +20,6 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLegend>
@@ -170,24 +170,6 @@ QStringList legendTexts(QChart &chart)
     for (QLegendMarker *m : chart.legend()->markers())
         if (m->isVisible())
             texts << m->label();
-    return texts;
-}
-
-// The texts the chart shows: header, axis labels and titles, legend labels.
-QStringList shownTexts(QChart &chart)
-{
-    QStringList texts;
-    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
-        if (!item->isVisible())
-            return;
-        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
-            texts << text->toPlainText();
-        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
-            texts << simple->text();
-        for (QGraphicsItem *child : item->childItems())
-            walk(child);
-    };
-    walk(&chart);
     return texts;
 }
 

@@ -447,22 +447,9 @@ TEST_F(TextImport, AFolderTypedIntoTheBoxIsTakenWithReturn)
 // unprivileged user, to whom root's closed folder is another's.
 TEST_F(TextImport, AFolderInOneThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
 {
-    const bool root = ::geteuid() == 0;
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("zu/innen")));
-    const QString closed = QDir(dir.path()).filePath(QStringLiteral("zu"));
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), root ? 0700 : 0), 0);
-    const QString told = root
-        ? QStringLiteral(
-              "Der Ordner „%1“ darf nicht betreten werden. Bitte sich von dem Besitzer des Ordners "
-              "oder dem Verwalter des Rechners erlauben lassen, den Ordner zu betreten.")
-              .arg(closed)
-        : QStringLiteral(
-              "Der Ordner „%1“ darf nicht betreten werden (er gehört diesem Benutzer selbst). Als "
-              "sein Besitzer darf sich der Benutzer das Betreten des Ordners selbst erlauben, in den "
-              "Eigenschaften des Ordners oder mit „chmod u+rx“.")
-              .arg(closed);
+    const FolderNotToEnter folder;
+    ASSERT_TRUE(folder.made());
+    const QString &closed = folder.closed;
     const QString shownBefore = dialog->txtTextQuelle->text();
     checkInChildProcess(
         [&] {
@@ -472,11 +459,10 @@ TEST_F(TextImport, AFolderInOneThatMayNotBeEnteredIsNamedNotSaidToBeMissing)
             QTest::keyClick(dialog->txtTextQuelle, Qt::Key_Return);
             for (const QString &prompt : scriptedDialogs().prompts())
                 std::fprintf(stderr, "%s\n", qPrintable(prompt));
-            return scriptedDialogs().prompts().mid(before) == QStringList {told}
+            return scriptedDialogs().prompts().mid(before) == QStringList {folder.told}
             && dialog->txtTextQuelle->text() == shownBefore;
         },
-        root);
-    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+        folder.asNobody);
 }
 
 TEST_F(TextImport, SeparatorsSplitTheLinesAndUnitsRenameTheColumns)
