@@ -1,7 +1,8 @@
 #include "charts/ChartDataExport.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
 #include "foundation/modGrafOlect.h"
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"

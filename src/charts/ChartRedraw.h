@@ -2,7 +2,8 @@
 
 // The redraw after a run: the open chart and table windows close, the series model is built afresh for
 // the view the settings select, and the chart window opens on it.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <QString>

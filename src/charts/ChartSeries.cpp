@@ -7,6 +7,7 @@
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // afresh (modGrafOlect.h), then a data routine that writes points, labels and ranges. Every minimum
 // and maximum is taken in single precision (FnMinSng, FnMaxSng). Values reach the model exactly as the
 // records hold them; nothing is converted.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

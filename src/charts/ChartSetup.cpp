@@ -1,8 +1,12 @@
 #include "charts/ChartSetup.h"
 
 #include "foundation/ClassNames.h"
+#include "foundation/CurveChoices.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
 #include "platform/VbFormat.h"

@@ -1,8 +1,14 @@
 #include "charts/ChartTitles.h"
 
 #include "evaluation/StructureParameters.h"
+#include "foundation/CurveChoices.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/StructureChoices.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -2,8 +2,11 @@
 
 #include "evaluation/CurveClassData.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "inventory/InventoryStandTables.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

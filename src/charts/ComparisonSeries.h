@@ -3,7 +3,8 @@
 // The comparison series of the equilibrium-curve view: per survey and class the stand of the second
 // species list, or the trees that left the stand (gPlanParameter.iPlwVergleich), as stem numbers or
 // volumes (gPlanParameter.PlwGroesse), per hectare when the run's values are.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "numerics/WeibullFit.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
+#include "platform/VbTypes.h"
 
 #include <cmath>
 #include <functional>

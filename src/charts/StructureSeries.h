@@ -5,7 +5,7 @@
 // stand, lines for the others), 3 the interrelation of two stand values with its fitted line, 4 the
 // Lorenz curve with the line of maximal homogeneity. OlBSADefination (ChartSeries.h) has chosen the mode
 // and dimensioned the series model before; the ranges are widened in single precision.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
 // Writes the points, labels, colours, line and symbol flags and ranges of the current structure view

@@ -1,7 +1,9 @@
 #include "charts/StructureTable.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
 #include "numerics/CurveFits.h"
 #include "platform/Conversions.h"

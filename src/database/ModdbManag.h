@@ -8,7 +8,9 @@
 // Every save that empties a table and writes it anew, the field transfer and a field's deletion run in
 // one transaction: when a statement fails and the user leaves (or a helper could not finish), the
 // previous content stays whole. Inside a save, "continue" in the error window skips the failing row.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Connection.h"
 
 #include <QString>

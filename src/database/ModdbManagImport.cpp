@@ -3,6 +3,7 @@
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ImportLimits.h"
+#include "foundation/LastingState.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"

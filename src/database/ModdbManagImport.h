@@ -14,7 +14,7 @@
 //
 // Each plot is imported in one transaction: an error leaves the project database as it was before
 // that plot, so repeating the plot imports it whole.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
 #include "platform/Arrays.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"

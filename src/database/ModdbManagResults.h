@@ -8,7 +8,8 @@
 // The loaders place each row by its date or forecast year and by the field's class grid, so a row
 // comes back into the survey, period and class it was saved from; a row that fits no survey, period,
 // species or class of the open field is skipped.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "numerics/RobustMean.h"
 
 void combineMethodCurves(Trap &trap, PLWkurve &curve, std::int16_t n, float Z, double V,

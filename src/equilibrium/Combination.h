@@ -2,7 +2,8 @@
 
 // The combination curve: per class the robust mean of the Mitscherlich, Prodan and regression values,
 // cut at the target diameter and scaled to the target stock.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -4,7 +4,10 @@
 // class count, the observed stem numbers go into the curve record, and four per-class functions
 // (diameter increment, ingrowth, harvest, stem-number distribution) are set once per species from all
 // its surveys and evaluated per survey at its class diameters.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

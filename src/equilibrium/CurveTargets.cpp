@@ -2,6 +2,7 @@
 
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 

@@ -3,7 +3,8 @@
 // Target diameter and target stock of the equilibrium curve, the stock measure every curve method
 // shares (the basal area or the volume of a per-class stem-number curve, by gPlanParameter.gwBezug), and
 // the stand and species targets settled from the curves' target stocks.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -9,7 +9,9 @@
 #include "equilibrium/RegressionMethod.h"
 #include "equilibrium/SmoothedCurve.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The equilibrium-curve method chain of a field with several surveys: per species and survey the
 // observed curve, the targets, the function values and the five method curves, stored in table
 // Gleichgewichtskurve; and the flag that tells later runs the curves are there.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 // The method chain of a field with more than one survey: per species the class grid, the functions, and

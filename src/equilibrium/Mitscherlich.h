@@ -3,7 +3,8 @@
 // The Mitscherlich method of the equilibrium curve: a backward pass from the largest class carries the
 // observed stems down with the ratios of the class increments; the series is cut at the target diameter,
 // shifted down by one class and scaled to the target stock.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

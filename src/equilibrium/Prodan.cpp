@@ -2,6 +2,7 @@
 
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 
 namespace {

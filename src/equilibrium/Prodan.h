@@ -4,7 +4,8 @@
 // classes by a fixed relative-harvest function of the diameter; the harvest of the next class gives the
 // stems each class must hold (class width, mean period length, increment), the larger classes pass
 // theirs down, and the curve is cut at the target diameter and scaled to the target stock.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

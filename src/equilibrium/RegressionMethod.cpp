@@ -2,6 +2,7 @@
 
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 
 void FnRegressionSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme,
                      const smPeriod &xPlwBasDat, VbArray2<PLWkurve> &xPlwKurve)

@@ -3,7 +3,8 @@
 // The regression method of the equilibrium curve: the fitted stem-number function at the class
 // diameters, moved down one class with the ratio of the two classes' increments, cut at the target
 // diameter and scaled to the target stock.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

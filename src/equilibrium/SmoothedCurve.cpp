@@ -5,6 +5,7 @@
 #include "numerics/CurveFits.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 // refitted with the Hugershoff function a * D^b * e^(c * D), cut at the target diameter and scaled to
 // the target stock; and the species function (coefficients and scale factor in gPlanParameter) that the
 // harvest planning evaluates.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "evaluation/AnnualValues.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

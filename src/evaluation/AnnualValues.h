@@ -2,7 +2,7 @@
 
 // The period counts of a species turned into values per year and rates per tree, with the tally-sheet
 // moves merged in, and the first period's values copied to the first survey.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 
 #include <cstdint>
 

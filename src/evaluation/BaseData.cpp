@@ -15,6 +15,7 @@
 #include "numerics/TransitionMatrix.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // period record, the mean period length and the transition coefficients of every species, derived from
 // the plot tables of the working database and stored in its tables Bestand, Period and Matrix. Every
 // analysis starts from them (or from the stored tables while gStatusFlags.bBasDatOK holds).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

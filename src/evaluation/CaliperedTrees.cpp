@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/SqlFunctions.h"
+#include "platform/VbTypes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 // otherwise 0: 0 standing, 1 harvested at the survey, 2 or more left otherwise (died).
 #include "evaluation/ReadingBatch.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Recordset.h"
 
 #include <QByteArrayView>

@@ -4,11 +4,15 @@
 #include "evaluation/HeightCurves.h"
 #include "evaluation/VolumeTables.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/RuntimeError.h"
+#include "platform/VbTypes.h"
 
 #include <utility>
 #include <vector>

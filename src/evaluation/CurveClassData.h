@@ -3,7 +3,7 @@
 // Class data of the second bar series of the equilibrium-curve view: the stem numbers of the species of
 // the second species list, or the trees that left in the period before each survey. The records belong
 // to the view's data procedure (fresh for each call, indexed survey, species); nothing is saved.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 
 #include <QString>
 #include <cstdint>

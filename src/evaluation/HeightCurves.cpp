@@ -11,6 +11,7 @@
 #include "numerics/modPlwFit.h"
 #include "platform/Conversions.h"
 #include "platform/SqlFunctions.h"
+#include "platform/VbTypes.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 //   4 a * e^(b * d)         the fallback when the exponential-hyperbolic fit fails
 //   any other value: height 0.
 #include "evaluation/ReadingBatch.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 #include "platform/Connection.h"
 

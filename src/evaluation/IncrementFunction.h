@@ -4,7 +4,7 @@
 // it. The function is the Hugershoff curve y = a * x^b * e^(c*x) fitted to the annual diameter increment
 // iR (cm per year) over the class diameter of every survey's period record; the coefficients come from
 // one hundred simulated trees per class that grow five years along the curve with a random spread.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -5,7 +5,8 @@
 // thinnest occupied class upward (gAnalyseWahl.LorenzBasis, a stock reference), and the index
 // gAnalyseWahl.HomogenIndex (by gAnalyseWahl.LorenzModus the H value, or the G index: the area under
 // the curve over the area under the diagonal).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

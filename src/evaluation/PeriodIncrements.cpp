@@ -6,6 +6,7 @@
 #include "numerics/TransitionMatrix.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/VbTypes.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 // The period between two consecutive surveys of a species, tree by tree: class moves, ingrowth,
 // harvest, mortality, the mean radial increment per class and the five-year steps of the transition
 // matrices; and the cumulative basal area per class of a survey.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/VbDate.h"
 
 #include <cstdint>

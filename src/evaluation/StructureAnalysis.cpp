@@ -12,6 +12,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
+#include "platform/VbTypes.h"
 
 #include <algorithm>
 #include <vector>

@@ -13,7 +13,9 @@
 // up to below limit k + 1, the last one from its lower limit up, whatever the trees' diameters; their
 // values add up to the stand's. A single class group runs from its first to its last class, both
 // included.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include "foundation/ErrorTrap.h"
 #include "platform/Conversions.h"
 #include "platform/VbDate.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 // height curves); the harvest rate with one survey is the harvested trees.
 // Interrelation: x (FnXDatGet) and y (FnYDatGet) by the quantities gAnalyseWahl.xWert and yWert name; none
 // chosen gives 0.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <QString>

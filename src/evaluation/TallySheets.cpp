@@ -7,6 +7,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 namespace {
 

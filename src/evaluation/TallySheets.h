@@ -4,7 +4,7 @@
 // stand table, and for each period that the tally counts allow, how many trees moved up by how many
 // classes (a ProdanDifferenz record, element (i, species) for the period ending at survey i). A tally
 // value KeyDuStufe is a diameter in cm, placed on the class grid like a calipered diameter.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Recordset.h"
 
 #include <QString>

@@ -11,7 +11,7 @@
 //
 // A lookup that cannot be answered gives 0 and is remembered; the volume computation shows the first
 // such access once per run (warnMissingVolumes).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "platform/Arrays.h"
 
 #include <QString>

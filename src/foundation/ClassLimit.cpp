@@ -1,6 +1,6 @@
 #include "foundation/ClassLimit.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
 #include "foundation/RunMessages.h"
 #include "platform/Conversions.h"
 

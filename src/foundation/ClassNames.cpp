@@ -1,6 +1,6 @@
 #include "foundation/ClassNames.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "platform/Conversions.h"
 
 double firstClassMid()

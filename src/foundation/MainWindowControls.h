@@ -3,7 +3,7 @@
 // The main-window controls that foundation code sets. The main window implements this interface
 // and installs itself; without a main window (tools, computation tests) the default does nothing.
 // Option arrays are addressed by element from 1; selecting an element runs its click handler.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/TypedChoice.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,8 +21,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {Before, After};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace interventionOption
 namespace lowestDiameterOption { // OptDMin: "Beliebig" (typed into TxtDMin), "6 cm"
 enum Index : std::int16_t { Typed = 1, Fixed = 2 };
@@ -35,8 +35,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {Typed, Fixed};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace lowestDiameterOption
 namespace classWidthOption { // OptBHDk: "Beliebig" (typed into TxtbStuf), "4 cm"
 enum Index : std::int16_t { Typed = 1, Fixed = 2 };
@@ -49,8 +49,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {Typed, Fixed};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace classWidthOption
 namespace areaOption { // OptInHektar: "Je Hektar", "Je Bestand"
 enum Index : std::int16_t { PerHectare = 1, PerStand = 2 };
@@ -63,8 +63,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {PerHectare, PerStand};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace areaOption
 namespace speciesOption { // OptBArtGruppen: "Gruppen" (the species together), "Einzeln"
 enum Index : std::int16_t { Together = 1, Single = 2 };
@@ -77,8 +77,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {Together, Single};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace speciesOption
 
 class MainWindowControls

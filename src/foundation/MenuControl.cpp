@@ -2,7 +2,10 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/StructureChoices.h"
 
 namespace {
 

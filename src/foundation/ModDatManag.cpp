@@ -3,6 +3,7 @@
 #include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/LastingState.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
 #include "platform/Conversions.h"
@@ -11,6 +12,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/SqlFunctions.h"
 #include "platform/VbFormat.h"
+#include "platform/VbTypes.h"
 
 namespace {
 // Every traced procedure of this module reports its errors under this module name.
@@ -326,6 +328,11 @@ float MWSingle(std::int16_t n, float XEin, float &mx)
 float FnMinSng(float a, float b)
 {
     return a < b ? a : b;
+}
+
+float FnSngMin(float a, float b)
+{
+    return a <= b ? a : b;
 }
 
 float FnMaxSng(float a, float b)

@@ -2,7 +2,10 @@
 
 // Start values of the shared records, the settings file, the initialisation of a newly chosen
 // field, and the small numeric, class-index and text helpers every subsystem calls.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 
 #include <QString>
 #include <cstdint>
@@ -89,6 +92,8 @@ double MW(std::int16_t n, double XEin, double &mx);
 float MWSingle(std::int16_t n, float XEin, float &mx);
 // The smaller (FnMinSng) or larger (FnMaxSng, FnMaxInt) of two values; b when they are equal.
 float FnMinSng(float a, float b);
+// The smaller of two singles (a when they are equal).
+float FnSngMin(float a, float b);
 float FnMaxSng(float a, float b);
 std::int16_t FnMaxInt(std::int16_t a, std::int16_t b);
 double FnXNoMinus(double xWert);

@@ -1,8 +1,10 @@
 #include "foundation/PassedErrors.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
+#include "foundation/StandRecords.h"
+#include "platform/VbTypes.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "foundation/RecordIndexes.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "platform/Conversions.h"
 
 #include <cmath>

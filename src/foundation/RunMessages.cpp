@@ -1,6 +1,6 @@
 #include "foundation/RunMessages.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 
 #include <QSet>
 

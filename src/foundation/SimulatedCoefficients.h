@@ -5,7 +5,9 @@
 // measured coefficients, and the plan evaluation window, must not take simulated ones for measured.
 // The store remembers the field of its run, so that a window can tell whether the store belongs to
 // the plan it shows.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunFindings.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,8 +6,9 @@
 // window, the structure table and the text report read it. Every array is dimensioned from 0 by
 // its writer (series, or series and point); index 0 is never used. Flags are 16-bit integers with
 // -1 for true; colours are &HBBGGRR values. The three titles (gGraphikTitel, gsXTitel, gsYTitel)
-// and the structure counts gnGraphPunkte and gnGraphReihen live in foundation/ModGlobaldefinition.h.
-#include "foundation/ModGlobaldefinition.h"
+// and the structure counts gnGraphPunkte and gnGraphReihen live in foundation/OpenField.h.
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
 #include "platform/Arrays.h"
 
 #include <QString>

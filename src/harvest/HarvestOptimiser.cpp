@@ -1,6 +1,7 @@
 #include "harvest/HarvestOptimiser.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "harvest/HarvestSimplex.h"
 #include "harvest/HarvestTargets.h"
 #include "harvest/PlanRecords.h"

@@ -7,7 +7,8 @@
 // harvest, never worse than the start harvest and of equal ones that with the fewest stems, is stored in
 // the plan record with the stand it leaves and its projection to the end of the period, from which the
 // next period starts. The record first gets room for every class its stems can move into.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

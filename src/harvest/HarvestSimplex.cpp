@@ -1,6 +1,7 @@
 #include "harvest/HarvestSimplex.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "harvest/HarvestTargets.h"
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"

@@ -4,7 +4,8 @@
 // species in one forecast period, whose trial points are first kept within the trial limits. It shares
 // its rules with the fits' search (numerics/Simplex.h) but reflects at half the distance, stops at a
 // relative spread of 0.0001 or after 2000 passes, and evaluates the harvest objective (HarvestTargets.h).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "harvest/PlanRecords.h"
 #include "harvest/StandProjection.h"
 #include "numerics/Simplex.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // The targets of the harvest planning and the value its optimiser minimises.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/PlanRecords.h"
 #include "harvest/StandProjection.h"
 #include "platform/Arrays.h"
 

@@ -13,6 +13,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/VbFormat.h"
+#include "platform/VbTypes.h"
 
 #include <QLocale>
 #include <algorithm>

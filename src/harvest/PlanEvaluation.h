@@ -8,7 +8,7 @@
 //
 // The shown forecast period is giPrognAktuell. Table texts are numbers with "." as the decimal point
 // whatever the locale (the grid's key filter admits only the point) and are read back so.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <QString>

@@ -3,10 +3,12 @@
 #include "equilibrium/CurveTargets.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "harvest/StandProjection.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/VbTypes.h"
 
 #include <algorithm>
 #include <cmath>

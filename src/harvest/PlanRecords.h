@@ -9,7 +9,9 @@
 //
 // The records hold at most 40 classes: a count that would grow beyond is held at 40, with the message of
 // the 40-class rule (foundation/ClassLimit.h).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

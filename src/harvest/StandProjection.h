@@ -3,7 +3,7 @@
 // The projection of one species' stand over one five-year forecast period: the stems left after the
 // period's harvest move through the species' transition coefficients (stay, or move up 1 to 9 classes),
 // the period's ingrowth enters class 1, the mortality leaves every class, and no class ends below 0.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 // (numberFromFileField: only the locale's decimal separator, no group separators), so "31.5" under
 // German settings is no number, never 315. Dates are read as DateValue reads them: the day only.
 #include "foundation/ImportLimits.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
 #include "platform/TextFileReader.h"
 
 #include <QByteArray>

@@ -12,7 +12,8 @@
 //
 // Keys holding a survey date match a stored date equal to the date's day ("KeyAufnahme = DateValue(?)"),
 // so a stored survey date with a time of day is not matched.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 #include "platform/Connection.h"
 #include "platform/VbDate.h"

@@ -1,7 +1,10 @@
 #include "inventory/BaumartenGruppen.h"
 
 #include "foundation/DataEnv1.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
+#include "platform/Arrays.h"
 #include "platform/Recordset.h"
 
 #include <utility>

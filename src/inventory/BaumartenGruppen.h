@@ -4,7 +4,8 @@
 // the lookup of a tree's group and of the members' species codes, and the storage of an accepted
 // grouping in BI_ZEF_BARTZuordnung. The groups live in gBIDat (nBAG, BAGName) and gBAGDat (the members
 // of group i at position i). No trap of their own: errors reach the calling command.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "platform/Arrays.h"
 
 #include <QString>
 #include <QStringList>

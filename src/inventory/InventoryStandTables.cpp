@@ -11,6 +11,7 @@
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
 #include "platform/Recordset.h"
+#include "platform/VbTypes.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 // field from its stored grouping, the per-hectare stand table of each group from the sample trees of
 // its current inventory, and the entry that builds and saves them, hands over to the increments and
 // then to the volumes. No trap of their own: errors reach the calling command.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The targets of the equilibrium curve and the procedures that carry target values between the target
 // boxes and the working copy of the plan parameters.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
 #include "mainwindow/PanelWidgets.h"

@@ -1,7 +1,9 @@
 // The general settings panel ("Grundeinstellung") and the key filters of the main window. The handlers
 // only switch controls and keep the species list and the unit labels of the target panels in step;
 // the values are read and checked at the next run.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"

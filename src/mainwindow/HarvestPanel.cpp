@@ -1,7 +1,9 @@
 // The harvest-planning panel: the planning period, the date of the last survey, the forecast year and
 // the per-species targets. The handlers only fill and switch controls and keep the targets in the
 // working copy; the values are read and checked at the next run.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsMausZeiger.h"

@@ -15,6 +15,7 @@
 #include "mainwindow/frmAbout.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
+#include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
 
 #include <QApplication>

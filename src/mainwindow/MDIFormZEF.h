@@ -5,9 +5,14 @@
 // edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
 // window's working copies of the shared settings; the run command commits them.
 #include "charts/windows/ResultWindows.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/Limits.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/TypedChoice.h"
 #include "platform/Geometry.h"
 
 #include <QIcon>
@@ -58,8 +63,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {TargetOriented, UserDefined};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace harvestKindOption
 namespace surveyRangeOption { // OptAufanhme: "Einzeln", "Bereich" (BestandStruktur::bAufnEinzeln)
 enum Index : std::int16_t { Single = 1, Range = 2 };
@@ -72,8 +77,8 @@ constexpr bool isOption(Index i)
     }
     return false;
 }
-inline constexpr Index all[] = {Single, Range};
-static_assert(numberedInOrder(all, isOption), "all holds every option, numbered 1..count in order");
+using Listing = NumberedChoice<Index, isOption>;
+inline constexpr auto &all = Listing::all;
 } // namespace surveyRangeOption
 
 // The unit labels of a target panel (LblEinheit, LblNTZ), on one spot: one per stock reference and

@@ -1,6 +1,8 @@
 // The menus and the tool bar: opening a field, the result as chart or table, the survey stepping, the
 // analysis panels, printing and the enable rules of the result keys.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartTitles.h"
 #include "charts/StructureTable.h"

@@ -1,6 +1,8 @@
 // The checks of the settings panels before a run and their follow-ups, which clear the working copy's
 // flags of results that a changed setting makes stale.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "database/ModdbManag.h"
 #include "foundation/ErrorTrap.h"

@@ -1,7 +1,9 @@
 // The display of results: the chart or the table of the current view rebuilt from the data already
 // computed, the stepping through surveys and forecast periods, the room of the mode bar and printing.
 // Nothing here computes anew.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartRedraw.h"
 #include "charts/ChartSeries.h"

@@ -1,6 +1,7 @@
 // The run command of the main window: the checks in order, the commit of the working copies, the
 // class grid of the field, the computations by planning mode and data source, and the redraw.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartRedraw.h"
 #include "database/ModdbManag.h"

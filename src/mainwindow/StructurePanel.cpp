@@ -1,7 +1,9 @@
 // The structure-analysis panel: the five views with their parameter and settings frames, the class
 // groups and strength-class limits, and the choice of surveys. The handlers only switch, fill and
 // preset controls and write the working copies; the checks of the run read the controls again.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "database/ModdbManag.h"
 #include "foundation/ClassNames.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/TargetBoxes.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SharedChoices.h"
 #include "platform/Conversions.h"
 #include "platform/VbFormat.h"
 #include "platform/windows/Controls.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The number boxes of the curve and harvest targets: their texts as target values and back.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SharedChoices.h"
 
 #include <QString>
 #include <optional>

@@ -8,7 +8,8 @@
 //   FitExpXY         model 4  ln y = ln a + b x               straight line, simplex with imod
 //   FitPotenzXY      model 5  ln y = ln a + b ln x            straight line, simplex with imod
 //   FitExpXpC        model 2  ln y = ln a + b / (x + mean x)  straight line, simplex model 2
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "numerics/LevenbergMarquardt.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "numerics/GaussJordan.h"
 #include "numerics/RegressionModels.h"
 #include "numerics/Simplex.h"

@@ -4,7 +4,7 @@
 // with its general machinery (one damped step, normal equations, model and derivatives), and the
 // straight-line least-squares fit that gives start values here and in the linearised curve fits.
 // Arrays are indexed from 1; element 0 is never touched. ca(1..3) = a, b, c.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "numerics/Simplex.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 #include "platform/VectorState.h"
 

@@ -7,7 +7,7 @@
 //   distribution fitted to class values (xDat(i).x = class mid-diameter, .y = stems), i = 1..ndat.
 // The drivers build the start simplex from coef(1..np), search, and write the best vertex back.
 // Vertex tables are (vertex 1..n+1, coefficient 1..n); values y(1..n+1).
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 //   dvAE(k, 1): steps starting in class k; dvAE(k, 2): steps ending in class k  (0..nStuf, 0..2)
 //   ZMatAE(j, i): steps from class i to class j                                 (0..nStuf, 0..nStuf)
 //   per-period coefficients MatArray(c, i, survey), smoothed smMatCoef(c, i, species)  (c 0..20)
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "numerics/WeibullFit.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 #include "numerics/Simplex.h"
 #include "platform/Conversions.h"

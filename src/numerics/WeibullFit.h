@@ -5,7 +5,7 @@
 // equation by Brent's method, scale in closed form), refinement by the distribution-form simplex, and
 // the fitted value of every class over the occupied range widened by one class on each side.
 // coef(1..3) = location a (cm), scale b (cm), shape c.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Fitting a per-class function by its model number: the survey-by-class tables of x and y become one
 // list of the pairs with both values above 0, which the fit of the record's model takes; and that fit
 // by model number itself.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

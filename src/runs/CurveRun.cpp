@@ -10,6 +10,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
+#include "platform/VbTypes.h"
 #include "simulation/GrowthSimulation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // The equilibrium-curve run: from the stand tables of the open field to the stored target diameter
 // distribution per survey and species (table Gleichgewichtskurve), the target fields of gPlanParameter,
 // the widened class grid of gBestand and the status flags.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 // One run: the stand tables (loaded while gStatusFlags.bBasDatOK holds, else derived and stored), their

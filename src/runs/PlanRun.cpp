@@ -14,6 +14,7 @@
 #include "inventory/InventoryStandTables.h"
 #include "platform/DialogService.h"
 #include "platform/VbDate.h"
+#include "platform/VbTypes.h"
 #include "runs/CurveRun.h"
 #include "runs/SimulationRun.h"
 #include "simulation/TransitionSimulation.h"

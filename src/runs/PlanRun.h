@@ -4,7 +4,8 @@
 // curves brought up to date, the plan records of every species for every forecast period, the transition
 // coefficients (measured ones from table Matrix, or simulated before every period), the harvest of every
 // species in every period, and the plan stored in table Nutzung.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

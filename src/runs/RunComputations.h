@@ -3,7 +3,8 @@
 // The computations and the redraw that the run command calls. The run reaches them only through this
 // interface, so that tests can replace what they do not exercise. The default implementation calls the
 // program's procedures, every one of them.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 
 RunResultsUnit::~RunResultsUnit()
 {

@@ -14,7 +14,7 @@
 // A run that stops before store() keeps nothing it stored. Whenever the unit is not committed, the
 // status flags return to what they were when it began, so that the next run computes again what the
 // working database does not hold.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/StandRecords.h"
 #include "platform/Connection.h"
 
 #include <optional>

@@ -3,8 +3,10 @@
 #include "database/ModdbManag.h"
 #include "database/ModdbManagResults.h"
 #include "equilibrium/CurveTargets.h"
+#include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
 #include "inventory/InventoryStandTables.h"
+#include "platform/VbTypes.h"
 #include "simulation/GrowthSimulation.h"
 
 void wm_PlwkSimulation(std::int16_t &ErrIn)

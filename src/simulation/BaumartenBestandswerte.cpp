@@ -1,5 +1,7 @@
 #include "simulation/BaumartenBestandswerte.h"
 
+#include "foundation/ModDatManag.h"
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/RuntimeError.h"

@@ -4,7 +4,8 @@
 // list and the growth step: basal areas (per hectare when gProgSet.bxInHektar is set), the quadratic
 // mean diameter, the quadratic mean diameter of the largest trees up to 100 per hectare, and two
 // species stand functions. A species without a tree in the list gets 0 for all of these.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "simulation/GrowthSimulation.h"
 
+#include "foundation/OpenField.h"
 #include "simulation/BaumartenBestandswerte.h"
 #include "simulation/SimulatedCurves.h"
 #include "simulation/SimulatedStand.h"

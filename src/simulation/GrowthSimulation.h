@@ -2,7 +2,9 @@
 
 // The growth simulation's curves of a survey: a simulated stand of the last survey, the curve chain on
 // it, and the transfer of the simulated curves into the field's curve records.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "simulation/IngrowthModel.h"
 
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"

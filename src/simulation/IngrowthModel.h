@@ -9,7 +9,8 @@
 //
 // Keys are compared exactly; only "Fi" and "Ta" have coefficients. The stand record B is the
 // simulation's copy of gBestand with the species values of the simulated stand. No procedure traps.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include "numerics/CurveFits.h"
 #include "numerics/modPlwFit.h"
 #include "platform/DialogService.h"
+#include "platform/VbTypes.h"
 #include "simulation/SimulatedCurveMethods.h"
 
 void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestand,

@@ -4,7 +4,9 @@
 // from rising towards larger diameters, refitted with the Hugershoff function, cut at the target
 // diameter and scaled to the target stock of the last survey; and the fit dispatch of the chain.
 // Nothing here traps: an error reaches the caller's trap.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -6,7 +6,8 @@
 // All four cut at the target diameter ZielBHD(iBArt) and scale with the target stock of survey 1,
 // PlwZielVorrat(1, iBArt), which the curve chain sets to the observed stock of the simulated stand.
 // Only wm_mt traps; an error in the other three reaches the caller's trap.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

@@ -9,7 +9,9 @@
 // the last survey (the record's nAufn) is read and may get more classes, the simulation stand record
 // (the caller's copy of gBestand, with nStufBArt set per species) and the simulated curves, indexed by
 // species. Only wm_Plwk_ZDefinationSet traps; an error elsewhere reaches the caller's trap.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>

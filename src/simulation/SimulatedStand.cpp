@@ -1,5 +1,6 @@
 #include "simulation/SimulatedStand.h"
 
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Conversions.h"
 #include "platform/Random.h"

@@ -9,7 +9,10 @@
 // wm_BArtWerteSet (BaumartenBestandswerte.h), wm_BaumFunktionSet. The stand record is the caller's working
 // copy of gBestand; none of these procedures traps, so an error (the overflow of a 16-bit tree count
 // included) reaches the trap of the calling chain.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 
 #include <QString>
 #include <cstdint>

@@ -10,7 +10,9 @@
 // The coefficients are kept in the store of simulated coefficients (foundation/SimulatedCoefficients.h),
 // never in table Matrix, which holds the measured ones. None of these procedures traps: an error reaches
 // the trap of the harvest run.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
 
 #include <cstdint>
 

@@ -4,7 +4,8 @@
 
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
 #include "foundation/modGrafOlect.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "charts/ChartFiles.h"
 #include "charts/ChartSetup.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
 

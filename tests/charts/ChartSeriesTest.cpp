@@ -1,8 +1,15 @@
 #include "charts/ChartSeries.h"
 #include "evaluation/StructureAnalysis.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/CurveChoices.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
+#include "platform/VbTypes.h"
 
 #include "common/TestSupport.h"
 

@@ -1,8 +1,12 @@
 #include "SeriesModels.h"
 
 #include "charts/ChartSetup.h"
+#include "foundation/CurveChoices.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
 #include "foundation/modOCcolor.h"
 

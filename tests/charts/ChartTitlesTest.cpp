@@ -1,6 +1,11 @@
 #include "charts/ChartTitles.h"
 #include "evaluation/StructureParameters.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/CurveChoices.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
+#include "platform/VbTypes.h"
 
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // Series models written by hand, as the view routines leave them, for the set-up and chart window tests.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
 #include "foundation/modGrafOlect.h"
 
 #include <algorithm>

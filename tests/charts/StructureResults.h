@@ -6,7 +6,10 @@
 #include "charts/StructureSeries.h"
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modOCcolor.h"
 
 #include <vector>

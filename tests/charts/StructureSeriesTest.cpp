@@ -1,4 +1,5 @@
 #include "StructureResults.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/modGrafOlect.h"
 #include "numerics/CurveFits.h"

@@ -6,12 +6,16 @@
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/Limits.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/VbTypes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

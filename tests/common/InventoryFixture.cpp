@@ -2,7 +2,8 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"

@@ -4,6 +4,8 @@
 #include "database/ModdbManagResults.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/OpenField.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

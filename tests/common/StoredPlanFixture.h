@@ -9,7 +9,7 @@
 // harvest (species "Ta" with 12.5 in class 7, 30 cm), a harvest of 1 stem (none in class 1), ingrowth
 // 3 (class 1) and no mortality. "Fi" stays in its class, "Ta" moves up one class every period.
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 constexpr int fixtureClasses(int p)

@@ -6,7 +6,8 @@
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "platform/Recordset.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "foundation/DepartmentDatabase.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ImportLimits.h"
+#include "foundation/LastingState.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"

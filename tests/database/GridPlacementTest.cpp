@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 
 #include "database/ModdbManag.h"
+#include "foundation/OpenField.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>

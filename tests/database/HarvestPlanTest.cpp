@@ -6,7 +6,9 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "platform/Recordset.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,11 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
+#include "platform/VbTypes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

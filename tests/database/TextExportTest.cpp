@@ -4,9 +4,15 @@
 
 #include "common/GlobalState.h"
 #include "database/ModdbManagResults.h"
+#include "foundation/CurveChoices.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
+#include "platform/VbTypes.h"
 
 #include <QDir>
 #include <QFile>

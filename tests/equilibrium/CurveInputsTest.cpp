@@ -2,7 +2,12 @@
 #include "equilibrium/CurveInputs.h"
 
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/VbTypes.h"
 
 #include <cmath>

@@ -6,7 +6,11 @@
 #include "equilibrium/RegressionMethod.h"
 
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/SurveyRecords.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -4,8 +4,11 @@
 #include "common/TestSupport.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
 #include "foundation/RunMessages.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,12 @@
 
 #include "common/TestSupport.h"
 #include "equilibrium/CurveTargets.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/VbTypes.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "SurveyPathHarness.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,18 @@
 #include "database/ModdbManag.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,7 @@
 // Volumes per diameter class on the field 'Hangwald' of tests/fixtures/volumes: Fi has no heights but a
 // stored curve, Ta has nine distinct heights (an exponential curve), Ki has nothing.
 #include "VolumeTestSupport.h"
+#include "platform/VbTypes.h"
 
 #include "evaluation/ClassVolumes.h"
 #include "evaluation/HeightCurves.h"

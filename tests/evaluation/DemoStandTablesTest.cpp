@@ -5,7 +5,10 @@
 #include "database/DemoData.h"
 #include "database/ModdbManag.h"
 #include "evaluation/BaseData.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

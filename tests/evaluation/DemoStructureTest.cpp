@@ -8,8 +8,11 @@
 #include "database/ModdbManag.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/DataEnv1.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 #include "platform/Connection.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

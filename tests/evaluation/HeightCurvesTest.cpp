@@ -1,6 +1,7 @@
 // Height data and height curves on the field 'Hangwald' of tests/fixtures/volumes/working.sql and the
 // inventory trees of tests/fixtures/volumes/project.sql.
 #include "VolumeTestSupport.h"
+#include "platform/VbTypes.h"
 
 #include "common/DatabaseTestSupport.h"
 #include "database/DemoData.h"

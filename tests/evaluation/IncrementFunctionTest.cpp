@@ -1,6 +1,9 @@
 #include "evaluation/IncrementFunction.h"
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "numerics/RegressionModels.h"
 #include "platform/Random.h"
 

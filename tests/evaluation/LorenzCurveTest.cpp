@@ -2,7 +2,12 @@
 #include "common/TestSupport.h"
 
 #include "evaluation/LorenzCurve.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
+#include "platform/VbTypes.h"
 
 #include <array>
 #include <gtest/gtest.h>

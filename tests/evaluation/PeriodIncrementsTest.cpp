@@ -4,6 +4,7 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/modAdoFM.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,15 @@
 #include "evaluation/StructureAnalysis.h"
 #include "evaluation/StructureParameters.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/FittedFunctions.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "foundation/modGrafOlect.h"
 #include "platform/Connection.h"
 #include "platform/ProgramInfo.h"
+#include "platform/VbTypes.h"
 
 #include <QFile>
 #include <array>

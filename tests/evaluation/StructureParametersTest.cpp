@@ -3,7 +3,10 @@
 #include "common/TestSupport.h"
 
 #include "evaluation/StructureParameters.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
+#include "platform/VbTypes.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -6,7 +6,9 @@
 #include "evaluation/CaliperedTrees.h"
 #include "evaluation/PeriodIncrements.h"
 #include "evaluation/TallySheets.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Conversions.h"
 
 #include <map>

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "platform/VbTypes.h"
 
 #include <gtest/gtest.h>
 

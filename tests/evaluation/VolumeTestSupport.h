@@ -6,7 +6,8 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "platform/Connection.h"
 
 #include <QFile>

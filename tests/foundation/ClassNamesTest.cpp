@@ -2,7 +2,7 @@
 #include "common/TestSupport.h"
 
 #include "foundation/ClassNames.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,10 +1,14 @@
 // The settings file, and the initialisation when a field has been chosen.
 #include "FakeMainWindow.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/LastingState.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"

@@ -2,11 +2,14 @@
 #include "foundation/ClassLimit.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/PlanRecords.h"
 #include "foundation/RecordIndexes.h"
 #include "foundation/RunMessages.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/RuntimeError.h"
+#include "platform/VbTypes.h"
 
 #include "common/TestSupport.h"
 

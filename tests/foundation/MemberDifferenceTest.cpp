@@ -2,7 +2,7 @@
 // and on the open field, whose members it finds by itself (the last one too, so none is left uncompared).
 #include "common/MemberDifference.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 
 #include <QString>
 #include <gtest/gtest.h>

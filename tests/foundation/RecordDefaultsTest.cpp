@@ -1,10 +1,21 @@
 // Start values of the shared records: the initialisers of the field, run, status and plan records,
 // of the survey, period and tree records, and the reset of the previous field.
 #include "FakeMainWindow.h"
+#include "platform/VbTypes.h"
 
 #include "common/GlobalState.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/LastingState.h"
+#include "foundation/Limits.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/StructureChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/RuntimeError.h"
 
 #include "common/TestSupport.h"

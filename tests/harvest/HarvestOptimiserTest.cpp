@@ -1,5 +1,6 @@
 // The harvest optimiser of one species and forecast period, on plan records built here.
 #include "harvest/HarvestOptimiser.h"
+#include "foundation/OpenField.h"
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"

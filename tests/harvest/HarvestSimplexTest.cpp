@@ -1,5 +1,6 @@
 // The harvest simplex and its trial limits.
 #include "harvest/HarvestSimplex.h"
+#include "foundation/OpenField.h"
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"

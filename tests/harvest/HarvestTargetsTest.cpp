@@ -1,5 +1,6 @@
 // The species targets derived from the curves and the objective of the harvest optimiser.
 #include "harvest/HarvestTargets.h"
+#include "foundation/OpenField.h"
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"

@@ -1,5 +1,7 @@
 #include "HarvestTestSupport.h"
 
+#include "foundation/OpenField.h"
+
 void setPlanField(const QStringList &species, std::int16_t nStuf)
 {
     gBestand.KeyFeld = QStringLiteral("Plan");

@@ -1,7 +1,8 @@
 #pragma once
 
 // Small fields and plan records built in the harvest tests.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 // The plan records per forecast period, on records and stand tables built here.
 #include "harvest/PlanRecords.h"
+#include "foundation/OpenField.h"
 
 #include "HarvestTestSupport.h"
 #include "common/TestSupport.h"

@@ -10,9 +10,14 @@
 #include "evaluation/BaseData.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/LastingState.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "foundation/modAdoFM.h"
 #include "platform/ProgramInfo.h"
+#include "platform/VbTypes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -3,7 +3,9 @@
 #include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "inventory/InventoryIncrements.h"
 #include "platform/Random.h"
 #include "platform/VbDate.h"

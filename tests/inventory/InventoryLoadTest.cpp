@@ -4,7 +4,8 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/ImportLimits.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryAttachment.h"
 #include "inventory/InventoryLoad.h"

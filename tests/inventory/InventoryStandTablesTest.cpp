@@ -3,7 +3,9 @@
 #include "common/InventoryFixture.h"
 
 #include "foundation/DataEnv1.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SurveyRecords.h"
 #include "inventory/InventoryStandTables.h"
 #include "platform/VbDate.h"
 

@@ -1,6 +1,7 @@
 // The targets of the equilibrium curve and the procedures that carry target values between the
 // target boxes and the working copy.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
 #include "platform/windows/Controls.h"

@@ -1,5 +1,6 @@
 // The general settings panel of the main window, its key filters and the target controls it switches.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "common/GlobalState.h"
 #include "foundation/ModDatManag.h"

@@ -1,6 +1,7 @@
 // The harvest-planning panel: set-up by menu, the period list and forecast year, the reference of the
 // targets, the per-species targets, and a harvest run from the panel.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"

@@ -1,4 +1,6 @@
 #include "mainwindow/MDIFormZEF.h"
+#include "foundation/OpenField.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"

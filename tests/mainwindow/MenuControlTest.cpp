@@ -1,5 +1,7 @@
 #include "foundation/MenuControl.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StructureChoices.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "platform/windows/Controls.h"
 

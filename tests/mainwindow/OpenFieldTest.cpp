@@ -1,6 +1,8 @@
 // Opening a field from the main window: the file menu shows the field selection beside the window,
 // the tool bar's "DaOf" as a blocking dialog; OK makes the field the open field of the program.
+#include "foundation/OpenField.h"
 #include "import/windows/FieldSelectionSupport.h"
+#include "platform/VbTypes.h"
 
 #include "database/DemoData.h"
 #include "foundation/MenuControl.h"

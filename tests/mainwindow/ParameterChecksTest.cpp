@@ -2,6 +2,7 @@
 // clears the flags of results a changed setting makes stale.
 #include "mainwindow/MDIFormZEF.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"

@@ -1,5 +1,7 @@
 // The main window's procedures that open the plan evaluation window (no control reaches them).
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"

@@ -2,6 +2,7 @@
 // rules of the result keys, the room of the mode bar, printing and the copy for the save dialog, on the
 // field 'Drei' with a computed structure analysis and on a stored harvest plan.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartRedraw.h"
 #include "charts/ChartTitles.h"

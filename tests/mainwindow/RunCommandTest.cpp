@@ -1,6 +1,7 @@
 // The run command of the main window: the order of checks and computations by planning mode and data
 // source, the commit of the working copies and the class grid of the field.
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"

@@ -1,6 +1,8 @@
 // The structure-analysis panel: the set-up of the five views by menu and strip, the chains between
 // their options, the class groups with the strength-class limit editor, and the survey choice.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/windows/WindowHelpers.h"

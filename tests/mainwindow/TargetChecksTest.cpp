@@ -1,7 +1,9 @@
 // The checks of the curve and harvest targets before a run and the follow-up that derives the
 // forecast periods and clears the flags of stale curves and plans.
+#include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
 #include "platform/Conversions.h"
+#include "platform/VbTypes.h"
 
 #include "common/GlobalState.h"
 #include "platform/windows/Controls.h"

@@ -1,4 +1,5 @@
 #include "numerics/Simplex.h"
+#include "foundation/OpenField.h"
 #include "numerics/RegressionModels.h"
 
 #include "common/TestSupport.h"

@@ -1,4 +1,5 @@
 #include "numerics/WeibullFit.h"
+#include "foundation/OpenField.h"
 
 #include "common/TestSupport.h"
 

@@ -11,6 +11,9 @@
 // program's windows is either driven by a row here or listed among those that reach no database, so that a
 // new handler cannot be left out unnoticed.
 #include "ScenarioSupport.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
 #include "import/windows/FrmEntfernen.h"

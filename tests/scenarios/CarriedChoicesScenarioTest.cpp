@@ -7,8 +7,13 @@
 // The choices are made on Demo_Plenterwald (one survey), which is run in the harvest plan; the next field is
 // Demo_Bergmischwald (five surveys, heights of every species), where every view can be computed.
 #include "ScenarioSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/CurveChoices.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/StructureChoices.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // the demo fields: the run after a change stores and shows what a fresh start with the new settings stores
 // and shows, and a run with the settings of the last one computes and writes nothing.
 #include "ScenarioSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StructureChoices.h"
 
 namespace {
 

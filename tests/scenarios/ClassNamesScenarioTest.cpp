@@ -4,7 +4,8 @@
 #include "ScenarioSupport.h"
 
 #include "charts/windows/FrmSpeichern.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
 #include "platform/windows/Controls.h"
 

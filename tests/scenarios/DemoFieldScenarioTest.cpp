@@ -2,9 +2,12 @@
 // equilibrium curve and the harvest plan run by the run button, results shown as chart and table,
 // saved and printed.
 #include "ScenarioSupport.h"
+#include "platform/VbTypes.h"
 
 #include "charts/windows/FrmSpeichern.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 #include "platform/windows/Controls.h"
 
 #include <QDir>

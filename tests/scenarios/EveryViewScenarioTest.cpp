@@ -3,6 +3,8 @@
 // structure view, the equilibrium curve and the harvest plan is run and shown as chart and as table;
 // a view shows what there is, or says plainly that it has nothing to show, and no error window appears.
 #include "ScenarioSupport.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 
 #include "database/ModdbManagImport.h"
 #include "import/windows/FrmdbAuswahl.h"

@@ -5,8 +5,13 @@
 // nowhere when refused; per stand the limits are the per-hectare ones times the area; and no run leaves a
 // class grid or stand tables that the next one would take for the field's.
 #include "ScenarioSupport.h"
+#include "platform/VbTypes.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "platform/ProgramInfo.h"
 
 #include <QLocale>

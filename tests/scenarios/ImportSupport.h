@@ -4,6 +4,7 @@
 // (two text files of a folder) or "BI-Daten" (a company inventory of the program's inventory database,
 // tests/fixtures/inventory/repeated.sql, with its strata and species groups).
 #include "ScenarioSupport.h"
+#include "foundation/OpenField.h"
 
 #include "import/windows/ChangeDirForm.h"
 #include "import/windows/FrmdbAuswahl.h"

@@ -2,8 +2,7 @@
 // opens Demo_Plenterwald from it. Run by the package test (tests/package/packageTest.sh), which unpacks the
 // Debian package, starts the program from it and names the folder it made in ZEF_MADE_DATA_FOLDER.
 #include "ScenarioSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 
 namespace {
 

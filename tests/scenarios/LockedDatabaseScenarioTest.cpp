@@ -2,9 +2,11 @@
 // before it reads anything, so the run meets the lock at its beginning. The user sees it once, with the
 // file; breaking off stops the run before it computes anything, and the results of the run before stay.
 #include "ScenarioSupport.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/StandRecords.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 

@@ -18,7 +18,10 @@
 // tests/fixtures/inventory/repeated.sql (groups Bu, Fi, sNb and Ta, three inventories).
 #include "ImportSupport.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StructureChoices.h"
 #include "platform/ProgramInfo.h"
 
 #include "common/MemberDifference.h"

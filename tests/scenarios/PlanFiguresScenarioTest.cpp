@@ -4,8 +4,8 @@
 // this build's plan; a change of what the plan draws or computes shows here, and the README's figures go
 // with it.
 #include "ScenarioSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // field open before while the working database still holds it, or leaves none loaded; a field deleted while
 // it is open is open no longer.
 #include "ScenarioSupport.h"
+#include "foundation/OpenField.h"
 
 #include "common/FreshProcess.h"
 #include "foundation/ErrorTrap.h"

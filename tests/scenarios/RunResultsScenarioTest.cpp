@@ -2,11 +2,12 @@
 // plan stores (stand tables, periods, coefficients, curve, plan) leaves those of the run before, whole,
 // never a table of the new run beside one of the old.
 #include "ScenarioSupport.h"
+#include "platform/VbTypes.h"
 
 #include "common/FreshProcess.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"

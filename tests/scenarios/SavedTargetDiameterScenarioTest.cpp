@@ -5,8 +5,9 @@
 // target species, the same clicks give the same message and the same targets, since the window's state of
 // a field goes with it.
 #include "ScenarioSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 
 namespace {
 

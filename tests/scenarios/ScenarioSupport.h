@@ -12,6 +12,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/MenuControl.h"
+#include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "import/windows/FrmFeldAusWahl.h"

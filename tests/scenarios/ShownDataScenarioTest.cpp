@@ -2,8 +2,9 @@
 // curve as above it, a company inventory's stand over the calendar years as its table lists it, and the
 // Lorenz curve of the survey chosen, whatever the other surveys hold.
 #include "ImportSupport.h"
-
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/CurveChoices.h"
+#include "foundation/OpenField.h"
+#include "foundation/StructureChoices.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -3,6 +3,8 @@
 // survey, species and forecast period, and in the curve as in the plan); the run tells each message
 // once.
 #include "ScenarioSupport.h"
+#include "foundation/OpenField.h"
+#include "platform/VbTypes.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "ImportSupport.h"
 #include "common/windows/ChartTexts.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/StructureChoices.h"
 
 #include <QChart>
 #include <QChartView>

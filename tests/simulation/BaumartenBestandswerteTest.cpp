@@ -1,4 +1,6 @@
 #include "simulation/BaumartenBestandswerte.h"
+#include "foundation/OpenField.h"
+#include "platform/VbTypes.h"
 #include "simulation/SimulatedStand.h"
 
 #include "common/TestSupport.h"

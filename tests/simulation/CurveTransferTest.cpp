@@ -1,7 +1,8 @@
 // The transfer of the simulated curves into the field's curve records.
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/StandRecords.h"
 #include "simulation/GrowthSimulation.h"
-
-#include "foundation/ModGlobaldefinition.h"
 
 #include <gtest/gtest.h>
 

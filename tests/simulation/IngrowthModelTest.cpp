@@ -1,4 +1,6 @@
 #include "simulation/IngrowthModel.h"
+#include "foundation/OpenField.h"
+#include "foundation/SurveyRecords.h"
 #include "simulation/TransitionSimulation.h"
 
 #include "common/TestSupport.h"

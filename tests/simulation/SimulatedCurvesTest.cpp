@@ -3,7 +3,13 @@
 
 #include "common/TestSupport.h"
 #include "equilibrium/CurveTargets.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/Limits.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "foundation/StandRecords.h"
+#include "foundation/SurveyRecords.h"
 #include "platform/VbTypes.h"
 
 #include <algorithm>

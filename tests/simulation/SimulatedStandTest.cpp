@@ -1,4 +1,5 @@
 #include "simulation/SimulatedStand.h"
+#include "foundation/OpenField.h"
 
 #include "common/TestSupport.h"
 #include "platform/Random.h"

@@ -2,7 +2,7 @@
 
 #include "database/ModdbManagResults.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
 #include "platform/DialogService.h"
 #include "platform/FileErrors.h"
 #include "platform/Geometry.h"

@@ -5,7 +5,7 @@
 // child window of the main window with a title box and a grid whose row 0 (headers) and column 0 (row
 // numbers) are fixed. There is one at a time: the first use loads it and shows it at once.
 #include "charts/StructureTable.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
 
 #include <QColor>

@@ -7,6 +7,7 @@
 #include "foundation/modGrafOlect.h"
 #include "platform/MousePointer.h"
 #include "platform/VbFormat.h"
+#include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,6 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
 #include "platform/DialogService.h"
 #include "platform/Geometry.h"
 #include "platform/MousePointer.h"

@@ -18,6 +18,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 #include "platform/TextCodec.h"
+#include "platform/VbTypes.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/WidgetBuilders.h"
 

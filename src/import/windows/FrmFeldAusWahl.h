@@ -8,7 +8,7 @@
 // There is one dialog object. Its field record keeps its contents from one showing to the next; the
 // controls start empty at every showing (Form_Load).
 #include "database/ModdbManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/StandRecords.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // existing field and copies the plot in the same unit, so a failed copy keeps the old field.
 #include "database/ModdbManag.h"
 #include "database/ModdbManagImport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
 #include "platform/Arrays.h"
 
 #include <QDialog>

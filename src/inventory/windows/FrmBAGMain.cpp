@@ -1,6 +1,8 @@
 #include "inventory/windows/FrmBAGMain.h"
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryQueries.h"

@@ -7,7 +7,7 @@
 // pseudo-field's key, "Abbrechen" drops it unless it was accepted before. The close box changes nothing.
 //
 // The handlers trap errors without registering with the call trace.
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
 
 #include <QDialog>
 #include <array>

@@ -2,8 +2,10 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ImportLimits.h"
+#include "foundation/LastingState.h"
+#include "foundation/Limits.h"
 #include "foundation/ModDatManag.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
 #include "foundation/clsMausZeiger.h"
 #include "foundation/windows/WindowHelpers.h"
 #include "inventory/InventoryLoad.h"

@@ -3,7 +3,7 @@
 #include "foundation/ADODBSubs.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "platform/Conversions.h"

@@ -2,6 +2,9 @@
 // chart window opens on it; curve and plan charts from rows the saves stored.
 #include "charts/SeriesModels.h"
 #include "charts/windows/ResultWindowTestHost.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartRedraw.h"
 #include "charts/ResultWindowRequests.h"

@@ -5,7 +5,8 @@
 
 #include "common/SmallDisks.h"
 #include "common/TestSupport.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
 #include "platform/ProgramInfo.h"
 #include "platform/windows/Controls.h"
 

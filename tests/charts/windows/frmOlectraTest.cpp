@@ -2,6 +2,10 @@
 // data coordinates under the pointer, its tree-number labels and its unload.
 #include "charts/SeriesModels.h"
 #include "charts/windows/ResultWindowTestHost.h"
+#include "foundation/OpenField.h"
+#include "foundation/RunChoices.h"
+#include "foundation/StructureChoices.h"
+#include "platform/VbTypes.h"
 
 #include "charts/ChartFiles.h"
 #include "charts/windows/frmOlectra.h"

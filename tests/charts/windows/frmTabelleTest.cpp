@@ -1,9 +1,14 @@
 // The table window: the block layout of the curve and harvest tables, their headers, sums and number
 // cells, and the one window that the first use loads.
 #include "charts/windows/ResultWindowTestHost.h"
+#include "platform/VbTypes.h"
 
 #include "charts/windows/frmTabelle.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/CurveChoices.h"
+#include "foundation/OpenField.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
 #include "platform/Geometry.h"
 
 #include "common/TestSupport.h"

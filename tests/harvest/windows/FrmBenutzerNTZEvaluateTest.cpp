@@ -1,6 +1,7 @@
 // The plan evaluation window on a stored plan of two species and four periods: table, grid and chart
 // of the shown period, evaluation from the grid, the period steps, saving and cancelling.
 #include "harvest/windows/FrmBenutzerNTZEvaluate.h"
+#include "platform/VbTypes.h"
 
 #include "common/StoredPlanFixture.h"
 #include "common/TestSupport.h"

@@ -8,7 +8,6 @@
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
-#include "foundation/ModGlobaldefinition.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "platform/windows/Controls.h"

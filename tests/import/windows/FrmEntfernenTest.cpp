@@ -1,6 +1,7 @@
 // The field deletion dialog on the two fields of tests/fixtures/field_spruce_fir.sql and their
 // company-inventory rows (field_spruce_fir_inventory.sql).
 #include "FieldDeletionFixture.h"
+#include "foundation/OpenField.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"

@@ -2,6 +2,7 @@
 // surveys, volume-table binding, height checks, refusals and the opening itself; and the opening of a
 // pseudo-field that the inventory import stored.
 #include "import/windows/FieldSelectionSupport.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"

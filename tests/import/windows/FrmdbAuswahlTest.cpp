@@ -1,6 +1,7 @@
 // The department import dialog on the stand-in department of tests/fixtures/department/ (plots.sql and
 // plots_extra.sql) and the project of project.sql and project_extra.sql.
 #include "DepartmentImportFixture.h"
+#include "foundation/LastingState.h"
 
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"

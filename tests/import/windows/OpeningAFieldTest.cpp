@@ -1,7 +1,9 @@
 // The open field (gOpenField) through the field selection dialog, on the fields of
 // tests/fixtures/fields_to_open.sql: an opening makes it anew before filling it, so that it equals what
 // the same opening gives in a fresh start. (A refused opening puts it back whole: FrmFeldAusWahlTest.)
+#include "foundation/LastingState.h"
 #include "import/windows/FieldSelectionSupport.h"
+#include "platform/VbTypes.h"
 
 #include "foundation/ModDatManag.h"
 

@@ -12,6 +12,7 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TextCodec.h"
+#include "platform/VbTypes.h"
 
 #include <QFile>
 #include <QGroupBox>

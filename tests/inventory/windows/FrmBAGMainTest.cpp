@@ -3,7 +3,10 @@
 // species in and out, deleting a group, accepting and cancelling, and the import dialog's group list.
 #include "common/InventoryFixture.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
+#include "foundation/StandRecords.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/windows/FrmBAGMain.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"

@@ -3,7 +3,9 @@
 // take-over, the key, the load of the staging table and the hand-over to the import dialog.
 #include "common/InventoryFixture.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/ImportRecords.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"
 #include "inventory/windows/FrmdbBIWET.h"
 #include "platform/VbTypes.h"

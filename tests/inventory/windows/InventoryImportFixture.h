@@ -3,7 +3,8 @@
 // The inventory import dialog's tests on the fixture's company inventory.
 #include "common/InventoryFixture.h"
 
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
+#include "foundation/OpenField.h"
 #include "inventory/BaumartenGruppen.h"
 #include "inventory/InventoryLoad.h"
 #include "inventory/windows/FrmdbBIEinlesen.h"

@@ -7,7 +7,7 @@
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
 #include "foundation/modAdoFM.h"
 #include "platform/windows/Controls.h"
 

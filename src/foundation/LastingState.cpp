@@ -1,6 +1,6 @@
-#include "foundation/ModGlobaldefinition.h"
+#include "foundation/LastingState.h"
 
-OpenField gOpenField;
+#include "foundation/OpenField.h"
 
 QString gHolzernteProg;
 HarvestHandOff gHarvestHandOff;
@@ -18,11 +18,6 @@ std::int32_t gFKInventurbetrieb = 0;
 std::int16_t gnWETListe = 0;
 VbArray<std::int16_t> gWETAuswahl;
 std::int16_t gnImportFelder = 0;
-
-float FnSngMin(float a, float b)
-{
-    return a <= b ? a : b;
-}
 
 void resetGlobalRecords()
 {

@@ -1,0 +1,3 @@
+#include "foundation/OpenField.h"
+
+OpenField gOpenField;
