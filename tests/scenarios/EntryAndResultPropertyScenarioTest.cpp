@@ -6,11 +6,13 @@
 // nothing) equals what a fresh start shows: the same field opened anew in the same process, the controls set
 // to the entry on screen, one run, the same view choice.
 //
-// Each sequence is drawn from a seed of the fixed lists below; a failure prints the seed and every step up to
-// it. ZEF_ENTRY_SEED=<n> runs that seed alone (on each field), to replay it.
+// Each sequence is drawn from a seed of the fixed lists below; a failure prints the seed, every step up to
+// it, the entry on screen and both sides. ZEF_ENTRY_SEED=7 (or =1-30) plays those seeds on each field
+// instead, to replay a failure or to look for more; ZEF_ENTRY_KNOWN_FAULTS=1 plays the named sessions the
+// program fails as it is (test KnownFaults).
 //
 // A view chosen while the entry on screen has not been run yet (settings changed since the last run) should
-// say so instead of showing the result of another entry. That kind of step runs only with
+// say so instead of showing the result of another entry (expectedView). That kind of step runs only with
 // ZEF_EXPECT_SETTINGS_CHANGED=1 (off by default: the program does not say it yet).
 #include "ImportSupport.h"
 #include "common/windows/ChartTexts.h"
@@ -189,7 +191,8 @@ protected:
         QStringList c;
         const auto add
             = [&c](const char *name, const QString &value) { c << QString::fromLatin1(name) + u'=' + value; };
-        // A survey box counts while it is offered (shown and enabled); it is set before the options that take it away.
+        // A survey box counts while it is offered (shown and enabled); it is set before the options that
+        // take it away.
         const auto survey = [&add](const char *name, const ComboBox &box) {
             if (box.isEnabled() && box.isVisible())
                 add(name, box.text());
