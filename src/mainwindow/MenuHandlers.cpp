@@ -69,6 +69,9 @@ QString MDIFormZEF::shownTableForSave()
 
 void MDIFormZEF::printShownChart()
 {
+    // Nothing without a result window; a window of a result of other settings is not printed.
+    if (!loadedWindow(QStringLiteral("frmOlectra")) && !loadedWindow(QStringLiteral("frmTabelle")))
+        return;
     if (!structureResultCurrent())
         return;
     // In table view the chart of the table shown is printed. A step through the surveys there closed the
