@@ -6,6 +6,7 @@
 #include "foundation/PlanRecords.h"
 #include "foundation/RunFindings.h"
 #include "foundation/StandRecords.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
@@ -58,13 +59,8 @@ struct OpenField
     BAGSatz BAGNZB;
 
     // What the last run of the field left for the views of its results.
-    VbArray2<double> BSAWerte; // evaluation/StructureAnalysis.h
-    double BSAXMin = 0.0;
-    double BSAYMin = 0.0;
-    double BSAXMax = 0.0;
-    double BSAYMax = 0.0;
-    std::vector<SurveyFindings> surveyFindings; // by survey (0 unused)
-    std::vector<SurveyWithoutCurve> surveysWithoutCurve; // of the Lorenz curve, by survey (0 unused)
+    StructureEntry structureEntry; // the structure analysis's entry, as the last run's commit left it
+    StructureResult structure; // what the last structure run computed, with the entry it read
     VbArray2<double> MtlVol; // the volume table loaded (evaluation/VolumeTables.h)
     double dfMiniH = 0.0;
     std::int16_t nfDerbholz = 0;

@@ -25,6 +25,9 @@ QString ownKey(const QString &key)
 
 } // namespace
 
+const QString settingsChangedSinceLastRun = QStringLiteral(
+    "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.");
+
 void tellNothingToShow(const QString &why)
 {
     MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);

@@ -18,6 +18,10 @@
 // to show, whether the redraw finds it or the computation that the view needs.
 void tellNothingToShow(const QString &why);
 
+// Why a view shows nothing when its result was computed for other settings than those committed now
+// (told through tellNothingToShow).
+extern const QString settingsChangedSinceLastRun;
+
 // Shows the message unless it was shown since the last reset. A key of its own makes messages of
 // different texts one message (the first of them is shown).
 void showOncePerRun(const QString &prompt, int buttons = vbOKOnly, const QString &key = {});

@@ -123,12 +123,31 @@ void MDIFormZEF::chartBehindTable(QWidget *table)
         MDIClient->setActiveSubWindow(frame);
 }
 
+bool MDIFormZEF::structureResultCurrent()
+{
+    if (shownResult(gProgSet) != planningMode::Shown::StructureView)
+        return true;
+    switch (structureResultState(gOpenField.structure, gOpenField.structureEntry)) {
+    case StructureResultState::Current:
+        return true;
+    case StructureResultState::Stale:
+        tellNothingToShow(settingsChangedSinceLastRun);
+        break;
+    case StructureResultState::Missing:
+        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
+        break;
+    }
+    GraphikTablAusblenden();
+    return false;
+}
+
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
     bool exists = true;
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
-        exists = structureViewRedrawn;
+        if (!structureResultCurrent())
+            return false;
         break;
     case planningMode::Shown::Curve:
         exists = gStatusFlags.bPlwOK != vbFalse;
@@ -174,6 +193,8 @@ void MDIFormZEF::GTBSADatGet()
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Interrelation:
         BSAXYDatGet(xBSADat);
+        // The pairs of the survey shown replace the result's: their count goes with them.
+        gOpenField.structure.nGraphPunkte = gnGraphPunkte;
         break;
     case structureView::None:
     case structureView::CalendarYear:

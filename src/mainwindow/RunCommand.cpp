@@ -9,8 +9,10 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/clsMausZeiger.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -22,6 +24,7 @@
 #include <QFrame>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -85,6 +88,57 @@ public:
 private:
     FixedArray<float, maxSpecies> m_species;
     float m_stand;
+};
+
+// A structure view's run keeps what it computed only when it ends: one stopped on the way leaves the result
+// of the run before, with the entry that one was computed from. The chart and table counts go with it, as
+// another view's chart may have set them since.
+class StructureRun
+{
+public:
+    // closeResultWindows: the chart and table on screen, closed when they show another entry's result.
+    explicit StructureRun(std::function<void()> closeResultWindows)
+        : m_before(gOpenField.structure)
+        , m_closeResultWindows(std::move(closeResultWindows))
+    { }
+    ~StructureRun()
+    {
+        if (m_ended)
+            return;
+        gOpenField.structure = std::move(m_before);
+        if (gOpenField.structure.computed) {
+            gnGraphPunkte = gOpenField.structure.nGraphPunkte;
+            gnGraphReihen = gOpenField.structure.nGraphReihen;
+        }
+        if (gOpenField.structure.entry != gOpenField.structureEntry)
+            m_closeResultWindows();
+    }
+    StructureRun(const StructureRun &) = delete;
+    StructureRun &operator=(const StructureRun &) = delete;
+
+    // The run came to its redraw: what it computed is the result of the committed entry.
+    void ended()
+    {
+        StructureResult &result = gOpenField.structure;
+        result.entry = gOpenField.structureEntry;
+        result.computed = true;
+        result.nGraphPunkte = gnGraphPunkte;
+        result.nGraphReihen = gnGraphReihen;
+        m_ended = true;
+    }
+    // The run ended with its message and nothing to show for the committed entry.
+    void endedWithoutResult()
+    {
+        gOpenField.structure = StructureResult {};
+        gOpenField.structure.entry = gOpenField.structureEntry;
+        m_ended = true;
+        m_closeResultWindows();
+    }
+
+private:
+    StructureResult m_before;
+    std::function<void()> m_closeResultWindows;
+    bool m_ended = false;
 };
 
 // A run that shows nothing because some species have no volumes says so: the messages of the volumes name
@@ -239,10 +293,13 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     }
 
-    if (!trap.step([&] { ParameterChangeTake(ErrIn); }))
+    const bool taken = trap.step([&] { ParameterChangeTake(ErrIn); });
+    // Stopped or refused after the commit (the class grid, a lock met reading the diameters): what is on
+    // screen shows another entry.
+    if (!taken || ErrIn == 1) {
+        GraphikTablAusblenden();
         return;
-    if (ErrIn == 1)
-        return;
+    }
     // From here on the working copies and the shared records agree.
     const UserValueTargets userTargets;
 
@@ -260,6 +317,9 @@ void MDIFormZEF::ZEFBerechnen()
             asked.emplace(ComputedResult::Curve);
         break;
     }
+    std::optional<StructureRun> structureRun;
+    if (shownResult(gProgSet) == planningMode::Shown::StructureView)
+        structureRun.emplace([this] { GraphikTablAusblenden(); });
     // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
     const PassedErrorWatch computing;
     // What the computations store is kept only when they come to their end: a run stopped on the way keeps
@@ -267,8 +327,6 @@ void MDIFormZEF::ZEFBerechnen()
     RunResultsUnit results;
     if (!results.begin(trap))
         return;
-    // A structure view is there to be shown again only once this run has come to its redraw.
-    structureViewRedrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -295,6 +353,8 @@ void MDIFormZEF::ZEFBerechnen()
                 return;
             // Without the base data the analysis would run on nothing and look successful.
             if (ErrIn > 0) {
+                if (structureRun)
+                    structureRun->endedWithoutResult();
                 tellVolumesMissing();
                 return;
             }
@@ -350,6 +410,8 @@ void MDIFormZEF::ZEFBerechnen()
     if (!results.store(trap) || computing.left())
         return;
     if (ErrIn > 0) {
+        if (structureRun)
+            structureRun->endedWithoutResult();
         tellVolumesMissing();
         return;
     }
@@ -386,7 +448,8 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] {
             computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
             // Drawn, or told that the survey shown has nothing to show: another survey stepped to may.
-            structureViewRedrawn = shownResult(gProgSet) == planningMode::Shown::StructureView;
+            if (structureRun)
+                structureRun->ended();
         }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
@@ -428,6 +491,9 @@ void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
     if (!trap.step([&] { BSAChange(); }))
         return;
     if (!trap.step([&] { cParamatertake(); }))
+        return;
+    // What the structure analysis reads, as committed now: its result shows only for this entry.
+    if (!trap.step([&] { gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand); }))
         return;
     std::int16_t gridRefused = 0;
     if (!trap.step([&] {

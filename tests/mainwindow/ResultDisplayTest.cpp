@@ -12,6 +12,7 @@
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/modOCcolor.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "platform/Geometry.h"
@@ -76,7 +77,18 @@ protected:
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
         redraw();
-        w.structureViewRedrawn = true;
+        structureResultOfTheCommittedEntry();
+    }
+
+    // The structure analysis in the series as the result of the entry committed now, as a run that came to
+    // its redraw leaves it.
+    static void structureResultOfTheCommittedEntry()
+    {
+        gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand);
+        gOpenField.structure.entry = gOpenField.structureEntry;
+        gOpenField.structure.computed = true;
+        gOpenField.structure.nGraphPunkte = gnGraphPunkte;
+        gOpenField.structure.nGraphReihen = gnGraphReihen;
     }
 
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
@@ -251,7 +263,7 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         const char *name;
         std::function<void()> stop;
     } stopped[] = {
-        {"structure view", [&] { w.structureViewRedrawn = false; }},
+        {"structure view", [&] { gOpenField.structure.computed = false; }},
         {"curve",
          [&] {
              gProgSet.bPlwKurve = vbTrue;
@@ -327,7 +339,7 @@ TEST_F(ResultDisplay, AViewWithNothingToShowOfItsSurveysSaysWhy)
         std::int16_t err = 0;
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
-        w.structureViewRedrawn = true;
+        structureResultOfTheCommittedEntry();
         const qsizetype before = scriptedDialogs().prompts().size();
         const auto toldSince
             = [before] { return scriptedDialogs().prompts().mid(before).join(u'|').toStdString(); };

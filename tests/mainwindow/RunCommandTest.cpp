@@ -5,11 +5,13 @@
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"
+#include "evaluation/StructureAnalysis.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/StructureEntries.h"
 #include "platform/Connection.h"
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
@@ -432,6 +434,61 @@ TEST(RunCommand, AnErrorOfAComputationGoesToTheErrorWindow)
         EXPECT_EQ(run.log.calls.contains(QStringLiteral("GraphikAktualisieren")), choice == Trap::Next);
         EXPECT_EQ(mousePointer(), MousePointerShape::Default);
     }
+}
+
+// A structure run that comes to its end leaves its result with the entry committed for it; one stopped on
+// the way leaves the result before with that one's entry (shown for it, not for another); one that ends
+// with its message leaves no result for its entry.
+TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
+{
+    const auto computes = [](double value) {
+        return [value](std::int16_t &) {
+            gBSAWerte.ReDim(0, 1, 0, 1);
+            gBSAWerte(1, 1) = value;
+        };
+    };
+    const auto stopsHalfWay = [](std::int16_t &) {
+        gBSAWerte(1, 1) = 2.0;
+        raiseError(11);
+    };
+    const struct
+    {
+        const char *name;
+        bool otherEntry;
+        Effect effect;
+        bool stops; // at an error, the user leaving the run there
+        StructureResultState state;
+        double shown; // what the result holds
+    } cases[] = {
+        {"the same entry, computed again", false, computes(3.0), false, StructureResultState::Current, 3.0},
+        {"the same entry, stopped on the way", false, stopsHalfWay, true, StructureResultState::Current, 1.0},
+        {"another entry, stopped on the way", true, stopsHalfWay, true, StructureResultState::Stale, 1.0},
+        {"another entry, ended with its message", true, setsCounter(1), false, StructureResultState::Missing,
+         0.0},
+        {"another entry, computed", true, computes(3.0), false, StructureResultState::Current, 3.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        RecordedRun run;
+        run.window.xProgSet.bxInHektar = vbTrue;
+        run.log.effects[QStringLiteral("FnBSAnalyse")] = computes(1.0);
+        run.window.ZEFBerechnen();
+        ASSERT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry),
+                  StructureResultState::Current);
+
+        if (c.otherEntry)
+            run.window.xProgSet.bxInHektar = vbFalse;
+        run.log.effects[QStringLiteral("FnBSAnalyse")] = c.effect;
+        scriptedDialogs().setLenientMsgBoxes(true);
+        if (c.stops)
+            scriptedDialogs().answerError(Trap::Leave);
+        run.window.ZEFBerechnen();
+        EXPECT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry), c.state);
+        EXPECT_EQ(gBSAWerte.isAllocated() ? gBSAWerte(1, 1) : 0.0, c.shown);
+        EXPECT_EQ(gOpenField.structureEntry.bxInHektar, c.otherEntry ? vbFalse : vbTrue) << "committed";
+    }
+    scriptedDialogs().clearErrors();
 }
 
 TEST(RunCommand, EachRunMayTellOnceThatItHoldsTheClassCount)
