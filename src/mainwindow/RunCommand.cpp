@@ -403,8 +403,8 @@ void MDIFormZEF::ZEFBerechnen()
         case planningMode::HarvestPlanning: {
             if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
                 break;
-            // The target diameters stay the user's: the curve's own, for species without one, are kept
-            // in the shared record (commitPlanParameter).
+            // The target diameters stay the user's: the curve's own, for species without one, are its
+            // result's.
             const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
             xPlanParameter = gPlanParameter;
             xPlanParameter.ZielBHD = typedDiameters;
@@ -505,20 +505,22 @@ void MDIFormZEF::cParamatertake()
             case planningMode::StructureAnalysis:
                 gAnalyseWahl = xAnalyseWahl;
                 if (gProgSet.bPlwKurve) {
-                    // A curve run that finds its curve computed does not compute the functions again:
-                    // the working copy never held them, so committing it whole would lose them and
-                    // leave a later plan without a target curve.
-                    keepComputedCurveFunctions();
                     commitPlanParameter();
-                } else if (xAnalyseWahl.AufnJahr != 0)
+                    return;
+                }
+                if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
                 break;
             case planningMode::HarvestPlanning:
-                NTZPlwkFunktionBehalten();
-                break;
+                if (xPlanParameter.Zeitraum == 0)
+                    xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
+                commitPlanParameter();
+                return;
             case planningMode::None:
                 break;
             }
+            // The general settings are committed for the curve and the plan too, their targets stay.
+            commitRunEntries(nullptr);
         },
     });
 }
@@ -649,41 +651,10 @@ bool MDIFormZEF::FnzDMaxSet()
     return false;
 }
 
-void MDIFormZEF::keepComputedCurveFunctions()
-{
-    if (!gStatusFlags.bPlwKoeffOK)
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        const Regression &computed = gPlanParameter.PlwKoeff(i);
-        Regression &kept = xPlanParameter.PlwKoeff(i);
-        kept.np = computed.np;
-        for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
-            kept.coef(c) = computed.coef(c);
-        xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
-    }
-}
-
-void MDIFormZEF::NTZPlwkFunktionBehalten()
-{
-    keepComputedCurveFunctions();
-    if (xPlanParameter.Zeitraum == 0)
-        xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
-    // A species without a value target in the working copy has none: a value committed by an earlier run
-    // (typed in another reference, or refused, or dropped since) must not come back here. The plan derives
-    // the species' own targets from their curves anew (deriveCurveTargets).
-    commitPlanParameter();
-}
-
 void MDIFormZEF::commitPlanParameter()
 {
-    const PlwNTZParameter computed = gPlanParameter;
     gPlanParameter = xPlanParameter;
-    // A curve computed anew derives them itself.
-    if (!gStatusFlags.bPlwOK)
-        return;
-    gPlanParameter.PlwZielVorrat = computed.PlwZielVorrat;
-    gPlanParameter.PlwZielSumme = computed.PlwZielSumme;
-    for (int i = 1; i <= gBestand.nBArt; ++i)
-        if (!(gPlanParameter.ZielBHD(i) > 0.0f))
-            gPlanParameter.ZielBHD(i) = computed.ZielBHD(i);
+    commitRunEntries(&xPlanParameter);
+    // What the curve derived comes from its result, and only while it stands for this entry.
+    takeCurveResult();
 }

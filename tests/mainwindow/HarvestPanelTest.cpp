@@ -329,6 +329,9 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.ZielBHD(1) = 45.0f;
     gPlanParameter.ZielBHD(2) = 55.0f;
     gPlanParameter.ZielGVSumme = 30.0f;
+    commitRunEntries(&gPlanParameter);
+    gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+    gStatusFlags.bNTZOK = vbTrue;
     w.CombzRaum->addItem(QStringLiteral("5"));
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     w.CheckNTZGV->setValue(CheckBox::Checked);
@@ -362,6 +365,7 @@ public:
             g.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
         }
         gStatusFlags.bPlwOK = vbTrue;
+        keepCurveResult();
     }
     void SubNTZBerechnen(std::int16_t &) override
     {
@@ -375,8 +379,8 @@ public:
             g.ZielGVSumme += g.ZielGV(i);
             planned.push_back(g.ZielGV(i));
         }
-        g.bNTZBerechnet = vbTrue;
         gStatusFlags.bNTZOK = vbTrue;
+        keepPlanResult();
     }
     void GraphikTitel() override { }
     void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
