@@ -754,6 +754,56 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
     }
 }
 
+// A plan computed from one survey is not the plan of another: once the survey the plan starts from is
+// another (the field's last one), the run plans anew, and a run that plans nothing from it (a start survey
+// without trees) leaves the plan before unshown, its views saying that the settings changed.
+TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
+{
+    const QString changed = QStringLiteral(
+        " Diese Darstellung hat nichts zu zeigen: Die Einstellungen wurden seit der letzten Berechnung "
+        "geändert. Bitte die Berechnung neu starten.");
+    RecordedRun run;
+    int plans = 0;
+    bool withoutTrees = false;
+    run.log.effects[QStringLiteral("SubNTZBerechnen")] = [&](std::int16_t &ErrIn) {
+        if (withoutTrees) {
+            ErrIn = 1;
+            return;
+        }
+        ++plans;
+        gStatusFlags.bNTZOK = vbTrue;
+        keepPlanResult();
+    };
+    run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+    run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
+    // What the chart asked for says (the recorded run draws nothing to show).
+    const auto chartAsked = [&] {
+        const qsizetype before = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox();
+        run.window.mnuDarstellen_Click(resultForm::Chart);
+        return scriptedDialogs().prompts().mid(before).join(u'|');
+    };
+    run.window.ZEFBerechnen();
+    ASSERT_EQ(plans, 1);
+    EXPECT_TRUE(gStatusFlags.bNTZOK);
+
+    // The field's last survey is another now, one without trees.
+    gBestand.AufnDatum(3) = DateSerial(2005, 6, 1);
+    withoutTrees = true;
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(run.log.calls.count(QStringLiteral("SubNTZBerechnen")), 2) << "planned from the new survey";
+    EXPECT_FALSE(gStatusFlags.bNTZOK);
+    EXPECT_EQ(chartAsked(), changed);
+
+    // With trees there, the plan is that survey's.
+    withoutTrees = false;
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(plans, 2);
+    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    ASSERT_TRUE(gOpenField.planResult);
+    EXPECT_EQ(gOpenField.planResult->startSurvey, DateSerial(2005, 6, 1));
+}
+
 TEST(RunCommand, StrengthClassesAndClassGroup)
 {
     struct Case
