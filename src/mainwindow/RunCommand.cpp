@@ -403,12 +403,8 @@ void MDIFormZEF::ZEFBerechnen()
         case planningMode::HarvestPlanning: {
             if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
                 break;
-            // The target diameters stay the user's: the curve's own, for species without one, are its
-            // result's.
-            const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
-            xPlanParameter = gPlanParameter;
-            xPlanParameter.ZielBHD = typedDiameters;
-            // The committed value targets are those of the panel's unit, typed for this run.
+            // The working copy keeps what the user set: what the run derived is its results'. The committed
+            // value targets are those of the panel's unit, typed for this run.
             valueTargetsUnit = harvestValueUnit();
             break;
         }

@@ -625,19 +625,21 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
         EXPECT_EQ(giAufnAktuell, c.expectedSurvey);
     }
 
-    // Harvest planning with a computed plan: the committed plan parameters come back whole.
+    // Harvest planning with a computed plan: the working copy keeps what the user set, nothing the run
+    // derived comes back into it.
     resetGlobalState();
     RecordedRun run;
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
         gStatusFlags.bNTZOK = vbTrue;
-        gPlanParameter.nPrognose = 2;
+        gPlanParameter.ZielGV(1) = 12.5f;
+        gPlanParameter.PlwFaktor(1) = 0.9f;
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     run.window.xPlanParameter.Zeitraum = 10;
+    const PlwNTZParameter entered = run.window.xPlanParameter;
     run.window.ZEFBerechnen();
-    EXPECT_EQ(run.window.xPlanParameter, gPlanParameter);
-    EXPECT_EQ(run.window.xPlanParameter.nPrognose, 2);
+    EXPECT_EQ(run.window.xPlanParameter, entered);
     EXPECT_EQ(run.window.xStatusFlags.bNTZOK, vbTrue);
 }
 
