@@ -87,6 +87,38 @@ private:
     float m_stand;
 };
 
+// Closes the chart and table when it goes out of scope, unless the curve or plan the run shows stands for
+// the committed settings.
+class ClosingStaleResults
+{
+public:
+    explicit ClosingStaleResults(MDIFormZEF &window)
+        : m_window(window)
+    { }
+    ~ClosingStaleResults()
+    {
+        bool current = true;
+        switch (shownResult(gProgSet)) {
+        case planningMode::Shown::Curve:
+            current = curveIsCurrent();
+            break;
+        case planningMode::Shown::Plan:
+            current = planIsCurrent();
+            break;
+        case planningMode::Shown::Nothing:
+        case planningMode::Shown::StructureView:
+            break;
+        }
+        if (!current)
+            m_window.GraphikTablAusblenden();
+    }
+    ClosingStaleResults(const ClosingStaleResults &) = delete;
+    ClosingStaleResults &operator=(const ClosingStaleResults &) = delete;
+
+private:
+    MDIFormZEF &m_window;
+};
+
 // A run that shows nothing because some species have no volumes says so: the messages of the volumes name
 // the species, not that the view is left without a result. The structure analysis needs the volumes of
 // every species whatever it shows; the plan needs them on the volume reference.
@@ -245,6 +277,9 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     // From here on the working copies and the shared records agree.
     const UserValueTargets userTargets;
+    // A run that ends without a curve or plan of the settings just committed closes the chart and table
+    // still showing the one before: shown, saved or printed, it would pass for one of these settings.
+    const ClosingStaleResults closing(*this);
 
     // What a run could not complete is told as the result the user asked for: the curve of the curve view
     // (also when its base data are incomplete), the plan of a harvest planning.

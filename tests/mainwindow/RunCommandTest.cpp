@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -789,10 +790,13 @@ TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
     ASSERT_EQ(plans, 1);
     EXPECT_TRUE(gStatusFlags.bNTZOK);
 
-    // The field's last survey is another now, one without trees.
+    // The field's last survey is another now, one without trees. The chart of the plan before closes.
     gBestand.AufnDatum(3) = DateSerial(2005, 6, 1);
     withoutTrees = true;
+    QPointer<QWidget> chart = new QWidget;
+    chart->setObjectName(QStringLiteral("frmOlectra"));
     run.window.ZEFBerechnen();
+    EXPECT_TRUE(chart.isNull()) << "the chart of the plan before is closed";
     EXPECT_EQ(run.log.calls.count(QStringLiteral("SubNTZBerechnen")), 2) << "planned from the new survey";
     EXPECT_FALSE(gStatusFlags.bNTZOK);
     EXPECT_EQ(chartAsked(), changed);
