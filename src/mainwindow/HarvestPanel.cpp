@@ -171,7 +171,7 @@ void MDIFormZEF::NTZDefination()
         kBArt = 1;
     fillSpeciesBox();
     GraphikTablAusblenden();
-    if (gStatusFlags.bNTZOK)
+    if (planIsCurrent())
         NTZModelParameterFill();
     else
         NTZModelNew();
@@ -388,7 +388,7 @@ void MDIFormZEF::OptNZT_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptNZT_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptNZT_Click(Index As Integer)"));
     const auto fill = [&] {
-        if (gStatusFlags.bNTZOK)
+        if (planIsCurrent())
             NTZModelParameterFill();
         else
             NTZModelNew();
