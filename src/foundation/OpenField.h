@@ -3,6 +3,7 @@
 // The open field: one object, and the globals the code reads, which are names of its members.
 #include "foundation/FittedFunctions.h"
 #include "foundation/ImportRecords.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RunFindings.h"
 #include "foundation/StandRecords.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Everything that belongs to the open field or to its last run, in one object. An opening makes it anew
@@ -71,6 +73,10 @@ struct OpenField
     // The run's messages shown once (foundation/RunMessages.h) and the species it found without volumes.
     QSet<QString> shownRunMessages;
     QStringList speciesWithoutVolumes;
+    CurveEntry curveEntry; // the equilibrium curve's entry, as the last run committed it
+    PlanEntry planEntry; // the harvest plan's entry, as the last run committed it
+    std::optional<CurveResult> curveResult; // the last curve computed, with the entry it was computed from
+    std::optional<PlanResult> planResult; // the last plan computed, with the entry it was computed from
 
     bool operator==(const OpenField &) const = default;
 };

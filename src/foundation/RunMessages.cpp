@@ -25,12 +25,15 @@ QString ownKey(const QString &key)
 
 } // namespace
 
-const QString settingsChangedSinceLastRun = QStringLiteral(
-    "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.");
-
 void tellNothingToShow(const QString &why)
 {
     MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
+}
+
+QString settingsChangedSinceRunText()
+{
+    return QStringLiteral(
+        "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.");
 }
 
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)

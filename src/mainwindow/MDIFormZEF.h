@@ -340,13 +340,9 @@ public:
     // After the grid of a run: stand tables derived on another class count than this run's are marked for
     // deriving anew, with the volumes, curves and plan built on them.
     void renewWhatAnotherGridGave();
-    // Commits the plan parameters while keeping the computed curve functions and derived targets.
-    void NTZPlwkFunktionBehalten();
-    // With computed curve functions: their coefficients and factors into the working copy.
-    void keepComputedCurveFunctions();
-    // Commits the working copy of the plan parameters. While the curve stands (bPlwOK), its own targets
-    // stay committed with it: the target stocks and the target diameters of species without one of their
-    // own, which the working copy does not hold.
+    // Commits the working copy of the plan parameters and the entries of the curve and the plan; what the
+    // curve derived (its target stocks, functions, factors and the target diameters of species without
+    // one of their own) comes from its result while that stands for the entry, else is none.
     void commitPlanParameter();
 
     // ---- The plan evaluation window (no control reaches these) -----------------------------------

@@ -131,7 +131,7 @@ bool MDIFormZEF::structureResultCurrent()
     case StructureResultState::Current:
         return true;
     case StructureResultState::Stale:
-        tellNothingToShow(settingsChangedSinceLastRun);
+        tellNothingToShow(settingsChangedSinceRunText());
         break;
     case StructureResultState::Missing:
         tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
@@ -143,24 +143,27 @@ bool MDIFormZEF::structureResultCurrent()
 
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
-    bool exists = true;
+    // A curve or plan is shown only for the settings it was computed from.
+    const auto shown = [](bool current, const QString &why) {
+        if (!current)
+            tellNothingToShow(why);
+        return current;
+    };
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
         if (!structureResultCurrent())
             return false;
         break;
     case planningMode::Shown::Curve:
-        exists = gStatusFlags.bPlwOK != vbFalse;
+        if (!shown(curveIsCurrent(), curveNotShownText()))
+            return false;
         break;
     case planningMode::Shown::Plan:
-        exists = gStatusFlags.bNTZOK != vbFalse;
+        if (!shown(planIsCurrent(), planNotShownText()))
+            return false;
         break;
     case planningMode::Shown::Nothing:
         break;
-    }
-    if (!exists) {
-        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
-        return false;
     }
     // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
     // built for a range of surveys. It stays that survey's when it has nothing to show.

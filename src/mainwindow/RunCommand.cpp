@@ -139,6 +139,36 @@ private:
     StructureResult m_before;
     std::function<void()> m_closeResultWindows;
     bool m_ended = false;
+// Closes the chart and table when it goes out of scope, unless the curve or plan the run shows stands for
+// the committed settings.
+class ClosingStaleResults
+{
+public:
+    explicit ClosingStaleResults(MDIFormZEF &window)
+        : m_window(window)
+    { }
+    ~ClosingStaleResults()
+    {
+        bool current = true;
+        switch (shownResult(gProgSet)) {
+        case planningMode::Shown::Curve:
+            current = curveIsCurrent();
+            break;
+        case planningMode::Shown::Plan:
+            current = planIsCurrent();
+            break;
+        case planningMode::Shown::Nothing:
+        case planningMode::Shown::StructureView:
+            break;
+        }
+        if (!current)
+            m_window.GraphikTablAusblenden();
+    }
+    ClosingStaleResults(const ClosingStaleResults &) = delete;
+    ClosingStaleResults &operator=(const ClosingStaleResults &) = delete;
+
+private:
+    MDIFormZEF &m_window;
 };
 
 // A run that shows nothing because some species have no volumes says so: the messages of the volumes name
@@ -302,6 +332,9 @@ void MDIFormZEF::ZEFBerechnen()
     }
     // From here on the working copies and the shared records agree.
     const UserValueTargets userTargets;
+    // A run that ends without a curve or plan of the settings just committed closes the chart and table
+    // still showing the one before: shown, saved or printed, it would pass for one of these settings.
+    const ClosingStaleResults closing(*this);
 
     // What a run could not complete is told as the result the user asked for: the curve of the curve view
     // (also when its base data are incomplete), the plan of a harvest planning.
@@ -466,12 +499,8 @@ void MDIFormZEF::ZEFBerechnen()
         case planningMode::HarvestPlanning: {
             if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
                 break;
-            // The target diameters stay the user's: the curve's own, for species without one, are kept
-            // in the shared record (commitPlanParameter).
-            const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
-            xPlanParameter = gPlanParameter;
-            xPlanParameter.ZielBHD = typedDiameters;
-            // The committed value targets are those of the panel's unit, typed for this run.
+            // The working copy keeps what the user set: what the run derived is its results'. The committed
+            // value targets are those of the panel's unit, typed for this run.
             valueTargetsUnit = harvestValueUnit();
             break;
         }
@@ -571,20 +600,22 @@ void MDIFormZEF::cParamatertake()
             case planningMode::StructureAnalysis:
                 gAnalyseWahl = xAnalyseWahl;
                 if (gProgSet.bPlwKurve) {
-                    // A curve run that finds its curve computed does not compute the functions again:
-                    // the working copy never held them, so committing it whole would lose them and
-                    // leave a later plan without a target curve.
-                    keepComputedCurveFunctions();
                     commitPlanParameter();
-                } else if (xAnalyseWahl.AufnJahr != 0)
+                    return;
+                }
+                if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
                 break;
             case planningMode::HarvestPlanning:
-                NTZPlwkFunktionBehalten();
-                break;
+                if (xPlanParameter.Zeitraum == 0)
+                    xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
+                commitPlanParameter();
+                return;
             case planningMode::None:
                 break;
             }
+            // The general settings are committed for the curve and the plan too, their targets stay.
+            commitRunEntries(nullptr);
         },
     });
 }
@@ -715,41 +746,10 @@ bool MDIFormZEF::FnzDMaxSet()
     return false;
 }
 
-void MDIFormZEF::keepComputedCurveFunctions()
-{
-    if (!gStatusFlags.bPlwKoeffOK)
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        const Regression &computed = gPlanParameter.PlwKoeff(i);
-        Regression &kept = xPlanParameter.PlwKoeff(i);
-        kept.np = computed.np;
-        for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
-            kept.coef(c) = computed.coef(c);
-        xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
-    }
-}
-
-void MDIFormZEF::NTZPlwkFunktionBehalten()
-{
-    keepComputedCurveFunctions();
-    if (xPlanParameter.Zeitraum == 0)
-        xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
-    // A species without a value target in the working copy has none: a value committed by an earlier run
-    // (typed in another reference, or refused, or dropped since) must not come back here. The plan derives
-    // the species' own targets from their curves anew (deriveCurveTargets).
-    commitPlanParameter();
-}
-
 void MDIFormZEF::commitPlanParameter()
 {
-    const PlwNTZParameter computed = gPlanParameter;
     gPlanParameter = xPlanParameter;
-    // A curve computed anew derives them itself.
-    if (!gStatusFlags.bPlwOK)
-        return;
-    gPlanParameter.PlwZielVorrat = computed.PlwZielVorrat;
-    gPlanParameter.PlwZielSumme = computed.PlwZielSumme;
-    for (int i = 1; i <= gBestand.nBArt; ++i)
-        if (!(gPlanParameter.ZielBHD(i) > 0.0f))
-            gPlanParameter.ZielBHD(i) = computed.ZielBHD(i);
+    commitRunEntries(&xPlanParameter);
+    // What the curve derived comes from its result, and only while it stands for this entry.
+    takeCurveResult();
 }

@@ -13,7 +13,7 @@ namespace {
 
 QString settingsChanged()
 {
-    return QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + settingsChangedSinceLastRun;
+    return QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + settingsChangedSinceRunText();
 }
 
 class StructureSettingsScenario : public Scenario
