@@ -139,6 +139,8 @@ private:
     StructureResult m_before;
     std::function<void()> m_closeResultWindows;
     bool m_ended = false;
+};
+
 // Closes the chart and table when it goes out of scope, unless the curve or plan the run shows stands for
 // the committed settings.
 class ClosingStaleResults
