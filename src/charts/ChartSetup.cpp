@@ -340,7 +340,7 @@ void LegendeFormatieren(ChartRecord &chart)
             bool planShown = false;
             switch (shownResult(gProgSet)) {
             case planningMode::Shown::Plan:
-                planShown = gPlanParameter.bNTZBerechnet && gPlanParameter.bNTZGraphik;
+                planShown = planIsCurrent() && gPlanParameter.bNTZGraphik;
                 break;
             case planningMode::Shown::Nothing:
             case planningMode::Shown::StructureView:

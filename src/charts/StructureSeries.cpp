@@ -1,6 +1,7 @@
 #include "charts/StructureSeries.h"
 
 #include "database/ModdbManag.h"
+#include "evaluation/LorenzCurve.h"
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/modGrafOlect.h"
@@ -339,7 +340,7 @@ void homogeneity(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbTrue;
                 gbReiheSymbol(s) = vbTrue;
             }
-            const double index = gAnalyseWahl.HomogenIndex(aufn);
+            const double index = gHomogenIndex(aufn);
             switch (gAnalyseWahl.LorenzModus) {
             case homogeneityMeasure::HValue:
                 gsLegende(1) = QStringLiteral("H = ") + strRounded(index, 2);

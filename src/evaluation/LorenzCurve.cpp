@@ -18,7 +18,7 @@ using NoCurve = SurveyWithoutCurve;
 
 // Why each survey of the last computation has no curve, by survey number; empty for a survey with one. A
 // part of the open field.
-std::vector<NoCurve> &missingCurves = gOpenField.surveysWithoutCurve;
+std::vector<NoCurve> &missingCurves = gOpenField.structure.surveysWithoutCurve;
 
 void reportNoCurve(std::int16_t iAufn, const NoCurve &why)
 {
@@ -62,7 +62,7 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
     const int chosen = giAufnAktuell >= 1 && giAufnAktuell <= gBestand.nAufn ? giAufnAktuell : gBestand.nAufn;
     if (!trap.step([&] {
             // An index that is not formed in this run must not show an earlier run's value.
-            gAnalyseWahl.HomogenIndex.fill(0.0);
+            gHomogenIndex.fill(0.0);
             missingCurves.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, NoCurve {});
             m = 0;
             for (int a = 1; a <= gBestand.nAufn; ++a)
@@ -134,7 +134,7 @@ std::int16_t FnHomogenIndex(const VbArray2<Aufnahme> &xAufnahme, VbArray2<xyDat>
                     yGraphDat(a, k) = k <= n ? p[size_t(k)] : p[size_t(n)];
                 pointsMax = std::max<std::int16_t>(pointsMax, std::int16_t(n));
 
-                double &index = gAnalyseWahl.HomogenIndex(a);
+                double &index = gHomogenIndex(a);
                 switch (gAnalyseWahl.LorenzModus) {
                 case homogeneityMeasure::HValue: {
                     // H value over the points before the last.

@@ -3,13 +3,17 @@
 // The Lorenz curve of the diameter classes and the homogeneity index of every survey: the cumulative
 // percentage of the trees against the cumulative percentage of their basal area or volume, from the
 // thinnest occupied class upward (gAnalyseWahl.LorenzBasis, a stock reference), and the index
-// gAnalyseWahl.HomogenIndex (by gAnalyseWahl.LorenzModus the H value, or the G index: the area under
-// the curve over the area under the diagonal).
+// gHomogenIndex (by gAnalyseWahl.LorenzModus the H value, or the G index: the area under the curve over
+// the area under the diagonal).
 #include "foundation/FittedFunctions.h"
+#include "foundation/OpenField.h"
 #include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
 #include <cstdint>
+
+// The homogeneity index of the last structure run, by survey: a part of its result.
+inline FixedArray<double, maxSurveys> &gHomogenIndex = gOpenField.structure.HomogenIndex;
 
 // The number of points of the Lorenz curve of a survey with n occupied classes: (0, 0), one point per
 // occupied class, the last one at (100, 100).

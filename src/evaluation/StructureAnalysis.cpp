@@ -222,7 +222,7 @@ bool everySurvey(int)
 
 // What the last analysis found in each survey, by survey number (0 unused), for a view that has nothing
 // to show of a survey to say why: a part of the open field.
-std::vector<SurveyFindings> &findings = gOpenField.surveyFindings;
+std::vector<SurveyFindings> &findings = gOpenField.structure.surveyFindings;
 
 SurveyFindings foundIn(int survey)
 {
@@ -491,8 +491,7 @@ bool surveyGivesPairs(int survey)
 
 void resetStructureAnalysis()
 {
-    findings.clear();
-    gBSAWerte.Erase();
-    gBSAXMin = gBSAYMin = gBSAXMax = gBSAYMax = 0.0;
+    gOpenField.structure = StructureResult {};
+    gOpenField.structureEntry = StructureEntry {};
     resetStructureParameters();
 }

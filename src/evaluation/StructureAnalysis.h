@@ -24,12 +24,12 @@
 // The leaving stock of the last over-diameter run (survey, class): the harvested and dead trees, with
 // one survey its harvested trees, of the species that count, in the unit of the parameter (stem number,
 // basal area or volume; 0 for the other parameters).
-inline VbArray2<double> &gBSAWerte = gOpenField.BSAWerte;
+inline VbArray2<double> &gBSAWerte = gOpenField.structure.BSAWerte;
 // The data ranges of the last run (start values 99999, 99999, 0, 0).
-inline double &gBSAXMin = gOpenField.BSAXMin;
-inline double &gBSAYMin = gOpenField.BSAYMin;
-inline double &gBSAXMax = gOpenField.BSAXMax;
-inline double &gBSAYMax = gOpenField.BSAYMax;
+inline double &gBSAXMin = gOpenField.structure.BSAXMin;
+inline double &gBSAYMin = gOpenField.structure.BSAYMin;
+inline double &gBSAXMax = gOpenField.structure.BSAXMax;
+inline double &gBSAYMax = gOpenField.structure.BSAYMax;
 
 // The structure analysis of the kind in gAnalyseWahl.BSAIndex into yGraphDat (dimensioned here). Loads
 // or computes the stand tables and periods, converts them per hectare when asked (the annual harvest
@@ -65,6 +65,5 @@ bool surveyGivesPairs(int survey);
 // Resets the chart ranges gXMin, gYMin, gXMax, gYMax to 99999, 99999, 0, 0.
 void XYMinMaxReset();
 
-// Empties gBSAWerte, forgets what the last analysis found in the surveys and sets the data ranges to 0
-// (the state at program start).
+// Forgets the structure result and the committed entry (the state at program start).
 void resetStructureAnalysis();

@@ -3,9 +3,11 @@
 // The open field: one object, and the globals the code reads, which are names of its members.
 #include "foundation/FittedFunctions.h"
 #include "foundation/ImportRecords.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RunFindings.h"
 #include "foundation/StandRecords.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/SurveyRecords.h"
 #include "platform/Arrays.h"
 
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Everything that belongs to the open field or to its last run, in one object. An opening makes it anew
@@ -58,13 +61,8 @@ struct OpenField
     BAGSatz BAGNZB;
 
     // What the last run of the field left for the views of its results.
-    VbArray2<double> BSAWerte; // evaluation/StructureAnalysis.h
-    double BSAXMin = 0.0;
-    double BSAYMin = 0.0;
-    double BSAXMax = 0.0;
-    double BSAYMax = 0.0;
-    std::vector<SurveyFindings> surveyFindings; // by survey (0 unused)
-    std::vector<SurveyWithoutCurve> surveysWithoutCurve; // of the Lorenz curve, by survey (0 unused)
+    StructureEntry structureEntry; // the structure analysis's entry, as the last run's commit left it
+    StructureResult structure; // what the last structure run computed, with the entry it read
     VbArray2<double> MtlVol; // the volume table loaded (evaluation/VolumeTables.h)
     double dfMiniH = 0.0;
     std::int16_t nfDerbholz = 0;
@@ -75,6 +73,10 @@ struct OpenField
     // The run's messages shown once (foundation/RunMessages.h) and the species it found without volumes.
     QSet<QString> shownRunMessages;
     QStringList speciesWithoutVolumes;
+    CurveEntry curveEntry; // the equilibrium curve's entry, as the last run committed it
+    PlanEntry planEntry; // the harvest plan's entry, as the last run committed it
+    std::optional<CurveResult> curveResult; // the last curve computed, with the entry it was computed from
+    std::optional<PlanResult> planResult; // the last plan computed, with the entry it was computed from
 
     bool operator==(const OpenField &) const = default;
 };

@@ -29,7 +29,6 @@ struct PlwNTZParameter
     curveDisplay::Display PlwDarstellung = curveDisplay::None;
     curveQuantity::Quantity PlwGroesse = curveQuantity::None;
     std::int16_t bUserNTZSave = 0;
-    std::int16_t bNTZBerechnet = 0;
     std::int16_t bNTZEval = 0;
     FixedArray<std::int16_t, maxForecastPeriods> PrognoseJahr;
     Date PrognoseBasisDatum; // date of the last survey; also: AktAufnDatum

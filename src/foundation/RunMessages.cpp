@@ -30,6 +30,12 @@ void tellNothingToShow(const QString &why)
     MsgBox(QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + why, vbOKOnly | vbInformation);
 }
 
+QString settingsChangedSinceRunText()
+{
+    return QStringLiteral(
+        "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.");
+}
+
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 {
     const QString k = key.isEmpty() ? prompt : ownKey(key);

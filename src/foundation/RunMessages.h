@@ -18,6 +18,9 @@
 // to show, whether the redraw finds it or the computation that the view needs.
 void tellNothingToShow(const QString &why);
 
+// Why a view shows nothing of a result computed from other settings than those committed now.
+QString settingsChangedSinceRunText();
+
 // Shows the message unless it was shown since the last reset. A key of its own makes messages of
 // different texts one message (the first of them is shown).
 void showOncePerRun(const QString &prompt, int buttons = vbOKOnly, const QString &key = {});

@@ -110,7 +110,6 @@ struct BestandStruktur
     // The check of the view over diameter stores its axis scale here as well, by its number.
     homogeneityMeasure::Measure LorenzModus = homogeneityMeasure::None;
     stockReference::Reference LorenzBasis = stockReference::None; // what the Lorenz curve cumulates
-    FixedArray<double, maxSurveys> HomogenIndex;
 
     bool operator==(const BestandStruktur &) const = default;
 };

@@ -93,7 +93,7 @@ void MDIFormZEF::OptBArtGruppen_Click(std::int16_t Index)
                 return;
             TxtNTZZBHD->setText(QString());
             TxtNTZZV->setText(QString());
-            if (!gStatusFlags.bNTZOK) {
+            if (!planIsCurrent()) {
                 CheckNTZBHD->setEnabled(true);
                 CheckNTZGV->setEnabled(true);
             }

@@ -171,7 +171,7 @@ void MDIFormZEF::NTZDefination()
         kBArt = 1;
     fillSpeciesBox();
     GraphikTablAusblenden();
-    if (gStatusFlags.bNTZOK)
+    if (planIsCurrent())
         NTZModelParameterFill();
     else
         NTZModelNew();
@@ -221,17 +221,19 @@ void MDIFormZEF::NTZModelParameterFill()
     case stockReference::None:
         break;
     }
+    // The targets as they were entered, never those the curve or the plan derived.
+    const TargetEntry &t = gOpenField.planEntry.curve.targets;
     if (ticked(CheckNTZBHD))
         for (int i = 1; i <= gBestand.nBArt; ++i)
-            if (g.ZielBHD(i) > 0.0f)
-                showTarget(TxtNTZZBHD, g.ZielBHD(i), targetText(g.ZielBHD(i)));
+            if (t.ZielBHD(i) > 0.0f)
+                showTarget(TxtNTZZBHD, t.ZielBHD(i), targetText(t.ZielBHD(i)));
     // The value box as the species choice shows it: the stand's value for the species together, else
     // the target species' own.
     if (ticked(CheckNTZGV)) {
         if (OptBArtGruppen->value(speciesOption::Together))
-            showTarget(TxtNTZZV, g.ZielGVSumme, valueText(g.ZielGVSumme));
+            showTarget(TxtNTZZV, t.ZielGVSumme, valueText(t.ZielGVSumme));
         else if (OptBArtGruppen->value(speciesOption::Single) && kBArt >= 1 && kBArt <= gBestand.nBArt)
-            showTarget(TxtNTZZV, g.ZielGV(kBArt), valueText(g.ZielGV(kBArt)));
+            showTarget(TxtNTZZV, t.ZielGV(kBArt), valueText(t.ZielGV(kBArt)));
     }
 }
 
@@ -386,7 +388,7 @@ void MDIFormZEF::OptNZT_Click(std::int16_t Index)
     Trap trap(moduleName, QStringLiteral("OptNZT_Click"),
               QStringLiteral("[MDIFormZEF] Private Sub OptNZT_Click(Index As Integer)"));
     const auto fill = [&] {
-        if (gStatusFlags.bNTZOK)
+        if (planIsCurrent())
             NTZModelParameterFill();
         else
             NTZModelNew();
@@ -579,6 +581,5 @@ void MDIFormZEF::NTZCheckTransfer()
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
         [&] { gPlanParameter.bNTZGraphik = vbTrue; },
         [&] { xStatusFlags.bNTZOK = gStatusFlags.bNTZOK; },
-        [&] { xPlanParameter.bNTZBerechnet = gPlanParameter.bNTZBerechnet; },
     });
 }

@@ -9,6 +9,7 @@
 #include "foundation/Limits.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/MenuControl.h"
+#include "foundation/OpenField.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/SharedChoices.h"
 #include "foundation/StandRecords.h"
@@ -339,13 +340,9 @@ public:
     // After the grid of a run: stand tables derived on another class count than this run's are marked for
     // deriving anew, with the volumes, curves and plan built on them.
     void renewWhatAnotherGridGave();
-    // Commits the plan parameters while keeping the computed curve functions and derived targets.
-    void NTZPlwkFunktionBehalten();
-    // With computed curve functions: their coefficients and factors into the working copy.
-    void keepComputedCurveFunctions();
-    // Commits the working copy of the plan parameters. While the curve stands (bPlwOK), its own targets
-    // stay committed with it: the target stocks and the target diameters of species without one of their
-    // own, which the working copy does not hold.
+    // Commits the working copy of the plan parameters and the entries of the curve and the plan; what the
+    // curve derived (its target stocks, functions, factors and the target diameters of species without
+    // one of their own) comes from its result while that stands for the entry, else is none.
     void commitPlanParameter();
 
     // ---- The plan evaluation window (no control reaches these) -----------------------------------
@@ -472,10 +469,6 @@ public:
         StatusFlags xStatusFlags;
         BestandStruktur xAnalyseWahl;
         PlwNTZParameter xPlanParameter;
-        VbArray2<xyDat> xBSADat; // structure result (filled by the structure analysis)
-        // The last run of a structure view came to its redraw (it drew the view, or said that the survey
-        // shown has nothing to show): xBSADat holds the result, to be shown again, of another survey too.
-        bool structureViewRedrawn = false;
         VbArray2<ldbPlw> xPlwDat; // equilibrium-curve records (survey, species)
         VbArray2<ldbNTZ> xNTZDat; // harvest-plan records (forecast period, species)
         VbArray2<xyDat> xGraphDat; // handed to the redraw after a run, which does not use it
@@ -499,8 +492,8 @@ public:
     StatusFlags &xStatusFlags = fieldView.xStatusFlags;
     BestandStruktur &xAnalyseWahl = fieldView.xAnalyseWahl;
     PlwNTZParameter &xPlanParameter = fieldView.xPlanParameter;
-    VbArray2<xyDat> &xBSADat = fieldView.xBSADat;
-    bool &structureViewRedrawn = fieldView.structureViewRedrawn;
+    // The chart data of the structure result (filled by the structure analysis), a part of the open field's.
+    VbArray2<xyDat> &xBSADat = gOpenField.structure.BSADat;
     VbArray2<ldbPlw> &xPlwDat = fieldView.xPlwDat;
     VbArray2<ldbNTZ> &xNTZDat = fieldView.xNTZDat;
     VbArray2<xyDat> &xGraphDat = fieldView.xGraphDat;
@@ -707,6 +700,10 @@ private:
     // told why. builtAnew: the display builds the view anew for the selected survey (the chart, a step),
     // rather than showing the series as last built (the table).
     bool resultToShow(bool builtAnew);
+    // Whether the result shown, or about to be shown, may be: not a structure view, or its result computed
+    // for the entry committed now. Otherwise says why (the settings changed, or no result) and closes the
+    // chart and table, which would show the result of another entry.
+    bool structureResultCurrent();
     // "Graphik drucken..."/"Druck": prints the chart of the result shown, in table view the table's (built
     // behind the table when no chart window is open); nothing without a result window.
     void printShownChart();

@@ -69,6 +69,11 @@ QString MDIFormZEF::shownTableForSave()
 
 void MDIFormZEF::printShownChart()
 {
+    // Nothing without a result window; a window of a result of other settings is not printed.
+    if (!loadedWindow(QStringLiteral("frmOlectra")) && !loadedWindow(QStringLiteral("frmTabelle")))
+        return;
+    if (!structureResultCurrent())
+        return;
     // In table view the chart of the table shown is printed. A step through the surveys there closed the
     // chart that stood behind the table: it is built again behind it, the table staying in front.
     if (!loadedWindow(QStringLiteral("frmOlectra"))) {
@@ -146,7 +151,10 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                   }});
         break;
     case fileMenu::Save: // "Daten speichern..."
-        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
+        trap.step([&] {
+            if (structureResultCurrent())
+                openSaveDialog(this, shownTableForSave());
+        });
         break;
     case fileMenu::Print: // "Graphik drucken..."
         trap.step([&] { printShownChart(); });
@@ -245,7 +253,10 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
             return;
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
     } else if (Key == QLatin1String("Save")) {
-        trap.step([&] { openSaveDialog(this, shownTableForSave()); });
+        trap.step([&] {
+            if (structureResultCurrent())
+                openSaveDialog(this, shownTableForSave());
+        });
     } else if (Key == QLatin1String("Druck")) {
         trap.step([&] { printShownChart(); });
     } else if (Key == QLatin1String("BSA")) {

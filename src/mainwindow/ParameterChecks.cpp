@@ -168,8 +168,6 @@ void MDIFormZEF::GenParameterFolge()
         xProgSet.bBArtGruppen = vbTrue;
         xStatusFlags.bBenutzerNTZOK = vbFalse;
         xStatusFlags.bMassenOK = vbFalse;
-        xStatusFlags.bNTZOK = vbFalse;
-        xStatusFlags.bPlwOK = vbFalse;
         xStatusFlags.bBerechnet = vbFalse;
         // The grid is derived anew for the run, and the stand tables with it; otherwise the commit
         // would keep the old grid and reload its tables.
@@ -178,13 +176,9 @@ void MDIFormZEF::GenParameterFolge()
     }
     if (newReference)
         xStatusFlags.bBerechnet = vbFalse;
-    // The curves and the plan are built on the stand before or after the intervention, per hectare or per
-    // stand: computed on the other, they would be shown as this one's.
-    if (gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf) {
-        xStatusFlags.bPlwOK = vbFalse;
-        xStatusFlags.bNTZOK = vbFalse;
+    // Whether the curve and the plan stand for the new settings is told by their entries at the commit.
+    if (gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf)
         xStatusFlags.bBenutzerNTZOK = vbFalse;
-    }
     xProgSet.lPrognose = 5;
     xProgSet.DMax = 120.0f;
 }
@@ -565,29 +559,16 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
 void MDIFormZEF::PLWParameterFolge()
 {
     PlwNTZParameter &p = xPlanParameter;
-    const PlwNTZParameter &g = gPlanParameter;
-    if (g.gwBezug != p.gwBezug)
-        xStatusFlags.bPlwOK = vbFalse;
     // A flag tells whether any species has that target (the value also as the stand's target of the
     // species together), so that the harvest check tests every species.
     bool anyDiameter = false;
     bool anyValue = p.bZielAnteil && CheckNTZGV->value() != CheckBox::Unchecked && p.ZielGVSumme > 0.0f;
     for (int i = 1; i <= gBestand.nBArt; ++i) {
-        if (p.ZielBHD(i) > 0.0f) {
-            anyDiameter = true;
-            if (g.ZielBHD(i) != p.ZielBHD(i))
-                xStatusFlags.bPlwOK = vbFalse;
-        }
-        if (p.ZielGV(i) > 0.0f) {
-            anyValue = true;
-            if (g.ZielGV(i) != p.ZielGV(i))
-                xStatusFlags.bPlwOK = vbFalse;
-        }
+        anyDiameter = anyDiameter || p.ZielBHD(i) > 0.0f;
+        anyValue = anyValue || p.ZielGV(i) > 0.0f;
     }
     p.bZielBHDFest = vbBool(anyDiameter);
     p.bZielGVFest = vbBool(anyValue);
-    if (g.bZielBHDFest != p.bZielBHDFest || g.bZielGVFest != p.bZielGVFest)
-        xStatusFlags.bPlwOK = vbFalse;
 }
 
 void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
@@ -641,8 +622,6 @@ void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
 void MDIFormZEF::NTZParameterFolge()
 {
     PlwNTZParameter &p = xPlanParameter;
-    const PlwNTZParameter &g = gPlanParameter;
-    StatusFlags &f = xStatusFlags;
 
     bool anyDiameter = false;
     bool anyValue = false;
@@ -653,9 +632,6 @@ void MDIFormZEF::NTZParameterFolge()
     p.bZielBHDFest = vbBool(anyDiameter);
     if (!p.bZielAnteil)
         p.bZielGVFest = vbBool(anyValue);
-
-    // The state after the coming run; a plan already stale (a new class grid) stays stale.
-    p.bNTZBerechnet = vbTrue;
 
     // A period that is no number counts as none.
     if (const auto years = wholeNumberFromText(CombzRaum->text()); years && *years > 0) {
@@ -668,41 +644,9 @@ void MDIFormZEF::NTZParameterFolge()
     }
     if (gBestand.nAufn >= 1)
         p.PrognoseBasisDatum = gBestand.AufnDatum(gBestand.nAufn);
-
-    const auto stale = [&](bool curveToo) {
-        f.bNTZOK = vbFalse;
-        if (curveToo)
-            f.bPlwOK = vbFalse;
-    };
-    if (g.bZielBHDFest != p.bZielBHDFest)
-        stale(false);
-    // A target value given or dropped changes the curve the plan aims at.
-    if (g.bZielGVFest != p.bZielGVFest)
-        stale(true);
-    if (g.bNTZBerechnet != p.bNTZBerechnet)
-        stale(false);
-    if (g.gwBezug != p.gwBezug)
-        stale(true);
-    if (g.Zeitraum != p.Zeitraum)
-        stale(false);
-    // Targets are compared exactly: a plan for 35.2 cm is no plan for 35.4 cm.
-    if (p.bZielBHDFest)
-        for (int i = 1; i <= gBestand.nBArt; ++i)
-            if (g.ZielBHD(i) != p.ZielBHD(i))
-                stale(true);
-    if (p.bZielGVFest) {
-        for (int i = 1; i <= gBestand.nBArt; ++i)
-            if (g.ZielGV(i) != p.ZielGV(i))
-                stale(true);
-        if (g.ZielGVSumme != p.ZielGVSumme)
-            stale(true);
-    }
-
-    if (!f.bNTZOK) {
-        const int baseYear = p.PrognoseBasisDatum.year();
-        for (int i = 1; i <= p.nPrognose && i <= maxForecastPeriods; ++i)
-            p.PrognoseJahr(i) = static_cast<std::int16_t>(baseYear + i * xProgSet.lPrognose);
-    }
+    const int baseYear = p.PrognoseBasisDatum.year();
+    for (int i = 1; i <= p.nPrognose && i <= maxForecastPeriods; ++i)
+        p.PrognoseJahr(i) = static_cast<std::int16_t>(baseYear + i * xProgSet.lPrognose);
 }
 
 void MDIFormZEF::PLWNTZGrenzeAbfrage()

@@ -123,25 +123,47 @@ void MDIFormZEF::chartBehindTable(QWidget *table)
         MDIClient->setActiveSubWindow(frame);
 }
 
+bool MDIFormZEF::structureResultCurrent()
+{
+    if (shownResult(gProgSet) != planningMode::Shown::StructureView)
+        return true;
+    switch (structureResultState(gOpenField.structure, gOpenField.structureEntry)) {
+    case StructureResultState::Current:
+        return true;
+    case StructureResultState::Stale:
+        tellNothingToShow(settingsChangedSinceRunText());
+        break;
+    case StructureResultState::Missing:
+        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
+        break;
+    }
+    GraphikTablAusblenden();
+    return false;
+}
+
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
-    bool exists = true;
+    // A curve or plan is shown only for the settings it was computed from.
+    const auto shown = [](bool current, const QString &why) {
+        if (!current)
+            tellNothingToShow(why);
+        return current;
+    };
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
-        exists = structureViewRedrawn;
+        if (!structureResultCurrent())
+            return false;
         break;
     case planningMode::Shown::Curve:
-        exists = gStatusFlags.bPlwOK != vbFalse;
+        if (!shown(curveIsCurrent(), curveNotShownText()))
+            return false;
         break;
     case planningMode::Shown::Plan:
-        exists = gStatusFlags.bNTZOK != vbFalse;
+        if (!shown(planIsCurrent(), planNotShownText()))
+            return false;
         break;
     case planningMode::Shown::Nothing:
         break;
-    }
-    if (!exists) {
-        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
-        return false;
     }
     // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
     // built for a range of surveys. It stays that survey's when it has nothing to show.
@@ -174,6 +196,8 @@ void MDIFormZEF::GTBSADatGet()
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Interrelation:
         BSAXYDatGet(xBSADat);
+        // The pairs of the survey shown replace the result's: their count goes with them.
+        gOpenField.structure.nGraphPunkte = gnGraphPunkte;
         break;
     case structureView::None:
     case structureView::CalendarYear:

@@ -9,8 +9,10 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
 #include "foundation/RunMessages.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/clsMausZeiger.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -22,6 +24,7 @@
 #include <QFrame>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -85,6 +88,89 @@ public:
 private:
     FixedArray<float, maxSpecies> m_species;
     float m_stand;
+};
+
+// A structure view's run keeps what it computed only when it ends: one stopped on the way leaves the result
+// of the run before, with the entry that one was computed from. The chart and table counts go with it, as
+// another view's chart may have set them since.
+class StructureRun
+{
+public:
+    // closeResultWindows: the chart and table on screen, closed when they show another entry's result.
+    explicit StructureRun(std::function<void()> closeResultWindows)
+        : m_before(gOpenField.structure)
+        , m_closeResultWindows(std::move(closeResultWindows))
+    { }
+    ~StructureRun()
+    {
+        if (m_ended)
+            return;
+        gOpenField.structure = std::move(m_before);
+        if (gOpenField.structure.computed) {
+            gnGraphPunkte = gOpenField.structure.nGraphPunkte;
+            gnGraphReihen = gOpenField.structure.nGraphReihen;
+        }
+        if (gOpenField.structure.entry != gOpenField.structureEntry)
+            m_closeResultWindows();
+    }
+    StructureRun(const StructureRun &) = delete;
+    StructureRun &operator=(const StructureRun &) = delete;
+
+    // The run came to its redraw: what it computed is the result of the committed entry.
+    void ended()
+    {
+        StructureResult &result = gOpenField.structure;
+        result.entry = gOpenField.structureEntry;
+        result.computed = true;
+        result.nGraphPunkte = gnGraphPunkte;
+        result.nGraphReihen = gnGraphReihen;
+        m_ended = true;
+    }
+    // The run ended with its message and nothing to show for the committed entry.
+    void endedWithoutResult()
+    {
+        gOpenField.structure = StructureResult {};
+        gOpenField.structure.entry = gOpenField.structureEntry;
+        m_ended = true;
+        m_closeResultWindows();
+    }
+
+private:
+    StructureResult m_before;
+    std::function<void()> m_closeResultWindows;
+    bool m_ended = false;
+};
+
+// Closes the chart and table when it goes out of scope, unless the curve or plan the run shows stands for
+// the committed settings.
+class ClosingStaleResults
+{
+public:
+    explicit ClosingStaleResults(MDIFormZEF &window)
+        : m_window(window)
+    { }
+    ~ClosingStaleResults()
+    {
+        bool current = true;
+        switch (shownResult(gProgSet)) {
+        case planningMode::Shown::Curve:
+            current = curveIsCurrent();
+            break;
+        case planningMode::Shown::Plan:
+            current = planIsCurrent();
+            break;
+        case planningMode::Shown::Nothing:
+        case planningMode::Shown::StructureView:
+            break;
+        }
+        if (!current)
+            m_window.GraphikTablAusblenden();
+    }
+    ClosingStaleResults(const ClosingStaleResults &) = delete;
+    ClosingStaleResults &operator=(const ClosingStaleResults &) = delete;
+
+private:
+    MDIFormZEF &m_window;
 };
 
 // A run that shows nothing because some species have no volumes says so: the messages of the volumes name
@@ -239,12 +325,18 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     }
 
-    if (!trap.step([&] { ParameterChangeTake(ErrIn); }))
+    const bool taken = trap.step([&] { ParameterChangeTake(ErrIn); });
+    // Stopped or refused after the commit (the class grid, a lock met reading the diameters): what is on
+    // screen shows another entry.
+    if (!taken || ErrIn == 1) {
+        GraphikTablAusblenden();
         return;
-    if (ErrIn == 1)
-        return;
+    }
     // From here on the working copies and the shared records agree.
     const UserValueTargets userTargets;
+    // A run that ends without a curve or plan of the settings just committed closes the chart and table
+    // still showing the one before: shown, saved or printed, it would pass for one of these settings.
+    const ClosingStaleResults closing(*this);
 
     // What a run could not complete is told as the result the user asked for: the curve of the curve view
     // (also when its base data are incomplete), the plan of a harvest planning.
@@ -260,6 +352,9 @@ void MDIFormZEF::ZEFBerechnen()
             asked.emplace(ComputedResult::Curve);
         break;
     }
+    std::optional<StructureRun> structureRun;
+    if (shownResult(gProgSet) == planningMode::Shown::StructureView)
+        structureRun.emplace([this] { GraphikTablAusblenden(); });
     // A step the user left in a computation stops the run: nothing is drawn from what it did not read.
     const PassedErrorWatch computing;
     // What the computations store is kept only when they come to their end: a run stopped on the way keeps
@@ -267,8 +362,6 @@ void MDIFormZEF::ZEFBerechnen()
     RunResultsUnit results;
     if (!results.begin(trap))
         return;
-    // A structure view is there to be shown again only once this run has come to its redraw.
-    structureViewRedrawn = false;
 
     const auto tooLittleData
         = [] { MsgBox(QStringLiteral("Keine genügende Daten vorhanden"), vbOKOnly | vbExclamation); };
@@ -295,6 +388,8 @@ void MDIFormZEF::ZEFBerechnen()
                 return;
             // Without the base data the analysis would run on nothing and look successful.
             if (ErrIn > 0) {
+                if (structureRun)
+                    structureRun->endedWithoutResult();
                 tellVolumesMissing();
                 return;
             }
@@ -350,6 +445,8 @@ void MDIFormZEF::ZEFBerechnen()
     if (!results.store(trap) || computing.left())
         return;
     if (ErrIn > 0) {
+        if (structureRun)
+            structureRun->endedWithoutResult();
         tellVolumesMissing();
         return;
     }
@@ -386,7 +483,8 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] {
             computations.GraphikAktualisieren(xBSADat, xPlwDat, xNTZDat);
             // Drawn, or told that the survey shown has nothing to show: another survey stepped to may.
-            structureViewRedrawn = shownResult(gProgSet) == planningMode::Shown::StructureView;
+            if (structureRun)
+                structureRun->ended();
         }))
         return;
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
@@ -403,12 +501,8 @@ void MDIFormZEF::ZEFBerechnen()
         case planningMode::HarvestPlanning: {
             if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
                 break;
-            // The target diameters stay the user's: the curve's own, for species without one, are kept
-            // in the shared record (commitPlanParameter).
-            const FixedArray<float, maxSpecies> typedDiameters = xPlanParameter.ZielBHD;
-            xPlanParameter = gPlanParameter;
-            xPlanParameter.ZielBHD = typedDiameters;
-            // The committed value targets are those of the panel's unit, typed for this run.
+            // The working copy keeps what the user set: what the run derived is its results'. The committed
+            // value targets are those of the panel's unit, typed for this run.
             valueTargetsUnit = harvestValueUnit();
             break;
         }
@@ -428,6 +522,9 @@ void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
     if (!trap.step([&] { BSAChange(); }))
         return;
     if (!trap.step([&] { cParamatertake(); }))
+        return;
+    // What the structure analysis reads, as committed now: its result shows only for this entry.
+    if (!trap.step([&] { gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand); }))
         return;
     std::int16_t gridRefused = 0;
     if (!trap.step([&] {
@@ -505,20 +602,22 @@ void MDIFormZEF::cParamatertake()
             case planningMode::StructureAnalysis:
                 gAnalyseWahl = xAnalyseWahl;
                 if (gProgSet.bPlwKurve) {
-                    // A curve run that finds its curve computed does not compute the functions again:
-                    // the working copy never held them, so committing it whole would lose them and
-                    // leave a later plan without a target curve.
-                    keepComputedCurveFunctions();
                     commitPlanParameter();
-                } else if (xAnalyseWahl.AufnJahr != 0)
+                    return;
+                }
+                if (xAnalyseWahl.AufnJahr != 0)
                     giAufnAktuell = FniAufnGet(xAnalyseWahl.AufnJahr).value_or(0);
                 break;
             case planningMode::HarvestPlanning:
-                NTZPlwkFunktionBehalten();
-                break;
+                if (xPlanParameter.Zeitraum == 0)
+                    xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
+                commitPlanParameter();
+                return;
             case planningMode::None:
                 break;
             }
+            // The general settings are committed for the curve and the plan too, their targets stay.
+            commitRunEntries(nullptr);
         },
     });
 }
@@ -649,41 +748,10 @@ bool MDIFormZEF::FnzDMaxSet()
     return false;
 }
 
-void MDIFormZEF::keepComputedCurveFunctions()
-{
-    if (!gStatusFlags.bPlwKoeffOK)
-        return;
-    for (int i = 1; i <= gBestand.nBArt; ++i) {
-        const Regression &computed = gPlanParameter.PlwKoeff(i);
-        Regression &kept = xPlanParameter.PlwKoeff(i);
-        kept.np = computed.np;
-        for (int c = 1; c <= std::min<int>(computed.np, maxCoefficients); ++c)
-            kept.coef(c) = computed.coef(c);
-        xPlanParameter.PlwFaktor(i) = gPlanParameter.PlwFaktor(i);
-    }
-}
-
-void MDIFormZEF::NTZPlwkFunktionBehalten()
-{
-    keepComputedCurveFunctions();
-    if (xPlanParameter.Zeitraum == 0)
-        xPlanParameter.Zeitraum = gPlanParameter.Zeitraum;
-    // A species without a value target in the working copy has none: a value committed by an earlier run
-    // (typed in another reference, or refused, or dropped since) must not come back here. The plan derives
-    // the species' own targets from their curves anew (deriveCurveTargets).
-    commitPlanParameter();
-}
-
 void MDIFormZEF::commitPlanParameter()
 {
-    const PlwNTZParameter computed = gPlanParameter;
     gPlanParameter = xPlanParameter;
-    // A curve computed anew derives them itself.
-    if (!gStatusFlags.bPlwOK)
-        return;
-    gPlanParameter.PlwZielVorrat = computed.PlwZielVorrat;
-    gPlanParameter.PlwZielSumme = computed.PlwZielSumme;
-    for (int i = 1; i <= gBestand.nBArt; ++i)
-        if (!(gPlanParameter.ZielBHD(i) > 0.0f))
-            gPlanParameter.ZielBHD(i) = computed.ZielBHD(i);
+    commitRunEntries(&xPlanParameter);
+    // What the curve derived comes from its result, and only while it stands for this entry.
+    takeCurveResult();
 }

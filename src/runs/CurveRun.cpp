@@ -9,6 +9,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/RunMessages.h"
 #include "platform/VbTypes.h"
 #include "simulation/GrowthSimulation.h"
@@ -97,8 +98,10 @@ void zPlwModellEstimation()
     // The curve table is written only by a complete chain; a step left or skipped after it (the species
     // targets, the class grid) leaves the targets in part.
     if (!watch.complete())
-        reportIncompleteResult(ComputedResult::Curve,
-                               curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
+        return reportIncompleteResult(ComputedResult::Curve,
+                                      curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
+    if (curvesWereMissing && gStatusFlags.bPlwOK)
+        keepCurveResult();
 }
 
 bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)

@@ -7,6 +7,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/SimulatedCoefficients.h"
 #include "harvest/HarvestOptimiser.h"
 #include "harvest/HarvestTargets.h"
@@ -181,9 +182,9 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     }
     backup.keepNew();
     giPrognAktuell = 1;
-    gPlanParameter.bNTZBerechnet = vbTrue;
     gStatusFlags.bNTZOK = vbTrue;
     gStatusFlags.bBerechnet = vbTrue;
+    keepPlanResult();
 }
 
 bool FnNTZPlwPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, VbArray2<ldbPlw> &yPlwk)

@@ -12,6 +12,8 @@ RunResultsUnit::~RunResultsUnit()
 bool RunResultsUnit::begin(Trap &trap)
 {
     m_flags = gStatusFlags;
+    m_curve = gOpenField.curveResult;
+    m_plan = gOpenField.planResult;
     trap.step([&] { m_unit.emplace(DataEnv1.ConndbtZEF); });
     return m_unit.has_value();
 }
@@ -35,4 +37,6 @@ void RunResultsUnit::discard()
     // flags go back to those the unit began with.
     m_unit.reset();
     gStatusFlags = m_flags;
+    gOpenField.curveResult = m_curve;
+    gOpenField.planResult = m_plan;
 }

@@ -12,8 +12,9 @@
 //         return;                      // nothing of this run is stored
 //
 // A run that stops before store() keeps nothing it stored. Whenever the unit is not committed, the
-// status flags return to what they were when it began, so that the next run computes again what the
-// working database does not hold.
+// status flags and the curve and plan results (each with its entry) return to what they were when it
+// began, so that the next run computes again what the working database does not hold.
+#include "foundation/PlanEntries.h"
 #include "foundation/StandRecords.h"
 #include "platform/Connection.h"
 
@@ -42,4 +43,6 @@ private:
 
     std::optional<Transaction> m_unit;
     StatusFlags m_flags;
+    std::optional<CurveResult> m_curve;
+    std::optional<PlanResult> m_plan;
 };

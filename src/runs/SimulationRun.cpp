@@ -5,6 +5,7 @@
 #include "equilibrium/CurveTargets.h"
 #include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/PlanEntries.h"
 #include "inventory/InventoryStandTables.h"
 #include "platform/VbTypes.h"
 #include "simulation/GrowthSimulation.h"
@@ -45,6 +46,8 @@ void wm_PlwkSimulation(std::int16_t &ErrIn)
     if (!watch.complete())
         return incomplete(stored);
     // A curve table that was not written must be computed again next time.
-    if (stored)
+    if (stored) {
         gStatusFlags.bPlwOK = vbTrue;
+        keepCurveResult();
+    }
 }

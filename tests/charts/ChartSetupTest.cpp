@@ -412,7 +412,9 @@ TEST_F(ChartSetupTest, LegendFormatAndColour)
                  {analysis, true, true, 0}};
     for (const auto &c : cases) {
         gProgSet.KeyiModell = c.mode;
-        gPlanParameter.bNTZBerechnet = c.computed ? -1 : 0;
+        gOpenField.planResult.reset();
+        if (c.computed)
+            gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
         gPlanParameter.bNTZGraphik = c.shown ? -1 : 0;
         ChartRecord chart;
         chart.batched = true;

@@ -1,6 +1,7 @@
 #include "StructureResults.h"
 #include "platform/VbTypes.h"
 
+#include "evaluation/LorenzCurve.h"
 #include "foundation/modGrafOlect.h"
 #include "numerics/CurveFits.h"
 #include "numerics/WeibullFit.h"
@@ -298,7 +299,7 @@ TEST_F(StructureSeries, lorenzCurveWithItsHomogeneityLabel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         gAnalyseWahl.LorenzModus = c.modus;
-        gAnalyseWahl.HomogenIndex(2) = c.index;
+        gHomogenIndex(2) = c.index;
         showStructure(structureView::Homogeneity, structureParameter::TreeCount, 4, result);
         EXPECT_EQ(gsLegende(1), c.label);
         EXPECT_EQ(gsLegende(2), QStringLiteral("Maximale Homogenität"));

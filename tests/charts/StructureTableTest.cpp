@@ -1,6 +1,7 @@
 #include "StructureResults.h"
 
 #include "charts/StructureTable.h"
+#include "evaluation/LorenzCurve.h"
 #include "foundation/modGrafOlect.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbFormat.h"
@@ -227,7 +228,7 @@ TEST_F(StructureTable, lorenzCurveFromTheFirstShareToTheFirstHundredPercent)
         = structureResult(3, 6, {{}, {{0, 0}, {10, 0}, {30, 5.5}, {60, 40}, {90, 100}, {100, 100}}});
     dataRanges(0, 100, 0, 100);
     gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
-    gAnalyseWahl.HomogenIndex(2) = 0.857;
+    gHomogenIndex(2) = 0.857;
     showStructure(structureView::Homogeneity, structureParameter::TreeCount, 6, result);
     gGraphikTitel = QStringLiteral("Bestandeshomogenität - Lorenzkurve - Drei -- 1990");
     fill();

@@ -57,13 +57,13 @@ protected:
     std::pair<double, double> indices(std::int16_t &err)
     {
         gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
-        gAnalyseWahl.HomogenIndex(1) = 9.0;
+        gHomogenIndex(1) = 9.0;
         FnHomogenIndex(stand, graph, err);
-        const double h = gAnalyseWahl.HomogenIndex(1);
+        const double h = gHomogenIndex(1);
         gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
-        gAnalyseWahl.HomogenIndex(1) = 9.0;
+        gHomogenIndex(1) = 9.0;
         points = FnHomogenIndex(stand, graph, err);
-        return {h, gAnalyseWahl.HomogenIndex(1)};
+        return {h, gHomogenIndex(1)};
     }
 
     VbArray2<Aufnahme> stand;
@@ -156,13 +156,13 @@ TEST_F(LorenzCurve, VolumeBasisUsesTheSingleTreeVolumes)
     // Without volumes there is no curve, and the user is told why.
     gBArtVolDat(1).vStuf.fill(0.0);
     scriptedDialogs().answerMsgBox(vbOK);
-    gAnalyseWahl.HomogenIndex(1) = 3.0;
+    gHomogenIndex(1) = 3.0;
     FnHomogenIndex(stand, graph, err);
     EXPECT_EQ(err, 1);
     EXPECT_EQ(scriptedDialogs().msgBoxes().back().prompt,
               QStringLiteral("Keine Lorenzkurve für die Aufnahme vom 01.06.1995: Für die Bäume liegen keine "
                              "Volumen vor."));
-    EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
+    EXPECT_EQ(gHomogenIndex(1), 0.0);
 }
 
 // An empty survey chosen stops the run there and says why; not chosen, it gets no curve and no index,
@@ -176,7 +176,7 @@ TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
         trees(3, 2, {1, 0, 2});
         giAufnAktuell = chosen;
         gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
-        gAnalyseWahl.HomogenIndex(3) = 0.7;
+        gHomogenIndex(3) = 0.7;
         const size_t told = scriptedDialogs().msgBoxes().size();
         if (chosen == 2)
             scriptedDialogs().answerMsgBox(vbOK);
@@ -185,10 +185,10 @@ TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
         EXPECT_EQ(err, chosen == 2 ? 1 : 0);
         // The first survey keeps its curve and index; the empty one gets neither.
         EXPECT_EQ(graph(1, 4), (xyDat {100, 100}));
-        EXPECT_GT(gAnalyseWahl.HomogenIndex(1), 0.0);
+        EXPECT_GT(gHomogenIndex(1), 0.0);
         for (int k = 1; k <= 3; ++k)
             EXPECT_EQ(graph(2, k), xyDat {});
-        EXPECT_EQ(gAnalyseWahl.HomogenIndex(2), 0.0);
+        EXPECT_EQ(gHomogenIndex(2), 0.0);
         if (chosen == 2) {
             ASSERT_EQ(scriptedDialogs().msgBoxes().size(), told + 1);
             const auto &box = scriptedDialogs().msgBoxes().back();
@@ -200,13 +200,13 @@ TEST_F(LorenzCurve, AnEmptySurveyStopsTheCurvesOnlyWhenItIsChosen)
             // The later survey is not reached.
             for (int k = 1; k <= 3; ++k)
                 EXPECT_EQ(graph(3, k), xyDat {});
-            EXPECT_EQ(gAnalyseWahl.HomogenIndex(3), 0.0);
+            EXPECT_EQ(gHomogenIndex(3), 0.0);
         } else {
             EXPECT_EQ(scriptedDialogs().msgBoxes().size(), told);
             // Survey 3: Ta with 1 and 2 trees of 6 and 14 cm, a third of the trees in the first class.
             EXPECT_NEAR(graph(3, 2).x, 100.0 / 3.0, 1e-9);
             EXPECT_EQ(graph(3, 3), (xyDat {100, 100}));
-            EXPECT_GT(gAnalyseWahl.HomogenIndex(3), 0.0);
+            EXPECT_GT(gHomogenIndex(3), 0.0);
         }
     }
 }

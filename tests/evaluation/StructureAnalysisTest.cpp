@@ -572,7 +572,7 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     // independently in double precision with the single-tree basal area as a 32-bit value.
     gAnalyseWahl.LorenzBasis = stockReference::BasalArea;
     gAnalyseWahl.LorenzModus = homogeneityMeasure::GIndex;
-    gAnalyseWahl.HomogenIndex(3) = 7.0;
+    gHomogenIndex(3) = 7.0;
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
     const xyDat curve[] = {{0, 0},
                            {54.545454545, 10.570823887},
@@ -588,9 +588,9 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
         EXPECT_EQ(graph(1, k), (xyDat {100, 100})) << k;
     EXPECT_EQ(gnGraphPunkte, 6);
     expectRanges({0, 100, 0, 100});
-    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 0.4136715829372406, 1e-7);
-    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(2), 0.4430379867553711, 1e-7);
-    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 0.47506099939346313, 1e-7);
+    EXPECT_NEAR(gHomogenIndex(1), 0.4136715829372406, 1e-7);
+    EXPECT_NEAR(gHomogenIndex(2), 0.4430379867553711, 1e-7);
+    EXPECT_NEAR(gHomogenIndex(3), 0.47506099939346313, 1e-7);
     EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
 
     // By volume, the H value.
@@ -598,13 +598,13 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     gAnalyseWahl.LorenzModus = homogeneityMeasure::HValue;
     run(structureView::Homogeneity, structureParameter::None);
     EXPECT_NEAR(graph(1, 2).y, 7.407407407, tolerance);
-    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(1), 7.96680497925311, 1e-9);
-    EXPECT_NEAR(gAnalyseWahl.HomogenIndex(3), 7.862573518863864, 1e-9);
+    EXPECT_NEAR(gHomogenIndex(1), 7.96680497925311, 1e-9);
+    EXPECT_NEAR(gHomogenIndex(3), 7.862573518863864, 1e-9);
 
     // No measure chosen forms no index and leaves none from before.
     gAnalyseWahl.LorenzModus = homogeneityMeasure::None;
     run(structureView::Homogeneity, structureParameter::None);
-    EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
+    EXPECT_EQ(gHomogenIndex(1), 0.0);
 }
 
 // Bu has no trees in 1985. Chosen, that survey stops the run, which says why and is not marked as done;
@@ -622,13 +622,13 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
                          "enthält keine Bäume der Baumart Bu.");
 
     giAufnAktuell = 1;
-    gAnalyseWahl.HomogenIndex(2) = 0.5;
+    gHomogenIndex(2) = 0.5;
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 1);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, noTrees);
     EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
-    EXPECT_EQ(gAnalyseWahl.HomogenIndex(2), 0.0);
+    EXPECT_EQ(gHomogenIndex(2), 0.0);
     EXPECT_EQ(graph(2, 2), xyDat {});
 
     for (const std::int16_t chosen : {2, 3}) {
@@ -641,10 +641,10 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
         for (int a = 2; a <= 3; ++a) {
             EXPECT_EQ(graph(a, 1), (xyDat {0, 0})) << a;
             EXPECT_EQ(graph(a, 2), (xyDat {100, 100})) << a;
-            EXPECT_NEAR(gAnalyseWahl.HomogenIndex(a), 1.0, 1e-7) << a;
+            EXPECT_NEAR(gHomogenIndex(a), 1.0, 1e-7) << a;
         }
         EXPECT_EQ(graph(1, 2), xyDat {});
-        EXPECT_EQ(gAnalyseWahl.HomogenIndex(1), 0.0);
+        EXPECT_EQ(gHomogenIndex(1), 0.0);
         EXPECT_EQ(gnGraphPunkte, 2);
 
         EXPECT_FALSE(tellLorenzCurveMissing(chosen));

@@ -405,14 +405,14 @@ void fillOpenField()
     gPlanParameter.ZielBHD(1) = 60.0f;
     gPlanParameter.nPrognose = 4;
     gAnalyseWahl.BSAIndex = structureView::Interrelation;
-    gAnalyseWahl.HomogenIndex(2) = 0.4;
+    gOpenField.structure.HomogenIndex(2) = 0.4;
     gBAGDat.ReDim(0, 30);
     gBAGNZB.nBAEinzel = 2;
     gNTZTabDat.ReDim(0, 2, 0, 1);
     giAufnAktuell = 2;
     giBArtAktuell = 4;
     gOpenField.chart.GraphDat.ReDim(0, 1, 0, 5);
-    gOpenField.surveyFindings.resize(3);
+    gOpenField.structure.surveyFindings.resize(3);
     gOpenField.shownRunMessages.insert(QStringLiteral(" keine Daten ! (Baumart Bu)"));
     gOpenField.simulated.KeyFeld = QStringLiteral("BTM3/  1");
 }

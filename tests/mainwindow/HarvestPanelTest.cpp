@@ -329,6 +329,9 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.ZielBHD(1) = 45.0f;
     gPlanParameter.ZielBHD(2) = 55.0f;
     gPlanParameter.ZielGVSumme = 30.0f;
+    commitRunEntries(&gPlanParameter);
+    gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+    gStatusFlags.bNTZOK = vbTrue;
     w.CombzRaum->addItem(QStringLiteral("5"));
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     w.CheckNTZGV->setValue(CheckBox::Checked);
@@ -362,6 +365,7 @@ public:
             g.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
         }
         gStatusFlags.bPlwOK = vbTrue;
+        keepCurveResult();
     }
     void SubNTZBerechnen(std::int16_t &) override
     {
@@ -375,8 +379,8 @@ public:
             g.ZielGVSumme += g.ZielGV(i);
             planned.push_back(g.ZielGV(i));
         }
-        g.bNTZBerechnet = vbTrue;
         gStatusFlags.bNTZOK = vbTrue;
+        keepPlanResult();
     }
     void GraphikTitel() override { }
     void GraphikAktualisieren(VbArray2<xyDat> &, VbArray2<ldbPlw> &, VbArray2<ldbNTZ> &) override { }
@@ -475,6 +479,46 @@ TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
     EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
     EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    resetDataEnvironment();
+}
+
+// The targets typed stay what was typed through a run: the entry holds them, and what the curve and the
+// plan derived for the species without one stays with their results; the panel shown again shows no
+// derived target as one typed (a next run would read it as the user's).
+TEST(HarvestRun, ATypedTargetStaysWhatWasTypedThroughARun)
+{
+    TempProgramFolder folder;
+    openDrei();
+    PlanComputations computations;
+    MDIFormZEF w;
+    w.mnuNTZPlanung->trigger();
+    w.OptBArtGruppen->member(speciesOption::Single)->click();
+    w.CheckNTZGV->setValue(CheckBox::Checked);
+    w.CombBArt->setText(QStringLiteral("Ta"));
+    w.CombBArt_Click();
+    w.TxtNTZZV->setText(QStringLiteral("45"));
+    w.CommBerechnen->click();
+    ASSERT_EQ(computations.plans, 1);
+
+    const TargetEntry &typed = gOpenField.planEntry.curve.targets;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(typed.ZielBHD(i), 0.0f);
+        EXPECT_EQ(typed.ZielGV(i), i == 2 ? 45.0f : 0.0f);
+    }
+    EXPECT_EQ(typed.ZielGVSumme, 0.0f);
+    // The curve's own target diameters and the plan's species targets are the results'.
+    ASSERT_TRUE(gOpenField.curveResult && gOpenField.planResult);
+    EXPECT_EQ(gOpenField.curveResult->ZielBHD(3), 53.0f);
+    EXPECT_EQ(gOpenField.planResult->ZielGV(1), 10.1234f);
+    EXPECT_EQ(gOpenField.planResult->ZielGV(2), 45.0f);
+    EXPECT_EQ(gOpenField.planResult->ZielGV(3), 30.1234f);
+
+    // The panel shown again with both targets ticked: no target diameter was typed.
+    w.CheckNTZBHD->setValue(CheckBox::Checked);
+    w.mnuNTZPlanung->trigger();
+    EXPECT_EQ(w.TxtNTZZBHD->text(), QString());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     resetDataEnvironment();
 }

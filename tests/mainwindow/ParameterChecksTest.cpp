@@ -149,12 +149,13 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         bool togetherForced;
     };
     using F = StatusFlags;
-    const std::vector<std::int16_t F::*> grid = {&F::bBenutzerNTZOK, &F::bMassenOK, &F::bNTZOK,   &F::bPlwOK,
-                                                 &F::bBerechnet,     &F::bStufFest, &F::bBasDatOK};
-    // The curves and the plan are computed on the stand per hectare or per stand, before or after the
+    // Whether the curve and the plan stand for the new settings is told by their entries at the commit
+    // (bPlwOK, bNTZOK), not here.
+    const std::vector<std::int16_t F::*> grid
+        = {&F::bBenutzerNTZOK, &F::bMassenOK, &F::bBerechnet, &F::bStufFest, &F::bBasDatOK};
+    // The user's plan is computed on the stand per hectare or per stand, before or after the
     // intervention; the species groups only choose what is shown.
-    const std::vector<std::int16_t F::*> curvesAndPlan
-        = {&F::bBerechnet, &F::bPlwOK, &F::bNTZOK, &F::bBenutzerNTZOK};
+    const std::vector<std::int16_t F::*> curvesAndPlan = {&F::bBerechnet, &F::bBenutzerNTZOK};
     const Case cases[] = {
         {"width", 6.0f, 5, vbTrue, vbTrue, vbFalse, grid, true},
         {"lowest diameter", 8.0f, 4, vbTrue, vbTrue, vbFalse, grid, true},

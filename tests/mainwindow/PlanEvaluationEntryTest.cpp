@@ -40,10 +40,12 @@ protected:
         storeEvaluationPlan(folder);
         ModOCcolorSet(gOCFarbe);
         gStatusFlags.bStufFest = vbTrue; // the grid of the stored plan stays
-        gStatusFlags.bNTZOK = vbTrue;
-        gPlanParameter.bNTZBerechnet = vbTrue;
         for (int p = 1; p <= 4; ++p)
             gPlanParameter.PrognoseJahr(p) = 0;
+        // The stored plan was computed for the settings committed.
+        commitRunEntries(&gPlanParameter);
+        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+        gStatusFlags.bNTZOK = vbTrue;
         window.xProgSet = gProgSet;
         window.xStatusFlags = gStatusFlags;
         window.xPlanParameter = gPlanParameter;
@@ -102,11 +104,9 @@ TEST_F(PlanEvaluationEntry, CheckedRunSetsTheYearsClosesTheChartAndShowsTheWindo
 TEST_F(PlanEvaluationEntry, TransferTakesThePlanFlagsIntoTheWorkingCopies)
 {
     window.xStatusFlags.bNTZOK = vbFalse;
-    window.xPlanParameter.bNTZBerechnet = vbFalse;
     gPlanParameter.bNTZGraphik = vbFalse;
     window.NTZCheckTransfer();
     EXPECT_EQ(window.xStatusFlags.bNTZOK, vbTrue);
-    EXPECT_EQ(window.xPlanParameter.bNTZBerechnet, vbTrue);
     EXPECT_EQ(gPlanParameter.bNTZGraphik, vbTrue);
 }
 

@@ -12,6 +12,7 @@
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/StructureEntries.h"
 #include "foundation/modOCcolor.h"
 #include "import/windows/FrmFeldAusWahl.h"
 #include "platform/Geometry.h"
@@ -76,7 +77,18 @@ protected:
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
         redraw();
-        w.structureViewRedrawn = true;
+        structureResultOfTheCommittedEntry();
+    }
+
+    // The structure analysis in the series as the result of the entry committed now, as a run that came to
+    // its redraw leaves it.
+    static void structureResultOfTheCommittedEntry()
+    {
+        gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand);
+        gOpenField.structure.entry = gOpenField.structureEntry;
+        gOpenField.structure.computed = true;
+        gOpenField.structure.nGraphPunkte = gnGraphPunkte;
+        gOpenField.structure.nGraphReihen = gnGraphReihen;
     }
 
     // A harvest plan of two periods (2009, 2014) after the last survey (2000) as the window holds it.
@@ -89,6 +101,9 @@ protected:
         gPlanParameter.PrognoseJahr(1) = 2009;
         gPlanParameter.PrognoseJahr(2) = 2014;
         giPrognAktuell = 1;
+        // The plan was computed for the settings committed.
+        commitRunEntries(&gPlanParameter);
+        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
         gStatusFlags.bNTZOK = vbTrue;
         gBestand.nStuf = 4; // the run's class grid
         w.xNTZDat.ReDim(0, 2, 0, 3);
@@ -240,28 +255,51 @@ TEST_F(ResultDisplay, GraphikShowReplacesTheTableAndKeepsAnOpenChart)
 // A result the last run did not compute (the run stopped with its message: one survey for the stand
 // development, a species without heights) is not shown from what the series happen to hold: chart, table
 // and the survey steps say that the view has nothing to show.
+// A result the last run did not compute is not shown, and the view says why: none was computed, or the one
+// there was computed from other settings than those committed since.
 TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
 {
-    const QString nothing = QStringLiteral(
-        " Diese Darstellung hat nichts zu zeigen: Die letzte Berechnung hat kein Ergebnis für sie ergeben.");
+    const QString nothing = QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ");
+    const QString noResult = nothing + "Die letzte Berechnung hat kein Ergebnis für sie ergeben.";
+    const QString changed = nothing
+        + "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.";
     structureRun(2);
     press("TaShow");
     const struct
     {
         const char *name;
         std::function<void()> stop;
+        QString told;
     } stopped[] = {
-        {"structure view", [&] { w.structureViewRedrawn = false; }},
+        {"structure view", [&] { gOpenField.structure.computed = false; }, noResult},
         {"curve",
          [&] {
              gProgSet.bPlwKurve = vbTrue;
              gStatusFlags.bPlwOK = vbFalse;
-         }},
+         },
+         noResult},
+        {"curve of other settings",
+         [&] {
+             gProgSet.bPlwKurve = vbTrue;
+             gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
+             gProgSet.BHDk = 2;
+             commitRunEntries(nullptr);
+         },
+         changed},
         {"plan",
          [&] {
              planRun(resultView::HarvestPlan);
+             gOpenField.planResult.reset();
              gStatusFlags.bNTZOK = vbFalse;
-         }},
+         },
+         noResult},
+        {"plan of another start survey",
+         [&] {
+             planRun(resultView::HarvestPlan);
+             gBestand.AufnDatum(gBestand.nAufn) = DateSerial(2001, 6, 1);
+             commitRunEntries(&gPlanParameter);
+         },
+         changed},
     };
     for (const auto &c : stopped) {
         SCOPED_TRACE(c.name);
@@ -272,7 +310,7 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         for (const char *keyText : {"Graph", "TaShow", "VW"}) {
             scriptedDialogs().answerMsgBox(vbOK);
             press(keyText);
-            EXPECT_EQ(scriptedDialogs().prompts().last(), nothing) << keyText;
+            EXPECT_EQ(scriptedDialogs().prompts().last(), c.told) << keyText;
         }
         EXPECT_EQ(chartWindow(), nullptr);
         EXPECT_EQ(tableWindow(), nullptr);
@@ -327,7 +365,7 @@ TEST_F(ResultDisplay, AViewWithNothingToShowOfItsSurveysSaysWhy)
         std::int16_t err = 0;
         FnBSAnalyse(w.xBSADat, err);
         ASSERT_EQ(err, 0);
-        w.structureViewRedrawn = true;
+        structureResultOfTheCommittedEntry();
         const qsizetype before = scriptedDialogs().prompts().size();
         const auto toldSince
             = [before] { return scriptedDialogs().prompts().mid(before).join(u'|').toStdString(); };

@@ -5,11 +5,13 @@
 #include "runs/RunComputations.h"
 
 #include "common/GlobalState.h"
+#include "evaluation/StructureAnalysis.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
+#include "foundation/StructureEntries.h"
 #include "platform/Connection.h"
 #include "platform/Conversions.h"
 #include "platform/DatabaseErrors.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -391,8 +394,14 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         run.window.xProgSet.bPlwKurve = c.bPlwKurve;
         run.window.xProgSet.AuswertModus = c.AuswertModus;
         run.window.xStatusFlags.bBasDatOK = c.bBasDatOK;
-        run.window.xStatusFlags.bNTZOK = c.bNTZOK;
         run.window.xPlanParameter.iAnsicht = resultView::View(c.KeyiModell);
+        if (c.bNTZOK) {
+            // A plan computed for the entry this run commits.
+            run.window.cParamatertake();
+            PlanResult plan;
+            plan.entry = gOpenField.planEntry;
+            gOpenField.planResult = plan;
+        }
         giPrognAktuell = 3;
         run.window.FrameBArt->setEnabled(false);
         const bool completes = c.calls.endsWith(QStringLiteral("GraphikAktualisieren"));
@@ -432,6 +441,61 @@ TEST(RunCommand, AnErrorOfAComputationGoesToTheErrorWindow)
         EXPECT_EQ(run.log.calls.contains(QStringLiteral("GraphikAktualisieren")), choice == Trap::Next);
         EXPECT_EQ(mousePointer(), MousePointerShape::Default);
     }
+}
+
+// A structure run that comes to its end leaves its result with the entry committed for it; one stopped on
+// the way leaves the result before with that one's entry (shown for it, not for another); one that ends
+// with its message leaves no result for its entry.
+TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
+{
+    const auto computes = [](double value) {
+        return [value](std::int16_t &) {
+            gBSAWerte.ReDim(0, 1, 0, 1);
+            gBSAWerte(1, 1) = value;
+        };
+    };
+    const auto stopsHalfWay = [](std::int16_t &) {
+        gBSAWerte(1, 1) = 2.0;
+        raiseError(11);
+    };
+    const struct
+    {
+        const char *name;
+        bool otherEntry;
+        Effect effect;
+        bool stops; // at an error, the user leaving the run there
+        StructureResultState state;
+        double shown; // what the result holds
+    } cases[] = {
+        {"the same entry, computed again", false, computes(3.0), false, StructureResultState::Current, 3.0},
+        {"the same entry, stopped on the way", false, stopsHalfWay, true, StructureResultState::Current, 1.0},
+        {"another entry, stopped on the way", true, stopsHalfWay, true, StructureResultState::Stale, 1.0},
+        {"another entry, ended with its message", true, setsCounter(1), false, StructureResultState::Missing,
+         0.0},
+        {"another entry, computed", true, computes(3.0), false, StructureResultState::Current, 3.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobalState();
+        RecordedRun run;
+        run.window.xProgSet.bxInHektar = vbTrue;
+        run.log.effects[QStringLiteral("FnBSAnalyse")] = computes(1.0);
+        run.window.ZEFBerechnen();
+        ASSERT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry),
+                  StructureResultState::Current);
+
+        if (c.otherEntry)
+            run.window.xProgSet.bxInHektar = vbFalse;
+        run.log.effects[QStringLiteral("FnBSAnalyse")] = c.effect;
+        scriptedDialogs().setLenientMsgBoxes(true);
+        if (c.stops)
+            scriptedDialogs().answerError(Trap::Leave);
+        run.window.ZEFBerechnen();
+        EXPECT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry), c.state);
+        EXPECT_EQ(gBSAWerte.isAllocated() ? gBSAWerte(1, 1) : 0.0, c.shown);
+        EXPECT_EQ(gOpenField.structureEntry.bxInHektar, c.otherEntry ? vbFalse : vbTrue) << "committed";
+    }
+    scriptedDialogs().clearErrors();
 }
 
 TEST(RunCommand, EachRunMayTellOnceThatItHoldsTheClassCount)
@@ -619,20 +683,21 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
         EXPECT_EQ(giAufnAktuell, c.expectedSurvey);
     }
 
-    // Harvest planning with a computed plan: the committed plan parameters come back whole.
+    // Harvest planning with a computed plan: the working copy keeps what the user set, nothing the run
+    // derived comes back into it.
     resetGlobalState();
     RecordedRun run;
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
         gStatusFlags.bNTZOK = vbTrue;
-        gPlanParameter.nPrognose = 2;
-        gPlanParameter.bNTZBerechnet = vbTrue;
+        gPlanParameter.ZielGV(1) = 12.5f;
+        gPlanParameter.PlwFaktor(1) = 0.9f;
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
     run.window.xPlanParameter.Zeitraum = 10;
+    const PlwNTZParameter entered = run.window.xPlanParameter;
     run.window.ZEFBerechnen();
-    EXPECT_EQ(run.window.xPlanParameter, gPlanParameter);
-    EXPECT_EQ(run.window.xPlanParameter.nPrognose, 2);
+    EXPECT_EQ(run.window.xPlanParameter, entered);
     EXPECT_EQ(run.window.xStatusFlags.bNTZOK, vbTrue);
 }
 
@@ -676,17 +741,20 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     w.cParamatertake();
     EXPECT_EQ(gPlanParameter, w.xPlanParameter);
 
-    // A curve computed before keeps its functions: the working copy never held them.
-    gPlanParameter.PlwKoeff(2).np = 3;
-    gPlanParameter.PlwKoeff(2).coef(2) = -0.05;
-    gPlanParameter.PlwFaktor(2) = 0.8f;
-    w.xStatusFlags.bPlwKoeffOK = vbTrue;
-    w.xPlanParameter.Zeitraum = 20;
+    // A curve computed for the entry committed gives its functions: the working copy never held them.
+    CurveResult curve;
+    curve.entry = gOpenField.curveEntry;
+    curve.PlwKoeff(2).np = 3;
+    curve.PlwKoeff(2).coef(2) = -0.05;
+    curve.PlwFaktor(2) = 0.8f;
+    gOpenField.curveResult = curve;
+    w.xPlanParameter.Zeitraum = 20; // no setting of the curve
     w.cParamatertake();
     EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 3);
     EXPECT_DOUBLE_EQ(gPlanParameter.PlwKoeff(2).coef(2), -0.05);
     EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(2), 0.8f);
     EXPECT_EQ(gPlanParameter.Zeitraum, 20);
+    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
 
     // The height-curve choice clears the working copy's height-curve flag when it changed.
     w.xStatusFlags.bHkurveOK = vbTrue;
@@ -697,70 +765,106 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     EXPECT_EQ(w.xStatusFlags.bHkurveOK, vbFalse);
 }
 
-TEST(RunCommand, HarvestCommitKeepsTheComputedCurveFunctions)
+// The commit of a harvest planning takes the working copy whole, and what the curve derived from its
+// result while that was computed for the committed entry; a curve of other settings gives nothing, as after
+// an opening, so that no earlier curve's stocks, functions or target diameters stand for this entry.
+TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
 {
     MDIFormZEF w;
     gBestand.nBArt = 2;
-    gStatusFlags.bPlwKoeffOK = vbTrue;
-    gPlanParameter.PlwKoeff(1).imod = 2;
-    gPlanParameter.PlwKoeff(1).np = 3;
-    for (int c = 1; c <= 3; ++c)
-        gPlanParameter.PlwKoeff(1).coef(c) = c + 0.5;
-    gPlanParameter.PlwFaktor(1) = 1.25f;
-    gPlanParameter.Zeitraum = 10;
-    gPlanParameter.ZielGV(1) = 20.0f;
-    gPlanParameter.ZielGV(2) = 30.0f;
-    w.xStatusFlags = gStatusFlags;
-    w.xPlanParameter.PlwKoeff(1).imod = 5;
-    w.xPlanParameter.PlwKoeff(1).coef(4) = 9.0;
+    gBestand.nAufn = 3;
+    gBestand.AufnDatum(3) = DateSerial(2000, 6, 1);
+    w.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+    w.xPlanParameter.Zeitraum = 10;
     w.xPlanParameter.ZielGV(2) = 15.0f;
     w.xPlanParameter.ZielBHD(1) = 60.0f;
+    w.cParamatertake();
+    EXPECT_FALSE(gStatusFlags.bPlwOK) << "no curve computed yet";
 
-    w.NTZPlwkFunktionBehalten();
+    CurveResult curve;
+    curve.entry = gOpenField.curveEntry;
+    curve.PlwKoeff(1).imod = 2;
+    curve.PlwKoeff(1).np = 3;
+    curve.PlwFaktor(1) = 1.25f;
+    curve.PlwZielVorrat(3, 2) = 94.9921f;
+    curve.PlwZielSumme(3) = 209.131f;
+    curve.ZielBHD(1) = 60.0f;
+    curve.ZielBHD(2) = 74.0f;
+    gOpenField.curveResult = curve;
 
-    const Regression &f = gPlanParameter.PlwKoeff(1);
-    EXPECT_EQ(f.imod, 5);
-    EXPECT_EQ(f.np, 3);
-    EXPECT_DOUBLE_EQ(f.coef(1), 1.5);
-    EXPECT_DOUBLE_EQ(f.coef(3), 3.5);
-    EXPECT_DOUBLE_EQ(f.coef(4), 9.0);
-    EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(1), 1.25f);
-    EXPECT_EQ(gPlanParameter.Zeitraum, 10);
-    // A species without a value target in the working copy has none: the committed one of an earlier
-    // run does not come back.
-    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(1), 0.0f);
-    EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(2), 15.0f);
-    EXPECT_FLOAT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
-    EXPECT_EQ(gPlanParameter, w.xPlanParameter);
-
-    // Without stored functions the working copy's own are committed.
-    gStatusFlags.bPlwKoeffOK = vbFalse;
-    w.xPlanParameter.PlwKoeff(2).np = 4;
-    gPlanParameter.PlwKoeff(2).np = 1;
-    w.NTZPlwkFunktionBehalten();
-    EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 4);
-
-    // While the curve stands, its target stocks and the target diameters of species without one of their
-    // own stay committed; the working copy, which never held them, keeps its own.
     for (const bool curveStands : {true, false}) {
         SCOPED_TRACE(curveStands);
-        gStatusFlags.bPlwOK = vbBool(curveStands);
-        gBestand.nAufn = 3;
-        gPlanParameter.PlwZielVorrat(3, 2) = 94.9921f;
-        gPlanParameter.PlwZielSumme(3) = 209.131f;
-        gPlanParameter.ZielBHD(1) = 54.0f;
-        gPlanParameter.ZielBHD(2) = 74.0f;
-        w.xPlanParameter.PlwZielVorrat(3, 2) = 0.0f;
-        w.xPlanParameter.PlwZielSumme(3) = 0.0f;
-        w.xPlanParameter.ZielBHD(2) = 0.0f;
-        w.NTZPlwkFunktionBehalten();
+        // Another period changes no setting of the curve; another value target does.
+        w.xPlanParameter.Zeitraum = 15;
+        w.xPlanParameter.ZielGV(2) = curveStands ? 15.0f : 16.0f;
+        w.cParamatertake();
+        EXPECT_EQ(gStatusFlags.bPlwOK != 0, curveStands);
+        EXPECT_EQ(gPlanParameter.Zeitraum, 15);
+        EXPECT_EQ(gPlanParameter.PlwKoeff(1).np, curveStands ? 3 : 0);
+        EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
         EXPECT_EQ(gPlanParameter.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
         EXPECT_EQ(gPlanParameter.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
         EXPECT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
         EXPECT_EQ(gPlanParameter.ZielBHD(2), curveStands ? 74.0f : 0.0f);
+        // The entry holds what was typed, never what the curve derived.
+        EXPECT_EQ(gOpenField.curveEntry.targets.ZielBHD(2), 0.0f);
+        EXPECT_EQ(gOpenField.curveEntry.targets.ZielGV(1), 0.0f);
         EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);
         EXPECT_EQ(w.xPlanParameter.PlwZielVorrat(3, 2), 0.0f);
     }
+}
+
+// A plan computed from one survey is not the plan of another: once the survey the plan starts from is
+// another (the field's last one), the run plans anew, and a run that plans nothing from it (a start survey
+// without trees) leaves the plan before unshown, its views saying that the settings changed.
+TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
+{
+    const QString changed = QStringLiteral(
+        " Diese Darstellung hat nichts zu zeigen: Die Einstellungen wurden seit der letzten Berechnung "
+        "geändert. Bitte die Berechnung neu starten.");
+    RecordedRun run;
+    int plans = 0;
+    bool withoutTrees = false;
+    run.log.effects[QStringLiteral("SubNTZBerechnen")] = [&](std::int16_t &ErrIn) {
+        if (withoutTrees) {
+            ErrIn = 1;
+            return;
+        }
+        ++plans;
+        gStatusFlags.bNTZOK = vbTrue;
+        keepPlanResult();
+    };
+    run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
+    run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
+    // What the chart asked for says (the recorded run draws nothing to show).
+    const auto chartAsked = [&] {
+        const qsizetype before = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox();
+        run.window.mnuDarstellen_Click(resultForm::Chart);
+        return scriptedDialogs().prompts().mid(before).join(u'|');
+    };
+    run.window.ZEFBerechnen();
+    ASSERT_EQ(plans, 1);
+    EXPECT_TRUE(gStatusFlags.bNTZOK);
+
+    // The field's last survey is another now, one without trees. The chart of the plan before closes.
+    gBestand.AufnDatum(3) = DateSerial(2005, 6, 1);
+    withoutTrees = true;
+    QPointer<QWidget> chart = new QWidget;
+    chart->setObjectName(QStringLiteral("frmOlectra"));
+    run.window.ZEFBerechnen();
+    EXPECT_TRUE(chart.isNull()) << "the chart of the plan before is closed";
+    EXPECT_EQ(run.log.calls.count(QStringLiteral("SubNTZBerechnen")), 2) << "planned from the new survey";
+    EXPECT_FALSE(gStatusFlags.bNTZOK);
+    EXPECT_EQ(chartAsked(), changed);
+
+    // With trees there, the plan is that survey's.
+    withoutTrees = false;
+    run.window.ZEFBerechnen();
+    EXPECT_EQ(plans, 2);
+    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    ASSERT_TRUE(gOpenField.planResult);
+    EXPECT_EQ(gOpenField.planResult->startSurvey, DateSerial(2005, 6, 1));
 }
 
 TEST(RunCommand, StrengthClassesAndClassGroup)

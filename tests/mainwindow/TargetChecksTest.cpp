@@ -310,7 +310,6 @@ TEST_F(TargetChecks, PeriodsAndForecastYears)
         EXPECT_EQ(p.Zeitraum, c.years);
         EXPECT_EQ(p.nPrognose, c.periods);
         EXPECT_EQ(p.PrognoseBasisDatum, gBestand.AufnDatum(2));
-        EXPECT_EQ(p.bNTZBerechnet, vbTrue);
         EXPECT_EQ(w.xStatusFlags.bNTZOK, vbFalse);
     }
     w.CombzRaum->setText(QStringLiteral("10"));
@@ -319,7 +318,10 @@ TEST_F(TargetChecks, PeriodsAndForecastYears)
     EXPECT_EQ(p.PrognoseJahr(2), 2011);
 }
 
-TEST_F(TargetChecks, StaleCurveAndPlan)
+// A curve or plan stands for the committed settings only when it was computed from them: every setting
+// of its entry, changed and committed, leaves it standing no more, and a setting of the plan alone leaves
+// the curve standing.
+TEST_F(TargetChecks, ChangedSettingsLeaveNoCurveOrPlanStanding)
 {
     // The committed state of a computed plan: target diameters for every species, ten years, volume.
     const auto committed = [] {
@@ -327,7 +329,6 @@ TEST_F(TargetChecks, StaleCurveAndPlan)
         g.gwBezug = stockReference::Volume;
         g.Zeitraum = 10;
         g.nPrognose = 2;
-        g.bNTZBerechnet = vbTrue;
         g.ZielBHD(1) = 35.2f;
         g.ZielBHD(2) = 50.0f;
         g.ZielBHD(3) = 45.0f;
@@ -347,34 +348,59 @@ TEST_F(TargetChecks, StaleCurveAndPlan)
         {"reference", [](MDIFormZEF &v) { selectQuietly(v.OptGV, 1); }, true, true},
         {"period", [](MDIFormZEF &v) { v.CombzRaum->setText(QStringLiteral("15")); }, false, true},
         {"35.2 to 35.4", [](MDIFormZEF &v) { v.xPlanParameter.ZielBHD(1) = 35.4f; }, true, true},
+        {"target diameters dropped", [](MDIFormZEF &v) { v.xPlanParameter.ZielBHD = {}; }, true, true},
+        {"a value target", [](MDIFormZEF &v) { v.xPlanParameter.ZielGV(3) = 120.0f; }, true, true},
         {"new width", [](MDIFormZEF &v) { v.xProgSet.BHDk = 5; }, true, true},
+        {"new lower limit", [](MDIFormZEF &v) { v.xProgSet.DMin = 8.0f; }, true, true},
+        {"per hectare", [](MDIFormZEF &v) { v.xProgSet.bxInHektar = vbTrue; }, true, true},
+        {"before the intervention", [](MDIFormZEF &v) { v.xProgSet.bnBHDvDf = vbTrue; }, true, true},
+        {"evaluation mode",
+         [](MDIFormZEF &v) { v.xProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys; }, true, true},
+        {"another start survey", [](MDIFormZEF &) { gBestand.AufnDatum(2) = DateSerial(2003, 6, 1); }, true,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         gPlanParameter = committed();
         gProgSet.DMin = 6.0f;
         gProgSet.BHDk = 4;
+        gProgSet.AuswertModus = analysisMode::MainSpeciesSurveys;
+        gBestand.AufnDatum(2) = DateSerial(2001, 6, 1);
         gStatusFlags = StatusFlags();
-        gStatusFlags.bPlwOK = vbTrue;
-        gStatusFlags.bNTZOK = vbTrue;
         w.xStatusFlags = gStatusFlags;
         w.xProgSet = gProgSet;
         p = gPlanParameter;
         selectQuietly(w.OptGV, 2);
         w.CombzRaum->setText(QStringLiteral("10"));
+        // The run's steps after the panel check, and the commit.
+        const auto run = [&] {
+            w.GenParameterFolge();
+            w.PLWParameterFolge();
+            std::int16_t ErrIn = 0;
+            w.NTZParameterCheck(ErrIn);
+            ASSERT_EQ(ErrIn, 0);
+            w.NTZParameterFolge();
+            gProgSet = w.xProgSet;
+            commitRunEntries(&p);
+        };
+        run();
+        gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
+        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+        ASSERT_TRUE(curveIsCurrent() && planIsCurrent());
         c.change(w);
-        // The run's steps after the panel check.
-        w.GenParameterFolge();
-        w.PLWParameterFolge();
-        std::int16_t ErrIn = 0;
-        w.NTZParameterCheck(ErrIn);
-        ASSERT_EQ(ErrIn, 0);
-        w.NTZParameterFolge();
-        EXPECT_EQ(w.xStatusFlags.bPlwOK, c.curveStale ? vbFalse : vbTrue);
-        EXPECT_EQ(w.xStatusFlags.bNTZOK, c.planStale ? vbFalse : vbTrue);
-        // The forecast years are renewed only for a plan computed anew.
-        EXPECT_EQ(p.PrognoseJahr(1), c.planStale ? 2006 : 1);
+        run();
+        EXPECT_EQ(curveIsCurrent(), !c.curveStale);
+        EXPECT_EQ(planIsCurrent(), !c.planStale);
+        EXPECT_EQ(gStatusFlags.bPlwOK, c.curveStale ? vbFalse : vbTrue);
+        EXPECT_EQ(gStatusFlags.bNTZOK, c.planStale ? vbFalse : vbTrue);
+        if (c.planStale) {
+            EXPECT_EQ(planNotShownText(),
+                      QStringLiteral("Die Einstellungen wurden seit der letzten Berechnung "
+                                     "geändert. Bitte die Berechnung neu starten."));
+        }
     }
+    gOpenField.planResult.reset();
+    EXPECT_EQ(planNotShownText(), QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
 }
 
 TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)

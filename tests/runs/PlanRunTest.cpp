@@ -311,7 +311,7 @@ struct DreiPlan
 void expectPlanFlags(bool set)
 {
     EXPECT_EQ(gStatusFlags.bNTZOK != 0, set);
-    EXPECT_EQ(gPlanParameter.bNTZBerechnet != 0, set);
+    EXPECT_EQ(gOpenField.planResult.has_value(), set);
 }
 
 TEST(HarvestPlanningDriver, MeasuredOrSimulatedCoefficientsByPeriodsAndAnalysisMode)

@@ -571,6 +571,56 @@ TEST_F(HarvestTargetsScenario, ADefaultPlanAfterATargetDiameterPlanIsTheOneOfAFr
     }
 }
 
+// A setting of the curve or the plan changed back leaves nothing of the curve and plan computed with it:
+// the plan without targets after one with a target (each setting of the entry in turn) stores the curve
+// and plan of a fresh start without targets.
+TEST_F(HarvestTargetsScenario, AChangedSettingLeavesNoEarlierCurveOrPlanStanding)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const auto untick = [this](CheckBox *box) {
+        if (box->value() == CheckBox::Checked)
+            QTest::mouseClick(box, Qt::LeftButton);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> set;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"the stand's value target", [this] { typeStandTarget(QStringLiteral("250")); },
+         [&] { untick(w->CheckNTZGV); }},
+        {"spruce's value target", [this] { typeSpruceTarget(QStringLiteral("45")); },
+         [&] { untick(w->CheckNTZGV); }},
+        {"a target diameter for the species together",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, 1));
+             QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
+             w->TxtNTZZBHD->setText(QStringLiteral("45"));
+         },
+         [&] { untick(w->CheckNTZBHD); }},
+        {"ten years", [this] { w->CombzRaum->setText(QStringLiteral("10")); },
+         [this] { w->CombzRaum->setText(QStringLiteral("5")); }},
+    };
+    const auto stored
+        = [] { return workingRows(QStringLiteral("Gleichgewichtskurve")) + u'\n' + storedPlan(); };
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(run());
+    const QString fresh = stored();
+    ASSERT_FALSE(storedPlan().isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        ASSERT_NO_FATAL_FAILURE(c.set());
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_NE(stored(), fresh) << "the setting gives another curve or plan";
+        ASSERT_NO_FATAL_FAILURE(c.back());
+        ASSERT_NO_FATAL_FAILURE(run());
+        const QString difference = firstDifference(stored(), fresh);
+        EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+}
+
 // "Je Bestand": the value targets are per stand, and their limits the per-hectare ones times the field's
 // area, named in the panel's unit (the mixed forest: 0.16761 ha, 100 to 800 m³/ha give 16.77 to 134.08 m³).
 TEST_F(HarvestTargetsScenario, PerStandTargetsAreHeldToThePerHectareLimitsTimesTheArea)

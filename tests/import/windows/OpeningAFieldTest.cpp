@@ -35,7 +35,7 @@ void fillFieldBefore()
     giPrognAktuell = 3;
     gHkFunktion.ReDim(0, 2, 0, 4);
     gOpenField.chart.GraphDat.ReDim(0, 2, 0, 10);
-    gOpenField.surveyFindings.resize(3);
+    gOpenField.structure.surveyFindings.resize(3);
     gOpenField.simulated.KeyFeld = QStringLiteral("WET7ab1");
     gOpenField.shownRunMessages.insert(QStringLiteral(" keine Daten ! (Baumart Ki)"));
 }

@@ -1,0 +1,151 @@
+#include "foundation/PlanEntries.h"
+
+#include "foundation/OpenField.h"
+#include "foundation/RunMessages.h"
+#include "platform/VbTypes.h"
+
+namespace {
+
+TargetEntry targetsOf(const PlwNTZParameter &p)
+{
+    TargetEntry t;
+    t.gwBezug = p.gwBezug;
+    t.bZielAnteil = p.bZielAnteil;
+    t.bZielBHDFest = p.bZielBHDFest;
+    t.bZielGVFest = p.bZielGVFest;
+    t.ZielBHD = p.ZielBHD;
+    t.ZielGV = p.ZielGV;
+    t.ZielGVSumme = p.ZielGVSumme;
+    return t;
+}
+
+// The general settings and the data the curve starts from, as the records hold them now.
+CurveEntry generalCurveEntry(const TargetEntry &targets)
+{
+    CurveEntry e;
+    e.DMin = gProgSet.DMin;
+    e.BHDk = gProgSet.BHDk;
+    e.bxInHektar = gProgSet.bxInHektar;
+    e.bnBHDvDf = gProgSet.bnBHDvDf;
+    e.AuswertModus = gProgSet.AuswertModus;
+    e.AufnahmeStatus = gProgSet.AufnahmeStatus;
+    e.nAufn = gBestand.nAufn;
+    if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
+        e.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
+    e.inventoryEnterprise = gBIDat.FKInventurbetrieb;
+    e.inventoryStratum = gBIDat.WETNr;
+    e.inventoryTreatments = gBIDat.BHTAuswahl;
+    e.targets = targets;
+    return e;
+}
+
+} // namespace
+
+CurveEntry curveEntryOf(const PlwNTZParameter &plan)
+{
+    return generalCurveEntry(targetsOf(plan));
+}
+
+PlanEntry planEntryOf(const PlwNTZParameter &plan)
+{
+    PlanEntry e;
+    e.curve = curveEntryOf(plan);
+    e.Zeitraum = plan.Zeitraum;
+    e.nPrognose = plan.nPrognose;
+    e.lPrognose = gProgSet.lPrognose;
+    e.WmModell = plan.WmModell;
+    return e;
+}
+
+void commitRunEntries(const PlwNTZParameter *plan)
+{
+    if (plan) {
+        gOpenField.curveEntry = curveEntryOf(*plan);
+        gOpenField.planEntry = planEntryOf(*plan);
+    } else {
+        // The targets and periods stay those committed last; the general settings are committed now.
+        gOpenField.curveEntry = generalCurveEntry(gOpenField.curveEntry.targets);
+        PlanEntry kept = gOpenField.planEntry;
+        kept.curve = gOpenField.curveEntry;
+        kept.lPrognose = gProgSet.lPrognose;
+        gOpenField.planEntry = kept;
+    }
+    gStatusFlags.bPlwOK = vbBool(curveIsCurrent());
+    gStatusFlags.bNTZOK = vbBool(planIsCurrent());
+}
+
+bool curveIsCurrent()
+{
+    return gOpenField.curveResult && gOpenField.curveResult->entry == gOpenField.curveEntry;
+}
+
+bool planIsCurrent()
+{
+    return gOpenField.planResult && gOpenField.planResult->entry == gOpenField.planEntry;
+}
+
+void takeCurveResult()
+{
+    PlwNTZParameter &p = gPlanParameter;
+    if (!curveIsCurrent()) {
+        const PlwNTZParameter none;
+        p.PlwZielVorrat = none.PlwZielVorrat;
+        p.PlwZielSumme = none.PlwZielSumme;
+        p.PlwKoeff = none.PlwKoeff;
+        p.PlwFaktor = none.PlwFaktor;
+        return;
+    }
+    const CurveResult &r = *gOpenField.curveResult;
+    p.PlwZielVorrat = r.PlwZielVorrat;
+    p.PlwZielSumme = r.PlwZielSumme;
+    p.PlwKoeff = r.PlwKoeff;
+    p.PlwFaktor = r.PlwFaktor;
+    for (int i = 1; i <= maxSpecies; ++i)
+        if (!(p.ZielBHD(i) > 0.0f))
+            p.ZielBHD(i) = r.ZielBHD(i);
+}
+
+void keepCurveResult()
+{
+    CurveResult r;
+    r.entry = gOpenField.curveEntry;
+    r.PlwZielVorrat = gPlanParameter.PlwZielVorrat;
+    r.PlwZielSumme = gPlanParameter.PlwZielSumme;
+    r.PlwKoeff = gPlanParameter.PlwKoeff;
+    r.PlwFaktor = gPlanParameter.PlwFaktor;
+    r.ZielBHD = gPlanParameter.ZielBHD;
+    gOpenField.curveResult = r;
+}
+
+void keepPlanResult()
+{
+    PlanResult r;
+    r.entry = gOpenField.planEntry;
+    if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
+        r.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
+    r.ZielGV = gPlanParameter.ZielGV;
+    r.ZielGVSumme = gPlanParameter.ZielGVSumme;
+    r.PrognoseJahr = gPlanParameter.PrognoseJahr;
+    r.PrognoseBasisDatum = gPlanParameter.PrognoseBasisDatum;
+    gOpenField.planResult = r;
+}
+
+namespace {
+
+QString notShownText(bool exists)
+{
+    return exists ? settingsChangedSinceRunText()
+                  : QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben.");
+}
+
+} // namespace
+
+QString curveNotShownText()
+{
+    return notShownText(gOpenField.curveResult.has_value());
+}
+
+QString planNotShownText()
+{
+    return notShownText(gOpenField.planResult.has_value());
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// What the equilibrium curve and the harvest plan read from the user (their entries), and what they
+// computed together with the entry they computed it from (their results). A result stands for the entry
+// committed now only when its entry equals it: a setting added to an entry takes part in the comparison
+// by itself, so no result can be shown for settings it was not computed from.
+#include "foundation/Limits.h"
+#include "foundation/PlanRecords.h"
+#include "foundation/RunChoices.h"
+#include "foundation/SharedChoices.h"
+#include "platform/Arrays.h"
+#include "platform/VbDate.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The targets the user set for the curve and the plan, as typed: nothing a run derived.
+struct TargetEntry
+{
+    stockReference::Reference gwBezug = stockReference::None;
+    std::int16_t bZielAnteil = 0;
+    std::int16_t bZielBHDFest = 0;
+    std::int16_t bZielGVFest = 0;
+    FixedArray<float, maxSpecies> ZielBHD;
+    FixedArray<float, maxSpecies> ZielGV;
+    float ZielGVSumme = 0.0f;
+
+    bool operator==(const TargetEntry &) const = default;
+};
+
+// What the equilibrium curve reads: the class grid, the stand it is computed on, the data it starts from
+// (the field's surveys, or the company inventory's selection) and the targets.
+struct CurveEntry
+{
+    float DMin = 0.0f;
+    std::int16_t BHDk = 0;
+    std::int16_t bxInHektar = 0;
+    std::int16_t bnBHDvDf = 0;
+    analysisMode::Mode AuswertModus = analysisMode::None;
+    surveyKind::Kind AufnahmeStatus = surveyKind::None;
+    // The survey the curve (and a plan) starts from: the field's last one.
+    std::int16_t nAufn = 0;
+    Date startSurvey;
+    // The company inventory's selection the field was made from.
+    std::int32_t inventoryEnterprise = 0;
+    std::int16_t inventoryStratum = 0;
+    FixedRangeArray<std::int32_t, 0, maxStrata> inventoryTreatments;
+    TargetEntry targets;
+
+    bool operator==(const CurveEntry &) const = default;
+};
+
+// What the harvest plan reads: its curve's entry, the periods and the transition model.
+struct PlanEntry
+{
+    CurveEntry curve;
+    std::int16_t Zeitraum = 0;
+    std::int16_t nPrognose = 0;
+    std::int16_t lPrognose = 0;
+    std::int16_t WmModell = 0;
+
+    bool operator==(const PlanEntry &) const = default;
+};
+
+// The curve computed and what it derived, with the entry it was computed from.
+struct CurveResult
+{
+    CurveEntry entry;
+    FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat;
+    FixedArray<float, maxSurveys> PlwZielSumme;
+    FixedArray<Regression, maxSpecies> PlwKoeff;
+    FixedArray<float, maxSpecies> PlwFaktor;
+    // The target diameters the curve planned to: the typed ones, and its own for the other species.
+    FixedArray<float, maxSpecies> ZielBHD;
+
+    bool operator==(const CurveResult &) const = default;
+};
+
+// The plan computed, with the entry it was computed from and the survey it started from.
+struct PlanResult
+{
+    PlanEntry entry;
+    Date startSurvey;
+    // The species targets it planned towards.
+    FixedArray<float, maxSpecies> ZielGV;
+    float ZielGVSumme = 0.0f;
+    FixedArray<std::int16_t, maxForecastPeriods> PrognoseJahr;
+    Date PrognoseBasisDatum;
+
+    bool operator==(const PlanResult &) const = default;
+};
+
+// The entries as the run's commit leaves them: the general settings from the committed records, the
+// targets and periods from the plan parameters given (the working copy the commit took them from).
+CurveEntry curveEntryOf(const PlwNTZParameter &plan);
+PlanEntry planEntryOf(const PlwNTZParameter &plan);
+
+// Writes the committed entries of the curve and the plan. With no plan parameters (a run that commits
+// none of them) the targets and periods of the entries stay as they were. The flags bPlwOK and bNTZOK
+// then tell whether the result of each stands for its entry.
+void commitRunEntries(const PlwNTZParameter *plan);
+
+// True when the last curve (plan) computed was computed from the committed entry.
+bool curveIsCurrent();
+bool planIsCurrent();
+
+// Puts what the current curve derived into the plan parameters just committed (the target stocks, the
+// functions and factors, the target diameters of species without one of their own); without a current
+// curve they hold none, as after an opening.
+void takeCurveResult();
+
+// Keeps what the run just computed as the result of its committed entry.
+void keepCurveResult();
+void keepPlanResult();
+
+// Why a view shows nothing of its kind of result: there is none, or it was computed from other settings.
+QString curveNotShownText();
+QString planNotShownText();

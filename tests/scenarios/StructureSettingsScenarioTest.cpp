@@ -1,0 +1,122 @@
+// A setting of the structure analysis changed and committed by a run that then stops (another program holds
+// the working database, and the user breaks off at its message): the chart, the table and the report of the
+// result before, computed for other settings, are not shown but say that the settings changed; the next
+// run shows what a fresh start with the new settings shows.
+#include "ScenarioSupport.h"
+#include "foundation/MainWindowControls.h"
+#include "foundation/RunMessages.h"
+#include "foundation/StructureChoices.h"
+
+#include <functional>
+
+namespace {
+
+QString settingsChanged()
+{
+    return QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + settingsChangedSinceRunText();
+}
+
+class StructureSettingsScenario : public Scenario
+{
+protected:
+    // Demo_Bergmischwald, the view over diameter as the menu sets it up.
+    void openDiameterView()
+    {
+        ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(mixedForestKey, {"Fi", "Ta", "Bu"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter));
+    }
+
+    // A run with what the panels show, and the table of its result.
+    QString runAndShowTable()
+    {
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        run();
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts).join(u'|').toStdString(), "");
+        showTable();
+        const frmTabelle *table = tableWindow();
+        EXPECT_NE(table, nullptr);
+        return table ? shownTableText(*table) : QString();
+    }
+
+    // What the user asks for next says that the settings changed, and nothing is shown.
+    void expectSettingsChanged(const char *what, const std::function<void()> &ask)
+    {
+        SCOPED_TRACE(what);
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+        ask();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scriptedDialogs().prompts().mid(prompts).join(u'|').toStdString(),
+                  settingsChanged().toStdString());
+        EXPECT_EQ(chartWindow(), nullptr);
+        EXPECT_EQ(tableWindow(), nullptr);
+    }
+
+    const ShortLockWait wait {200};
+};
+
+TEST_F(StructureSettingsScenario, AResultIsNotShownForSettingsItWasNotComputedFor)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"Grundfläche", [this] { click(*w->OptBP, structureParameter::BasalArea); }},
+        {"Je Bestand", [this] { click(*w->OptInHektar, areaOption::PerStand); }},
+        {"Nach Eingriff", [this] { click(*w->OptnBHDvDf, interventionOption::After); }},
+        {"Einzeln, Ta",
+         [this] {
+             click(*w->OptBArtGruppen, speciesOption::Single);
+             choose(*w->CombBArt, QStringLiteral("Ta"));
+         }},
+        {"BHD-Stufenbreite 2 cm",
+         [this] {
+             click(*w->OptBHDk, classWidthOption::Typed);
+             w->TxtbStuf->setText(QStringLiteral("2"));
+         }},
+        {"BHD-Kluppschwelle 8 cm",
+         [this] {
+             click(*w->OptDMin, lowestDiameterOption::Typed);
+             w->TxtDMin->setText(QStringLiteral("8"));
+         }},
+        {"Homogenität", [this] { menuBSA(structureView::Homogeneity); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh start with the setting.
+        ASSERT_NO_FATAL_FAILURE(openDiameterView());
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        ASSERT_FALSE(HasFatalFailure());
+        const QString fresh = runAndShowTable();
+        ASSERT_FALSE(fresh.isEmpty());
+
+        // A run, then the setting changed and committed by a run that another program stops.
+        ASSERT_NO_FATAL_FAILURE(openDiameterView());
+        const QString before = runAndShowTable();
+        EXPECT_NE(before, fresh) << "the setting changes the result";
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        ASSERT_FALSE(HasFatalFailure());
+        const qsizetype locks = lockMessages().size();
+        {
+            LockingProgram other(programFile(dbtZEFFileName), LockingProgram::Lock::Exclusive);
+            answerTheLock();
+            run();
+        }
+        ASSERT_EQ(lockMessages().size(), locks + 1);
+        EXPECT_EQ(tableWindow(), nullptr) << "the table of the result before closes";
+        EXPECT_EQ(chartWindow(), nullptr) << "the chart of the result before closes";
+        expectSettingsChanged("table", [&] { showTable(); });
+        expectSettingsChanged("chart", [&] { showChart(); });
+        expectSettingsChanged("report", [&] { w->Toolbar1_ButtonClick(QStringLiteral("Save")); });
+        expectSettingsChanged("survey stepped back", [&] { w->Toolbar1_ButtonClick(QStringLiteral("ZR")); });
+        expectSettingsChanged("survey stepped on", [&] { w->Toolbar1_ButtonClick(QStringLiteral("VW")); });
+
+        // The next run, the other program gone, computes what a fresh start computes.
+        const QString after = runAndShowTable();
+        EXPECT_TRUE(firstDifference(after, fresh).isEmpty()) << firstDifference(after, fresh).toStdString();
+    }
+}
+
+} // namespace
