@@ -491,7 +491,7 @@ TEST(GlobalState, ResetReturnsEveryGlobalToItsStartState)
     gBestand = filledBestand(2, 2, 2);
     gProgSet.DMin = 6.0f;
     gStatusFlags.bPlwKoeffOK = vbTrue;
-    gPlanParameter.PlwKoeff(3).coef(1) = 2.0;
+    gCurveDerived.PlwKoeff(3).coef(1) = 2.0;
     gAnalyseWahl.aktBArt = QStringLiteral("Fi");
     gBIDat.nBAG = 3;
     gFniR.ReDim(0, 2);
