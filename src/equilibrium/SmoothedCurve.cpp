@@ -74,10 +74,8 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
             case planningMode::None:
                 break;
             }
-            if (stored) {
+            if (stored)
                 FnPlwKoeffSet(iBArt, T, record);
-                gStatusFlags.bPlwKoeffOK = vbTrue;
-            }
         },
     });
 }

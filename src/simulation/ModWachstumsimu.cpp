@@ -53,7 +53,6 @@ void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestan
         curve.nPlwk(k) = T <= 0.0 || curve.mBHD(k) > Z ? 0.0 : V * y(k) / T;
 
     FnPlwKoeffSet(iBArt, T, refit);
-    gStatusFlags.bPlwKoeffOK = vbTrue;
 }
 
 void FnPlwk_ReFit(std::int16_t iBArt, const Bestand &yMxBe, const VbArray<double> &xBHD,

@@ -98,10 +98,11 @@ TEST_F(SmoothedCurve, NoClassesWritesNothing)
 {
     stands(2, 1).nStuf = 0;
     curves(2, 1).nPlwk(1) = 99.0;
-    gStatusFlags.bPlwKoeffOK = vbFalse;
+    gCurveDerived.PlwKoeff(1).imod = 5;
+    const CurveDerived before = gCurveDerived;
     FnSmoothPlwkSet(2, 1, stands, basis, curves);
     EXPECT_EQ(curves(2, 1).nPlwk(1), 99.0);
-    EXPECT_FALSE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gCurveDerived, before) << "no species function stored";
 }
 
 TEST_F(SmoothedCurve, TooFewUsableClassesGiveAZeroCurveAndFunction)
@@ -134,7 +135,6 @@ TEST_F(SmoothedCurve, TooFewUsableClassesGiveAZeroCurveAndFunction)
         for (int k = 1; k <= 3; ++k)
             EXPECT_EQ(gCurveDerived.PlwKoeff(1).coef(k), 0.0) << k;
         EXPECT_EQ(gCurveDerived.PlwFaktor(1), 0.0f) << "no earlier factor on the new function";
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
     }
 }
 
@@ -155,12 +155,10 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
         gProgSet.KeyiModell = c.mode;
         gCurveDerived.PlwKoeff(1) = before;
         gCurveDerived.PlwFaktor(1) = 7.0f;
-        gStatusFlags.bPlwKoeffOK = vbFalse;
         FnSmoothPlwkSet(1, 1, stands, basis, curves);
         EXPECT_EQ(gCurveDerived.PlwKoeff(1) != before, c.storedAfterFirst);
-        EXPECT_EQ(gStatusFlags.bPlwKoeffOK != vbFalse, c.storedAfterFirst);
         FnSmoothPlwkSet(2, 1, stands, basis, curves);
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+        EXPECT_NE(gCurveDerived.PlwKoeff(1), before);
 
         // The last survey's function remains; only np and the coefficients were written.
         const Regression &f = gCurveDerived.PlwKoeff(1);

@@ -283,7 +283,8 @@ TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)
         EXPECT_NEAR(stock, gCurveDerived.PlwZielVorrat(a, s), 1e-6 * stock) << c.species.toStdString() << a;
     }
     EXPECT_GE(scaled, 3) << "Fi has a curve in every survey";
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
 }
 
 // Run by the next test in a process of its own.

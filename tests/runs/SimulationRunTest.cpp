@@ -128,7 +128,8 @@ TEST(GrowthSimulationDriver, OnlyTheLastSurveyCarriesTheSimulatedCurve)
     EXPECT_EQ(ErrIn, 0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_TRUE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     EXPECT_EQ(gBestand.aktFeldgroesse, 0.25f);
     EXPECT_EQ(gBestand.PeriodMittel, 5);
     EXPECT_GT(countRows(field.working, curveTable + " WHERE AufnahmeJahr < '2000-01-01'"), 0);
@@ -196,7 +197,8 @@ TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_TRUE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     const std::map<QString, double> stocks = storedStocks(field.working);
     ASSERT_EQ(stocks.size(), 4u);
     // Without fixed targets every species' target is its observed stock, which its curve holds; the

@@ -238,12 +238,12 @@ TEST_F(SimulatedSmoothing, RisingClassesAreLiftedThenRefittedCutAndScaled)
     for (const std::vector<double> &c :
          {std::vector<double> {50, 10, 30}, std::vector<double> {50, 40, 30}}) {
         combination(c);
-        gStatusFlags.bPlwKoeffOK = vbFalse;
+        gCurveDerived.PlwKoeff(1) = Regression();
         ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
         EXPECT_NEAR(curve().nPlwk(2) / curve().nPlwk(1), 40.0 / 50.0, 1e-6) << c[1];
         EXPECT_NEAR(curve().nPlwk(3) / curve().nPlwk(1), 30.0 / 50.0, 1e-6) << c[1];
         EXPECT_NEAR(stockOf(curve().nPlwk), 6.0, 1e-9);
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(1).np, 3) << "the species function stored";
     }
     // The species function reproduces the smoothed curve: factor * c1 * D^c2 * e^(c3 * D).
     const Regression &f = gCurveDerived.PlwKoeff(1);
@@ -273,7 +273,6 @@ TEST_F(SimulatedSmoothing, WithoutAStockTheCurveIsZeroAndTheFactorZero)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(curve().nPlwk(k), 0.0) << k;
     EXPECT_EQ(gCurveDerived.PlwFaktor(1), 0.0f);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
 
     // Nothing to fit: the refit's message, zero coefficients.
     gPlanParameter.gwBezug = stockReference::BasalArea;
@@ -290,10 +289,11 @@ TEST_F(SimulatedSmoothing, NoClassesChangeNothing)
 {
     copy.nStufBArt(1) = 0;
     curve().nPlwk(1) = 99.0;
-    gStatusFlags.bPlwKoeffOK = vbFalse;
+    gCurveDerived.PlwKoeff(1).imod = 5;
+    const CurveDerived before = gCurveDerived;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
     EXPECT_EQ(curve().nPlwk(1), 99.0);
-    EXPECT_FALSE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gCurveDerived, before) << "no species function stored";
 }
 
 TEST(SimulatedFitDispatch, EachModelReachesItsFit)

@@ -293,7 +293,7 @@ TEST(SimulatedCurveTargets, FixedTargetBeyondTheStemsWidensTheClasses)
         stock += basalAreaFactor * f.curves(1).mBHD(k) * f.curves(1).mBHD(k) * v;
     }
     EXPECT_NEAR(stock, gCurveDerived.PlwZielVorrat(1, 1), 1e-6);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_GT(gCurveDerived.PlwKoeff(1).np, 0) << "the species function stored";
 }
 
 TEST(SimulatedCurveTargets, WithoutAClassWidthTheTargetStepsStop)
