@@ -411,12 +411,12 @@ bool writeHarvestTable(ReportFile &file, ReportSteps &step, std::int16_t slAufn)
 namespace {
 // The factor that brings the curve of survey a and species s to the user's fixed target: the species'
 // own target over its curve stock, or with bZielAnteil the stand target over the curve stock of all
-// species (gPlanParameter.PlwZielSumme(a), set before). 1 where there is no target (0) or no stock.
+// species (gCurveDerived.PlwZielSumme(a), set before). 1 where there is no target (0) or no stock.
 double fixedTargetFactor(int a, int s)
 {
     const bool standTarget = gPlanParameter.bZielAnteil != 0;
     const float target = standTarget ? gPlanParameter.ZielGVSumme : gPlanParameter.ZielGV(s);
-    const float stock = standTarget ? gPlanParameter.PlwZielSumme(a) : gPlanParameter.PlwZielVorrat(a, s);
+    const float stock = standTarget ? gCurveDerived.PlwZielSumme(a) : gCurveDerived.PlwZielVorrat(a, s);
     if (target > 0.0f && stock > 0.0f)
         return double(target) / double(stock);
     return 1.0;
@@ -478,8 +478,8 @@ bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &x
                 if (gPlanParameter.bZielGVFest && !trap.step([&] {
                         float sum = 0.0f;
                         for (int j = 1; j <= nBArt; ++j)
-                            sum += gPlanParameter.PlwZielVorrat(a, j);
-                        gPlanParameter.PlwZielSumme(a) = sum;
+                            sum += gCurveDerived.PlwZielVorrat(a, j);
+                        gCurveDerived.PlwZielSumme(a) = sum;
                         factor = fixedTargetFactor(a, s);
                     }))
                     return false;

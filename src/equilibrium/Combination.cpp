@@ -44,7 +44,7 @@ void FnCombinationSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Auf
     const float Z = gPlanParameter.ZielBHD(iBArt);
     const Aufnahme &survey = xAufnahme(iAufn, iBArt);
     combineMethodCurves(
-        trap, xPlwKurve(iAufn, iBArt), survey.nStuf, Z, gPlanParameter.PlwZielVorrat(iAufn, iBArt),
+        trap, xPlwKurve(iAufn, iBArt), survey.nStuf, Z, gCurveDerived.PlwZielVorrat(iAufn, iBArt),
         [&](int i) { return double(survey.mBHD(i)); },
         [&](const VbArray<double> &C) { return FnPlwSumVolumen(iAufn, iBArt, C, xAufnahme); });
 }

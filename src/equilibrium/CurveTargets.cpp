@@ -68,7 +68,7 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
             stock = FnPlwSumVolumen(iAufn, iBArt, N, xAufnahme);
             xPlwKurve(iAufn, iBArt).PlwVorrat = stock;
         },
-        [&] { gPlanParameter.PlwZielVorrat(iAufn, iBArt) = CSng(stock); },
+        [&] { gCurveDerived.PlwZielVorrat(iAufn, iBArt) = CSng(stock); },
         [&] {
             // A species without a target of its own takes the curve's, even when other species have
             // fixed ones: a target diameter of 0 would cut its whole curve away.
@@ -106,8 +106,8 @@ void FnZielAnteilSet()
         for (int a = 1; a <= last; ++a) {
             float sum = 0.0f;
             for (int s = 1; s <= nBArt; ++s)
-                sum += gPlanParameter.PlwZielVorrat(a, s);
-            gPlanParameter.PlwZielSumme(a) = sum;
+                sum += gCurveDerived.PlwZielVorrat(a, s);
+            gCurveDerived.PlwZielSumme(a) = sum;
             if (a == last)
                 gPlanParameter.ZielGVSumme = sum;
         }
@@ -122,10 +122,10 @@ void FnZielAnteilSet()
     }
     float stock = 0.0f;
     for (int s = 1; s <= nBArt; ++s)
-        stock += gPlanParameter.PlwZielVorrat(last, s);
+        stock += gCurveDerived.PlwZielVorrat(last, s);
     if (!(stock > 0.0f))
         return;
     for (int s = 1; s <= nBArt; ++s)
         gPlanParameter.ZielGV(s)
-            = gPlanParameter.ZielGVSumme * (gPlanParameter.PlwZielVorrat(last, s) / stock);
+            = gPlanParameter.ZielGVSumme * (gCurveDerived.PlwZielVorrat(last, s) / stock);
 }

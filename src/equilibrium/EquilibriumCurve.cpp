@@ -49,10 +49,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
     bool stored = false;
     PassedErrorWatch watch;
 
-    if (!trap.step([&] {
-            zPlwKurve.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt);
-            gStatusFlags.bPlwKoeffOK = vbFalse;
-        }))
+    if (!trap.step([&] { zPlwKurve.ReDim(0, gBestand.nAufn, 0, gBestand.nBArt); }))
         return false;
 
     for (std::int16_t iBArt = 1; iBArt <= gBestand.nBArt; ++iBArt) {

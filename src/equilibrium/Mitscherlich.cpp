@@ -43,7 +43,7 @@ void FnMitscherlichSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Au
         [&] { S = FnPlwSumVolumen(iAufn, iBArt, R, xAufnahme); },
         // Shift and scale: the factor comes from the unshifted series.
         [&] {
-            const float V = gPlanParameter.PlwZielVorrat(iAufn, iBArt);
+            const float V = gCurveDerived.PlwZielVorrat(iAufn, iBArt);
             const float limit = CSng(double(Z) + 1.0);
             PLWkurve &curve = xPlwKurve(iAufn, iBArt);
             for (int i = 1; i <= n - 1; ++i)

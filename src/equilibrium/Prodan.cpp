@@ -95,7 +95,7 @@ void FnProdanSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme
         },
         [&] { T2 = FnPlwSumVolumen(iAufn, iBArt, P, xAufnahme); },
         [&] {
-            const double V = gPlanParameter.PlwZielVorrat(iAufn, iBArt);
+            const double V = gCurveDerived.PlwZielVorrat(iAufn, iBArt);
             PLWkurve &curve = xPlwKurve(iAufn, iBArt);
             for (int i = 1; i <= n; ++i)
                 curve.nProdan(i) = T2 > 0.0 ? V * P(i) / T2 : 0.0;

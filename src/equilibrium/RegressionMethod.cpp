@@ -40,7 +40,7 @@ void FnRegressionSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
         },
         [&] { T = FnPlwSumVolumen(iAufn, iBArt, G, xAufnahme); },
         [&] {
-            const double V = gPlanParameter.PlwZielVorrat(iAufn, iBArt);
+            const double V = gCurveDerived.PlwZielVorrat(iAufn, iBArt);
             PLWkurve &curve = xPlwKurve(iAufn, iBArt);
             for (int i = 1; i <= n; ++i)
                 curve.nRegression(i) = T > 0.0 && float(a->mBHD(i)) <= Z ? V * G(i) / T : 0.0;

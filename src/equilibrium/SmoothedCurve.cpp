@@ -58,7 +58,7 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
         [&] {
             const Aufnahme &a = xAufnahme(iAufn, iBArt);
             PLWkurve &curve = xPlwKurve(iAufn, iBArt);
-            const double factor = T > 0.0 ? double(gPlanParameter.PlwZielVorrat(iAufn, iBArt)) / T : 0.0;
+            const double factor = T > 0.0 ? double(gCurveDerived.PlwZielVorrat(iAufn, iBArt)) / T : 0.0;
             for (int i = 1; i <= n; ++i)
                 curve.nPlwk(i) = T > 0.0 && float(a.mBHD(i)) <= Z ? factor * Y(i) : 0.0;
         },
@@ -74,10 +74,8 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
             case planningMode::None:
                 break;
             }
-            if (stored) {
+            if (stored)
                 FnPlwKoeffSet(iBArt, T, record);
-                gStatusFlags.bPlwKoeffOK = vbTrue;
-            }
         },
     });
 }
@@ -114,11 +112,11 @@ void FnPlwkFitSet(std::int16_t iAufn, std::int16_t iBArt, VbArray<double> &yPlwk
 
 void FnPlwKoeffSet(std::int16_t iBArt, double stock, const Regression &record)
 {
-    Regression &stored = gPlanParameter.PlwKoeff(iBArt);
+    Regression &stored = gCurveDerived.PlwKoeff(iBArt);
     stored.np = record.np;
     for (int k = 1; k <= record.np; ++k)
         stored.coef(k) = record.coef(k);
     // Without a stock the new function has no scale: 0 lets the harvest plan derive it from its own curve.
-    gPlanParameter.PlwFaktor(iBArt)
-        = stock > 0.0 ? CSng(double(gPlanParameter.PlwZielVorrat(gBestand.nAufn, iBArt)) / stock) : 0.0f;
+    gCurveDerived.PlwFaktor(iBArt)
+        = stock > 0.0 ? CSng(double(gCurveDerived.PlwZielVorrat(gBestand.nAufn, iBArt)) / stock) : 0.0f;
 }

@@ -12,8 +12,7 @@
 #include <cstdint>
 
 // Writes nPlwk(1..n) of xPlwKurve(iAufn, iBArt) (nothing when n is 0). Stores the species function for
-// the last survey in planning mode 1, for every survey in planning mode 2 (the last one remains), and
-// then sets gStatusFlags.bPlwKoeffOK.
+// the last survey in planning mode 1, for every survey in planning mode 2 (the last one remains).
 void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme,
                      const smPeriod &xPlwBasDat, VbArray2<PLWkurve> &xPlwKurve);
 

@@ -21,7 +21,7 @@ void BestandInit(Bestand &xBestand);
 // Defaults of gProgSet; disables TxtDMin, TxtbStuf and CombBArt of the main window.
 void ProgSetDefault();
 void PlanParameterDefault();
-// Clears the status flags except bBenutzerNTZOK and bPlwKoeffOK.
+// Clears the status flags except bBenutzerNTZOK.
 void StatusFlagsReset();
 // Selects the options of the main window's general panel that match gProgSet; a lowest diameter or class
 // width other than the fixed one is written into its box beside "Beliebig".

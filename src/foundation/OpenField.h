@@ -76,6 +76,9 @@ struct OpenField
     CurveEntry curveEntry; // the equilibrium curve's entry, as the last run committed it
     PlanEntry planEntry; // the harvest plan's entry, as the last run committed it
     std::optional<CurveResult> curveResult; // the last curve computed, with the entry it was computed from
+    // What the run at work derives of the curve, or takes from the current curve; a run keeps it as
+    // the curve's result only with the entry it computed it for (keepCurveResult).
+    CurveDerived curveDerived;
     std::optional<PlanResult> planResult; // the last plan computed, with the entry it was computed from
 
     bool operator==(const OpenField &) const = default;
@@ -93,6 +96,7 @@ inline GenProgamControlSet &gProgSet = gOpenField.progSet;
 inline BestandStruktur &gAnalyseWahl = gOpenField.analyseWahl;
 inline StatusFlags &gStatusFlags = gOpenField.statusFlags;
 inline PlwNTZParameter &gPlanParameter = gOpenField.planParameter;
+inline CurveDerived &gCurveDerived = gOpenField.curveDerived; // the curve values the run works on
 
 inline std::int16_t &giAufnAktuell = gOpenField.iAufnAktuell; // selected survey; 0 when none is selected
 inline std::int16_t &giPrognAktuell = gOpenField.iPrognAktuell; // selected forecast period

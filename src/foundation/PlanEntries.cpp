@@ -86,20 +86,13 @@ bool planIsCurrent()
 
 void takeCurveResult()
 {
-    PlwNTZParameter &p = gPlanParameter;
     if (!curveIsCurrent()) {
-        const PlwNTZParameter none;
-        p.PlwZielVorrat = none.PlwZielVorrat;
-        p.PlwZielSumme = none.PlwZielSumme;
-        p.PlwKoeff = none.PlwKoeff;
-        p.PlwFaktor = none.PlwFaktor;
+        gCurveDerived = CurveDerived();
         return;
     }
     const CurveResult &r = *gOpenField.curveResult;
-    p.PlwZielVorrat = r.PlwZielVorrat;
-    p.PlwZielSumme = r.PlwZielSumme;
-    p.PlwKoeff = r.PlwKoeff;
-    p.PlwFaktor = r.PlwFaktor;
+    gCurveDerived = r;
+    PlwNTZParameter &p = gPlanParameter;
     for (int i = 1; i <= maxSpecies; ++i)
         if (!(p.ZielBHD(i) > 0.0f))
             p.ZielBHD(i) = r.ZielBHD(i);
@@ -109,10 +102,7 @@ void keepCurveResult()
 {
     CurveResult r;
     r.entry = gOpenField.curveEntry;
-    r.PlwZielVorrat = gPlanParameter.PlwZielVorrat;
-    r.PlwZielSumme = gPlanParameter.PlwZielSumme;
-    r.PlwKoeff = gPlanParameter.PlwKoeff;
-    r.PlwFaktor = gPlanParameter.PlwFaktor;
+    static_cast<CurveDerived &>(r) = gCurveDerived;
     r.ZielBHD = gPlanParameter.ZielBHD;
     gOpenField.curveResult = r;
 }

@@ -63,14 +63,22 @@ struct PlanEntry
     bool operator==(const PlanEntry &) const = default;
 };
 
-// The curve computed and what it derived, with the entry it was computed from.
-struct CurveResult
+// What the curve derives: the target stocks per survey and species and their sums per survey, the
+// species functions and the factors that scale them to the targets.
+struct CurveDerived
 {
-    CurveEntry entry;
-    FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat;
+    FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat; // (survey, species)
     FixedArray<float, maxSurveys> PlwZielSumme;
     FixedArray<Regression, maxSpecies> PlwKoeff;
     FixedArray<float, maxSpecies> PlwFaktor;
+
+    bool operator==(const CurveDerived &) const = default;
+};
+
+// The curve computed and what it derived, with the entry it was computed from.
+struct CurveResult : CurveDerived
+{
+    CurveEntry entry;
     // The target diameters the curve planned to: the typed ones, and its own for the other species.
     FixedArray<float, maxSpecies> ZielBHD;
 
@@ -105,9 +113,9 @@ void commitRunEntries(const PlwNTZParameter *plan);
 bool curveIsCurrent();
 bool planIsCurrent();
 
-// Puts what the current curve derived into the plan parameters just committed (the target stocks, the
-// functions and factors, the target diameters of species without one of their own); without a current
-// curve they hold none, as after an opening.
+// Puts what the current curve derived into the curve values the run works on (gCurveDerived) and its
+// target diameters into the plan parameters just committed for species without one of their own; without
+// a current curve the values hold none, as after an opening.
 void takeCurveResult();
 
 // Keeps what the run just computed as the result of its committed entry.

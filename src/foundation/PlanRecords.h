@@ -36,12 +36,8 @@ struct PlwNTZParameter
     std::int16_t bZielGVFest = 0;
     FixedArray<float, maxSpecies> ZielBHD;
     FixedArray<float, maxSpecies> ZielGV;
-    FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat; // (survey, species)
-    FixedArray<float, maxSurveys> PlwZielSumme;
     float ZielGVSumme = 0.0f;
     float WmFaktor = 0.0f;
-    FixedArray<float, maxSpecies> PlwFaktor;
-    FixedArray<Regression, maxSpecies> PlwKoeff;
 
     bool operator==(const PlwNTZParameter &) const = default;
 };

@@ -114,7 +114,7 @@ struct BestandStruktur
     bool operator==(const BestandStruktur &) const = default;
 };
 
-// What is loaded or computed for the open field (eleven flags, in this order).
+// What is loaded or computed for the open field (ten flags, in this order).
 struct StatusFlags
 {
     std::int16_t bParameterGeladen = 0;
@@ -127,7 +127,6 @@ struct StatusFlags
     std::int16_t bBerechnet = 0; // a computation has run
     std::int16_t bStufFest = 0;
     std::int16_t bBenutzerNTZOK = 0;
-    std::int16_t bPlwKoeffOK = 0; // cleared by GlobDatLoeschen only
 
     bool operator==(const StatusFlags &) const = default;
 };

@@ -136,7 +136,7 @@ void deriveCurveTargets()
         // A species without a target of its own plans towards its curve's: with a target of 0 the plan
         // would take its whole stock.
         if (!gPlanParameter.bZielGVFest || !(gPlanParameter.ZielGV(i) > 0.0f))
-            gPlanParameter.ZielGV(i) = gPlanParameter.PlwZielVorrat(last, i);
+            gPlanParameter.ZielGV(i) = gCurveDerived.PlwZielVorrat(last, i);
         total += gPlanParameter.ZielGV(i);
     }
     gPlanParameter.ZielGVSumme = total;

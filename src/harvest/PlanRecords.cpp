@@ -50,7 +50,7 @@ double targetCurveValue(std::int16_t iBArt, float D)
 {
     if (fixedTargetDiameters() && D > gPlanParameter.ZielBHD(iBArt))
         return 0.0;
-    const Regression &f = gPlanParameter.PlwKoeff(iBArt);
+    const Regression &f = gCurveDerived.PlwKoeff(iBArt);
     const ModelValue v = regressionModelValue(curveModel, f.coef(1), f.coef(2), f.coef(3), double(D));
     if (!v.ok())
         raiseError(v.error);
@@ -117,12 +117,12 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
             }
         },
         [&] {
-            float &F = gPlanParameter.PlwFaktor(i);
+            float &F = gCurveDerived.PlwFaktor(i);
             double target = 0.0;
             if (gPlanParameter.bZielGVFest)
                 target = gPlanParameter.ZielGV(i);
             else if (F == 0.0f)
-                target = gPlanParameter.PlwZielVorrat(giAufnAktuell, i);
+                target = gCurveDerived.PlwZielVorrat(giAufnAktuell, i);
             else
                 return; // a factor set by the curve computation stays
             if (S > 0.0) {
@@ -137,7 +137,7 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
         },
         [&] {
             Nutzung &R = xNTZDat(1, i);
-            const float F = gPlanParameter.PlwFaktor(i);
+            const float F = gCurveDerived.PlwFaktor(i);
             for (int k = 1; k <= R.nStuf; ++k)
                 R.nPlwk(k) *= F;
         },
@@ -173,7 +173,7 @@ void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArr
                     }
                     gBestand.nStuf = R.nStuf;
                     const std::int16_t n = R.nStuf;
-                    const float F = gPlanParameter.PlwFaktor(i);
+                    const float F = gCurveDerived.PlwFaktor(i);
                     for (int k = 1; k <= n; ++k) {
                         if (k <= Q.nStuf) {
                             R.mBHD(k) = Q.mBHD(k);

@@ -5,7 +5,7 @@
 // stand after the last intervention of the current survey (giAufnAktuell), every later period from the
 // stand projected at the end of the one before. Each record carries the species' target curve
 //   F(i) * c1 * D^c2 * e^(c3 * D)
-// (gPlanParameter.PlwFaktor and PlwKoeff), which is 0 above a fixed target diameter.
+// (gCurveDerived.PlwFaktor and PlwKoeff), which is 0 above a fixed target diameter.
 //
 // The records hold at most 40 classes: a count that would grow beyond is held at 40, with the message of
 // the 40-class rule (foundation/ClassLimit.h).

@@ -48,12 +48,11 @@ void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestan
             y(k) = 0.0;
         T += stemStock(iBArt, curve.mBHD(k), k) * y(k);
     }
-    const double V = gPlanParameter.PlwZielVorrat(gBestand.nAufn, iBArt);
+    const double V = gCurveDerived.PlwZielVorrat(gBestand.nAufn, iBArt);
     for (int k = 1; k <= n; ++k)
         curve.nPlwk(k) = T <= 0.0 || curve.mBHD(k) > Z ? 0.0 : V * y(k) / T;
 
     FnPlwKoeffSet(iBArt, T, refit);
-    gStatusFlags.bPlwKoeffOK = vbTrue;
 }
 
 void FnPlwk_ReFit(std::int16_t iBArt, const Bestand &yMxBe, const VbArray<double> &xBHD,

@@ -14,7 +14,7 @@
 namespace ModWachstumsimu {
 
 // Writes nPlwk(1..n) of the simulated curve of species iBArt (n = nStufBArt(iBArt); nothing when 0),
-// stores the species function (FnPlwKoeffSet) and sets gStatusFlags.bPlwKoeffOK.
+// and stores the species function (FnPlwKoeffSet).
 void FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestand, VbArray<PLWkurve> &wmPlwKurve);
 
 } // namespace ModWachstumsimu

@@ -34,7 +34,7 @@ void wm_MitscherlichSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurv
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
     const float Z = gPlanParameter.ZielBHD(iBArt);
-    const float V = gPlanParameter.PlwZielVorrat(1, iBArt);
+    const float V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
     // Backward pass in single precision: what the classes above pass down, over the increment of the
@@ -67,7 +67,7 @@ void wm_ProdanSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Pl
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
     const float Z = gPlanParameter.ZielBHD(iBArt);
-    const double V = gPlanParameter.PlwZielVorrat(1, iBArt);
+    const double V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
     // 10 % of the observed stock as the harvest, spread by the relative harvest of the class diameters;
@@ -111,7 +111,7 @@ void wm_RegressionSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve>
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
     const float Z = gPlanParameter.ZielBHD(iBArt);
-    const double V = gPlanParameter.PlwZielVorrat(1, iBArt);
+    const double V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
     const double S = simulatedObservedStock(iBArt, curve, n);
@@ -133,7 +133,7 @@ void wm_mt(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Plw_GK)
     PLWkurve &curve = Plw_GK(iBArt);
     const std::int16_t n = MXBe.nStufBArt(iBArt);
     combineMethodCurves(
-        trap, curve, n, Z, gPlanParameter.PlwZielVorrat(1, iBArt),
+        trap, curve, n, Z, gCurveDerived.PlwZielVorrat(1, iBArt),
         [&](int k) { return double(curve.mBHD(k)); },
         [&](const VbArray<double> &C) {
             double T = 0.0;

@@ -209,7 +209,7 @@ void wm_Plwk_ZDefinationSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, Vb
                 [&] {
                     if (!gPlanParameter.bZielGVFest)
                         gPlanParameter.ZielGV(s) = CSng(stock);
-                    gPlanParameter.PlwZielVorrat(nAufn, s)
+                    gCurveDerived.PlwZielVorrat(nAufn, s)
                         = gPlanParameter.bZielGVFest && gPlanParameter.ZielGV(s) > 0.0f
                         ? gPlanParameter.ZielGV(s)
                         : CSng(stock);
@@ -250,7 +250,7 @@ void wm_PlwDatGet(const VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArra
         if (!ownTargetDiameter(s))
             gPlanParameter.ZielBHD(s) = CSng(Dmax);
         // The methods scale with the target stock of survey 1: the observed stock.
-        gPlanParameter.PlwZielVorrat(1, s) = CSng(curve.PlwVorrat);
+        gCurveDerived.PlwZielVorrat(1, s) = CSng(curve.PlwVorrat);
         if (classWidthMissing())
             return;
         curve.nStufZiel = targetClass(s, yBestand);

@@ -232,10 +232,10 @@ TEST_F(CurveTables, FixedTargetsScaleEachCurveToItsTarget)
 {
     // Curve stocks 20 and 10 in every survey, but species 2 has none in survey 3 (stand stock 20 there).
     for (int a = 1; a <= 3; ++a) {
-        gPlanParameter.PlwZielVorrat(a, 1) = 20;
-        gPlanParameter.PlwZielVorrat(a, 2) = 10;
+        gCurveDerived.PlwZielVorrat(a, 1) = 20;
+        gCurveDerived.PlwZielVorrat(a, 2) = 10;
     }
-    gPlanParameter.PlwZielVorrat(3, 2) = 0;
+    gCurveDerived.PlwZielVorrat(3, 2) = 0;
     struct Case
     {
         const char *name;
@@ -257,8 +257,8 @@ TEST_F(CurveTables, FixedTargetsScaleEachCurveToItsTarget)
         gPlanParameter.ZielGV(2) = c.target2;
         gPlanParameter.ZielGVSumme = c.standTotal;
         ASSERT_TRUE(dbPlwkSave(stands, curves));
-        EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 30.0f);
-        EXPECT_EQ(gPlanParameter.PlwZielSumme(3), 20.0f);
+        EXPECT_EQ(gCurveDerived.PlwZielSumme(1), 30.0f);
+        EXPECT_EQ(gCurveDerived.PlwZielSumme(3), 20.0f);
 
         VbArray2<ldbPlw> loaded;
         dbPlwOpen(loaded);

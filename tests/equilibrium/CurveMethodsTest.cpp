@@ -36,7 +36,7 @@ protected:
         gBestand.PeriodMittel = 5;
         gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
-        gPlanParameter.PlwZielVorrat(1, 1) = float(V);
+        gCurveDerived.PlwZielVorrat(1, 1) = float(V);
         stands.ReDim(0, 1, 0, 1);
         curves.ReDim(0, 1, 0, 1);
     }

@@ -90,7 +90,7 @@ TEST_F(CurveTargets, TargetsComeFromTheLargestClassWithStems)
     FnzDefinationSet(1, 1, stands, curves);
     EXPECT_EQ(gPlanParameter.ZielBHD(1), 38.0f) << "class 9";
     EXPECT_DOUBLE_EQ(curves(1, 1).PlwVorrat, basalArea(1));
-    EXPECT_EQ(gPlanParameter.PlwZielVorrat(1, 1), float(basalArea(1)));
+    EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 1), float(basalArea(1)));
     EXPECT_EQ(curves(1, 1).nStufZiel, 9);
     EXPECT_EQ(stands(1, 1).nStuf, 12) << "the survey keeps its classes";
 
@@ -98,7 +98,7 @@ TEST_F(CurveTargets, TargetsComeFromTheLargestClassWithStems)
     gPlanParameter.ZielBHD(2) = 50.0f;
     FnzDefinationSet(1, 2, stands, curves);
     EXPECT_EQ(curves(1, 2).PlwVorrat, 0.0);
-    EXPECT_EQ(gPlanParameter.PlwZielVorrat(1, 2), 0.0f);
+    EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 2), 0.0f);
     EXPECT_EQ(gPlanParameter.ZielBHD(2), 0.0f);
     EXPECT_EQ(curves(1, 2).nStufZiel, -1);
     EXPECT_EQ(stands(1, 2).nStuf, 12);
@@ -134,7 +134,7 @@ TEST_F(CurveTargets, ClassWidthBelowOneKeepsTheTargetClass)
     EXPECT_EQ(curves(1, 1).nStufZiel, 7);
     EXPECT_EQ(stands(1, 1).nStuf, 4);
     EXPECT_EQ(gPlanParameter.ZielBHD(1), 14.0f) << "stock and target are set before the check";
-    EXPECT_GT(gPlanParameter.PlwZielVorrat(1, 1), 0.0f);
+    EXPECT_GT(gCurveDerived.PlwZielVorrat(1, 1), 0.0f);
 }
 
 TEST_F(CurveTargets, TargetClassBeyondFortyIsHeldOncePerRun)
@@ -190,12 +190,12 @@ TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
         SCOPED_TRACE(c.name);
         gBestand.nBArt = 2;
         gBestand.nAufn = 2;
-        gPlanParameter.PlwZielVorrat(1, 1) = 1.0f;
-        gPlanParameter.PlwZielVorrat(1, 2) = 2.5f;
-        gPlanParameter.PlwZielSumme(1) = 0.0f;
-        gPlanParameter.PlwZielSumme(2) = 0.0f;
-        gPlanParameter.PlwZielVorrat(2, 1) = c.lastStocks[0];
-        gPlanParameter.PlwZielVorrat(2, 2) = c.lastStocks[1];
+        gCurveDerived.PlwZielVorrat(1, 1) = 1.0f;
+        gCurveDerived.PlwZielVorrat(1, 2) = 2.5f;
+        gCurveDerived.PlwZielSumme(1) = 0.0f;
+        gCurveDerived.PlwZielSumme(2) = 0.0f;
+        gCurveDerived.PlwZielVorrat(2, 1) = c.lastStocks[0];
+        gCurveDerived.PlwZielVorrat(2, 2) = c.lastStocks[1];
         gPlanParameter.bZielGVFest = c.fixed;
         gPlanParameter.bZielAnteil = c.split;
         gPlanParameter.ZielGVSumme = c.standTargetBefore;
@@ -206,8 +206,8 @@ TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
         EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
         EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
         if (!c.fixed) {
-            EXPECT_EQ(gPlanParameter.PlwZielSumme(1), 3.5f);
-            EXPECT_EQ(gPlanParameter.PlwZielSumme(2), 50.0f);
+            EXPECT_EQ(gCurveDerived.PlwZielSumme(1), 3.5f);
+            EXPECT_EQ(gCurveDerived.PlwZielSumme(2), 50.0f);
         }
     }
 }

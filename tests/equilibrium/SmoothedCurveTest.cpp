@@ -36,8 +36,8 @@ protected:
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gPlanParameter.gwBezug = stockReference::BasalArea;
         gPlanParameter.ZielBHD(1) = 100.0f;
-        gPlanParameter.PlwZielVorrat(1, 1) = 5.0f;
-        gPlanParameter.PlwZielVorrat(2, 1) = 8.0f;
+        gCurveDerived.PlwZielVorrat(1, 1) = 5.0f;
+        gCurveDerived.PlwZielVorrat(2, 1) = 8.0f;
         stands.ReDim(0, 2, 0, 1);
         curves.ReDim(0, 2, 0, 1);
         for (int a = 1; a <= 2; ++a)
@@ -98,10 +98,11 @@ TEST_F(SmoothedCurve, NoClassesWritesNothing)
 {
     stands(2, 1).nStuf = 0;
     curves(2, 1).nPlwk(1) = 99.0;
-    gStatusFlags.bPlwKoeffOK = vbFalse;
+    gCurveDerived.PlwKoeff(1).imod = 5;
+    const CurveDerived before = gCurveDerived;
     FnSmoothPlwkSet(2, 1, stands, basis, curves);
     EXPECT_EQ(curves(2, 1).nPlwk(1), 99.0);
-    EXPECT_FALSE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gCurveDerived, before) << "no species function stored";
 }
 
 TEST_F(SmoothedCurve, TooFewUsableClassesGiveAZeroCurveAndFunction)
@@ -124,17 +125,16 @@ TEST_F(SmoothedCurve, TooFewUsableClassesGiveAZeroCurveAndFunction)
             scriptedDialogs().answerMsgBox();
         combination(2, c.combination);
         increments(c.increments);
-        gPlanParameter.PlwFaktor(1) = 7.0f;
-        gPlanParameter.PlwKoeff(1).coef(1) = 3.0;
+        gCurveDerived.PlwFaktor(1) = 7.0f;
+        gCurveDerived.PlwKoeff(1).coef(1) = 3.0;
         FnSmoothPlwkSet(2, 1, stands, basis, curves);
         EXPECT_EQ(scriptedDialogs().prompts().mid(shown), c.messages);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(curves(2, 1).nPlwk(i), 0.0) << i;
-        EXPECT_EQ(gPlanParameter.PlwKoeff(1).np, 3);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(1).np, 3);
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(gPlanParameter.PlwKoeff(1).coef(k), 0.0) << k;
-        EXPECT_EQ(gPlanParameter.PlwFaktor(1), 0.0f) << "no earlier factor on the new function";
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+            EXPECT_EQ(gCurveDerived.PlwKoeff(1).coef(k), 0.0) << k;
+        EXPECT_EQ(gCurveDerived.PlwFaktor(1), 0.0f) << "no earlier factor on the new function";
     }
 }
 
@@ -153,17 +153,15 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
          {Case {planningMode::StructureAnalysis, false}, Case {planningMode::HarvestPlanning, true}}) {
         SCOPED_TRACE(c.mode);
         gProgSet.KeyiModell = c.mode;
-        gPlanParameter.PlwKoeff(1) = before;
-        gPlanParameter.PlwFaktor(1) = 7.0f;
-        gStatusFlags.bPlwKoeffOK = vbFalse;
+        gCurveDerived.PlwKoeff(1) = before;
+        gCurveDerived.PlwFaktor(1) = 7.0f;
         FnSmoothPlwkSet(1, 1, stands, basis, curves);
-        EXPECT_EQ(gPlanParameter.PlwKoeff(1) != before, c.storedAfterFirst);
-        EXPECT_EQ(gStatusFlags.bPlwKoeffOK != vbFalse, c.storedAfterFirst);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(1) != before, c.storedAfterFirst);
         FnSmoothPlwkSet(2, 1, stands, basis, curves);
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+        EXPECT_NE(gCurveDerived.PlwKoeff(1), before);
 
         // The last survey's function remains; only np and the coefficients were written.
-        const Regression &f = gPlanParameter.PlwKoeff(1);
+        const Regression &f = gCurveDerived.PlwKoeff(1);
         EXPECT_EQ(f.imod, 5);
         EXPECT_EQ(f.np, 3);
         EXPECT_EQ(f.coef(4), 9.0);
@@ -172,7 +170,7 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
         for (int i = 1; i <= 3; ++i) {
             const double D = 10.0 * i;
             const double value
-                = gPlanParameter.PlwFaktor(1) * f.coef(1) * std::pow(D, f.coef(2)) * std::exp(f.coef(3) * D);
+                = gCurveDerived.PlwFaktor(1) * f.coef(1) * std::pow(D, f.coef(2)) * std::exp(f.coef(3) * D);
             EXPECT_NEAR(value, curves(2, 1).nPlwk(i), 1e-6 * curves(2, 1).nPlwk(1)) << i;
             stock += basalArea(D) * value;
         }
@@ -183,7 +181,7 @@ TEST_F(SmoothedCurve, SpeciesFunctionIsStoredForTheLastSurveyOrEverySurveyInPlan
 TEST(SpeciesFunction, StockOfZeroClearsTheFactor)
 {
     gBestand.nAufn = 2;
-    gPlanParameter.PlwZielVorrat(2, 3) = 6.0f;
+    gCurveDerived.PlwZielVorrat(2, 3) = 6.0f;
     Regression fit;
     fit.np = 2;
     fit.coef(1) = 1.5;
@@ -195,13 +193,13 @@ TEST(SpeciesFunction, StockOfZeroClearsTheFactor)
         float factor;
     };
     for (const Case c : {Case {3.0, 2.0f}, Case {0.0, 0.0f}, Case {-1.0, 0.0f}}) {
-        gPlanParameter.PlwFaktor(3) = 7.0f;
-        gPlanParameter.PlwKoeff(3).coef(3) = 0.25;
+        gCurveDerived.PlwFaktor(3) = 7.0f;
+        gCurveDerived.PlwKoeff(3).coef(3) = 0.25;
         FnPlwKoeffSet(3, c.stock, fit);
-        EXPECT_EQ(gPlanParameter.PlwFaktor(3), c.factor) << c.stock;
-        EXPECT_EQ(gPlanParameter.PlwKoeff(3).np, 2);
-        EXPECT_EQ(gPlanParameter.PlwKoeff(3).coef(2), -0.5);
-        EXPECT_EQ(gPlanParameter.PlwKoeff(3).coef(3), 0.25);
+        EXPECT_EQ(gCurveDerived.PlwFaktor(3), c.factor) << c.stock;
+        EXPECT_EQ(gCurveDerived.PlwKoeff(3).np, 2);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(3).coef(2), -0.5);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(3).coef(3), 0.25);
     }
 }
 

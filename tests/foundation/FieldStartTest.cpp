@@ -233,7 +233,7 @@ TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
     FakeMainWindow form;
     giAufnAktuell = 3;
     gStatusFlags.bFeldGeladen = vbTrue;
-    gStatusFlags.bPlwKoeffOK = vbTrue;
+    gStatusFlags.bBenutzerNTZOK = vbTrue;
     gProgSet.DMin = 10.0f;
     gProgSet.bxInHektar = vbFalse;
     gProgSet.AuswertModus = analysisMode::OneSurvey;
@@ -243,7 +243,7 @@ TEST(ZEFInitial, ResetsSettingsAndViewInOrderAndTracesItself)
 
     EXPECT_EQ(giAufnAktuell, 0);
     EXPECT_EQ(gStatusFlags.bFeldGeladen, vbFalse);
-    EXPECT_EQ(gStatusFlags.bPlwKoeffOK, vbTrue);
+    EXPECT_EQ(gStatusFlags.bBenutzerNTZOK, vbTrue);
     EXPECT_EQ(gProgSet.DMin, 6.0f);
     EXPECT_EQ(gProgSet.AuswertModus, analysisMode::OneSurvey);
     EXPECT_EQ(gPlanParameter.Zeitraum, 5);

@@ -212,13 +212,12 @@ TEST(PlanParameterDefault, SetsTheThreeDefaultsOnly)
     EXPECT_EQ(gPlanParameter, expected);
 }
 
-TEST(StatusFlagsReset, ClearsAllButTheStoredCurveFunctionsAndTheUserPlanFlag)
+TEST(StatusFlagsReset, ClearsAllButTheUserPlanFlag)
 {
-    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
+    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
     StatusFlagsReset();
     StatusFlags expected;
     expected.bBenutzerNTZOK = vbTrue;
-    expected.bPlwKoeffOK = vbTrue;
     EXPECT_EQ(gStatusFlags, expected);
 }
 
@@ -401,7 +400,7 @@ void fillOpenField()
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.sBArt = QStringLiteral("Bu");
     gProgSet.Darstellung = resultForm::Table;
-    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
+    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
     gPlanParameter.ZielBHD(1) = 60.0f;
     gPlanParameter.nPrognose = 4;
     gAnalyseWahl.BSAIndex = structureView::Interrelation;
@@ -490,8 +489,8 @@ TEST(GlobalState, ResetReturnsEveryGlobalToItsStartState)
     FakeMainWindow *leaked = new FakeMainWindow; // a test that forgets to uninstall its fake
     gBestand = filledBestand(2, 2, 2);
     gProgSet.DMin = 6.0f;
-    gStatusFlags.bPlwKoeffOK = vbTrue;
-    gPlanParameter.PlwKoeff(3).coef(1) = 2.0;
+    gStatusFlags.bBenutzerNTZOK = vbTrue;
+    gCurveDerived.PlwKoeff(3).coef(1) = 2.0;
     gAnalyseWahl.aktBArt = QStringLiteral("Fi");
     gBIDat.nBAG = 3;
     gFniR.ReDim(0, 2);

@@ -67,8 +67,8 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
         const float first[] = {11.0f, 12.0f, 13.0f};
         const float last[] = {20.0f, 30.0f, 15.0f};
         for (int i = 1; i <= 3; ++i) {
-            gPlanParameter.PlwZielVorrat(1, i) = first[i - 1];
-            gPlanParameter.PlwZielVorrat(2, i) = last[i - 1];
+            gCurveDerived.PlwZielVorrat(1, i) = first[i - 1];
+            gCurveDerived.PlwZielVorrat(2, i) = last[i - 1];
         }
         setTargets(c.before);
         deriveCurveTargets();

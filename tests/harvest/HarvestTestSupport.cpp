@@ -43,7 +43,7 @@ VbArray2<Nutzung> emptyPlanRecords(int periods)
 
 void setCurveFunction(int i, double c1, double c2, double c3)
 {
-    Regression &f = gPlanParameter.PlwKoeff(i);
+    Regression &f = gCurveDerived.PlwKoeff(i);
     f.np = 3;
     f.coef(1) = c1;
     f.coef(2) = c2;

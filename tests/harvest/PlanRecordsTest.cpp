@@ -61,7 +61,7 @@ TEST_F(PlanRecords, FixedTargetDiametersSetTheClassCountRoundedHalvesToEven)
         gBestand.BArtDMax(1) = 50.0f;
         gPlanParameter.bZielBHDFest = vbTrue;
         gPlanParameter.ZielBHD(1) = c.target;
-        gPlanParameter.PlwZielVorrat(1, 1) = 10.0f;
+        gCurveDerived.PlwZielVorrat(1, 1) = 10.0f;
         surveys = emptySurveys();
         setSurveyStems(surveys, 1, c.stems);
         plan = emptyPlanRecords(2);
@@ -82,7 +82,7 @@ TEST_F(PlanRecords, FirstPeriodTakesTheStandAfterInterventionAndScalesTheCurve)
 {
     setSurveyStems(surveys, 1, {9, 5, 0, 2, 0, 0});
     gBestand.BArtDMax(1) = 10.0f;
-    gPlanParameter.PlwZielVorrat(1, 1) = 12.0f;
+    gCurveDerived.PlwZielVorrat(1, 1) = 12.0f;
     FnNTZDatIniGet(1, surveys, periods, curves, plan);
 
     const Nutzung &R = plan(1, 1);
@@ -97,7 +97,7 @@ TEST_F(PlanRecords, FirstPeriodTakesTheStandAfterInterventionAndScalesTheCurve)
         EXPECT_EQ(R.nMort(k), 0.0f);
     }
     EXPECT_NEAR(recordStock(R), 12.0, 12.0 * 1e-6) << "the curve sums to the curve target stock";
-    const float F = gPlanParameter.PlwFaktor(1);
+    const float F = gCurveDerived.PlwFaktor(1);
     EXPECT_GT(F, 0.0f);
     EXPECT_FLOAT_EQ(R.nPlwk(3), float(F * curve(14.0)));
     EXPECT_TRUE(scriptedDialogs().prompts().isEmpty());
@@ -125,15 +125,15 @@ TEST_F(PlanRecords, TheScaleFactorByTheTargetSettings)
         surveys = emptySurveys();
         setSurveyStems(surveys, 1, c.stems);
         plan = emptyPlanRecords(1);
-        gPlanParameter.PlwFaktor(1) = c.factorBefore;
-        gPlanParameter.PlwZielVorrat(1, 1) = 7.0f;
+        gCurveDerived.PlwFaktor(1) = c.factorBefore;
+        gCurveDerived.PlwZielVorrat(1, 1) = 7.0f;
         gPlanParameter.bZielGVFest = vbBool(c.fixedSpeciesTargets);
         gPlanParameter.ZielGV(1) = 5.0f;
         FnNTZDatIniGet(1, surveys, periods, curves, plan);
         const Nutzung &R = plan(1, 1);
         ASSERT_EQ(R.nStuf, c.nStuf);
         if (c.stock < 0.0) {
-            EXPECT_EQ(gPlanParameter.PlwFaktor(1), c.factorBefore);
+            EXPECT_EQ(gCurveDerived.PlwFaktor(1), c.factorBefore);
             for (int k = 1; k <= R.nStuf; ++k)
                 EXPECT_FLOAT_EQ(R.nPlwk(k), float(c.factorBefore * curve(R.mBHD(k))));
         } else {
@@ -164,14 +164,14 @@ TEST_F(PlanRecords, ACurveWithoutStockGetsTheFactorZeroAndOneMessage)
         plan = emptyPlanRecords(1);
         gPlanParameter.bZielGVFest = vbBool(c.fixedSpeciesTargets);
         gPlanParameter.ZielGV(1) = 5.0f;
-        gPlanParameter.PlwZielVorrat(1, 1) = 5.0f;
-        gPlanParameter.PlwFaktor(1) = c.factorBefore;
+        gCurveDerived.PlwZielVorrat(1, 1) = 5.0f;
+        gCurveDerived.PlwFaktor(1) = c.factorBefore;
         if (c.message)
             scriptedDialogs().answerMsgBox(vbOK);
         FnNTZDatIniGet(1, surveys, periods, curves, plan);
 
         EXPECT_TRUE(scriptedDialogs().errors().empty());
-        EXPECT_EQ(gPlanParameter.PlwFaktor(1), c.message ? 0.0f : c.factorBefore);
+        EXPECT_EQ(gCurveDerived.PlwFaktor(1), c.message ? 0.0f : c.factorBefore);
         for (int k = 1; k <= plan(1, 1).nStuf; ++k)
             EXPECT_EQ(plan(1, 1).nPlwk(k), 0.0f);
         const QStringList prompts = scriptedDialogs().prompts().mid(before);
@@ -185,7 +185,7 @@ TEST_F(PlanRecords, ACurveWithoutStockGetsTheFactorZeroAndOneMessage)
 TEST_F(PlanRecords, LaterPeriodsStartFromTheProjectionWithOneClassMore)
 {
     setSurveyStems(surveys, 1, {9, 5, 2});
-    gPlanParameter.PlwZielVorrat(1, 1) = 12.0f;
+    gCurveDerived.PlwZielVorrat(1, 1) = 12.0f;
     FnNTZDatIniGet(1, surveys, periods, curves, plan);
     FnNTZRecusivDatGet(1, curves, plan);
     Nutzung &first = plan(1, 1);
@@ -195,7 +195,7 @@ TEST_F(PlanRecords, LaterPeriodsStartFromTheProjectionWithOneClassMore)
         first.nEinw(k) = float(k);
         first.nMort(k) = 0.25f * k;
     }
-    const float F = gPlanParameter.PlwFaktor(1);
+    const float F = gCurveDerived.PlwFaktor(1);
 
     FnNTZRecusivDatGet(2, curves, plan);
     const Nutzung &second = plan(2, 1);
@@ -310,8 +310,8 @@ TEST_F(PlanRecords, ClassSumsOfAllSpeciesOverEveryClassOfAnyRecord)
     setPlanField({"Fi", "Ta"});
     setCurveFunction(1, 100.0, -0.5, -0.05);
     setCurveFunction(2, 50.0, -0.5, -0.05);
-    gPlanParameter.PlwZielVorrat(1, 1) = 10.0f;
-    gPlanParameter.PlwZielVorrat(1, 2) = 10.0f;
+    gCurveDerived.PlwZielVorrat(1, 1) = 10.0f;
+    gCurveDerived.PlwZielVorrat(1, 2) = 10.0f;
     surveys = emptySurveys();
     std::vector<int> large(19, 1);
     setSurveyStems(surveys, 1, large);

@@ -362,7 +362,7 @@ public:
         for (int i = 1; i <= gBestand.nBArt; ++i) {
             if (!(g.bZielBHDFest && g.ZielBHD(i) > 0.0f))
                 g.ZielBHD(i) = 50.0f + float(i);
-            g.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
+            gCurveDerived.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
         }
         gStatusFlags.bPlwOK = vbTrue;
         keepCurveResult();
@@ -375,7 +375,7 @@ public:
         g.ZielGVSumme = 0.0f;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
             if (!(g.bZielGVFest && g.ZielGV(i) > 0.0f))
-                g.ZielGV(i) = g.PlwZielVorrat(gBestand.nAufn, i);
+                g.ZielGV(i) = gCurveDerived.PlwZielVorrat(gBestand.nAufn, i);
             g.ZielGVSumme += g.ZielGV(i);
             planned.push_back(g.ZielGV(i));
         }

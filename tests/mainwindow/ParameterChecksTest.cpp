@@ -164,10 +164,9 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {&F::bBerechnet}, true},
         {"nothing", 6.0f, 4, vbTrue, vbTrue, vbFalse, {}, false},
     };
-    const std::vector<std::int16_t F::*> all = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK,
-                                                &F::bHkurveOK,         &F::bPlwOK,       &F::bNTZOK,
-                                                &F::bMassenOK,         &F::bBerechnet,   &F::bStufFest,
-                                                &F::bBenutzerNTZOK,    &F::bPlwKoeffOK};
+    const std::vector<std::int16_t F::*> all
+        = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK, &F::bHkurveOK,     &F::bPlwOK, &F::bNTZOK,
+           &F::bMassenOK,         &F::bBerechnet,   &F::bStufFest, &F::bBenutzerNTZOK};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MDIFormZEF w;

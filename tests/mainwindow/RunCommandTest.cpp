@@ -690,7 +690,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
         gStatusFlags.bNTZOK = vbTrue;
         gPlanParameter.ZielGV(1) = 12.5f;
-        gPlanParameter.PlwFaktor(1) = 0.9f;
+        gCurveDerived.PlwFaktor(1) = 0.9f;
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
@@ -750,9 +750,9 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     gOpenField.curveResult = curve;
     w.xPlanParameter.Zeitraum = 20; // no setting of the curve
     w.cParamatertake();
-    EXPECT_EQ(gPlanParameter.PlwKoeff(2).np, 3);
-    EXPECT_DOUBLE_EQ(gPlanParameter.PlwKoeff(2).coef(2), -0.05);
-    EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(2), 0.8f);
+    EXPECT_EQ(gCurveDerived.PlwKoeff(2).np, 3);
+    EXPECT_DOUBLE_EQ(gCurveDerived.PlwKoeff(2).coef(2), -0.05);
+    EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(2), 0.8f);
     EXPECT_EQ(gPlanParameter.Zeitraum, 20);
     EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
 
@@ -800,17 +800,16 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
         w.cParamatertake();
         EXPECT_EQ(gStatusFlags.bPlwOK != 0, curveStands);
         EXPECT_EQ(gPlanParameter.Zeitraum, 15);
-        EXPECT_EQ(gPlanParameter.PlwKoeff(1).np, curveStands ? 3 : 0);
-        EXPECT_FLOAT_EQ(gPlanParameter.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
-        EXPECT_EQ(gPlanParameter.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
-        EXPECT_EQ(gPlanParameter.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(1).np, curveStands ? 3 : 0);
+        EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
+        EXPECT_EQ(gCurveDerived.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
+        EXPECT_EQ(gCurveDerived.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
         EXPECT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
         EXPECT_EQ(gPlanParameter.ZielBHD(2), curveStands ? 74.0f : 0.0f);
         // The entry holds what was typed, never what the curve derived.
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielBHD(2), 0.0f);
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielGV(1), 0.0f);
         EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);
-        EXPECT_EQ(w.xPlanParameter.PlwZielVorrat(3, 2), 0.0f);
     }
 }
 

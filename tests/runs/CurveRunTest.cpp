@@ -156,7 +156,7 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
     const int rows = curveRows();
     const float target = gPlanParameter.ZielBHD(1);
-    const float stock = gPlanParameter.PlwZielVorrat(3, 1);
+    const float stock = gCurveDerived.PlwZielVorrat(3, 1);
 
     // Loaded again: the grid is widened from the stand tables; converted again: the plot area is read.
     gBestand.nStuf = 5;
@@ -167,7 +167,7 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     EXPECT_EQ(countRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve WHERE nPlwk <> 123")), 0)
         << "the table is not rewritten";
     EXPECT_EQ(gPlanParameter.ZielBHD(1), target);
-    EXPECT_EQ(gPlanParameter.PlwZielVorrat(3, 1), stock);
+    EXPECT_EQ(gCurveDerived.PlwZielVorrat(3, 1), stock);
     EXPECT_GE(gBestand.nStuf, 13);
     EXPECT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" Fehler bei der Feldgrösse  ! ")));
     EXPECT_EQ(giAufnAktuell, 2) << "a selected survey stays selected";
@@ -280,10 +280,11 @@ TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)
         ++scaled;
         const int a = c.survey == "1985-06-01" ? 1 : c.survey == "1990-07-01" ? 2 : 3;
         const int s = c.species == "Fi" ? 1 : c.species == "Ta" ? 2 : 3;
-        EXPECT_NEAR(stock, gPlanParameter.PlwZielVorrat(a, s), 1e-6 * stock) << c.species.toStdString() << a;
+        EXPECT_NEAR(stock, gCurveDerived.PlwZielVorrat(a, s), 1e-6 * stock) << c.species.toStdString() << a;
     }
     EXPECT_GE(scaled, 3) << "Fi has a curve in every survey";
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
 }
 
 // Run by the next test in a process of its own.

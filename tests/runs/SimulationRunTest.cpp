@@ -128,14 +128,15 @@ TEST(GrowthSimulationDriver, OnlyTheLastSurveyCarriesTheSimulatedCurve)
     EXPECT_EQ(ErrIn, 0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_TRUE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     EXPECT_EQ(gBestand.aktFeldgroesse, 0.25f);
     EXPECT_EQ(gBestand.PeriodMittel, 5);
     EXPECT_GT(countRows(field.working, curveTable + " WHERE AufnahmeJahr < '2000-01-01'"), 0);
     EXPECT_EQ(countRows(field.working, curveTable + " WHERE AufnahmeJahr < '2000-01-01' AND nPlwk <> 0"), 0);
     EXPECT_GT(countRows(field.working, curveTable + " WHERE AufnahmeJahr = '2000-06-01' AND nPlwk > 0"), 0);
     // The curve holds the target stock of the last survey.
-    EXPECT_NEAR(storedStocks(field.working)[QStringLiteral("Fi")], gPlanParameter.PlwZielVorrat(3, 1), 1e-6);
+    EXPECT_NEAR(storedStocks(field.working)[QStringLiteral("Fi")], gCurveDerived.PlwZielVorrat(3, 1), 1e-6);
 }
 
 TEST(GrowthSimulationDriver, EveryRunDrawsAnewUnlessTheGeneratorStartsOver)
@@ -196,15 +197,16 @@ TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_TRUE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    ASSERT_TRUE(gOpenField.curveResult);
+    EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     const std::map<QString, double> stocks = storedStocks(field.working);
     ASSERT_EQ(stocks.size(), 4u);
     // Without fixed targets every species' target is its observed stock, which its curve holds; the
     // stand target is their sum.
     float sum = 0.0f;
     for (int s = 1; s <= 4; ++s) {
-        sum += gPlanParameter.PlwZielVorrat(1, s);
-        const float observed = gPlanParameter.PlwZielVorrat(1, s);
+        sum += gCurveDerived.PlwZielVorrat(1, s);
+        const float observed = gCurveDerived.PlwZielVorrat(1, s);
         EXPECT_GT(observed, 0.0f) << s;
         EXPECT_EQ(gPlanParameter.ZielGV(s), observed) << s;
         EXPECT_NEAR(stocks.at(gBestand.KeyBArt(s)), observed, 1e-5 * observed) << s;
@@ -227,6 +229,6 @@ TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
     // Bu has no target of its own: its curve keeps the observed stock, and its ZielGV stays 0.
     EXPECT_EQ(gPlanParameter.ZielGV(3), 0.0f);
     EXPECT_EQ(gPlanParameter.ZielGVSumme, 30.0f);
-    EXPECT_NEAR(stocks.at(QStringLiteral("Bu")), gPlanParameter.PlwZielVorrat(1, 3),
-                1e-5 * gPlanParameter.PlwZielVorrat(1, 3));
+    EXPECT_NEAR(stocks.at(QStringLiteral("Bu")), gCurveDerived.PlwZielVorrat(1, 3),
+                1e-5 * gCurveDerived.PlwZielVorrat(1, 3));
 }

@@ -130,11 +130,11 @@ TEST_F(DemoFieldScenario, FiveSurveys)
     // The equilibrium curve, run twice: the second run finds it computed and keeps its functions.
     menuBSA(5);
     run();
-    const Regression curveFunction = gPlanParameter.PlwKoeff(1);
+    const Regression curveFunction = gCurveDerived.PlwKoeff(1);
     EXPECT_NE(curveFunction.coef(1), 0.0);
     run();
-    EXPECT_EQ(gPlanParameter.PlwKoeff(1).coef(1), curveFunction.coef(1));
-    EXPECT_EQ(gPlanParameter.PlwKoeff(1).coef(2), curveFunction.coef(2));
+    EXPECT_EQ(gCurveDerived.PlwKoeff(1).coef(1), curveFunction.coef(1));
+    EXPECT_EQ(gCurveDerived.PlwKoeff(1).coef(2), curveFunction.coef(2));
     ASSERT_NE(chartWindow(), nullptr);
     // Observed and comparison bars with the curve over them.
     EXPECT_EQ(seriesPerGroup(), std::make_pair(2, 1));

@@ -63,7 +63,7 @@ protected:
     // The target stock of the methods: the observed stock, as the chain sets it.
     void targetIsObservedStock()
     {
-        gPlanParameter.PlwZielVorrat(1, 1) = float(simulatedObservedStock(1, curve(), copy.nStufBArt(1)));
+        gCurveDerived.PlwZielVorrat(1, 1) = float(simulatedObservedStock(1, curve(), copy.nStufBArt(1)));
     }
     double stockOf(const FixedArray<double, maxClasses> &values) const
     {
@@ -118,7 +118,7 @@ TEST_F(SimulatedMethods, ProdanSpreadsTheHarvestOverClassNPlusOneAndLeavesFiveYe
     // the extra class (22 cm), and the curve is that shape brought to the target stock.
     classes({10, 14, 18, 22}, {10, 5, 2, 0}, {1, 1, 1, 1});
     copy.nStufBArt(1) = 3;
-    gPlanParameter.PlwZielVorrat(1, 1) = 2.0f;
+    gCurveDerived.PlwZielVorrat(1, 1) = 2.0f;
     gBestand.PeriodMittel = 7;
     wm_ProdanSet(1, copy, curves);
     const double r2 = relativeHarvest(14), r3 = relativeHarvest(18), r4 = relativeHarvest(22);
@@ -157,7 +157,7 @@ TEST_F(SimulatedMethods, WithoutObservedStemsEveryMethodGivesZero)
     classes({10, 14, 18}, {0, 0, 0}, {1, 2, 3, 4});
     for (int k = 1; k <= 4; ++k)
         curve().NVtlg(k) = 5.0f;
-    gPlanParameter.PlwZielVorrat(1, 1) = 3.0f; // a target that the observed stock 0 cannot reach
+    gCurveDerived.PlwZielVorrat(1, 1) = 3.0f; // a target that the observed stock 0 cannot reach
     wm_MitscherlichSet(1, copy, curves);
     wm_ProdanSet(1, copy, curves);
     wm_RegressionSet(1, copy, curves);
@@ -206,7 +206,7 @@ TEST_F(SimulatedMethods, CombinationIsTheRobustMeanBroughtToTheTargetStock)
         curve().nRegression(k) = rows[k - 1][2];
     }
     gPlanParameter.ZielBHD(1) = 20.0f;
-    gPlanParameter.PlwZielVorrat(1, 1) = 4.0f;
+    gCurveDerived.PlwZielVorrat(1, 1) = 4.0f;
     wm_mt(1, copy, curves);
     EXPECT_NEAR(curve().nKombination(2) / curve().nKombination(1), 0.8245 / 11.0, 1e-4);
     EXPECT_NEAR(curve().nKombination(3) / curve().nKombination(1), 5.0 / 11.0, 1e-9);
@@ -222,7 +222,7 @@ protected:
         SimulatedMethods::SetUp();
         classes({10, 14, 18}, {}, {2, 3, 4});
         combination({50, 10, 30});
-        gPlanParameter.PlwZielVorrat(1, 1) = 6.0f;
+        gCurveDerived.PlwZielVorrat(1, 1) = 6.0f;
     }
     void combination(const std::vector<double> &values)
     {
@@ -238,18 +238,18 @@ TEST_F(SimulatedSmoothing, RisingClassesAreLiftedThenRefittedCutAndScaled)
     for (const std::vector<double> &c :
          {std::vector<double> {50, 10, 30}, std::vector<double> {50, 40, 30}}) {
         combination(c);
-        gStatusFlags.bPlwKoeffOK = vbFalse;
+        gCurveDerived.PlwKoeff(1) = Regression();
         ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
         EXPECT_NEAR(curve().nPlwk(2) / curve().nPlwk(1), 40.0 / 50.0, 1e-6) << c[1];
         EXPECT_NEAR(curve().nPlwk(3) / curve().nPlwk(1), 30.0 / 50.0, 1e-6) << c[1];
         EXPECT_NEAR(stockOf(curve().nPlwk), 6.0, 1e-9);
-        EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+        EXPECT_EQ(gCurveDerived.PlwKoeff(1).np, 3) << "the species function stored";
     }
     // The species function reproduces the smoothed curve: factor * c1 * D^c2 * e^(c3 * D).
-    const Regression &f = gPlanParameter.PlwKoeff(1);
+    const Regression &f = gCurveDerived.PlwKoeff(1);
     EXPECT_EQ(f.np, 3);
     const double atClass2
-        = gPlanParameter.PlwFaktor(1) * f.coef(1) * std::pow(14.0, f.coef(2)) * std::exp(f.coef(3) * 14.0);
+        = gCurveDerived.PlwFaktor(1) * f.coef(1) * std::pow(14.0, f.coef(2)) * std::exp(f.coef(3) * 14.0);
     EXPECT_NEAR(atClass2, curve().nPlwk(2), 1e-5 * curve().nPlwk(2));
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 
@@ -268,21 +268,20 @@ TEST_F(SimulatedSmoothing, WithoutAStockTheCurveIsZeroAndTheFactorZero)
     // Volume reference without volumes: T = 0.
     gPlanParameter.gwBezug = stockReference::Volume;
     gBArtVolDat.ReDim(0, 1);
-    gPlanParameter.PlwFaktor(1) = 7.0f;
+    gCurveDerived.PlwFaktor(1) = 7.0f;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(curve().nPlwk(k), 0.0) << k;
-    EXPECT_EQ(gPlanParameter.PlwFaktor(1), 0.0f);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gCurveDerived.PlwFaktor(1), 0.0f);
 
     // Nothing to fit: the refit's message, zero coefficients.
     gPlanParameter.gwBezug = stockReference::BasalArea;
     combination({0, 0, 0});
     scriptedDialogs().answerMsgBox();
-    gPlanParameter.PlwKoeff(1).coef(1) = 3.0;
+    gCurveDerived.PlwKoeff(1).coef(1) = 3.0;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
     EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral(" zu wenige Daten vorhanden !")});
-    EXPECT_EQ(gPlanParameter.PlwKoeff(1).coef(1), 0.0);
+    EXPECT_EQ(gCurveDerived.PlwKoeff(1).coef(1), 0.0);
     EXPECT_EQ(curve().nPlwk(1), 0.0);
 }
 
@@ -290,10 +289,11 @@ TEST_F(SimulatedSmoothing, NoClassesChangeNothing)
 {
     copy.nStufBArt(1) = 0;
     curve().nPlwk(1) = 99.0;
-    gStatusFlags.bPlwKoeffOK = vbFalse;
+    gCurveDerived.PlwKoeff(1).imod = 5;
+    const CurveDerived before = gCurveDerived;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
     EXPECT_EQ(curve().nPlwk(1), 99.0);
-    EXPECT_FALSE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_EQ(gCurveDerived, before) << "no species function stored";
 }
 
 TEST(SimulatedFitDispatch, EachModelReachesItsFit)

@@ -229,15 +229,15 @@ TEST(SimulatedCurveTargets, TargetsFromTheCurvesOrFixedPerSpecies)
         for (int s = 1; s <= 2; ++s) {
             EXPECT_EQ(gPlanParameter.ZielBHD(s), c.expectedBHD[s - 1]) << s;
             EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(s), c.expectedGV[s - 1]) << s;
-            EXPECT_FLOAT_EQ(gPlanParameter.PlwZielVorrat(2, s), c.lastTarget[s - 1]) << s;
+            EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(2, s), c.lastTarget[s - 1]) << s;
         }
         EXPECT_NEAR(f.curves(1).PlwVorrat, stockFi, 1e-12);
 
         // The methods then scale with survey 1's target, which is always the observed stock.
         wm_PlwDatGet(f.tables, f.copy, f.curves);
-        EXPECT_FLOAT_EQ(gPlanParameter.PlwZielVorrat(1, 1), float(stockFi));
-        EXPECT_FLOAT_EQ(gPlanParameter.PlwZielVorrat(1, 2), float(stockTa));
-        EXPECT_FLOAT_EQ(gPlanParameter.PlwZielVorrat(2, 1), c.lastTarget[0]);
+        EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(1, 1), float(stockFi));
+        EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(1, 2), float(stockTa));
+        EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(2, 1), c.lastTarget[0]);
         EXPECT_EQ(gPlanParameter.ZielBHD(2), c.expectedBHD[1]);
     }
 }
@@ -255,7 +255,7 @@ TEST(SimulatedCurveTargets, EachSpeciesKeepsItsOwnLargestClass)
     EXPECT_EQ(gPlanParameter.ZielBHD(1), 50.0f);
     EXPECT_EQ(gPlanParameter.ZielBHD(2), 34.0f);
     EXPECT_EQ(gPlanParameter.ZielBHD(3), 0.0f) << "no stems: no target diameter, not Ta's";
-    EXPECT_EQ(gPlanParameter.PlwZielVorrat(1, 3), 0.0f);
+    EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 3), 0.0f);
     for (int k = 9; k <= 12; ++k)
         EXPECT_EQ(f.curves(1).nBeob(k), 3.0) << "Fi keeps class " << k;
     const int counts[] = {12, 8, 3};
@@ -292,8 +292,8 @@ TEST(SimulatedCurveTargets, FixedTargetBeyondTheStemsWidensTheClasses)
         EXPECT_TRUE(std::isfinite(v) && v >= 0.0) << k;
         stock += basalAreaFactor * f.curves(1).mBHD(k) * f.curves(1).mBHD(k) * v;
     }
-    EXPECT_NEAR(stock, gPlanParameter.PlwZielVorrat(1, 1), 1e-6);
-    EXPECT_TRUE(gStatusFlags.bPlwKoeffOK);
+    EXPECT_NEAR(stock, gCurveDerived.PlwZielVorrat(1, 1), 1e-6);
+    EXPECT_GT(gCurveDerived.PlwKoeff(1).np, 0) << "the species function stored";
 }
 
 TEST(SimulatedCurveTargets, WithoutAClassWidthTheTargetStepsStop)

@@ -22,7 +22,7 @@ void fillFieldBefore()
     gProgSet.Darstellung = resultForm::Table;
     gPlanParameter.iAnsicht = resultView::HarvestPlan;
     gPlanParameter.ZielBHD(4) = 55.0f;
-    gPlanParameter.PlwKoeff(1).coef(1) = 2.0;
+    gCurveDerived.PlwKoeff(1).coef(1) = 2.0;
     gAnalyseWahl.BSAIndex = structureView::Homogeneity;
     gStatusFlags.bBenutzerNTZOK = vbTrue;
     gBIDat.KeyFeld = QStringLiteral("WET7ab1");
