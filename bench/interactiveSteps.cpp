@@ -278,6 +278,19 @@ public:
         w.xStatusFlags.*flag = vbFalse;
     }
 
+    // The curve (plan) computed is forgotten, so that the next run computes it again: a run whose
+    // settings are those of the curve (plan) it has takes it as it is.
+    void forgetCurve()
+    {
+        gOpenField.curveResult.reset();
+        clear(&StatusFlags::bPlwOK);
+    }
+    void forgetPlan()
+    {
+        gOpenField.planResult.reset();
+        clear(&StatusFlags::bNTZOK);
+    }
+
     MDIFormZEF &w;
 
 private:
@@ -533,13 +546,13 @@ int measure(int argc, char **argv)
                    bench::medianMs([&] { b.runView(view); }));
     if (wanted("kurve"))
         figure(QStringLiteral("Gleichgewichtskurve"),
-               bench::medianMs([&] { b.runView(5); }, [&] { b.clear(&StatusFlags::bPlwOK); }));
+               bench::medianMs([&] { b.runView(5); }, [&] { b.forgetCurve(); }));
     if (wanted("plan"))
         figure(QStringLiteral("Nutzungsplanung"),
                bench::medianMs([&] { b.runPlan(); },
                                [&] {
                                    b.runView(5);
-                                   b.clear(&StatusFlags::bNTZOK);
+                                   b.forgetPlan();
                                }));
     if (wanted("langplan")) {
         const std::pair<QString, QStringList> fields[] = {demoFields[0], demoFields[1], {folder.key(), {}}};
