@@ -386,8 +386,10 @@ public:
     void GraphikShow();
     // The chart data of the equilibrium curve or the harvest plan, without a window.
     void DatDarstellen();
-    // The chart data and axis titles of the structure view from the structure result.
-    void GTBSADatGet();
+    // The chart data and axis titles of the structure view from the structure result: its counts and
+    // series, never what the chart window left (its closing erases the bar series) or another view set.
+    // `selectedSurveyPairs`: the interrelation's pairs built anew for the selected survey.
+    void GTBSADatGet(bool selectedSurveyPairs = true);
     // The equilibrium curve of survey giAufnAktuell, or the plan of forecast period giPrognAktuell,
     // as a table with its title.
     void PlwTabDarstellen();
@@ -689,8 +691,8 @@ private:
     void selectGeneralOptions(const GenOptionChoice &choice);
     // The result of the current view after a step: the chart, or the table with its chart data.
     void showSteppedResult();
-    // The table of the result shown (structure view, curve or plan); the structure view's data read again
-    // first when `structureDataAnew` (another survey was stepped to).
+    // The table of the result shown (structure view, curve or plan); the interrelation's pairs built for
+    // the selected survey first when `structureDataAnew` (another survey was stepped to).
     void showResultTable(bool structureDataAnew);
     // "Graphik"/"Graph": chart display, the save entries off and the print entries on, GraphikShow.
     void showResultAsChart();

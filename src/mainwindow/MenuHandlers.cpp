@@ -336,6 +336,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 case planningMode::StructureAnalysis:
                     if (hasStructureTable(gAnalyseWahl.BSAIndex)) {
                         ::GraphikTitel();
+                        GTBSADatGet(false);
                         BSATabDatGet(*frmTabelle::load(*this));
                     } else if (gProgSet.bPlwKurve) {
                         PlwTabDarstellen();

@@ -190,11 +190,15 @@ void MDIFormZEF::DatDarstellen()
     }
 }
 
-void MDIFormZEF::GTBSADatGet()
+void MDIFormZEF::GTBSADatGet(bool selectedSurveyPairs)
 {
+    gnGraphPunkte = gOpenField.structure.nGraphPunkte;
+    gnGraphReihen = gOpenField.structure.nGraphReihen;
     OlBSADefination(gnGraphPunkte);
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Interrelation:
+        if (!selectedSurveyPairs)
+            break;
         BSAXYDatGet(xBSADat);
         // The pairs of the survey shown replace the result's: their count goes with them.
         gOpenField.structure.nGraphPunkte = gnGraphPunkte;
@@ -357,8 +361,7 @@ void MDIFormZEF::showResultTable(bool structureDataAnew)
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
         ::GraphikTitel();
-        if (structureDataAnew)
-            GTBSADatGet();
+        GTBSADatGet(structureDataAnew);
         BSATabDatGet(*frmTabelle::load(*this));
         break;
     case planningMode::Shown::Curve:

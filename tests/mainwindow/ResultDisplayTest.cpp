@@ -252,6 +252,40 @@ TEST_F(ResultDisplay, GraphikShowReplacesTheTableAndKeepsAnOpenChart)
     EXPECT_EQ(w.MDIClient->activeSubWindow(), chart->subWindow());
 }
 
+// The structure table is built from the result, not from the chart window's series: closing the chart
+// (as a refused run does) erases its bar series, and another view may have left other counts. The table of
+// both ways to it equals the one shown over the chart right after the run.
+TEST_F(ResultDisplay, AStructureTableAfterTheChartClosedShowsTheResult)
+{
+    structureRun(2);
+    press("TaShow");
+    ASSERT_NE(tableWindow(), nullptr);
+    const auto cells = [this] {
+        QStringList texts;
+        const QTableWidget &grid = *tableWindow()->MSFlexGrid1;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < grid.columnCount(); ++c)
+                texts << tableWindow()->cellText(r, c);
+        return texts;
+    };
+    const QStringList afterRun = cells();
+    ASSERT_EQ(tableWindow()->cellText(0, 1), QStringLiteral("  BHD  "));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> ways {
+        {"tool bar", [this] { press("TaShow"); }},
+        {"menu", [this] { w.mnuDarstellen_Click(resultForm::Table); }},
+    };
+    for (const auto &[name, show] : ways) {
+        SCOPED_TRACE(name);
+        w.GraphikTablAusblenden();
+        ASSERT_EQ(chartWindow(), nullptr);
+        gnGraphReihen = 7; // left by another view
+        show();
+        ASSERT_NE(tableWindow(), nullptr);
+        EXPECT_EQ(cells(), afterRun);
+    }
+}
+
 // A result the last run did not compute (the run stopped with its message: one survey for the stand
 // development, a species without heights) is not shown from what the series happen to hold: chart, table
 // and the survey steps say that the view has nothing to show.

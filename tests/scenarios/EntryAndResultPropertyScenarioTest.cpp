@@ -853,7 +853,7 @@ protected:
 // Seeds whose sessions hold on the program as it is, 40 steps each.
 TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 6, 8}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 6, 8, 26}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
@@ -892,8 +892,6 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
         {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
         {FieldKind::Mixed, 37, "Nutzungsplanung after the curve view, 10 cm lowest diameter"},
-        // The table of the view over diameter after refused runs ends in the error window 9.
-        {FieldKind::Mixed, 26, "über Durchmesser, Tabelle after refused runs"},
         // A run with nothing to show leaves the key that steps to another survey enabled.
         {FieldKind::Selection, 23, "Wechselbeziehung Bereich on one survey"},
     };
