@@ -120,22 +120,12 @@ void keepPlanResult()
     gOpenField.planResult = r;
 }
 
-namespace {
-
-QString notShownText(bool exists)
-{
-    return exists ? settingsChangedSinceRunText()
-                  : QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben.");
-}
-
-} // namespace
-
 QString curveNotShownText()
 {
-    return notShownText(gOpenField.curveResult.has_value());
+    return noCurrentResultText(gOpenField.curveResult.has_value());
 }
 
 QString planNotShownText()
 {
-    return notShownText(gOpenField.planResult.has_value());
+    return noCurrentResultText(gOpenField.planResult.has_value());
 }

@@ -36,6 +36,13 @@ QString settingsChangedSinceRunText()
         "Die Einstellungen wurden seit der letzten Berechnung geändert. Bitte die Berechnung neu starten.");
 }
 
+QString noCurrentResultText(bool computedForOtherSettings)
+{
+    return computedForOtherSettings
+        ? settingsChangedSinceRunText()
+        : QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben.");
+}
+
 void showOncePerRun(const QString &prompt, int buttons, const QString &key)
 {
     const QString k = key.isEmpty() ? prompt : ownKey(key);

@@ -20,6 +20,9 @@ void tellNothingToShow(const QString &why);
 
 // Why a view shows nothing of a result computed from other settings than those committed now.
 QString settingsChangedSinceRunText();
+// Why a view shows nothing of its kind of result: one computed from other settings (the text above), or
+// none at all.
+QString noCurrentResultText(bool computedForOtherSettings);
 
 // Shows the message unless it was shown since the last reset. A key of its own makes messages of
 // different texts one message (the first of them is shown).

@@ -127,16 +127,10 @@ bool MDIFormZEF::structureResultCurrent()
 {
     if (shownResult(gProgSet) != planningMode::Shown::StructureView)
         return true;
-    switch (structureResultState(gOpenField.structure, gOpenField.structureEntry)) {
-    case StructureResultState::Current:
+    const StructureResultState state = structureResultState(gOpenField.structure, gOpenField.structureEntry);
+    if (state == StructureResultState::Current)
         return true;
-    case StructureResultState::Stale:
-        tellNothingToShow(settingsChangedSinceRunText());
-        break;
-    case StructureResultState::Missing:
-        tellNothingToShow(QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
-        break;
-    }
+    tellNothingToShow(noCurrentResultText(state == StructureResultState::Stale));
     GraphikTablAusblenden();
     return false;
 }

@@ -16,20 +16,6 @@ namespace {
 class EveryViewScenario : public Scenario
 {
 protected:
-    // Opens the field with every species of its list ticked; messages are answered with OK.
-    void openWithEverySpecies(const QString &key)
-    {
-        w->mnuDatei->member(fileMenu::Open)->trigger();
-        FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
-        dialog.Form_Load(); // the list of fields anew, with one added
-        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));
-        for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)
-            dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
-        QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(gBestand.KeyFeld, key);
-    }
-
     // The table, then the chart of the result just computed: each window opens, or the user hears that
     // the view has nothing to show.
     void showTableAndChart()

@@ -93,18 +93,7 @@ protected:
         return {};
     }
 
-    // The field opened from the file menu with every species of its list ticked as a main species.
-    void open(FieldKind field)
-    {
-        w->mnuDatei->member(fileMenu::Open)->trigger();
-        FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
-        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key(field)));
-        for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)
-            dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
-        QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(gBestand.KeyFeld, key(field));
-    }
+    void open(FieldKind field) { openWithEverySpecies(key(field)); }
 
     void planning()
     {

@@ -146,6 +146,21 @@ protected:
         ASSERT_EQ(gBestand.KeyFeld, key);
     }
 
+    // The field opened from the file menu with every species of its list ticked as a main species; the list
+    // of fields is read anew, so that a field added since is offered. Messages are the caller's to answer.
+    void openWithEverySpecies(const QString &key)
+    {
+        w->mnuDatei->member(fileMenu::Open)->trigger();
+        FrmFeldAusWahl &dialog = *w->fieldSelectionDialog();
+        dialog.Form_Load();
+        ASSERT_NO_FATAL_FAILURE(choose(*dialog.sdcVFL, key));
+        for (int i = 0; i < dialog.lbxHauptArt->count(); ++i)
+            dialog.lbxHauptArt->item(i)->setCheckState(Qt::Checked);
+        QTest::mouseClick(dialog.CommOK, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(gBestand.KeyFeld, key);
+    }
+
     void menuBSA(int view)
     {
         ASSERT_TRUE(w->mnuBSA->member(view)->isEnabled()) << view;
