@@ -842,7 +842,7 @@ protected:
 // Seeds whose sessions hold on the program as it is, 40 steps each.
 TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 18, 26}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 18, 20, 26}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
@@ -868,8 +868,6 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         unsigned seed;
         const char *shows;
     } faults[] = {
-        // The homogeneity of one species after runs with a typed lowest diameter shows other values.
-        {FieldKind::Mixed, 20, "Homogenität 1995, Einzeln Bu, after runs with 10 cm lowest diameter"},
         // A plan after another plan, or after the curve view, shows other figures than a fresh start.
         {FieldKind::Inventory, 4, "Nutzungsplanung 5, then 10 years"},
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
