@@ -847,7 +847,7 @@ TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Selection, {1, 2, 3, 4, 6, 8, 17}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Selection, {1, 2, 3, 4, 6, 8, 17, 23}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheCompanyInventoryShowsTheResultOfTheEntryOnScreen)
@@ -873,8 +873,6 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
         {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
         {FieldKind::Mixed, 37, "Nutzungsplanung after the curve view, 10 cm lowest diameter"},
-        // A run with nothing to show leaves the key that steps to another survey enabled.
-        {FieldKind::Selection, 23, "Wechselbeziehung Bereich on one survey"},
     };
     for (const auto &f : faults) {
         SCOPED_TRACE(f.shows);
