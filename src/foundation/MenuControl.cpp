@@ -3,9 +3,11 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/OpenField.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/RunChoices.h"
 #include "foundation/StandRecords.h"
 #include "foundation/StructureChoices.h"
+#include "foundation/StructureEntries.h"
 
 namespace {
 
@@ -134,4 +136,20 @@ void MenuControl()
             return;
         set([&] { c.setToolbarButtonEnabled(Rozezeduz, true); });
     }
+}
+
+bool shownResultIsCurrent()
+{
+    switch (shownResult(gProgSet)) {
+    case planningMode::Shown::StructureView:
+        return structureResultState(gOpenField.structure, gOpenField.structureEntry)
+            == StructureResultState::Current;
+    case planningMode::Shown::Curve:
+        return curveIsCurrent();
+    case planningMode::Shown::Plan:
+        return planIsCurrent();
+    case planningMode::Shown::Nothing:
+        break;
+    }
+    return false;
 }

@@ -52,3 +52,7 @@ void setMenuControls(MenuControls *controls);
 
 // Disables what needs data, hides the panels, then enables what the status flags allow.
 void MenuControl();
+
+// Whether the result the committed settings ask for (a structure view, the curve or the plan) was computed
+// for them. Without one there is nothing to step through: the survey and period keys stay off.
+bool shownResultIsCurrent();

@@ -186,6 +186,9 @@ public:
     // Disables the tool bar's keys that step through a result or show it (the result shown is not the
     // panel's).
     void resultKeysOff();
+    // The keys that step through the surveys or forecast periods: on for a view that shows one at a time,
+    // and only while the result of the committed settings is current.
+    void offerSurveySteps(bool oneAtATime);
     // Menu entries 1 to 5 of "&Strukturanalyse": set up the panel of that view.
     void mnuBSA_Click(std::int16_t Index);
     // Options 1 to 5 of the view strip: derive the class grid on first use, then set up the view.

@@ -165,7 +165,6 @@ void MDIFormZEF::GenParameterFolge()
     const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
         || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;
     if (newGrid) {
-        xProgSet.bBArtGruppen = vbTrue;
         xStatusFlags.bBenutzerNTZOK = vbFalse;
         xStatusFlags.bMassenOK = vbFalse;
         xStatusFlags.bBerechnet = vbFalse;

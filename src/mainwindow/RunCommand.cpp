@@ -22,6 +22,7 @@
 #include "runs/RunResults.h"
 
 #include <QFrame>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -248,6 +249,12 @@ void MDIFormZEF::ZEFBerechnen()
                vbOKOnly | vbExclamation);
         return;
     }
+    // Whichever way the run ends, without a result of the committed settings there is nothing to step
+    // through (the keys would stay as the run before left them).
+    const auto stepsOfTheResult = qScopeGuard([this] {
+        if (!shownResultIsCurrent())
+            offerSurveySteps(false);
+    });
     // Before anything reads the panels: a number box whose text is no number is refused by name, never
     // read as an empty box.
     if (!numberBoxesAccepted({TxtDMin, TxtbStuf, TxtoGrenz, TxtZielBHD, TxtZielGV, TxtNTZZBHD, TxtNTZZV}))

@@ -8,6 +8,7 @@
 #include "database/ModdbManag.h"
 #include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/MenuControl.h"
 #include "mainwindow/PanelWidgets.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
@@ -383,6 +384,13 @@ void MDIFormZEF::resultKeysOff()
         Toolbar1->setButtonEnabled(position, false);
 }
 
+void MDIFormZEF::offerSurveySteps(bool oneAtATime)
+{
+    const bool offered = oneAtATime && shownResultIsCurrent();
+    Toolbar1->setButtonEnabled(toolbarPosition::ZR, offered);
+    Toolbar1->setButtonEnabled(toolbarPosition::VW, offered);
+}
+
 void MDIFormZEF::newFieldView()
 {
     fieldView = FieldView();
@@ -691,8 +699,7 @@ void MDIFormZEF::OptHWert_Click(std::int16_t Index)
         const bool single = heightSurveys::showsSelectedSurveyOnly(choice);
         xProgSet.bAufnAktuell = vbBool(!single);
         CombAufnJahr[1]->setEnabled(single);
-        Toolbar1->setButtonEnabled(toolbarPosition::ZR, single);
-        Toolbar1->setButtonEnabled(toolbarPosition::VW, single);
+        offerSurveySteps(single);
     });
 }
 
@@ -840,8 +847,7 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
             CombAufnJahrAnf->setEnabled(false);
             CombAufnJahrEnd->setEnabled(false);
             CombAufnJahr[2]->setText(surveyYearText(gBestand.nAufn));
-            Toolbar1->setButtonEnabled(toolbarPosition::ZR, true);
-            Toolbar1->setButtonEnabled(toolbarPosition::VW, true);
+            offerSurveySteps(true);
         } else if (Index == surveyRangeOption::Range) {
             CombAufnJahr[2]->setEnabled(false);
             CombAufnJahr[2]->setText(QString());
@@ -850,8 +856,7 @@ void MDIFormZEF::OptAufanhme_Click(std::int16_t Index)
             CombAufnJahrAnf->setText(surveyYearText(1));
             CombAufnJahrEnd->setText(surveyYearText(gBestand.nAufn));
             // A range is shown at once; there is nothing to step through.
-            Toolbar1->setButtonEnabled(toolbarPosition::ZR, false);
-            Toolbar1->setButtonEnabled(toolbarPosition::VW, false);
+            offerSurveySteps(false);
         }
     });
 }

@@ -146,7 +146,6 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         std::int16_t beforeIntervention;
         std::int16_t together;
         std::vector<std::int16_t StatusFlags::*> cleared;
-        bool togetherForced;
     };
     using F = StatusFlags;
     // Whether the curve and the plan stand for the new settings is told by their entries at the commit
@@ -157,12 +156,12 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
     // intervention; the species groups only choose what is shown.
     const std::vector<std::int16_t F::*> curvesAndPlan = {&F::bBerechnet, &F::bBenutzerNTZOK};
     const Case cases[] = {
-        {"width", 6.0f, 5, vbTrue, vbTrue, vbFalse, grid, true},
-        {"lowest diameter", 8.0f, 4, vbTrue, vbTrue, vbFalse, grid, true},
-        {"per stand", 6.0f, 4, vbFalse, vbTrue, vbFalse, curvesAndPlan, false},
-        {"after the intervention", 6.0f, 4, vbTrue, vbFalse, vbFalse, curvesAndPlan, false},
-        {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {&F::bBerechnet}, true},
-        {"nothing", 6.0f, 4, vbTrue, vbTrue, vbFalse, {}, false},
+        {"width", 6.0f, 5, vbTrue, vbTrue, vbFalse, grid},
+        {"lowest diameter", 8.0f, 4, vbTrue, vbTrue, vbFalse, grid},
+        {"per stand", 6.0f, 4, vbFalse, vbTrue, vbFalse, curvesAndPlan},
+        {"after the intervention", 6.0f, 4, vbTrue, vbFalse, vbFalse, curvesAndPlan},
+        {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {&F::bBerechnet}},
+        {"nothing", 6.0f, 4, vbTrue, vbTrue, vbFalse, {}},
     };
     const std::vector<std::int16_t F::*> all
         = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK, &F::bHkurveOK,     &F::bPlwOK, &F::bNTZOK,
@@ -190,7 +189,8 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
             const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), flag) != c.cleared.end();
             EXPECT_EQ(w.xStatusFlags.*flag, cleared ? 0 : vbTrue);
         }
-        EXPECT_EQ(w.xProgSet.bBArtGruppen, c.togetherForced ? vbTrue : vbFalse);
+        // A new grid leaves the species choice as the user set it: the run computes what is on screen.
+        EXPECT_EQ(w.xProgSet.bBArtGruppen, c.together);
         EXPECT_EQ(w.xProgSet.Darstellung, resultForm::Chart);
         EXPECT_EQ(w.xProgSet.lPrognose, 5);
         EXPECT_FLOAT_EQ(w.xProgSet.DMax, 120.0f);

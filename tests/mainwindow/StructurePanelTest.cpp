@@ -60,6 +60,13 @@ protected:
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
     }
 
+    // A structure run's result for the committed settings: the survey keys may step through it.
+    static void resultCurrent(bool current)
+    {
+        gOpenField.structure.computed = current;
+        gOpenField.structure.entry = gOpenField.structureEntry;
+    }
+
     TempProgramFolder folder;
     MDIFormZEF w;
 };
@@ -327,16 +334,21 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     EXPECT_TRUE(w.FramHWert->isEnabled());
     EXPECT_FALSE(w.CombAufnJahr[1]->isEnabled());
 
+    // The survey keys step through one survey's heights, and only through a result of the committed
+    // settings.
     struct HeightCase
     {
         int option;
         bool single;
+        bool result;
     };
-    for (const HeightCase &c : {HeightCase {1, true}, HeightCase {2, false}}) {
+    for (const HeightCase &c : {HeightCase {1, true, true}, HeightCase {2, false, true},
+                                HeightCase {1, true, false}, HeightCase {2, false, false}}) {
+        resultCurrent(c.result);
         w.OptHWert->member(c.option)->click();
         EXPECT_EQ(w.CombAufnJahr[1]->isEnabled(), c.single);
-        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), c.single);
-        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), c.single);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(9), c.single && c.result);
+        EXPECT_EQ(w.Toolbar1->buttonEnabled(10), c.single && c.result);
         EXPECT_EQ(w.xProgSet.bAufnAktuell, vbBool(!c.single));
     }
 
@@ -544,7 +556,13 @@ TEST_F(StructurePanel, ClassGroupListsNameTheClassesAsTheTablesDo)
 TEST_F(StructurePanel, SurveyChoiceOfTheInterrelation)
 {
     w.mnuBSA->member(structureView::Interrelation)->trigger();
+    // Without a result of the committed settings there is nothing to step through.
     w.OptAufanhme->member(surveyRangeOption::Single)->click(); // "Einzeln"
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(9));
+    EXPECT_FALSE(w.Toolbar1->buttonEnabled(10));
+    w.OptAufanhme->member(surveyRangeOption::Range)->click();
+    resultCurrent(true);
+    w.OptAufanhme->member(surveyRangeOption::Single)->click();
     EXPECT_EQ(w.CombAufnJahr[2]->text(), QStringLiteral("2000"));
     EXPECT_TRUE(w.CombAufnJahr[2]->isEnabled());
     EXPECT_TRUE(w.CombAufnJahrAnf->text().isEmpty());

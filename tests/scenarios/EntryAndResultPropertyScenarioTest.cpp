@@ -842,17 +842,17 @@ protected:
 // Seeds whose sessions hold on the program as it is, 40 steps each.
 TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 6, 8, 26}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 18, 20, 26}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Selection, {1, 2, 3, 4, 6, 8}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Selection, {1, 2, 3, 4, 6, 8, 17, 23}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheCompanyInventoryShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Inventory, {1, 3, 9, 10, 11, 12}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Inventory, {1, 3, 9, 10, 11, 12, 24}, 40), std::vector<unsigned> {});
 }
 
 // Sessions in which the program as it is shows a result that is not the one of the entry on screen, each a
@@ -868,21 +868,11 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         unsigned seed;
         const char *shows;
     } faults[] = {
-        // The first run after an opening, with a typed class width and one species chosen, shows the
-        // species together (the same run after another one shows the species).
-        {FieldKind::Mixed, 5, "über Durchmesser, 5 cm, Einzeln Bu"},
-        {FieldKind::Selection, 17, "Gleichgewichtskurve, 2 cm, Einzeln Ta"},
-        {FieldKind::Inventory, 24, "Wechselbeziehung, Bereich, 5 cm, Einzeln sNb"},
-        {FieldKind::Mixed, 18, "Homogenität, 5 cm, Einzeln Fi, Je Bestand"},
-        // The homogeneity of one species after runs with a typed lowest diameter shows other values.
-        {FieldKind::Mixed, 20, "Homogenität 1995, Einzeln Bu, after runs with 10 cm lowest diameter"},
         // A plan after another plan, or after the curve view, shows other figures than a fresh start.
         {FieldKind::Inventory, 4, "Nutzungsplanung 5, then 10 years"},
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
         {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
         {FieldKind::Mixed, 37, "Nutzungsplanung after the curve view, 10 cm lowest diameter"},
-        // A run with nothing to show leaves the key that steps to another survey enabled.
-        {FieldKind::Selection, 23, "Wechselbeziehung Bereich on one survey"},
     };
     for (const auto &f : faults) {
         SCOPED_TRACE(f.shows);

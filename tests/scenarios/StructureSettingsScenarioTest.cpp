@@ -1,11 +1,13 @@
 // A setting of the structure analysis changed and committed by a run that then stops (another program holds
 // the working database, and the user breaks off at its message): the chart, the table and the report of the
 // result before, computed for other settings, are not shown but say that the settings changed; the next
-// run shows what a fresh start with the new settings shows.
+// run shows what a fresh start with the new settings shows. A new class grid leaves the species chosen as it
+// is. A run without a result of its settings offers no step to another survey.
 #include "ScenarioSupport.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/RunMessages.h"
 #include "foundation/StructureChoices.h"
+#include "platform/VbTypes.h"
 
 #include <functional>
 
@@ -116,6 +118,94 @@ TEST_F(StructureSettingsScenario, AResultIsNotShownForSettingsItWasNotComputedFo
         // The next run, the other program gone, computes what a fresh start computes.
         const QString after = runAndShowTable();
         EXPECT_TRUE(firstDifference(after, fresh).isEmpty()) << firstDifference(after, fresh).toStdString();
+    }
+}
+
+// A new class grid (width or lowest diameter) and one species chosen: the run computes the species on screen,
+// its first run as every later one, and the panel keeps "Einzeln".
+TEST_F(StructureSettingsScenario, ANewClassGridKeepsTheSpeciesChosen)
+{
+    struct Case
+    {
+        const char *name;
+        int view;
+        const char *species;
+        std::function<void()> grid;
+    };
+    const Case cases[] = {
+        {"über Durchmesser, 5 cm, Bu", structureView::Diameter, "Bu",
+         [this] {
+             click(*w->OptBHDk, classWidthOption::Typed);
+             w->TxtbStuf->setText(QStringLiteral("5"));
+         }},
+        {"Homogenität, Kluppschwelle 8 cm, Fi", structureView::Homogeneity, "Fi",
+         [this] {
+             click(*w->OptDMin, lowestDiameterOption::Typed);
+             w->TxtDMin->setText(QStringLiteral("8"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(mixedForestKey, {"Fi", "Ta", "Bu"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(c.view));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptBArtGruppen, speciesOption::Single));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombBArt, QString::fromLatin1(c.species)));
+        ASSERT_NO_FATAL_FAILURE(c.grid());
+        const QString first = runAndShowTable();
+        EXPECT_EQ(gProgSet.bBArtGruppen, vbFalse);
+        EXPECT_EQ(gProgSet.sBArt, QString::fromLatin1(c.species));
+        EXPECT_TRUE(w->OptBArtGruppen->value(speciesOption::Single));
+        // The same settings once more: computed anew only if the first run committed other ones.
+        const QString second = runAndShowTable();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_TRUE(firstDifference(first, second).isEmpty()) << firstDifference(first, second).toStdString();
+    }
+}
+
+// A run that ends without a result of the settings it committed offers no step to another survey: the keys
+// do not stay as the run before left them, and "Einzeln" chosen afterwards does not switch them on.
+TEST_F(StructureSettingsScenario, NoSurveyStepWithoutAResultOfTheCommittedSettings)
+{
+    struct Case
+    {
+        const char *name;
+        QString field;
+        std::function<void()> change;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"Wechselbeziehung, one survey", selectionForestKey,
+         [this] { menuBSA(structureView::Interrelation); },
+         "Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"},
+        {"a class width refused after the commit", mixedForestKey,
+         [this] {
+             click(*w->OptBHDk, classWidthOption::Typed);
+             w->TxtbStuf->setText(QStringLiteral("1"));
+         },
+         "BHD-Stufenbreite zu klein !"},
+    };
+    const auto steps = [this] {
+        return std::pair {w->Toolbar1->buttonEnabled(toolbarPosition::ZR),
+                          w->Toolbar1->buttonEnabled(toolbarPosition::VW)};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAgainAndOpen(c.field, {"Fi", "Ta", "Bu"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Homogeneity));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_EQ(steps(), std::pair(true, true)) << "the homogeneity is stepped through the surveys";
+
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        const qsizetype prompts = scriptedDialogs().prompts().size();
+        scriptedDialogs().answerMsgBox(vbOK);
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_TRUE(scriptedDialogs().prompts().mid(prompts).join(u'|').startsWith(QString::fromUtf8(c.told)))
+            << scriptedDialogs().prompts().mid(prompts).join(u'|').toStdString();
+        EXPECT_EQ(steps(), std::pair(false, false));
+        if (w->OptAufanhme->member(surveyRangeOption::Single)->isVisible()) {
+            ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+            EXPECT_EQ(steps(), std::pair(false, false)) << "after \"Einzeln\"";
+        }
     }
 }
 
