@@ -70,8 +70,6 @@ void commitRunEntries(const PlwNTZParameter *plan)
         kept.lPrognose = gProgSet.lPrognose;
         gOpenField.planEntry = kept;
     }
-    gStatusFlags.bPlwOK = vbBool(curveIsCurrent());
-    gStatusFlags.bNTZOK = vbBool(planIsCurrent());
 }
 
 bool curveIsCurrent()
@@ -118,6 +116,16 @@ void keepPlanResult()
     r.PrognoseJahr = gPlanParameter.PrognoseJahr;
     r.PrognoseBasisDatum = gPlanParameter.PrognoseBasisDatum;
     gOpenField.planResult = r;
+}
+
+void forgetCurveResult()
+{
+    gOpenField.curveResult.reset();
+}
+
+void forgetPlanResult()
+{
+    gOpenField.planResult.reset();
 }
 
 QString curveNotShownText()

@@ -105,8 +105,7 @@ CurveEntry curveEntryOf(const PlwNTZParameter &plan);
 PlanEntry planEntryOf(const PlwNTZParameter &plan);
 
 // Writes the committed entries of the curve and the plan. With no plan parameters (a run that commits
-// none of them) the targets and periods of the entries stay as they were. The flags bPlwOK and bNTZOK
-// then tell whether the result of each stands for its entry.
+// none of them) the targets and periods of the entries stay as they were.
 void commitRunEntries(const PlwNTZParameter *plan);
 
 // True when the last curve (plan) computed was computed from the committed entry.
@@ -121,6 +120,11 @@ void takeCurveResult();
 // Keeps what the run just computed as the result of its committed entry.
 void keepCurveResult();
 void keepPlanResult();
+
+// Forgets the curve (plan) result: the stored table no longer holds what it computed, so that no entry
+// finds it current and the next run computes it again.
+void forgetCurveResult();
+void forgetPlanResult();
 
 // Why a view shows nothing of its kind of result: there is none, or it was computed from other settings.
 QString curveNotShownText();
