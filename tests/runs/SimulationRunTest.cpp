@@ -165,7 +165,7 @@ TEST(GrowthSimulationDriver, AFailedSaveLeavesTheCurvesToBeComputed)
     EXPECT_FALSE(curveIsCurrent());
 }
 
-TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndKeepsTheCurveBefore)
 {
     // An earlier run stored a curve; another program holds the working database locked when the stand
     // tables are read again, and the user breaks off at its message.
@@ -182,7 +182,7 @@ TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
 
     EXPECT_EQ(ErrIn, 1) << "the caller does not plan on it";
     EXPECT_EQ(sortedRows(field.working, curveTable), before);
-    EXPECT_FALSE(curveIsCurrent());
+    EXPECT_TRUE(curveIsCurrent()) << "the table still holds the curve of these settings";
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     // The lock's message has said why the result is missing: nothing more is told.
     const QStringList told = scriptedDialogs().prompts().mid(prompts);
