@@ -23,12 +23,7 @@ TargetEntry targetsOf(const PlwNTZParameter &p)
 CurveEntry generalCurveEntry(const TargetEntry &targets)
 {
     CurveEntry e;
-    e.DMin = gProgSet.DMin;
-    e.BHDk = gProgSet.BHDk;
-    e.bxInHektar = gProgSet.bxInHektar;
-    e.bnBHDvDf = gProgSet.bnBHDvDf;
-    e.AuswertModus = gProgSet.AuswertModus;
-    e.AufnahmeStatus = gProgSet.AufnahmeStatus;
+    e.general = generalEntryOf(gProgSet);
     e.nAufn = gBestand.nAufn;
     if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
         e.startSurvey = gBestand.AufnDatum(gBestand.nAufn);

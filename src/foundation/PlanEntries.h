@@ -4,6 +4,7 @@
 // computed together with the entry they computed it from (their results). A result stands for the entry
 // committed now only when its entry equals it: a setting added to an entry takes part in the comparison
 // by itself, so no result can be shown for settings it was not computed from.
+#include "foundation/GeneralEntry.h"
 #include "foundation/Limits.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RunChoices.h"
@@ -33,12 +34,7 @@ struct TargetEntry
 // (the field's surveys, or the company inventory's selection) and the targets.
 struct CurveEntry
 {
-    float DMin = 0.0f;
-    std::int16_t BHDk = 0;
-    std::int16_t bxInHektar = 0;
-    std::int16_t bnBHDvDf = 0;
-    analysisMode::Mode AuswertModus = analysisMode::None;
-    surveyKind::Kind AufnahmeStatus = surveyKind::None;
+    GeneralEntry general;
     // The survey the curve (and a plan) starts from: the field's last one.
     std::int16_t nAufn = 0;
     Date startSurvey;

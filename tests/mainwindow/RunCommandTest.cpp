@@ -493,7 +493,8 @@ TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
         run.window.ZEFBerechnen();
         EXPECT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry), c.state);
         EXPECT_EQ(gBSAWerte.isAllocated() ? gBSAWerte(1, 1) : 0.0, c.shown);
-        EXPECT_EQ(gOpenField.structureEntry.bxInHektar, c.otherEntry ? vbFalse : vbTrue) << "committed";
+        EXPECT_EQ(gOpenField.structureEntry.general.bxInHektar, c.otherEntry ? vbFalse : vbTrue)
+            << "committed";
     }
     scriptedDialogs().clearErrors();
 }
