@@ -280,16 +280,8 @@ public:
 
     // The curve (plan) computed is forgotten, so that the next run computes it again: a run whose
     // settings are those of the curve (plan) it has takes it as it is.
-    void forgetCurve()
-    {
-        gOpenField.curveResult.reset();
-        clear(&StatusFlags::bPlwOK);
-    }
-    void forgetPlan()
-    {
-        gOpenField.planResult.reset();
-        clear(&StatusFlags::bNTZOK);
-    }
+    void forgetCurve() { gOpenField.curveResult.reset(); }
+    void forgetPlan() { gOpenField.planResult.reset(); }
 
     MDIFormZEF &w;
 
@@ -573,7 +565,7 @@ int measure(int argc, char **argv)
             const Bestand field = gBestand;
             const auto prepare = [&] {
                 gBestand = field;
-                b.clear(&StatusFlags::bNTZOK);
+                b.forgetPlan();
                 resetRnd();
             };
             const auto plan = [&] {
@@ -645,7 +637,7 @@ int measure(int argc, char **argv)
             // The plan once as the program makes it, its trial harvests recorded, then its periods again.
             const auto stalePlan = [&] {
                 gBestand = opened;
-                b.clear(&StatusFlags::bNTZOK);
+                b.forgetPlan();
                 resetRnd();
             };
             RecordedEvaluations evaluations;

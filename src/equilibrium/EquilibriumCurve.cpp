@@ -28,10 +28,9 @@ void setCurveVolumesMissing(bool missing)
     volumesMissing = missing;
 }
 
-void markCurvesComputed(bool stored)
+bool curvesCountAsComputed(bool stored)
 {
-    if (stored && !volumesMissing)
-        gStatusFlags.bPlwOK = vbTrue;
+    return stored && !volumesMissing;
 }
 
 bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
@@ -82,9 +81,6 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
     if (!watch.complete())
         return false;
 
-    trap.run({
-        [&] { stored = dbPlwkSave(zAufnahme, zPlwKurve); },
-        [&] { markCurvesComputed(stored); },
-    });
+    trap.step([&] { stored = dbPlwkSave(zAufnahme, zPlwKurve); });
     return stored;
 }

@@ -470,7 +470,6 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     case structureView::Curve:
         break;
     }
-    trap.step([&] { gStatusFlags.bBerechnet = vbTrue; });
 }
 
 bool interrelationTakesSurvey(int survey)

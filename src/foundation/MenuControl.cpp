@@ -98,7 +98,7 @@ void MenuControl()
     }
 
     // 3. Some result exists: it can be shown, printed and stepped through.
-    if (gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK) {
+    if (gStatusFlags.bBasDatOK || curveIsCurrent() || planIsCurrent()) {
         if (!set([&] { c.setMenuEnabled(Menu::Ergebnis, true); })
             || !set([&] { w.setPicEinstellenVisible(true); })
             || !set([&] { w.setPicMainComponentVisible(true); })
@@ -130,8 +130,9 @@ void MenuControl()
             return;
     }
 
-    // 4. A harvest plan exists: the hand-off to the timber-harvest program is possible.
-    if (gStatusFlags.bNTZOK) {
+    // 4. A harvest plan of the committed settings exists: the hand-off to the timber-harvest program is
+    // possible.
+    if (planIsCurrent()) {
         if (!set([&] { c.setMenuEnabled(Menu::Holzernte, true); }))
             return;
         set([&] { c.setToolbarButtonEnabled(Rozezeduz, true); });

@@ -82,10 +82,7 @@ void StatusFlagsReset()
     gStatusFlags.bFeldGeladen = vbFalse;
     gStatusFlags.bBasDatOK = vbFalse;
     gStatusFlags.bHkurveOK = vbFalse;
-    gStatusFlags.bPlwOK = vbFalse;
-    gStatusFlags.bNTZOK = vbFalse;
     gStatusFlags.bMassenOK = vbFalse;
-    gStatusFlags.bBerechnet = vbFalse;
     gStatusFlags.bStufFest = vbFalse;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/OpenField.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/RunMessages.h"
 #include "foundation/StandRecords.h"
 #include "platform/VbTypes.h"
@@ -10,10 +11,9 @@
 
 namespace {
 
-// The status flag of a result and how the message names it.
+// How the message names a result.
 struct ResultWords
 {
-    std::int16_t StatusFlags::*flag;
     const char16_t *subject;
     const char16_t *notStored;
     const char16_t *stored;
@@ -23,11 +23,11 @@ const ResultWords &wordsOf(ComputedResult result)
 {
     static const ResultWords words[] = {
         // in the order of ComputedResult
-        {&StatusFlags::bBasDatOK, u"Die Grunddaten sind", u"Sie wurden nicht gespeichert.",
+        {u"Die Grunddaten sind", u"Sie wurden nicht gespeichert.",
          u"Sie werden beim nächsten Berechnen neu ermittelt."},
-        {&StatusFlags::bPlwOK, u"Die Gleichgewichtskurve ist", u"Sie wurde nicht gespeichert.",
+        {u"Die Gleichgewichtskurve ist", u"Sie wurde nicht gespeichert.",
          u"Sie wird beim nächsten Berechnen neu ermittelt."},
-        {&StatusFlags::bNTZOK, u"Der Nutzungsplan ist", u"Er wurde nicht gespeichert.",
+        {u"Der Nutzungsplan ist", u"Er wurde nicht gespeichert.",
          u"Er wird beim nächsten Berechnen neu ermittelt."},
     };
     return words[static_cast<int>(result)];
@@ -63,7 +63,22 @@ void noteBrokenOffAtALock()
 
 void reportIncompleteResult(ComputedResult result, bool stored)
 {
-    gStatusFlags.*wordsOf(result).flag = vbFalse;
+    // The next run computes it again: the base data are marked as not there; a curve or plan that was
+    // not stored leaves the result before as it was (with its entry), one that was stored replaces what
+    // that result computed, so it is forgotten.
+    switch (result) {
+    case ComputedResult::BaseData:
+        gStatusFlags.bBasDatOK = vbFalse;
+        break;
+    case ComputedResult::Curve:
+        if (stored)
+            forgetCurveResult();
+        break;
+    case ComputedResult::Plan:
+        if (stored)
+            forgetPlanResult();
+        break;
+    }
     const ComputedResult told = markedRunResult().value_or(result);
     const ResultWords &w = wordsOf(told);
     // A result built on another incomplete one (the curve on the base data, the plan on the curve) is

@@ -72,14 +72,15 @@ private:
 bool runUntilLeft(Trap &trap, const PassedErrorWatch &watch,
                   std::initializer_list<std::function<void()>> steps);
 
-// The results that the runs store and mark with a status flag.
+// The results that the runs store.
 enum class ComputedResult {
     BaseData, // stand tables, periods, transition coefficients; gStatusFlags.bBasDatOK
-    Curve, // equilibrium curve, also from the growth simulation; gStatusFlags.bPlwOK
-    Plan, // harvest plan; gStatusFlags.bNTZOK
+    Curve, // equilibrium curve, also from the growth simulation; gOpenField.curveResult
+    Plan, // harvest plan; gOpenField.planResult
 };
 
-// An incomplete result: clears its status flag, so that the next run computes it again, and tells the
+// An incomplete result, so that the next run computes it again: clears the flag of the base data, and
+// forgets the curve or plan result before when the incomplete one was stored over it. Tells the
 // user, once per run whichever result it concerns, that it is incomplete and was not stored (or, when
 // `stored`, that it was stored all the same and is computed again next time). Within a run marked with
 // RunResult the message names the run's result: a plan run that could not complete the curve it builds

@@ -23,12 +23,7 @@ TargetEntry targetsOf(const PlwNTZParameter &p)
 CurveEntry generalCurveEntry(const TargetEntry &targets)
 {
     CurveEntry e;
-    e.DMin = gProgSet.DMin;
-    e.BHDk = gProgSet.BHDk;
-    e.bxInHektar = gProgSet.bxInHektar;
-    e.bnBHDvDf = gProgSet.bnBHDvDf;
-    e.AuswertModus = gProgSet.AuswertModus;
-    e.AufnahmeStatus = gProgSet.AufnahmeStatus;
+    e.general = generalEntryOf(gProgSet);
     e.nAufn = gBestand.nAufn;
     if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
         e.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
@@ -70,8 +65,6 @@ void commitRunEntries(const PlwNTZParameter *plan)
         kept.lPrognose = gProgSet.lPrognose;
         gOpenField.planEntry = kept;
     }
-    gStatusFlags.bPlwOK = vbBool(curveIsCurrent());
-    gStatusFlags.bNTZOK = vbBool(planIsCurrent());
 }
 
 bool curveIsCurrent()
@@ -118,6 +111,16 @@ void keepPlanResult()
     r.PrognoseJahr = gPlanParameter.PrognoseJahr;
     r.PrognoseBasisDatum = gPlanParameter.PrognoseBasisDatum;
     gOpenField.planResult = r;
+}
+
+void forgetCurveResult()
+{
+    gOpenField.curveResult.reset();
+}
+
+void forgetPlanResult()
+{
+    gOpenField.planResult.reset();
 }
 
 QString curveNotShownText()

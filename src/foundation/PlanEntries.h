@@ -4,6 +4,7 @@
 // computed together with the entry they computed it from (their results). A result stands for the entry
 // committed now only when its entry equals it: a setting added to an entry takes part in the comparison
 // by itself, so no result can be shown for settings it was not computed from.
+#include "foundation/GeneralEntry.h"
 #include "foundation/Limits.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RunChoices.h"
@@ -33,12 +34,7 @@ struct TargetEntry
 // (the field's surveys, or the company inventory's selection) and the targets.
 struct CurveEntry
 {
-    float DMin = 0.0f;
-    std::int16_t BHDk = 0;
-    std::int16_t bxInHektar = 0;
-    std::int16_t bnBHDvDf = 0;
-    analysisMode::Mode AuswertModus = analysisMode::None;
-    surveyKind::Kind AufnahmeStatus = surveyKind::None;
+    GeneralEntry general;
     // The survey the curve (and a plan) starts from: the field's last one.
     std::int16_t nAufn = 0;
     Date startSurvey;
@@ -105,8 +101,7 @@ CurveEntry curveEntryOf(const PlwNTZParameter &plan);
 PlanEntry planEntryOf(const PlwNTZParameter &plan);
 
 // Writes the committed entries of the curve and the plan. With no plan parameters (a run that commits
-// none of them) the targets and periods of the entries stay as they were. The flags bPlwOK and bNTZOK
-// then tell whether the result of each stands for its entry.
+// none of them) the targets and periods of the entries stay as they were.
 void commitRunEntries(const PlwNTZParameter *plan);
 
 // True when the last curve (plan) computed was computed from the committed entry.
@@ -121,6 +116,11 @@ void takeCurveResult();
 // Keeps what the run just computed as the result of its committed entry.
 void keepCurveResult();
 void keepPlanResult();
+
+// Forgets the curve (plan) result: the stored table no longer holds what it computed, so that no entry
+// finds it current and the next run computes it again.
+void forgetCurveResult();
+void forgetPlanResult();
 
 // Why a view shows nothing of its kind of result: there is none, or it was computed from other settings.
 QString curveNotShownText();

@@ -114,17 +114,15 @@ struct BestandStruktur
     bool operator==(const BestandStruktur &) const = default;
 };
 
-// What is loaded or computed for the open field (ten flags, in this order).
+// What is loaded or computed for the open field. Whether the curve and the plan stand for the committed
+// settings is no flag: their results are compared with the entries (curveIsCurrent, planIsCurrent).
 struct StatusFlags
 {
     std::int16_t bParameterGeladen = 0;
     std::int16_t bFeldGeladen = 0;
     std::int16_t bBasDatOK = 0;
     std::int16_t bHkurveOK = 0;
-    std::int16_t bPlwOK = 0;
-    std::int16_t bNTZOK = 0;
     std::int16_t bMassenOK = 0;
-    std::int16_t bBerechnet = 0; // a computation has run
     std::int16_t bStufFest = 0;
     std::int16_t bBenutzerNTZOK = 0;
 

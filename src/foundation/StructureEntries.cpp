@@ -15,15 +15,10 @@ StructureEntry structureEntryOf(const GenProgamControlSet &settings, const Besta
     entry.choices.HkWahl = 0;
     entry.nSTK = stand.nSTK;
     entry.STKGrenze = stand.STKGrenze;
-    entry.DMin = settings.DMin;
-    entry.BHDk = settings.BHDk;
+    entry.general = generalEntryOf(settings);
     entry.bBArtGruppen = settings.bBArtGruppen;
     entry.sBArt = settings.sBArt;
-    entry.bxInHektar = settings.bxInHektar;
-    entry.bnBHDvDf = settings.bnBHDvDf;
     entry.bAufnAktuell = settings.bAufnAktuell;
-    entry.AufnahmeStatus = settings.AufnahmeStatus;
-    entry.AuswertModus = settings.AuswertModus;
     return entry;
 }
 

@@ -5,6 +5,7 @@
 // committed entry, nothing else does. The RESULT is what a run computed, with a copy of the entry it was
 // computed from; a view shows it only while that entry is the committed one.
 #include "foundation/FittedFunctions.h"
+#include "foundation/GeneralEntry.h"
 #include "foundation/Limits.h"
 #include "foundation/RunChoices.h"
 #include "foundation/RunFindings.h"
@@ -28,16 +29,12 @@ struct StructureEntry
     // The strength classes the analysis groups by (the chosen kind or the limits typed).
     std::int16_t nSTK = 0;
     FixedArray<std::int16_t, maxStrengthLimits> STKGrenze;
-    // The general panel and the field's data: grid, species, area, intervention, source, evaluation mode.
-    float DMin = 0.0f;
-    std::int16_t BHDk = 0;
+    // The general panel and the field's data: grid, area, intervention, source, evaluation mode; and the
+    // species (each or together) and whether the survey shown is the current one.
+    GeneralEntry general;
     std::int16_t bBArtGruppen = 0;
     QString sBArt;
-    std::int16_t bxInHektar = 0;
-    std::int16_t bnBHDvDf = 0;
     std::int16_t bAufnAktuell = 0;
-    surveyKind::Kind AufnahmeStatus = surveyKind::None;
-    analysisMode::Mode AuswertModus = analysisMode::None;
 
     bool operator==(const StructureEntry &) const = default;
 };

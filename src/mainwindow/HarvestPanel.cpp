@@ -580,6 +580,5 @@ void MDIFormZEF::NTZCheckTransfer()
     trap.run({
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
         [&] { gPlanParameter.bNTZGraphik = vbTrue; },
-        [&] { xStatusFlags.bNTZOK = gStatusFlags.bNTZOK; },
     });
 }

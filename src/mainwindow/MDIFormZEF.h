@@ -356,7 +356,7 @@ public:
     // evaluation window modally; ProgBenutzerNTZ is its twin.
     void ComUserNTZ_Click();
     void ProgBenutzerNTZ();
-    // Closes a chart window and takes the plan flags into the working copies.
+    // Closes a chart window and marks the plan chart to be drawn.
     void NTZCheckTransfer();
 
     // ---- Checks before a run (each sets ErrIn to 1 after its message on the first error) ----------

@@ -162,19 +162,14 @@ void MDIFormZEF::GenParameterFolge()
 {
     xProgSet.Darstellung = resultForm::Chart;
     const bool newGrid = gProgSet.DMin != xProgSet.DMin || gProgSet.BHDk != xProgSet.BHDk;
-    const bool newReference = gProgSet.bBArtGruppen != xProgSet.bBArtGruppen
-        || gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf;
     if (newGrid) {
         xStatusFlags.bBenutzerNTZOK = vbFalse;
         xStatusFlags.bMassenOK = vbFalse;
-        xStatusFlags.bBerechnet = vbFalse;
         // The grid is derived anew for the run, and the stand tables with it; otherwise the commit
         // would keep the old grid and reload its tables.
         xStatusFlags.bStufFest = vbFalse;
         xStatusFlags.bBasDatOK = vbFalse;
     }
-    if (newReference)
-        xStatusFlags.bBerechnet = vbFalse;
     // Whether the curve and the plan stand for the new settings is told by their entries at the commit.
     if (gProgSet.bxInHektar != xProgSet.bxInHektar || gProgSet.bnBHDvDf != xProgSet.bnBHDvDf)
         xStatusFlags.bBenutzerNTZOK = vbFalse;

@@ -416,7 +416,7 @@ void MDIFormZEF::ZEFBerechnen()
         break;
     case planningMode::Shown::Nothing:
     case planningMode::Shown::Plan:
-        if (gStatusFlags.bNTZOK)
+        if (planIsCurrent())
             break;
         if (analysisMode::hasEnoughData(gProgSet.AuswertModus)) {
             // A curve run that let an error pass has said so and stored nothing: the plan would only
@@ -497,7 +497,7 @@ void MDIFormZEF::ZEFBerechnen()
     if (!trap.step([&] { xStatusFlags = gStatusFlags; }))
         return;
     if (!trap.step([&] {
-            if (gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK) {
+            if (gStatusFlags.bBasDatOK || curveIsCurrent() || planIsCurrent()) {
                 FrameBArt->setEnabled(true);
                 xPlanParameter.iAnsicht = gPlanParameter.iAnsicht;
             }
@@ -506,7 +506,7 @@ void MDIFormZEF::ZEFBerechnen()
     trap.step([&] {
         switch (gProgSet.KeyiModell) {
         case planningMode::HarvestPlanning: {
-            if (!gStatusFlags.bPlwOK && !gStatusFlags.bNTZOK)
+            if (!curveIsCurrent() && !planIsCurrent())
                 break;
             // The working copy keeps what the user set: what the run derived is its results'. The committed
             // value targets are those of the panel's unit, typed for this run.
@@ -569,14 +569,13 @@ void MDIFormZEF::renewWhatAnotherGridGave()
 {
     // The stand tables were derived on the grid of the last run; on another class count (target diameters
     // given or dropped) they, and the volumes, curves and plan built on them, are derived anew, as a fresh
-    // start would derive them for this entry.
+    // start would derive them for this entry: the curve and plan of the other grid are forgotten.
     if (runClassCount > 0 && gBestand.nStuf != runClassCount && gStatusFlags.bBasDatOK) {
         gStatusFlags.bBasDatOK = vbFalse;
         gStatusFlags.bMassenOK = vbFalse;
-        gStatusFlags.bPlwOK = vbFalse;
-        gStatusFlags.bNTZOK = vbFalse;
-        gStatusFlags.bBerechnet = vbFalse;
         gStatusFlags.bBenutzerNTZOK = vbFalse;
+        forgetCurveResult();
+        forgetPlanResult();
     }
     runClassCount = gBestand.nStuf;
 }

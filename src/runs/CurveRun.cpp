@@ -39,6 +39,8 @@ void zPlwModellEstimation()
     bool curvesWereMissing = false;
     // Without surveys there is nothing to compute, and nothing missing.
     bool curvesStored = true;
+    // Whether the curves this run computed count as the curve of the committed entry.
+    bool curvesComputed = false;
     CurveVolumesScope scope;
     // A step left or skipped on the way leaves the curves without some of what they are built on.
     PassedErrorWatch watch;
@@ -70,7 +72,7 @@ void zPlwModellEstimation()
         return reportIncompleteResult(ComputedResult::Curve);
     trap.run({
         [&] {
-            curvesWereMissing = !gStatusFlags.bPlwOK;
+            curvesWereMissing = !curveIsCurrent();
             if (!curvesWereMissing)
                 return;
             if (gBestand.nAufn == 1) {
@@ -90,18 +92,19 @@ void zPlwModellEstimation()
             if (giAufnAktuell == 0)
                 giAufnAktuell = gBestand.nAufn;
         },
-        [&] {
-            markCurvesComputed(curvesStored);
-            gStatusFlags.bBerechnet = vbTrue;
-        },
+        [&] { curvesComputed = curvesWereMissing && curvesCountAsComputed(curvesStored); },
     });
     // The curve table is written only by a complete chain; a step left or skipped after it (the species
     // targets, the class grid) leaves the targets in part.
     if (!watch.complete())
         return reportIncompleteResult(ComputedResult::Curve,
                                       curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
-    if (curvesWereMissing && gStatusFlags.bPlwOK)
+    if (curvesComputed)
         keepCurveResult();
+    else if (curvesWereMissing && gBestand.nAufn > 0 && curvesStored)
+        // The table now holds curves of this entry that do not count: the result before no longer
+        // describes what is stored.
+        forgetCurveResult();
 }
 
 bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
@@ -113,8 +116,5 @@ bool FnPlwSimuSet(VbArray2<Aufnahme> &zAufnahme)
     wm_SimulatedPlwkSet(zAufnahme, transferred);
     if (!watch.complete())
         return false;
-    const bool stored = dbPlwkSave(zAufnahme, transferred);
-
-    markCurvesComputed(stored);
-    return stored;
+    return dbPlwkSave(zAufnahme, transferred);
 }

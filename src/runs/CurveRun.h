@@ -8,11 +8,12 @@
 
 // One run: the stand tables (loaded while gStatusFlags.bBasDatOK holds, else derived and stored), their
 // per-hectare values (gProgSet.bxInHektar), the class volumes unless gStatusFlags.bMassenOK; then, only
-// while gStatusFlags.bPlwOK is clear, the curves (simulated with one survey, the method chain with more,
-// none without surveys) and the species targets; always the class grid widened to the targets, the
-// shown survey (the last one when none is selected) and the flags bPlwOK and bBerechnet.
-// bPlwOK stays clear when the curves were not stored, or were computed on the volume reference while
-// some species had no volumes, so that the next run computes them again.
+// while no curve stands for the committed entry (curveIsCurrent), the curves (simulated with one survey,
+// the method chain with more, none without surveys) and the species targets; always the class grid
+// widened to the targets and the shown survey (the last one when none is selected). The curves computed
+// are kept as the curve result of the entry (keepCurveResult) only when the run completed, they were
+// stored and they were not computed on the volume reference while some species had no volumes; otherwise
+// the next run computes them again.
 void zPlwModellEstimation();
 
 // The path of a field with one survey: a simulated tree list of the survey, the curve chain on it, the

@@ -182,15 +182,13 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
     }
     backup.keepNew();
     giPrognAktuell = 1;
-    gStatusFlags.bNTZOK = vbTrue;
-    gStatusFlags.bBerechnet = vbTrue;
     keepPlanResult();
 }
 
 bool FnNTZPlwPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, VbArray2<ldbPlw> &yPlwk)
 {
     giAufnAktuell = gBestand.nAufn;
-    if (gStatusFlags.bNTZOK)
+    if (planIsCurrent())
         return true;
     if (!FnNTZPreProcess(yAufnahme, yPeriod, yPlwk))
         return false;
@@ -233,13 +231,13 @@ bool FnNTZPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<Period> &yPeriod, V
         return false;
     trap.run({
         [&] {
-            if (!gStatusFlags.bPlwOK)
+            if (!curveIsCurrent())
                 zPlwModellEstimation();
         },
         [&] {
-            // The curve computation sets the flag only when it stored its curves: without them there is
-            // nothing to plan towards.
-            if (!gStatusFlags.bPlwOK)
+            // The curve computation keeps its curves as the entry's only when it stored them: without
+            // them there is nothing to plan towards.
+            if (!curveIsCurrent())
                 return;
             dbPlwOpen(yPlwk);
             ready = true;
@@ -275,10 +273,10 @@ bool FnNTZWmPreProcess(VbArray2<Aufnahme> &yAufnahme, VbArray2<ldbPlw> &yPlwk)
     if (volumesUnusable(count))
         return false;
 
-    // The simulation leaves at once on a counter above 0, and sets the flag only when it stored the curves.
-    if (!gStatusFlags.bPlwOK)
+    // The simulation leaves at once on a counter above 0, and keeps the curves only when it stored them.
+    if (!curveIsCurrent())
         wm_PlwkSimulation(count);
-    if (!gStatusFlags.bPlwOK)
+    if (!curveIsCurrent())
         return false;
     dbPlwOpen(yPlwk);
 

@@ -17,7 +17,7 @@
 // The planning stops before the plan records, with table Nutzung, the store and the flags as they were,
 // and ErrIn = 1, when the preparation leaves no usable stand tables, volumes or curves; and after the
 // optimisation when the plan could not be stored. Otherwise the plan is stored, the first forecast period
-// is the current one and bNTZOK, bNTZBerechnet and bBerechnet are set. The species' upper diameter limits
+// is the current one and the plan is kept as the result of the committed entry (keepPlanResult). The species' upper diameter limits
 // (gBestand.BArtDMax), which the plan raises for its records, are those of the run again when it ends. No
 // trap of its own: an error reaches the caller's, and leaves the store as it was.
 void SubNTZBerechnen(std::int16_t &ErrIn);

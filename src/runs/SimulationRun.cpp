@@ -46,8 +46,6 @@ void wm_PlwkSimulation(std::int16_t &ErrIn)
     if (!watch.complete())
         return incomplete(stored);
     // A curve table that was not written must be computed again next time.
-    if (stored) {
-        gStatusFlags.bPlwOK = vbTrue;
+    if (stored)
         keepCurveResult();
-    }
 }

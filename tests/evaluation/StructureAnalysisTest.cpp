@@ -160,7 +160,6 @@ TEST_F(StructureAnalysis, OverCalendarYearsAggregatesEachStrengthClass)
         expectRanges(c.ranges);
         EXPECT_EQ(gnGraphPunkte, 3);
         EXPECT_EQ(gnGraphReihen, 9);
-        EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
     }
 }
 
@@ -392,7 +391,6 @@ TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
         SCOPED_TRACE(kind);
         scriptedDialogs().answerMsgBox(vbOK);
         gBSAXMin = 5.0;
-        gStatusFlags.bBerechnet = vbFalse;
         EXPECT_EQ(run(kind, structureParameter::TreeCount), 1);
         const auto &box = scriptedDialogs().msgBoxes().back();
         EXPECT_EQ(box.prompt,
@@ -401,7 +399,6 @@ TEST_F(OneSurvey, DevelopmentAndInterrelationNeedTwoSurveys)
         EXPECT_EQ(box.buttons, vbOKOnly | vbExclamation);
         EXPECT_FALSE(graph.isAllocated());
         EXPECT_EQ(gBSAXMin, 5.0);
-        EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
     }
 }
 
@@ -591,7 +588,6 @@ TEST_F(StructureAnalysis, LorenzCurveOfEverySurvey)
     EXPECT_NEAR(gHomogenIndex(1), 0.4136715829372406, 1e-7);
     EXPECT_NEAR(gHomogenIndex(2), 0.4430379867553711, 1e-7);
     EXPECT_NEAR(gHomogenIndex(3), 0.47506099939346313, 1e-7);
-    EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
 
     // By volume, the H value.
     gAnalyseWahl.LorenzBasis = stockReference::Volume;
@@ -627,7 +623,6 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
     EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 1);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, noTrees);
-    EXPECT_EQ(gStatusFlags.bBerechnet, vbFalse);
     EXPECT_EQ(gHomogenIndex(2), 0.0);
     EXPECT_EQ(graph(2, 2), xyDat {});
 
@@ -637,7 +632,6 @@ TEST_F(StructureAnalysis, LorenzCurveOfTheChosenSurveyWhateverTheOthersHold)
         giAufnAktuell = chosen;
         EXPECT_EQ(run(structureView::Homogeneity, structureParameter::None), 0);
         EXPECT_EQ(scriptedDialogs().msgBoxes().size(), told);
-        EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
         for (int a = 2; a <= 3; ++a) {
             EXPECT_EQ(graph(a, 1), (xyDat {0, 0})) << a;
             EXPECT_EQ(graph(a, 2), (xyDat {100, 100})) << a;

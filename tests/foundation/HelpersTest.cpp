@@ -4,6 +4,7 @@
 #include "foundation/ModDatManag.h"
 #include "foundation/OpenField.h"
 #include "foundation/PassedErrors.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RecordIndexes.h"
 #include "foundation/RunMessages.h"
@@ -503,17 +504,23 @@ TEST(ClassLimit, CountsAboveFortyAreHeldOthersPassUnchanged)
 
 } // namespace
 
-TEST(IncompleteResults, EachClearsItsFlagAndTheRunTellsOnce)
+TEST(IncompleteResults, EachIsComputedAgainAndTheRunTellsOnce)
 {
-    // The base data incomplete, and the curve and the plan built on them: three flags cleared, one message.
+    // The base data incomplete, and the curve and the plan built on them, one message. The base data count
+    // as not there; a curve not stored leaves the curve before standing for its settings, a plan stored
+    // over the plan before leaves none.
     gStatusFlags.bBasDatOK = vbTrue;
-    gStatusFlags.bPlwOK = vbTrue;
-    gStatusFlags.bNTZOK = vbTrue;
+    gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
+    gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
     scriptedDialogs().answerMsgBox();
     reportIncompleteResult(ComputedResult::BaseData);
     reportIncompleteResult(ComputedResult::Curve);
     reportIncompleteResult(ComputedResult::Plan, true);
-    EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
+    EXPECT_FALSE(gStatusFlags.bBasDatOK);
+    EXPECT_TRUE(curveIsCurrent());
+    EXPECT_FALSE(gOpenField.planResult);
+    reportIncompleteResult(ComputedResult::Curve, true);
+    EXPECT_FALSE(gOpenField.curveResult);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
               QStringLiteral("Die Grunddaten sind unvollständig, weil ein Rechenschritt abgebrochen oder "

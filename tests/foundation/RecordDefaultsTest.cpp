@@ -214,7 +214,7 @@ TEST(PlanParameterDefault, SetsTheThreeDefaultsOnly)
 
 TEST(StatusFlagsReset, ClearsAllButTheUserPlanFlag)
 {
-    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
+    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
     StatusFlagsReset();
     StatusFlags expected;
     expected.bBenutzerNTZOK = vbTrue;
@@ -400,7 +400,7 @@ void fillOpenField()
     gProgSet.KeyiModell = planningMode::HarvestPlanning;
     gProgSet.sBArt = QStringLiteral("Bu");
     gProgSet.Darstellung = resultForm::Table;
-    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
+    gStatusFlags = {vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue, vbTrue};
     gPlanParameter.ZielBHD(1) = 60.0f;
     gPlanParameter.nPrognose = 4;
     gAnalyseWahl.BSAIndex = structureView::Interrelation;

@@ -319,7 +319,6 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
 {
     // A run has taken the window's copies of the field's records (a field just opened starts unticked).
     gStatusFlags.bParameterGeladen = vbTrue;
-    gStatusFlags.bNTZOK = vbTrue;
     gPlanParameter.Zeitraum = 10;
     gPlanParameter.nPrognose = 2;
     gPlanParameter.PrognoseJahr(1) = 2003;
@@ -331,7 +330,6 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.ZielGVSumme = 30.0f;
     commitRunEntries(&gPlanParameter);
     gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
-    gStatusFlags.bNTZOK = vbTrue;
     w.CombzRaum->addItem(QStringLiteral("5"));
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     w.CheckNTZGV->setValue(CheckBox::Checked);
@@ -355,7 +353,7 @@ public:
     ~PlanComputations() override { setRunComputations(nullptr); }
     void zPlwModellEstimation() override
     {
-        if (gStatusFlags.bPlwOK)
+        if (curveIsCurrent())
             return;
         ++curves;
         PlwNTZParameter &g = gPlanParameter;
@@ -364,7 +362,6 @@ public:
                 g.ZielBHD(i) = 50.0f + float(i);
             gCurveDerived.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
         }
-        gStatusFlags.bPlwOK = vbTrue;
         keepCurveResult();
     }
     void SubNTZBerechnen(std::int16_t &) override
@@ -379,7 +376,6 @@ public:
             g.ZielGVSumme += g.ZielGV(i);
             planned.push_back(g.ZielGV(i));
         }
-        gStatusFlags.bNTZOK = vbTrue;
         keepPlanResult();
     }
     void GraphikTitel() override { }

@@ -560,8 +560,8 @@ TEST(MDIFormZEF, TheFirstDifferenceOfTheFieldViewIsNamed)
     EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "");
     changed.iOGrenzeKlasse = 3;
     EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "iOGrenzeKlasse");
-    changed.xStatusFlags.bNTZOK = -1;
-    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "xStatusFlags.bNTZOK");
+    changed.xStatusFlags.bBenutzerNTZOK = -1;
+    EXPECT_EQ(memberDifference::firstDifferingMember(fresh, changed), "xStatusFlags.bBenutzerNTZOK");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/MenuControl.h"
 #include "foundation/OpenField.h"
+#include "foundation/PlanEntries.h"
 #include "foundation/RunChoices.h"
 #include "foundation/StructureChoices.h"
 #include "mainwindow/MDIFormZEF.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -37,10 +39,14 @@ QString stateOf(const MDIFormZEF &w)
     return s;
 }
 
+// A curve or plan result: none, one of the committed settings, or one of other settings.
+enum Result : std::int8_t { none, current, other };
+
 struct Case
 {
     const char *name;
-    std::int16_t bFeldGeladen, bBasDatOK, bPlwOK, bNTZOK;
+    std::int16_t bFeldGeladen, bBasDatOK;
+    Result curve, plan;
     planningMode::Mode KeyiModell;
     resultForm::Form Darstellung;
     structureView::View BSAIndex;
@@ -53,38 +59,43 @@ struct Case
 TEST(MenuControl, StateFollowsTheFlagsAndViews)
 {
     const Case cases[] = {
-        {"start", 0, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+        {"start", 0, 0, none, none, planningMode::None, resultForm::None, structureView::None,
          structureParameter::None, heightSurveys::None, 0, "0000 00 000000000 00"},
-        {"field loaded", -1, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+        {"field loaded", -1, 0, none, none, planningMode::None, resultForm::None, structureView::None,
          structureParameter::None, heightSurveys::None, 0, "1100 00 001100000 00"},
-        {"calendar-year analysis", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
+        {"calendar-year analysis", -1, -1, none, none, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::CalendarYear, structureParameter::TreeCount, heightSurveys::None, 0,
          "1110 01 011100110 11"},
-        {"heights over diameter, all surveys", -1, -1, 0, 0, planningMode::StructureAnalysis,
+        {"heights over diameter, all surveys", -1, -1, none, none, planningMode::StructureAnalysis,
          resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::All, 0,
          "1110 01 011100110 11"},
         // None chosen yet counts as all surveys, as the options start at "Alle" and the chart draws them.
-        {"heights over diameter, no choice of surveys", -1, -1, 0, 0, planningMode::StructureAnalysis,
+        {"heights over diameter, no choice of surveys", -1, -1, none, none, planningMode::StructureAnalysis,
          resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::None, 0,
          "1110 01 011100110 11"},
-        {"the same left over in harvest planning", -1, -1, 0, -1, planningMode::HarvestPlanning,
+        {"the same left over in harvest planning", -1, -1, none, current, planningMode::HarvestPlanning,
          resultForm::Chart, structureView::Diameter, structureParameter::Height, heightSurveys::All, 0,
          "1111 01 011111111 11"},
-        {"h/d over diameter, one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
-         structureView::Diameter, structureParameter::HeightDiameterRatio, heightSurveys::Selected, 0,
-         "1110 01 011111110 11"},
-        {"interrelation over a range", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
+        {"h/d over diameter, one survey", -1, -1, none, none, planningMode::StructureAnalysis,
+         resultForm::Chart, structureView::Diameter, structureParameter::HeightDiameterRatio,
+         heightSurveys::Selected, 0, "1110 01 011111110 11"},
+        {"interrelation over a range", -1, -1, none, none, planningMode::StructureAnalysis, resultForm::Chart,
          structureView::Interrelation, structureParameter::TreeCount, heightSurveys::None, 0,
          "1110 01 011100110 11"},
-        {"interrelation of one survey", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Chart,
-         structureView::Interrelation, structureParameter::TreeCount, heightSurveys::None, -1,
-         "1110 01 011111110 11"},
-        {"table view", -1, -1, 0, 0, planningMode::StructureAnalysis, resultForm::Table,
+        {"interrelation of one survey", -1, -1, none, none, planningMode::StructureAnalysis,
+         resultForm::Chart, structureView::Interrelation, structureParameter::TreeCount, heightSurveys::None,
+         -1, "1110 01 011111110 11"},
+        {"table view", -1, -1, none, none, planningMode::StructureAnalysis, resultForm::Table,
          structureView::Diameter, structureParameter::TreeCount, heightSurveys::None, 0,
          "1110 01 001111110 11"},
-        {"only a harvest plan", 0, 0, 0, -1, planningMode::None, resultForm::None, structureView::None,
-         structureParameter::None, heightSurveys::None, 0, "0011 01 000011111 11"},
-        {"start again", 0, 0, 0, 0, planningMode::None, resultForm::None, structureView::None,
+        {"only a harvest plan", 0, 0, none, current, planningMode::None, resultForm::None,
+         structureView::None, structureParameter::None, heightSurveys::None, 0, "0011 01 000011111 11"},
+        {"only a curve", 0, 0, current, none, planningMode::None, resultForm::None, structureView::None,
+         structureParameter::None, heightSurveys::None, 0, "0010 01 000011110 11"},
+        // Results of other settings are no results of the settings committed: nothing to show or hand off.
+        {"a curve and a plan of other settings", 0, 0, other, other, planningMode::None, resultForm::None,
+         structureView::None, structureParameter::None, heightSurveys::None, 0, "0000 00 000000000 00"},
+        {"start again", 0, 0, none, none, planningMode::None, resultForm::None, structureView::None,
          structureParameter::None, heightSurveys::None, 0, "0000 00 000000000 00"},
     };
     MDIFormZEF w;
@@ -94,8 +105,23 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
     for (const Case &c : cases) {
         gStatusFlags.bFeldGeladen = c.bFeldGeladen;
         gStatusFlags.bBasDatOK = c.bBasDatOK;
-        gStatusFlags.bPlwOK = c.bPlwOK;
-        gStatusFlags.bNTZOK = c.bNTZOK;
+        // A result of other settings was computed for another target basal area.
+        const auto resultOf = [](Result r, auto entry) -> std::optional<decltype(entry)> {
+            if (r == none)
+                return std::nullopt;
+            if (r == other)
+                entry.targets.ZielGVSumme += 1.0f;
+            return entry;
+        };
+        gOpenField.curveResult.reset();
+        if (const auto entry = resultOf(c.curve, gOpenField.curveEntry))
+            gOpenField.curveResult = CurveResult {.entry = *entry};
+        gOpenField.planResult.reset();
+        if (const auto entry = resultOf(c.plan, gOpenField.planEntry.curve)) {
+            PlanEntry plan = gOpenField.planEntry;
+            plan.curve = *entry;
+            gOpenField.planResult = PlanResult {.entry = plan};
+        }
         gProgSet.KeyiModell = c.KeyiModell;
         gProgSet.Darstellung = c.Darstellung;
         gAnalyseWahl.BSAIndex = c.BSAIndex;

@@ -101,8 +101,8 @@ TEST(GenParameterCheck, SpeciesReferenceAndFlags)
 {
     MDIFormZEF w;
     gStatusFlags.bBasDatOK = vbTrue;
-    gStatusFlags.bPlwOK = vbTrue;
-    w.xStatusFlags.bNTZOK = vbTrue; // left from an aborted run
+    gStatusFlags.bMassenOK = vbTrue;
+    w.xStatusFlags.bHkurveOK = vbTrue; // left from an aborted run
     w.xProgSet.sBArt = QStringLiteral("Bu");
     std::int16_t ErrIn = 0;
 
@@ -148,24 +148,24 @@ TEST(GenParameterFolge, ANewGridOrReferenceClearsTheFlagsOfStaleResults)
         std::vector<std::int16_t StatusFlags::*> cleared;
     };
     using F = StatusFlags;
-    // Whether the curve and the plan stand for the new settings is told by their entries at the commit
-    // (bPlwOK, bNTZOK), not here.
+    // Whether the curve and the plan stand for the new settings is told by their entries at the commit,
+    // not here.
     const std::vector<std::int16_t F::*> grid
-        = {&F::bBenutzerNTZOK, &F::bMassenOK, &F::bBerechnet, &F::bStufFest, &F::bBasDatOK};
+        = {&F::bBenutzerNTZOK, &F::bMassenOK, &F::bStufFest, &F::bBasDatOK};
     // The user's plan is computed on the stand per hectare or per stand, before or after the
     // intervention; the species groups only choose what is shown.
-    const std::vector<std::int16_t F::*> curvesAndPlan = {&F::bBerechnet, &F::bBenutzerNTZOK};
+    const std::vector<std::int16_t F::*> curvesAndPlan = {&F::bBenutzerNTZOK};
     const Case cases[] = {
         {"width", 6.0f, 5, vbTrue, vbTrue, vbFalse, grid},
         {"lowest diameter", 8.0f, 4, vbTrue, vbTrue, vbFalse, grid},
         {"per stand", 6.0f, 4, vbFalse, vbTrue, vbFalse, curvesAndPlan},
         {"after the intervention", 6.0f, 4, vbTrue, vbFalse, vbFalse, curvesAndPlan},
-        {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {&F::bBerechnet}},
+        {"species together", 6.0f, 4, vbTrue, vbTrue, vbTrue, {}},
         {"nothing", 6.0f, 4, vbTrue, vbTrue, vbFalse, {}},
     };
     const std::vector<std::int16_t F::*> all
-        = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK, &F::bHkurveOK,     &F::bPlwOK, &F::bNTZOK,
-           &F::bMassenOK,         &F::bBerechnet,   &F::bStufFest, &F::bBenutzerNTZOK};
+        = {&F::bParameterGeladen, &F::bFeldGeladen, &F::bBasDatOK,     &F::bHkurveOK,
+           &F::bMassenOK,         &F::bStufFest,    &F::bBenutzerNTZOK};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MDIFormZEF w;

@@ -45,7 +45,6 @@ protected:
         // The stored plan was computed for the settings committed.
         commitRunEntries(&gPlanParameter);
         gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
-        gStatusFlags.bNTZOK = vbTrue;
         window.xProgSet = gProgSet;
         window.xStatusFlags = gStatusFlags;
         window.xPlanParameter = gPlanParameter;
@@ -101,12 +100,10 @@ TEST_F(PlanEvaluationEntry, CheckedRunSetsTheYearsClosesTheChartAndShowsTheWindo
     EXPECT_EQ(window.checks, 0);
 }
 
-TEST_F(PlanEvaluationEntry, TransferTakesThePlanFlagsIntoTheWorkingCopies)
+TEST_F(PlanEvaluationEntry, TransferMarksThePlanChart)
 {
-    window.xStatusFlags.bNTZOK = vbFalse;
     gPlanParameter.bNTZGraphik = vbFalse;
     window.NTZCheckTransfer();
-    EXPECT_EQ(window.xStatusFlags.bNTZOK, vbTrue);
     EXPECT_EQ(gPlanParameter.bNTZGraphik, vbTrue);
 }
 

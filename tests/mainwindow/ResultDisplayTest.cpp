@@ -104,7 +104,6 @@ protected:
         // The plan was computed for the settings committed.
         commitRunEntries(&gPlanParameter);
         gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
-        gStatusFlags.bNTZOK = vbTrue;
         gBestand.nStuf = 4; // the run's class grid
         w.xNTZDat.ReDim(0, 2, 0, 3);
         for (int p = 1; p <= 2; ++p)
@@ -309,7 +308,7 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         {"curve",
          [&] {
              gProgSet.bPlwKurve = vbTrue;
-             gStatusFlags.bPlwOK = vbFalse;
+             gOpenField.curveResult.reset();
          },
          noResult},
         {"curve of other settings",
@@ -324,7 +323,6 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
          [&] {
              planRun(resultView::HarvestPlan);
              gOpenField.planResult.reset();
-             gStatusFlags.bNTZOK = vbFalse;
          },
          noResult},
         {"plan of another start survey",
@@ -520,20 +518,20 @@ TEST_F(ResultDisplay, WithoutAFieldOnlyDaOfActs)
 
 TEST_F(ResultDisplay, TheFirstKeyAfterOpeningAFieldTakesTheFlagsOnce)
 {
-    gStatusFlags.bPlwOK = vbTrue;
+    gStatusFlags.bHkurveOK = vbTrue;
     gProgSet.AuswertModus = analysisMode::OneSurvey;
     w.kBArt = 0;
     press("EST");
     EXPECT_EQ(w.kBArt, 1);
     EXPECT_EQ(gStatusFlags.bParameterGeladen, vbTrue);
     EXPECT_EQ(w.xStatusFlags.bParameterGeladen, 0);
-    EXPECT_EQ(w.xStatusFlags.bPlwOK, vbTrue);
+    EXPECT_EQ(w.xStatusFlags.bHkurveOK, vbTrue);
     EXPECT_EQ(w.xProgSet.AuswertModus, analysisMode::OneSurvey);
 
-    gStatusFlags.bNTZOK = vbTrue;
+    gStatusFlags.bStufFest = vbTrue;
     gProgSet.AuswertModus = analysisMode::OtherSpeciesSurveys;
     press("EST");
-    EXPECT_EQ(w.xStatusFlags.bNTZOK, 0) << "the copies are taken once";
+    EXPECT_EQ(w.xStatusFlags.bStufFest, 0) << "the copies are taken once";
     EXPECT_EQ(w.xProgSet.AuswertModus, analysisMode::OneSurvey);
 }
 

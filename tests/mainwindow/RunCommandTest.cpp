@@ -247,7 +247,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         std::int16_t bPlwKurve;
         analysisMode::Mode AuswertModus;
         std::int16_t bBasDatOK;
-        std::int16_t bNTZOK;
+        std::int16_t planComputed; // a plan of the entry this run commits
         Effects effects;
         QStringList calls; // after the general checks
     };
@@ -395,7 +395,7 @@ TEST(RunCommand, DispatchByModeSourceAndFlags)
         run.window.xProgSet.AuswertModus = c.AuswertModus;
         run.window.xStatusFlags.bBasDatOK = c.bBasDatOK;
         run.window.xPlanParameter.iAnsicht = resultView::View(c.KeyiModell);
-        if (c.bNTZOK) {
+        if (c.planComputed) {
             // A plan computed for the entry this run commits.
             run.window.cParamatertake();
             PlanResult plan;
@@ -493,7 +493,8 @@ TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
         run.window.ZEFBerechnen();
         EXPECT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry), c.state);
         EXPECT_EQ(gBSAWerte.isAllocated() ? gBSAWerte(1, 1) : 0.0, c.shown);
-        EXPECT_EQ(gOpenField.structureEntry.bxInHektar, c.otherEntry ? vbFalse : vbTrue) << "committed";
+        EXPECT_EQ(gOpenField.structureEntry.general.bxInHektar, c.otherEntry ? vbFalse : vbTrue)
+            << "committed";
     }
     scriptedDialogs().clearErrors();
 }
@@ -525,8 +526,7 @@ TEST(RunCommand, DefaultComputationsRunTheEquilibriumCurve)
     scriptedDialogs().setLenientMsgBoxes(true);
     runComputations().zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
-    EXPECT_EQ(gStatusFlags.bBerechnet, vbTrue);
+    EXPECT_TRUE(curveIsCurrent());
     resetDataEnvironment();
 }
 
@@ -688,9 +688,9 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     resetGlobalState();
     RecordedRun run;
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
-        gStatusFlags.bNTZOK = vbTrue;
         gPlanParameter.ZielGV(1) = 12.5f;
         gCurveDerived.PlwFaktor(1) = 0.9f;
+        keepPlanResult();
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
     run.window.xPlanParameter.iAnsicht = resultView::HarvestPlan;
@@ -698,7 +698,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     const PlwNTZParameter entered = run.window.xPlanParameter;
     run.window.ZEFBerechnen();
     EXPECT_EQ(run.window.xPlanParameter, entered);
-    EXPECT_EQ(run.window.xStatusFlags.bNTZOK, vbTrue);
+    EXPECT_TRUE(planIsCurrent());
 }
 
 TEST(RunCommand, CommitTakesTheWorkingCopies)
@@ -754,7 +754,7 @@ TEST(RunCommand, CommitTakesTheWorkingCopies)
     EXPECT_DOUBLE_EQ(gCurveDerived.PlwKoeff(2).coef(2), -0.05);
     EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(2), 0.8f);
     EXPECT_EQ(gPlanParameter.Zeitraum, 20);
-    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
+    EXPECT_TRUE(curveIsCurrent());
 
     // The height-curve choice clears the working copy's height-curve flag when it changed.
     w.xStatusFlags.bHkurveOK = vbTrue;
@@ -779,7 +779,7 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
     w.xPlanParameter.ZielGV(2) = 15.0f;
     w.xPlanParameter.ZielBHD(1) = 60.0f;
     w.cParamatertake();
-    EXPECT_FALSE(gStatusFlags.bPlwOK) << "no curve computed yet";
+    EXPECT_FALSE(curveIsCurrent()) << "no curve computed yet";
 
     CurveResult curve;
     curve.entry = gOpenField.curveEntry;
@@ -798,7 +798,7 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
         w.xPlanParameter.Zeitraum = 15;
         w.xPlanParameter.ZielGV(2) = curveStands ? 15.0f : 16.0f;
         w.cParamatertake();
-        EXPECT_EQ(gStatusFlags.bPlwOK != 0, curveStands);
+        EXPECT_EQ(curveIsCurrent(), curveStands);
         EXPECT_EQ(gPlanParameter.Zeitraum, 15);
         EXPECT_EQ(gCurveDerived.PlwKoeff(1).np, curveStands ? 3 : 0);
         EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
@@ -830,7 +830,6 @@ TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
             return;
         }
         ++plans;
-        gStatusFlags.bNTZOK = vbTrue;
         keepPlanResult();
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
@@ -844,7 +843,7 @@ TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
     };
     run.window.ZEFBerechnen();
     ASSERT_EQ(plans, 1);
-    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    EXPECT_TRUE(planIsCurrent());
 
     // The field's last survey is another now, one without trees. The chart of the plan before closes.
     gBestand.AufnDatum(3) = DateSerial(2005, 6, 1);
@@ -854,14 +853,14 @@ TEST(RunCommand, APlanOfAnotherStartSurveyIsNotShownAsItsPlan)
     run.window.ZEFBerechnen();
     EXPECT_TRUE(chart.isNull()) << "the chart of the plan before is closed";
     EXPECT_EQ(run.log.calls.count(QStringLiteral("SubNTZBerechnen")), 2) << "planned from the new survey";
-    EXPECT_FALSE(gStatusFlags.bNTZOK);
+    EXPECT_FALSE(planIsCurrent());
     EXPECT_EQ(chartAsked(), changed);
 
     // With trees there, the plan is that survey's.
     withoutTrees = false;
     run.window.ZEFBerechnen();
     EXPECT_EQ(plans, 2);
-    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    EXPECT_TRUE(planIsCurrent());
     ASSERT_TRUE(gOpenField.planResult);
     EXPECT_EQ(gOpenField.planResult->startSurvey, DateSerial(2005, 6, 1));
 }

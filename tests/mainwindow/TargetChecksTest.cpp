@@ -310,7 +310,6 @@ TEST_F(TargetChecks, PeriodsAndForecastYears)
         EXPECT_EQ(p.Zeitraum, c.years);
         EXPECT_EQ(p.nPrognose, c.periods);
         EXPECT_EQ(p.PrognoseBasisDatum, gBestand.AufnDatum(2));
-        EXPECT_EQ(w.xStatusFlags.bNTZOK, vbFalse);
     }
     w.CombzRaum->setText(QStringLiteral("10"));
     w.NTZParameterFolge();
@@ -391,8 +390,6 @@ TEST_F(TargetChecks, ChangedSettingsLeaveNoCurveOrPlanStanding)
         run();
         EXPECT_EQ(curveIsCurrent(), !c.curveStale);
         EXPECT_EQ(planIsCurrent(), !c.planStale);
-        EXPECT_EQ(gStatusFlags.bPlwOK, c.curveStale ? vbFalse : vbTrue);
-        EXPECT_EQ(gStatusFlags.bNTZOK, c.planStale ? vbFalse : vbTrue);
         if (c.planStale) {
             EXPECT_EQ(planNotShownText(),
                       QStringLiteral("Die Einstellungen wurden seit der letzten Berechnung "

@@ -136,8 +136,7 @@ TEST_F(EquilibriumCurveDriver, FirstRunStoresThePerHectareStandAndSetsTheFlags)
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_EQ(scriptedDialogs().prompts(), noVolumeMessages);
     EXPECT_TRUE(gStatusFlags.bBasDatOK);
-    EXPECT_TRUE(gStatusFlags.bPlwOK) << "basal-area curves do not need volumes";
-    EXPECT_TRUE(gStatusFlags.bBerechnet);
+    EXPECT_TRUE(curveIsCurrent()) << "basal-area curves do not need volumes";
     EXPECT_EQ(giAufnAktuell, 3);
     EXPECT_GT(curveRows(), 0);
     // Fi tree 1 at 30 cm in 1985: one tree on 0.25 ha.
@@ -173,15 +172,15 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     EXPECT_EQ(giAufnAktuell, 2) << "a selected survey stays selected";
 }
 
-TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndKeepsNoCurve)
 {
     // An earlier run stored the base data and a curve; a changed parameter asks for the curve anew while
     // another program holds the working database locked, and the user breaks off at its message.
     zPlwModellEstimation();
-    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    ASSERT_TRUE(curveIsCurrent());
     working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
     const QStringList before = sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve"));
-    gStatusFlags.bPlwOK = vbFalse;
+    forgetCurveResult();
     resetRunMessages();
     const qsizetype prompts = scriptedDialogs().prompts().size();
     lockWorkingDatabaseForOneOpening();
@@ -189,7 +188,7 @@ TEST_F(EquilibriumCurveDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     zPlwModellEstimation();
 
     EXPECT_EQ(sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")), before);
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_FALSE(curveIsCurrent());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     // The lock's message has said why the result is missing: nothing more is told.
     const QStringList told = scriptedDialogs().prompts().mid(prompts);
@@ -206,8 +205,7 @@ TEST_F(EquilibriumCurveDriver, FieldWithoutSurveysStoresNothingYetCountsAsDone)
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_EQ(curveRows(), 0);
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bBerechnet);
+    EXPECT_TRUE(curveIsCurrent());
     EXPECT_EQ(giAufnAktuell, 0);
 }
 
@@ -217,13 +215,12 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
     gPlanParameter.gwBezug = stockReference::Volume;
     zPlwModellEstimation();
     EXPECT_GT(curveRows(), 0);
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bBerechnet);
+    EXPECT_FALSE(curveIsCurrent());
     working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
     zPlwModellEstimation();
     EXPECT_EQ(countRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve WHERE nPlwk = 123")), 0)
         << "the next run computes again";
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_FALSE(curveIsCurrent());
 
     // Basal-area reference, but the save fails and the user leaves it.
     gPlanParameter.gwBezug = stockReference::BasalArea;
@@ -233,8 +230,37 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
     zPlwModellEstimation();
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::ItemNotFound); // the save's field
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
-    EXPECT_TRUE(gStatusFlags.bBerechnet);
+    EXPECT_FALSE(curveIsCurrent());
+}
+
+// Curves stored over the curve of earlier settings without counting (the volume reference while no species
+// has volumes) leave that curve standing for nothing: back on the earlier settings, the run computes again
+// instead of taking the table of the volume reference for their curve.
+TEST_F(EquilibriumCurveDriver, CurvesStoredOverAnEarlierCurveLeaveItStandingForNothing)
+{
+    const PlwNTZParameter typed = gPlanParameter;
+    const auto commit = [&](stockReference::Reference reference) {
+        gPlanParameter = typed;
+        gPlanParameter.gwBezug = reference;
+        commitRunEntries(&gPlanParameter);
+    };
+    const auto curves
+        = [&] { return sortedRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve")); };
+    commit(stockReference::BasalArea);
+    zPlwModellEstimation();
+    ASSERT_TRUE(curveIsCurrent());
+    const QStringList basalArea = curves();
+
+    commit(stockReference::Volume);
+    zPlwModellEstimation();
+    EXPECT_FALSE(curveIsCurrent());
+    ASSERT_NE(curves(), basalArea) << "the table holds the curves of the volume reference";
+
+    commit(stockReference::BasalArea);
+    EXPECT_FALSE(curveIsCurrent()) << "the table no longer holds the curve of these settings";
+    zPlwModellEstimation();
+    EXPECT_TRUE(curveIsCurrent());
+    EXPECT_EQ(curves(), basalArea);
 }
 
 TEST_F(EquilibriumCurveDriver, NoCurvesAreBuiltOnIncompleteBaseData)
@@ -251,8 +277,7 @@ TEST_F(EquilibriumCurveDriver, NoCurvesAreBuiltOnIncompleteBaseData)
     EXPECT_EQ(curveRows(), 0);
     EXPECT_EQ(countRows(working, QStringLiteral("SELECT * FROM Bestand")), 0);
     EXPECT_FALSE(gStatusFlags.bBasDatOK);
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
-    EXPECT_FALSE(gStatusFlags.bBerechnet);
+    EXPECT_FALSE(curveIsCurrent());
 }
 
 TEST_F(EquilibriumCurveDriver, SpeciesWithoutFixedTargetTakesEachSurveysLargestClass)
@@ -316,7 +341,7 @@ TEST(EquilibriumCurveDemo, TheMixedForestGetsSoundCurves)
 
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent());
     const std::vector<StoredCurve> curves = storedCurves();
     // 25 species and surveys, less those without trees of the species.
     EXPECT_GE(curves.size(), 20u);
@@ -341,7 +366,7 @@ TEST(EquilibriumCurveOneSurvey, TheSimulatedStandTakesTheSurveysPlotArea)
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_EQ(gBestand.aktFeldgroesse, 0.5f);
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent());
     EXPECT_EQ(giAufnAktuell, 1);
 }
 

@@ -225,7 +225,7 @@ TEST_F(InventoryConversion, GrowthSimulationConvertsFirstThenStoresTheCurveOfThe
     EXPECT_EQ(err, 0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_EQ(gStatusFlags.bBasDatOK, vbTrue);
-    EXPECT_EQ(gStatusFlags.bPlwOK, vbTrue);
+    EXPECT_TRUE(curveIsCurrent());
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM Gleichgewichtskurve WHERE KeyBArt = 'Fi' "
                                    "AND AufnahmeJahr = '2004-09-30' AND nPlwk > 0")),
               0);

@@ -308,9 +308,9 @@ struct DreiPlan
     }
 };
 
-void expectPlanFlags(bool set)
+void expectPlanResult(bool set)
 {
-    EXPECT_EQ(gStatusFlags.bNTZOK != 0, set);
+    EXPECT_EQ(planIsCurrent(), set);
     EXPECT_EQ(gOpenField.planResult.has_value(), set);
 }
 
@@ -382,7 +382,7 @@ TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
             std::int16_t simulated = 0;
             runComputations().wm_PlwkSimulation(simulated);
             ASSERT_EQ(simulated, 0);
-            ASSERT_TRUE(gStatusFlags.bPlwOK);
+            ASSERT_TRUE(curveIsCurrent());
         }
         giAufnAktuell = 1; // another survey shown
         giPrognAktuell = 3;
@@ -393,9 +393,8 @@ TEST(HarvestPlanningDriver, TheStoredPlanStartsFromTheLastSurveyAndSetsTheFlags)
         EXPECT_TRUE(scriptedDialogs().errors().empty()) << "a first species larger than the last one";
         EXPECT_EQ(giAufnAktuell, 3);
         EXPECT_EQ(giPrognAktuell, 1);
-        expectPlanFlags(true);
-        EXPECT_TRUE(gStatusFlags.bBerechnet);
-        EXPECT_TRUE(gStatusFlags.bPlwOK);
+        expectPlanResult(true);
+        EXPECT_TRUE(curveIsCurrent());
 
         const std::vector<PlanRow> rows = planRows(field.working);
         expectSoundHarvests(rows);
@@ -435,7 +434,7 @@ TEST(HarvestPlanningDriver, AFailedSaveLeavesPlanStoreAndFlags)
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
     EXPECT_EQ(scriptedDialogs().errors()[0].procedure, QStringLiteral("dbNTZSave"));
     EXPECT_EQ(ErrIn, 1);
-    expectPlanFlags(false);
+    expectPlanResult(false);
     field.working.execute(QStringLiteral("DROP TRIGGER refuse"));
     field.expectEarlierPlanAndStore();
     EXPECT_EQ(findSimulatedCoefficients(QStringLiteral("Drei"), 1), nullptr);
@@ -448,7 +447,7 @@ TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     DreiPlan field;
     field.deriveBaseData();
     zPlwModellEstimation();
-    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    ASSERT_TRUE(curveIsCurrent());
     field.earlierPlanAndStore();
     resetRunMessages();
     const qsizetype prompts = scriptedDialogs().prompts().size();
@@ -458,7 +457,7 @@ TEST(HarvestPlanningDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
     SubNTZBerechnen(ErrIn);
 
     EXPECT_EQ(ErrIn, 1);
-    expectPlanFlags(false);
+    expectPlanResult(false);
     field.expectEarlierPlanAndStore();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     // The lock's message has said why the result is missing: nothing more is told.
@@ -496,7 +495,7 @@ TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
         if (c.curveRunFirst) {
             gProgSet.KeyiModell = planningMode::StructureAnalysis;
             zPlwModellEstimation();
-            ASSERT_TRUE(gStatusFlags.bPlwOK);
+            ASSERT_TRUE(curveIsCurrent());
             gProgSet.KeyiModell = planningMode::HarvestPlanning;
         }
         // No target ticked: the commit leaves the targets at 0.
@@ -595,14 +594,12 @@ TEST(HarvestPlanningDriver, MissingVolumesStandTablesOrCurvesStopThePlanning)
         field.earlierPlanAndStore();
         gProgSet.AufnahmeStatus = c.source;
         gPlanParameter.gwBezug = c.reference;
-        const bool computedBefore = gStatusFlags.bBerechnet;
         std::int16_t ErrIn = 0;
         SubNTZBerechnen(ErrIn);
         EXPECT_EQ(ErrIn, 1);
         EXPECT_TRUE(scriptedDialogs().errors().empty());
-        expectPlanFlags(false);
-        EXPECT_EQ(gStatusFlags.bBerechnet != 0, computedBefore);
-        EXPECT_FALSE(gStatusFlags.bPlwOK);
+        expectPlanResult(false);
+        EXPECT_FALSE(curveIsCurrent());
         if (c.source == 2) {
             EXPECT_EQ(gStatusFlags.bBasDatOK != 0, c.baseData) << "failed stand tables do not count as there";
         }
@@ -630,7 +627,7 @@ TEST(HarvestPlanningDriver, AStartSurveyWithoutTreesIsSaidAndStoresNoPlan)
               QStringList {QStringLiteral(" Keine Nutzungsplanung: Die Aufnahme vom %1, von der die Planung "
                                           "ausgeht, enthält keine Bäume.")
                                .arg(shortDateText(Date::fromYmd(2000, 6, 1)))});
-    expectPlanFlags(false);
+    expectPlanResult(false);
     field.expectEarlierPlanAndStore();
 }
 
@@ -719,7 +716,7 @@ std::vector<PlanRow> planDemoField(DemoField &field, std::int16_t periods)
 {
     gPlanParameter.nPrognose = periods;
     zPlwModellEstimation();
-    if (!gStatusFlags.bPlwOK) {
+    if (!curveIsCurrent()) {
         ADD_FAILURE() << "no curves";
         return {};
     }
@@ -906,7 +903,7 @@ TEST(HarvestPlanningFields, TenPeriodPlansAreStoredAsBefore)
         working.open();
         gPlanParameter.nPrognose = 10;
         zPlwModellEstimation();
-        ASSERT_TRUE(gStatusFlags.bPlwOK);
+        ASSERT_TRUE(curveIsCurrent());
         std::int16_t ErrIn = 0;
         SubNTZBerechnen(ErrIn);
         EXPECT_EQ(ErrIn, 0);

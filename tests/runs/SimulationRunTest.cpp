@@ -127,7 +127,7 @@ TEST(GrowthSimulationDriver, OnlyTheLastSurveyCarriesTheSimulatedCurve)
     wm_PlwkSimulation(ErrIn);
     EXPECT_EQ(ErrIn, 0);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent());
     ASSERT_TRUE(gOpenField.curveResult);
     EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     EXPECT_EQ(gBestand.aktFeldgroesse, 0.25f);
@@ -162,17 +162,17 @@ TEST(GrowthSimulationDriver, AFailedSaveLeavesTheCurvesToBeComputed)
     std::int16_t ErrIn = 0;
     wm_PlwkSimulation(ErrIn);
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_FALSE(curveIsCurrent());
 }
 
-TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
+TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndKeepsTheCurveBefore)
 {
     // An earlier run stored a curve; another program holds the working database locked when the stand
     // tables are read again, and the user breaks off at its message.
     InventoryField field;
     std::int16_t ErrIn = 0;
     wm_PlwkSimulation(ErrIn);
-    ASSERT_TRUE(gStatusFlags.bPlwOK);
+    ASSERT_TRUE(curveIsCurrent());
     field.working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
     const QStringList before = sortedRows(field.working, curveTable);
     const qsizetype prompts = scriptedDialogs().prompts().size();
@@ -182,7 +182,7 @@ TEST(GrowthSimulationDriver, AReadTheUserLeftStoresNothingAndClearsTheFlag)
 
     EXPECT_EQ(ErrIn, 1) << "the caller does not plan on it";
     EXPECT_EQ(sortedRows(field.working, curveTable), before);
-    EXPECT_FALSE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent()) << "the table still holds the curve of these settings";
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     // The lock's message has said why the result is missing: nothing more is told.
     const QStringList told = scriptedDialogs().prompts().mid(prompts);
@@ -196,7 +196,7 @@ TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
     SelectionForest field;
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent());
     ASSERT_TRUE(gOpenField.curveResult);
     EXPECT_GT(gOpenField.curveResult->PlwKoeff(1).np, 0) << "the species function kept with the curve";
     const std::map<QString, double> stocks = storedStocks(field.working);
@@ -222,7 +222,7 @@ TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
     gPlanParameter.ZielGV(2) = 6.0f;
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
-    EXPECT_TRUE(gStatusFlags.bPlwOK);
+    EXPECT_TRUE(curveIsCurrent());
     const std::map<QString, double> stocks = storedStocks(field.working);
     EXPECT_NEAR(stocks.at(QStringLiteral("Fi")), 24.0, 1e-4);
     EXPECT_NEAR(stocks.at(QStringLiteral("Ta")), 6.0, 1e-4);

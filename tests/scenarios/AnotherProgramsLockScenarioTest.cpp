@@ -848,7 +848,7 @@ std::vector<Action> fieldActions()
              t.main().mnuBSA->member(structureView::Curve)->trigger();
          },
          [](AnotherProgramsLock &t) { t.run(); },
-         [](AnotherProgramsLock &) { return gStatusFlags.bPlwOK != vbFalse; }},
+         [](AnotherProgramsLock &) { return curveIsCurrent(); }},
         {"Berechnen: Nutzungsplanung",
          {"MDIFormZEF::CommBerechnen_Click", "MDIFormZEF::mnuNTZPlanung_Click"},
          {{Db::Project, false}, {Db::Working, true}},
@@ -858,7 +858,7 @@ std::vector<Action> fieldActions()
              QCoreApplication::processEvents();
          },
          [](AnotherProgramsLock &t) { t.run(); },
-         [](AnotherProgramsLock &) { return gStatusFlags.bNTZOK != vbFalse; }},
+         [](AnotherProgramsLock &) { return planIsCurrent(); }},
         {"Holzernte: Alter des Bestandes",
          {"MDIFormZEF::mnuHolzernte_Click", "FrmHolzernte::OptBHDKollektiv_Click"},
          {{Db::Project, false}},
@@ -928,7 +928,7 @@ TEST_F(AnotherProgramsLock, AViewBrokenOffAtALockOffersNoRun)
         run();
         QCoreApplication::processEvents();
         EXPECT_EQ(row.since(again), QString());
-        EXPECT_TRUE(view == structureView::Curve ? gStatusFlags.bPlwOK : gStatusFlags.bBasDatOK);
+        EXPECT_TRUE(view == structureView::Curve ? curveIsCurrent() : gStatusFlags.bBasDatOK);
     }
 }
 

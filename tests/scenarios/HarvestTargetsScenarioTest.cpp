@@ -283,7 +283,7 @@ TEST_F(HarvestTargetsScenario, TheSameEntryStoresTheSamePlanWhateverRanBefore)
              menuBSA(5);
              w->OptGVBezug->setValue(stockReference::Volume, true);
              run();
-             ASSERT_TRUE(gStatusFlags.bPlwOK);
+             ASSERT_TRUE(curveIsCurrent());
              planning();
          },
          noTarget},
@@ -504,7 +504,7 @@ TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsF
         ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
         ASSERT_TRUE(w->OptGVBezug->value(stockReference::BasalArea));
         EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
-        EXPECT_TRUE(gStatusFlags.bPlwOK);
+        EXPECT_TRUE(curveIsCurrent());
         ASSERT_NE(chartWindow(), nullptr);
 
         // The same field again, the curve view chosen first.
@@ -517,7 +517,7 @@ TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsF
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         }
         EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
-        EXPECT_TRUE(gStatusFlags.bPlwOK);
+        EXPECT_TRUE(curveIsCurrent());
     }
 }
 
@@ -665,7 +665,7 @@ TEST_F(HarvestTargetsScenario, ALongPlanLeavesNoLimitThatRefusesTheNextRun)
             const QStringList shown = runShowing();
             EXPECT_TRUE(shown.filter(QStringLiteral("BHD-Stufenbreite")).isEmpty())
                 << shown.join(u'|').toStdString();
-            EXPECT_EQ(gStatusFlags.bNTZOK, vbTrue);
+            EXPECT_TRUE(planIsCurrent());
             EXPECT_EQ(gPlanParameter.gwBezug, reference);
             EXPECT_EQ(gPlanParameter.nPrognose, 10);
         }

@@ -41,6 +41,8 @@ TEST_F(Scenario, ARunUnderALockMeetsItAtItsBeginningOnceAndKeepsTheResultsBefore
         gStatusFlags.bBasDatOK = vbBool(c.baseDataStored);
         w->xStatusFlags.bBasDatOK = gStatusFlags.bBasDatOK;
         const StatusFlags before = gStatusFlags;
+        const bool curveBefore = curveIsCurrent();
+        const bool planBefore = planIsCurrent();
         // (The working connection is open from the run before; its wait for the lock is cut short.)
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
         sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 20);
@@ -56,8 +58,8 @@ TEST_F(Scenario, ARunUnderALockMeetsItAtItsBeginningOnceAndKeepsTheResultsBefore
         EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(programFile(dbtZEFFileName))))
             << told[0].toStdString();
         EXPECT_EQ(gStatusFlags.bBasDatOK, before.bBasDatOK);
-        EXPECT_EQ(gStatusFlags.bPlwOK, before.bPlwOK);
-        EXPECT_EQ(gStatusFlags.bNTZOK, before.bNTZOK);
+        EXPECT_EQ(curveIsCurrent(), curveBefore);
+        EXPECT_EQ(planIsCurrent(), planBefore);
     }
 }
 

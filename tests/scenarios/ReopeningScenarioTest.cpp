@@ -230,7 +230,7 @@ protected:
     void expectNoField()
     {
         EXPECT_FALSE(gStatusFlags.bFeldGeladen);
-        EXPECT_FALSE(gStatusFlags.bBasDatOK || gStatusFlags.bPlwOK || gStatusFlags.bNTZOK);
+        EXPECT_FALSE(gStatusFlags.bBasDatOK || curveIsCurrent() || planIsCurrent());
         expectFieldCommands(false);
         EXPECT_TRUE(w->PicEinstellen->isHidden());
     }
@@ -254,7 +254,7 @@ protected:
         w->mnuNTZPlanung->trigger();
         QCoreApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(run());
-        ASSERT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+        ASSERT_TRUE(gStatusFlags.bBasDatOK && curveIsCurrent() && planIsCurrent());
     }
 
     // Whether the commands that need a field are on, as the menus and the tool bar show them.
@@ -284,7 +284,7 @@ TEST_F(RefusedOpening, TheFieldBeforeStaysOpenWithItsResults)
         ASSERT_NO_FATAL_FAILURE(click(*w->OptBHDk, classWidthOption::Typed));
         w->TxtbStuf->setText(QStringLiteral("5"));
         ASSERT_NO_FATAL_FAILURE(run());
-        ASSERT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+        ASSERT_TRUE(gStatusFlags.bBasDatOK && curveIsCurrent() && planIsCurrent());
         const QString tables = workingTablesText();
         const quint32 writes = workingDatabaseWrites();
 
@@ -294,7 +294,7 @@ TEST_F(RefusedOpening, TheFieldBeforeStaysOpenWithItsResults)
         EXPECT_EQ(gBestand.KeyFeld, mixedForestKey);
         EXPECT_EQ(gBestand.nBArt, selectionForestSpecies.size());
         EXPECT_EQ(gBestand.StufBreite, 5);
-        EXPECT_TRUE(gStatusFlags.bBasDatOK && gStatusFlags.bPlwOK && gStatusFlags.bNTZOK);
+        EXPECT_TRUE(gStatusFlags.bBasDatOK && curveIsCurrent() && planIsCurrent());
         expectFieldCommands(true);
         EXPECT_EQ(workingTablesText(), tables);
         // Its plan shown again, and a run with its settings: nothing to compute.
@@ -425,7 +425,7 @@ TEST_F(RefusedOpening, DeletingTheOpenFieldLeavesNoFieldOpen)
     deleteField(selectionForestKey);
     EXPECT_TRUE(gStatusFlags.bFeldGeladen);
     EXPECT_EQ(gBestand.KeyFeld, mixedForestKey);
-    EXPECT_TRUE(gStatusFlags.bNTZOK);
+    EXPECT_TRUE(planIsCurrent());
     expectFieldCommands(true);
     EXPECT_EQ(filledWorkingTables().join(u' ').toStdString(), planned.join(u' ').toStdString());
 

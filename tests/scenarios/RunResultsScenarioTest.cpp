@@ -95,7 +95,7 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
 {
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     planHarvest();
-    ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
+    ASSERT_TRUE(planIsCurrent());
     const QStringList planned = storedResults();
     // The child opens the field again, which takes the results of the field before out, and dies in its
     // run: the file holds what the opening left, nothing of the run.
@@ -117,7 +117,7 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
     // Not killed, the same run stores every table of its own.
     openField(mixedForestKey, otherSpecies);
     planHarvest();
-    ASSERT_NE(gStatusFlags.bNTZOK, vbFalse);
+    ASSERT_TRUE(planIsCurrent());
     const QStringList after = storedResults();
     for (const char *table : {"Bestand:", "Period:", "Matrix:", "Gleichgewichtskurve:", "Nutzung:"})
         EXPECT_TRUE(after.filter(QLatin1String(table)) != planned.filter(QLatin1String(table))) << table;
@@ -140,13 +140,13 @@ TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepe
         reader.release();
         ASSERT_TRUE(scriptedDialogs().allAnswersUsed());
         if (answer == vbRetry) {
-            EXPECT_NE(gStatusFlags.bNTZOK, vbFalse);
+            EXPECT_TRUE(planIsCurrent());
             EXPECT_NE(gStatusFlags.bBasDatOK, vbFalse);
             EXPECT_FALSE(storedResults().filter(QStringLiteral("Nutzung:")).isEmpty());
         } else {
-            for (const std::int16_t flag :
-                 {gStatusFlags.bBasDatOK, gStatusFlags.bMassenOK, gStatusFlags.bPlwOK, gStatusFlags.bNTZOK})
-                EXPECT_EQ(flag, vbFalse);
+            for (const bool there : {gStatusFlags.bBasDatOK != vbFalse, gStatusFlags.bMassenOK != vbFalse,
+                                     curveIsCurrent(), planIsCurrent()})
+                EXPECT_FALSE(there);
             EXPECT_TRUE(storedResults() == before);
         }
     }
