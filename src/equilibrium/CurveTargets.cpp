@@ -72,8 +72,8 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
         [&] {
             // A species without a target of its own takes the curve's, even when other species have
             // fixed ones: a target diameter of 0 would cut its whole curve away.
-            if (!(gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f))
-                gPlanParameter.ZielBHD(iBArt) = CSng(Dmax);
+            const bool ownTarget = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f;
+            gCurveDerived.ZielBHD(iBArt) = ownTarget ? gPlanParameter.ZielBHD(iBArt) : CSng(Dmax);
         },
         [&] {
             if (gBestand.StufBreite < 1) {
@@ -85,7 +85,7 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
             if (!widthOk)
                 return;
             const float quotient
-                = (gPlanParameter.ZielBHD(iBArt) - xAufnahme(iAufn, iBArt).DMin) / float(gBestand.StufBreite);
+                = (gCurveDerived.ZielBHD(iBArt) - xAufnahme(iAufn, iBArt).DMin) / float(gBestand.StufBreite);
             xPlwKurve(iAufn, iBArt).nStufZiel = limitClassCount(Int(quotient) + 1.0);
         },
         [&] {

@@ -86,16 +86,12 @@ bool planIsCurrent()
 
 void takeCurveResult()
 {
-    if (!curveIsCurrent()) {
-        gCurveDerived = CurveDerived();
+    if (curveIsCurrent()) {
+        gCurveDerived = *gOpenField.curveResult;
         return;
     }
-    const CurveResult &r = *gOpenField.curveResult;
-    gCurveDerived = r;
-    PlwNTZParameter &p = gPlanParameter;
-    for (int i = 1; i <= maxSpecies; ++i)
-        if (!(p.ZielBHD(i) > 0.0f))
-            p.ZielBHD(i) = r.ZielBHD(i);
+    gCurveDerived = CurveDerived();
+    gCurveDerived.ZielBHD = gOpenField.curveEntry.targets.ZielBHD;
 }
 
 void keepCurveResult()
@@ -103,7 +99,6 @@ void keepCurveResult()
     CurveResult r;
     r.entry = gOpenField.curveEntry;
     static_cast<CurveDerived &>(r) = gCurveDerived;
-    r.ZielBHD = gPlanParameter.ZielBHD;
     gOpenField.curveResult = r;
 }
 

@@ -717,15 +717,16 @@ bool MDIFormZEF::FnzDMaxSet()
     if (!planningMode::isPlan(shownResult(gProgSet)))
         return false;
     if (gPlanParameter.bZielBHDFest) {
-        // The upper limits raised to the targets count only with an accepted grid.
+        // The upper limits raised to the targets count only with an accepted grid. The targets are those
+        // the run works to: the typed ones, and the current curve's own for the other species.
         FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
         float maxD = 0.0f;
         float minD = 100.0f;
         bool targetOnTop = false;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            const bool raised = gPlanParameter.ZielBHD(i) > upperLimits(i);
+            const bool raised = gCurveDerived.ZielBHD(i) > upperLimits(i);
             if (raised)
-                upperLimits(i) = gPlanParameter.ZielBHD(i);
+                upperLimits(i) = gCurveDerived.ZielBHD(i);
             if (upperLimits(i) > maxD)
                 targetOnTop = raised;
             maxD = std::max(maxD, upperLimits(i));

@@ -113,7 +113,7 @@ TEST_F(HarvestOptimiser, AClassAtTheFixedTargetDiameterStartsWithItsWholeStock)
 {
     setAllSpeciesSurplus(0.0);
     gPlanParameter.bZielBHDFest = vbTrue;
-    gPlanParameter.ZielBHD(1) = 18.0f; // class 4
+    gCurveDerived.ZielBHD(1) = 18.0f; // class 4
     setRecord({10, 10, 10, 10, 10, 8}, {4, 4, 4, 4, 4, 4});
     const std::vector<double> expected {0.0, 1.8, 1.8, 10.0, 10.0, 8.0};
     const std::vector<double> s = start();
@@ -227,7 +227,7 @@ TEST_F(HarvestOptimiser, TheChosenHarvestReachesTheBestValueOfItsTarget)
                     sums(k).y = k <= m ? curve[size_t(k - 1)] : 0.0;
                 }
                 gPlanParameter.bZielBHDFest = fixedDiameter > 0.0f ? vbTrue : vbFalse;
-                gPlanParameter.ZielBHD(1) = fixedDiameter;
+                gCurveDerived.ZielBHD(1) = fixedDiameter;
                 const auto whole
                     = [&](int k) { return fixedDiameter > 0.0f && gBestand.mBHD(k) > fixedDiameter; };
 

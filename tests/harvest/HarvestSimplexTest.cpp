@@ -85,7 +85,7 @@ TEST(TrialLimits, SmallLargeAndFixedTargetClasses)
     for (const bool fixedTarget : {false, true}) {
         SCOPED_TRACE(fixedTarget);
         gPlanParameter.bZielBHDFest = vbBool(fixedTarget);
-        gPlanParameter.ZielBHD(1) = 40.0f;
+        gCurveDerived.ZielBHD(1) = 40.0f;
         VbArray<double> xdat = vec(trial);
         CountingSource source(0.5f);
         FnNTZLimit(1, 11, x, x, xdat);

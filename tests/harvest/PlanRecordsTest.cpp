@@ -60,7 +60,7 @@ TEST_F(PlanRecords, FixedTargetDiametersSetTheClassCountRoundedHalvesToEven)
         setPlanField({"Fi"});
         gBestand.BArtDMax(1) = 50.0f;
         gPlanParameter.bZielBHDFest = vbTrue;
-        gPlanParameter.ZielBHD(1) = c.target;
+        gCurveDerived.ZielBHD(1) = c.target;
         gCurveDerived.PlwZielVorrat(1, 1) = 10.0f;
         surveys = emptySurveys();
         setSurveyStems(surveys, 1, c.stems);

@@ -804,9 +804,11 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
         EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
         EXPECT_EQ(gCurveDerived.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
         EXPECT_EQ(gCurveDerived.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
-        EXPECT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
-        EXPECT_EQ(gPlanParameter.ZielBHD(2), curveStands ? 74.0f : 0.0f);
-        // The entry holds what was typed, never what the curve derived.
+        // The run works to the typed diameter, and to the current curve's own where none is typed.
+        EXPECT_EQ(gCurveDerived.ZielBHD(1), 60.0f);
+        EXPECT_EQ(gCurveDerived.ZielBHD(2), curveStands ? 74.0f : 0.0f);
+        // The entry and the committed plan parameters hold what was typed, never what the curve derived.
+        EXPECT_EQ(gPlanParameter, w.xPlanParameter);
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielBHD(2), 0.0f);
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielGV(1), 0.0f);
         EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);
