@@ -84,6 +84,12 @@ bool planIsCurrent()
     return gOpenField.planResult && gOpenField.planResult->entry == gOpenField.planEntry;
 }
 
+void takeRunTargets()
+{
+    gRunTargets.ZielGV = gPlanParameter.ZielGV;
+    gRunTargets.ZielGVSumme = gPlanParameter.ZielGVSumme;
+}
+
 void takeCurveResult()
 {
     if (curveIsCurrent()) {
@@ -108,8 +114,8 @@ void keepPlanResult()
     r.entry = gOpenField.planEntry;
     if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
         r.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
-    r.ZielGV = gPlanParameter.ZielGV;
-    r.ZielGVSumme = gPlanParameter.ZielGVSumme;
+    r.ZielGV = gRunTargets.ZielGV;
+    r.ZielGVSumme = gRunTargets.ZielGVSumme;
     r.PrognoseJahr = gPlanParameter.PrognoseJahr;
     r.PrognoseBasisDatum = gPlanParameter.PrognoseBasisDatum;
     gOpenField.planResult = r;

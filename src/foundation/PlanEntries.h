@@ -78,6 +78,17 @@ struct CurveDerived
     bool operator==(const CurveDerived &) const = default;
 };
 
+// The species and stand targets the run at work plans and scales towards: the typed ones at the commit;
+// the curve and the plan then derive theirs for the species without one (FnZielAnteilSet,
+// deriveCurveTargets). The typed ones stay in the committed plan parameters.
+struct RunTargets
+{
+    FixedArray<float, maxSpecies> ZielGV;
+    float ZielGVSumme = 0.0f;
+
+    bool operator==(const RunTargets &) const = default;
+};
+
 // The curve computed and what it derived, with the entry it was computed from.
 struct CurveResult : CurveDerived
 {
@@ -117,6 +128,8 @@ bool planIsCurrent();
 // Puts what the current curve derived into the curve values the run works on (gCurveDerived); without a
 // current curve the values hold none, as after an opening, but the typed target diameters.
 void takeCurveResult();
+// The run's species and stand targets (gRunTargets) start from the typed ones in gPlanParameter.
+void takeRunTargets();
 
 // Keeps what the run just computed as the result of its committed entry.
 void keepCurveResult();

@@ -120,7 +120,7 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
             float &F = gCurveDerived.PlwFaktor(i);
             double target = 0.0;
             if (gPlanParameter.bZielGVFest)
-                target = gPlanParameter.ZielGV(i);
+                target = gRunTargets.ZielGV(i);
             else if (F == 0.0f)
                 target = gCurveDerived.PlwZielVorrat(giAufnAktuell, i);
             else

@@ -206,12 +206,11 @@ void wm_Plwk_ZDefinationSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, Vb
                 // A species without a fixed stock of its own gets the observed one; its ZielGV stays 0
                 // so that the save leaves its curve unscaled.
                 [&] {
-                    if (!gPlanParameter.bZielGVFest)
-                        gPlanParameter.ZielGV(s) = CSng(stock);
+                    const PlwNTZParameter &typed = gPlanParameter;
+                    if (!typed.bZielGVFest)
+                        gRunTargets.ZielGV(s) = CSng(stock);
                     gCurveDerived.PlwZielVorrat(nAufn, s)
-                        = gPlanParameter.bZielGVFest && gPlanParameter.ZielGV(s) > 0.0f
-                        ? gPlanParameter.ZielGV(s)
-                        : CSng(stock);
+                        = typed.bZielGVFest && typed.ZielGV(s) > 0.0f ? typed.ZielGV(s) : CSng(stock);
                 },
                 [&] { widthMissing = classWidthMissing(); },
             }))

@@ -202,10 +202,15 @@ TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
         gPlanParameter.ZielGVSumme = c.standTargetBefore;
         gPlanParameter.ZielGV(1) = c.targetsBefore[0];
         gPlanParameter.ZielGV(2) = c.targetsBefore[1];
+        // The run starts from the typed targets, as the commit leaves them.
+        gRunTargets.ZielGV = gPlanParameter.ZielGV;
+        gRunTargets.ZielGVSumme = gPlanParameter.ZielGVSumme;
+        const PlwNTZParameter typed = gPlanParameter;
         FnZielAnteilSet();
-        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
-        EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
-        EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
+        EXPECT_EQ(gRunTargets.ZielGVSumme, c.standTarget);
+        EXPECT_EQ(gRunTargets.ZielGV(1), c.speciesTargets[0]);
+        EXPECT_EQ(gRunTargets.ZielGV(2), c.speciesTargets[1]);
+        EXPECT_EQ(gPlanParameter, typed) << "the typed targets stay";
         if (!c.fixed) {
             EXPECT_EQ(gCurveDerived.PlwZielSumme(1), 3.5f);
             EXPECT_EQ(gCurveDerived.PlwZielSumme(2), 50.0f);

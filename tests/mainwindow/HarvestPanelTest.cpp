@@ -370,14 +370,16 @@ public:
     void SubNTZBerechnen(std::int16_t &) override
     {
         ++plans;
-        PlwNTZParameter &g = gPlanParameter;
+        const PlwNTZParameter &g = gPlanParameter;
+        RunTargets &t = gRunTargets;
         planned.clear();
-        g.ZielGVSumme = 0.0f;
+        t.ZielGVSumme = 0.0f;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            if (!(g.bZielGVFest && g.ZielGV(i) > 0.0f))
-                g.ZielGV(i) = gCurveDerived.PlwZielVorrat(gBestand.nAufn, i);
-            g.ZielGVSumme += g.ZielGV(i);
-            planned.push_back(g.ZielGV(i));
+            t.ZielGV(i) = g.bZielGVFest && g.ZielGV(i) > 0.0f
+                ? g.ZielGV(i)
+                : gCurveDerived.PlwZielVorrat(gBestand.nAufn, i);
+            t.ZielGVSumme += t.ZielGV(i);
+            planned.push_back(t.ZielGV(i));
         }
         gStatusFlags.bNTZOK = vbTrue;
         keepPlanResult();

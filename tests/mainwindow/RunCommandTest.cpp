@@ -689,7 +689,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     RecordedRun run;
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
         gStatusFlags.bNTZOK = vbTrue;
-        gPlanParameter.ZielGV(1) = 12.5f;
+        gRunTargets.ZielGV(1) = 12.5f;
         gCurveDerived.PlwFaktor(1) = 0.9f;
     };
     run.window.xProgSet.KeyiModell = planningMode::HarvestPlanning;
@@ -698,6 +698,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     const PlwNTZParameter entered = run.window.xPlanParameter;
     run.window.ZEFBerechnen();
     EXPECT_EQ(run.window.xPlanParameter, entered);
+    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.0f) << "the committed targets hold what was typed";
     EXPECT_EQ(run.window.xStatusFlags.bNTZOK, vbTrue);
 }
 

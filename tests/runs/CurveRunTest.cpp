@@ -265,7 +265,7 @@ TEST_F(EquilibriumCurveDriver, SpeciesWithoutFixedTargetTakesEachSurveysLargestC
     EXPECT_EQ(gCurveDerived.ZielBHD(1), 40.0f);
     // Ta's largest tree is in class 12 (50 cm) in 1985 and in class 13 (54 cm) in 2000.
     EXPECT_EQ(gCurveDerived.ZielBHD(2), 54.0f);
-    EXPECT_EQ(gPlanParameter.ZielBHD, typed.ZielBHD) << "the typed targets stay, without the curve's own";
+    EXPECT_EQ(gPlanParameter, typed) << "the typed targets stay, without the curve's own";
 }
 
 TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)

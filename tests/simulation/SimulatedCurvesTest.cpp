@@ -225,11 +225,13 @@ TEST(SimulatedCurveTargets, TargetsFromTheCurvesOrFixedPerSpecies)
             gPlanParameter.ZielBHD(s) = c.zielBHD[s - 1];
             gPlanParameter.ZielGV(s) = c.zielGV[s - 1];
         }
+        takeRunTargets(); // as the commit starts a run
         wm_Plwk_ZDefinationSet(f.tables, f.copy, f.curves);
         for (int s = 1; s <= 2; ++s) {
             EXPECT_EQ(gCurveDerived.ZielBHD(s), c.expectedBHD[s - 1]) << s;
             EXPECT_EQ(gPlanParameter.ZielBHD(s), c.zielBHD[s - 1]) << s << ": the typed target stays";
-            EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(s), c.expectedGV[s - 1]) << s;
+            EXPECT_FLOAT_EQ(gRunTargets.ZielGV(s), c.expectedGV[s - 1]) << s;
+            EXPECT_EQ(gPlanParameter.ZielGV(s), c.zielGV[s - 1]) << s << ": the typed target stays";
             EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(2, s), c.lastTarget[s - 1]) << s;
         }
         EXPECT_NEAR(f.curves(1).PlwVorrat, stockFi, 1e-12);
