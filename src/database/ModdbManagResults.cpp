@@ -415,7 +415,7 @@ namespace {
 double fixedTargetFactor(int a, int s)
 {
     const bool standTarget = gPlanParameter.bZielAnteil != 0;
-    const float target = standTarget ? gPlanParameter.ZielGVSumme : gPlanParameter.ZielGV(s);
+    const float target = standTarget ? gRunTargets.ZielGVSumme : gRunTargets.ZielGV(s);
     const float stock = standTarget ? gCurveDerived.PlwZielSumme(a) : gCurveDerived.PlwZielVorrat(a, s);
     if (target > 0.0f && stock > 0.0f)
         return double(target) / double(stock);

@@ -41,7 +41,7 @@ void FnCombinationSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Auf
     Trap trap(QStringLiteral("Combination"), QStringLiteral("FnCombinationSet"),
               QStringLiteral("[Combination] Public Sub FnCombinationSet(iAufn As Integer, iBArt As Integer, "
                              "xAufnahme() As Aufnahme, xPlwKurve() As PLWkurve)"));
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const Aufnahme &survey = xAufnahme(iAufn, iBArt);
     combineMethodCurves(
         trap, xPlwKurve(iAufn, iBArt), survey.nStuf, Z, gCurveDerived.PlwZielVorrat(iAufn, iBArt),

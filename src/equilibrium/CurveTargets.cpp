@@ -72,8 +72,8 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
         [&] {
             // A species without a target of its own takes the curve's, even when other species have
             // fixed ones: a target diameter of 0 would cut its whole curve away.
-            if (!(gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f))
-                gPlanParameter.ZielBHD(iBArt) = CSng(Dmax);
+            const bool ownTarget = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f;
+            gCurveDerived.ZielBHD(iBArt) = ownTarget ? gPlanParameter.ZielBHD(iBArt) : CSng(Dmax);
         },
         [&] {
             if (gBestand.StufBreite < 1) {
@@ -85,7 +85,7 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
             if (!widthOk)
                 return;
             const float quotient
-                = (gPlanParameter.ZielBHD(iBArt) - xAufnahme(iAufn, iBArt).DMin) / float(gBestand.StufBreite);
+                = (gCurveDerived.ZielBHD(iBArt) - xAufnahme(iAufn, iBArt).DMin) / float(gBestand.StufBreite);
             xPlwKurve(iAufn, iBArt).nStufZiel = limitClassCount(Int(quotient) + 1.0);
         },
         [&] {
@@ -102,22 +102,23 @@ void FnZielAnteilSet()
 {
     const std::int16_t nBArt = gBestand.nBArt;
     const std::int16_t last = gBestand.nAufn;
-    if (!gPlanParameter.bZielGVFest) {
+    const PlwNTZParameter &typed = gPlanParameter;
+    if (!typed.bZielGVFest) {
         for (int a = 1; a <= last; ++a) {
             float sum = 0.0f;
             for (int s = 1; s <= nBArt; ++s)
                 sum += gCurveDerived.PlwZielVorrat(a, s);
             gCurveDerived.PlwZielSumme(a) = sum;
             if (a == last)
-                gPlanParameter.ZielGVSumme = sum;
+                gRunTargets.ZielGVSumme = sum;
         }
         return;
     }
-    if (!gPlanParameter.bZielAnteil) {
+    if (!typed.bZielAnteil) {
         float sum = 0.0f;
         for (int s = 1; s <= nBArt; ++s)
-            sum += gPlanParameter.ZielGV(s);
-        gPlanParameter.ZielGVSumme = sum;
+            sum += typed.ZielGV(s);
+        gRunTargets.ZielGVSumme = sum;
         return;
     }
     float stock = 0.0f;
@@ -126,6 +127,5 @@ void FnZielAnteilSet()
     if (!(stock > 0.0f))
         return;
     for (int s = 1; s <= nBArt; ++s)
-        gPlanParameter.ZielGV(s)
-            = gPlanParameter.ZielGVSumme * (gCurveDerived.PlwZielVorrat(last, s) / stock);
+        gRunTargets.ZielGV(s) = typed.ZielGVSumme * (gCurveDerived.PlwZielVorrat(last, s) / stock);
 }

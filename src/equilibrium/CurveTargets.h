@@ -31,8 +31,8 @@ double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<dou
 void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
                       VbArray2<PLWkurve> &xPlwKurve);
 
-// Settles the stand target and the species targets from the curves' target stocks and the user's
-// settings (sums in single precision):
+// Settles the run's stand target and species targets (gRunTargets) from the curves' target stocks and the
+// user's settings in gPlanParameter, which stay as typed (sums in single precision):
 // - without fixed species targets (bZielGVFest clear): PlwZielSumme(a) the sum over the species of
 //   PlwZielVorrat(a, s) for every survey, ZielGVSumme that of the last survey; ZielGV is left as it is;
 // - species targets given (bZielGVFest set, bZielAnteil clear): ZielGVSumme their sum;

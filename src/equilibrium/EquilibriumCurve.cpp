@@ -42,9 +42,6 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
     VbArray2<PLWkurve> zPlwKurve;
     Regression xFniR, xFnEW, xFnNTZ, xFnNVtlg;
     smPeriod basis;
-    // The target diameters as the run committed them: a species without one of its own (0) takes each
-    // survey's own, not the one the previous survey left in gPlanParameter.ZielBHD.
-    FixedArray<float, maxSpecies> committedTarget = gPlanParameter.ZielBHD;
     bool stored = false;
     PassedErrorWatch watch;
 
@@ -60,11 +57,7 @@ bool FnPlwKurvenSet(VbArray2<Aufnahme> &zAufnahme, VbArray2<Period> &zPeriod)
         for (std::int16_t iAufn = 1; iAufn <= gBestand.nAufn; ++iAufn) {
             if (!trap.run({
                     [&] { FnPlwDatGet(iAufn, iBArt, zAufnahme, zPlwKurve); },
-                    [&] {
-                        if (gPlanParameter.bZielBHDFest && !(committedTarget(iBArt) > 0.0f))
-                            gPlanParameter.ZielBHD(iBArt) = committedTarget(iBArt);
-                        FnzDefinationSet(iAufn, iBArt, zAufnahme, zPlwKurve);
-                    },
+                    [&] { FnzDefinationSet(iAufn, iBArt, zAufnahme, zPlwKurve); },
                     [&] {
                         FnPlwParameterSet(iAufn, iBArt, zAufnahme, xFniR, xFnEW, xFnNTZ, xFnNVtlg, basis);
                     },

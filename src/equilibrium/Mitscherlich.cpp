@@ -21,7 +21,7 @@ void FnMitscherlichSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Au
             n = xAufnahme(iAufn, iBArt).nStuf;
             R.ReDim(0, n + 1);
             F.ReDim(0, n);
-            Z = gPlanParameter.ZielBHD(iBArt);
+            Z = gCurveDerived.ZielBHD(iBArt);
         },
         // Backward pass: what the classes above pass down, over the increment of the class.
         [&] {

@@ -88,7 +88,7 @@ void FnProdanSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufnahme
             }
         },
         [&] {
-            const float Z = gPlanParameter.ZielBHD(iBArt);
+            const float Z = gCurveDerived.ZielBHD(iBArt);
             for (int i = 1; i <= n; ++i)
                 if (float(xAufnahme(iAufn, iBArt).mBHD(i)) > Z)
                     P(i) = 0.0;

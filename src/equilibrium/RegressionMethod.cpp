@@ -14,7 +14,7 @@ void FnRegressionSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
     int n = 0;
     VbArray<double> G;
     double T = 0.0;
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const Aufnahme *a = nullptr;
     trap.run({
         [&] {

@@ -26,7 +26,7 @@ void FnSmoothPlwkSet(std::int16_t iAufn, std::int16_t iBArt, const VbArray2<Aufn
     VbArray<double> Y;
     Regression record;
     double T = 0.0;
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const FixedArray<double, maxClasses> &I = xPlwBasDat.iR;
     trap.run({
         [&] {

@@ -403,7 +403,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
             if (gnGraphPunkte == 0)
                 gnGraphPunkte = zAufnahme(giAufnAktuell, giBArtAktuell).nStuf;
         },
-        [&] { AufnStufenZielBHDSet(zAufnahme); },
+        // The typed target diameters: those a curve run worked to are its own, not this analysis's.
+        [&] { AufnStufenZielBHDSet(zAufnahme, gPlanParameter.ZielBHD); },
         [&] {
             switch (kind) {
             case structureView::CalendarYear:

@@ -579,12 +579,12 @@ QString SelString(const QString &TxtString)
 
 namespace {
 // Step 1: the largest target diameter of the field's species, to the nearest whole cm.
-std::int16_t largestTargetDiameter()
+std::int16_t largestTargetDiameter(const FixedArray<float, maxSpecies> &ZielBHD)
 {
     std::int16_t D = 0;
     for (int i = 1; i <= gBestand.nBArt; ++i)
-        if (float(D) < gPlanParameter.ZielBHD(i))
-            D = CInt(gPlanParameter.ZielBHD(i));
+        if (float(D) < ZielBHD(i))
+            D = CInt(ZielBHD(i));
     return D;
 }
 
@@ -601,9 +601,9 @@ void cutClassGrid(std::int16_t nStuf, std::int16_t D)
 }
 } // namespace
 
-void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme)
+void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme, const FixedArray<float, maxSpecies> &ZielBHD)
 {
-    std::int16_t D = largestTargetDiameter();
+    std::int16_t D = largestTargetDiameter(ZielBHD);
     std::int16_t nStuf = gBestand.nStuf;
     for (int j = 1; j <= gBestand.nAufn; ++j) {
         for (int i = 1; i <= gBestand.nBArt; ++i) {
@@ -618,9 +618,9 @@ void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme)
     cutClassGrid(nStuf, D);
 }
 
-void NTZStufenZielBHDSet(const VbArray2<Nutzung> &xNTZDat)
+void NTZStufenZielBHDSet(const VbArray2<Nutzung> &xNTZDat, const FixedArray<float, maxSpecies> &ZielBHD)
 {
-    std::int16_t D = largestTargetDiameter();
+    std::int16_t D = largestTargetDiameter(ZielBHD);
     std::int16_t nStuf = gBestand.nStuf;
     for (int p = 1; p <= gPlanParameter.nPrognose; ++p) {
         for (int i = 1; i <= gBestand.nBArt; ++i) {

@@ -128,9 +128,9 @@ QString SelString(const QString &TxtString);
 // ---------------------------------------------------------------------------------------------
 // Class grid cut at the target diameter (no trap of their own)
 
-// Widens gBestand's class grid for every occupied class of the stand tables and the largest target
-// diameter, and rebuilds gBestand.mBHD from gProgSet.DMin. A grid beyond 40 classes is held at 40
-// (limitClassCount, foundation/ClassLimit.h).
-void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme);
+// Widens gBestand's class grid for every occupied class of the stand tables and the largest of the target
+// diameters given (per species: the typed ones, or those a curve run works to), and rebuilds gBestand.mBHD
+// from gProgSet.DMin. A grid beyond 40 classes is held at 40 (limitClassCount, foundation/ClassLimit.h).
+void AufnStufenZielBHDSet(const VbArray2<Aufnahme> &xAufnahme, const FixedArray<float, maxSpecies> &ZielBHD);
 // The same over the harvest plan (forecast period, species).
-void NTZStufenZielBHDSet(const VbArray2<Nutzung> &xNTZDat);
+void NTZStufenZielBHDSet(const VbArray2<Nutzung> &xNTZDat, const FixedArray<float, maxSpecies> &ZielBHD);

@@ -79,6 +79,7 @@ struct OpenField
     // What the run at work derives of the curve, or takes from the current curve; a run keeps it as
     // the curve's result only with the entry it computed it for (keepCurveResult).
     CurveDerived curveDerived;
+    RunTargets runTargets; // the species and stand targets the run at work plans towards
     std::optional<PlanResult> planResult; // the last plan computed, with the entry it was computed from
 
     bool operator==(const OpenField &) const = default;
@@ -97,6 +98,7 @@ inline BestandStruktur &gAnalyseWahl = gOpenField.analyseWahl;
 inline StatusFlags &gStatusFlags = gOpenField.statusFlags;
 inline PlwNTZParameter &gPlanParameter = gOpenField.planParameter;
 inline CurveDerived &gCurveDerived = gOpenField.curveDerived; // the curve values the run works on
+inline RunTargets &gRunTargets = gOpenField.runTargets; // the targets the run works to
 
 inline std::int16_t &giAufnAktuell = gOpenField.iAufnAktuell; // selected survey; 0 when none is selected
 inline std::int16_t &giPrognAktuell = gOpenField.iPrognAktuell; // selected forecast period

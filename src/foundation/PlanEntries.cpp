@@ -77,18 +77,20 @@ bool planIsCurrent()
     return gOpenField.planResult && gOpenField.planResult->entry == gOpenField.planEntry;
 }
 
+void takeRunTargets()
+{
+    gRunTargets.ZielGV = gPlanParameter.ZielGV;
+    gRunTargets.ZielGVSumme = gPlanParameter.ZielGVSumme;
+}
+
 void takeCurveResult()
 {
-    if (!curveIsCurrent()) {
-        gCurveDerived = CurveDerived();
+    if (curveIsCurrent()) {
+        gCurveDerived = *gOpenField.curveResult;
         return;
     }
-    const CurveResult &r = *gOpenField.curveResult;
-    gCurveDerived = r;
-    PlwNTZParameter &p = gPlanParameter;
-    for (int i = 1; i <= maxSpecies; ++i)
-        if (!(p.ZielBHD(i) > 0.0f))
-            p.ZielBHD(i) = r.ZielBHD(i);
+    gCurveDerived = CurveDerived();
+    gCurveDerived.ZielBHD = gOpenField.curveEntry.targets.ZielBHD;
 }
 
 void keepCurveResult()
@@ -96,7 +98,6 @@ void keepCurveResult()
     CurveResult r;
     r.entry = gOpenField.curveEntry;
     static_cast<CurveDerived &>(r) = gCurveDerived;
-    r.ZielBHD = gPlanParameter.ZielBHD;
     gOpenField.curveResult = r;
 }
 
@@ -106,8 +107,8 @@ void keepPlanResult()
     r.entry = gOpenField.planEntry;
     if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
         r.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
-    r.ZielGV = gPlanParameter.ZielGV;
-    r.ZielGVSumme = gPlanParameter.ZielGVSumme;
+    r.ZielGV = gRunTargets.ZielGV;
+    r.ZielGVSumme = gRunTargets.ZielGVSumme;
     r.PrognoseJahr = gPlanParameter.PrognoseJahr;
     r.PrognoseBasisDatum = gPlanParameter.PrognoseBasisDatum;
     gOpenField.planResult = r;

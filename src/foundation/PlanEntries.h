@@ -60,23 +60,35 @@ struct PlanEntry
 };
 
 // What the curve derives: the target stocks per survey and species and their sums per survey, the
-// species functions and the factors that scale them to the targets.
+// species functions and the factors that scale them to the targets, and the target diameters it works to.
 struct CurveDerived
 {
     FixedArray2<float, maxSurveys, maxSpecies> PlwZielVorrat; // (survey, species)
     FixedArray<float, maxSurveys> PlwZielSumme;
     FixedArray<Regression, maxSpecies> PlwKoeff;
     FixedArray<float, maxSpecies> PlwFaktor;
+    // The typed target diameter of a species with one of its own (bZielBHDFest), the curve's own (its
+    // largest class with stems) for the others: what the curve methods cut at and the plan caps at.
+    FixedArray<float, maxSpecies> ZielBHD;
 
     bool operator==(const CurveDerived &) const = default;
+};
+
+// The species and stand targets the run at work plans and scales towards: the typed ones at the commit;
+// the curve and the plan then derive theirs for the species without one (FnZielAnteilSet,
+// deriveCurveTargets). The typed ones stay in the committed plan parameters.
+struct RunTargets
+{
+    FixedArray<float, maxSpecies> ZielGV;
+    float ZielGVSumme = 0.0f;
+
+    bool operator==(const RunTargets &) const = default;
 };
 
 // The curve computed and what it derived, with the entry it was computed from.
 struct CurveResult : CurveDerived
 {
     CurveEntry entry;
-    // The target diameters the curve planned to: the typed ones, and its own for the other species.
-    FixedArray<float, maxSpecies> ZielBHD;
 
     bool operator==(const CurveResult &) const = default;
 };
@@ -108,10 +120,11 @@ void commitRunEntries(const PlwNTZParameter *plan);
 bool curveIsCurrent();
 bool planIsCurrent();
 
-// Puts what the current curve derived into the curve values the run works on (gCurveDerived) and its
-// target diameters into the plan parameters just committed for species without one of their own; without
-// a current curve the values hold none, as after an opening.
+// Puts what the current curve derived into the curve values the run works on (gCurveDerived); without a
+// current curve the values hold none, as after an opening, but the typed target diameters.
 void takeCurveResult();
+// The run's species and stand targets (gRunTargets) start from the typed ones in gPlanParameter.
+void takeRunTargets();
 
 // Keeps what the run just computed as the result of its committed entry.
 void keepCurveResult();

@@ -262,7 +262,7 @@ void FnNTZzOrientSet(std::int16_t iProg, std::int16_t iBArt, const VbArray<xyDat
                 trial(k) = choice.harvest(k);
             FnNTZEvaluate(iProg, iBArt, m, yMatParam, yNTZDat, trial);
         },
-        [&] { FnNTZFaktorSet(iProg, iBArt, gPlanParameter.ZielBHD(iBArt), xy, yNTZDat, trial); },
+        [&] { FnNTZFaktorSet(iProg, iBArt, gCurveDerived.ZielBHD(iBArt), xy, yNTZDat, trial); },
     });
 }
 
@@ -283,7 +283,7 @@ void startHarvest(std::int16_t iBArt, std::int16_t m, const VbArray<xyDat> &xy, 
     }
     if (gPlanParameter.bZielBHDFest)
         for (int k = 1; k <= m; ++k)
-            if (R.mBHD(k) >= gPlanParameter.ZielBHD(iBArt))
+            if (R.mBHD(k) >= gCurveDerived.ZielBHD(iBArt))
                 s(k) = xy(k).x;
 }
 

@@ -56,7 +56,7 @@ void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxy
     // The simplex limits every trial point, thousands a plan: what takenWhole asks of each class is read
     // once, and so are the bounds of the classes (the checked accessors raise where they do not hold).
     const bool fixedTarget = gPlanParameter.bZielBHDFest;
-    const float target = fixedTarget ? gPlanParameter.ZielBHD(iBArt) : 0.0f;
+    const float target = fixedTarget ? gCurveDerived.ZielBHD(iBArt) : 0.0f;
     const auto limitClass = [&](double x, double D, double &trial) {
         double limited = trial;
         if (D <= t) {
@@ -90,5 +90,5 @@ void FnNTZLimit(std::int16_t iBArt, std::int16_t ndat, const VbArray<xyDat> &cxy
 
 bool takenWhole(std::int16_t iBArt, int k)
 {
-    return gPlanParameter.bZielBHDFest && float(gBestand.mBHD(k)) > gPlanParameter.ZielBHD(iBArt);
+    return gPlanParameter.bZielBHDFest && float(gBestand.mBHD(k)) > gCurveDerived.ZielBHD(iBArt);
 }

@@ -37,8 +37,8 @@ double FnNTZEvaluate(std::int16_t iProg, std::int16_t iBArt, std::int16_t ndat,
         }))
         return result;
     trap.step([&] {
-        if (gPlanParameter.ZielGVSumme > 0.0f) {
-            const double deviation = sum - double(gPlanParameter.ZielGV(iBArt));
+        if (gRunTargets.ZielGVSumme > 0.0f) {
+            const double deviation = sum - double(gRunTargets.ZielGV(iBArt));
             result = deviation * deviation;
         } else {
             result = sum;
@@ -82,9 +82,9 @@ HarvestObjective::HarvestObjective(std::int16_t iProg, std::int16_t iBArt, std::
             m_band[s][i] = coefficients.coef(i - s, s + 1);
     }
     m_ingrowth = R.nEinw(1);
-    m_towardsTarget = gPlanParameter.ZielGVSumme > 0.0f;
+    m_towardsTarget = gRunTargets.ZielGVSumme > 0.0f;
     if (m_towardsTarget)
-        m_target = gPlanParameter.ZielGV(iBArt);
+        m_target = gRunTargets.ZielGV(iBArt);
 }
 
 double HarvestObjective::operator()(const VbArray<double> &xNTZ) const
@@ -126,7 +126,10 @@ void deriveCurveTargets()
 {
     // A split stand target gives every species its share of the curves' target stocks, settled here as
     // the curve run settles it: the curve need not have been computed in the same run.
-    if (gPlanParameter.bZielGVFest && gPlanParameter.bZielAnteil) {
+    const PlwNTZParameter &typed = gPlanParameter;
+    if (typed.bZielGVFest && typed.bZielAnteil) {
+        gRunTargets.ZielGV = typed.ZielGV;
+        gRunTargets.ZielGVSumme = typed.ZielGVSumme;
         FnZielAnteilSet();
         return;
     }
@@ -135,9 +138,9 @@ void deriveCurveTargets()
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         // A species without a target of its own plans towards its curve's: with a target of 0 the plan
         // would take its whole stock.
-        if (!gPlanParameter.bZielGVFest || !(gPlanParameter.ZielGV(i) > 0.0f))
-            gPlanParameter.ZielGV(i) = gCurveDerived.PlwZielVorrat(last, i);
-        total += gPlanParameter.ZielGV(i);
+        const bool own = typed.bZielGVFest && typed.ZielGV(i) > 0.0f;
+        gRunTargets.ZielGV(i) = own ? typed.ZielGV(i) : gCurveDerived.PlwZielVorrat(last, i);
+        total += gRunTargets.ZielGV(i);
     }
-    gPlanParameter.ZielGVSumme = total;
+    gRunTargets.ZielGVSumme = total;
 }

@@ -30,7 +30,7 @@ bool fixedTargetDiameters()
 std::int16_t targetClassCount(std::int16_t i)
 {
     const double count
-        = Divide(double(gPlanParameter.ZielBHD(i)) - 0.5 * double(gBestand.BArtDMin(i)), gBestand.StufBreite)
+        = Divide(double(gCurveDerived.ZielBHD(i)) - 0.5 * double(gBestand.BArtDMin(i)), gBestand.StufBreite)
         + 1.0;
     const std::int16_t t = limitClassCount(std::nearbyint(count));
     return t < 1 ? 1 : t;
@@ -48,7 +48,7 @@ void raiseUpperLimit(std::int16_t i, std::int16_t nStuf)
 
 double targetCurveValue(std::int16_t iBArt, float D)
 {
-    if (fixedTargetDiameters() && D > gPlanParameter.ZielBHD(iBArt))
+    if (fixedTargetDiameters() && D > gCurveDerived.ZielBHD(iBArt))
         return 0.0;
     const Regression &f = gCurveDerived.PlwKoeff(iBArt);
     const ModelValue v = regressionModelValue(curveModel, f.coef(1), f.coef(2), f.coef(3), double(D));
@@ -100,8 +100,8 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
                 const std::int16_t t = targetClassCount(i);
                 if (R.nStuf < t)
                     R.nStuf = t;
-                if (gBestand.BArtDMax(i) < gPlanParameter.ZielBHD(i))
-                    gBestand.BArtDMax(i) = gPlanParameter.ZielBHD(i);
+                if (gBestand.BArtDMax(i) < gCurveDerived.ZielBHD(i))
+                    gBestand.BArtDMax(i) = gCurveDerived.ZielBHD(i);
             }
         },
         [&] { gBestand.nStuf = xNTZDat(1, i).nStuf; },
@@ -120,7 +120,7 @@ void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, con
             float &F = gCurveDerived.PlwFaktor(i);
             double target = 0.0;
             if (gPlanParameter.bZielGVFest)
-                target = gPlanParameter.ZielGV(i);
+                target = gRunTargets.ZielGV(i);
             else if (F == 0.0f)
                 target = gCurveDerived.PlwZielVorrat(giAufnAktuell, i);
             else
@@ -169,7 +169,7 @@ void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArr
                                 R.nStuf = static_cast<std::int16_t>(k);
                                 break;
                             }
-                        gBestand.BArtDMax(i) = gPlanParameter.ZielBHD(i);
+                        gBestand.BArtDMax(i) = gCurveDerived.ZielBHD(i);
                     }
                     gBestand.nStuf = R.nStuf;
                     const std::int16_t n = R.nStuf;
@@ -187,10 +187,10 @@ void FnNTZRecusivDatGet(std::int16_t iProg, const VbArray2<ldbPlw> &xPlwk, VbArr
                     }
                 }
                 // With fixed target diameters the record reaches past the target diameter.
-                if (fixedTargetDiameters() && R.nStuf >= 1 && gPlanParameter.ZielBHD(i) > R.mBHD(R.nStuf)) {
+                if (fixedTargetDiameters() && R.nStuf >= 1 && gCurveDerived.ZielBHD(i) > R.mBHD(R.nStuf)) {
                     const std::int16_t nField = gBestand.nStuf;
                     for (int k = 1; k <= nField; ++k)
-                        if (float(gBestand.mBHD(k)) > gPlanParameter.ZielBHD(i)) {
+                        if (float(gBestand.mBHD(k)) > gCurveDerived.ZielBHD(i)) {
                             R.nStuf = static_cast<std::int16_t>(k);
                             break;
                         }

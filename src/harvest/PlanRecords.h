@@ -19,7 +19,7 @@
 // The records of forecast period 1 of species iBArt: one class above the highest occupied class of the
 // current survey (or up to the target class count with fixed target diameters), the stand after the last
 // intervention and the species' curve, scaled by its factor. The factor is computed here with fixed
-// species targets (ZielGV / curve stock) and while it is 0 (PlwZielVorrat / curve stock); a species whose
+// species targets (the run's ZielGV / curve stock) and while it is 0 (PlwZielVorrat / curve stock); a species whose
 // curve has no stock there gets the factor 0 and the message
 // "Keine Gleichgewichtskurve für Baumart <key> !". Raises gBestand.BArtDMax to the record and sets
 // gBestand.nStuf to its class count. xPeriod and xPlwk are not read.

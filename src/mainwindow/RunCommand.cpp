@@ -66,31 +66,6 @@ QString classWidthTooSmall(bool target, float maxD, std::int16_t nStuf, std::int
         .arg(maxClasses);
 }
 
-// The value targets as the user set them, put back after the computations. The curve and the plan derive
-// targets of their own into the same fields (a species' curve stock, its share of the stand's target);
-// left there, the next run would take them for the user's and plan with them whatever was typed.
-class UserValueTargets
-{
-public:
-    UserValueTargets()
-        : m_species(gPlanParameter.ZielGV)
-        , m_stand(gPlanParameter.ZielGVSumme)
-    { }
-    ~UserValueTargets() { putBack(); }
-    UserValueTargets(const UserValueTargets &) = delete;
-    UserValueTargets &operator=(const UserValueTargets &) = delete;
-
-    void putBack() const
-    {
-        gPlanParameter.ZielGV = m_species;
-        gPlanParameter.ZielGVSumme = m_stand;
-    }
-
-private:
-    FixedArray<float, maxSpecies> m_species;
-    float m_stand;
-};
-
 // A structure view's run keeps what it computed only when it ends: one stopped on the way leaves the result
 // of the run before, with the entry that one was computed from. The chart and table counts go with it, as
 // another view's chart may have set them since.
@@ -340,7 +315,6 @@ void MDIFormZEF::ZEFBerechnen()
         return;
     }
     // From here on the working copies and the shared records agree.
-    const UserValueTargets userTargets;
     // A run that ends without a curve or plan of the settings just committed closes the chart and table
     // still showing the one before: shown, saved or printed, it would pass for one of these settings.
     const ClosingStaleResults closing(*this);
@@ -448,7 +422,6 @@ void MDIFormZEF::ZEFBerechnen()
         }
         break;
     }
-    userTargets.putBack();
     if (!results.store(trap) || computing.left())
         return;
     if (ErrIn > 0) {
@@ -723,15 +696,16 @@ bool MDIFormZEF::FnzDMaxSet()
     if (!planningMode::isPlan(shownResult(gProgSet)))
         return false;
     if (gPlanParameter.bZielBHDFest) {
-        // The upper limits raised to the targets count only with an accepted grid.
+        // The upper limits raised to the targets count only with an accepted grid. The targets are those
+        // the run works to: the typed ones, and the current curve's own for the other species.
         FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
         float maxD = 0.0f;
         float minD = 100.0f;
         bool targetOnTop = false;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            const bool raised = gPlanParameter.ZielBHD(i) > upperLimits(i);
+            const bool raised = gCurveDerived.ZielBHD(i) > upperLimits(i);
             if (raised)
-                upperLimits(i) = gPlanParameter.ZielBHD(i);
+                upperLimits(i) = gCurveDerived.ZielBHD(i);
             if (upperLimits(i) > maxD)
                 targetOnTop = raised;
             maxD = std::max(maxD, upperLimits(i));
@@ -758,6 +732,8 @@ void MDIFormZEF::commitPlanParameter()
 {
     gPlanParameter = xPlanParameter;
     commitRunEntries(&xPlanParameter);
-    // What the curve derived comes from its result, and only while it stands for this entry.
+    // What the curve derived comes from its result, and only while it stands for this entry; the run
+    // derives its targets from those typed.
     takeCurveResult();
+    takeRunTargets();
 }

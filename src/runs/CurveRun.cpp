@@ -87,7 +87,7 @@ void zPlwModellEstimation()
             if (curvesWereMissing)
                 FnZielAnteilSet();
         },
-        [&] { AufnStufenZielBHDSet(zAufnahme); },
+        [&] { AufnStufenZielBHDSet(zAufnahme, gCurveDerived.ZielBHD); },
         [&] {
             if (giAufnAktuell == 0)
                 giAufnAktuell = gBestand.nAufn;

@@ -168,7 +168,7 @@ void SubNTZBerechnen(std::int16_t &ErrIn)
             FnNTZzOrientSet(p, i, sBABHD, xNTZDat, xMXCoef);
     }
 
-    NTZStufenZielBHDSet(xNTZDat);
+    NTZStufenZielBHDSet(xNTZDat, gCurveDerived.ZielBHD);
     if (!watch.complete())
         return incomplete(false);
     // A plan that was not stored, or stored without the rows the user skipped, must not be shown as the

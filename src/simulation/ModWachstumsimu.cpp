@@ -21,7 +21,7 @@ void ModWachstumsimu::FnSmoothPlwkSet(std::int16_t iBArt, const Bestand &yBestan
     PLWkurve &curve = wmPlwKurve(iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
     const FixedArray<double, maxClasses> &C = curve.nKombination;
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
 
     // From the top class down no class stays below the one above it: where the combination curve would
     // rise, the class is lifted by the larger of the two increments over the smaller.

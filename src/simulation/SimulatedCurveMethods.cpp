@@ -33,7 +33,7 @@ void wm_MitscherlichSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurv
 {
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const float V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
@@ -66,7 +66,7 @@ void wm_ProdanSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Pl
 {
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const double V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
@@ -110,7 +110,7 @@ void wm_RegressionSet(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve>
 {
     PLWkurve &curve = Plw_GK(iBArt);
     const int n = MXBe.nStufBArt(iBArt);
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     const double V = gCurveDerived.PlwZielVorrat(1, iBArt);
     const FixedArray<double, maxClasses> &I = curve.iR;
 
@@ -129,7 +129,7 @@ void wm_mt(std::int16_t iBArt, const Bestand &MXBe, VbArray<PLWkurve> &Plw_GK)
     Trap trap(QStringLiteral("SimulatedCurveMethods"), QStringLiteral("wm_mt"),
               QStringLiteral("[SimulatedCurveMethods] Public Sub wm_mt(iBArt As Integer, MXBe As Bestand, "
                              "Plw_GK() As PLWkurve)"));
-    const float Z = gPlanParameter.ZielBHD(iBArt);
+    const float Z = gCurveDerived.ZielBHD(iBArt);
     PLWkurve &curve = Plw_GK(iBArt);
     const std::int16_t n = MXBe.nStufBArt(iBArt);
     combineMethodCurves(

@@ -33,17 +33,19 @@ void rateFit(const VbArray<double> &x, const VbArray<double> &y, Regression &fit
         FnRegressionR2Set(x, y, fit);
 }
 
-// A species without a target diameter of its own (0) takes the curve's even when others have one.
-bool ownTargetDiameter(std::int16_t s)
+// The target diameter the run works to: the species' own, or for a species without one (0) the curve's
+// largest class with stems, even when others have one.
+float runTargetDiameter(std::int16_t s, double Dmax)
 {
-    return gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(s) > 0.0f;
+    const bool own = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(s) > 0.0f;
+    return own ? gPlanParameter.ZielBHD(s) : CSng(Dmax);
 }
 
 // The target class of species s on the simulated stand, counted from its smallest simulated diameter
 // and held at 40 classes.
 std::int16_t targetClass(std::int16_t s, const Bestand &yBestand)
 {
-    const float quotient = (gPlanParameter.ZielBHD(s) - yBestand.BArtDMin(s)) / float(gBestand.StufBreite);
+    const float quotient = (gCurveDerived.ZielBHD(s) - yBestand.BArtDMin(s)) / float(gBestand.StufBreite);
     return limitClassCount(Int(quotient) + 1.0);
 }
 
@@ -200,19 +202,15 @@ void wm_Plwk_ZDefinationSet(VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, Vb
                     }
                     wmPlwKurve(s).PlwVorrat = stock;
                 },
-                [&] {
-                    if (!ownTargetDiameter(s))
-                        gPlanParameter.ZielBHD(s) = CSng(Dmax);
-                },
+                [&] { gCurveDerived.ZielBHD(s) = runTargetDiameter(s, Dmax); },
                 // A species without a fixed stock of its own gets the observed one; its ZielGV stays 0
                 // so that the save leaves its curve unscaled.
                 [&] {
-                    if (!gPlanParameter.bZielGVFest)
-                        gPlanParameter.ZielGV(s) = CSng(stock);
+                    const PlwNTZParameter &typed = gPlanParameter;
+                    if (!typed.bZielGVFest)
+                        gRunTargets.ZielGV(s) = CSng(stock);
                     gCurveDerived.PlwZielVorrat(nAufn, s)
-                        = gPlanParameter.bZielGVFest && gPlanParameter.ZielGV(s) > 0.0f
-                        ? gPlanParameter.ZielGV(s)
-                        : CSng(stock);
+                        = typed.bZielGVFest && typed.ZielGV(s) > 0.0f ? typed.ZielGV(s) : CSng(stock);
                 },
                 [&] { widthMissing = classWidthMissing(); },
             }))
@@ -247,8 +245,7 @@ void wm_PlwDatGet(const VbArray2<Aufnahme> &zAufnahme, Bestand &yBestand, VbArra
                 Dmax = curve.mBHD(k);
             curve.PlwVorrat += stemStock(s, curve.mBHD(k), k) * curve.nBeob(k);
         }
-        if (!ownTargetDiameter(s))
-            gPlanParameter.ZielBHD(s) = CSng(Dmax);
+        gCurveDerived.ZielBHD(s) = runTargetDiameter(s, Dmax);
         // The methods scale with the target stock of survey 1: the observed stock.
         gCurveDerived.PlwZielVorrat(1, s) = CSng(curve.PlwVorrat);
         if (classWidthMissing())

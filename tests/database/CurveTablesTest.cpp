@@ -253,9 +253,9 @@ TEST_F(CurveTables, FixedTargetsScaleEachCurveToItsTarget)
         SCOPED_TRACE(c.name);
         gPlanParameter.bZielGVFest = vbTrue;
         gPlanParameter.bZielAnteil = c.standTarget;
-        gPlanParameter.ZielGV(1) = c.target1;
-        gPlanParameter.ZielGV(2) = c.target2;
-        gPlanParameter.ZielGVSumme = c.standTotal;
+        gRunTargets.ZielGV(1) = c.target1;
+        gRunTargets.ZielGV(2) = c.target2;
+        gRunTargets.ZielGVSumme = c.standTotal;
         ASSERT_TRUE(dbPlwkSave(stands, curves));
         EXPECT_EQ(gCurveDerived.PlwZielSumme(1), 30.0f);
         EXPECT_EQ(gCurveDerived.PlwZielSumme(3), 20.0f);

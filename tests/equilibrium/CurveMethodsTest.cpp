@@ -35,7 +35,7 @@ protected:
         gBestand.StufBreite = 10;
         gBestand.PeriodMittel = 5;
         gPlanParameter.gwBezug = stockReference::BasalArea;
-        gPlanParameter.ZielBHD(1) = 100.0f;
+        gCurveDerived.ZielBHD(1) = 100.0f;
         gCurveDerived.PlwZielVorrat(1, 1) = float(V);
         stands.ReDim(0, 1, 0, 1);
         curves.ReDim(0, 1, 0, 1);
@@ -109,7 +109,7 @@ TEST_F(CurveMethods, MitscherlichForcesZeroOnlyAboveTheTargetPlusOne)
     };
     for (const Case c : {Case {11, false}, Case {12, true}}) {
         survey({c.firstDiameter, 10, 14}, {0, 20, 10}, {1, 2, 4});
-        gPlanParameter.ZielBHD(1) = 10.5f;
+        gCurveDerived.ZielBHD(1) = 10.5f;
         FnMitscherlichSet(1, 1, stands, basis, curves);
         EXPECT_EQ(curve().nMitscherlich(1) == 0.0, c.zero) << c.firstDiameter;
     }
@@ -142,7 +142,7 @@ TEST_F(CurveMethods, ProdanShapeComesFromTheHarvestAndTheIncrements)
 
     // A class above the target diameter is 0, and the curve keeps the target stock.
     survey({10, 20, 30, 40}, {10, 8, 6, 4}, {1, 2, 3, 4});
-    gPlanParameter.ZielBHD(1) = 25.0f;
+    gCurveDerived.ZielBHD(1) = 25.0f;
     FnProdanSet(1, 1, stands, basis, curves);
     EXPECT_EQ(curve().nProdan(3), 0.0);
     EXPECT_EQ(curve().nProdan(4), 0.0);
@@ -189,7 +189,7 @@ TEST_F(CurveMethods, RegressionMovesTheFunctionDownOneClass)
     // No increment in class 2: it takes the function value of class 3 unchanged (and class 1, moved by
     // that increment, gets 0); class 3 is cut.
     basis.iR(2) = 0.0;
-    gPlanParameter.ZielBHD(1) = 25.0f;
+    gCurveDerived.ZielBHD(1) = 25.0f;
     FnRegressionSet(1, 1, stands, basis, curves);
     EXPECT_EQ(curve().nRegression(1), 0.0);
     EXPECT_DOUBLE_EQ(curve().nRegression(2), V * 4 / (4 * basalArea(20)));
@@ -204,7 +204,7 @@ TEST_F(CurveMethods, RegressionOfFortyClassesLeavesClassFortyAtZero)
     survey(diameters, {}, std::vector<double>(40, 1.0));
     for (int i = 1; i <= 40; ++i)
         basis.NVtlg(i) = 1.0;
-    gPlanParameter.ZielBHD(1) = 200.0f;
+    gCurveDerived.ZielBHD(1) = 200.0f;
     FnRegressionSet(1, 1, stands, basis, curves);
     EXPECT_GT(curve().nRegression(39), 0.0);
     EXPECT_EQ(curve().nRegression(40), 0.0);
@@ -237,11 +237,11 @@ TEST_F(CurveMethods, CombinationIsTheRobustMeanOfEachClass)
     EXPECT_NEAR(stockOf(curve().nKombination), V, 1e-12);
 
     // Classes above the target diameter are 0; with every class cut there is no stock to scale.
-    gPlanParameter.ZielBHD(1) = 15.0f;
+    gCurveDerived.ZielBHD(1) = 15.0f;
     FnCombinationSet(1, 1, stands, curves);
     EXPECT_GT(curve().nKombination(2), 0.0);
     EXPECT_EQ(curve().nKombination(3), 0.0);
-    gPlanParameter.ZielBHD(1) = 5.0f;
+    gCurveDerived.ZielBHD(1) = 5.0f;
     FnCombinationSet(1, 1, stands, curves);
     for (int i = 1; i <= n; ++i)
         EXPECT_EQ(curve().nKombination(i), 0.0);

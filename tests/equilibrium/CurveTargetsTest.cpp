@@ -88,7 +88,7 @@ TEST_F(CurveTargets, TargetsComeFromTheLargestClassWithStems)
     // Stems in classes 1 to 9 of 12.
     setStems(1, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
     FnzDefinationSet(1, 1, stands, curves);
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 38.0f) << "class 9";
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 38.0f) << "class 9";
     EXPECT_DOUBLE_EQ(curves(1, 1).PlwVorrat, basalArea(1));
     EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 1), float(basalArea(1)));
     EXPECT_EQ(curves(1, 1).nStufZiel, 9);
@@ -99,7 +99,7 @@ TEST_F(CurveTargets, TargetsComeFromTheLargestClassWithStems)
     FnzDefinationSet(1, 2, stands, curves);
     EXPECT_EQ(curves(1, 2).PlwVorrat, 0.0);
     EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 2), 0.0f);
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 0.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 0.0f);
     EXPECT_EQ(curves(1, 2).nStufZiel, -1);
     EXPECT_EQ(stands(1, 2).nStuf, 12);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
@@ -114,11 +114,12 @@ TEST_F(CurveTargets, FixedTargetDiametersHoldOnlyForSpeciesThatHaveOne)
     gPlanParameter.ZielBHD(2) = 0.0f;
     FnzDefinationSet(1, 1, stands, curves);
     FnzDefinationSet(1, 2, stands, curves);
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 70.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 70.0f);
     EXPECT_EQ(curves(1, 1).nStufZiel, 17);
     EXPECT_EQ(stands(1, 1).nStuf, 17) << "the survey reaches up to the target class";
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 26.0f) << "no target of its own: the largest class with stems";
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 26.0f) << "no target of its own: the largest class with stems";
     EXPECT_EQ(curves(1, 2).nStufZiel, 6);
+    EXPECT_EQ(gPlanParameter.ZielBHD(2), 0.0f) << "the typed target stays none";
 }
 
 TEST_F(CurveTargets, ClassWidthBelowOneKeepsTheTargetClass)
@@ -133,7 +134,7 @@ TEST_F(CurveTargets, ClassWidthBelowOneKeepsTheTargetClass)
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly);
     EXPECT_EQ(curves(1, 1).nStufZiel, 7);
     EXPECT_EQ(stands(1, 1).nStuf, 4);
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 14.0f) << "stock and target are set before the check";
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 14.0f) << "stock and target are set before the check";
     EXPECT_GT(gCurveDerived.PlwZielVorrat(1, 1), 0.0f);
 }
 
@@ -159,7 +160,7 @@ TEST_F(CurveTargets, TargetClassBeyondFortyIsHeldOncePerRun)
     gProgSet.DMin = 6.0f;
     gBestand.nStuf = 5;
     scriptedDialogs().answerMsgBox();
-    AufnStufenZielBHDSet(stands);
+    AufnStufenZielBHDSet(stands, gCurveDerived.ZielBHD);
     EXPECT_EQ(gBestand.nStuf, 40);
     EXPECT_EQ(gBestand.mBHD(40), 84.0);
     EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {classLimitMessage, classLimitMessage}));
@@ -201,10 +202,15 @@ TEST(SpeciesTargets, FnZielAnteilSetByTheTargetSettings)
         gPlanParameter.ZielGVSumme = c.standTargetBefore;
         gPlanParameter.ZielGV(1) = c.targetsBefore[0];
         gPlanParameter.ZielGV(2) = c.targetsBefore[1];
+        // The run starts from the typed targets, as the commit leaves them.
+        gRunTargets.ZielGV = gPlanParameter.ZielGV;
+        gRunTargets.ZielGVSumme = gPlanParameter.ZielGVSumme;
+        const PlwNTZParameter typed = gPlanParameter;
         FnZielAnteilSet();
-        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
-        EXPECT_EQ(gPlanParameter.ZielGV(1), c.speciesTargets[0]);
-        EXPECT_EQ(gPlanParameter.ZielGV(2), c.speciesTargets[1]);
+        EXPECT_EQ(gRunTargets.ZielGVSumme, c.standTarget);
+        EXPECT_EQ(gRunTargets.ZielGV(1), c.speciesTargets[0]);
+        EXPECT_EQ(gRunTargets.ZielGV(2), c.speciesTargets[1]);
+        EXPECT_EQ(gPlanParameter, typed) << "the typed targets stay";
         if (!c.fixed) {
             EXPECT_EQ(gCurveDerived.PlwZielSumme(1), 3.5f);
             EXPECT_EQ(gCurveDerived.PlwZielSumme(2), 50.0f);

@@ -35,7 +35,7 @@ protected:
         gBestand.nBArt = 1;
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gPlanParameter.gwBezug = stockReference::BasalArea;
-        gPlanParameter.ZielBHD(1) = 100.0f;
+        gCurveDerived.ZielBHD(1) = 100.0f;
         gCurveDerived.PlwZielVorrat(1, 1) = 5.0f;
         gCurveDerived.PlwZielVorrat(2, 1) = 8.0f;
         stands.ReDim(0, 2, 0, 1);
@@ -88,7 +88,7 @@ TEST_F(SmoothedCurve, RisingClassesAreLiftedThenRefittedAndScaled)
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 
     // Above the target diameter the curve is 0 and the rest keeps the stock.
-    gPlanParameter.ZielBHD(1) = 25.0f;
+    gCurveDerived.ZielBHD(1) = 25.0f;
     FnSmoothPlwkSet(1, 1, stands, basis, curves);
     EXPECT_EQ(curves(1, 1).nPlwk(3), 0.0);
     EXPECT_NEAR(stockOf(1), 5.0, 1e-9);

@@ -377,42 +377,43 @@ protected:
     }
     VbArray2<Aufnahme> surveys;
     VbArray2<Nutzung> plans;
+    FixedArray<float, maxSpecies> targets; // the target diameters the grid widens to
 };
 
 TEST_F(ClassGridCut, TargetDiameterRoundedToEvenWidensTheGrid)
 {
-    gPlanParameter.ZielBHD(1) = 48.0f;
-    gPlanParameter.ZielBHD(2) = 62.5f;
+    targets(1) = 48.0f;
+    targets(2) = 62.5f;
     fillSurveys(12, 50);
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(16); // D 62 (62.5 to even), 62 / 4 = 15.5 to 16
     EXPECT_EQ(gBestand.mBHD(16), 66.0);
 }
 
 TEST_F(ClassGridCut, GridEndsAtTheTargetDiameter)
 {
-    gPlanParameter.ZielBHD(1) = 58.0f;
+    targets(1) = 58.0f;
     fillSurveys(10, 30);
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(14); // 14.5 to even
     EXPECT_EQ(gBestand.mBHD(14), 58.0);
 }
 
 TEST_F(ClassGridCut, RecordClassesAndOccupiedClassesRaiseTheGrid)
 {
-    gPlanParameter.ZielBHD(1) = 20.0f;
+    targets(1) = 20.0f;
     fillSurveys(13, 30); // more classes than the grid, but D needs fewer
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(13);
 
     gBestand.nStuf = 5;
     fillSurveys(20, 78); // an occupied class above every target diameter
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(20);
     surveys(2, 2).nStuf = 25;
     surveys(2, 2).mBHD(25) = 102;
     surveys(2, 2).nBHDvDf(25) = 1;
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(26); // 102 / 4 = 25.5 to 26
 }
 
@@ -427,12 +428,12 @@ TEST_F(ClassGridCut, HarvestPlanClassesCountWhenAnyOfTheirFourValuesIsPositive)
         }
     plans(2, 1).nEinw(12) = 5.0f; // not one of the four values
     plans(2, 1).nMort(12) = 5.0f;
-    NTZStufenZielBHDSet(plans);
+    NTZStufenZielBHDSet(plans, targets);
     expectGrid(12);
 
     plans(1, 2).nSNTZ(12) = 0.5f; // 50 cm
     plans(1, 2).mBHD(12) = 62.5f;
-    NTZStufenZielBHDSet(plans);
+    NTZStufenZielBHDSet(plans, targets);
     expectGrid(16); // 62.5 to 62, 15.5 to 16
 }
 
@@ -442,7 +443,7 @@ TEST_F(ClassGridCut, WithoutSpeciesOnlyTheMidDiametersAreRebuilt)
     gBestand.nStuf = 3;
     gBestand.mBHD(2) = 99.0;
     gProgSet.DMin = 8.0f;
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     EXPECT_EQ(gBestand.nStuf, 3);
     EXPECT_EQ(gBestand.mBHD(1), 8.0);
     EXPECT_EQ(gBestand.mBHD(2), 12.0);
@@ -452,10 +453,10 @@ TEST_F(ClassGridCut, WithoutSpeciesOnlyTheMidDiametersAreRebuilt)
 TEST_F(ClassGridCut, MoreThanFortyClassesAreHeldAtFortyWithOneMessagePerRun)
 {
     const QString message = QStringLiteral("Mehr als 40 BHD-Stufen - es wird bis Stufe 40 gerechnet !");
-    gPlanParameter.ZielBHD(1) = 170.0f; // 42.5 classes
+    targets(1) = 170.0f; // 42.5 classes
     fillSurveys(10, 30);
     scriptedDialogs().answerMsgBox();
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     expectGrid(40);
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, message);
@@ -464,22 +465,22 @@ TEST_F(ClassGridCut, MoreThanFortyClassesAreHeldAtFortyWithOneMessagePerRun)
     // A second hold in the same run is silent; the plan's cut holds too.
     for (int i = 1; i <= 2; ++i)
         plans(1, i).nStuf = 12;
-    NTZStufenZielBHDSet(plans);
+    NTZStufenZielBHDSet(plans, targets);
     expectGrid(40);
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
 
     // The next run tells again.
     resetRunMessages();
     scriptedDialogs().answerMsgBox();
-    AufnStufenZielBHDSet(surveys);
+    AufnStufenZielBHDSet(surveys, targets);
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
 
     // A zero class width cannot place a target diameter.
-    gPlanParameter.ZielBHD(1) = 50.0f;
+    targets(1) = 50.0f;
     gBestand.StufBreite = 0;
     gBestand.nStuf = 10;
     try {
-        AufnStufenZielBHDSet(surveys);
+        AufnStufenZielBHDSet(surveys, targets);
         FAIL() << "no error";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), vbErr::DivisionByZero);

@@ -42,8 +42,8 @@ protected:
     // tries it stores the one with the fewest stems.
     void constantObjective()
     {
-        gPlanParameter.ZielGVSumme = 1.0f;
-        gPlanParameter.ZielGV(1) = 1.0f;
+        gRunTargets.ZielGVSumme = 1.0f;
+        gRunTargets.ZielGV(1) = 1.0f;
     }
 
     // The start harvest of the record's classes 1 to its nStuf.
@@ -113,7 +113,7 @@ TEST_F(HarvestOptimiser, AClassAtTheFixedTargetDiameterStartsWithItsWholeStock)
 {
     setAllSpeciesSurplus(0.0);
     gPlanParameter.bZielBHDFest = vbTrue;
-    gPlanParameter.ZielBHD(1) = 18.0f; // class 4
+    gCurveDerived.ZielBHD(1) = 18.0f; // class 4
     setRecord({10, 10, 10, 10, 10, 8}, {4, 4, 4, 4, 4, 4});
     const std::vector<double> expected {0.0, 1.8, 1.8, 10.0, 10.0, 8.0};
     const std::vector<double> s = start();
@@ -163,8 +163,8 @@ TEST_F(HarvestOptimiser, AStandThatCannotReachItsTargetKeepsAZeroHarvest)
         }
         setAllSpeciesSurplus(5.0);
         setRecord(c.stems, c.curve);
-        gPlanParameter.ZielGVSumme = c.target;
-        gPlanParameter.ZielGV(1) = c.target;
+        gRunTargets.ZielGVSumme = c.target;
+        gRunTargets.ZielGV(1) = c.target;
         FnNTZzOrientSet(1, 1, sums, plan, coefficients);
         const Nutzung &R = plan(1, 1);
         ASSERT_EQ(R.nStuf, int(c.projected.size())) << "room for the stems moved";
@@ -227,7 +227,7 @@ TEST_F(HarvestOptimiser, TheChosenHarvestReachesTheBestValueOfItsTarget)
                     sums(k).y = k <= m ? curve[size_t(k - 1)] : 0.0;
                 }
                 gPlanParameter.bZielBHDFest = fixedDiameter > 0.0f ? vbTrue : vbFalse;
-                gPlanParameter.ZielBHD(1) = fixedDiameter;
+                gCurveDerived.ZielBHD(1) = fixedDiameter;
                 const auto whole
                     = [&](int k) { return fixedDiameter > 0.0f && gBestand.mBHD(k) > fixedDiameter; };
 
@@ -243,8 +243,8 @@ TEST_F(HarvestOptimiser, TheChosenHarvestReachesTheBestValueOfItsTarget)
                     : where == Target::Between            ? S1 + 0.4 * (S0 - S1)
                                                           : 0.5 * S1;
                 const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
-                gPlanParameter.ZielGVSumme = float(T);
-                gPlanParameter.ZielGV(1) = float(T);
+                gRunTargets.ZielGVSumme = float(T);
+                gRunTargets.ZielGV(1) = float(T);
 
                 resetRnd();
                 FnNTZzOrientSet(1, 1, sums, plan, coefficients);

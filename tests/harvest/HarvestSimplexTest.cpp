@@ -85,7 +85,7 @@ TEST(TrialLimits, SmallLargeAndFixedTargetClasses)
     for (const bool fixedTarget : {false, true}) {
         SCOPED_TRACE(fixedTarget);
         gPlanParameter.bZielBHDFest = vbBool(fixedTarget);
-        gPlanParameter.ZielBHD(1) = 40.0f;
+        gCurveDerived.ZielBHD(1) = 40.0f;
         VbArray<double> xdat = vec(trial);
         CountingSource source(0.5f);
         FnNTZLimit(1, 11, x, x, xdat);
@@ -157,8 +157,8 @@ TEST_F(HarvestSimplex, TheReflectionLandsHalfTheDistanceBeyondTheCentroid)
 {
     // With a stand target and no transitions every harvest has the value 1: the first trial replaces the
     // worst vertex and the two values are then equal.
-    gPlanParameter.ZielGVSumme = 1.0f;
-    gPlanParameter.ZielGV(1) = 1.0f;
+    gRunTargets.ZielGVSumme = 1.0f;
+    gRunTargets.ZielGV(1) = 1.0f;
     plan(1, 1).nStuf = 1;
     kxy = stems({100});
     VbArray2<double> p = vertices({{10}, {4}});
@@ -174,8 +174,8 @@ TEST_F(HarvestSimplex, ARunNeverEndsAboveItsLowestStartValueAndIsRepeatable)
     // Stems stay in their class; a stand target the harvest can reach.
     for (int k = 1; k <= 40; ++k)
         coefficients(1).coef(k, 1) = 1.0;
-    gPlanParameter.ZielGVSumme = 1.0f;
-    gPlanParameter.ZielGV(1) = 0.6f;
+    gRunTargets.ZielGVSumme = 1.0f;
+    gRunTargets.ZielGV(1) = 0.6f;
     auto run = [&](VbArray<double> &y) {
         VbArray2<double> p = vertices(
             {{5, 2, 1, 0.5}, {4.75, 2, 1, 0.5}, {5, 2.1, 1, 0.5}, {5, 2, 1.05, 0.5}, {5, 2, 1, 0.525}});

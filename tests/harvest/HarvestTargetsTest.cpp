@@ -72,9 +72,13 @@ TEST(SpeciesTargets, DeriveCurveTargetsFromTheCurveTargetStocksOfTheLastSurvey)
         }
         setTargets(c.before);
         deriveCurveTargets();
-        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.standTarget);
-        for (int i = 1; i <= 3; ++i)
-            EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(i), c.speciesTargets[size_t(i - 1)]) << i;
+        EXPECT_EQ(gRunTargets.ZielGVSumme, c.standTarget);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_FLOAT_EQ(gRunTargets.ZielGV(i), c.speciesTargets[size_t(i - 1)]) << i;
+            EXPECT_EQ(gPlanParameter.ZielGV(i), c.before.speciesTargets[size_t(i - 1)])
+                << i << " stays as typed";
+        }
+        EXPECT_EQ(gPlanParameter.ZielGVSumme, c.before.standTarget);
     }
 }
 
@@ -129,8 +133,8 @@ TEST_F(Objective, ClassesAboveNdatAreProjectedButNotSummed)
 
 TEST_F(Objective, WithAStandTargetTheSquaredDeviationFromTheSpeciesTarget)
 {
-    gPlanParameter.ZielGVSumme = 3.0f;
-    gPlanParameter.ZielGV(2) = 0.5f;
+    gRunTargets.ZielGVSumme = 3.0f;
+    gRunTargets.ZielGV(2) = 0.5f;
     const double value = evaluate(7, {0, 0, 0, 0, 0, 0, 2.0});
     EXPECT_NEAR(value, (0.70685775 - 0.5) * (0.70685775 - 0.5), 1e-7);
 }
@@ -180,8 +184,8 @@ TEST(SearchObjective, GivesTheValueOfFnNTZEvaluateWithoutWritingTheRecord)
                      << "reference " << c.reference << ", target " << c.standTarget << ", ndat " << c.ndat);
         setPlanField({"Fi", "Ta"});
         gPlanParameter.gwBezug = c.reference;
-        gPlanParameter.ZielGVSumme = c.standTarget;
-        gPlanParameter.ZielGV(2) = 0.4f * c.standTarget;
+        gRunTargets.ZielGVSumme = c.standTarget;
+        gRunTargets.ZielGV(2) = 0.4f * c.standTarget;
         gBArtVolDat.ReDim(0, 2);
         VbArray2<Nutzung> plan = emptyPlanRecords(2);
         VbArray<mxParameter> coefficients(0, 2);

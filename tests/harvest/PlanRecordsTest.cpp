@@ -60,7 +60,7 @@ TEST_F(PlanRecords, FixedTargetDiametersSetTheClassCountRoundedHalvesToEven)
         setPlanField({"Fi"});
         gBestand.BArtDMax(1) = 50.0f;
         gPlanParameter.bZielBHDFest = vbTrue;
-        gPlanParameter.ZielBHD(1) = c.target;
+        gCurveDerived.ZielBHD(1) = c.target;
         gCurveDerived.PlwZielVorrat(1, 1) = 10.0f;
         surveys = emptySurveys();
         setSurveyStems(surveys, 1, c.stems);
@@ -128,7 +128,7 @@ TEST_F(PlanRecords, TheScaleFactorByTheTargetSettings)
         gCurveDerived.PlwFaktor(1) = c.factorBefore;
         gCurveDerived.PlwZielVorrat(1, 1) = 7.0f;
         gPlanParameter.bZielGVFest = vbBool(c.fixedSpeciesTargets);
-        gPlanParameter.ZielGV(1) = 5.0f;
+        gRunTargets.ZielGV(1) = 5.0f;
         FnNTZDatIniGet(1, surveys, periods, curves, plan);
         const Nutzung &R = plan(1, 1);
         ASSERT_EQ(R.nStuf, c.nStuf);
@@ -163,7 +163,7 @@ TEST_F(PlanRecords, ACurveWithoutStockGetsTheFactorZeroAndOneMessage)
         setSurveyStems(surveys, 1, {4, 2});
         plan = emptyPlanRecords(1);
         gPlanParameter.bZielGVFest = vbBool(c.fixedSpeciesTargets);
-        gPlanParameter.ZielGV(1) = 5.0f;
+        gRunTargets.ZielGV(1) = 5.0f;
         gCurveDerived.PlwZielVorrat(1, 1) = 5.0f;
         gCurveDerived.PlwFaktor(1) = c.factorBefore;
         if (c.message)

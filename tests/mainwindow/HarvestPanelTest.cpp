@@ -356,10 +356,10 @@ public:
         if (curveIsCurrent())
             return;
         ++curves;
-        PlwNTZParameter &g = gPlanParameter;
+        const PlwNTZParameter &g = gPlanParameter;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            if (!(g.bZielBHDFest && g.ZielBHD(i) > 0.0f))
-                g.ZielBHD(i) = 50.0f + float(i);
+            gCurveDerived.ZielBHD(i)
+                = g.bZielBHDFest && g.ZielBHD(i) > 0.0f ? g.ZielBHD(i) : 50.0f + float(i);
             gCurveDerived.PlwZielVorrat(gBestand.nAufn, i) = 10.0f * float(i) + 0.1234f;
         }
         keepCurveResult();
@@ -367,14 +367,16 @@ public:
     void SubNTZBerechnen(std::int16_t &) override
     {
         ++plans;
-        PlwNTZParameter &g = gPlanParameter;
+        const PlwNTZParameter &g = gPlanParameter;
+        RunTargets &t = gRunTargets;
         planned.clear();
-        g.ZielGVSumme = 0.0f;
+        t.ZielGVSumme = 0.0f;
         for (int i = 1; i <= gBestand.nBArt; ++i) {
-            if (!(g.bZielGVFest && g.ZielGV(i) > 0.0f))
-                g.ZielGV(i) = gCurveDerived.PlwZielVorrat(gBestand.nAufn, i);
-            g.ZielGVSumme += g.ZielGV(i);
-            planned.push_back(g.ZielGV(i));
+            t.ZielGV(i) = g.bZielGVFest && g.ZielGV(i) > 0.0f
+                ? g.ZielGV(i)
+                : gCurveDerived.PlwZielVorrat(gBestand.nAufn, i);
+            t.ZielGVSumme += t.ZielGV(i);
+            planned.push_back(t.ZielGV(i));
         }
         keepPlanResult();
     }
@@ -459,8 +461,10 @@ TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
         EXPECT_EQ(record->ZielGV(3), 0.0f);
         EXPECT_EQ(record->ZielGVSumme, 0.0f);
     }
-    // The curve's target diameters stay with the curve, not in the working copy.
-    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
+    // The curve's target diameters stay with the curve, neither in the committed targets nor in the working
+    // copy.
+    EXPECT_EQ(gCurveDerived.ZielBHD(3), 53.0f);
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 0.0f);
     EXPECT_EQ(w.xPlanParameter.ZielBHD(3), 0.0f);
 
     // Nothing changed: neither curve nor plan is computed again. A new period plans anew on the curve
@@ -473,7 +477,8 @@ TEST(HarvestRun, TargetsTheComputationsDeriveDoNotBecomeTheUsers)
     EXPECT_EQ(computations.plans, 3);
     EXPECT_EQ(computations.curves, 2);
     EXPECT_EQ(computations.planned, std::vector<float>({derived[0], 45.0f, derived[2]}));
-    EXPECT_EQ(gPlanParameter.ZielBHD(3), 53.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(3), 53.0f);
+    EXPECT_EQ(gPlanParameter.ZielBHD(3), 0.0f);
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     resetDataEnvironment();

@@ -688,7 +688,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     resetGlobalState();
     RecordedRun run;
     run.log.effects[QStringLiteral("SubNTZBerechnen")] = [](std::int16_t &) {
-        gPlanParameter.ZielGV(1) = 12.5f;
+        gRunTargets.ZielGV(1) = 12.5f;
         gCurveDerived.PlwFaktor(1) = 0.9f;
         keepPlanResult();
     };
@@ -698,6 +698,7 @@ TEST(RunCommand, AfterARunTheCurrentSpeciesSurveyAndPlanParametersFollowTheCommi
     const PlwNTZParameter entered = run.window.xPlanParameter;
     run.window.ZEFBerechnen();
     EXPECT_EQ(run.window.xPlanParameter, entered);
+    EXPECT_EQ(gPlanParameter.ZielGV(1), 0.0f) << "the committed targets hold what was typed";
     EXPECT_TRUE(planIsCurrent());
 }
 
@@ -804,9 +805,11 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
         EXPECT_FLOAT_EQ(gCurveDerived.PlwFaktor(1), curveStands ? 1.25f : 0.0f);
         EXPECT_EQ(gCurveDerived.PlwZielVorrat(3, 2), curveStands ? 94.9921f : 0.0f);
         EXPECT_EQ(gCurveDerived.PlwZielSumme(3), curveStands ? 209.131f : 0.0f);
-        EXPECT_EQ(gPlanParameter.ZielBHD(1), 60.0f);
-        EXPECT_EQ(gPlanParameter.ZielBHD(2), curveStands ? 74.0f : 0.0f);
-        // The entry holds what was typed, never what the curve derived.
+        // The run works to the typed diameter, and to the current curve's own where none is typed.
+        EXPECT_EQ(gCurveDerived.ZielBHD(1), 60.0f);
+        EXPECT_EQ(gCurveDerived.ZielBHD(2), curveStands ? 74.0f : 0.0f);
+        // The entry and the committed plan parameters hold what was typed, never what the curve derived.
+        EXPECT_EQ(gPlanParameter, w.xPlanParameter);
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielBHD(2), 0.0f);
         EXPECT_EQ(gOpenField.curveEntry.targets.ZielGV(1), 0.0f);
         EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);

@@ -154,7 +154,7 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     zPlwModellEstimation();
     working.execute(QStringLiteral("UPDATE Gleichgewichtskurve SET nPlwk = 123"));
     const int rows = curveRows();
-    const float target = gPlanParameter.ZielBHD(1);
+    const float target = gCurveDerived.ZielBHD(1);
     const float stock = gCurveDerived.PlwZielVorrat(3, 1);
 
     // Loaded again: the grid is widened from the stand tables; converted again: the plot area is read.
@@ -165,7 +165,7 @@ TEST_F(EquilibriumCurveDriver, ComputedCurvesAreKeptButTheStandIsLoadedAgain)
     EXPECT_EQ(curveRows(), rows);
     EXPECT_EQ(countRows(working, QStringLiteral("SELECT * FROM Gleichgewichtskurve WHERE nPlwk <> 123")), 0)
         << "the table is not rewritten";
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), target);
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), target);
     EXPECT_EQ(gCurveDerived.PlwZielVorrat(3, 1), stock);
     EXPECT_GE(gBestand.nStuf, 13);
     EXPECT_TRUE(scriptedDialogs().prompts().contains(QStringLiteral(" Fehler bei der Feldgrösse  ! ")));
@@ -285,10 +285,12 @@ TEST_F(EquilibriumCurveDriver, SpeciesWithoutFixedTargetTakesEachSurveysLargestC
     gPlanParameter.bZielBHDFest = vbTrue;
     gPlanParameter.ZielBHD(1) = 40.0f;
     gPlanParameter.ZielBHD(2) = 0.0f;
+    const PlwNTZParameter typed = gPlanParameter;
     zPlwModellEstimation();
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 40.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 40.0f);
     // Ta's largest tree is in class 12 (50 cm) in 1985 and in class 13 (54 cm) in 2000.
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 54.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 54.0f);
+    EXPECT_EQ(gPlanParameter, typed) << "the typed targets stay, without the curve's own";
 }
 
 TEST_F(EquilibriumCurveDriver, WholeChainStoresCurvesOfTheTargetStock)

@@ -158,7 +158,7 @@ void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
         for (const PlanRow &r : classes)
             harvested += r.nSNTZ;
         const double S1 = std::max(0.0, classes.front().nEinw - classes.front().nMort) * perStem(1);
-        const double T = gPlanParameter.ZielGV(i);
+        const double T = gRunTargets.ZielGV(i);
         const double best = T > S0 ? T - S0 : T < S1 ? S1 - T : 0.0;
         const std::string species = key.first.toStdString();
         const auto where = [&] {
@@ -512,14 +512,14 @@ TEST(HarvestPlanningDriver, ARunWithoutAValueTargetPlansTowardsTheCurveStocks)
         int targets = 0;
         for (int i = 1; i <= 3; ++i) {
             const QString key = gBestand.KeyBArt(i);
-            const double target = gPlanParameter.ZielGV(i);
+            const double target = gRunTargets.ZielGV(i);
             const double stock = stocks.count(key) ? stocks.at(key) : 0.0;
             EXPECT_NEAR(target, stock, 1e-5 * (1.0 + stock)) << key.toStdString();
-            sum += gPlanParameter.ZielGV(i);
+            sum += gRunTargets.ZielGV(i);
             targets += target > 0.0;
         }
         EXPECT_GE(targets, 2) << "Fi and Ta have curves";
-        EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
+        EXPECT_FLOAT_EQ(gRunTargets.ZielGVSumme, sum);
 
         expectTargetsReached(planRows(field.working), 2000, measuredCoefficients());
     }
@@ -558,13 +558,13 @@ TEST(HarvestPlanningDriver, SpeciesTargetsGivenForAllOrSomeSpecies)
             SCOPED_TRACE(key.toStdString());
             const float given = c.targets[size_t(i - 1)];
             const double expected = given > 0.0f ? given : stocks.count(key) ? stocks.at(key) : 0.0;
-            EXPECT_NEAR(gPlanParameter.ZielGV(i), expected, 1e-5 * expected);
+            EXPECT_NEAR(gRunTargets.ZielGV(i), expected, 1e-5 * expected);
             if (key != QStringLiteral("Bu")) { // the field's beech has no curve function
                 EXPECT_NEAR(curves.at(key), expected, 1e-4 * expected);
             }
-            sum += gPlanParameter.ZielGV(i);
+            sum += gRunTargets.ZielGV(i);
         }
-        EXPECT_EQ(gPlanParameter.ZielGVSumme, sum);
+        EXPECT_EQ(gRunTargets.ZielGVSumme, sum);
         expectTargetsReached(rows, 2000, measuredCoefficients());
     }
 }

@@ -208,10 +208,12 @@ TEST(GrowthSimulationDemo, OneSurveyFieldStoresTheSimulatedCurve)
         sum += gCurveDerived.PlwZielVorrat(1, s);
         const float observed = gCurveDerived.PlwZielVorrat(1, s);
         EXPECT_GT(observed, 0.0f) << s;
-        EXPECT_EQ(gPlanParameter.ZielGV(s), observed) << s;
+        EXPECT_EQ(gRunTargets.ZielGV(s), observed) << s;
+        EXPECT_EQ(gPlanParameter.ZielGV(s), 0.0f) << s << ": nothing typed, nothing derived into it";
         EXPECT_NEAR(stocks.at(gBestand.KeyBArt(s)), observed, 1e-5 * observed) << s;
     }
-    EXPECT_FLOAT_EQ(gPlanParameter.ZielGVSumme, sum);
+    EXPECT_FLOAT_EQ(gRunTargets.ZielGVSumme, sum);
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 0.0f);
 }
 
 TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
@@ -220,6 +222,7 @@ TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
     gPlanParameter.bZielGVFest = vbTrue;
     gPlanParameter.ZielGV(1) = 24.0f;
     gPlanParameter.ZielGV(2) = 6.0f;
+    takeRunTargets();
     zPlwModellEstimation();
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     EXPECT_TRUE(curveIsCurrent());
@@ -227,8 +230,9 @@ TEST(GrowthSimulationDemo, FixedTargetsOfTheMainSpeciesAreTheStoredStocks)
     EXPECT_NEAR(stocks.at(QStringLiteral("Fi")), 24.0, 1e-4);
     EXPECT_NEAR(stocks.at(QStringLiteral("Ta")), 6.0, 1e-4);
     // Bu has no target of its own: its curve keeps the observed stock, and its ZielGV stays 0.
-    EXPECT_EQ(gPlanParameter.ZielGV(3), 0.0f);
-    EXPECT_EQ(gPlanParameter.ZielGVSumme, 30.0f);
+    EXPECT_EQ(gRunTargets.ZielGV(3), 0.0f);
+    EXPECT_EQ(gRunTargets.ZielGVSumme, 30.0f);
+    EXPECT_EQ(gPlanParameter.ZielGVSumme, 0.0f) << "the typed stand target stays none";
     EXPECT_NEAR(stocks.at(QStringLiteral("Bu")), gCurveDerived.PlwZielVorrat(1, 3),
                 1e-5 * gCurveDerived.PlwZielVorrat(1, 3));
 }

@@ -700,4 +700,48 @@ TEST_F(HarvestTargetsScenario, ARefusedTargetIsToldOnceAndTheLastResultCloses)
         QStringList({QStringLiteral("Zieldurchmesser zu groß ! Erlaubt sind Werte von 30 bis 120 cm.")}));
 }
 
+// A run keeps the targets as the user typed them: the curve's own target diameters and the plan's own
+// species targets of the species without one stay with the run. The committed targets equal the working
+// copy's after each run, and a second run with another period or another target for spruce stores the plan
+// a fresh start with those settings stores.
+TEST_F(HarvestTargetsScenario, TheCommittedTargetsStayAsTypedAndANextRunPlansAsAFreshStart)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const auto targetsOf = [](const PlwNTZParameter &p) {
+        QStringList diameters;
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            diameters << QString::number(p.ZielBHD(i));
+        return (valueTargets(p) + QStringLiteral(" / ") + diameters.join(u'|')).toStdString();
+    };
+    const auto runWith = [this](const char *spruce, const char *period) {
+        ASSERT_NO_FATAL_FAILURE(typeSpruceTarget(QString::fromLatin1(spruce)));
+        w->CombzRaum->setText(QString::fromLatin1(period));
+        EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+        ASSERT_TRUE(planIsCurrent());
+    };
+    struct Case
+    {
+        const char *name;
+        const char *spruce;
+        const char *period;
+    };
+    for (const Case &c :
+         {Case {"another period", "45", "10"}, Case {"another target for spruce", "40", "5"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        ASSERT_NO_FATAL_FAILURE(runWith(c.spruce, c.period));
+        const QString fresh = storedPlan();
+
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        ASSERT_NO_FATAL_FAILURE(runWith("45", "5"));
+        EXPECT_EQ(targetsOf(gPlanParameter), "Bu 0|Fi 45|Ta 0|stand 0 / 0|0|0");
+        EXPECT_EQ(targetsOf(gPlanParameter), targetsOf(w->xPlanParameter));
+
+        ASSERT_NO_FATAL_FAILURE(runWith(c.spruce, c.period));
+        EXPECT_EQ(targetsOf(gPlanParameter), targetsOf(w->xPlanParameter));
+        const QString difference = firstDifference(storedPlan(), fresh);
+        EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+}
+
 } // namespace

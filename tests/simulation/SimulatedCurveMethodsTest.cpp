@@ -40,7 +40,7 @@ protected:
         gBestand.StufBreite = 4;
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
         gPlanParameter.gwBezug = stockReference::BasalArea;
-        gPlanParameter.ZielBHD(1) = 100.0f;
+        gCurveDerived.ZielBHD(1) = 100.0f;
         copy = gBestand;
         curves.ReDim(0, 1);
     }
@@ -104,7 +104,7 @@ TEST_F(SimulatedMethods, MitscherlichKeepsTheSizeOfItsShiftedSeries)
         double class1, class2;
     };
     for (const Case c : {Case {15.0f, 24.0, 0.0}, Case {18.0f, 24.0, 12.0}, Case {13.0f, 0.0, 0.0}}) {
-        gPlanParameter.ZielBHD(1) = c.Z;
+        gCurveDerived.ZielBHD(1) = c.Z;
         wm_MitscherlichSet(1, copy, curves);
         EXPECT_NEAR(curve().nMitscherlich(1), c.class1, 1e-6 * c.class1) << c.Z;
         EXPECT_NEAR(curve().nMitscherlich(2), c.class2, 1e-6 * c.class2) << c.Z;
@@ -129,7 +129,7 @@ TEST_F(SimulatedMethods, ProdanSpreadsTheHarvestOverClassNPlusOneAndLeavesFiveYe
     EXPECT_EQ(gBestand.PeriodMittel, 5);
 
     // Above the target diameter 0, the rest keeps the stock.
-    gPlanParameter.ZielBHD(1) = 16.0f;
+    gCurveDerived.ZielBHD(1) = 16.0f;
     wm_ProdanSet(1, copy, curves);
     EXPECT_EQ(curve().nProdan(3), 0.0);
     EXPECT_NEAR(stockOf(curve().nProdan), 2.0, 1e-9);
@@ -147,7 +147,7 @@ TEST_F(SimulatedMethods, RegressionTakesTheNextClassOverTheObservedStock)
     EXPECT_EQ(curve().nRegression(2), 0.0);
     EXPECT_NEAR(curve().nRegression(3), 2.0, 2e-6);
 
-    gPlanParameter.ZielBHD(1) = 16.0f;
+    gCurveDerived.ZielBHD(1) = 16.0f;
     wm_RegressionSet(1, copy, curves);
     EXPECT_EQ(curve().nRegression(3), 0.0) << "above the target diameter";
 }
@@ -181,7 +181,7 @@ TEST_F(SimulatedMethods, FortyClassesReadNoClassFortyOne)
     classes(diameters, stems, increments);
     for (int k = 1; k <= maxClasses; ++k)
         curve().NVtlg(k) = 3.0f;
-    gPlanParameter.ZielBHD(1) = 200.0f;
+    gCurveDerived.ZielBHD(1) = 200.0f;
     targetIsObservedStock();
     wm_MitscherlichSet(1, copy, curves);
     wm_ProdanSet(1, copy, curves);
@@ -205,7 +205,7 @@ TEST_F(SimulatedMethods, CombinationIsTheRobustMeanBroughtToTheTargetStock)
         curve().nProdan(k) = rows[k - 1][1];
         curve().nRegression(k) = rows[k - 1][2];
     }
-    gPlanParameter.ZielBHD(1) = 20.0f;
+    gCurveDerived.ZielBHD(1) = 20.0f;
     gCurveDerived.PlwZielVorrat(1, 1) = 4.0f;
     wm_mt(1, copy, curves);
     EXPECT_NEAR(curve().nKombination(2) / curve().nKombination(1), 0.8245 / 11.0, 1e-4);
@@ -254,7 +254,7 @@ TEST_F(SimulatedSmoothing, RisingClassesAreLiftedThenRefittedCutAndScaled)
     EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
 
     // Above the target diameter, and where a class has no width, the curve is 0; the rest keeps the stock.
-    gPlanParameter.ZielBHD(1) = 16.0f;
+    gCurveDerived.ZielBHD(1) = 16.0f;
     curve().bStuf(1) = 0.0f;
     ModWachstumsimu::FnSmoothPlwkSet(1, copy, curves);
     EXPECT_EQ(curve().nPlwk(1), 0.0);

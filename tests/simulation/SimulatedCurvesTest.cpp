@@ -225,10 +225,13 @@ TEST(SimulatedCurveTargets, TargetsFromTheCurvesOrFixedPerSpecies)
             gPlanParameter.ZielBHD(s) = c.zielBHD[s - 1];
             gPlanParameter.ZielGV(s) = c.zielGV[s - 1];
         }
+        takeRunTargets(); // as the commit starts a run
         wm_Plwk_ZDefinationSet(f.tables, f.copy, f.curves);
         for (int s = 1; s <= 2; ++s) {
-            EXPECT_EQ(gPlanParameter.ZielBHD(s), c.expectedBHD[s - 1]) << s;
-            EXPECT_FLOAT_EQ(gPlanParameter.ZielGV(s), c.expectedGV[s - 1]) << s;
+            EXPECT_EQ(gCurveDerived.ZielBHD(s), c.expectedBHD[s - 1]) << s;
+            EXPECT_EQ(gPlanParameter.ZielBHD(s), c.zielBHD[s - 1]) << s << ": the typed target stays";
+            EXPECT_FLOAT_EQ(gRunTargets.ZielGV(s), c.expectedGV[s - 1]) << s;
+            EXPECT_EQ(gPlanParameter.ZielGV(s), c.zielGV[s - 1]) << s << ": the typed target stays";
             EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(2, s), c.lastTarget[s - 1]) << s;
         }
         EXPECT_NEAR(f.curves(1).PlwVorrat, stockFi, 1e-12);
@@ -238,7 +241,7 @@ TEST(SimulatedCurveTargets, TargetsFromTheCurvesOrFixedPerSpecies)
         EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(1, 1), float(stockFi));
         EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(1, 2), float(stockTa));
         EXPECT_FLOAT_EQ(gCurveDerived.PlwZielVorrat(2, 1), c.lastTarget[0]);
-        EXPECT_EQ(gPlanParameter.ZielBHD(2), c.expectedBHD[1]);
+        EXPECT_EQ(gCurveDerived.ZielBHD(2), c.expectedBHD[1]);
     }
 }
 
@@ -252,9 +255,9 @@ TEST(SimulatedCurveTargets, EachSpeciesKeepsItsOwnLargestClass)
     f.prepare();
     f.curves.ReDim(0, 3);
     wm_PlwDatGet(f.tables, f.copy, f.curves);
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 50.0f);
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 34.0f);
-    EXPECT_EQ(gPlanParameter.ZielBHD(3), 0.0f) << "no stems: no target diameter, not Ta's";
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 50.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 34.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(3), 0.0f) << "no stems: no target diameter, not Ta's";
     EXPECT_EQ(gCurveDerived.PlwZielVorrat(1, 3), 0.0f);
     for (int k = 9; k <= 12; ++k)
         EXPECT_EQ(f.curves(1).nBeob(k), 3.0) << "Fi keeps class " << k;
@@ -313,17 +316,17 @@ TEST(SimulatedCurveTargets, WithoutAClassWidthTheTargetStepsStop)
     // Neither has one: the first species gets its targets, then the message ends the procedure.
     gBestand.StufBreite = 0;
     f.copy.StufBreite = 0;
-    gPlanParameter.ZielBHD(1) = 77.0f;
-    gPlanParameter.ZielBHD(2) = 77.0f;
+    gCurveDerived.ZielBHD(1) = 77.0f;
+    gCurveDerived.ZielBHD(2) = 77.0f;
     f.curves(1).nStufZiel = 0;
     scriptedDialogs().answerMsgBox();
     wm_Plwk_ZDefinationSet(f.tables, f.copy, f.curves);
-    EXPECT_EQ(gPlanParameter.ZielBHD(1), 10.0f);
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 77.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(1), 10.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 77.0f);
     EXPECT_EQ(f.curves(1).nStufZiel, 0);
     scriptedDialogs().answerMsgBox();
     wm_PlwDatGet(f.tables, f.copy, f.curves);
     EXPECT_EQ(scriptedDialogs().prompts(), (QStringList {noClassWidth, noClassWidth}));
-    EXPECT_EQ(gPlanParameter.ZielBHD(2), 77.0f);
+    EXPECT_EQ(gCurveDerived.ZielBHD(2), 77.0f);
     EXPECT_TRUE(scriptedDialogs().errors().empty());
 }
