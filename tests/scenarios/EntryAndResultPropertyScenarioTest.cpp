@@ -873,6 +873,9 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
         {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
         {FieldKind::Mixed, 37, "Nutzungsplanung after the curve view, 10 cm lowest diameter"},
+        // "Ergebnis → Graphik" of an interrelation over a range: a chart still open from the run is shown
+        // as it is (every survey of the range), one built anew shows the selected survey's pairs only.
+        {FieldKind::Mixed, 9, "Wechselbeziehung shown again after its chart was closed"},
     };
     for (const auto &f : faults) {
         SCOPED_TRACE(f.shows);
