@@ -842,7 +842,7 @@ protected:
 // Seeds whose sessions hold on the program as it is, 40 steps each.
 TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 18, 20, 26}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 18, 20, 26, 37}, 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
@@ -868,11 +868,10 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         unsigned seed;
         const char *shows;
     } faults[] = {
-        // A plan after another plan, or after the curve view, shows other figures than a fresh start.
+        // A plan after another plan shows other figures than a fresh start.
         {FieldKind::Inventory, 4, "Nutzungsplanung 5, then 10 years"},
         {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
         {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
-        {FieldKind::Mixed, 37, "Nutzungsplanung after the curve view, 10 cm lowest diameter"},
         // "Ergebnis → Graphik" of an interrelation over a range: a chart still open from the run is shown
         // as it is (every survey of the range), one built anew shows the selected survey's pairs only.
         {FieldKind::Mixed, 9, "Wechselbeziehung shown again after its chart was closed"},
