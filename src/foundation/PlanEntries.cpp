@@ -2,7 +2,6 @@
 
 #include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
-#include "platform/VbTypes.h"
 
 namespace {
 

@@ -143,18 +143,9 @@ Shown expectedView(const Shown &fresh, const Entry &onScreen, const std::optiona
     return fresh;
 }
 
-class EntryAndResultProperty : public ImportingScenario
+class EntryAndResultProperty : public ImportedInventoryScenario
 {
 protected:
-    void SetUp() override
-    {
-        placeCompanyInventory();
-        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
-        // The messages of a field's opening and runs (too few heights, too few points) are answered with OK.
-        scriptedDialogs().setLenientMsgBoxes(true);
-        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
-    }
-
     QString key(FieldKind field) const
     {
         switch (field) {

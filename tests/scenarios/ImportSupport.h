@@ -174,3 +174,17 @@ protected:
     // The pseudo-field of the company inventory: the strata of WET 1, groups Fi, Ta, Bu and sNb.
     const QString inventoryKey = QStringLiteral("W1ab1/  1");
 };
+
+// A program started on a folder whose company inventory is imported, its messages (too few heights, too few
+// points) answered with OK.
+class ImportedInventoryScenario : public ImportingScenario
+{
+protected:
+    void SetUp() override
+    {
+        placeCompanyInventory();
+        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
+        scriptedDialogs().setLenientMsgBoxes(true);
+        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
+    }
+};

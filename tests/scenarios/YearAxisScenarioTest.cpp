@@ -12,17 +12,8 @@
 
 namespace {
 
-class YearAxisScenario : public ImportingScenario
+class YearAxisScenario : public ImportedInventoryScenario
 {
-protected:
-    void SetUp() override
-    {
-        placeCompanyInventory();
-        ASSERT_NO_FATAL_FAILURE(ImportingScenario::SetUp());
-        // The inventory's messages on opening (too few heights for a curve) are answered with OK.
-        scriptedDialogs().setLenientMsgBoxes(true);
-        ASSERT_NO_FATAL_FAILURE(importCompanyInventory());
-    }
 };
 
 } // namespace
