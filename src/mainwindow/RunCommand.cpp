@@ -402,7 +402,11 @@ void MDIFormZEF::ZEFBerechnen()
                         computations.zPlwModellEstimation();
                         break;
                     case surveyKind::CompanyInventory:
-                        computations.wm_PlwkSimulation(ErrIn);
+                        // The base data first, as a step of its own, as the curve run computes them.
+                        if (!gStatusFlags.bBasDatOK)
+                            computations.BIDatBerechnen(ErrIn);
+                        if (ErrIn == 0)
+                            computations.wm_PlwkSimulation(ErrIn);
                         break;
                     case surveyKind::None:
                         break;

@@ -843,7 +843,7 @@ TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScree
 
 TEST_F(EntryAndResultProperty, TheCompanyInventoryShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Inventory, {1, 3, 9, 10, 11, 12, 24}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Inventory, {1, 2, 3, 4, 8, 9, 10, 11, 12, 24}, 40), std::vector<unsigned> {});
 }
 
 // Sessions in which the program as it is shows a result that is not the one of the entry on screen, each a
@@ -859,10 +859,6 @@ TEST_F(EntryAndResultProperty, KnownFaults)
         unsigned seed;
         const char *shows;
     } faults[] = {
-        // A plan after another plan shows other figures than a fresh start.
-        {FieldKind::Inventory, 4, "Nutzungsplanung 5, then 10 years"},
-        {FieldKind::Inventory, 8, "Nutzungsplanung with changed targets"},
-        {FieldKind::Inventory, 2, "Nutzungsplanung Je Bestand after Je Hektar"},
         // "Ergebnis → Graphik" of an interrelation over a range: a chart still open from the run is shown
         // as it is (every survey of the range), one built anew shows the selected survey's pairs only.
         {FieldKind::Mixed, 9, "Wechselbeziehung shown again after its chart was closed"},
