@@ -414,7 +414,7 @@ TEST_F(ChartSetupTest, LegendFormatAndColour)
         gProgSet.KeyiModell = c.mode;
         gOpenField.planResult.reset();
         if (c.computed)
-            gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+            gOpenField.planResult.emplace().entry = gOpenField.planEntry;
         gPlanParameter.bNTZGraphik = c.shown ? -1 : 0;
         ChartRecord chart;
         chart.batched = true;

@@ -511,8 +511,8 @@ TEST(IncompleteResults, EachIsComputedAgainAndTheRunTellsOnce)
     // as not there; a curve not stored leaves the curve before standing for its settings, a plan stored
     // over the plan before leaves none.
     gStatusFlags.bBasDatOK = vbTrue;
-    gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
-    gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+    gOpenField.curveResult.emplace().entry = gOpenField.curveEntry;
+    gOpenField.planResult.emplace().entry = gOpenField.planEntry;
     scriptedDialogs().answerMsgBox();
     reportIncompleteResult(ComputedResult::BaseData);
     reportIncompleteResult(ComputedResult::Curve);

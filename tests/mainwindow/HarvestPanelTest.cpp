@@ -329,7 +329,7 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.ZielBHD(2) = 55.0f;
     gPlanParameter.ZielGVSumme = 30.0f;
     commitRunEntries(&gPlanParameter);
-    gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+    gOpenField.planResult.emplace().entry = gOpenField.planEntry;
     w.CombzRaum->addItem(QStringLiteral("5"));
     w.CheckNTZBHD->setValue(CheckBox::Checked);
     w.CheckNTZGV->setValue(CheckBox::Checked);

@@ -115,12 +115,12 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
         };
         gOpenField.curveResult.reset();
         if (const auto entry = resultOf(c.curve, gOpenField.curveEntry))
-            gOpenField.curveResult = CurveResult {.entry = *entry};
+            gOpenField.curveResult.emplace().entry = *entry;
         gOpenField.planResult.reset();
         if (const auto entry = resultOf(c.plan, gOpenField.planEntry.curve)) {
             PlanEntry plan = gOpenField.planEntry;
             plan.curve = *entry;
-            gOpenField.planResult = PlanResult {.entry = plan};
+            gOpenField.planResult.emplace().entry = plan;
         }
         gProgSet.KeyiModell = c.KeyiModell;
         gProgSet.Darstellung = c.Darstellung;

@@ -44,7 +44,7 @@ protected:
             gPlanParameter.PrognoseJahr(p) = 0;
         // The stored plan was computed for the settings committed.
         commitRunEntries(&gPlanParameter);
-        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+        gOpenField.planResult.emplace().entry = gOpenField.planEntry;
         window.xProgSet = gProgSet;
         window.xStatusFlags = gStatusFlags;
         window.xPlanParameter = gPlanParameter;

@@ -103,7 +103,7 @@ protected:
         giPrognAktuell = 1;
         // The plan was computed for the settings committed.
         commitRunEntries(&gPlanParameter);
-        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+        gOpenField.planResult.emplace().entry = gOpenField.planEntry;
         gBestand.nStuf = 4; // the run's class grid
         w.xNTZDat.ReDim(0, 2, 0, 3);
         for (int p = 1; p <= 2; ++p)
@@ -314,7 +314,7 @@ TEST_F(ResultDisplay, AResultTheLastRunDidNotComputeIsNotShownButNamed)
         {"curve of other settings",
          [&] {
              gProgSet.bPlwKurve = vbTrue;
-             gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
+             gOpenField.curveResult.emplace().entry = gOpenField.curveEntry;
              gProgSet.BHDk = 2;
              commitRunEntries(nullptr);
          },

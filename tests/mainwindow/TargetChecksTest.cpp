@@ -383,8 +383,8 @@ TEST_F(TargetChecks, ChangedSettingsLeaveNoCurveOrPlanStanding)
             commitRunEntries(&p);
         };
         run();
-        gOpenField.curveResult = CurveResult {.entry = gOpenField.curveEntry};
-        gOpenField.planResult = PlanResult {.entry = gOpenField.planEntry};
+        gOpenField.curveResult.emplace().entry = gOpenField.curveEntry;
+        gOpenField.planResult.emplace().entry = gOpenField.planEntry;
         ASSERT_TRUE(curveIsCurrent() && planIsCurrent());
         c.change(w);
         run();
