@@ -49,13 +49,12 @@ bool validSurvey(int a)
     return a >= 1 && a <= gBestand.nAufn;
 }
 
-// The surveys of the interrelation shown: those whose year lies in the years of the run, or of the
-// survey shown since.
-Surveys pairSurveys()
+// The surveys of the interrelation shown: those whose year lies in its years.
+Surveys pairSurveys(const SurveyYears &years)
 {
     Surveys s;
     for (int a = 1; a <= gBestand.nAufn; ++a) {
-        if (!interrelationTakesSurvey(a))
+        if (!interrelationTakesSurvey(a, years))
             continue;
         if (s.first == 0)
             s.first = a;
@@ -66,7 +65,7 @@ Surveys pairSurveys()
 
 // Why the structure view (over diameter, or the interrelation) shows nothing of its surveys; empty when
 // it shows something or is another view.
-QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
+QString structureViewLacks(const VbArray2<xyDat> &xGraphDat, const SurveyYears &pairYears)
 {
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Diameter: {
@@ -90,7 +89,7 @@ QString structureViewLacks(const VbArray2<xyDat> &xGraphDat)
             .arg(inSurveys(s));
     }
     case structureView::Interrelation: {
-        const Surveys s = pairSurveys();
+        const Surveys s = pairSurveys(pairYears);
         if (!validSurvey(s.first) || !validSurvey(s.last))
             return {};
         for (int a = s.first; a <= s.last; ++a)
@@ -137,14 +136,15 @@ void ShowFensterUnload()
     resultWindowRequests().closeResultWindows();
 }
 
-bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk)
+bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk,
+                        const SurveyYears &pairYears)
 {
     QString why;
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
         if (gAnalyseWahl.BSAIndex == structureView::Homogeneity)
             return tellLorenzCurveMissing(giAufnAktuell);
-        why = structureViewLacks(xGraphDat);
+        why = structureViewLacks(xGraphDat, pairYears);
         break;
     case planningMode::Shown::Curve:
         why = curveViewLacks(sPlwk);
@@ -168,7 +168,7 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
         // Asked before the series are built: the interrelation's fit would only find no pair to fit.
-        if (tellShownViewEmpty(xGraphDat, sPlwk))
+        if (tellShownViewEmpty(xGraphDat, sPlwk, interrelationYears()))
             return;
         OlBSADefination(gnGraphPunkte);
         OlBSADatSet(xGraphDat);
@@ -179,7 +179,7 @@ void GraphikAktualisieren(VbArray2<xyDat> &xGraphDat, VbArray2<ldbPlw> &sPlwk, V
         OlPlwNTZDefination();
         FnNbBArtDatGet(sPlwk);
         // A curve read in part is not judged empty: the error window has said why it is missing.
-        if (!watch.complete() || tellShownViewEmpty(xGraphDat, sPlwk))
+        if (!watch.complete() || tellShownViewEmpty(xGraphDat, sPlwk, interrelationYears()))
             return;
         VbArray<ldbPlw> p;
         PlwSort(sPlwk, p);

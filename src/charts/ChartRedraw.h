@@ -2,6 +2,7 @@
 
 // The redraw after a run: the open chart and table windows close, the series model is built afresh for
 // the view the settings select, and the chart window opens on it.
+#include "evaluation/StructureAnalysis.h"
 #include "foundation/FittedFunctions.h"
 #include "foundation/PlanRecords.h"
 #include "platform/Arrays.h"
@@ -14,10 +15,11 @@ void ShowFensterUnload();
 // When the structure or curve view about to be shown has nothing to show of its surveys, says why and
 // returns true: a survey without trees of the species that count, a parameter without a value that the
 // chart would draw there, no height curve, no Lorenz curve. The surveys are the selected one
-// (giAufnAktuell), every survey for the heights of all surveys, and for the interrelation those of its
-// years (gAnalyseWahl.AufnJahrAnf .. AufnJahrEnd). xGraphDat is the structure result, sPlwk the curve
-// records (survey, species) as loaded. Other views always have something to show.
-bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk);
+// (giAufnAktuell), every survey for the heights of all surveys, and for the interrelation those of
+// pairYears (the run's, or the selected survey's of a chart built anew). xGraphDat is the structure
+// result, sPlwk the curve records (survey, species) as loaded. Other views always have something to show.
+bool tellShownViewEmpty(const VbArray2<xyDat> &xGraphDat, const VbArray2<ldbPlw> &sPlwk,
+                        const SurveyYears &pairYears);
 
 // Closes both result windows, builds the series and axis titles of the current view and opens the chart
 // window; a view with nothing to show says why instead (tellShownViewEmpty) and opens none. xGraphDat

@@ -405,11 +405,10 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat)
     }
 }
 
-void interrelationOfSelectedSurvey()
+SurveyYears selectedSurveyYears()
 {
     const std::int16_t year = CInt(Year(gBestand.AufnDatum(giAufnAktuell)));
-    gAnalyseWahl.AufnJahrAnf = year;
-    gAnalyseWahl.AufnJahrEnd = year;
+    return {year, year};
 }
 
 void BSAXYDatGet(VbArray2<xyDat> &yGraphDat)
@@ -418,10 +417,11 @@ void BSAXYDatGet(VbArray2<xyDat> &yGraphDat)
               QStringLiteral("[StructureSeries] Public Sub BSAXYDatGet(yGraphDat() As xyDat)"));
     VbArray2<Aufnahme> zAufnahme;
     VbArray2<Period> zPeriod;
+    SurveyYears years;
     trap.run({
-        [] { interrelationOfSelectedSurvey(); },
+        [&] { years = selectedSurveyYears(); },
         [&] { dbZEFdatOpen(zAufnahme, zPeriod); },
         [&] { structureTablesPerHectare(zAufnahme, zPeriod); },
-        [&] { FnXYDatGet(zAufnahme, zPeriod, yGraphDat); },
+        [&] { FnXYDatGet(zAufnahme, zPeriod, yGraphDat, years); },
     });
 }

@@ -5,6 +5,7 @@
 // stand, lines for the others), 3 the interrelation of two stand values with its fitted line, 4 the
 // Lorenz curve with the line of maximal homogeneity. OlBSADefination (ChartSeries.h) has chosen the mode
 // and dimensioned the series model before; the ranges are widened in single precision.
+#include "evaluation/StructureAnalysis.h"
 #include "foundation/FittedFunctions.h"
 #include "platform/Arrays.h"
 
@@ -19,11 +20,10 @@ void OlBSADatSet(const VbArray2<xyDat> &xGraphDat);
 // parameters a point whose class diameter and value are both above 0.
 bool diameterViewDrawsSurvey(const VbArray2<xyDat> &xGraphDat, int survey);
 
-// The interrelation is that of the selected survey (giAufnAktuell): gAnalyseWahl.AufnJahrAnf and
-// AufnJahrEnd become its year.
-void interrelationOfSelectedSurvey();
+// The years of an interrelation of the selected survey (giAufnAktuell) alone: its year, first and last.
+SurveyYears selectedSurveyYears();
 
 // The interrelation pairs of the selected survey (giAufnAktuell) into yGraphDat (dimensioned by the
-// caller): interrelationOfSelectedSurvey, then the stored stand tables read per hectare when the run's
-// values are, as the structure analysis reads them.
+// caller): the stored stand tables read per hectare when the run's values are, as the structure analysis
+// reads them. The committed settings keep their years.
 void BSAXYDatGet(VbArray2<xyDat> &yGraphDat);

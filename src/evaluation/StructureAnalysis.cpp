@@ -297,8 +297,18 @@ void XYMinMaxReset()
     gYMax = 0.0;
 }
 
+SurveyYears interrelationYears()
+{
+    return {gAnalyseWahl.AufnJahrAnf, gAnalyseWahl.AufnJahrEnd};
+}
+
+void dimensionInterrelationPairs(VbArray2<xyDat> &zGraphDat)
+{
+    zGraphDat.ReDim(0, gBestand.nSTK + 1, 0, CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
+}
+
 void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod,
-                VbArray2<xyDat> &zGraphDat)
+                VbArray2<xyDat> &zGraphDat, const SurveyYears &years)
 {
     Trap trap(
         moduleName, QStringLiteral("FnXYDatGet"),
@@ -308,7 +318,8 @@ void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPe
     for (int k = 1; k <= gBestand.nSTK; ++k) {
         if (!trap.step([&] {
                 std::int16_t n = 0;
-                interrelationPairs(k, zAufnahme, zPeriod, interrelationTakesSurvey, [&](const xyDat &pair) {
+                const auto taken = [&years](int a) { return interrelationTakesSurvey(a, years); };
+                interrelationPairs(k, zAufnahme, zPeriod, taken, [&](const xyDat &pair) {
                     n = CInt(n + 1.0);
                     zGraphDat(k, n) = pair;
                     widenRanges(pair);
@@ -411,8 +422,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nSTK);
                 break;
             case structureView::Interrelation:
-                yGraphDat.ReDim(0, gBestand.nSTK + 1, 0,
-                                CInt(double(gBestand.nAufn) * gBestand.nStuf * gBestand.nBArt));
+                dimensionInterrelationPairs(yGraphDat);
                 break;
             case structureView::Diameter:
                 yGraphDat.ReDim(0, gBestand.nAufn, 0, gBestand.nStuf);
@@ -446,7 +456,7 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
         if (!trap.step([&] {
                 if (axisScale::commonToAll(gAnalyseWahl.XYScale))
                     FnXYMaxDatGet(zAufnahme, zPeriod);
-                FnXYDatGet(zAufnahme, zPeriod, yGraphDat);
+                FnXYDatGet(zAufnahme, zPeriod, yGraphDat, interrelationYears());
             }))
             return;
         // Stepped to, each survey shows its own pairs.
@@ -473,10 +483,10 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     }
 }
 
-bool interrelationTakesSurvey(int survey)
+bool interrelationTakesSurvey(int survey, const SurveyYears &years)
 {
     const int year = Year(gBestand.AufnDatum(survey));
-    return year >= gAnalyseWahl.AufnJahrAnf && year <= gAnalyseWahl.AufnJahrEnd;
+    return year >= years.first && year <= years.last;
 }
 
 bool surveyHoldsTrees(int survey)

@@ -38,11 +38,26 @@ inline double &gBSAYMax = gOpenField.structure.BSAYMax;
 // run (one survey for kinds 1 and 3, with a message) or a called computation failed.
 void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn);
 
-// The interrelation points of the surveys whose calendar year lies in gAnalyseWahl.AufnJahrAnf ..
-// AufnJahrEnd into zGraphDat(strength class, point) (dimensioned by the caller), widening the data
-// ranges; gnGraphPunkte = the largest number of points of a strength class.
+// The calendar years of the surveys an interrelation takes, first to last.
+struct SurveyYears
+{
+    std::int16_t first = 0;
+    std::int16_t last = 0;
+
+    bool operator==(const SurveyYears &) const = default;
+};
+
+// The years the committed settings give the interrelation (gAnalyseWahl.AufnJahrAnf .. AufnJahrEnd).
+SurveyYears interrelationYears();
+
+// Dimensions zGraphDat for the interrelation pairs of every survey (strength class, point), cleared.
+void dimensionInterrelationPairs(VbArray2<xyDat> &zGraphDat);
+
+// The interrelation points of the surveys whose calendar year lies in `years` into zGraphDat(strength
+// class, point) (dimensioned by the caller), widening the data ranges; gnGraphPunkte = the largest number
+// of points of a strength class. What it does not write stays as it was.
 void FnXYDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod,
-                VbArray2<xyDat> &zGraphDat);
+                VbArray2<xyDat> &zGraphDat, const SurveyYears &years);
 // Widens the data ranges by the interrelation pairs of all surveys; stores no point.
 void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &zPeriod);
 
@@ -51,9 +66,8 @@ void FnXYMaxDatGet(const VbArray2<Aufnahme> &zAufnahme, const VbArray2<Period> &
 // trees of the stand tables, which it leaves per plot. Nothing changes when the conversion refuses.
 void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &xPeriod);
 
-// Whether the interrelation takes the survey (1 .. gBestand.nAufn): its year lies in the years chosen
-// (gAnalyseWahl.AufnJahrAnf .. AufnJahrEnd).
-bool interrelationTakesSurvey(int survey);
+// Whether the interrelation takes the survey (1 .. gBestand.nAufn): its year lies in `years`.
+bool interrelationTakesSurvey(int survey, const SurveyYears &years);
 
 // What the last structure analysis found in a survey (1 .. gBestand.nAufn), for a view with nothing to
 // show of it to say why: whether it holds trees of the species that count, and, in the interrelation,

@@ -391,7 +391,8 @@ public:
     void DatDarstellen();
     // The chart data and axis titles of the structure view from the structure result: its counts and
     // series, never what the chart window left (its closing erases the bar series) or another view set.
-    // `selectedSurveyPairs`: the interrelation's pairs built anew for the selected survey.
+    // `selectedSurveyPairs`: the interrelation's pairs built anew for the selected survey (also without it
+    // once that survey lies outside the run's years), in an array of their own: the result stays the run's.
     void GTBSADatGet(bool selectedSurveyPairs = true);
     // The equilibrium curve of survey giAufnAktuell, or the plan of forecast period giPrognAktuell,
     // as a table with its title.

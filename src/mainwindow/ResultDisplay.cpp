@@ -85,6 +85,17 @@ QByteArray chartDocument(const ChartRecord &chartRecord, const QPrinter &printer
     return buffer.data();
 }
 
+// Whether the interrelation shown is the selected survey's own rather than the run's pairs: a view built
+// anew is, as is any other once the selected survey lies outside the run's years (stepped away from the
+// survey of a run of one), so that no view names one survey and draws another's pairs. The run's own
+// redraw shows the run's years.
+bool showsSelectedSurveyPairs(bool builtAnew)
+{
+    return builtAnew
+        || (giAufnAktuell >= 1 && giAufnAktuell <= gBestand.nAufn
+            && !interrelationTakesSurvey(giAufnAktuell, interrelationYears()));
+}
+
 } // namespace
 
 void MDIFormZEF::GraphikShow()
@@ -159,14 +170,12 @@ bool MDIFormZEF::resultToShow(bool builtAnew)
     case planningMode::Shown::Nothing:
         break;
     }
-    // A view built anew is the selected survey's: the interrelation's too, whose pairs the run may have
-    // built for a range of surveys. It stays that survey's when it has nothing to show.
-    if (builtAnew && shownResult(gProgSet) == planningMode::Shown::StructureView
-        && gAnalyseWahl.BSAIndex == structureView::Interrelation)
-        interrelationOfSelectedSurvey();
+    const bool selectedSurvey = shownResult(gProgSet) == planningMode::Shown::StructureView
+        && gAnalyseWahl.BSAIndex == structureView::Interrelation && showsSelectedSurveyPairs(builtAnew);
     // The survey shown may have nothing to show (one without trees of the species, a parameter without
     // values): it says why, as the run's redraw does, instead of an empty chart or table.
-    return !tellShownViewEmpty(xBSADat, xPlwDat);
+    return !tellShownViewEmpty(xBSADat, xPlwDat,
+                               selectedSurvey ? selectedSurveyYears() : interrelationYears());
 }
 
 void MDIFormZEF::DatDarstellen()
@@ -189,13 +198,17 @@ void MDIFormZEF::GTBSADatGet(bool selectedSurveyPairs)
     gnGraphPunkte = gOpenField.structure.nGraphPunkte;
     gnGraphReihen = gOpenField.structure.nGraphReihen;
     OlBSADefination(gnGraphPunkte);
+    // The interrelation of the selected survey is built apart: the result stays the run's, whatever view
+    // of it was shown before.
+    VbArray2<xyDat> surveyPairs;
+    const VbArray2<xyDat> *shown = &xBSADat;
     switch (gAnalyseWahl.BSAIndex) {
     case structureView::Interrelation:
-        if (!selectedSurveyPairs)
+        if (!showsSelectedSurveyPairs(selectedSurveyPairs))
             break;
-        BSAXYDatGet(xBSADat);
-        // The pairs of the survey shown replace the result's: their count goes with them.
-        gOpenField.structure.nGraphPunkte = gnGraphPunkte;
+        dimensionInterrelationPairs(surveyPairs);
+        BSAXYDatGet(surveyPairs);
+        shown = &surveyPairs;
         break;
     case structureView::None:
     case structureView::CalendarYear:
@@ -204,7 +217,7 @@ void MDIFormZEF::GTBSADatGet(bool selectedSurveyPairs)
     case structureView::Curve:
         break;
     }
-    OlBSADatSet(xBSADat);
+    OlBSADatSet(*shown);
     OlBSATitelSet();
 }
 

@@ -337,12 +337,14 @@ TEST(StructureSeriesOnField, interrelationOfTheSelectedSurveyPerHectareAsTheRunG
     ASSERT_EQ(err, 0);
     ASSERT_GT(gnGraphPunkte, 0);
 
+    // Settings of another range: the survey's pairs are built all the same, and the settings keep their
+    // range.
     gAnalyseWahl.AufnJahrAnf = 1985;
     gAnalyseWahl.AufnJahrEnd = 2000;
     VbArray2<xyDat> shown(0, run.UBound(1), 0, run.UBound(2));
     BSAXYDatGet(shown);
-    EXPECT_EQ(gAnalyseWahl.AufnJahrAnf, 1990);
-    EXPECT_EQ(gAnalyseWahl.AufnJahrEnd, 1990);
+    EXPECT_EQ(gAnalyseWahl.AufnJahrAnf, 1985);
+    EXPECT_EQ(gAnalyseWahl.AufnJahrEnd, 2000);
     for (int k = 0; k <= run.UBound(1); ++k)
         for (int j = 0; j <= run.UBound(2); ++j)
             EXPECT_EQ(shown(k, j), run(k, j)) << k << ", " << j;

@@ -83,6 +83,120 @@ TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
     }
 }
 
+// The interrelation of the mixed forest, every species together, over the range of its surveys (the first
+// to the last) or over one survey ("Einzeln"). A run over the range selects the survey of the box of one
+// survey; a chart built anew (its window closed and "Ergebnis → Graphik") shows that survey's pairs.
+class InterrelationScenario : public Scenario
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Scenario::SetUp());
+        ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu", "BAh", "Es"}));
+        ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Interrelation));
+        ASSERT_GE(gBestand.nAufn, 3);
+    }
+    static QString yearOf(int survey) { return QString::number(Year(gBestand.AufnDatum(survey))); }
+    void overTheRange()
+    {
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Range));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrAnf, yearOf(1)));
+        // The last year's list, made by the choice of the first, writes its years with a blank before them.
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahrEnd, u' ' + yearOf(gBestand.nAufn)));
+    }
+    void ofOneSurvey(int survey)
+    {
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+        ASSERT_NO_FATAL_FAILURE(choose(*w->CombAufnJahr[2], yearOf(survey)));
+    }
+    // The chart window closed by its frame's close button.
+    void closeChart()
+    {
+        ASSERT_NE(chartWindow(), nullptr);
+        chartWindow()->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(chartWindow(), nullptr);
+    }
+    // The pairs the chart draws, per strength class (every series but the last, the fitted line), sorted.
+    std::vector<std::vector<std::pair<double, double>>> pairsDrawn() const
+    {
+        std::vector<std::vector<std::pair<double, double>>> classes;
+        const frmOlectra *chart = chartWindow();
+        if (!chart)
+            return classes;
+        const ChartData &data = chart->Chart2D1.group(1).data;
+        for (int s = 1; s < data.numSeries(); ++s) {
+            std::vector<std::pair<double, double>> pairs;
+            for (int p = 1; p <= data.numPoints(s); ++p)
+                if (data.x(s, p).value_or(0.0) > 0.0 && data.y(s, p).value_or(0.0) > 0.0)
+                    pairs.emplace_back(*data.x(s, p), *data.y(s, p));
+            std::sort(pairs.begin(), pairs.end());
+            classes.push_back(pairs);
+        }
+        return classes;
+    }
+    QString tableShown() const
+    {
+        const frmTabelle *table = tableWindow();
+        return table ? table->TxtTitel->text() + u'\n' + shownTableText(*table) : QString();
+    }
+};
+
+// A chart built anew after a run over the range draws the pairs of the selected survey and no other, each
+// time it is built: the pairs a run of that survey alone computes and draws.
+TEST_F(InterrelationScenario, AChartBuiltAnewDrawsTheSelectedSurveysPairsAlone)
+{
+    for (int a = 1; a <= gBestand.nAufn; ++a) {
+        SCOPED_TRACE(yearOf(a).toStdString());
+        ASSERT_NO_FATAL_FAILURE(ofOneSurvey(a));
+        ASSERT_NO_FATAL_FAILURE(run());
+        const auto ofTheSurvey = pairsDrawn();
+        ASSERT_FALSE(ofTheSurvey.empty());
+        ASSERT_NO_FATAL_FAILURE(overTheRange());
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_EQ(giAufnAktuell, a);
+        ASSERT_NE(pairsDrawn(), ofTheSurvey) << "the run draws the range";
+        for (const char *time : {"built anew", "built again"}) {
+            SCOPED_TRACE(time);
+            ASSERT_NO_FATAL_FAILURE(closeChart());
+            ASSERT_NO_FATAL_FAILURE(showChart());
+            EXPECT_EQ(pairsDrawn(), ofTheSurvey);
+        }
+    }
+}
+
+// The table of a run over the range lists the run's pairs, as right after the run, whatever chart was shown
+// before it: the chart shown again, or built anew for the selected survey.
+TEST_F(InterrelationScenario, TheTableListsTheRunsPairsWhateverChartWasShownBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(ofOneSurvey(2));
+    ASSERT_NO_FATAL_FAILURE(overTheRange());
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    const QString ofTheRun = tableShown();
+    ASSERT_FALSE(ofTheRun.isEmpty());
+
+    const qsizetype before = scriptedDialogs().prompts().size();
+    const std::pair<const char *, std::function<void()>> earlier[] = {
+        {"the chart shown again", [this] { showChart(); }},
+        {"the chart built anew",
+         [this] {
+             showChart();
+             closeChart();
+             showChart();
+         }},
+    };
+    for (const auto &[name, shown] : earlier) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(shown());
+        ASSERT_NE(chartWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showTable());
+        EXPECT_EQ(tableShown().toStdString(), ofTheRun.toStdString());
+    }
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before), QStringList {});
+}
+
 // The company inventory of tests/fixtures/inventory/repeated.sql: its pseudo-field has the surveys 1995,
 // 2005 and 2015, whose stand tables are those of the last inventory only.
 class CompanyInventoryViewScenario : public ImportingScenario
@@ -462,6 +576,37 @@ TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
         EXPECT_NE(chartWindow(), nullptr) << "2015 as chart";
         EXPECT_EQ(toldSince(before), lines(QStringList(4, noTrees2005)));
     }
+}
+
+// The interrelation over 1995 to 2015 with 2005 selected (chosen as the one survey before the range): the
+// run draws the pairs of 2015; a chart built anew is the one of 2005, which holds no trees, and says so. The
+// table chosen afterwards lists the run's pairs, as it does without that chart.
+TEST_F(ChosenViewScenario, TheTableOfARangeAfterAChartOfASurveyWithoutTreesListsTheRunsPairs)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        interrelation(interrelationX::Diameter, interrelationY::BasalArea, QStringLiteral("2005")));
+    ASSERT_NO_FATAL_FAILURE(interrelation(interrelationX::Diameter, interrelationY::BasalArea,
+                                          QStringLiteral("1995"), QStringLiteral("2015")));
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(giAufnAktuell, 2);
+    ASSERT_NE(chartWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    ASSERT_NE(tableWindow(), nullptr);
+    const QString ofTheRun = shownTableText(*tableWindow());
+
+    chartWindow()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(chartWindow(), nullptr);
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox(vbOK);
+    ASSERT_NO_FATAL_FAILURE(showChart());
+    EXPECT_EQ(toldSince(before), lines({noTrees2005}));
+    EXPECT_EQ(chartWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    EXPECT_EQ(toldSince(before), lines({noTrees2005}));
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_EQ(shownTableText(*tableWindow()).toStdString(), ofTheRun.toStdString());
 }
 
 } // namespace
