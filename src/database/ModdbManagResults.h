@@ -14,12 +14,12 @@
 #include <QString>
 #include <cstdint>
 
-// Replaces the stored curves by the observed stand and the final smoothed curve of every survey and
-// species, in one transaction (a failure leaves the previous curves; the result says whether the new
-// ones were stored). With fixed targets (bZielGVFest) gCurveDerived.PlwZielSumme is recomputed and each
-// curve scaled to the run's target (gRunTargets): by ZielGV(s) / PlwZielVorrat(a, s), or with bZielAnteil
-// by the stand target ZielGVSumme / PlwZielSumme(a); a target or a stock of 0 leaves the curve unscaled. Leaves the
-// working connection closed.
+// Replaces the stored curves by the observed stand and the final smoothed curve of every survey and species,
+// in one transaction (a failure leaves the previous curves; the result says whether the new ones were
+// stored). With fixed targets (bZielGVFest) gCurveDerived.PlwZielSumme is recomputed and each curve scaled to
+// the run's target (gRunTargets): by ZielGV(s) / PlwZielVorrat(a, s), or with bZielAnteil by the stand target
+// ZielGVSumme / PlwZielSumme(a); a target or a stock of 0 leaves the curve unscaled. Leaves the working
+// connection closed.
 bool dbPlwkSave(const VbArray2<Aufnahme> &xAufnahme, const VbArray2<PLWkurve> &xPlwKurve);
 // Loads the stored curves into sPlwk (0 to nAufn, 0 to nBArt), every record cleared first; may
 // raise gBestand.nStuf.

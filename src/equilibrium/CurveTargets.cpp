@@ -39,6 +39,12 @@ double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<dou
     return sum;
 }
 
+float runTargetDiameter(std::int16_t s, double Dmax)
+{
+    const bool own = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(s) > 0.0f;
+    return own ? gPlanParameter.ZielBHD(s) : CSng(Dmax);
+}
+
 void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme> &xAufnahme,
                       VbArray2<PLWkurve> &xPlwKurve)
 {
@@ -69,12 +75,7 @@ void FnzDefinationSet(std::int16_t iAufn, std::int16_t iBArt, VbArray2<Aufnahme>
             xPlwKurve(iAufn, iBArt).PlwVorrat = stock;
         },
         [&] { gCurveDerived.PlwZielVorrat(iAufn, iBArt) = CSng(stock); },
-        [&] {
-            // A species without a target of its own takes the curve's, even when other species have
-            // fixed ones: a target diameter of 0 would cut its whole curve away.
-            const bool ownTarget = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(iBArt) > 0.0f;
-            gCurveDerived.ZielBHD(iBArt) = ownTarget ? gPlanParameter.ZielBHD(iBArt) : CSng(Dmax);
-        },
+        [&] { gCurveDerived.ZielBHD(iBArt) = runTargetDiameter(iBArt, Dmax); },
         [&] {
             if (gBestand.StufBreite < 1) {
                 MsgBox(QStringLiteral(" BHD-Stufenbreite ist null"), vbOKOnly);

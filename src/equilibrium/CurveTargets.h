@@ -22,6 +22,11 @@ double stemStock(std::int16_t iBArt, double D, int k);
 double FnPlwSumVolumen(std::int16_t iAufn, std::int16_t iBArt, const VbArray<double> &xPlwk,
                        const VbArray2<Aufnahme> &xAufnahme);
 
+// The target diameter a run works to for species s: its own when bZielBHDFest is set and it has one above
+// 0, otherwise Dmax, the diameter of the curve's largest class with stems (a target of 0 would cut the
+// whole curve away), even when other species have their own.
+float runTargetDiameter(std::int16_t s, double Dmax);
+
 // The targets of one survey and species, once the observed curve nBeob is in place: the observed stock
 // (PlwVorrat, and as a single the target stock PlwZielVorrat), the target diameter (the class diameter
 // of the largest class with stems, unless bZielBHDFest is set and the species has a target of its own

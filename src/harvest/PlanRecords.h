@@ -18,11 +18,11 @@
 
 // The records of forecast period 1 of species iBArt: one class above the highest occupied class of the
 // current survey (or up to the target class count with fixed target diameters), the stand after the last
-// intervention and the species' curve, scaled by its factor. The factor is computed here with fixed
-// species targets (the run's ZielGV / curve stock) and while it is 0 (PlwZielVorrat / curve stock); a species whose
-// curve has no stock there gets the factor 0 and the message
-// "Keine Gleichgewichtskurve für Baumart <key> !". Raises gBestand.BArtDMax to the record and sets
-// gBestand.nStuf to its class count. xPeriod and xPlwk are not read.
+// intervention and the species' curve, scaled by its factor. The factor is computed here with fixed species
+// targets (the run's ZielGV / curve stock) and while it is 0 (PlwZielVorrat / curve stock); a species whose
+// curve has no stock there gets the factor 0 and the message "Keine Gleichgewichtskurve für Baumart <key> !".
+// Raises gBestand.BArtDMax to the record and sets gBestand.nStuf to its class count. xPeriod and xPlwk are
+// not read.
 void FnNTZDatIniGet(std::int16_t iBArt, const VbArray2<Aufnahme> &xAufnahme, const VbArray2<Period> &xPeriod,
                     const VbArray2<ldbPlw> &xPlwk, VbArray2<Nutzung> &xNTZDat);
 

@@ -94,14 +94,15 @@ void zPlwModellEstimation()
         },
         [&] { curvesComputed = curvesWereMissing && curvesCountAsComputed(curvesStored); },
     });
+    // Whether this run wrote the curve table.
+    const bool tableWritten = curvesWereMissing && gBestand.nAufn > 0 && curvesStored;
     // The curve table is written only by a complete chain; a step left or skipped after it (the species
     // targets, the class grid) leaves the targets in part.
     if (!watch.complete())
-        return reportIncompleteResult(ComputedResult::Curve,
-                                      curvesWereMissing && gBestand.nAufn > 0 && curvesStored);
+        return reportIncompleteResult(ComputedResult::Curve, tableWritten);
     if (curvesComputed)
         keepCurveResult();
-    else if (curvesWereMissing && gBestand.nAufn > 0 && curvesStored)
+    else if (tableWritten)
         // The table now holds curves of this entry that do not count: the result before no longer
         // describes what is stored.
         forgetCurveResult();

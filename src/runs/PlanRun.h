@@ -10,14 +10,14 @@
 
 #include <cstdint>
 
-// The planning driver. Measured coefficients serve a plan of at most four forecast periods on a field
-// with several surveys (analysis mode 1 or 3); otherwise they are simulated before every period and kept
-// in the store of simulated coefficients, which the run empties first. A species without a value target of
-// its own plans towards its curve's target stock of the last survey (deriveCurveTargets).
-// The planning stops before the plan records, with table Nutzung, the store and the flags as they were,
-// and ErrIn = 1, when the preparation leaves no usable stand tables, volumes or curves; and after the
-// optimisation when the plan could not be stored. Otherwise the plan is stored, the first forecast period
-// is the current one and the plan is kept as the result of the committed entry (keepPlanResult). The species' upper diameter limits
+// The planning driver. Measured coefficients serve a plan of at most four forecast periods on a field with
+// several surveys (analysis mode 1 or 3); otherwise they are simulated before every period and kept in the
+// store of simulated coefficients, which the run empties first. A species without a value target of its own
+// plans towards its curve's target stock of the last survey (deriveCurveTargets). The planning stops before
+// the plan records, with table Nutzung, the store and the flags as they were, and ErrIn = 1, when the
+// preparation leaves no usable stand tables, volumes or curves; and after the optimisation when the plan
+// could not be stored. Otherwise the plan is stored, the first forecast period is the current one and the
+// plan is kept as the result of the committed entry (keepPlanResult). The species' upper diameter limits
 // (gBestand.BArtDMax), which the plan raises for its records, are those of the run again when it ends. No
 // trap of its own: an error reaches the caller's, and leaves the store as it was.
 void SubNTZBerechnen(std::int16_t &ErrIn);

@@ -33,14 +33,6 @@ void rateFit(const VbArray<double> &x, const VbArray<double> &y, Regression &fit
         FnRegressionR2Set(x, y, fit);
 }
 
-// The target diameter the run works to: the species' own, or for a species without one (0) the curve's
-// largest class with stems, even when others have one.
-float runTargetDiameter(std::int16_t s, double Dmax)
-{
-    const bool own = gPlanParameter.bZielBHDFest && gPlanParameter.ZielBHD(s) > 0.0f;
-    return own ? gPlanParameter.ZielBHD(s) : CSng(Dmax);
-}
-
 // The target class of species s on the simulated stand, counted from its smallest simulated diameter
 // and held at 40 classes.
 std::int16_t targetClass(std::int16_t s, const Bestand &yBestand)

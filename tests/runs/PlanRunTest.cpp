@@ -117,12 +117,12 @@ std::int16_t speciesPosition(const QString &key)
 }
 
 // The stored plan of every species and forecast period against its target T. The objective measures the
-// projected basal area or volume (the plan's reference) of the classes 1 to m (the last with stems or
-// curve), which falls as the harvest grows: from S0 with nothing harvested (no target diameter is fixed here) to S1 with every stem harvested,
-// which leaves only the ingrowth less the mortality of class 1. Its best value is T itself between them,
-// else the nearer end; the plan comes within 1 % of T of that best. `coefficients(p)` are the transition
-// coefficients the plan of forecast period p was made with; S0 projects the stems before the harvest with
-// them.
+// projected basal area or volume (the plan's reference) of the classes 1 to m (the last with stems or curve),
+// which falls as the harvest grows: from S0 with nothing harvested (no target diameter is fixed here) to S1
+// with every stem harvested, which leaves only the ingrowth less the mortality of class 1. Its best value is
+// T itself between them, else the nearer end; the plan comes within 1 % of T of that best. `coefficients(p)`
+// are the transition coefficients the plan of forecast period p was made with; S0 projects the stems before
+// the harvest with them.
 void expectTargetsReached(const std::vector<PlanRow> &rows, int firstYear,
                           const std::function<const VbArray<mxParameter> &(int)> &coefficients)
 {

@@ -470,14 +470,6 @@ protected:
 
     Windows windowsLoaded() const { return {chartWindow() != nullptr, tableWindow() != nullptr}; }
 
-    // A result window closed by its frame's close button.
-    static void closeByFrame(QWidget *window)
-    {
-        window->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     // The windows of a session reached as a user does after the fresh start's run: the table chosen, a
     // window closed. A chart the run did not show stays missing: the choice then compares as it is.
     void reach(const Windows &wanted)

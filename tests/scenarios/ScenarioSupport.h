@@ -207,6 +207,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A result window closed by its frame's close button, as a user closes it, and gone once it returns.
+    static void closeByFrame(QWidget *window)
+    {
+        window->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     frmOlectra *chartWindow() const
     {
         return qobject_cast<frmOlectra *>(w->loadedWindow(QStringLiteral("frmOlectra")));

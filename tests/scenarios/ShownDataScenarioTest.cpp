@@ -113,9 +113,7 @@ protected:
     void closeChart()
     {
         ASSERT_NE(chartWindow(), nullptr);
-        chartWindow()->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        closeByFrame(chartWindow());
         ASSERT_EQ(chartWindow(), nullptr);
     }
     // The pairs the chart draws, per strength class (every series but the last, the fitted line), sorted.
@@ -594,9 +592,7 @@ TEST_F(ChosenViewScenario, TheTableOfARangeAfterAChartOfASurveyWithoutTreesLists
     ASSERT_NE(tableWindow(), nullptr);
     const QString ofTheRun = shownTableText(*tableWindow());
 
-    chartWindow()->parentWidget()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    closeByFrame(chartWindow());
     ASSERT_EQ(chartWindow(), nullptr);
     const qsizetype before = scriptedDialogs().prompts().size();
     scriptedDialogs().answerMsgBox(vbOK);
