@@ -239,11 +239,12 @@ void copyPrepared(const QString &from, const QString &to, const struct stat &fol
         writeFailed(errno);
 }
 
-// Checks the copy at `path` of the prepared database `prepared`: whole, every index too, and made by the
-// program's schema. Raises DamagedInstallation when it is not.
+// Checks the copy at `path` of the prepared database `prepared`: every page whole (the engine's quick check;
+// comparing every index with its table as well takes five times as long, longer than a later start), and made
+// by the program's schema. Raises DamagedInstallation when it is not.
 void checkCopy(const QString &path, DatabaseKind kind, const QString &prepared)
 {
-    const QString finding = damageOfDatabaseFile(path, DamageCheck::EveryIndex);
+    const QString finding = damageOfDatabaseFile(path, DamageCheck::EveryPage);
     if (!finding.isEmpty())
         damaged(prepared, QStringLiteral("ist beschädigt (%1)").arg(finding));
     Connection copy;
