@@ -273,6 +273,7 @@ TEST(UserDataFolder, AFolderWithoutDatabasesGetsThemAndOneWithAnyIsLeftAsItIs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0750), 0);
         for (const QString &file : c.files)
             ASSERT_TRUE(writeFile(folder.filePath(file), "Inhalt von " + file.toUtf8()));
         const QStringList before = entries(folder.path());
@@ -286,7 +287,7 @@ TEST(UserDataFolder, AFolderWithoutDatabasesGetsThemAndOneWithAnyIsLeftAsItIs)
         }
         expectWhole(folder.path());
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral(".zef.neu"))));
-        EXPECT_EQ(permissions(folder.path()), 0700) << "the folder's own rights are kept";
+        EXPECT_EQ(permissions(folder.path()), 0750) << "the folder's own rights are kept";
     }
 
     // A folder that is not to be made is not made.
