@@ -62,8 +62,7 @@ int measure(int argc, char **argv)
     if (!FnInitDB() || dialogs.errors > 0)
         bench::cannotMeasure(QStringLiteral("Der Start auf den Datenbanken des Builds meldet einen Fehler."));
 
-    bench::Report report(
-        QStringLiteral("Öffnen der Datenbanken des Programmordners, je %1 Mal").arg(repeats));
+    bench::Report report(QStringLiteral("Öffnen der Datenbanken des Datenordners, je %1 Mal").arg(repeats));
     const struct
     {
         const char *name;

@@ -10,6 +10,12 @@
 // empty working database), and the same with the large invented field opened into the working database,
 // whose start checks the working database as quickly (a few pages per table).
 //
+// And an installed program (this build's program and prepared databases laid out as installed: bin/ and
+// share/zef/databases/) starts without ZEF_HOME on a HOME of its own: its first start, which makes the data
+// folder and shows its message as the first frame, each round on a new HOME, against a later start on a HOME
+// whose folder a first start made. ZEF_BENCH_INSTALLED names another installed tree to start instead (another
+// build's, laid out so: its bin/zef and what it reads from share/zef).
+//
 //     QT_QPA_PLATFORM=xcb ./build/bench/bench_startUp      (offscreen when QT_QPA_PLATFORM is not set)
 #include "support/BenchSupport.h"
 
@@ -18,7 +24,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -39,6 +47,8 @@ struct Goals
 constexpr Goals xcbGoals {2.0, 1.5};
 constexpr Goals offscreenGoals {4.5, 2.4};
 constexpr double largeFieldGoal = 1.2;
+// An installed program's first start against a later one.
+constexpr double firstStartGoal = 2.0;
 // A start takes tens of milliseconds, on which the noise of a shared machine weighs more than on the other
 // benches' steps: eleven rounds after the warm-up, not five.
 constexpr int rounds = 11;
@@ -76,13 +86,27 @@ QString firstOwnLine(const QList<QByteArray> &lines)
     return {};
 }
 
-FirstFrame startOnce(const QString &program, const QStringList &arguments, const QString &folder)
+// Where a start works: the program folder named by ZEF_HOME, or (`home` set) without ZEF_HOME, in the user's
+// data folder of that HOME.
+struct Place
+{
+    QString folder;
+    QString home;
+};
+
+FirstFrame startOnce(const QString &program, const QStringList &arguments, const Place &place)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ZEF_HOME"), folder);
+    if (place.home.isEmpty()) {
+        environment.insert(QStringLiteral("ZEF_HOME"), place.folder);
+    } else {
+        environment.remove(QStringLiteral("ZEF_HOME"));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        environment.insert(QStringLiteral("HOME"), place.home);
+    }
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting.info=true"));
     environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{message}"));
     process.setProcessEnvironment(environment);
@@ -136,11 +160,11 @@ FirstFrame startOnce(const QString &program, const QStringList &arguments, const
 
 // Milliseconds from starting the program to its first frame. A start that ends without one is tried again,
 // up to attemptsPerStart in all; each such start is counted in `repeated` and the last one's words kept.
-double msToFirstFrame(const QString &program, const QStringList &arguments, const QString &folder,
-                      int &repeated, QString &lastFailure)
+double msToFirstFrame(const QString &program, const QStringList &arguments, const Place &place, int &repeated,
+                      QString &lastFailure)
 {
     for (int attempt = 1;; ++attempt) {
-        const FirstFrame frame = startOnce(program, arguments, folder);
+        const FirstFrame frame = startOnce(program, arguments, place);
         if (frame.ms >= 0.0)
             return frame.ms;
         if (frame.timedOut || attempt == attemptsPerStart)
@@ -168,6 +192,34 @@ int measure(int argc, char **argv)
     // The started programs hold the databases, this one none.
     resetDataEnvironment();
 
+    // The installed program, and the HOME of its later starts, whose data folder a first start makes.
+    QTemporaryDir installed;
+    QString installedProgram = qEnvironmentVariable("ZEF_BENCH_INSTALLED");
+    if (installedProgram.isEmpty()) {
+        const QDir tree(installed.path());
+        const QDir prepared(QStringLiteral(ZEF_PREPARED_DATABASES));
+        if (!tree.mkpath(QStringLiteral("bin")) || !tree.mkpath(QStringLiteral("share/zef/databases"))
+            || !QFile::copy(QStringLiteral(ZEF_PROGRAM), tree.filePath(QStringLiteral("bin/zef"))))
+            bench::cannotMeasure(
+                QStringLiteral("Das Programm lässt sich nicht nach %1 kopieren.").arg(tree.path()));
+        for (const QString &name : prepared.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            if (!QFile::copy(prepared.filePath(name),
+                             tree.filePath(QStringLiteral("share/zef/databases/") + name)))
+                bench::cannotMeasure(
+                    QStringLiteral("%1 lässt sich nicht kopieren.").arg(prepared.filePath(name)));
+        installedProgram = tree.path();
+    }
+    installedProgram = QDir(installedProgram).filePath(QStringLiteral("bin/zef"));
+    QTemporaryDir homes;
+    const QString laterHome = QDir(homes.path()).filePath(QStringLiteral("spaeter"));
+    int firstStarts = 0;
+    const auto newHome = [&] {
+        const QString home = QDir(homes.path()).filePath(QStringLiteral("erster-%1").arg(++firstStarts));
+        if (!QDir().mkpath(home))
+            throw std::runtime_error("Ein HOME für den ersten Start lässt sich nicht anlegen.");
+        return home;
+    };
+
     const QString platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         ? QStringLiteral("offscreen")
         : qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -187,22 +239,34 @@ int measure(int argc, char **argv)
     {
         QString program;
         QStringList arguments;
-        QString folder;
+        Place place;
         std::vector<double> ms;
+        // A first start: on a new HOME each time.
+        bool first = false;
     };
     std::vector<Start> starts = {
-        {zef, {}, folder.path(), {}},
-        {zef, {}, large.path(), {}},
-        {window, {}, folder.path(), {}},
-        {window, {QStringLiteral("--ausgestattet")}, folder.path(), {}},
+        {zef, {}, {folder.path(), {}}, {}},
+        {zef, {}, {large.path(), {}}, {}},
+        {window, {}, {folder.path(), {}}, {}},
+        {window, {QStringLiteral("--ausgestattet")}, {folder.path(), {}}, {}},
+        {installedProgram, {}, {{}, {}}, {}, true},
+        {installedProgram, {}, {{}, laterHome}, {}},
     };
     int repeated = 0;
     QString lastFailure;
+    // The later starts' data folder, made by a first start.
+    if (!QDir().mkpath(laterHome))
+        throw std::runtime_error("Das HOME der späteren Starts lässt sich nicht anlegen.");
+    msToFirstFrame(installedProgram, {}, {{}, laterHome}, repeated, lastFailure);
     for (int round = 0; round <= rounds; ++round)
         for (std::size_t i = 0; i < starts.size(); ++i) {
             Start &start = starts[(std::size_t(round) + i) % starts.size()];
+            if (start.first)
+                start.place.home = newHome();
             const double ms
-                = msToFirstFrame(start.program, start.arguments, start.folder, repeated, lastFailure);
+                = msToFirstFrame(start.program, start.arguments, start.place, repeated, lastFailure);
+            if (start.first)
+                QDir(start.place.home).removeRecursively();
             if (round > 0)
                 start.ms.push_back(ms);
         }
@@ -215,8 +279,13 @@ int measure(int argc, char **argv)
                goals.againstFurnished);
     report.add(QStringLiteral("Start mit dem großen Feld in der Arbeitsdatenbank"), programLarge, program,
                largeFieldGoal);
-    report.note(QStringLiteral("Referenzen: ein leeres Qt-Fenster derselben Größe, dasselbe mit Menüleiste, "
-                               "Werkzeugleiste und einer Zeile Text; der Start mit leerer Arbeitsdatenbank"));
+    report.add(QStringLiteral("Erster Start eines installierten Programms gegen einen späteren"),
+               bench::median(starts[4].ms), bench::median(starts[5].ms), firstStartGoal);
+    report.note(
+        QStringLiteral("Referenzen: ein leeres Qt-Fenster derselben Größe, dasselbe mit Menüleiste, "
+                       "Werkzeugleiste und einer Zeile Text; der Start mit leerer Arbeitsdatenbank; der "
+                       "spätere Start des installierten Programms (%1)")
+            .arg(installedProgram));
     if (repeated > 0)
         report.note(
             QStringLiteral("%1 Starts endeten ohne ein erstes Bild und wurden wiederholt; zuletzt: %2")

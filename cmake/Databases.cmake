@@ -10,3 +10,19 @@ add_custom_target(zef_databases ALL
   COMMENT "Databases in the program folder"
   VERBATIM)
 add_dependencies(zef zef_databases)
+
+# The databases a folder without any gets at its first start (the project database with the demo fields,
+# an empty working and company-inventory database), laid out as installed: share/zef/databases beside the
+# program. Made anew whenever the schema, the demo data or the code that writes them change.
+set(ZEF_PREPARED_DATABASES ${CMAKE_BINARY_DIR}/share/zef/databases)
+add_custom_command(
+  OUTPUT ${ZEF_PREPARED_DATABASES}/dbZEF.sqlite ${ZEF_PREPARED_DATABASES}/dbtZEF.sqlite
+         ${ZEF_PREPARED_DATABASES}/dbBI.sqlite
+  COMMAND makePreparedDatabases ${ZEF_PREPARED_DATABASES} ${CMAKE_SOURCE_DIR}/tools/demo
+  DEPENDS makePreparedDatabases ${ZEF_SCHEMA} ${ZEF_DEMO_DATA}
+  COMMENT "Prepared databases of a first start"
+  VERBATIM)
+add_custom_target(zef_prepared_databases ALL
+  DEPENDS ${ZEF_PREPARED_DATABASES}/dbZEF.sqlite ${ZEF_PREPARED_DATABASES}/dbtZEF.sqlite
+          ${ZEF_PREPARED_DATABASES}/dbBI.sqlite)
+add_dependencies(zef zef_prepared_databases)

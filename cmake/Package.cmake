@@ -1,8 +1,8 @@
 # ZEF as a desktop program: what `cmake --install` puts under the prefix, and the Debian package CPack makes
 # of it (./package.sh). The installed program finds its data in ../share/zef beside its bin/ folder and keeps
 # each user's databases in the user's data folder (src/platform/ProgramInfo.h), so the tree works under any
-# root. The schema is compiled into the program; the demo fields are made from the demo data at a user's first
-# start.
+# root. The schema is compiled into the program; a user's first start copies the databases the build
+# prepared (the project database with the demo fields, made from the demo data, and two empty ones).
 include(GNUInstallDirs)
 
 # The name the desktop knows the program by: its desktop entry and AppStream data are named after it.
@@ -36,6 +36,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
     WORLD_READ WORLD_EXECUTE)
 install(TARGETS zef RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZEF_DEMO_DATA} DESTINATION ${CMAKE_INSTALL_DATADIR}/zef/demo)
+install(FILES ${ZEF_PREPARED_DATABASES}/dbZEF.sqlite ${ZEF_PREPARED_DATABASES}/dbtZEF.sqlite
+        ${ZEF_PREPARED_DATABASES}/dbBI.sqlite DESTINATION ${CMAKE_INSTALL_DATADIR}/zef/databases)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zef.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         RENAME ${ZEF_APP_ID}.desktop)
 install(FILES ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

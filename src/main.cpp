@@ -5,7 +5,6 @@
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char *argv[])
 {
@@ -16,9 +15,9 @@ int main(int argc, char *argv[])
     useProgramLocale();
     installQtTranslations(app);
     installProgramWindows();
-    // The first start of an installed program makes the user's data folder; a second program on the same
-    // folder ends here, before it touches a database.
-    if (!startOnProgramFolder(QDir(installedDataFolder()).filePath(QStringLiteral("demo"))))
+    // The first start of an installed program makes the user's data folder, and a folder without databases
+    // gets them; a second program on the same folder ends here, before it touches a database.
+    if (!startOnProgramFolder(preparedDatabasesFolder()))
         return 1;
     MDIFormZEF window;
     window.MDIForm_Load();

@@ -605,6 +605,41 @@ bool addDemoProjectIfMissing(const QString &programFolder, const QString &dataFo
     return true;
 }
 
+void setDemoImportDay(Connection &project, const Date &day)
+{
+    Transaction unit(project);
+    for (const QString &key : {mixedForestKey, selectionForestKey}) {
+        project.execute(QStringLiteral("UPDATE Versuchsflaeche SET DatenstandVflDatei = ? WHERE VflName = ?"),
+                        {day, VflName(key)});
+        project.execute(QStringLiteral("UPDATE Feld SET Datenstand = ? WHERE KeyFeld = ?"), {day, key});
+        project.execute(QStringLiteral("UPDATE Aufnahme SET Datenstand = ? WHERE KeyFeld = ?"), {day, key});
+    }
+    unit.commit();
+}
+
+void writePreparedDatabases(const QString &folder, const QString &dataFolder)
+{
+    const QDir target(folder);
+    if (!QDir().mkpath(folder))
+        badData(QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(folder)));
+    // Each written under a name of its own first, which takes the final name only when complete.
+    const auto replace = [&](const QString &name, const std::function<void(const QString &)> &write) {
+        const QString written = target.filePath(name + QStringLiteral(".neu"));
+        QFile::remove(written);
+        write(written);
+        const QString path = target.filePath(name);
+        QFile::remove(path);
+        if (!QFile::rename(written, path))
+            badData(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.")
+                        .arg(QDir::toNativeSeparators(path)));
+    };
+    replace(dbZEFFileName,
+            [&](const QString &path) { createDemoProject(path, dataFolder, preparedImportDay()); });
+    replace(dbtZEFFileName, [](const QString &path) { createEmptyDatabase(DatabaseKind::Working, path); });
+    replace(dbBIFileName, [](const QString &path) { createEmptyDatabase(DatabaseKind::Inventory, path); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Invented fields
 

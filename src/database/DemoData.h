@@ -167,6 +167,22 @@ void createDemoProject(const QString &path, const QString &dataFolder, const Dat
 // project database yet; an existing one is never touched. True when it was written.
 bool addDemoProjectIfMissing(const QString &programFolder, const QString &dataFolder);
 
+// The day the demo fields' rows name as the day of their import (Datenstand): each row that
+// writeSampleField dates so, of both demo fields, gets `day`. The prepared project database carries a fixed
+// day, which the first start replaces by its own, so that the fields read as if written that day.
+void setDemoImportDay(Connection &project, const Date &day);
+
+// The databases a folder without any gets at its first start, written by the build (into the folder
+// named by preparedDatabasesFolder(), platform/ProgramInfo.h): the project database with the demo fields
+// (dated preparedImportDay), an empty working and an empty company-inventory database. Written anew,
+// each appearing only when complete; a file there before is replaced (they are the build's, no user's).
+void writePreparedDatabases(const QString &folder, const QString &dataFolder);
+// A fixed day, so that the same sources give the same files.
+inline Date preparedImportDay()
+{
+    return DateSerial(2000, 1, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Invented fields
 

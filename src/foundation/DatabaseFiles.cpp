@@ -128,6 +128,29 @@ QStringList databaseTables(DatabaseKind kind)
     return tables;
 }
 
+QStringList schemaEntries(Connection &connection)
+{
+    QStringList entries;
+    connection.forEachRow(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"), {},
+                          [&](const Connection::RowView &row) {
+                              QStringList entry;
+                              for (int c = 0; c < row.columns(); ++c)
+                                  entry.append(QString::fromUtf8(row.utf8(c)));
+                              entries.append(entry.join(u'\n'));
+                          });
+    entries.sort();
+    return entries;
+}
+
+QStringList schemaEntries(DatabaseKind kind)
+{
+    Connection made;
+    made.openInMemory();
+    for (const QString &statement : schemaStatements(kind))
+        made.execute(statement);
+    return schemaEntries(made);
+}
+
 void createEmptyDatabase(DatabaseKind kind, const QString &path)
 {
     createDatabaseFile(path, databaseSchema(kind));
@@ -363,7 +386,7 @@ QString severalNamesRefusal(DatabaseKind kind, const QString &path)
     }
     // The journal of a save cut short may lie beside another name, which this program cannot see: a copy
     // of the file would keep it half stored for good. Only a link to the name beside the journal is sound.
-    const QString copyAfterwards = QStringLiteral(" Eine eigene Kopie für diesen Programmordner erst danach "
+    const QString copyAfterwards = QStringLiteral(" Eine eigene Kopie für diesen Datenordner erst danach "
                                                   "anlegen, aus der Datei, die ZEF so geöffnet "
                                                   "hat.");
     if (!mountedAlone)

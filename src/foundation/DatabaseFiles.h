@@ -16,6 +16,11 @@ enum class DatabaseKind { Project, Working, Inventory, Department };
 QString databaseSchema(DatabaseKind kind);
 // The names of the tables the schema creates, in its order.
 QStringList databaseTables(DatabaseKind kind);
+// The entries of the schema of a new database of that kind as the engine keeps them, one text per table,
+// index, view and trigger (its type, name, table and SQL), sorted: what the program's schema makes.
+QStringList schemaEntries(DatabaseKind kind);
+// The same of the database open on `connection`.
+QStringList schemaEntries(Connection &connection);
 // Writes a new, empty database of that kind; the file must not exist yet.
 void createEmptyDatabase(DatabaseKind kind, const QString &path);
 // Writes dbZEF.sqlite, dbtZEF.sqlite and dbBI.sqlite into the folder where they are missing (an

@@ -36,26 +36,24 @@ QString workingDatabaseInUse(const QString &path)
     if (info.isSymLink()) {
         how = QStringLiteral("„%1“ ist eine Verknüpfung auf „%2“").arg(file, shown(info.symLinkTarget()));
         remedy = endTheOther
-            + QStringLiteral(
-                  ", oder diesem Programmordner eine eigene Arbeitsdatenbank geben: die Verknüpfung "
-                  "„%1“ entfernen (die Datei, auf die sie verweist, bleibt dabei unberührt).")
+            + QStringLiteral(", oder diesem Datenordner eine eigene Arbeitsdatenbank geben: die Verknüpfung "
+                             "„%1“ entfernen (die Datei, auf die sie verweist, bleibt dabei unberührt).")
                   .arg(file)
             + madeAgain;
     } else if (named && status.st_nlink > 1) {
         how = QStringLiteral("die Datei hat %1 Namen (feste Verknüpfungen)").arg(status.st_nlink);
         remedy = endTheOther
-            + QStringLiteral(
-                  ", oder diesem Programmordner eine eigene Arbeitsdatenbank geben: die Datei „%1“ "
-                  "löschen (unter ihren anderen Namen bleibt sie erhalten).")
+            + QStringLiteral(", oder diesem Datenordner eine eigene Arbeitsdatenbank geben: die Datei „%1“ "
+                             "löschen (unter ihren anderen Namen bleibt sie erhalten).")
                   .arg(file)
             + madeAgain;
     } else {
         how = QStringLiteral(
-            "es erreicht sie über einen anderen Namen, etwa eine Verknüpfung in seinem Programmordner");
+            "es erreicht sie über einen anderen Namen, etwa eine Verknüpfung in seinem Datenordner");
         remedy = endTheOther
             + QStringLiteral(
                      ". Sollen beide zugleich laufen, braucht das andere eine eigene Arbeitsdatenbank: "
-                     "die Verknüpfung auf diese Datei in seinem Programmordner entfernen.");
+                     "die Verknüpfung auf diese Datei in seinem Datenordner entfernen.");
     }
     return QStringLiteral(
                "Auf der Arbeitsdatenbank „%1“ arbeitet schon ein anderes laufendes ZEF (%2). Sie ist "
@@ -85,7 +83,7 @@ bool claimWorkingDatabase()
                    "ZEF kann auf der Arbeitsdatenbank „%1“ nicht sicherstellen, dass kein zweites ZEF "
                    "zugleich auf ihr arbeitet: sie lässt sich nicht sperren (%2). Zwei Programme auf "
                    "ihr mischten ihre Felder und Ergebnisse; darum startet ZEF nicht.\n\nBitte ZEF "
-                   "mit einem Programmordner starten, dessen Arbeitsdatenbank auf einer Festplatte "
+                   "mit einem Datenordner starten, dessen Arbeitsdatenbank auf einer Festplatte "
                    "dieses Rechners liegt: die Umgebungsvariable ZEF_HOME nennt ihn.")
                    .arg(shown(path), writeErrorReason(working.useLockError())),
                vbOKOnly | vbExclamation);
@@ -108,17 +106,17 @@ bool claimProgramFolder()
         return false;
     case ProgramFolderLock::Outcome::Held:
         MsgBox(QStringLiteral(
-                   "Im Programmordner „%1“ läuft schon ZEF: %2. Ein Programmordner dient nur einem "
+                   "Im Datenordner „%1“ läuft schon ZEF: %2. Ein Datenordner dient nur einem "
                    "Programm zugleich, sonst mischen sich die Daten beider in seiner Arbeitsdatenbank.\n\n"
                    "Bitte das laufende Programm beenden und ZEF dann erneut starten, oder ZEF mit einem "
-                   "anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.")
+                   "anderen Datenordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.")
                    .arg(QDir::toNativeSeparators(folder), lock.holder()),
                vbOKOnly | vbExclamation);
         return false;
     case ProgramFolderLock::Outcome::Unusable:
         // Without the lock nothing keeps a second program out: the start ends.
         MsgBox(
-            QStringLiteral("ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF "
+            QStringLiteral("ZEF kann im Datenordner „%1“ nicht sicherstellen, dass kein zweites ZEF "
                            "zugleich auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten "
                            "in seiner Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
                 .arg(QDir::toNativeSeparators(folder), lock.cause(), lock.remedy()),

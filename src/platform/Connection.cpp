@@ -380,7 +380,7 @@ void Connection::open()
                 dbErr::FileInUse,
                 QStringLiteral("Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, "
                                "das sie unter einem anderen Namen erreicht (etwa über eine Verknüpfung "
-                               "aus seinem Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                               "aus seinem Datenordner); zwei Programme auf ihr mischten ihre Daten.")
                     .arg(shown),
                 m_path);
         case FileUseLock::Outcome::Unusable:

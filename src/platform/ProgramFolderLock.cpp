@@ -150,8 +150,8 @@ QString shown(const QString &path)
 }
 
 const QString orAnotherFolder = QStringLiteral(
-    "oder ZEF mit einem anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
-const QString ownFolder = QStringLiteral("Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie "
+    "oder ZEF mit einem anderen Datenordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
+const QString ownFolder = QStringLiteral("Bitte ZEF mit einem eigenen Datenordner starten, in dem Sie "
                                          "schreiben dürfen: die Umgebungsvariable ZEF_HOME nennt ihn.");
 const QString byItsOwner = QStringLiteral("Bitte die Datei „%1“ von ihrem Besitzer oder dem Verwalter des "
                                           "Rechners löschen lassen und ZEF erneut starten, ");
@@ -328,7 +328,7 @@ ProgramFolderLock::Outcome ProgramFolderLock::take(const QString &folder)
                 return unusable(
                     QStringLiteral("die Sperrdatei „%1“ lässt sich nicht sperren (%2)")
                         .arg(shown(lockFile), writeErrorReason(error)),
-                    QStringLiteral("Bitte ZEF mit einem Programmordner auf einer Festplatte dieses Rechners "
+                    QStringLiteral("Bitte ZEF mit einem Datenordner auf einer Festplatte dieses Rechners "
                                    "starten: die Umgebungsvariable ZEF_HOME nennt ihn."));
             if (!stillNamed(path, status))
                 continue;

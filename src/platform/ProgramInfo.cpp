@@ -70,7 +70,14 @@ QString userDataFolder()
 
 QString installedDataFolder()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zef"));
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath()
+        + (executableInBuildFolder() ? QStringLiteral("/share/zef") : QStringLiteral("/../share/zef")));
+}
+
+QString preparedDatabasesFolder()
+{
+    return QDir(installedDataFolder()).filePath(QStringLiteral("databases"));
 }
 
 QString programFile(const QString &fileName)

@@ -15,8 +15,11 @@ bool programFolderIsUserDataFolder();
 // folder either.
 QString userDataFolder();
 // What an installed program brings along beside its executable (share/zef next to its bin/ folder): the
-// demo data. Found from the executable, so that a package unpacked under any root works.
+// databases a folder without any gets at its first start, in its databases/ folder. Found from the
+// executable, so that a package unpacked under any root works. The program in its build folder finds them
+// where the build lays them out as installed: share/zef inside that folder.
 QString installedDataFolder();
+QString preparedDatabasesFolder();
 // A path inside the program folder.
 QString programFile(const QString &fileName);
 // The program's file name without extension ("zef"), which names the settings and protocol files.

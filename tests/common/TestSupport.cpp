@@ -106,6 +106,11 @@ QString demoDataFolder()
     return QDir::cleanPath(QDir(schemaDir()).filePath(QStringLiteral("../../../tools/demo")));
 }
 
+QString preparedDatabasesDir()
+{
+    return QStringLiteral(ZEF_PREPARED_DATABASES);
+}
+
 int errorNumberOf(const std::function<void()> &f)
 {
     try {

@@ -55,6 +55,7 @@ private:
 QString testFixture(const QString &relative); // tests/fixtures/...
 QString schemaDir(); // src/database/schema
 QString demoDataFolder(); // tools/demo, the demo project's source files
+QString preparedDatabasesDir(); // the build's share/zef/databases, which a first start copies
 
 // The lines of a text file as decoding it whole gives them (decodeText, then cut at CR LF, LF or CR, the
 // empty lines that end it dropped): what the program's line reader must pass on, found another way.

@@ -1,19 +1,21 @@
-// The user's data folder of an installed program: its first start makes it whole, with the three databases
-// and the demo fields, or leaves nothing under its name, also when it is killed half-way (a real process) or
-// when two start at once; later starts take it as it is. The start says once where the data lie.
+// The program folder without databases (the user's data folder at an installed program's first start, a new
+// folder named by ZEF_HOME) gets the three, copied from the prepared ones and checked, whole or not at all,
+// also when a start is killed half-way (a real process) or two start at once; a folder with databases is
+// taken as it is. What stands where the folder belongs, a damaged installation and a full disk are told with
+// their cause and what to do.
 #include "common/DatabaseTestSupport.h"
+#include "common/SmallDisks.h"
 #include "common/TestSupport.h"
 
 #include "database/DemoData.h"
 #include "database/UserDataFolder.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/DatabaseFiles.h"
+#include "foundation/modAdoFM.h"
+#include "platform/Connection.h"
 #include "platform/DialogService.h"
-#include "platform/FileErrors.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/ProgramInfo.h"
-#include "platform/Recordset.h"
-#include "platform/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +23,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,13 +36,10 @@ QStringList fieldsIn(const QString &folder)
     Connection project(QStringLiteral("ConndbZEF"));
     project.setDatabasePath(QDir(folder).filePath(dbZEFFileName));
     project.open();
-    Recordset rs;
-    rs.open(QStringLiteral("SELECT KeyFeld FROM Feld ORDER BY KeyFeld"), project);
     QStringList fields;
-    for (; !rs.eof(); rs.moveNext())
-        fields.append(rs[u"KeyFeld"].toText());
-    rs.close();
-    project.close();
+    project.forEachRow(
+        QStringLiteral("SELECT KeyFeld FROM Feld ORDER BY KeyFeld"), {},
+        [&](const Connection::RowView &row) { fields.append(QString::fromUtf8(row.utf8(0))); });
     return fields;
 }
 
@@ -70,45 +69,92 @@ int permissions(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
-// Demo data whose tree file of the mixed forest is a named pipe: a start that reads it waits there, half-way
-// through making the folder (the working and the company-inventory database made), until the test writes
-// the file into the pipe, or kills it.
-class WaitingDemoData
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nicht lesbar)");
+}
+
+// Prepared databases whose project database is a named pipe: a start that copies it waits there, half-way
+// through setting the folder up, until the test has sent the whole file through the pipe, or kills it.
+class WaitingPreparedDatabases
 {
 public:
-    WaitingDemoData()
+    WaitingPreparedDatabases()
     {
-        const QDir demo(demoDataFolder());
-        QFile::copy(demo.filePath(selectionForestFileName), m_dir.filePath(selectionForestFileName));
-        m_pipe = m_dir.filePath(mixedForestFileName);
+        const QDir prepared(preparedDatabasesDir());
+        for (const QString &name : {dbtZEFFileName, dbBIFileName})
+            QFile::copy(prepared.filePath(name), m_dir.filePath(name));
+        m_pipe = m_dir.filePath(dbZEFFileName);
         m_ready = ::mkfifo(QFile::encodeName(m_pipe).constData(), 0600) == 0;
+        QFile file(prepared.filePath(dbZEFFileName));
+        m_ready = m_ready && file.open(QIODevice::ReadOnly);
+        m_bytes = file.readAll();
+    }
+    ~WaitingPreparedDatabases()
+    {
+        if (m_writer >= 0)
+            ::close(m_writer);
     }
     bool ready() const { return m_ready; }
     QString path() const { return m_dir.path(); }
-    // Hands the real file to the start that waits on the pipe.
-    void release()
+    // Waits until a start reads the pipe and sends it the first half of the file.
+    bool sendHalf()
     {
-        QFile source(QDir(demoDataFolder()).filePath(mixedForestFileName));
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        QFile pipe(m_pipe);
-        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        ASSERT_EQ(pipe.write(source.readAll()), source.size());
+        if (!waitFor([&] {
+                m_writer = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return m_writer >= 0;
+            }))
+            return false;
+        ::fcntl(m_writer, F_SETFL, 0);
+        return send(m_bytes.left(m_bytes.size() / 2));
+    }
+    // Sends the rest, and the end of the file.
+    bool sendRest()
+    {
+        const bool sent = send(m_bytes.mid(m_bytes.size() / 2));
+        ::close(m_writer);
+        m_writer = -1;
+        return sent;
     }
 
 private:
+    bool send(const QByteArray &bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t written = ::write(m_writer, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written <= 0)
+                return false;
+            done += written;
+        }
+        return true;
+    }
+
     QTemporaryDir m_dir;
     QString m_pipe;
+    QByteArray m_bytes;
+    int m_writer = -1;
     bool m_ready = false;
 };
 
-// A start of another program making the folder: 10 when it made it, 11 when it found it, 3 when it failed.
-pid_t startMaking(const QString &folder, const QString &demoData)
+// A start of another program setting the folder up: 10 when it filled it, 11 when it found it, 3 when it
+// failed.
+pid_t startSettingUp(const QString &folder, const QString &prepared)
 {
     const pid_t child = ::fork();
     if (child == 0) {
+        // Without the test's descriptors: a write end of the waiting pipe held here would keep the start
+        // that reads it from ever seeing the end of the file.
+        ::close_range(3, ~0U, 0);
         int code = 3;
         try {
-            code = makeDataFolderIfMissing(folder, demoData) ? 10 : 11;
+            code = setUpProgramFolder(folder, prepared, true) == FolderSetUp::Found ? 11 : 10;
         } catch (...) { }
         ::_exit(code);
     }
@@ -138,6 +184,48 @@ bool waitsForALock(pid_t process)
     return false;
 }
 
+// Every row of every table of a database, each as the text of its values with their types, sorted: two
+// databases with the same list hold the same rows, to the last bit of every number.
+QStringList everyRow(const QString &path, DatabaseKind kind)
+{
+    Connection database;
+    database.setDatabasePath(path);
+    database.open();
+    QStringList rows;
+    for (const QString &table : databaseTables(kind))
+        database.forEachRow(QStringLiteral("SELECT * FROM %1").arg(quotedSqlName(table)), {},
+                            [&](const Connection::RowView &row) {
+                                QString text = table;
+                                for (int c = 0; c < row.columns(); ++c) {
+                                    switch (row.type(c)) {
+                                    case SqlValue::Type::Null:
+                                        text += QStringLiteral("|null");
+                                        break;
+                                    case SqlValue::Type::Integer:
+                                        text += QStringLiteral("|i%1").arg(row.integer(c));
+                                        break;
+                                    case SqlValue::Type::Real:
+                                        text += QStringLiteral("|r%1").arg(row.real(c), 0, 'g', 17);
+                                        break;
+                                    default:
+                                        text += QStringLiteral("|t") + QString::fromUtf8(row.utf8(c));
+                                        break;
+                                    }
+                                }
+                                rows.append(text);
+                            });
+    rows.sort();
+    return rows;
+}
+
+QString inTheWayMessage(const QString &path, const QString &kind)
+{
+    return QStringLiteral(
+               "Wo der Ordner „%1“ hingehört, liegt %2. Bitte „%1“ umbenennen oder an einen anderen "
+               "Ort verschieben und ZEF erneut starten.")
+        .arg(path, kind);
+}
+
 } // namespace
 
 TEST(UserDataFolder, TheFirstStartMakesItWholeForTheUserAloneAndLaterOnesLeaveItAsItIs)
@@ -146,111 +234,288 @@ TEST(UserDataFolder, TheFirstStartMakesItWholeForTheUserAloneAndLaterOnesLeaveIt
     const QString parent = QDir(home.path()).filePath(QStringLiteral(".local/share"));
     const QString folder = QDir(parent).filePath(QStringLiteral("zef"));
 
-    EXPECT_TRUE(makeDataFolderIfMissing(folder, demoDataFolder()));
+    EXPECT_EQ(setUpProgramFolder(folder, preparedDatabasesDir(), true), FolderSetUp::Made);
     expectWhole(folder);
-    // The folders it made are the user's alone; nothing else is left beside it.
+    // The folders it made are the user's alone; nothing else is left in it or beside it.
     for (const QString &made : {QDir(home.path()).filePath(QStringLiteral(".local")), parent, folder})
         EXPECT_EQ(permissions(made), 0700) << qPrintable(made);
     EXPECT_EQ(entries(parent), QStringList {QStringLiteral("zef")});
+    EXPECT_EQ(entries(folder), (QStringList {dbBIFileName, dbZEFFileName, dbtZEFFileName}));
 
-    // A later start reads no demo data and changes nothing, also where a database is gone.
+    // A later start reads no prepared database and changes nothing, also where a database is gone.
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(dbBIFileName)));
     const QStringList before = entries(folder);
-    EXPECT_FALSE(makeDataFolderIfMissing(folder, home.filePath(QStringLiteral("fehlt"))));
+    EXPECT_EQ(setUpProgramFolder(folder, home.filePath(QStringLiteral("fehlt")), true), FolderSetUp::Found);
     EXPECT_EQ(entries(folder), before);
     EXPECT_EQ(fieldsIn(folder), (QStringList {mixedForestKey, selectionForestKey}));
 }
 
-TEST(UserDataFolder, WhatIsThereUnderItsNameIsLeftAsItIs)
+// A folder without databases is one that holds none of the three nor a journal of one, whatever else it
+// holds: it gets the three. One that holds any of them keeps its files, and nothing is added.
+TEST(UserDataFolder, AFolderWithoutDatabasesGetsThemAndOneWithAnyIsLeftAsItIs)
 {
-    QTemporaryDir home;
-    const QString file = home.filePath(QStringLiteral("zef"));
-    QFile plain(file);
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("Notizen");
-    plain.close();
-    EXPECT_FALSE(makeDataFolderIfMissing(file, demoDataFolder()));
-    EXPECT_TRUE(QFileInfo(file).isFile());
+    const struct
+    {
+        const char *name;
+        QStringList files;
+        FolderSetUp result;
+    } cases[] = {
+        {"empty", {}, FolderSetUp::Filled},
+        {"the settings and a lock of a start before",
+         {QStringLiteral("zef.ini"), ProgramFolderLock::fileName},
+         FolderSetUp::Filled},
+        {"the company-inventory database alone", {dbBIFileName}, FolderSetUp::Found},
+        {"the working database alone", {dbtZEFFileName}, FolderSetUp::Found},
+        {"a journal of the project database",
+         {dbZEFFileName + QStringLiteral("-journal")},
+         FolderSetUp::Found},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0750), 0);
+        for (const QString &file : c.files)
+            ASSERT_TRUE(writeFile(folder.filePath(file), "Inhalt von " + file.toUtf8()));
+        const QStringList before = entries(folder.path());
 
-    // A link that leads nowhere is not followed to make a folder where it points.
-    const QString link = home.filePath(QStringLiteral("link/zef"));
-    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("link")));
-    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("nirgends")), link));
-    EXPECT_FALSE(makeDataFolderIfMissing(link, demoDataFolder()));
-    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("nirgends"))));
-}
+        EXPECT_EQ(setUpProgramFolder(folder.path(), preparedDatabasesDir(), false), c.result);
+        for (const QString &file : c.files)
+            EXPECT_EQ(contentOf(folder.filePath(file)), "Inhalt von " + file.toUtf8());
+        if (c.result == FolderSetUp::Found) {
+            EXPECT_EQ(entries(folder.path()), before);
+            continue;
+        }
+        expectWhole(folder.path());
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral(".zef.neu"))));
+        EXPECT_EQ(permissions(folder.path()), 0750) << "the folder's own rights are kept";
+    }
 
-TEST(UserDataFolder, FaultyDemoDataLeaveNothingBehind)
-{
+    // A folder that is not to be made is not made.
     QTemporaryDir home;
-    QTemporaryDir data;
-    ASSERT_TRUE(QFile::copy(QDir(demoDataFolder()).filePath(selectionForestFileName),
-                            data.filePath(selectionForestFileName)));
-    const QString folder = home.filePath(QStringLiteral("zef"));
-    const QString message = errorDescriptionOf([&] { makeDataFolderIfMissing(folder, data.path()); });
-    EXPECT_EQ(message, QStringLiteral("Die Datei '%1' fehlt.").arg(data.filePath(mixedForestFileName)));
+    EXPECT_EQ(setUpProgramFolder(home.filePath(QStringLiteral("fehlt")), preparedDatabasesDir(), false),
+              FolderSetUp::Found);
     EXPECT_EQ(entries(home.path()), QStringList());
 }
 
-TEST(UserDataFolder, AStartKilledHalfWayLeavesNoFolderAndTheNextMakesItWhole)
+// The rows the first start lays down are those that building the demo project row by row gives on the same
+// day, in every table.
+TEST(UserDataFolder, TheCopiedRowsAreThoseTheDemoProjectIsBuiltWithToday)
+{
+    QTemporaryDir folder;
+    const Date before = Today();
+    ASSERT_EQ(setUpProgramFolder(folder.path(), preparedDatabasesDir(), false), FolderSetUp::Filled);
+    const Date after = Today();
+
+    Connection project;
+    project.setDatabasePath(folder.filePath(dbZEFFileName));
+    project.open();
+    const Connection::Rows days = project.fetchAll(QStringLiteral("SELECT DISTINCT Datenstand FROM Feld"));
+    project.close();
+    ASSERT_EQ(days.count, 1);
+    const Date day = DateValue(days.cells.at(0).text());
+    EXPECT_TRUE(day == before || day == after);
+
+    QTemporaryDir built;
+    const QString builtProject = built.filePath(dbZEFFileName);
+    createDemoProject(builtProject, demoDataFolder(), day);
+    const QStringList rows = everyRow(folder.filePath(dbZEFFileName), DatabaseKind::Project);
+    EXPECT_GT(rows.size(), 50000);
+    EXPECT_EQ(rows, everyRow(builtProject, DatabaseKind::Project));
+    EXPECT_EQ(schemaEntries(DatabaseKind::Project), [&] {
+        Connection copy;
+        copy.setDatabasePath(folder.filePath(dbZEFFileName));
+        copy.open();
+        return schemaEntries(copy);
+    }());
+}
+
+// Where a folder of the path belongs, something else stands: it is named, and left as it is.
+TEST(UserDataFolder, WhatStandsWhereTheFolderBelongsIsNamedAndLeftAsItIs)
 {
     QTemporaryDir home;
-    WaitingDemoData data;
-    ASSERT_TRUE(data.ready());
-    const QString folder = home.filePath(QStringLiteral("zef"));
-    const QString filling = home.filePath(QStringLiteral(".zef.neu"));
+    const QString file = home.filePath(QStringLiteral("notizen.txt"));
+    const QString shareFile = home.filePath(QStringLiteral("konto/.local/share"));
+    const QString folderFile = home.filePath(QStringLiteral("zef"));
+    const QString link = home.filePath(QStringLiteral("verweis/zef"));
+    ASSERT_TRUE(writeFile(file, "Notizen"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("konto/.local")));
+    ASSERT_TRUE(writeFile(shareFile, "Notizen"));
+    ASSERT_TRUE(writeFile(folderFile, "Notizen"));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("verweis")));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("nirgends")), link));
 
-    const pid_t start = startMaking(folder, data.path());
+    const struct
+    {
+        const char *name;
+        QString folder;
+        QString inTheWay;
+        QString kind;
+    } cases[] = {
+        {"XDG_DATA_HOME names a file", file + QStringLiteral("/zef"), file, QStringLiteral("eine Datei")},
+        {"~/.local/share is a file", shareFile + QStringLiteral("/zef"), shareFile,
+         QStringLiteral("eine Datei")},
+        {"~/.local/share/zef is a file", folderFile, folderFile, QStringLiteral("eine Datei")},
+        {"a link that leads nowhere", link, link,
+         QStringLiteral("eine Verknüpfung auf '%1', die es nicht gibt").arg(home.filePath("nirgends"))},
+    };
+    const QStringList before = entries(home.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorDescriptionOf([&] { setUpProgramFolder(c.folder, preparedDatabasesDir(), true); }),
+                  inTheWayMessage(c.inTheWay, c.kind));
+    }
+    EXPECT_EQ(entries(home.path()), before);
+    for (const QString &left : {file, shareFile, folderFile})
+        EXPECT_EQ(contentOf(left), "Notizen");
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("nirgends"))));
+}
+
+// The prepared databases are the program's own: when one is missing or damaged, that is told, and nothing
+// is left in the folder.
+TEST(UserDataFolder, AMissingOrDamagedPreparedDatabaseIsToldAsTheInstallationsAndLeavesNothing)
+{
+    const QDir prepared(preparedDatabasesDir());
+    const struct
+    {
+        const char *name;
+        QString file;
+        std::function<bool(const QString &)> spoil;
+        QString finding;
+    } cases[] = {
+        {"the project database missing", dbZEFFileName,
+         [](const QString &path) { return QFile::remove(path); },
+         QStringLiteral("lässt sich nicht lesen: die Datei ist nicht vorhanden")},
+        {"the working database missing", dbtZEFFileName,
+         [](const QString &path) { return QFile::remove(path); },
+         QStringLiteral("lässt sich nicht lesen: die Datei ist nicht vorhanden")},
+        {"the project database cut short", dbZEFFileName,
+         [](const QString &path) { return QFile::resize(path, QFileInfo(path).size() / 2); },
+         QStringLiteral("ist beschädigt (database disk image is malformed)")},
+        {"another database in its place", dbZEFFileName,
+         [&](const QString &path) {
+             return QFile::remove(path) && QFile::copy(prepared.filePath(dbBIFileName), path);
+         },
+         QStringLiteral("passt nicht zu ihm: ihre Tabellen sind nicht die des Programms")},
+        {"a project database without the demo fields", dbZEFFileName,
+         [](const QString &path) {
+             QFile::remove(path);
+             createEmptyDatabase(DatabaseKind::Project, path);
+             return true;
+         },
+         QStringLiteral("enthält nicht die Demofelder Demo_Bergmischwald und Demo_Plenterwald")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir spoilt;
+        for (const QString &name : {dbZEFFileName, dbtZEFFileName, dbBIFileName})
+            ASSERT_TRUE(QFile::copy(prepared.filePath(name), spoilt.filePath(name)));
+        ASSERT_TRUE(c.spoil(spoilt.filePath(c.file)));
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("zef"));
+
+        QString message;
+        try {
+            setUpProgramFolder(folder, spoilt.path(), true);
+        } catch (const DamagedInstallation &e) {
+            message = e.description();
+        }
+        EXPECT_EQ(message,
+                  QStringLiteral("Die Datei „%1“ des Programms, aus der es Ihre Datenbanken anlegt, %2.")
+                      .arg(spoilt.filePath(c.file), c.finding));
+        EXPECT_EQ(entries(home.path()), QStringList());
+    }
+}
+
+TEST(UserDataFolder, AStartKilledHalfWayLeavesNoDatabaseAndTheNextFillsTheFolder)
+{
+    QTemporaryDir home;
+    WaitingPreparedDatabases prepared;
+    ASSERT_TRUE(prepared.ready());
+    const QString folder = home.filePath(QStringLiteral("zef"));
+
+    const pid_t start = startSettingUp(folder, prepared.path());
     ASSERT_GT(start, 0);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(QDir(filling).filePath(dbBIFileName)); }));
+    ASSERT_TRUE(prepared.sendHalf());
     ::kill(start, SIGKILL);
     EXPECT_EQ(exitOf(start), -1);
 
-    // Half made, under another name: nothing the next start would take as the folder.
-    EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_TRUE(entries(filling).contains(dbtZEFFileName));
-    EXPECT_FALSE(entries(filling).contains(dbZEFFileName));
+    // Half made, in the hidden folder: no database the next start would take as the folder's.
+    EXPECT_EQ(entries(folder), QStringList {QStringLiteral(".zef.neu")});
 
-    EXPECT_TRUE(makeDataFolderIfMissing(folder, demoDataFolder()));
+    EXPECT_EQ(setUpProgramFolder(folder, preparedDatabasesDir(), true), FolderSetUp::Filled);
     expectWhole(folder);
-    EXPECT_EQ(entries(home.path()), QStringList {QStringLiteral("zef")});
+    EXPECT_EQ(entries(folder), (QStringList {dbBIFileName, dbZEFFileName, dbtZEFFileName}));
 }
 
-TEST(UserDataFolder, TwoStartsAtOnceTakeTurnsAndOneMakesIt)
+// A start killed while the databases took their names left some in the folder and the rest, complete, in the
+// hidden folder: the next start gives the rest their names. Half made there, they are cleared.
+TEST(UserDataFolder, AStartKilledWhileTheDatabasesTookTheirNamesIsCompletedByTheNext)
+{
+    QTemporaryDir folder;
+    const QDir prepared(preparedDatabasesDir());
+    const QDir scratch(folder.filePath(QStringLiteral(".zef.neu")));
+    ASSERT_TRUE(QDir().mkpath(scratch.path()));
+    ASSERT_TRUE(QFile::copy(prepared.filePath(dbtZEFFileName), folder.filePath(dbtZEFFileName)));
+    for (const QString &name : {dbBIFileName, dbZEFFileName})
+        ASSERT_TRUE(QFile::copy(prepared.filePath(name), scratch.filePath(name)));
+
+    EXPECT_EQ(setUpProgramFolder(folder.path(), folder.filePath(QStringLiteral("fehlt")), false),
+              FolderSetUp::Filled);
+    expectWhole(folder.path());
+    EXPECT_EQ(entries(folder.path()), (QStringList {dbBIFileName, dbZEFFileName, dbtZEFFileName}));
+
+    // The hidden folder without the project database: the folder's databases are left as they are.
+    ASSERT_TRUE(QFile::remove(folder.filePath(dbBIFileName)));
+    ASSERT_TRUE(QDir().mkpath(scratch.path()));
+    ASSERT_TRUE(QFile::copy(prepared.filePath(dbBIFileName), scratch.filePath(dbBIFileName)));
+    EXPECT_EQ(setUpProgramFolder(folder.path(), prepared.path(), false), FolderSetUp::Found);
+    EXPECT_EQ(entries(folder.path()), (QStringList {dbZEFFileName, dbtZEFFileName}));
+}
+
+TEST(UserDataFolder, TwoStartsAtOnceTakeTurnsAndOneFillsIt)
 {
     QTemporaryDir home;
-    WaitingDemoData data;
-    ASSERT_TRUE(data.ready());
+    WaitingPreparedDatabases prepared;
+    ASSERT_TRUE(prepared.ready());
     const QString folder = home.filePath(QStringLiteral("zef"));
 
-    // The first waits half-way with the folder being filled; the second waits for it.
-    const pid_t first = startMaking(folder, data.path());
+    // The first waits half-way with the hidden folder being filled; the second waits for it.
+    const pid_t first = startSettingUp(folder, prepared.path());
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(waitFor(
-        [&] { return QFileInfo::exists(home.filePath(QStringLiteral(".zef.neu/") + dbBIFileName)); }));
-    const pid_t second = startMaking(folder, demoDataFolder());
+    ASSERT_TRUE(prepared.sendHalf());
+    const pid_t second = startSettingUp(folder, preparedDatabasesDir());
     ASSERT_GT(second, 0);
     const bool secondWaits = waitFor([&] { return waitsForALock(second); });
-    data.release();
+    EXPECT_TRUE(prepared.sendRest());
     EXPECT_TRUE(secondWaits);
     EXPECT_EQ(exitOf(first), 10);
     EXPECT_EQ(exitOf(second), 11);
     expectWhole(folder);
-    EXPECT_EQ(entries(home.path()), QStringList {QStringLiteral("zef")});
+    EXPECT_EQ(entries(folder), (QStringList {dbBIFileName, dbZEFFileName, dbtZEFFileName}));
 }
 
 namespace {
 
-QString madeMessage(const QString &folder)
+QString setUpMessage(const QString &folder, const QString &how)
 {
     return QStringLiteral(
-               "ZEF hat Ihren Datenordner „%1“ angelegt. Dort liegen Ihre Daten: die Projektdatenbank "
-               "mit den Demofeldern Demo_Bergmischwald und Demo_Plenterwald, die Arbeitsdatenbank und "
-               "die Datenbank der Betriebsinventuren.\n\nSollen Ihre Daten an einem anderen Ort liegen, "
-               "verschieben Sie den Ordner dorthin und nennen Sie ZEF den neuen Ort in der "
-               "Umgebungsvariablen ZEF_HOME.")
-        .arg(folder);
+               "ZEF hat Ihren Datenordner „%1“ %2. Dort liegen Ihre Daten: die Projektdatenbank mit den "
+               "Demofeldern Demo_Bergmischwald und Demo_Plenterwald, die Arbeitsdatenbank und die Datenbank "
+               "der Betriebsinventuren.\n\nSollen Ihre Daten an einem anderen Ort liegen, verschieben Sie "
+               "den "
+               "Ordner dorthin und nennen Sie ZEF den neuen Ort in der Umgebungsvariablen ZEF_HOME.")
+        .arg(folder, how);
 }
+
+QString refusal(const QString &folder, const QString &cause, const QString &remedy)
+{
+    return QStringLiteral(
+               "ZEF kann Ihren Datenordner „%1“ nicht einrichten. %2\n\nDarum startet ZEF nicht. %3")
+        .arg(folder, cause, remedy);
+}
+
+const QString otherFolder
+    = QStringLiteral("Einen anderen Ordner für Ihre Daten nennt die Umgebungsvariable ZEF_HOME.");
 
 } // namespace
 
@@ -265,9 +530,9 @@ TEST(UserDataFolderStart, TheFirstStartMakesTheFolderAndSaysOnceWhereTheDataLie)
     ASSERT_EQ(programFolder(), folder);
 
     scriptedDialogs().answerMsgBox(vbOK);
-    EXPECT_TRUE(startOnProgramFolder(demoDataFolder()));
+    EXPECT_TRUE(startOnProgramFolder(preparedDatabasesDir()));
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, madeMessage(folder));
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt, setUpMessage(folder, QStringLiteral("angelegt")));
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly | vbInformation);
     expectWhole(folder);
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(ProgramFolderLock::fileName)));
@@ -276,37 +541,88 @@ TEST(UserDataFolderStart, TheFirstStartMakesTheFolderAndSaysOnceWhereTheDataLie)
     EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
 }
 
-TEST(UserDataFolderStart, AFolderThatCannotBeMadeEndsTheStartWithItsCause)
+TEST(UserDataFolderStart, AFolderThatCannotBeSetUpEndsTheStartWithItsCauseAndAnotherFolder)
 {
     QTemporaryDir dataHome;
-    QFile inTheWay(dataHome.filePath(QStringLiteral("datei")));
-    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
-    inTheWay.close();
+    const QString file = dataHome.filePath(QStringLiteral("datei"));
+    ASSERT_TRUE(writeFile(file, "Notizen"));
     const QString under = dataHome.filePath(QStringLiteral("datei/daten"));
     const ScopedEnvironment environment({{"ZEF_HOME", nullptr}, {"XDG_DATA_HOME", qPrintable(under)}});
 
     scriptedDialogs().answerMsgBox(vbOK);
-    EXPECT_FALSE(startOnProgramFolder(demoDataFolder()));
+    EXPECT_FALSE(startOnProgramFolder(preparedDatabasesDir()));
     ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
-              QStringLiteral(
-                  "ZEF kann Ihren Datenordner „%1/zef“ nicht anlegen. Der Ordner „%1“ lässt sich nicht "
-                  "anlegen: %2.\n\nDarum startet ZEF nicht. Einen anderen Ordner für Ihre Daten nennt die "
-                  "Umgebungsvariable ZEF_HOME.")
-                  .arg(under, writeErrorReason(ENOTDIR)));
+              refusal(under + QStringLiteral("/zef"), inTheWayMessage(file, QStringLiteral("eine Datei")),
+                      otherFolder));
     EXPECT_EQ(scriptedDialogs().msgBoxes()[0].buttons, vbOKOnly | vbCritical);
     EXPECT_EQ(entries(dataHome.path()), QStringList {QStringLiteral("datei")});
 }
 
-// A folder named by ZEF_HOME is taken as it is, as before: nothing is made in it or in the data folder.
-TEST(UserDataFolderStart, ANamedFolderIsTakenAsItIs)
+// A damaged installation is not mended by another folder: the start says to install the program again.
+TEST(UserDataFolderStart, ADamagedInstallationIsToldWithItsOwnRemedy)
+{
+    QTemporaryDir dataHome;
+    QTemporaryDir prepared;
+    const ScopedEnvironment environment(
+        {{"ZEF_HOME", nullptr}, {"XDG_DATA_HOME", qPrintable(dataHome.path())}});
+
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(startOnProgramFolder(prepared.path()));
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(
+        scriptedDialogs().msgBoxes()[0].prompt,
+        refusal(dataHome.filePath(QStringLiteral("zef")),
+                QStringLiteral("Die Datei „%1“ des Programms, aus der es Ihre Datenbanken anlegt, lässt "
+                               "sich nicht lesen: die Datei ist nicht vorhanden.")
+                    .arg(prepared.filePath(dbZEFFileName)),
+                QStringLiteral("Bitte ZEF neu installieren (das Paket mit „sudo apt install --reinstall "
+                               "zef“).")));
+    EXPECT_EQ(entries(dataHome.path()), QStringList());
+}
+
+// A folder named by ZEF_HOME that holds no database is set up as the first start sets up the data folder,
+// and the start says so; its databases then open. One with databases is taken as it is, and the user's
+// data folder is not made.
+TEST(UserDataFolderStart, ANamedFolderWithoutDatabasesIsSetUpAndSaysSo)
 {
     QTemporaryDir named;
     QTemporaryDir dataHome;
     const ScopedEnvironment environment(
         {{"ZEF_HOME", qPrintable(named.path())}, {"XDG_DATA_HOME", qPrintable(dataHome.path())}});
-    EXPECT_TRUE(startOnProgramFolder(demoDataFolder()));
-    EXPECT_TRUE(scriptedDialogs().msgBoxes().empty());
-    EXPECT_EQ(entries(named.path()), QStringList {ProgramFolderLock::fileName});
+
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_TRUE(startOnProgramFolder(preparedDatabasesDir()));
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt,
+              setUpMessage(named.path(), QStringLiteral("eingerichtet (er enthielt noch keine Datenbank)")));
+    expectWhole(named.path());
+    EXPECT_TRUE(FnInitDB());
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    resetDataEnvironment();
+
+    EXPECT_TRUE(startOnProgramFolder(preparedDatabasesDir()));
+    EXPECT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
     EXPECT_EQ(entries(dataHome.path()), QStringList());
+}
+
+// The first start on a full disk names the cause in German, and what to do, and leaves nothing.
+TEST(UserDataFolderStart, OnAFullDiskTheCauseIsToldInGermanAlone)
+{
+    FullDisk disk;
+    const QString folder = disk.file(QStringLiteral("zef"));
+    const ScopedEnvironment environment(
+        {{"ZEF_HOME", nullptr}, {"XDG_DATA_HOME", qPrintable(disk.folder())}});
+    ASSERT_EQ(programFolder(), folder);
+    disk.fill();
+
+    scriptedDialogs().answerMsgBox(vbOK);
+    EXPECT_FALSE(startOnProgramFolder(preparedDatabasesDir()));
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 1u);
+    const QString advice = disk.cause() == QStringLiteral("Der Datenträger ist voll")
+        ? QStringLiteral(" Bitte auf ihm Platz schaffen und ZEF erneut starten.")
+        : QString();
+    EXPECT_EQ(scriptedDialogs().msgBoxes()[0].prompt.toStdString(),
+              refusal(folder, disk.cause() + u'.' + advice, otherFolder).toStdString());
+    EXPECT_FALSE(entries(disk.folder()).contains(QStringLiteral("zef")));
 }

@@ -151,7 +151,7 @@ QString workingDatabaseNeedsNoCopy(const QString &what)
 }
 
 const QString copyAfterwards
-    = QStringLiteral(" Eine eigene Kopie für diesen Programmordner erst danach anlegen, "
+    = QStringLiteral(" Eine eigene Kopie für diesen Datenordner erst danach anlegen, "
                      "aus der Datei, die ZEF so geöffnet hat.");
 
 // A program that dies in a unit, run from a child process of the test (where no death test may run).

@@ -37,10 +37,10 @@ namespace {
 QString refusal(const QString &folder, const QString &holder)
 {
     return QStringLiteral(
-               "Im Programmordner „%1“ läuft schon ZEF: %2. Ein Programmordner dient nur einem "
+               "Im Datenordner „%1“ läuft schon ZEF: %2. Ein Datenordner dient nur einem "
                "Programm zugleich, sonst mischen sich die Daten beider in seiner Arbeitsdatenbank.\n\n"
                "Bitte das laufende Programm beenden und ZEF dann erneut starten, oder ZEF mit einem "
-               "anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.")
+               "anderen Datenordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.")
         .arg(folder, holder);
 }
 
@@ -104,15 +104,14 @@ namespace {
 // What the start says where it cannot make sure that it runs alone on the folder.
 QString cannotLock(const QString &folder, const QString &cause, const QString &remedy)
 {
-    return QStringLiteral(
-               "ZEF kann im Programmordner „%1“ nicht sicherstellen, dass kein zweites ZEF zugleich "
-               "auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten in seiner "
-               "Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
+    return QStringLiteral("ZEF kann im Datenordner „%1“ nicht sicherstellen, dass kein zweites ZEF zugleich "
+                          "auf ihm läuft: %2. Zwei Programme auf einem Ordner mischten ihre Daten in seiner "
+                          "Arbeitsdatenbank; darum startet ZEF nicht.\n\n%3")
         .arg(folder, cause, remedy);
 }
 
 const QString orAnotherFolder = QStringLiteral(
-    "oder ZEF mit einem anderen Programmordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
+    "oder ZEF mit einem anderen Datenordner starten: die Umgebungsvariable ZEF_HOME nennt ihn.");
 
 // Gives the paths to the unprivileged user, as whom the start then runs.
 void handOver(const QStringList &paths)
@@ -189,10 +188,9 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
          [&](const QString &, const QString &lock) { writeBytes(lock, "4711\nforst-03\n"); },
          QStringLiteral("die Sperrdatei „%1“ gehört dem Benutzer „root“ und darf von diesem Programm nicht "
                         "geschrieben werden, und im Ordner darf es keine eigene anlegen"),
-         QStringLiteral(
-             "Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie schreiben dürfen: die "
-             "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
-             "geben lassen."),
+         QStringLiteral("Bitte ZEF mit einem eigenen Datenordner starten, in dem Sie schreiben dürfen: die "
+                        "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
+                        "geben lassen."),
          true, true},
         {"another user's lock file it may not read",
          [&](const QString &folder, const QString &lock) {
@@ -230,10 +228,9 @@ TEST(ProgramFolder, WhereTheLockCannotBeTakenTheStartIsRefusedAndChangesNothing)
          },
          QStringLiteral("im Ordner lässt sich die Sperrdatei „%1“ nicht anlegen (keine Schreibberechtigung "
                         "im Ordner)"),
-         QStringLiteral(
-             "Bitte ZEF mit einem eigenen Programmordner starten, in dem Sie schreiben dürfen: die "
-             "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
-             "geben lassen."),
+         QStringLiteral("Bitte ZEF mit einem eigenen Datenordner starten, in dem Sie schreiben dürfen: die "
+                        "Umgebungsvariable ZEF_HOME nennt ihn. Oder sich das Schreibrecht im Ordner „%2“ "
+                        "geben lassen."),
          true},
     };
     for (const Case &c : cases) {
@@ -312,7 +309,7 @@ TEST(ProgramFolder, ALockFileItDidNotMakeServesButIsNeverWritten)
                 scriptedDialogs().answerMsgBox(vbOK);
                 return !claimProgramFolder() && scriptedDialogs().msgBoxes().size() == 1
                     && scriptedDialogs().msgBoxes()[0].prompt.startsWith(
-                        QStringLiteral("Im Programmordner „%1“ läuft schon ZEF: ").arg(folder.path()));
+                        QStringLiteral("Im Datenordner „%1“ läuft schon ZEF: ").arg(folder.path()));
             },
             anotherUsers);
         first.kill();
@@ -434,7 +431,7 @@ TEST(ProgramFolder, AFolderThatTwoAccountsMayWriteServesEachInTurn)
                 scriptedDialogs().answerMsgBox(vbOK);
                 return !claimProgramFolder() && scriptedDialogs().msgBoxes().size() == 1
                     && scriptedDialogs().msgBoxes()[0].prompt.startsWith(
-                        QStringLiteral("Im Programmordner „%1“ läuft schon ZEF: ").arg(folder.path()));
+                        QStringLiteral("Im Datenordner „%1“ läuft schon ZEF: ").arg(folder.path()));
             });
             EXPECT_EQ(statusOf(lock).st_ino, status.st_ino);
         }
@@ -664,15 +661,15 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
             expected = workingDatabaseInUse(
                 working,
                 QStringLiteral("es erreicht sie über einen anderen Namen, etwa eine Verknüpfung in seinem "
-                               "Programmordner"),
+                               "Datenordner"),
                 QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten. Sollen beide "
                                "zugleich laufen, braucht das andere eine eigene Arbeitsdatenbank: die "
-                               "Verknüpfung auf diese Datei in seinem Programmordner entfernen."));
+                               "Verknüpfung auf diese Datei in seinem Datenordner entfernen."));
         else if (c.hardLink)
             expected = workingDatabaseInUse(
                 link, QStringLiteral("die Datei hat 2 Namen (feste Verknüpfungen)"),
                 QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten, oder diesem "
-                               "Programmordner eine eigene Arbeitsdatenbank geben: die Datei „%1“ löschen "
+                               "Datenordner eine eigene Arbeitsdatenbank geben: die Datei „%1“ löschen "
                                "(unter ihren anderen Namen bleibt sie erhalten).")
                         .arg(link)
                     + madeAgainEmpty);
@@ -680,7 +677,7 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
             expected = workingDatabaseInUse(
                 link, QStringLiteral("„%1“ ist eine Verknüpfung auf „%2“").arg(link, working),
                 QStringLiteral("Bitte das andere ZEF beenden und ZEF dann erneut starten, oder diesem "
-                               "Programmordner eine eigene Arbeitsdatenbank geben: die Verknüpfung „%1“ "
+                               "Datenordner eine eigene Arbeitsdatenbank geben: die Verknüpfung „%1“ "
                                "entfernen (die Datei, auf die sie verweist, bleibt dabei unberührt).")
                         .arg(link)
                     + madeAgainEmpty);
@@ -703,7 +700,7 @@ TEST(ProgramFolder, TwoFoldersWithOneWorkingDatabaseNeverRunTwoPrograms)
                 = QStringLiteral(
                       "Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, das sie "
                       "unter einem anderen Namen erreicht (etwa über eine Verknüpfung aus seinem "
-                      "Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                      "Datenordner); zwei Programme auf ihr mischten ihre Daten.")
                       .arg(QDir(second).filePath(dbtZEFFileName));
             for (const auto &box : boxes)
                 std::fprintf(stderr, "%s\n", qPrintable(box.prompt));

@@ -8,8 +8,10 @@
 #       starts the unpacked program offscreen without ZEF_HOME and with a HOME of its own: the first start
 #       makes the data folder with the three databases and the demo fields and says so; the scenario program
 #       SCENARIOS then opens Demo_Plenterwald from that folder; a second start finds the folder and the field
-#       and says nothing; the program copied into a build folder (CMakeCache.txt beside it) works there and makes
-#       no data folder. ZEFSQL is the databases' extension for the sqlite3 program;
+#       and says nothing; a new, empty folder named by ZEF_HOME is set up alike and the start says so; an
+#       installation without its prepared project database says so and makes no data folder; the program
+#       copied into a build folder (CMakeCache.txt beside it) works there and makes no data folder. ZEFSQL is
+#       the databases' extension for the sqlite3 program;
 #   packageTest.sh account BUILD WORK
 #       another account (nobody) starts it while the first account's program runs: it makes a folder of its
 #       own. Needs root to become that account; skipped (exit 77) otherwise.
@@ -45,12 +47,15 @@ stop_started() {
 trap stop_started EXIT
 
 # start LOG HOME [ACCOUNT]: starts the unpacked program as a desktop would, without ZEF_HOME and
-# XDG_DATA_HOME, with HOME, offscreen; as the account ACCOUNT when given. Sets `pid`.
+# XDG_DATA_HOME (ZEF_HOME when `named` is set), with HOME, offscreen; as the account ACCOUNT when given.
+# Sets `pid`.
+named=
 start() {
   local log=$1 home=$2 account=${3:-}
-  local -a as=()
+  local -a as=() folder=()
   [ -n "$account" ] && as=(setpriv --reuid="$(id -u "$account")" --regid="$(id -g "$account")" --clear-groups)
-  "${as[@]}" env -u ZEF_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+  [ -n "$named" ] && folder=(ZEF_HOME="$named")
+  "${as[@]}" env -u ZEF_HOME -u XDG_DATA_HOME "${folder[@]}" HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_LOGGING_RULES=qt.widgets.painting.info=true QT_MESSAGE_PATTERN='%{message}' "$program" >"$log" 2>&1 &
   pid=$!
   started+=("$pid")
@@ -70,14 +75,16 @@ shown() {
   done
 }
 
+# check_whole FOLDER [MODE]: the folder holds the three databases and the demo fields, and has the mode MODE
+# (700, the user's alone, unless given).
 check_whole() {
-  local folder=$1 database
+  local folder=$1 mode=${2:-700} database
   for database in dbZEF.sqlite dbtZEF.sqlite dbBI.sqlite; do
     [ -f "$folder/$database" ] || fail "$folder/$database is missing"
   done
   [ "$(fields "$folder/dbZEF.sqlite" | tr '\n' ' ')" = "Demo_Bergmischwald Demo_Plenterwald " ] ||
     fail "the project database in $folder does not hold the two demo fields: $(fields "$folder/dbZEF.sqlite" | tr '\n' ' ')"
-  [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder may be read by others: $(stat -c %a "$folder")"
+  [ "$(stat -c %a "$folder")" = "$mode" ] || fail "$folder has the mode $(stat -c %a "$folder"), not $mode"
 }
 
 case $mode in
@@ -109,6 +116,9 @@ build)
   grep -qx 'Icon=zef' "$entry" || fail "the desktop entry does not name the icon zef"
   [ -f "$root/usr/share/icons/hicolor/scalable/apps/zef.svg" ] || fail "the icon is not installed"
   [ -f "$root/usr/share/doc/zef/copyright" ] || fail "the copyright file is not installed"
+  for database in dbZEF.sqlite dbtZEF.sqlite dbBI.sqlite; do
+    [ -f "$root/usr/share/zef/databases/$database" ] || fail "the prepared $database is not installed"
+  done
   ;;
 start)
   scenarios=$4 zefsql=$5
@@ -140,6 +150,34 @@ start)
   check_whole "$folder"
   [ "$(fields "$folder/dbtZEF.sqlite")" = Demo_Plenterwald ] || fail "the field opened is gone from $folder"
   echo "first start, opening and second start: passed"
+
+  # A new, empty folder named by ZEF_HOME is set up as the data folder is, keeping its rights, and the start
+  # says so.
+  named=$work/named
+  home=$work/home-named
+  rm -rf "$named" "$home" && mkdir -p "$home" && mkdir -m 755 "$named"
+  start "$work/named.log" "$home"
+  shown "$work/named.log" "$pid" QMessageBox
+  stop_started
+  check_whole "$named" 755
+  [ ! -e "$home/.local" ] || fail "the start on a named folder made a data folder"
+  named=
+  echo "named folder without databases: passed"
+
+  # Without its prepared project database the installation is damaged: the start says so, ends, and makes no
+  # data folder.
+  broken=$work/root-broken
+  home=$work/home-broken
+  rm -rf "$broken" "$home" && mkdir -p "$home"
+  cp -a "$root" "$broken"
+  rm "$broken/usr/share/zef/databases/dbZEF.sqlite"
+  program=$broken/usr/bin/zef
+  start "$work/broken.log" "$home"
+  shown "$work/broken.log" "$pid" QMessageBox
+  stop_started
+  [ ! -e "$home/.local/share/zef" ] || fail "the damaged installation left a data folder: $(ls -A "$home/.local/share/zef")"
+  program=$root/usr/bin/zef
+  echo "damaged installation: passed"
 
   # The program in a build folder (CMake's cache beside it, as build/zef after ./run.sh) keeps working there
   # and makes no data folder: a copy of this build's program and databases in a folder of its own, so that

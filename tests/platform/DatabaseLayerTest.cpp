@@ -976,7 +976,7 @@ TEST(KeptToThisProgram, AFileIsHeldWhicheverNameLeadsToItUntilItsProgramEnds)
                 e.description(),
                 QStringLiteral("Die Datenbank '%1' wird schon von einem anderen laufenden ZEF benutzt, das "
                                "sie unter einem anderen Namen erreicht (etwa über eine Verknüpfung aus "
-                               "seinem Programmordner); zwei Programme auf ihr mischten ihre Daten.")
+                               "seinem Datenordner); zwei Programme auf ihr mischten ihre Daten.")
                     .arg(name));
         }
         EXPECT_EQ(other->state(), 0);
