@@ -370,8 +370,9 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
         // base data derived next and the next opening take it up again: handed back to the system, every
         // page of it had to be faulted in afresh by the next opening (a third of its time).
     });
-    // Another program's lock has been told, and the unit rolled back: the working database is whole.
-    if (!done && !watch.brokenOffAtALock()) {
+    // Another program's lock or a full disk has been told, and the unit rolled back: the working database is
+    // whole.
+    if (!done && !watch.brokenOff()) {
         // The unit was rolled back, so the working database is as it was, unless the failure lies with the
         // file itself (gone, or damaged, as a journal from elsewhere leaves it): then it is made again.
         QString renewed;
@@ -593,8 +594,8 @@ bool deleteFieldInUnit(Trap &trap, const QString &szfFeld, Connection &cnnZEF, b
 
 void reportDeletionFailed(const QString &szfFeld, const PassedErrorWatch &watch)
 {
-    // Another program's lock has been told, and that nothing was changed.
-    if (watch.brokenOffAtALock())
+    // Another program's lock or a full disk has been told, and that nothing was changed.
+    if (watch.brokenOff())
         return;
     MsgBox(QStringLiteral(" Das Feld \"%1\" konnte nicht gelöscht werden; seine Daten sind unverändert !")
                .arg(szfFeld),

@@ -173,6 +173,8 @@ Trap::Trap(QString module, QString procedure, const QString &traceText)
 
 int Trap::errorWindow(const RuntimeError &error) const
 {
+    if (error.number() == dbErr::DiskFull)
+        return tellNoRoom(error);
     return OnError(error, m_module, m_procedure, m_line);
 }
 
@@ -207,24 +209,51 @@ QString lockReport(const RuntimeError &error)
                          "fertig ist, und wählen Sie dann „Wiederholen“. „Abbrechen“ bricht den Befehl ab.");
 }
 
+QString noRoomReport(const RuntimeError &error)
+{
+    const QString folder = error.source();
+    const QString brokenOff = QStringLiteral(
+        "Der Befehl wurde abgebrochen; was er gerade speichern wollte, ist nicht gespeichert. Bitte %1 Platz "
+        "schaffen und den Befehl dann noch einmal geben.");
+    if (folder.isEmpty())
+        return error.description() + QStringLiteral("\n\n")
+            + brokenOff.arg(QStringLiteral("auf dem Datenträger"));
+    return error.description()
+        + QStringLiteral("\n\nAuf dem Datenträger des Ordners '%1' ist für die Daten kein Platz. ")
+              .arg(folder)
+        + brokenOff.arg(QStringLiteral("dort"));
+}
+
 int showModalWindow(QWidget &window)
 {
     // (The count is compared only before and after a step: the steps around the window see none of it.)
-    const std::uint64_t refusals = counts.lockRefusals;
+    const std::uint64_t brokenOff = counts.brokenOff;
     const int result = dialogs().showModal(window);
-    counts.lockRefusals = refusals;
+    counts.brokenOff = brokenOff;
     return result;
+}
+
+int Trap::breakOff()
+{
+    ++counts.passed;
+    ++counts.left;
+    ++counts.brokenOff;
+    noteBrokenOff();
+    return Leave;
 }
 
 int Trap::tellLock(const RuntimeError &e)
 {
     if (MsgBox(lockReport(e), vbRetryCancel | vbExclamation) == vbRetry)
         return Repeat;
-    ++counts.passed;
-    ++counts.left;
-    ++counts.lockRefusals;
-    noteBrokenOffAtALock();
-    return Leave;
+    return breakOff();
+}
+
+int Trap::tellNoRoom(const RuntimeError &e)
+{
+    // One answer, which Return and Escape give too: nothing is offered that would meet the full disk again.
+    MsgBox(noRoomReport(e), vbOKOnly | vbExclamation);
+    return breakOff();
 }
 
 bool Trap::act(const RuntimeError &e)

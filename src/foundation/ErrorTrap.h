@@ -44,6 +44,12 @@
 // on without what could not be read or stored. A window shown through showModalWindow is a command of its
 // own: breaking a command off in it leaves the window open and the procedure that showed it goes on.
 //
+// A disk without room for what is saved (error dbErr::DiskFull) is no fault of the program either, and a
+// repeat would meet it again (the engine drops the unit it was saving): where the error window would show it
+// (no handler, or a handler that passes it on through errorWindow), a plain message names the file, the cause
+// and the folder short of room, with one answer, and the command is broken off as at a lock. What it was
+// saving is rolled back whole; once there is room, the user gives the command again.
+//
 // Subsystem code that sets no trap just lets RuntimeError propagate. Raise errors with raiseError().
 #include "foundation/PassedErrors.h"
 #include "platform/RuntimeError.h"
@@ -104,6 +110,9 @@ struct ProgramEnded
 // The message for another program's lock: the error's description (which names the file and the program
 // holding it) and what the user can do.
 QString lockReport(const RuntimeError &error);
+// The message for a disk without room: the error's description (which names the file and the cause), the
+// folder short of room (its source) and what the user can do.
+QString noRoomReport(const RuntimeError &error);
 
 // Shows the window modally through the dialog service (see above: the commands given in it are its own).
 int showModalWindow(QWidget &window);
@@ -126,7 +135,7 @@ public:
     void setLine(int line) { m_line = line; }
 
     // Shows the error window with this trap's module, procedure and line (for handlers that pass
-    // some errors on); returns the choice.
+    // some errors on), or for a disk without room its plain message; returns the choice.
     int errorWindow(const RuntimeError &error) const;
     // For a procedure that saves a file the user chose: a failure of the file itself (isFileFailure: a
     // full disk, a read-only folder) is no fault of the program, so a plain message names the file and
@@ -138,10 +147,10 @@ public:
     template<class F> bool step(F &&f)
     {
         const std::uint64_t leftBefore = leftErrorCount();
-        const std::uint64_t refusedBefore = lockRefusalCount();
+        const std::uint64_t brokenOffBefore = brokenOffCount();
         if (!stepOnce(f))
             return false;
-        if (lockRefusalCount() == refusedBefore
+        if (brokenOffCount() == brokenOffBefore
             && (!m_leaveWhenACalleeIsLeft || leftErrorCount() == leftBefore))
             return true;
         m_left = true;
@@ -180,9 +189,13 @@ private:
                 return true;
         }
     }
-    // Asks (window, handler or the lock's message) and records the choice; false when leaving.
+    // Asks (window, handler, or the message of a lock or a full disk) and records the choice; false when
+    // leaving.
     bool act(const RuntimeError &e);
     int tellLock(const RuntimeError &e);
+    static int tellNoRoom(const RuntimeError &e);
+    // Counts the command as broken off after its message: every trapped procedure it runs in leaves.
+    static int breakOff();
     static QString internalErrorDescription(const std::exception &e);
 
     QString m_module;

@@ -56,7 +56,7 @@ const QString incompleteResultKey = QStringLiteral("incompleteResult");
 
 } // namespace
 
-void noteBrokenOffAtALock()
+void noteBrokenOff()
 {
     markShownOncePerRun(incompleteResultKey);
 }

@@ -21,7 +21,7 @@ struct PassedErrorCounts
 {
     std::uint64_t passed = 0;
     std::uint64_t left = 0;
-    std::uint64_t lockRefusals = 0;
+    std::uint64_t brokenOff = 0;
 };
 extern const PassedErrorCounts &passedErrorCounts;
 
@@ -36,11 +36,12 @@ inline std::uint64_t leftErrorCount()
 {
     return passedErrorCounts.left;
 }
-// How many of them were another program's lock that the user broke the command off at (ErrorTrap.h); they
-// count as left too. A window shown through showModalWindow keeps its own count.
-inline std::uint64_t lockRefusalCount()
+// How many of them broke the user's command off after a plain message said why (ErrorTrap.h): another
+// program's lock the user did not wait for, a disk without room. They count as left too. A window shown
+// through showModalWindow keeps its own count.
+inline std::uint64_t brokenOffCount()
 {
-    return passedErrorCounts.lockRefusals;
+    return passedErrorCounts.brokenOff;
 }
 
 // Watches a computation from its construction on.
@@ -50,20 +51,21 @@ public:
     PassedErrorWatch()
         : m_before(passedErrorCount())
         , m_leftBefore(leftErrorCount())
-        , m_refusedBefore(lockRefusalCount())
+        , m_brokenOffBefore(brokenOffCount())
     { }
     // True while the error window let no step pass.
     bool complete() const { return passedErrorCount() == m_before; }
     // True once the user left a procedure: the computation stops instead of going on without what that
     // procedure would have read or computed.
     bool left() const { return leftErrorCount() != m_leftBefore; }
-    // True once the user broke the command off at another program's lock, whose message has said why.
-    bool brokenOffAtALock() const { return lockRefusalCount() != m_refusedBefore; }
+    // True once the command was broken off (another program's lock, a disk without room), whose message has
+    // said why.
+    bool brokenOff() const { return brokenOffCount() != m_brokenOffBefore; }
 
 private:
     std::uint64_t m_before;
     std::uint64_t m_leftBefore;
-    std::uint64_t m_refusedBefore;
+    std::uint64_t m_brokenOffBefore;
 };
 
 // Runs the steps through the trap in order, as Trap::run does, and stops after a step that the user left,
@@ -86,9 +88,9 @@ enum class ComputedResult {
 // RunResult the message names the run's result: a plan run that could not complete the curve it builds
 // on has no plan to store.
 void reportIncompleteResult(ComputedResult result, bool stored = false);
-// The user broke a command off at another program's lock, whose message said why: the run's result is
-// incomplete for that cause, which reportIncompleteResult does not tell again.
-void noteBrokenOffAtALock();
+// A command was broken off after a plain message said why (another program's lock, a disk without room):
+// the run's result is incomplete for that cause, which reportIncompleteResult does not tell again.
+void noteBrokenOff();
 
 // Marks the result that the user's run computes while the mark lives (nested marks: the outermost).
 class RunResult

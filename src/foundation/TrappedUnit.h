@@ -19,6 +19,8 @@
 //             file), or, once the engine has dropped it, do the whole unit again from its beginning;
 //   continue, leave: the unit is rolled back and the procedure is told it was not stored;
 //   end:      the program ends with the unit uncommitted, which the engine undoes.
+// A full disk (there, or at any statement of the unit) shows no error window: its plain message ends the
+// command, and the unit is rolled back (ErrorTrap.h).
 #include "foundation/ErrorTrap.h"
 #include "platform/Connection.h"
 

@@ -373,7 +373,7 @@ bool ADOConnExecuteMsg(const QString &sql, Connection &connection, QString &mess
                 + e.description();
             return int(Trap::Next);
         }
-        return OnError(e, modADO, QStringLiteral("ADOConnExecuteMsg"));
+        return trap.errorWindow(e);
     });
 
     QString verb;

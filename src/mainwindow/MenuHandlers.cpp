@@ -121,11 +121,11 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                           return;
                       QWidget *window = loadedWindow(QStringLiteral("FrmdbAuswahl"));
                       if (!window) {
-                          // A plot list that another program's lock kept from being read is no window to
-                          // import from: the next try loads it anew.
+                          // A plot list that another program's lock (or a full disk) kept from being read
+                          // is no window to import from: the next try loads it anew.
                           const PassedErrorWatch watch;
                           auto made = std::make_unique<FrmdbAuswahl>(this);
-                          if (watch.brokenOffAtALock())
+                          if (watch.brokenOff())
                               return;
                           window = made.release();
                           window->setAttribute(Qt::WA_DeleteOnClose);
@@ -142,11 +142,11 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
                       if (!databasesOpenFor(QStringLiteral("Daten löschen"),
                                             {&DataEnv1.ConndbZEF, &DataEnv1.ConndbBI}))
                           return;
-                      // A field list that another program's lock kept from being read is no list to
-                      // delete from.
+                      // A field list that another program's lock (or a full disk) kept from being read is
+                      // no list to delete from.
                       const PassedErrorWatch watch;
                       FrmEntfernen dialog(this);
-                      if (!watch.brokenOffAtALock())
+                      if (!watch.brokenOff())
                           showModalWindow(dialog);
                   }});
         break;

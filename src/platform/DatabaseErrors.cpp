@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -49,6 +50,20 @@ QString withKnownCause(const QString &description)
         return description;
     return QStringLiteral("Meldung der Datenbank: %1.")
         .arg(description.mid(head.size(), description.size() - head.size() - 2));
+}
+
+// True for a system error of a write that found no room: the disk full, the quota spent, the file as large as
+// it may grow.
+bool noRoom(int error)
+{
+    const std::optional<FileCause> cause = fileCauseOf(error);
+    return cause == FileCause::DiskFull || cause == FileCause::FileTooLarge;
+}
+
+// The folder of a database file as the user is told it.
+QString folderOf(const QString &file)
+{
+    return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
 QString nameAfter(const QString &message, const QRegularExpression &pattern)
@@ -146,20 +161,24 @@ RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement)
     case SQLITE_NOMEM:
         return RuntimeError(7, QStringLiteral("Nicht genügend Speicher"), statement);
     case SQLITE_FULL:
-        number = dbErr::DiskError;
+        number = dbErr::DiskFull;
         text = QStringLiteral("Der Datenträger ist voll (%1).").arg(engine);
         break;
-    default:
-        number = dbErr::DiskError;
+    default: {
         // (The system's error number belongs to this failure only when the engine met a fault of reading
         // or writing.)
-        if (const QString cause
-            = (primary & 0xff) == SQLITE_IOERR && db ? systemCause(sqlite3_system_errno(db)) : QString();
-            !cause.isEmpty())
+        const int systemError = (primary & 0xff) == SQLITE_IOERR && db ? sqlite3_system_errno(db) : 0;
+        number = noRoom(systemError) ? dbErr::DiskFull : dbErr::DiskError;
+        if (const QString cause = systemError != 0 ? systemCause(systemError) : QString(); !cause.isEmpty())
             text = QStringLiteral("%1 (%2).").arg(cause, engine);
         else
             text = diskFaultText.arg(engine);
         break;
+    }
+    }
+    if (number == dbErr::DiskFull && db) {
+        if (const char *file = sqlite3_db_filename(db, "main"); file && *file)
+            return RuntimeError(number, text, folderOf(QString::fromUtf8(file)));
     }
     return RuntimeError(number, text, statement);
 }
@@ -486,9 +505,7 @@ QString temporaryFolderShortOfRoom(const QStringList &databases)
             || status.st_dev == temporary.st_dev || QStorageInfo(databaseFolder).bytesAvailable() <= room)
             return {};
     }
-    return QStringLiteral(
-               "im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
-        .arg(QDir::toNativeSeparators(folder));
+    return QDir::toNativeSeparators(folder);
 }
 
 } // namespace
@@ -538,8 +555,18 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     const bool lock = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     const bool oneFile = named.size() == 1 && !lock;
     QString reason = oneFile ? journalProblem(named[0]) : QString();
-    if (primary == SQLITE_FULL && reason.isEmpty())
-        reason = temporaryFolderShortOfRoom(named);
+    // Where a disk has no room: the folder the user makes room in.
+    QString shortOfRoom = error.number() == dbErr::DiskFull ? folderOf(named[0]) : QString();
+    if (primary == SQLITE_FULL && reason.isEmpty()) {
+        if (const QString temporary = temporaryFolderShortOfRoom(named); !temporary.isEmpty()) {
+            shortOfRoom = temporary;
+            reason
+                = QStringLiteral(
+                      "im temporären Ordner '%1' ist nicht genug Platz für die Zwischendateien der Datenbank")
+                      .arg(temporary);
+        }
+    }
+    const QString source = shortOfRoom.isEmpty() ? error.source() : shortOfRoom;
     if (lock) {
         QStringList holders;
         for (const QString &path : std::as_const(named))
@@ -565,13 +592,12 @@ RuntimeError statementError(sqlite3 *db, int code, const QString &statement, con
     }
     text = text.arg(quotedPaths(named));
     if (reason.isEmpty())
-        return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(),
-                            error.source());
+        return RuntimeError(error.number(), text + QStringLiteral(". ") + error.description(), source);
     text += QStringLiteral(" (%1)").arg(reason);
     // The cause found in the file system says what the engine's description of a fault of reading or
     // writing would only guess at: the engine's own words are kept.
     const QString detail = (primary == SQLITE_IOERR || primary == SQLITE_FULL) && db
         ? QStringLiteral("Meldung der Datenbank: %1.").arg(QString::fromUtf8(sqlite3_errmsg(db)))
         : error.description();
-    return RuntimeError(error.number(), text + QStringLiteral(". ") + detail, error.source());
+    return RuntimeError(error.number(), text + QStringLiteral(". ") + detail, source);
 }

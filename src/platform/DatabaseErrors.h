@@ -3,7 +3,9 @@
 // The run-time errors of the database layer. A failed action on data (a constraint, a value of the
 // wrong type, a read-only database) carries the engine's number vbErr::DatabaseAction, which some
 // callers handle in place; every other failure (missing table or column, a faulty statement, a missing
-// or unreadable file, a disk error) carries a number of its own and reaches the error window.
+// or unreadable file, a disk error) carries a number of its own and reaches the error window, but for
+// another program's lock (dbErr::Locked) and a disk without room (dbErr::DiskFull), which the trap tells
+// plainly (ErrorTrap.h).
 #include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
 
@@ -22,6 +24,9 @@ constexpr std::int32_t ObjectNotSet = 91;
 constexpr std::int32_t NoCurrentRecord = 3021;
 constexpr std::int32_t FileNotFound = 3024;
 constexpr std::int32_t DiskError = 3043;
+// No room on the disk for what is written: a full disk (or the user's quota spent), a file grown as large as
+// its disk or the system lets it grow. The error's source is the folder short of room.
+constexpr std::int32_t DiskFull = 3026;
 constexpr std::int32_t FileInUse = 3045;
 constexpr std::int32_t Locked = 3218;
 constexpr std::int32_t ItemNotFound = 3265;
@@ -31,7 +36,7 @@ constexpr std::int32_t ObjectOpen = 3705;
 } // namespace dbErr
 
 // The error that the engine's last failure on `db` (result code `code`) stands for; `statement`
-// becomes its source.
+// becomes its source (for dbErr::DiskFull: the folder of the database file, where the engine names one).
 RuntimeError sqliteError(sqlite3 *db, int code, const QString &statement = {});
 
 // The error that opening the database file at `path` met, its text naming the file (the caller may
@@ -54,7 +59,9 @@ bool statementSaves(sqlite3_stmt *stmt);
 // tells: for a lock the files another program holds locked; else those the statement may have read, or
 // for a save those it may have written (not the files attached read only); `mainPath` when the engine
 // knows no file name, as for a copy in memory. A statement that attaches a file (`attaching`, which the
-// engine lists among the connection's files only once attached) concerns that file alone.
+// engine lists among the connection's files only once attached) concerns that file alone. For a disk
+// without room (dbErr::DiskFull) the source is the folder short of room: the engine's temporary folder when
+// that is the place (named in the description), else the folder of the first file named.
 RuntimeError statementError(sqlite3 *db, int code, const QString &statement, const QString &mainPath,
                             bool saves, const QString &attaching = {});
 

@@ -14,6 +14,7 @@ bool RunResultsUnit::begin(Trap &trap)
     m_flags = gStatusFlags;
     m_curve = gOpenField.curveResult;
     m_plan = gOpenField.planResult;
+    m_simulated = gOpenField.simulated;
     trap.step([&] { m_unit.emplace(DataEnv1.ConndbtZEF); });
     return m_unit.has_value();
 }
@@ -39,4 +40,5 @@ void RunResultsUnit::discard()
     gStatusFlags = m_flags;
     gOpenField.curveResult = m_curve;
     gOpenField.planResult = m_plan;
+    gOpenField.simulated = std::move(m_simulated);
 }

@@ -12,9 +12,11 @@
 //         return;                      // nothing of this run is stored
 //
 // A run that stops before store() keeps nothing it stored. Whenever the unit is not committed, the
-// status flags and the curve and plan results (each with its entry) return to what they were when it
-// began, so that the next run computes again what the working database does not hold.
+// status flags, the curve and plan results (each with its entry) and the transition coefficients the plan
+// simulated return to what they were when it began, so that the next run computes again what the working
+// database does not hold, and the plan before is evaluated with the coefficients it was made with.
 #include "foundation/PlanEntries.h"
+#include "foundation/RunFindings.h"
 #include "foundation/StandRecords.h"
 #include "platform/Connection.h"
 
@@ -45,4 +47,5 @@ private:
     StatusFlags m_flags;
     std::optional<CurveResult> m_curve;
     std::optional<PlanResult> m_plan;
+    SimulatedCoefficients m_simulated;
 };

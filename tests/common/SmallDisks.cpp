@@ -73,6 +73,15 @@ void FullDisk::fill()
     m_limited = setrlimit(RLIMIT_FSIZE, &limited) == 0;
 }
 
+void FullDisk::makeRoom()
+{
+    if (m_smallDisk)
+        QFile::remove(file(filler));
+    if (m_limited)
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+    m_limited = false;
+}
+
 QString FullDisk::cause() const
 {
     return m_smallDisk ? QStringLiteral("Der Datenträger ist voll")

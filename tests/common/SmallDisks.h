@@ -24,6 +24,8 @@ public:
     QString file(const QString &name) const;
     // Takes the rest of the disk (or sets the file-size limit): from now on no file grows there.
     void fill();
+    // Gives the room back, as a user who deleted files: files grow there again.
+    void makeRoom();
     // The cause the message names.
     QString cause() const;
 

@@ -6,16 +6,19 @@
 # made (no unshare, user namespaces forbidden); the tests then run in the ordinary run with their
 # stand-ins (a file-size limit, a folder without write permission).
 #
-#   onSmallDisks.sh PROGRAM GTEST_FILTER
+# The small one holds 64 KB unless SIZE says more (as tmpfs reads it: "8m"), for tests that put a database
+# there before they fill it.
+#
+#   onSmallDisks.sh PROGRAM GTEST_FILTER [SIZE]
 set -u
 . "$(dirname "$0")/filteredRun.sh"
-program=$1 filter=$2
+program=$1 filter=$2 size=${3:-64k}
 base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
 mkdir "$base/klein" "$base/nurlesen"
 inner='
 set -e
-mount -t tmpfs -o size=64k,mode=0777 zefklein "$1/klein"
+mount -t tmpfs -o size="$4",mode=0777 zefklein "$1/klein"
 mount -t tmpfs -o ro,size=64k zefnurlesen "$1/nurlesen"
 ZEF_TEST_SMALL_DISK="$1/klein" ZEF_TEST_READONLY_DISK="$1/nurlesen" "$2" --gtest_filter="$3" --gtest_brief=1
 '
@@ -23,5 +26,5 @@ if ! unshare --mount --map-root-user true 2>/dev/null; then
   echo "Skipped: no mount namespace can be made here (unshare --mount --map-root-user failed)."
   exit 77
 fi
-output=$(unshare --mount --map-root-user bash -c "$inner" bash "$base" "$program" "$filter" 2>&1)
+output=$(unshare --mount --map-root-user bash -c "$inner" bash "$base" "$program" "$filter" "$size" 2>&1)
 endFilteredRun $? "$output" "$filter"

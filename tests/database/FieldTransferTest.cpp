@@ -495,8 +495,9 @@ TEST_F(FieldTransfer, AWorkingDatabaseDamagedInTheRunIsMadeAgainWhenAnOpeningFai
     }
 }
 
-// A disk that fills up while a field is opened: the error window names the full disk (or the file too large
-// for it) as the cause, not a disk or network fault; the field before stays in the working database.
+// A disk that fills up while a field is opened: no error window, but one plain message that names the full
+// disk (or the file too large for it) as the cause, not a disk or network fault, and the folder short of room;
+// the field before stays in the working database.
 TEST_F(FieldTransfer, AFullDiskIsNamedAsTheCause)
 {
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
@@ -506,17 +507,15 @@ TEST_F(FieldTransfer, AFullDiskIsNamedAsTheCause)
     ASSERT_TRUE(QFile::copy(folder.file(dbtZEFFileName), path));
     DataEnv1.ConndbtZEF.setDatabasePath(path);
     disk.fill();
-    scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(TransferdbZEFToTZEF(departmentKey));
-    ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    const ErrorReport &e = scriptedDialogs().errors()[0];
-    EXPECT_EQ(e.number, dbErr::DiskError);
-    EXPECT_TRUE(e.description.contains(disk.cause(), Qt::CaseInsensitive)) << e.description.toStdString();
-    EXPECT_FALSE(e.description.contains(QStringLiteral("Datenträger- oder Netzwerkfehler")))
-        << e.description.toStdString();
-    EXPECT_TRUE(scriptedDialogs().prompts().last().endsWith(
-        QStringLiteral("Die Arbeitsdatenbank ist unverändert; bitte das Feld erneut wählen !")));
+    EXPECT_TRUE(scriptedDialogs().errors().empty());
+    ASSERT_EQ(scriptedDialogs().prompts().size(), 1);
+    const QString told = scriptedDialogs().prompts()[0];
+    EXPECT_TRUE(told.contains(disk.cause(), Qt::CaseInsensitive)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("'%1'").arg(QFileInfo(path).canonicalPath())))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Datenträger- oder Netzwerkfehler"))) << told.toStdString();
     working.setDatabasePath(path);
     working.open();
     expectWorkingHolds(quoteKey);

@@ -216,7 +216,7 @@ TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
                            .arg(intScalar(c, QStringLiteral("PRAGMA page_count"))));
              c.execute(insert, {QString(100000, u'x')});
          },
-         nullptr, dbErr::DiskError, true},
+         nullptr, dbErr::DiskFull, true},
         {"a lock", [&](Connection &c) { c.execute(insert, {"A"}); }, "BEGIN EXCLUSIVE", dbErr::Locked, true},
         {"a reader at the commit",
          [&](Connection &c) {
@@ -249,6 +249,9 @@ TEST_F(DatabaseLayer, SaveErrorsNameTheDatabaseFile)
         } catch (const RuntimeError &e) {
             EXPECT_EQ(e.number(), c.number);
             EXPECT_EQ(e.description().startsWith(named), c.namesFile) << e.description().toStdString();
+            // (The folder to make room in.)
+            if (c.number == dbErr::DiskFull)
+                EXPECT_EQ(e.source(), folder.path());
         }
         if (c.otherHolds)
             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

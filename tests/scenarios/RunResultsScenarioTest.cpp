@@ -152,3 +152,26 @@ TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepe
     }
     scriptedDialogs().clearErrors();
 }
+
+// A plan made anew with simulated transitions (a field of one survey) whose commit meets a reader, broken off
+// there: the plan before stays, and so do the transitions it was made with, which its evaluation re-projects
+// it with. Those of the plan not stored go with it.
+TEST_F(RunResultsScenario, ARunBrokenOffAtItsCommitKeepsTheTransitionsOfThePlanBefore)
+{
+    openField(selectionForestKey, {"Fi", "Ta", "Bu"});
+    planHarvest();
+    ASSERT_TRUE(planIsCurrent());
+    const SimulatedCoefficients before = gOpenField.simulated;
+    ASSERT_EQ(before.KeyFeld, selectionForestKey);
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptBHDk, classWidthOption::Typed));
+    w->TxtbStuf->setText(QStringLiteral("5"));
+    ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
+    sqlite3_busy_timeout(DataEnv1.ConndbtZEF.handle(), 0);
+    ReadingProgram reader(programFile(dbtZEFFileName));
+    reader.answerTheLockWith(vbCancel);
+    run();
+    reader.release();
+    ASSERT_TRUE(scriptedDialogs().allAnswersUsed());
+    EXPECT_FALSE(planIsCurrent());
+    EXPECT_TRUE(gOpenField.simulated == before);
+}

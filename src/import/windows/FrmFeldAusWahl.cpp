@@ -270,10 +270,11 @@ void FrmFeldAusWahl::showDialog(ShowMode mode)
     // A field is opened from the project database into the working database.
     if (!databasesOpenFor(QStringLiteral("Datei öffnen"), {&DataEnv1.ConndbZEF, &DataEnv1.ConndbtZEF}))
         return;
-    // A field list that another program's lock kept from being read is no dialog to choose from.
+    // A field list that another program's lock (or a full disk) kept from being read is no dialog to choose
+    // from.
     const PassedErrorWatch watch;
     Form_Load();
-    if (watch.brokenOffAtALock())
+    if (watch.brokenOff())
         return;
     if (mode == ShowMode::Modal) {
         showModalWindow(*this);

@@ -607,11 +607,11 @@ void FrmdbAuswahl::OptdbQuelle_Click(std::int16_t Index)
                           OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
                           return;
                       }
-                      // A list of enterprises that another program's lock kept from being read is no
-                      // dialog to import from: the option can be chosen again.
+                      // A list of enterprises that another program's lock (or a full disk) kept from being
+                      // read is no dialog to import from: the option can be chosen again.
                       const PassedErrorWatch watch;
                       FrmdbBIEinlesen dialog(this);
-                      if (watch.brokenOffAtALock()) {
+                      if (watch.brokenOff()) {
                           OptdbQuelle->setValue(dataSourceOption::CompanyInventory, false);
                           return;
                       }
