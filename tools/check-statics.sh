@@ -170,18 +170,23 @@ for my $dumped (@dumps) {
             next;
         }
         if ($in_sections) {
-            # "IDX NAME SIZE VMA LMA OFFSET ALIGN FLAGS", the flags separated by commas.
-            next unless $line =~ /^\s*\d+ (.+?)\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+2\*\*\d+\s+(.*)$/;
-            my ($section, %flag) = ($1, map { $_ => 1 } split /,\s*/, $2);
-            $writable{$section} = 1 if $flag{ALLOC} && !$flag{READONLY} && !$flag{CODE};
+            # "IDX NAME SIZE VMA LMA OFFSET ALIGN FLAGS", the flags (after the alignment, "2**3") separated by
+            # commas. Only the few sections that may be written are looked at further.
+            my $align = rindex($line, ' 2**');
+            next if $align < 0;
+            my $flags = substr($line, $align + 4);
+            next unless index($flags, 'ALLOC') >= 0 && index($flags, 'READONLY') < 0 && index($flags, 'CODE') < 0;
+            $writable{$1} = 1 if $line =~ /^\s*\d+ (.+?)\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+2\*\*\d+\s/;
             next;
         }
         # GCC's object of -flto holds the intermediate code for the link and only this marker.
         $slim = 1 if $line =~ /\s__gnu_lto_slim$/;
-        # "VALUE FLAGS SECTION\tSIZE [.hidden] NAME", in a section that holds variables.
+        # "VALUE FLAGS SECTION\tSIZE [.hidden] NAME", in a section that holds variables (the section, between
+        # the flags and the tab, looked up first: most symbols are functions).
+        my ($tab, $start) = (index($line, "\t"), index($line, ' ') + 9);
+        next if $tab < $start || !$writable{substr($line, $start, $tab - $start)};
         next unless $line =~ /^[0-9a-f]+ (.{7}) ([^\t]+)\t[0-9a-f]+\s+(?:\.hidden\s+|\.protected\s+|\.internal\s+)?(\S+)$/;
-        my ($flags, $section, $name) = ($1, $2, $3);
-        next unless $writable{$section};
+        my ($flags, $name) = ($1, $3);
         # Functions, files and sections are no variables; a thread's own variable is marked as none of them.
         next if substr($flags, 6, 1) =~ /[Ff]/ || substr($flags, 5, 1) eq 'd';
         next if $name =~ /^(?:_ZGV|_ZTV|_ZTI|_ZTS|_ZTT|_ZTH|_ZTW|DW\.ref\.|\.L|__)/;
