@@ -841,31 +841,51 @@ TEST_F(OpenFieldDeletion, AFailureAfterTheProjectDatabasesPartLeavesAllThreeAsTh
     EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), 0);
 }
 
-TEST_F(OpenFieldDeletion, AKillAfterTheProjectDatabasesPartLeavesAllThreeAsTheyWere)
+TEST_F(OpenFieldDeletion, AKillAfterTheProjectOrTheCompanyInventoryDatabasesPartLeavesAllThreeAsTheyWere)
 {
-    // The rows the project database's part deletes: the program dies once it has deleted more.
-    int projectRows = 0;
-    for (const QString &table : plotTables
-             + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
-                            QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")})
-        projectRows += intScalar(
-            project, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table), {departmentKey});
+    // The rows each part deletes, counted apart from the deletion: the program dies once it has deleted more
+    // than the parts before the kill.
+    const auto rowsOfTheField = [&](Connection &c, const QStringList &tables) {
+        int rows = 0;
+        for (const QString &table : tables)
+            rows += intScalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                              {departmentKey});
+        return rows;
+    };
+    const int projectRows = rowsOfTheField(
+        project,
+        plotTables
+            + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
+                           QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")});
+    const int inventoryRows
+        = rowsOfTheField(inventory, {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")});
+    ASSERT_GT(inventoryRows, 0);
+    ASSERT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), 0);
     const std::vector<QStringList> before = contents();
-    EXPECT_EXIT(
-        {
-            dieInAUnitAfter(projectRows);
-            LoeschenFelddbZOF(departmentKey);
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const struct
+    {
+        const char *after;
+        int rows;
+    } kills[] = {{"the project database's part", projectRows},
+                 {"the company-inventory database's part", projectRows + inventoryRows}};
+    for (const auto &kill : kills) {
+        SCOPED_TRACE(kill.after);
+        EXPECT_EXIT(
+            {
+                dieInAUnitAfter(kill.rows);
+                LoeschenFelddbZOF(departmentKey);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
 
-    // The next program that opens them finds all three as they were.
-    for (Connection *c : {&project, &inventory, &working}) {
-        c->close();
-        c->open();
-        EXPECT_EQ(sortedRows(*c, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+        // The next program that opens them finds all three as they were.
+        for (Connection *c : {&project, &inventory, &working}) {
+            c->close();
+            c->open();
+            EXPECT_EQ(sortedRows(*c, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+        }
+        expectAsBefore(before);
     }
-    expectAsBefore(before);
 }
 
 TEST_F(FieldTransfer, AWorkingDatabaseThatIsALinkIsWrittenWhereItLeads)
