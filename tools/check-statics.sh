@@ -6,12 +6,14 @@
 # belongs in the open field, or on the list with the reason why it outlives a field.
 #
 # The objects are read as the layer check reads them: their symbol tables, each variable once by its symbol,
-# all objects in one run of objdump -t. A variable of static storage stands in a data section (.bss, .data,
-# and a thread's own in .tbss, .tdata, where objdump marks it as no object); one that is read only after
-# relocation (.data.rel.ro) or in .rodata is constant, and so is every symbol the compiler makes for itself
-# (guard variables, type information, tables of virtual functions). An object whose symbols the check cannot
-# read (one of -flto: clang's bitcode, GCC's holding only its marker __gnu_lto_slim) is refused, not read as
-# one that holds nothing.
+# all objects in one run of objdump -h -t. A symbol is judged by what its section is, as the object's section
+# headers say, whatever the section's name (the compiler's own or one an attribute names): a variable of
+# static storage stands in a section that is loaded and may be written (a thread's own too, where objdump
+# marks it as no object); what stands in a read-only section is constant. A section that only the loading
+# of the program writes (.data.rel.ro) may be written as the object has it, so what stands there is judged
+# as in .data. Every symbol the compiler makes for itself (guard variables, type information, tables of
+# virtual functions) is constant. An object whose symbols the check cannot read (one of -flto: clang's
+# bitcode, GCC's holding only its marker __gnu_lto_slim) is refused, not read as one that holds nothing.
 # A constant whose value is computed at start (a `const QString`) stands in .bss like a mutable one; so a
 # variable's constancy is read from its declaration in the sources: the unit's own file, or for a name
 # defined in a header (an inline variable, a static of an inline function) the headers of src/. Only a
@@ -20,8 +22,9 @@
 # a function; for a function's static, a static inside that function. Each file is read once, its braces
 # sorted into namespaces, classes, functions and the rest. Outside template arguments the type must say
 # const (for the variable itself: `const char *p` is a mutable pointer, `char *const p` a constant one) or
-# constexpr; a reference cannot be bound anew and holds no state of its own. A variable whose declaration is
-# not found counts as mutable, and so does one with a declaration in its scope that is not constant.
+# constexpr (attributes say nothing of it); a reference cannot be bound anew and holds no state of its own. A
+# variable whose declaration is not found counts as mutable, and so does one with a declaration in its scope
+# that is not constant.
 #
 # Usage: check-statics.sh BUILD [TREE]   (TREE holds src/ and tools/program-wide-state.txt; default the
 # tree beside this script). Prints one line per variable (or list entry, or object) at fault and exits 1 if
@@ -116,7 +119,8 @@ sub find_headers {
 }
 
 # The data symbols of each object: (unit, mangled name), from one objdump over all objects (in pieces only
-# where the command line would grow too long).
+# where the command line would grow too long), which gives each object's section headers before its
+# symbols.
 my %unit_of;    # mangled -> first unit that defines it
 my %units_of;   # mangled -> { unit => 1 }
 my %listed_by_objdump;
@@ -135,7 +139,7 @@ for my $piece (@pieces) {
     my $pid = fork() // die "$script: fork: $!\n";
     if (!$pid) {
         open(STDOUT, '>', $dump) or exit 127;
-        exec('objdump', '-t', '--', @$piece) or exit 127;
+        exec('objdump', '-h', '-w', '-t', '--', @$piece) or exit 127;
     }
     push @dumps, [$piece, $dump, $pid];
 }
@@ -147,21 +151,42 @@ for my $dumped (@dumps) {
     my $status = $?;
     open(my $fh, '<', $dump) or die "$script: $dump: $!\n";
     my ($object, $unit, $slim) = ('', '', 0);
+    # The object's sections that hold variables: loaded, and not read only. (Of several sections of one name,
+    # in groups of their own, one that may be written is enough.)
+    my %writable;
+    my $in_sections = 0;
     my $finish = sub { if ($slim) { push @report, "$unit: $unreadable"; $unread{$unit} = 1; } };
     while (my $line = <$fh>) {
         chomp $line;
         if (index($line, 'file format') >= 0 && $line =~ /^(.+):\s+file format \S+$/ && exists $unit_of_object{$1}) {
             $finish->();
             ($object, $unit, $slim) = ($1, $unit_of_object{$1}, 0);
+            %writable = ();
             $listed_by_objdump{$object} = 1;
+            next;
+        }
+        if ($line eq 'Sections:' || $line eq 'SYMBOL TABLE:') {
+            $in_sections = $line eq 'Sections:';
+            next;
+        }
+        if ($in_sections) {
+            # "IDX NAME SIZE VMA LMA OFFSET ALIGN FLAGS", the flags (after the alignment, "2**3") separated by
+            # commas. Only the few sections that may be written are looked at further.
+            my $align = rindex($line, ' 2**');
+            next if $align < 0;
+            my $flags = substr($line, $align + 4);
+            next unless index($flags, 'ALLOC') >= 0 && index($flags, 'READONLY') < 0 && index($flags, 'CODE') < 0;
+            $writable{$1} = 1 if $line =~ /^\s*\d+ (.+?)\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+2\*\*\d+\s/;
             next;
         }
         # GCC's object of -flto holds the intermediate code for the link and only this marker.
         $slim = 1 if $line =~ /\s__gnu_lto_slim$/;
-        # "VALUE FLAGS SECTION\tSIZE [.hidden] NAME", in a data section.
-        next unless $line =~ /^[0-9a-f]+ (.{7}) (\.(?:bss|data|tbss|tdata)(?:\.\S*)?)\t[0-9a-f]+\s+(?:\.hidden\s+|\.protected\s+|\.internal\s+)?(\S+)$/;
-        my ($flags, $section, $name) = ($1, $2, $3);
-        next if $section =~ /^\.data\.rel\.ro/;
+        # "VALUE FLAGS SECTION\tSIZE [.hidden] NAME", in a section that holds variables (the section, between
+        # the flags and the tab, looked up first: most symbols are functions).
+        my ($tab, $start) = (index($line, "\t"), index($line, ' ') + 9);
+        next if $tab < $start || !$writable{substr($line, $start, $tab - $start)};
+        next unless $line =~ /^[0-9a-f]+ (.{7}) ([^\t]+)\t[0-9a-f]+\s+(?:\.hidden\s+|\.protected\s+|\.internal\s+)?(\S+)$/;
+        my ($flags, $name) = ($1, $3);
         # Functions, files and sections are no variables; a thread's own variable is marked as none of them.
         next if substr($flags, 6, 1) =~ /[Ff]/ || substr($flags, 5, 1) eq 'd';
         next if $name =~ /^(?:_ZGV|_ZTV|_ZTI|_ZTS|_ZTT|_ZTH|_ZTW|DW\.ref\.|\.L|__)/;
@@ -175,8 +200,8 @@ for my $dumped (@dumps) {
     close $fh;
     my @missing = grep { !$listed_by_objdump{$_} } @$piece;
     $unread{$unit_of_object{$_}} = 1 for @missing;
-    push @report, "$script: objdump -t $_ ist fehlgeschlagen; die Prüfung ist unvollständig" for @missing;
-    push @report, "$script: objdump -t ist fehlgeschlagen; die Prüfung ist unvollständig"
+    push @report, "$script: objdump -h -t $_ ist fehlgeschlagen; die Prüfung ist unvollständig" for @missing;
+    push @report, "$script: objdump -h -t ist fehlgeschlagen; die Prüfung ist unvollständig"
         if $status != 0 && !@missing;
 }
 
@@ -196,6 +221,13 @@ if (@mangled) {
     # A lambda by one name whichever compiler named it ("{lambda()#1}", "$_2").
     s/\{lambda\([^{}]*\)#\d+\}|\$_\d+/{lambda}/g for @lines;
     @demangled{@mangled} = @lines;
+}
+
+# Without the attributes, which say nothing of a variable's constancy ("__attribute__((section(""))) int").
+sub without_attributes {
+    my ($s) = @_;
+    $s =~ s/\b(?:__attribute__|alignas)\s*(\((?:[^()]++|(?1))*\))|\[\[.*?\]\]/ /g;
+    return $s;
 }
 
 sub without_template_arguments {
@@ -306,13 +338,13 @@ sub read_declarations {
             pos($piece) = 0;
             # Each wanted name declared: followed by an initialiser, a bound or the statement's end, and
             # written with its qualifiers ("Table<T>::name") or none.
-            while ($piece =~ /$pattern(?=\s*(?:[=\[(]|$))/g) {
+            while ($piece =~ /$pattern(?=\s*(?:[=\[(]|__attribute__\b|$))/g) {
                 my ($name, $start) = (substr($piece, $-[0], $+[0] - $-[0]), $-[0]);
                 my $before = substr($piece, 0, $start);
                 my ($qualifier) = $before =~ /((?:\w+(?<arguments><(?:[^<>;{}]++|(?&arguments))*>)?::)*)\z/;
                 $start -= length($qualifier);
                 next if $start > 0 && substr($piece, $start - 1, 1) =~ /[\w.>:]/;
-                my $words = without_template_arguments(substr($piece, 0, $start));
+                my $words = without_attributes(without_template_arguments(substr($piece, 0, $start)));
                 $words =~ s/\s+/ /g;
                 $words =~ s/^ | $//g;
                 next if $words eq '' || $words =~ /[()=.,!?+\-\/%|^~]|->/;

@@ -8,8 +8,9 @@
 # -c CPUS runs the whole of .ci/run on those cores only (taskset -c CPUS, so that nproc says their number:
 # -c 0,1 for a machine of two cores); -k keeps the clone. The parts are read off .ci/run's own trace (each
 # command with the time it starts), so a version of .ci/run that arranges its parts otherwise is timed the
-# same way: configure, build and suite of test.sh, then those of the sanitizer build. Prints one line per
-# part, the slowest tests of each suite, the machine's load before and after, and where the log lies.
+# same way: configure, build and suite of test.sh, then those of the sanitizer build, then configure, build
+# and run of the fuzz targets. Prints one line per part, the slowest tests of each suite, the machine's load
+# before and after, and where the log lies.
 set -euo pipefail
 cpus=''
 keep=0
@@ -69,6 +70,9 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 awk -v end="$end" -v start="$start" '
   function part(command) {
     if (command ~ /configure\.sh/) return "Konfiguration"
+    if (command ~ /(^| )cmake --preset fuzz( |$)/) return "Fuzz: Konfiguration"
+    if (command ~ /(^| )cmake --build --preset fuzz( |$)/) return "Fuzz: Bau"
+    if (command ~ /runFuzzers\.sh/) return "Fuzz: Lauf"
     if (command ~ /(^| )cmake --build build( |$)/) return "Bau"
     if (command ~ /(^| )ctest( |$)/ && command !~ /--preset/) return "Tests"
     if (command ~ /(^| )cmake --preset/) return "Sanitizer: Konfiguration"

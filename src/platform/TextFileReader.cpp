@@ -89,8 +89,9 @@ private:
 };
 
 // Cuts UTF-8 text arriving in pieces into lines at CR LF, LF or CR. Empty lines that end the text are no
-// lines: an empty line is passed on only once a line with text follows it. A line longer than `longest`
-// bytes throws LineTooLong as soon as its length is known to exceed it, so that no more of it is kept.
+// lines: an empty line is passed on only once a line follows it. A line longer than `longest` bytes throws
+// LineTooLong as soon as its length is known to exceed it, so that no more of it is kept, after the empty
+// lines before it are passed on: it follows them.
 class LineCutter
 {
 public:
@@ -115,8 +116,10 @@ public:
             const qsizetype upTo = lf ? lf - data : n;
             const auto *cr = static_cast<const char *>(std::memchr(data + i, '\r', std::size_t(upTo - i)));
             qsizetype j = cr ? cr - data : upTo;
-            if (m_pending.size() + (j - i) > m_longest)
+            if (m_pending.size() + (j - i) > m_longest) {
+                passEmptyLines();
                 throw LineTooLong {m_ended + 1};
+            }
             if (j == n) {
                 m_pending.append(bytes.sliced(i));
                 return;
@@ -156,9 +159,13 @@ private:
             ++m_emptyLines;
             return;
         }
+        passEmptyLines();
+        (*m_line)(line);
+    }
+    void passEmptyLines()
+    {
         for (; m_emptyLines > 0; --m_emptyLines)
             (*m_line)(QByteArrayView());
-        (*m_line)(line);
     }
 
     const std::function<void(QByteArrayView)> *m_line;

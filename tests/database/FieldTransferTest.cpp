@@ -11,8 +11,10 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/OpenField.h"
 #include "foundation/modAdoFM.h"
+#include "platform/Connection.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
+#include "platform/SqlValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -650,12 +653,13 @@ int dieMidway(void *db)
     return 0;
 }
 
-// Every connection opened from now on is watched by dieMidway.
+// Every connection opened from now on is watched by dieMidway, at every instruction: the engine counts the
+// instructions of each statement anew, and a coarser watch misses the short statements of a deletion.
 void dieInAUnitAfter(sqlite3_int64 rows)
 {
     rowsBeforeDeath = rows;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3 *db, char **, const void *) {
-        sqlite3_progress_handler(db, 50, dieMidway, db);
+        sqlite3_progress_handler(db, 1, dieMidway, db);
         return SQLITE_OK;
     }));
 }
@@ -751,6 +755,136 @@ TEST_F(FieldTransfer, AKillInTheMiddleLeavesThePreviousFieldWhole)
     expectWorkingHolds(quoteKey);
     EXPECT_TRUE(TransferdbZEFToTZEF(departmentKey));
     expectWorkingHolds(departmentKey);
+}
+
+namespace {
+
+// Every row of every table of the database, each after its table's name.
+QStringList everyRow(Connection &c)
+{
+    QStringList rows;
+    const Connection::Rows tables
+        = c.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (const SqlValue &table : tables.cells)
+        for (const QString &row :
+             sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(quotedSqlName(table.text()))))
+            rows << table.text() + QStringLiteral(": ") + row;
+    return rows;
+}
+
+// The deletion of the open field changes the project, the company-inventory and the working database in one
+// unit: whatever stops it after the project database's part leaves all three as they were.
+class OpenFieldDeletion : public FieldTransfer
+{
+protected:
+    void SetUp() override
+    {
+        FieldTransfer::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(TransferdbZEFToTZEF(departmentKey));
+        gBestand.KeyFeld = departmentKey;
+        gStatusFlags.bFeldGeladen = true;
+    }
+
+    std::vector<QStringList> contents()
+    {
+        return {everyRow(project), everyRow(inventory), everyRow(working)};
+    }
+
+    // Each database holds what it held (a difference shown line by line).
+    void expectAsBefore(const std::vector<QStringList> &before)
+    {
+        const std::vector<QStringList> now = contents();
+        const char *const names[] = {"project", "company-inventory", "working"};
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i].join(u'\n').toStdString(), before[i].join(u'\n').toStdString())
+                << names[i] << " database";
+    }
+};
+
+} // namespace
+
+TEST_F(OpenFieldDeletion, AFailureAfterTheProjectDatabasesPartLeavesAllThreeAsTheyWere)
+{
+    struct Case
+    {
+        const char *where;
+        Connection *database;
+        const char *table;
+    };
+    const Case cases[] = {{"in the company-inventory database", &inventory, "BI_DataBase"},
+                          {"in the working database, the last", &working, "Klupp"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        c.database->execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
+                                .arg(QLatin1String(c.table)));
+        const std::vector<QStringList> before = contents();
+        ASSERT_GT(intScalar(inventory, QStringLiteral("SELECT count(*) FROM BI_DataBase WHERE KeyFeld = ?"),
+                            {departmentKey}),
+                  0);
+        scriptedDialogs().answerError(Trap::Leave);
+        scriptedDialogs().answerMsgBox(vbOK);
+
+        EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
+
+        EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
+        expectAsBefore(before);
+        c.database->execute(QStringLiteral("DROP TRIGGER keep"));
+    }
+    EXPECT_TRUE(LoeschenFelddbZOF(departmentKey));
+    EXPECT_EQ(
+        intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),
+        0);
+    EXPECT_EQ(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), 0);
+}
+
+TEST_F(OpenFieldDeletion, AKillAfterTheProjectOrTheCompanyInventoryDatabasesPartLeavesAllThreeAsTheyWere)
+{
+    // The rows each part deletes, counted apart from the deletion: the program dies once it has deleted more
+    // than the parts before the kill.
+    const auto rowsOfTheField = [&](Connection &c, const QStringList &tables) {
+        int rows = 0;
+        for (const QString &table : tables)
+            rows += intScalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE KeyFeld = ?").arg(table),
+                              {departmentKey});
+        return rows;
+    };
+    const int projectRows = rowsOfTheField(
+        project,
+        plotTables
+            + QStringList {QStringLiteral("BI_Inventur"), QStringLiteral("BI_Vorinventur"),
+                           QStringLiteral("BI_Zuwachs"), QStringLiteral("BI_ZEF_BARTZuordnung")});
+    const int inventoryRows
+        = rowsOfTheField(inventory, {QStringLiteral("BI_DataBase"), QStringLiteral("BAGruppenZuordnung")});
+    ASSERT_GT(inventoryRows, 0);
+    ASSERT_GT(intScalar(working, QStringLiteral("SELECT count(*) FROM Klupp")), 0);
+    const std::vector<QStringList> before = contents();
+    const struct
+    {
+        const char *after;
+        int rows;
+    } kills[] = {{"the project database's part", projectRows},
+                 {"the company-inventory database's part", projectRows + inventoryRows}};
+    for (const auto &kill : kills) {
+        SCOPED_TRACE(kill.after);
+        EXPECT_EXIT(
+            {
+                dieInAUnitAfter(kill.rows);
+                LoeschenFelddbZOF(departmentKey);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
+
+        // The next program that opens them finds all three as they were.
+        for (Connection *c : {&project, &inventory, &working}) {
+            c->close();
+            c->open();
+            EXPECT_EQ(sortedRows(*c, QStringLiteral("PRAGMA integrity_check")), wholeDatabase);
+        }
+        expectAsBefore(before);
+    }
 }
 
 TEST_F(FieldTransfer, AWorkingDatabaseThatIsALinkIsWrittenWhereItLeads)

@@ -54,6 +54,20 @@ QStringList wholeFileLines(const QString &path)
     return lines;
 }
 
+namespace {
+int acceptedInputs = 0;
+}
+
+void fuzzAccepted()
+{
+    ++acceptedInputs;
+}
+
+int fuzzAcceptedInputs()
+{
+    return acceptedInputs;
+}
+
 void fuzzFinding(const QString &what)
 {
     std::fprintf(stderr, "FUZZ FINDING: %s\n", what.toLocal8Bit().constData());

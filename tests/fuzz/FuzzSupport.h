@@ -27,5 +27,10 @@ QString writeFuzzFile(const QString &name, const QByteArray &bytes);
 // becomes "?", as in every text the database stores. What the line reader must pass on, found another way.
 QStringList wholeFileLines(const QString &path);
 
+// The importer accepted the input (a file it would import, a line it would take). The replay counts them and
+// fails when no stored input is accepted, so that the stored inputs always reach past the refusals.
+void fuzzAccepted();
+int fuzzAcceptedInputs();
+
 // A wrong result: says what and ends the process abnormally, so that the fuzzer keeps the input.
 [[noreturn]] void fuzzFinding(const QString &what);

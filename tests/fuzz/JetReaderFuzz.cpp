@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzzFinding(QStringLiteral("a file without a Jet header was copied"));
         return 0;
     }
-    if (copyIntoDatabaseWithATable(path))
+    if (copyIntoDatabaseWithATable(path)) {
+        fuzzAccepted();
         openAsDepartmentDatabase(path);
+    }
     return 0;
 }

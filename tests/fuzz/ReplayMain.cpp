@@ -1,6 +1,7 @@
 // Runs a fuzz target over stored inputs without libFuzzer: every file named on the command line, and
 // every file inside a folder named there (hidden files such as .gitattributes left out), in order of
-// name. A fault ends the process abnormally, as under the fuzzer; otherwise it prints how many ran.
+// name. A fault ends the process abnormally, as under the fuzzer; otherwise it prints how many ran and how
+// many the importer accepted, and fails when it accepted none.
 #include "FuzzSupport.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no inputs\n");
         return 2;
     }
+    long long accepted = 0;
     for (const QString &path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -46,8 +48,15 @@ int main(int argc, char **argv)
         // A copy of exactly the input's size, so that the sanitizers see a read past its end.
         std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
         std::fprintf(stderr, "%s\n", qPrintable(path));
+        const int acceptedBefore = fuzzAcceptedInputs();
         LLVMFuzzerTestOneInput(input.data(), input.size());
+        accepted += fuzzAcceptedInputs() != acceptedBefore;
     }
-    std::printf("%lld inputs ran without a fault\n", static_cast<long long>(files.size()));
+    std::printf("%lld inputs ran without a fault, %lld of them accepted\n",
+                static_cast<long long>(files.size()), accepted);
+    if (accepted == 0) {
+        std::fprintf(stderr, "no input was accepted: the inputs reach no further than the refusals\n");
+        return 1;
+    }
     return 0;
 }

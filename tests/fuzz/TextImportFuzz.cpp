@@ -128,6 +128,7 @@ void checkTreeLine(TreeLineReader &reader, const TextFileTable::Line &cells)
         checkFault(*fault, treeFileFields);
         return;
     }
+    fuzzAccepted();
     const Baumsatz &b = line.baum;
     const Kluppsatz &k = line.klupp;
     if (cells.fieldCount != treeFileFields)
@@ -166,6 +167,7 @@ void checkFieldLine(const TextFileTable::Line &cells, int areaDivisor)
         checkFault(*fault, fieldFileFields);
         return;
     }
+    fuzzAccepted();
     if (cells.fieldCount != fieldFileFields)
         fuzzFinding(QStringLiteral("a field line of %1 fields taken").arg(cells.fieldCount));
     if (!isKey(field.KeyFeld))

@@ -98,7 +98,8 @@ void checkAgreesWithReader(const QStringList &lines, const QLocale &locale)
 }
 
 // The check of the file agrees with the check of its lines, up to the first line longer than the limit,
-// which is refused as a line that is no row unless a line before it is no row.
+// which is refused as a line that is no row unless a line before it is no row. An accepted file and a file
+// without lines have no fault.
 void checkFileAgreesWithLines(const QString &path, const QStringList &lines)
 {
     VolumeTableCheck file;
@@ -112,15 +113,25 @@ void checkFileAgreesWithLines(const QString &path, const QStringList &lines)
         expected = VolumeTableCheck {};
         expected.code = 3;
         expected.lineCount = std::int32_t(tooLong - lines.begin() + 1);
+        expected.fault = {0, QString(),
+                          QStringLiteral("die Zeile ist länger als %1 Byte; so lang kann keine Zeile einer "
+                                         "Massentafel sein")
+                              .arg(longest)};
     }
     if (file.code != expected.code || file.lineCount != expected.lineCount || file.rows != expected.rows
-        || (expected.fault.problem.isEmpty() ? file.fault.column != 0 || file.fault.problem.isEmpty()
-                                             : !(file.fault == expected.fault)))
-        fuzzFinding(QStringLiteral("the file's check (code %1, line %2) is not its lines' (code %3, line %4)")
+        || !(file.fault == expected.fault) || file.KeyBaumart != expected.KeyBaumart
+        || file.KeyMataName != expected.KeyMataName || file.DMin != expected.DMin
+        || file.DMax != expected.DMax)
+        fuzzFinding(QStringLiteral("the file's check (code %1, line %2, %3 rows) is not its lines' (code %4, "
+                                   "line %5, %6 rows)")
                         .arg(file.code)
                         .arg(file.lineCount)
+                        .arg(file.rows.size())
                         .arg(expected.code)
-                        .arg(expected.lineCount));
+                        .arg(expected.lineCount)
+                        .arg(expected.rows.size()));
+    if (file.code == 0)
+        fuzzAccepted();
 }
 
 } // namespace

@@ -102,6 +102,26 @@ void note(const std::string &s) { lastName = s; }' '' \
 src/foundation/Unit.cpp: calls()::count: veränderliche Variable statischer Speicherdauer$tail
 src/foundation/Unit.cpp: perThread: veränderliche Variable statischer Speicherdauer$tail"
 
+# A variable is judged by what its section is, whatever its name: a mutable variable in a section an
+# attribute names (one named as the compiler names its constants too) is named, and so is a pointer to
+# constants there; a constant there passes, computed at start or not.
+check 'variables in sections of their own' '#include <string>
+__attribute__((section("zef_state"))) int counter = 1;
+__attribute__((section("zef_zero"))) int zeroed;
+__attribute__((section(".data.rel.ro.kept"))) int kept = 2;
+__attribute__((section("zef_table"))) const int table[] = {1, 2};
+const std::string title __attribute__((section("zef_names"))) = std::string("T") + "a";
+__attribute__((section("zef_names"))) std::string lastTitle;
+namespace {
+__attribute__((section("zef_state"))) const char *label = "x";
+}
+const char *note(int i) { lastTitle = title; return label + counter++ + zeroed++ + kept++ + table[i]; }' '' \
+  "src/foundation/Unit.cpp: (anonymous namespace)::label: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: counter: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: kept: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: lastTitle[abi:cxx11]: veränderliche Variable statischer Speicherdauer$tail
+src/foundation/Unit.cpp: zeroed: veränderliche Variable statischer Speicherdauer$tail"
+
 # Only a declaration in the variable's own scope tells its constancy: not a local constant of a function
 # before it, nor a constant of another namespace or a static constant of another function by its name.
 check 'declarations of the same name in other scopes' '#include <string>
@@ -221,7 +241,7 @@ check 'a broken object' 'int counter = 1;' 'src/foundation/Unit.cpp counter -- c
 object="$tree"/build/CMakeFiles/zefcore.dir/src/foundation/Unit.cpp.o
 printf '\177ELF broken' >"$object"
 out=$("$script" "$tree"/build "$tree" 2>/dev/null)
-expect_report 'a broken object' "$script: objdump -t $object ist fehlgeschlagen; die Prüfung ist unvollständig" "$out" $?
+expect_report 'a broken object' "$script: objdump -h -t $object ist fehlgeschlagen; die Prüfung ist unvollständig" "$out" $?
 
 # The program's own build.
 if [[ -n ${1-} ]]; then

@@ -47,7 +47,7 @@ Lines readLines(TextFileReader &reader, const QString &path)
 } // namespace
 
 // The limit counts a line's bytes as UTF-8, whatever the file's encoding: a line of exactly that many is
-// passed on, one byte more refuses the file at that line, after the lines before it.
+// passed on, one byte more refuses the file at that line, after the lines before it (empty ones too).
 TEST(TextFileReader, ALineOfTheLimitIsReadAndOneByteMoreRefusesTheFileThere)
 {
     constexpr qint64 limit = 100;
@@ -72,20 +72,22 @@ TEST(TextFileReader, ALineOfTheLimitIsReadAndOneByteMoreRefusesTheFileThere)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.atLimit.toUtf8().size(), limit);
-        for (const QString &line : {c.atLimit, c.atLimit + u'a'}) {
-            const QStringList written = {QStringLiteral("erste"), line, QStringLiteral("letzte")};
-            ASSERT_NO_FATAL_FAILURE(writeFile(path, c.encode(written.join(QStringLiteral("\r\n")))));
-            TextFileReader reader(limit);
-            const Lines read = readLines(reader, path);
-            if (line.toUtf8().size() == limit) {
-                EXPECT_EQ(read.outcome, TextFileReader::Outcome::Read);
-                EXPECT_EQ(read.lines, written);
-            } else {
-                EXPECT_EQ(read.outcome, TextFileReader::Outcome::LineTooLong);
-                EXPECT_EQ(reader.tooLongLine(), 2);
-                EXPECT_EQ(read.lines, QStringList {QStringLiteral("erste")});
+        for (const QStringList &before : {QStringList {QStringLiteral("erste")},
+                                          QStringList {QStringLiteral("erste"), QString(), QString()}})
+            for (const QString &line : {c.atLimit, c.atLimit + u'a'}) {
+                const QStringList written = before + QStringList {line, QStringLiteral("letzte")};
+                ASSERT_NO_FATAL_FAILURE(writeFile(path, c.encode(written.join(QStringLiteral("\r\n")))));
+                TextFileReader reader(limit);
+                const Lines read = readLines(reader, path);
+                if (line.toUtf8().size() == limit) {
+                    EXPECT_EQ(read.outcome, TextFileReader::Outcome::Read);
+                    EXPECT_EQ(read.lines, written);
+                } else {
+                    EXPECT_EQ(read.outcome, TextFileReader::Outcome::LineTooLong);
+                    EXPECT_EQ(reader.tooLongLine(), before.size() + 1);
+                    EXPECT_EQ(read.lines, before);
+                }
             }
-        }
     }
 }
 

@@ -155,9 +155,11 @@ TEST_F(VolumeTableImport, BadFilesAreRefusedNamingFileLineColumnAndValue)
         // pieces past its start.
         {good + QByteArray(24 << 20, 'K') + "\tNeu\t30\t40\t1,5\r\n",
          "Zeile 2: die Zeile ist länger als 10236 Byte; so lang kann keine Zeile einer Massentafel sein"},
-        // A line before it that is no row is named first.
+        // A line before it that is no row is named first, an empty one too.
         {good + "Fi\tNeu\t30\t40\r\n" + QByteArray(24 << 20, 'K'),
          "Zeile 2: die Zeile hat 4 statt 5 durch Tabulatoren getrennte Felder"},
+        {good + "\r\n" + QByteArray(24 << 20, 'K'), "Zeile 2: die Zeile ist leer"},
+        {"\r\n\r\n" + QByteArray(24 << 20, 'K'), "Zeile 1: die Zeile ist leer"},
         {good + "Fi\tNeu\t30\tvierzig\t1,5\r\n", "Zeile 2, Spalte 4 (Durchmesser): „vierzig“ ist keine Zahl"},
         {"", ""},
     };
