@@ -1,0 +1,84 @@
+#include "platform/windows/ProgramStyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleFactory>
+#include <optional>
+
+namespace {
+
+// A standard icon of a style, taken from the style when it is first drawn, measured or asked whether it
+// is empty.
+class StandardIconEngine final : public QIconEngine
+{
+public:
+    StandardIconEngine(const QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
+        : m_style(style)
+        , m_which(which)
+        , m_widget(widget)
+    { }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("ProgramStyle::StandardIconEngine"); }
+    QIconEngine *clone() const override { return new StandardIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        // A style gone (the application's replaced) leaves the icon empty, as a style without it would.
+        if (!m_icon)
+            m_icon = m_style ? m_style->standardIcon(m_which, nullptr, m_widget) : QIcon();
+        return *m_icon;
+    }
+
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<const QWidget> m_widget;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
+ProgramStyle::ProgramStyle(QStyle *base)
+    : QProxyStyle(base)
+{ }
+
+QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    // An option describes a control at this moment (its direction, its state): such an icon is taken now.
+    if (option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    return QIcon(new StandardIconEngine(baseStyle(), standardIcon, widget));
+}
+
+void installProgramStyle()
+{
+    // A style of the same name as the one Qt chose for the desktop (or the user with -style); Qt deletes
+    // its own when it is replaced.
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    QApplication::setStyle(new ProgramStyle(base));
+}
