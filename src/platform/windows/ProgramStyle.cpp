@@ -5,20 +5,27 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <optional>
 
 namespace {
 
 // A standard icon of a style, taken from the style when it is first drawn, measured or asked whether it
-// is empty.
+// is empty, with the option and widget it was asked with (either gone by then counts as none).
 class StandardIconEngine final : public QIconEngine
 {
 public:
-    StandardIconEngine(const QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
+    StandardIconEngine(const QStyle *style, QStyle::StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget)
         : m_style(style)
         , m_which(which)
         , m_widget(widget)
-    { }
+    {
+        if (option) {
+            m_option = *option;
+            m_optionObject = option->styleObject;
+        }
+    }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -49,14 +56,20 @@ private:
     const QIcon &icon()
     {
         // A style gone (the application's replaced) leaves the icon empty, as a style without it would.
-        if (!m_icon)
-            m_icon = m_style ? m_style->standardIcon(m_which, nullptr, m_widget) : QIcon();
+        if (!m_icon) {
+            if (m_option)
+                m_option->styleObject = m_optionObject;
+            m_icon = m_style ? m_style->standardIcon(m_which, m_option ? &*m_option : nullptr, m_widget)
+                             : QIcon();
+        }
         return *m_icon;
     }
 
     QPointer<const QStyle> m_style;
     QStyle::StandardPixmap m_which;
     QPointer<const QWidget> m_widget;
+    std::optional<QStyleOption> m_option;
+    QPointer<QObject> m_optionObject;
     std::optional<QIcon> m_icon;
 };
 
@@ -69,10 +82,10 @@ ProgramStyle::ProgramStyle(QStyle *base)
 QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                  const QWidget *widget) const
 {
-    // An option describes a control at this moment (its direction, its state): such an icon is taken now.
-    if (option)
+    // An option of a kind of control carries more than the engine keeps: such an icon is taken now.
+    if (option && option->type != QStyleOption::SO_Default)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    return QIcon(new StandardIconEngine(baseStyle(), standardIcon, widget));
+    return QIcon(new StandardIconEngine(baseStyle(), standardIcon, option, widget));
 }
 
 void installProgramStyle()

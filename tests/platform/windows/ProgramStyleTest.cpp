@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,16 +72,34 @@ TEST(ProgramStyle, AStandardIconIsTakenWhenFirstUsedAndIsTheBaseStylesIcon)
     }
 }
 
-TEST(ProgramStyle, AnIconForAControlsStateIsTakenAtOnce)
+// A plain option (a tool bar's extension button gives its direction so) is kept for the icon; an option of
+// a kind of control, which may carry more, has the icon taken at once.
+TEST(ProgramStyle, AnIconAskedWithAnOptionIsTheBaseStylesIconForIt)
 {
-    auto *base = new CountingStyle;
-    ProgramStyle style(base);
-    QStyleOption option;
-    option.direction = Qt::RightToLeft;
-    const QIcon icon = style.standardIcon(QStyle::SP_ArrowBack, &option);
-    EXPECT_EQ(base->asked, 1);
     const CountingStyle fusion;
-    EXPECT_EQ(image(icon, 16), image(fusion.standardIcon(QStyle::SP_ArrowBack, &option, nullptr), 16));
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    QStyleOptionButton button;
+    button.direction = Qt::RightToLeft;
+    struct Case
+    {
+        const QStyleOption *option;
+        int askedAtOnce;
+    };
+    for (const Case &c : {Case {&rightToLeft, 0}, Case {&button, 1}}) {
+        SCOPED_TRACE(c.askedAtOnce);
+        auto *base = new CountingStyle;
+        ProgramStyle style(base);
+        const QIcon icon = [&] {
+            QStyleOption option = *c.option; // gone before the icon is drawn
+            return style.standardIcon(QStyle::SP_ArrowBack, c.option == &rightToLeft ? &option : c.option);
+        }();
+        EXPECT_EQ(base->asked, c.askedAtOnce);
+        const QImage expected = image(fusion.standardIcon(QStyle::SP_ArrowBack, c.option, nullptr), 16);
+        EXPECT_NE(expected, image(fusion.standardIcon(QStyle::SP_ArrowBack, nullptr, nullptr), 16));
+        EXPECT_EQ(image(icon, 16), expected);
+        EXPECT_EQ(base->asked, 1);
+    }
 }
 
 TEST(ProgramStyle, AnIconOfAStyleGoneIsEmpty)
@@ -92,9 +111,9 @@ TEST(ProgramStyle, AnIconOfAStyleGoneIsEmpty)
     EXPECT_TRUE(icon.pixmap(16, 16).isNull());
 }
 
-// A menu bar asks for its extension button's icon when it is made, and shows the button only when its
-// menus do not fit.
-TEST(ProgramStyle, AMenuBarTakesItsExtensionIconOnlyWhenItShowsIt)
+// A menu bar and a tool bar ask for their extension buttons' icons when they are made, and show the button
+// only when their entries do not fit.
+TEST(ProgramStyle, MenuAndToolBarsTakeTheirExtensionIconsOnlyWhenTheyShowThem)
 {
     auto *base = new CountingStyle;
     QPointer<CountingStyle> counted(base);
@@ -102,18 +121,28 @@ TEST(ProgramStyle, AMenuBarTakesItsExtensionIconOnlyWhenItShowsIt)
     for (const bool narrow : {false, true}) {
         SCOPED_TRACE(narrow);
         base->asked = 0;
-        QMenuBar bar;
-        for (const char *title : {"&Datei", "&Strukturanalyse", "&Nutzungsplanung", "&Ergebnis", "Info"})
-            bar.addMenu(QString::fromUtf8(title))->addAction(QStringLiteral("Eintrag"));
-        bar.resize(narrow ? 60 : 800, bar.sizeHint().height());
-        bar.show();
-        bar.grab();
-        auto *extension = bar.findChild<QToolButton *>();
-        ASSERT_NE(extension, nullptr);
-        EXPECT_EQ(extension->isVisible(), narrow);
-        EXPECT_EQ(base->asked, narrow ? 1 : 0);
-        EXPECT_FALSE(extension->icon().isNull());
-        EXPECT_EQ(base->asked, 1);
+        QMenuBar menus;
+        QToolBar tools;
+        for (const char *title : {"&Datei", "&Strukturanalyse", "&Nutzungsplanung", "&Ergebnis", "Info"}) {
+            menus.addMenu(QString::fromUtf8(title))->addAction(QStringLiteral("Eintrag"));
+            tools.addAction(QString::fromUtf8(title));
+        }
+        for (QWidget *bar : std::initializer_list<QWidget *> {&menus, &tools}) {
+            bar->resize(narrow ? 60 : 800, bar->sizeHint().height());
+            bar->show();
+            bar->grab();
+        }
+        QList<QToolButton *> extensions {
+            menus.findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly),
+            tools.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"))};
+        for (QToolButton *extension : extensions) {
+            ASSERT_NE(extension, nullptr);
+            EXPECT_EQ(extension->isVisible(), narrow);
+        }
+        EXPECT_EQ(base->asked, narrow ? 2 : 0);
+        for (QToolButton *extension : extensions)
+            EXPECT_FALSE(extension->icon().isNull());
+        EXPECT_EQ(base->asked, 2);
     }
     ASSERT_TRUE(counted);
 }
