@@ -3,12 +3,18 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/ZefPictures.h"
 #include "platform/ProgramInfo.h"
+#include "platform/windows/FontLoading.h"
+#include "platform/windows/ProgramStyle.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The fonts are read while the window is built and the databases are opened, not when its first text
+    // is measured.
+    const FontLoading fonts;
+    installProgramStyle();
     // The desktop finds the program's entry, and so its icon, by this name; every window shows the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEF_APP_ID));
     QApplication::setWindowIcon(zefProgramIcon());

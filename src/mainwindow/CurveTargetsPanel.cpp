@@ -120,7 +120,8 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
     case resultView::HarvestPlan:
         // A number outside its range is stored nowhere: its message, and the species stays with its box.
         for (const auto &[check, box, code] :
-             {std::tuple {CheckNTZBHD, TxtNTZZBHD, 3}, {CheckNTZGV, TxtNTZZV, 4}}) {
+             {std::tuple<CheckBox *, TextBox *, int> {CheckNTZBHD, TxtNTZZBHD, 3},
+              {CheckNTZGV, TxtNTZZV, 4}}) {
             if (!ticked(check))
                 continue;
             if (const QString refused = refusedHarvestTarget(box); !refused.isEmpty()) {

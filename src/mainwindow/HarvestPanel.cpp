@@ -104,9 +104,6 @@ void MDIFormZEF::buildHarvestPanel()
                             {{"Baumzahl", 240, 300, 1455, 255}, {"Volumen", 1800, 300, 1455, 255}}));
     OptMerkmal->member(curveQuantity::TreeCount)->setChecked(true);
 
-    connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
-        runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
-    });
     CombzRaum->onClick([this] { CombzRaum_Click(); });
     OptGV->onClick([this](std::int16_t index) { OptGV_Click(index); });
     CheckNTZBHD->onClick([this] { CheckNTZBHD_Click(); });
@@ -114,7 +111,6 @@ void MDIFormZEF::buildHarvestPanel()
     connect(CommNTZVG, &QPushButton::clicked, this,
             [this] { runUserEvent(QStringLiteral("CommNTZVG_Click"), [this] { CommNTZVG_Click(); }); });
     OptzInfo->onClick([this](std::int16_t index) { OptzInfo_Click(index); });
-    OptNZT->onClick([this](std::int16_t index) { OptNZT_Click(index); });
     TxtNTZZBHD->onChange([this] { TxtNTZZBHD_Change(); });
     TxtNTZZV->onChange([this] { TxtNTZZV_Change(); });
     TxtAufnahmeJahr->onKeyPress([this](std::int16_t &KeyAscii) { TxtAufnahmeJahr_KeyPress(KeyAscii); });
@@ -189,7 +185,7 @@ void MDIFormZEF::NTZModelNew()
     const int entries = offeredPeriods(gProgSet.AuswertModus);
     CheckNTZBHD->setValue(CheckBox::Unchecked);
     CheckNTZGV->setValue(CheckBox::Unchecked);
-    for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
+    for (TextBox *box : std::initializer_list<TextBox *> {TxtNTZZBHD, TxtNTZZV}) {
         box->setText(QString());
         box->setEnabled(false);
     }
@@ -338,7 +334,7 @@ void MDIFormZEF::CommNTZVG_Click()
         return;
     if (!numberBoxesAccepted({TxtNTZZBHD, TxtNTZZV}))
         return;
-    for (TextBox *box : {TxtNTZZBHD, TxtNTZZV}) {
+    for (TextBox *box : std::initializer_list<TextBox *> {TxtNTZZBHD, TxtNTZZV}) {
         if (const QString refused = refusedHarvestTarget(box); !refused.isEmpty()) {
             MsgBox(refused, vbOKOnly);
             box->setFocus();

@@ -114,13 +114,12 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
     MDIClient->setBackground(QColor(128, 128, 128));
     row->addWidget(MDIClient, 1);
-    buildSettingsPanel();
-    row->addWidget(PicEinstellen);
+    // The settings panel joins the row beside MDIClient when it is built (buildSettingsPanel).
+    m_clientRow = row;
     column->addLayout(row, 1);
     setCentralWidget(central);
 
-    wireGeneralPanel();
-    wireStructurePanel();
+    wireViewChoices();
 
     setMainWindowControls(this);
     setMenuControls(this);
@@ -293,8 +292,11 @@ void MDIFormZEF::buildModeBar(QWidget *parent)
 void MDIFormZEF::buildSettingsPanel()
 {
     // The panel is taller than the window at its start size: it scrolls when the window is too low for
-    // it, and its command buttons stay in sight in the foot below it.
-    auto *column = new ScrollAreaWithFoot(centralWidget() ? centralWidget() : this);
+    // it, and its command buttons stay in sight in the foot below it. It is shown or hidden as the window
+    // last asked before it was built (hidden from the start on, by MenuControl).
+    auto *column = new ScrollAreaWithFoot(centralWidget());
+    m_clientRow->addWidget(column);
+    column->setVisible(!m_settingsPanelHidden);
     PicEinstellen = column;
     PicEinstellen->setObjectName(QStringLiteral("PicEinstellen"));
     PicEinstellen->setFrameShape(QFrame::NoFrame);
@@ -361,7 +363,8 @@ void MDIFormZEF::buildSettingsPanel()
     CommDarstellen->setObjectName(QStringLiteral("CommDarstellen"));
     CommBerechnen->setObjectName(QStringLiteral("CommBerechnen"));
     CommAbbrechen->setObjectName(QStringLiteral("CommAbbrechen"));
-    for (QPushButton *button : {CommDarstellen, CommBerechnen, CommAbbrechen}) {
+    for (QPushButton *button :
+         std::initializer_list<QPushButton *> {CommDarstellen, CommBerechnen, CommAbbrechen}) {
         button->setFont(sansFont(8.25, true));
         QPalette pal = button->palette();
         pal.setColor(QPalette::Button, QColor(212, 208, 200));
@@ -386,6 +389,8 @@ void MDIFormZEF::buildSettingsPanel()
     });
 
     fitSettingsColumn();
+    wireGeneralPanel();
+    wireStructurePanel();
 }
 
 void MDIFormZEF::fitSettingsColumn()
@@ -399,7 +404,7 @@ void MDIFormZEF::buildGeneralSettings()
     // Five groups from top to bottom, each under its title label and line.
     struct Group
     {
-        QFrame **frame;
+        PanelControl<QFrame *> *frame;
         const char *name;
         const char *caption;
         int title; // index into LblGE and LinGE
@@ -749,7 +754,7 @@ void MDIFormZEF::obflAusblenden()
     trap.run({
         [&] {
             PicMainComponent->hide();
-            PicEinstellen->hide();
+            setPicEinstellenVisible(false);
         },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmOlectra"))); },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
@@ -899,6 +904,11 @@ void MDIFormZEF::selectOptnBHDvDf(int element)
 
 void MDIFormZEF::setPicEinstellenVisible(bool visible)
 {
+    // A panel not built yet is not built to be hidden: it is built hidden.
+    if (!visible && !settingsPanel.isBuilt()) {
+        m_settingsPanelHidden = true;
+        return;
+    }
     PicEinstellen->setVisible(visible);
 }
 
@@ -909,7 +919,9 @@ void MDIFormZEF::setPicMainComponentVisible(bool visible)
 
 void MDIFormZEF::setCommDarstellenVisible(bool visible)
 {
-    CommDarstellen->setVisible(visible);
+    // The button is built hidden.
+    if (visible || settingsPanel.isBuilt())
+        CommDarstellen->setVisible(visible);
 }
 
 bool MDIFormZEF::isFrameTZVisible() const

@@ -14,6 +14,7 @@
 #include "foundation/SharedChoices.h"
 #include "foundation/StandRecords.h"
 #include "foundation/TypedChoice.h"
+#include "mainwindow/LazyPanel.h"
 #include "platform/Geometry.h"
 
 #include <QIcon>
@@ -34,6 +35,7 @@ class OptionArray;
 class QAction;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -546,115 +548,128 @@ public:
     OptionArray *OptNZT;
 
     // ---- Settings panel ------------------------------------------------------------------------
-    QScrollArea *PicEinstellen = nullptr;
-    QGroupBox *FrmeGdEinstellung;
-    QGroupBox *FrmBP = nullptr; // read by the event filter while the panel is still being built
-    QGroupBox *FrmXY;
-    QGroupBox *FrmHomo;
-    QGroupBox *FramePLWEinstellen;
+    // Hidden from the start until a field is opened, the panel is built when first used (LazyPanel): each
+    // of its controls below builds it when it is first read or set, with the choices a new window has.
+    // Hiding the panel or its hidden button before builds nothing (setPicEinstellenVisible).
+    LazyPanel settingsPanel {[this] { buildSettingsPanel(); }};
+    template<typename T> using PanelControl = LazyPanel::Control<T>;
+    PanelControl<QScrollArea *> PicEinstellen {settingsPanel};
+    PanelControl<QGroupBox *> FrmeGdEinstellung {settingsPanel};
+    PanelControl<QGroupBox *> FrmBP {settingsPanel};
+    PanelControl<QGroupBox *> FrmXY {settingsPanel};
+    PanelControl<QGroupBox *> FrmHomo {settingsPanel};
+    PanelControl<QGroupBox *> FramePLWEinstellen {settingsPanel};
     // In the caption row of FramePLWEinstellen: "Aufnahmejahr 2004", the survey the curve is shown for.
-    QLabel *curveSurvey;
-    QGroupBox *FramePlw;
-    QGroupBox *FrmNutzung;
-    QGroupBox *FrmPLWKurve;
-    QGroupBox *FrameGenEinstellen;
-    QGroupBox *FrameBSA1Einstellen;
-    QGroupBox *FrameBSA2Einstellen;
-    QGroupBox *FrameBSA3Einstellen;
-    QGroupBox *FrameBSA4Einstellen;
-    QGroupBox *FramHWert;
-    QPushButton *CommBerechnen;
-    QPushButton *CommAbbrechen;
-    QPushButton *CommDarstellen;
+    PanelControl<QLabel *> curveSurvey {settingsPanel};
+    PanelControl<QGroupBox *> FramePlw {settingsPanel};
+    PanelControl<QGroupBox *> FrmNutzung {settingsPanel};
+    PanelControl<QGroupBox *> FrmPLWKurve {settingsPanel};
+    PanelControl<QGroupBox *> FrameGenEinstellen {settingsPanel};
+    PanelControl<QGroupBox *> FrameBSA1Einstellen {settingsPanel};
+    PanelControl<QGroupBox *> FrameBSA2Einstellen {settingsPanel};
+    PanelControl<QGroupBox *> FrameBSA3Einstellen {settingsPanel};
+    PanelControl<QGroupBox *> FrameBSA4Einstellen {settingsPanel};
+    PanelControl<QGroupBox *> FramHWert {settingsPanel};
+    PanelControl<QPushButton *> CommBerechnen {settingsPanel};
+    PanelControl<QPushButton *> CommAbbrechen {settingsPanel};
+    PanelControl<QPushButton *> CommDarstellen {settingsPanel};
 
     // General settings ("Grundeinstellung"): borderless groups, each under a title label and a line.
-    QFrame *Frame5;
-    QFrame *Frame1;
-    QFrame *Frame2;
-    QFrame *FrmBezugSize;
-    QFrame *FrameBArt;
-    std::array<QLabel *, 5> LblGE;
-    std::array<QFrame *, 5> LinGE;
-    OptionArray *OptnBHDvDf;
-    OptionArray *OptDMin;
-    TextBox *TxtDMin;
-    OptionArray *OptBHDk;
-    TextBox *TxtbStuf;
-    OptionArray *OptInHektar;
-    OptionArray *OptBArtGruppen;
-    ComboBox *CombBArt;
+    PanelControl<QFrame *> Frame5 {settingsPanel};
+    PanelControl<QFrame *> Frame1 {settingsPanel};
+    PanelControl<QFrame *> Frame2 {settingsPanel};
+    PanelControl<QFrame *> FrmBezugSize {settingsPanel};
+    PanelControl<QFrame *> FrameBArt {settingsPanel};
+    PanelControl<std::array<QLabel *, 5>> LblGE {settingsPanel};
+    PanelControl<std::array<QFrame *, 5>> LinGE {settingsPanel};
+    PanelControl<OptionArray *> OptnBHDvDf {settingsPanel};
+    PanelControl<OptionArray *> OptDMin {settingsPanel};
+    PanelControl<TextBox *> TxtDMin {settingsPanel};
+    PanelControl<OptionArray *> OptBHDk {settingsPanel};
+    PanelControl<TextBox *> TxtbStuf {settingsPanel};
+    PanelControl<OptionArray *> OptInHektar {settingsPanel};
+    PanelControl<OptionArray *> OptBArtGruppen {settingsPanel};
+    PanelControl<ComboBox *> CombBArt {settingsPanel};
 
     // Structure-analysis views: the parameter frames and the settings frame of each view.
-    OptionArray *OptBP; // FrmBP: 1 "Baumzahl " ... 10 "Nutzungsraten (%/Jahr)"
-    QGroupBox *FrmX;
-    OptionArray *OptXAchse; // 1 "Durchmesser", 2 "Grundfläche", 3 "Volumen", 4 "Kum. Gfl"
-    QGroupBox *FrmY;
-    OptionArray *OptYAchse; // 1 "Grundfläche" ... 6 "Einwuchsraten"
-    OptionArray *OptHomoID; // 1 "H-Wert", 2 "G-Index"
-    QGroupBox *Frmhmo;
-    OptionArray *Opthmo; // 1 "Grundfläche", 2 "Volumen"
-    OptionArray *OptHWert; // in FramHWert: 1 "Einzeln", 2 "Alle"
-    FixedRangeArray<QGroupBox *, 0, 2> FrameXYKoordinate; // y axis of views 2 (0) and 3 (1)
-    OptionArray *OptXYScale; // 1 "variabel", 2 "konstant"
-    OptionArray *OptwsXYScale;
-    QFrame *FramAbsRel;
-    OptionArray *optdStufScale; // 1 "absolut", 2 "prozentual"
-    QGroupBox *FrameScale; // in FramePlw
-    OptionArray *OptScale; // 1 "dezimal", 2 "logarithmisch"
-    QGroupBox *Frame17;
-    OptionArray *OptKoordScale; // 1 "variabel", 2 "konstant"
-    OptionArray *OptdvShow; // 1 "Verteilung", 2 "Diff. zu GK"
+    PanelControl<OptionArray *> OptBP {settingsPanel}; // FrmBP: 1 "Baumzahl " ... 10 "Nutzungsraten (%/Jahr)"
+    PanelControl<QGroupBox *> FrmX {settingsPanel};
+    PanelControl<OptionArray *> OptXAchse {
+        settingsPanel}; // 1 "Durchmesser", 2 "Grundfläche", 3 "Volumen", 4 "Kum. Gfl"
+    PanelControl<QGroupBox *> FrmY {settingsPanel};
+    PanelControl<OptionArray *> OptYAchse {settingsPanel}; // 1 "Grundfläche" ... 6 "Einwuchsraten"
+    PanelControl<OptionArray *> OptHomoID {settingsPanel}; // 1 "H-Wert", 2 "G-Index"
+    PanelControl<QGroupBox *> Frmhmo {settingsPanel};
+    PanelControl<OptionArray *> Opthmo {settingsPanel}; // 1 "Grundfläche", 2 "Volumen"
+    PanelControl<OptionArray *> OptHWert {settingsPanel}; // in FramHWert: 1 "Einzeln", 2 "Alle"
+    PanelControl<FixedRangeArray<QGroupBox *, 0, 2>> FrameXYKoordinate {
+        settingsPanel}; // y axis of views 2 (0) and 3 (1)
+    PanelControl<OptionArray *> OptXYScale {settingsPanel}; // 1 "variabel", 2 "konstant"
+    PanelControl<OptionArray *> OptwsXYScale {settingsPanel};
+    PanelControl<QFrame *> FramAbsRel {settingsPanel};
+    PanelControl<OptionArray *> optdStufScale {settingsPanel}; // 1 "absolut", 2 "prozentual"
+    PanelControl<QGroupBox *> FrameScale {settingsPanel}; // in FramePlw
+    PanelControl<OptionArray *> OptScale {settingsPanel}; // 1 "dezimal", 2 "logarithmisch"
+    PanelControl<QGroupBox *> Frame17 {settingsPanel};
+    PanelControl<OptionArray *> OptKoordScale {settingsPanel}; // 1 "variabel", 2 "konstant"
+    PanelControl<OptionArray *> OptdvShow {settingsPanel}; // 1 "Verteilung", 2 "Diff. zu GK"
 
     // Class groups and survey choice. FrameStuf(2) does not exist.
-    OptionArray *OptBSA1dStuf; // view 1: 1 "Stärkeklassen", 2 "Stufengruppen", 3 "BHDStufen ändern"
-    FixedRangeArray<QFrame *, 0, 3> FrameStuf;
-    QFrame *Frame6;
-    FixedArray<ComboBox *, 2> CombStufAnfang; // first class of a group: view 1 (1), view 3 (2)
-    FixedArray<ComboBox *, 2> CombStufEnd;
-    ComboBox *CombStufKlass; // strength class 1 to 3 of the limit editor
-    TextBox *TxtoGrenz; // its upper limit
-    QGroupBox *Frame20;
-    OptionArray *OptStuf; // view 3: 1 "Stärkenklassen", 2 "Stufengruppen"
-    QGroupBox *FrameAuafnahme;
-    OptionArray *OptAufanhme; // view 3: 1 "Einzeln", 2 "Bereich"
-    FixedArray<ComboBox *, 3> CombAufnJahr; // survey year of view 2 (1), 3 (2), 4 (3)
-    ComboBox *CombAufnJahrAnf;
-    ComboBox *CombAufnJahrEnd;
+    PanelControl<OptionArray *> OptBSA1dStuf {
+        settingsPanel}; // view 1: 1 "Stärkeklassen", 2 "Stufengruppen", 3 "BHDStufen ändern"
+    PanelControl<FixedRangeArray<QFrame *, 0, 3>> FrameStuf {settingsPanel};
+    PanelControl<QFrame *> Frame6 {settingsPanel};
+    PanelControl<FixedArray<ComboBox *, 2>> CombStufAnfang {
+        settingsPanel}; // first class of a group: view 1 (1), view 3 (2)
+    PanelControl<FixedArray<ComboBox *, 2>> CombStufEnd {settingsPanel};
+    PanelControl<ComboBox *> CombStufKlass {settingsPanel}; // strength class 1 to 3 of the limit editor
+    PanelControl<TextBox *> TxtoGrenz {settingsPanel}; // its upper limit
+    PanelControl<QGroupBox *> Frame20 {settingsPanel};
+    PanelControl<OptionArray *> OptStuf {settingsPanel}; // view 3: 1 "Stärkenklassen", 2 "Stufengruppen"
+    PanelControl<QGroupBox *> FrameAuafnahme {settingsPanel};
+    PanelControl<OptionArray *> OptAufanhme {settingsPanel}; // view 3: 1 "Einzeln", 2 "Bereich"
+    PanelControl<FixedArray<ComboBox *, 3>> CombAufnJahr {
+        settingsPanel}; // survey year of view 2 (1), 3 (2), 4 (3)
+    PanelControl<ComboBox *> CombAufnJahrAnf {settingsPanel};
+    PanelControl<ComboBox *> CombAufnJahrEnd {settingsPanel};
 
     // The second series of the curve view (in FramePlw).
-    QGroupBox *Frame15;
-    OptionArray *OptzInfo; // 1 "Nebenbaumart", 2 "Nutzung"
-    QFrame *FrameNTZArt;
-    OptionArray *OptNutzung; // 1 "planmäßig", 2 "zufällig", 3 "alle"
+    PanelControl<QGroupBox *> Frame15 {settingsPanel};
+    PanelControl<OptionArray *> OptzInfo {settingsPanel}; // 1 "Nebenbaumart", 2 "Nutzung"
+    PanelControl<QFrame *> FrameNTZArt {settingsPanel};
+    PanelControl<OptionArray *> OptNutzung {settingsPanel}; // 1 "planmäßig", 2 "zufällig", 3 "alle"
 
     // Curve targets in FrmPLWKurve (which no panel routine shows, yet its controls are read and set).
-    QGroupBox *Frame9;
-    CheckBox *CheckBHD;
-    TextBox *TxtZielBHD;
-    QLabel *Label9;
-    CheckBox *CheckGV;
-    TextBox *TxtZielGV;
-    QPushButton *CommPlwkVG;
-    OptionArray *OptGVBezug; // 1 "Grundfläche", 2 "Volumen"
-    FixedArray<QLabel *, unitLabelCount> LblEinheit; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
+    PanelControl<QGroupBox *> Frame9 {settingsPanel};
+    PanelControl<CheckBox *> CheckBHD {settingsPanel};
+    PanelControl<TextBox *> TxtZielBHD {settingsPanel};
+    PanelControl<QLabel *> Label9 {settingsPanel};
+    PanelControl<CheckBox *> CheckGV {settingsPanel};
+    PanelControl<TextBox *> TxtZielGV {settingsPanel};
+    PanelControl<QPushButton *> CommPlwkVG {settingsPanel};
+    PanelControl<OptionArray *> OptGVBezug {settingsPanel}; // 1 "Grundfläche", 2 "Volumen"
+    PanelControl<FixedArray<QLabel *, unitLabelCount>> LblEinheit {
+        settingsPanel}; // "(m²/ha)", "(m²)", "(m³/ha)", "(m³)" on one spot
 
     // Harvest targets in FrmNutzung.
-    QGroupBox *FrmeZielvorgabe;
-    CheckBox *CheckNTZBHD;
-    TextBox *TxtNTZZBHD;
-    OptionArray *OptGV; // 1 "Grundfläche", 2 "Volumen"
-    CheckBox *CheckNTZGV;
-    TextBox *TxtNTZZV;
-    FixedArray<QLabel *, unitLabelCount> LblNTZ; // as LblEinheit
-    QLabel *Label6_1; // "(cm)"
-    QPushButton *CommNTZVG; // "Übernehmen", beyond the frame's right edge
+    PanelControl<QGroupBox *> FrmeZielvorgabe {settingsPanel};
+    PanelControl<CheckBox *> CheckNTZBHD {settingsPanel};
+    PanelControl<TextBox *> TxtNTZZBHD {settingsPanel};
+    PanelControl<OptionArray *> OptGV {settingsPanel}; // 1 "Grundfläche", 2 "Volumen"
+    PanelControl<CheckBox *> CheckNTZGV {settingsPanel};
+    PanelControl<TextBox *> TxtNTZZV {settingsPanel};
+    PanelControl<FixedArray<QLabel *, unitLabelCount>> LblNTZ {settingsPanel}; // as LblEinheit
+    PanelControl<QLabel *> Label6_1 {settingsPanel}; // "(cm)"
+    PanelControl<QPushButton *> CommNTZVG {settingsPanel}; // "Übernehmen", beyond the frame's right edge
 
     // Planning period and forecast in FrmNutzung.
-    ComboBox *CombzRaum; // years: "5" ... "100" (or "20")
-    TextBox *TxtAufnahmeJahr; // date of the last survey
-    TextBox *TxtPrognose; // year of the last forecast period
-    OptionArray *OptNTZXYScale; // in FrameXYKoordinate(2): 1 "variabel", 2 "konstant"
-    OptionArray *OptMerkmal; // curve quantity in FramePlw: 1 "Baumzahl", 2 "Volumen"
+    PanelControl<ComboBox *> CombzRaum {settingsPanel}; // years: "5" ... "100" (or "20")
+    PanelControl<TextBox *> TxtAufnahmeJahr {settingsPanel}; // date of the last survey
+    PanelControl<TextBox *> TxtPrognose {settingsPanel}; // year of the last forecast period
+    PanelControl<OptionArray *> OptNTZXYScale {
+        settingsPanel}; // in FrameXYKoordinate(2): 1 "variabel", 2 "konstant"
+    PanelControl<OptionArray *> OptMerkmal {
+        settingsPanel}; // curve quantity in FramePlw: 1 "Baumzahl", 2 "Volumen"
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -674,6 +689,8 @@ private:
     void buildStructureViews();
     void buildClassGroups();
     void wireStructurePanel();
+    // The menu entries and the mode bar's options that choose a view or the harvest planning.
+    void wireViewChoices();
     void buildCurveTargetControls();
     void buildHarvestPanel();
     // The settings column as wide as its panel and the room for the panel's scroll bar.
@@ -721,5 +738,8 @@ private:
     QPointer<FrmHtgrund> m_background;
     QPointer<frmAbout> m_about;
     QPointer<FrmFeldAusWahl> m_feldAuswahl;
+    QHBoxLayout *m_clientRow = nullptr;
+    // The settings panel is to be hidden when it is built: the window hid it before it was built.
+    bool m_settingsPanelHidden = false;
     bool m_startGeometryPending = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/windows/Controls.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -326,10 +327,18 @@ void MDIFormZEF::buildClassGroups()
         control->setEnabled(false);
 }
 
-void MDIFormZEF::wireStructurePanel()
+void MDIFormZEF::wireViewChoices()
 {
     mnuBSA->onClick([this](std::int16_t index) { mnuBSA_Click(index); });
     OptBSA->onClick([this](std::int16_t index) { OptBSA_Click(index); });
+    connect(mnuNTZPlanung, &QAction::triggered, this, [this] {
+        runUserEvent(QStringLiteral("mnuNTZPlanung_Click"), [this] { mnuNTZPlanung_Click(); });
+    });
+    OptNZT->onClick([this](std::int16_t index) { OptNZT_Click(index); });
+}
+
+void MDIFormZEF::wireStructurePanel()
+{
     OptBP->onClick([this](std::int16_t index) { OptBP_Click(index); });
     OptXAchse->onClick([this](std::int16_t index) { OptXAchse_Click(index); });
     OptYAchse->onClick([this](std::int16_t index) { OptYAchse_Click(index); });
@@ -415,7 +424,7 @@ void MDIFormZEF::firstUseLoad()
     xProgSet = gProgSet;
     // A field opened starts from no target ticked: it would ask this field's runs for a value, or clear
     // none of its targets. Unticked, each box is emptied and disabled with it.
-    for (CheckBox *check : {CheckNTZBHD, CheckNTZGV, CheckBHD, CheckGV})
+    for (CheckBox *check : std::initializer_list<CheckBox *> {CheckNTZBHD, CheckNTZGV, CheckBHD, CheckGV})
         check->setValue(CheckBox::Unchecked);
 }
 
@@ -592,7 +601,8 @@ void MDIFormZEF::OptBSA_Click(std::int16_t Index)
                 CombStufEnd[2]->clearList();
                 fillClassDiameters(CombStufAnfang[2]);
                 fillClassDiameters(CombStufEnd[2]);
-                for (ComboBox *combo : {CombAufnJahr[2], CombAufnJahrAnf, CombAufnJahrEnd}) {
+                for (ComboBox *combo :
+                     std::initializer_list<ComboBox *> {CombAufnJahr[2], CombAufnJahrAnf, CombAufnJahrEnd}) {
                     combo->clearList();
                     fillSurveyYears(combo);
                 }

@@ -1,11 +1,13 @@
 #include "mainwindow/ZefPictures.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPolygonF>
 #include <QSvgRenderer>
+#include <algorithm>
 
 namespace {
 
@@ -69,12 +71,51 @@ QPixmap zefProgramPixmap(int size)
     return pixmap;
 }
 
+namespace {
+
+// The program icon drawn from its picture at a size when that size is first asked for: a window system
+// asks for one or a few sizes when it shows a window, and without one (offscreen) none is drawn.
+class ProgramIconEngine final : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        // The drawn sizes, from which Qt makes the disabled and selected looks as for any icon.
+        const int side = std::min(size.width(), size.height());
+        if (!m_drawnSides.contains(side)) {
+            m_drawn.addPixmap(zefProgramPixmap(side));
+            m_drawnSides.append(side);
+        }
+        return m_drawn.pixmap(QSize(side, side), mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    // The sizes a window system takes for a window's icon.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    QIcon m_drawn;
+    QList<int> m_drawnSides;
+};
+
+} // namespace
+
 QIcon zefProgramIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(zefProgramPixmap(size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QPixmap toolbarPicture(int index)

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -124,7 +125,7 @@ TEST(GeneralPanel, TypedNumbersAreReadAsTypedOnEveryDesktop)
             setFieldSpecies({QStringLiteral("Fi")});
             MDIFormZEF w;
             w.show();
-            auto *edit = w.findChild<TextBox *>(QString::fromLatin1(box.name));
+            auto *edit = w.PicEinstellen->findChild<TextBox *>(QString::fromLatin1(box.name));
             ASSERT_NE(edit, nullptr);
             // The box's panel shown, as when the user types there.
             for (QWidget *p = edit; p && p != &w; p = p->parentWidget())

@@ -108,7 +108,9 @@ TEST(MDIFormZEF, LoadPlacesTheWindowOpensTheDatabasesAndShowsTheBackgroundForOne
     EXPECT_EQ(DataEnv1.ConndbBI.state(), 1);
     EXPECT_EQ(DataEnv1.conndbjq2k.state(), 0);
     EXPECT_EQ(gOCFarbe.UBound(), 31);
-    // No field yet: both panels hidden, the analyses unavailable, the always-usable entries usable.
+    // No field yet: both panels hidden, the analyses unavailable, the always-usable entries usable. The
+    // settings panel is not even built until it is first used.
+    EXPECT_FALSE(w.settingsPanel.isBuilt());
     EXPECT_TRUE(w.PicEinstellen->isHidden());
     EXPECT_TRUE(w.PicMainComponent->isHidden());
     EXPECT_FALSE(w.mnuBSAAnalyse->menuAction()->isEnabled());
@@ -117,6 +119,27 @@ TEST(MDIFormZEF, LoadPlacesTheWindowOpensTheDatabasesAndShowsTheBackgroundForOne
     EXPECT_TRUE(w.Toolbar1->buttonEnabled(17));
     EXPECT_TRUE(callTrace().join(u'\n').contains(QStringLiteral("[MDIFormZEF] Private Sub MDIForm_Load()")));
     EXPECT_TRUE(callTrace().join(u'\n').contains(QStringLiteral("[FrmHtgrund] Private Sub Form_Load()")));
+}
+
+// The settings panel, built when a control of it is first used, is shown or hidden as the window last asked
+// before, and holds the choices of a new window.
+TEST(MDIFormZEF, TheSettingsPanelIsBuiltAsTheWindowLeftIt)
+{
+    for (const bool hiddenBefore : {false, true}) {
+        SCOPED_TRACE(hiddenBefore);
+        MDIFormZEF w;
+        if (hiddenBefore)
+            w.setPicEinstellenVisible(false);
+        w.setCommDarstellenVisible(false);
+        ASSERT_FALSE(w.settingsPanel.isBuilt());
+        w.OptBP->setValue(structureParameter::Volume, true);
+        ASSERT_TRUE(w.settingsPanel.isBuilt());
+        w.show();
+        EXPECT_EQ(w.PicEinstellen->isVisible(), !hiddenBefore);
+        EXPECT_TRUE(w.CommDarstellen->isHidden());
+        EXPECT_TRUE(w.OptDMin->value(lowestDiameterOption::Fixed));
+        EXPECT_TRUE(w.OptGV->value(stockReference::Volume));
+    }
 }
 
 TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)

@@ -626,8 +626,8 @@ TEST(RunCommand, TypedNumbersAndATextThatIsNoNumber)
         = QStringLiteral("MsgBox „1.234,5“ ist keine Zahl. Bitte nur Ziffern und höchstens "
                          "ein Komma oder einen Punkt als Dezimaltrennzeichen eingeben, ohne "
                          "Tausendertrennzeichen.");
-    for (TextBox *box :
-         {w.TxtDMin, w.TxtbStuf, w.TxtoGrenz, w.TxtZielBHD, w.TxtZielGV, w.TxtNTZZBHD, w.TxtNTZZV}) {
+    for (TextBox *box : std::initializer_list<TextBox *> {w.TxtDMin, w.TxtbStuf, w.TxtoGrenz, w.TxtZielBHD,
+                                                          w.TxtZielGV, w.TxtNTZZBHD, w.TxtNTZZV}) {
         SCOPED_TRACE(box->objectName().toStdString());
         // The box's panel shown and the box in use.
         for (QWidget *p = box; p && p != &w; p = p->parentWidget())

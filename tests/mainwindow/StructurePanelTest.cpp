@@ -614,9 +614,10 @@ TEST_F(StructurePanel, KeyFiltersOfTheLimitAndListBoxes)
     EXPECT_EQ(w.TxtoGrenz->text(), QStringLiteral("25.5"));
 
     w.OptBSA1dStuf->member(classGrouping::ClassGroup)->click();
-    for (ComboBox *combo :
-         {w.CombStufAnfang[1], w.CombStufEnd[1], w.CombStufKlass, w.CombAufnJahr[1], w.CombAufnJahr[2],
-          w.CombAufnJahr[3], w.CombAufnJahrAnf, w.CombAufnJahrEnd, w.CombStufAnfang[2], w.CombStufEnd[2]}) {
+    for (ComboBox *combo : std::initializer_list<ComboBox *> {
+             w.CombStufAnfang[1], w.CombStufEnd[1], w.CombStufKlass, w.CombAufnJahr[1], w.CombAufnJahr[2],
+             w.CombAufnJahr[3], w.CombAufnJahrAnf, w.CombAufnJahrEnd, w.CombStufAnfang[2],
+             w.CombStufEnd[2]}) {
         combo->setEnabled(true);
         const QString before = combo->text();
         QTest::keyClicks(combo, QStringLiteral("12a."));

@@ -22,7 +22,7 @@ namespace {
 // One option of a panel, chosen by the user, and the setting of the last run it stands for.
 struct Choice
 {
-    OptionArray *MDIFormZEF::*options;
+    MDIFormZEF::PanelControl<OptionArray *> MDIFormZEF::*options;
     int index;
     const char *name;
     std::function<int()> computed;

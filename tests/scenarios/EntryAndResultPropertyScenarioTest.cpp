@@ -319,8 +319,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(select(*w->OptBArtGruppen, speciesOption::Together));
         ASSERT_NO_FATAL_FAILURE(select(*w->OptGV, t.reference));
         for (const auto &[check, box, ticked, text] :
-             {std::tuple {w->CheckNTZBHD, w->TxtNTZZBHD, t.diameterTicked, t.diameter},
-              std::tuple {w->CheckNTZGV, w->TxtNTZZV, t.valueTicked, t.value}}) {
+             {std::tuple<CheckBox *, TextBox *, bool, QString> {w->CheckNTZBHD, w->TxtNTZZBHD,
+                                                                t.diameterTicked, t.diameter},
+              std::tuple<CheckBox *, TextBox *, bool, QString> {w->CheckNTZGV, w->TxtNTZZV, t.valueTicked,
+                                                                t.value}}) {
             if ((check->value() == CheckBox::Checked) != ticked)
                 QTest::mouseClick(check, Qt::LeftButton);
             if (ticked && box->text() != text)

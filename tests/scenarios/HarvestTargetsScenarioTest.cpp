@@ -485,8 +485,8 @@ TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsF
     struct Case
     {
         const char *name;
-        CheckBox *MDIFormZEF::*check;
-        TextBox *MDIFormZEF::*box;
+        MDIFormZEF::PanelControl<CheckBox *> MDIFormZEF::*check;
+        MDIFormZEF::PanelControl<TextBox *> MDIFormZEF::*box;
     };
     const Case cases[] = {{"Zielgrundfläche", &MDIFormZEF::CheckNTZGV, &MDIFormZEF::TxtNTZZV},
                           {"Zieldurchmesser", &MDIFormZEF::CheckNTZBHD, &MDIFormZEF::TxtNTZZBHD}};
@@ -510,9 +510,10 @@ TEST_F(HarvestTargetsScenario, ATickedEmptyTargetBoxBlocksNoCurveAndEndsWithItsF
         // The same field again, the curve view chosen first.
         ASSERT_NO_FATAL_FAILURE(openField(mixedForestKey, {"Fi", "Ta", "Bu"}));
         ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve));
-        for (CheckBox *check : {w->CheckNTZBHD, w->CheckNTZGV, w->CheckBHD, w->CheckGV})
+        for (CheckBox *check :
+             std::initializer_list<CheckBox *> {w->CheckNTZBHD, w->CheckNTZGV, w->CheckBHD, w->CheckGV})
             EXPECT_EQ(check->value(), CheckBox::Unchecked) << check->objectName().toStdString();
-        for (TextBox *box : {w->TxtNTZZBHD, w->TxtNTZZV}) {
+        for (TextBox *box : std::initializer_list<TextBox *> {w->TxtNTZZBHD, w->TxtNTZZV}) {
             EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         }

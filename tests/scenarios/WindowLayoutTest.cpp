@@ -119,7 +119,8 @@ TEST_F(WindowLayout, CommandButtonsOfEveryPanelInSight)
             SCOPED_TRACE(panel.name.toStdString());
             ASSERT_NO_FATAL_FAILURE(panel.show());
             QCoreApplication::processEvents();
-            for (QPushButton *button : {w->CommBerechnen, w->CommAbbrechen}) {
+            for (QPushButton *button :
+                 std::initializer_list<QPushButton *> {w->CommBerechnen, w->CommAbbrechen}) {
                 ASSERT_TRUE(button->isVisibleTo(w.get())) << button->objectName().toStdString();
                 const QRect whole(button->mapTo(w.get(), QPoint(0, 0)), button->size());
                 const QRect shown = shownPart(button, w.get());
