@@ -663,6 +663,15 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
              createDatabaseFile(path, QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER);"));
          },
          QStringLiteral("es fehlen Tabellen des Programms: Feld, DatQuelle, Kollektiv, Aufnahme, Baum und ")},
+        // The program's tables with other columns, which every step that reads or writes them would meet.
+        {"tables with other columns",
+         [](const QString &path) {
+             runSql(path,
+                    "DROP TABLE Bestand; CREATE TABLE Bestand (KeyBArt, mBHD); DROP TABLE Feld; "
+                    "CREATE TABLE Feld (a, b)");
+         },
+         QStringLiteral("es fehlen Spalten des Programms: Feld.KeyFeld, Feld.Hauptbaumart, Feld.Zielsetzung, "
+                        "Feld.dQuelle, Feld.VflName und 18 weitere). Sie wurde")},
     };
     const QString path = file(dbtZEFFileName);
     for (const Case &c : cases) {
