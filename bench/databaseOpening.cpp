@@ -1,8 +1,9 @@
 // The program's look at its databases, each against the engine's own opening of the same file, timed in
 // turns: one opening of each of the three databases of the program folder by the program's connection (what
 // the next reader after a close pays; among it the check that the file holds the program's tables and their
-// columns), and the start's look at all three (FnInitDB: the check of each file's names, of a journal beside
-// it, of the working database's frame, the openings and the probe whether each can be written). The floor of an opening is the engine opening the
+// columns), and the start's look at all three (FnInitDB: the clearing of what killed starts left in the
+// temporary folder, the check of each file's names, of a journal beside it, of the working database's frame,
+// the openings and the probe whether each can be written). The floor of an opening is the engine opening the
 // file and reading its schema (sqlite3_open_v2, one read of the schema, close); that of the start, the same
 // for the three files. The databases are those the build writes (the demo fields in the project database).
 // Each figure is the median of five runs of `repeats` openings or starts.

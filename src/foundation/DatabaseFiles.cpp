@@ -5,13 +5,13 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScratchFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 
@@ -460,6 +460,29 @@ QString severalNamesRefusal(DatabaseKind kind, const QString &path)
         + copyAfterwards;
 }
 
+namespace {
+
+// The folders of the copies a journal is checked at.
+const QString journalCheckPrefix = QStringLiteral("zef-kopie-");
+
+// Where a journal is checked at a copy: TMPDIR as the user set it (Qt's temporary path is empty for one that
+// names no folder, which would put the copy into the working folder, the root folder for a program started
+// from there), else /tmp.
+QString journalCheckFolder()
+{
+    QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+} // namespace
+
+void clearCopiesOfKilledStarts()
+{
+    ScratchFolder::clearAbandoned(journalCheckFolder(), journalCheckPrefix);
+}
+
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
 {
     // No other program may hold the file (whose journal it may be).
@@ -468,12 +491,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         return {};
     // Played back in a copy first. Where no copy can be made or checked (the temporary folder full or too
     // small), it is not played back at all: the engine would play it back unchecked at the opening.
-    // TMPDIR as the user set it: Qt's temporary path is empty for one that names no folder, which would put
-    // the copy into the working folder (the root folder for a program started from there).
-    QString temporaryFolder = qEnvironmentVariable("TMPDIR");
-    if (temporaryFolder.isEmpty())
-        temporaryFolder = QStringLiteral("/tmp");
-    temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
+    const QString temporaryFolder = journalCheckFolder();
     const QString shownFolder = QDir::toNativeSeparators(temporaryFolder);
     // What to do where the folder has no room (the copy or its playback did not fit).
     const QString makeRoom = QStringLiteral("Bitte im temporären Ordner Platz schaffen");
@@ -490,7 +508,8 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
                      remedy),
             path);
     };
-    QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));
+    // (A start killed while it checks leaves the folder, which the next start clears.)
+    const ScratchFolder copies(temporaryFolder, journalCheckPrefix);
     if (!copies.isValid()) {
         // The folder made where it is missing, opened or made writable where it is closed to this user, given
         // room where it is full.

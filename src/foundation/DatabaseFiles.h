@@ -64,6 +64,10 @@ QString severalNamesRefusal(DatabaseKind kind, const QString &path);
 // ".fremd-<time>" and the database stays as it is. Returns what the user is told; empty when nothing was
 // set aside. Raises when such a journal cannot be set aside: the database must not be opened then.
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
+// The copy of that check lies in a folder of its own in the temporary folder, which a start killed while it
+// checks leaves behind: removes those that killed starts of this program left there (not one that another
+// running program checks in, nor another user's).
+void clearCopiesOfKilledStarts();
 
 // The working database holds only a copy of the open field and its results, made again by every opening
 // of a field: when the file at `path` is missing, or is damaged, it is made again empty, the damaged one
