@@ -204,20 +204,6 @@ QStringList databaseTables(DatabaseKind kind)
     return tables;
 }
 
-const std::vector<TableColumns> &databaseShape(DatabaseKind kind)
-{
-    // Read once, as the statements are.
-    static std::map<DatabaseKind, std::vector<TableColumns>> known;
-    if (const auto found = known.find(kind); found != known.end())
-        return found->second;
-    std::vector<TableColumns> &shape = known[kind];
-    for (const QString &statement : schemaStatements(kind))
-        if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
-            !name.isEmpty())
-            shape.push_back({name.toUtf8(), columnsDefinedBy(statement)});
-    return shape;
-}
-
 void createEmptyDatabase(DatabaseKind kind, const QString &path)
 {
     createDatabaseFile(path, databaseSchema(kind));
@@ -236,6 +222,20 @@ QStringList createMissingDatabases(const QString &folder)
         written.append(path);
     }
     return written;
+}
+
+const std::vector<TableColumns> &databaseShape(DatabaseKind kind)
+{
+    // Read once, as the statements are.
+    static std::map<DatabaseKind, std::vector<TableColumns>> known;
+    if (const auto found = known.find(kind); found != known.end())
+        return found->second;
+    std::vector<TableColumns> &shape = known[kind];
+    for (const QString &statement : schemaStatements(kind))
+        if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
+            !name.isEmpty())
+            shape.push_back({name.toUtf8(), columnsDefinedBy(statement)});
+    return shape;
 }
 
 QStringList missingTables(DatabaseKind kind, Connection &connection)
