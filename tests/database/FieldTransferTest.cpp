@@ -298,14 +298,16 @@ INSTANTIATE_TEST_SUITE_P(BothKeys, FieldDeletion,
 
 TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
 {
-    // The deletion of the calipered trees refused (another program's trigger), after those of the field's
-    // first tables. (A trigger, not a table or column taken away: a file without them is not opened at all.)
-    project.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Klupp BEGIN SELECT RAISE(ABORT, "
-                                   "'abgelehnt'); END"));
+    // The last deletion, of the species-group assignments in the inventory file, refused (another program's
+    // trigger): the rows deleted before it in both files come back. (A trigger, not a table or column taken
+    // away: a file without them is not opened at all.)
+    inventory.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON BAGruppenZuordnung BEGIN SELECT "
+                                     "RAISE(ABORT, 'abgelehnt'); END"));
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldLoeschen"));
+    EXPECT_TRUE(scriptedDialogs().errors().front().description.contains(QStringLiteral("abgelehnt")));
     EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
     EXPECT_EQ(
         intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),
