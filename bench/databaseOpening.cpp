@@ -1,16 +1,17 @@
 // The program's look at its databases, each against the engine's own opening of the same file, timed in
 // turns: one opening of each of the three databases of the program folder by the program's connection (what
-// the next reader after a close pays; among it the check that the file holds the program's tables), and the
-// start's look at all three (FnInitDB: the check of each file's names, of a journal beside it, of the working
-// database's frame, the openings and the probe whether each can be written). The floor of an opening is the
-// engine opening the file and reading its schema (sqlite3_open_v2, one read of the schema, close); that of
-// the start, the same for the three files. The databases are those the build writes (the demo fields in the
-// project database). Each figure is the median of five runs of `repeats` openings or starts.
+// the next reader after a close pays; among it the check that the file holds the program's tables and their
+// columns), and the start's look at all three (FnInitDB: the clearing of what killed starts left in the
+// temporary folder, the check of each file's names, of a journal beside it, of the working database's frame,
+// the openings and the probe whether each can be written). The floor of an opening is the engine opening the
+// file and reading its schema (sqlite3_open_v2, one read of the schema, close); that of the start, the same
+// for the three files. The databases are those the build writes (the demo fields in the project database).
+// Each figure is the median of five runs of `repeats` openings or starts.
 //
 // The two checks of the start and of every opening alone, in turns with what they are measured against: the
 // check of a file's names (one statx, for its links and whether it is mounted alone) against the stat that
-// counted only its links before; the check of an open file's tables against the engine's opening of it, of
-// which it may take at most a fifth.
+// counted only its links before; the check of an open file's tables and columns against the engine's opening
+// of it, of which it may take at most a fifth.
 //
 //     ./build/bench/bench_databaseOpening
 #include "support/BenchSupport.h"
@@ -35,7 +36,8 @@ constexpr int repeats = 200;
 // more again (a status of each file, the probe whether it can be written).
 constexpr double openingGoal = 4.0;
 constexpr double startGoal = 12.0;
-// The check of names against the stat before it, and the check of the tables against the engine's opening.
+// The check of names against the stat before it, and the check of the tables and columns against the engine's
+// opening.
 constexpr double namesGoal = 1.5;
 constexpr double tablesGoal = 0.2;
 
@@ -102,7 +104,8 @@ int measure(int argc, char **argv)
         CloseConnDb(*database.connection);
         if (!refusal.isEmpty())
             bench::cannotMeasure(refusal);
-        report.add(QStringLiteral("  its check of the tables"), tables.step, tables.floor, tablesGoal);
+        report.add(QStringLiteral("  its check of the tables and columns"), tables.step, tables.floor,
+                   tablesGoal);
         const QByteArray name = QFile::encodeName(path);
         const bench::StepAndFloorMs names
             = bench::inTurnsMs({[&] {

@@ -5,14 +5,13 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/FileErrors.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScratchFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 
@@ -112,6 +111,83 @@ QString nameIn(const QString &statement, const QString &first, const QString &se
     return words.value(name);
 }
 
+// The columns a statement "CREATE TABLE name (column type ..., ..., table constraint)" defines, in its order,
+// as the engine names them (without their quotes); none for another statement.
+QList<QByteArray> columnsDefinedBy(const QString &statement)
+{
+    QList<QByteArray> columns;
+    qsizetype at = statement.indexOf(u'(');
+    if (at < 0)
+        return columns;
+    // Each definition up to a comma outside parentheses, quotes and comments.
+    QStringList definitions;
+    QString definition;
+    int depth = 0;
+    for (++at; at < statement.size(); ++at) {
+        const QChar c = statement.at(at);
+        if (c == u'-' && statement.mid(at, 2) == QLatin1String("--")) {
+            const qsizetype end = statement.indexOf(u'\n', at);
+            at = end < 0 ? statement.size() : end;
+            definition += u' ';
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype end = statement.indexOf(close, at + 1);
+            const qsizetype last = end < 0 ? statement.size() - 1 : end;
+            definition += statement.mid(at, last - at + 1);
+            at = last;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && depth == 0) {
+            definitions.append(definition);
+            break;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            definitions.append(definition);
+            definition.clear();
+            continue;
+        }
+        definition += c;
+    }
+    static const QStringList constraints
+        = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+           QStringLiteral("CHECK"), QStringLiteral("FOREIGN")};
+    for (const QString &text : std::as_const(definitions)) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QChar open = trimmed.at(0);
+        QString name;
+        if (open == u'"' || open == u'`' || open == u'[') {
+            // A quoted name; a doubled quote inside stands for one.
+            const QChar close = open == u'[' ? QChar(u']') : open;
+            for (qsizetype i = 1; i < trimmed.size(); ++i) {
+                if (trimmed.at(i) != close) {
+                    name += trimmed.at(i);
+                } else if (close != u']' && i + 1 < trimmed.size() && trimmed.at(i + 1) == close) {
+                    name += close;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+        } else {
+            qsizetype end = 0;
+            while (end < trimmed.size() && !trimmed.at(end).isSpace() && trimmed.at(end) != u'(')
+                ++end;
+            name = trimmed.left(end);
+            if (constraints.contains(name, Qt::CaseInsensitive))
+                continue;
+        }
+        columns.append(name.toUtf8());
+    }
+    return columns;
+}
+
 } // namespace
 
 QStringList databaseTables(DatabaseKind kind)
@@ -171,52 +247,45 @@ QStringList createMissingDatabases(const QString &folder)
     return written;
 }
 
-namespace {
-
-// A name as the engine compares the names of its schema: blind to the case of ASCII letters only.
-QString schemaNameKey(QString name)
+const std::vector<TableColumns> &databaseShape(DatabaseKind kind)
 {
-    for (QChar &c : name)
-        if (c.unicode() < 128)
-            c = c.toLower();
-    return name;
+    // Read once, as the statements are.
+    static std::map<DatabaseKind, std::vector<TableColumns>> known;
+    if (const auto found = known.find(kind); found != known.end())
+        return found->second;
+    std::vector<TableColumns> &shape = known[kind];
+    for (const QString &statement : schemaStatements(kind))
+        if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
+            !name.isEmpty())
+            shape.push_back({name.toUtf8(), columnsDefinedBy(statement)});
+    return shape;
 }
-
-// The tables of the kind's schema that are not among the names given, in the schema's order.
-QStringList missingAmong(DatabaseKind kind, const QStringList &present)
-{
-    QSet<QString> found;
-    for (const QString &name : present)
-        found.insert(schemaNameKey(name));
-    QStringList missing;
-    for (const QString &table : databaseTables(kind))
-        if (!found.contains(schemaNameKey(table)))
-            missing.append(table);
-    return missing;
-}
-
-} // namespace
 
 QStringList missingTables(DatabaseKind kind, Connection &connection)
 {
-    return connection.absentTables(databaseTables(kind));
+    return connection.schemaGaps(databaseShape(kind)).tables;
 }
 
 QString notAProgramDatabase(DatabaseKind kind, Connection &connection)
 {
-    const QString shown = QDir::toNativeSeparators(connection.databasePath());
-    const QStringList missing = missingTables(kind, connection);
-    if (missing.isEmpty())
+    const SchemaGaps gaps = connection.schemaGaps(databaseShape(kind));
+    if (gaps.isEmpty())
         return {};
+    const QString shown = QDir::toNativeSeparators(connection.databasePath());
     // (The size is asked only of a file without a table of the program.)
-    if (missing.size() == databaseTables(kind).size() && QFileInfo(connection.databasePath()).size() == 0)
+    if (gaps.tables.size() == qsizetype(databaseShape(kind).size())
+        && QFileInfo(connection.databasePath()).size() == 0)
         return QStringLiteral(
                    "Die Datenbank '%1' ist leer (0 Byte): sie enthält keine Tabellen des Programms.")
             .arg(shown);
+    QStringList missing;
+    if (!gaps.tables.isEmpty())
+        missing << QStringLiteral("Tabellen (%1)").arg(tableList(gaps.tables));
+    if (!gaps.columns.isEmpty())
+        missing << QStringLiteral("Spalten (%1)").arg(tableList(gaps.columns));
     return QStringLiteral(
-               "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen "
-               "Tabellen (%2).")
-        .arg(shown, tableList(missing));
+               "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es fehlen %2.")
+        .arg(shown, missing.join(QStringLiteral(" und ")));
 }
 
 void openOnlyProgramDatabases(Connection &connection, DatabaseKind kind)
@@ -243,12 +312,16 @@ QString damageFound(DatabaseKind kind, const QString &path, DamageCheck check)
 {
     if (QFileInfo(path).size() == 0)
         return QStringLiteral("sie ist leer (0 Byte)");
-    QStringList tables;
-    QString damage = damageOfDatabaseFile(path, check, &tables);
-    if (damage.isEmpty())
-        if (const QStringList missing = missingAmong(kind, tables); !missing.isEmpty())
-            damage = QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(missing));
-    return damage;
+    SchemaGaps gaps;
+    QString damage = damageOfDatabaseFile(path, check, &databaseShape(kind), &gaps);
+    if (!damage.isEmpty())
+        return damage;
+    QStringList missing;
+    if (!gaps.tables.isEmpty())
+        missing << QStringLiteral("es fehlen Tabellen des Programms: %1").arg(tableList(gaps.tables));
+    if (!gaps.columns.isEmpty())
+        missing << QStringLiteral("es fehlen Spalten des Programms: %1").arg(tableList(gaps.columns));
+    return missing.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -410,6 +483,29 @@ QString severalNamesRefusal(DatabaseKind kind, const QString &path)
         + copyAfterwards;
 }
 
+namespace {
+
+// The folders of the copies a journal is checked at.
+const QString journalCheckPrefix = QStringLiteral("zef-kopie-");
+
+// Where a journal is checked at a copy: TMPDIR as the user set it (Qt's temporary path is empty for one that
+// names no folder, which would put the copy into the working folder, the root folder for a program started
+// from there), else /tmp.
+QString journalCheckFolder()
+{
+    QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+} // namespace
+
+void clearCopiesOfKilledStarts()
+{
+    ScratchFolder::clearAbandoned(journalCheckFolder(), journalCheckPrefix);
+}
+
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
 {
     // No other program may hold the file (whose journal it may be).
@@ -418,12 +514,7 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
         return {};
     // Played back in a copy first. Where no copy can be made or checked (the temporary folder full or too
     // small), it is not played back at all: the engine would play it back unchecked at the opening.
-    // TMPDIR as the user set it: Qt's temporary path is empty for one that names no folder, which would put
-    // the copy into the working folder (the root folder for a program started from there).
-    QString temporaryFolder = qEnvironmentVariable("TMPDIR");
-    if (temporaryFolder.isEmpty())
-        temporaryFolder = QStringLiteral("/tmp");
-    temporaryFolder = QDir::cleanPath(QDir(temporaryFolder).absolutePath());
+    const QString temporaryFolder = journalCheckFolder();
     const QString shownFolder = QDir::toNativeSeparators(temporaryFolder);
     // What to do where the folder has no room (the copy or its playback did not fit).
     const QString makeRoom = QStringLiteral("Bitte im temporären Ordner Platz schaffen");
@@ -440,7 +531,8 @@ QString setAsideStrayJournal(DatabaseKind kind, const QString &path)
                      remedy),
             path);
     };
-    QTemporaryDir copies(QDir(temporaryFolder).filePath(QStringLiteral("zef-kopie-XXXXXX")));
+    // (A start killed while it checks leaves the folder, which the next start clears.)
+    const ScratchFolder copies(temporaryFolder, journalCheckPrefix);
     if (!copies.isValid()) {
         // The folder made where it is missing, opened or made writable where it is closed to this user, given
         // room where it is full.

@@ -27,10 +27,15 @@ void createEmptyDatabase(DatabaseKind kind, const QString &path);
 // existing file is never touched); returns the paths written.
 QStringList createMissingDatabases(const QString &folder);
 
+// The tables the schema of the kind creates, each with its columns, in the schema's order: what a database of
+// that kind must hold for the program to read and write it. (Another table or column beside them does no
+// harm: the program names every column it reads or writes.)
+const std::vector<TableColumns> &databaseShape(DatabaseKind kind);
+
 // The tables of the kind's schema that the database open on `connection` lacks, in the schema's order.
 QStringList missingTables(DatabaseKind kind, Connection &connection);
 // Why the database open on `connection` cannot serve as the program's database of that kind, naming its
-// file: it is empty (0 bytes) or lacks tables of the program. Empty when it has them all.
+// file: it is empty (0 bytes) or lacks tables or columns of the program. Empty when it has them all.
 QString notAProgramDatabase(DatabaseKind kind, Connection &connection);
 // Every opening of the connection, whatever opens it, refuses a file that is no program database of that
 // kind, with the text of notAProgramDatabase: the file stays as it is, and the connection closed.
@@ -39,7 +44,8 @@ void openOnlyProgramDatabases(Connection &connection, DatabaseKind kind);
 QString tableList(const QStringList &tables);
 
 // Why the database file at `path` cannot serve as the program's database of that kind because it is
-// damaged, as the user is told ("sie ist leer (0 Byte)", "es fehlen Tabellen des Programms (...)", the
+// damaged, as the user is told ("sie ist leer (0 Byte)", "es fehlen Tabellen des Programms: ...", "es fehlen
+// Spalten des Programms: Feld.KeyFeld, ...", the
 // check's finding); empty when it is sound, when another program holds it, and when it cannot be checked
 // for another reason (missing, no file, locked, unreadable), which opening it tells. `check` says how
 // much of the file is read (see DamageCheck).
@@ -63,6 +69,10 @@ QString severalNamesRefusal(DatabaseKind kind, const QString &path);
 // ".fremd-<time>" and the database stays as it is. Returns what the user is told; empty when nothing was
 // set aside. Raises when such a journal cannot be set aside: the database must not be opened then.
 QString setAsideStrayJournal(DatabaseKind kind, const QString &path);
+// The copy of that check lies in a folder of its own in the temporary folder, which a start killed while it
+// checks leaves behind: removes those that killed starts of this program left there (not one that another
+// running program checks in, nor another user's).
+void clearCopiesOfKilledStarts();
 
 // The working database holds only a copy of the open field and its results, made again by every opening
 // of a field: when the file at `path` is missing, or is damaged, it is made again empty, the damaged one

@@ -96,6 +96,8 @@ bool FnInitDB()
     Trap trap(QStringLiteral("frmZefImport"), QStringLiteral("FnInitDB"),
               QStringLiteral("[frmZefImport] Function FnInitDB() As Boolean"));
     bool allUsable = true;
+    // What a start killed in the middle of this look left.
+    clearCopiesOfKilledStarts();
     for (const auto &entry : {std::tuple {&DataEnv1.ConndbZEF, dbZEFFileName, DatabaseKind::Project},
                               std::tuple {&DataEnv1.ConndbtZEF, dbtZEFFileName, DatabaseKind::Working},
                               std::tuple {&DataEnv1.ConndbBI, dbBIFileName, DatabaseKind::Inventory}}) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -747,24 +748,10 @@ void Connection::detach(const QString &alias)
         execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
 }
 
-QStringList Connection::absentTables(const QStringList &tables)
+SchemaGaps Connection::schemaGaps(const std::vector<TableColumns> &shape)
 {
     requireOpen();
-    QStringList absent;
-    for (const QString &table : tables)
-        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            absent.append(table);
-    // A view of the name serves as the table (the engine's look finds tables only): asked only when one seems
-    // absent.
-    if (!absent.isEmpty()) {
-        for (const SqlValue &view :
-             fetchAll(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'view'")).cells)
-            absent.removeIf(
-                [&](const QString &table) { return table.compare(view.text(), Qt::CaseInsensitive) == 0; });
-    }
-    return absent;
+    return ::schemaGaps(m_db, shape);
 }
 
 bool Connection::tableExists(const QString &table)
@@ -913,6 +900,83 @@ QString quotedSqlName(QString name)
     return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+namespace {
+
+bool hasColumn(sqlite3 *db, const char *table, const char *column)
+{
+    return sqlite3_table_column_metadata(db, "main", table, column, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr)
+        == SQLITE_OK;
+}
+
+// The columns of the view `view` of the main database as the engine gives them; none when it cannot read it.
+QList<QByteArray> viewColumns(sqlite3 *db, const QByteArray &view)
+{
+    QList<QByteArray> columns;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1, 'main')", -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, view.constData(), int(view.size()), SQLITE_STATIC);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            columns.append(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+    }
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+// The views of the main database.
+QList<QByteArray> viewNames(sqlite3 *db)
+{
+    QList<QByteArray> views;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'view'", -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            views.append(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+    }
+    sqlite3_finalize(stmt);
+    return views;
+}
+
+} // namespace
+
+SchemaGaps schemaGaps(sqlite3 *db, const std::vector<TableColumns> &shape)
+{
+    SchemaGaps gaps;
+    std::optional<QList<QByteArray>> views; // asked once, when a table seems absent
+    for (const TableColumns &expected : shape) {
+        const char *table = expected.table.constData();
+        QList<QByteArray> absent;
+        for (const QByteArray &column : expected.columns)
+            if (!hasColumn(db, table, column.constData()))
+                absent.append(column);
+        // (A table without columns to check is looked up by its name.)
+        if (absent.isEmpty() && (!expected.columns.isEmpty() || hasColumn(db, table, nullptr)))
+            continue;
+        if (absent.size() == expected.columns.size() && !hasColumn(db, table, nullptr)) {
+            // No table of the name: a view of it serves, with the columns it gives.
+            if (!views)
+                views = viewNames(db);
+            const auto view = std::find_if(views->cbegin(), views->cend(), [&](const QByteArray &name) {
+                return sqlite3_stricmp(name.constData(), table) == 0;
+            });
+            if (view == views->cend()) {
+                gaps.tables.append(QString::fromUtf8(expected.table));
+                continue;
+            }
+            const QList<QByteArray> given = viewColumns(db, *view);
+            absent.removeIf([&](const QByteArray &column) {
+                return std::any_of(given.cbegin(), given.cend(), [&](const QByteArray &name) {
+                    return sqlite3_stricmp(name.constData(), column.constData()) == 0;
+                });
+            });
+        }
+        for (const QByteArray &column : absent)
+            gaps.columns.append(QString::fromUtf8(expected.table + '.' + column));
+    }
+    return gaps;
+}
+
 void createDatabaseFile(const QString &path, const QString &script)
 {
     if (QFileInfo::exists(path))
@@ -986,7 +1050,8 @@ QString damageOfFrame(sqlite3 *db, const QStringList &names, const std::vector<b
 
 } // namespace
 
-QString damageOfDatabaseFile(const QString &path, DamageCheck check, QStringList *tables)
+QString damageOfDatabaseFile(const QString &path, DamageCheck check, const std::vector<TableColumns> *shape,
+                             SchemaGaps *gaps)
 {
     sqlite3 *db = nullptr;
     QString finding;
@@ -1023,10 +1088,10 @@ QString damageOfDatabaseFile(const QString &path, DamageCheck check, QStringList
         if (finding.isEmpty())
             finding = QString::fromUtf8(sqlite3_errmsg(db));
     }
-    sqlite3_close(db);
     if (finding == QLatin1String("ok"))
         finding.clear();
-    if (tables && finding.isEmpty())
-        *tables = names;
+    if (rc == SQLITE_OK && finding.isEmpty() && shape && gaps)
+        *gaps = schemaGaps(db, *shape);
+    sqlite3_close(db);
     return finding;
 }

@@ -51,15 +51,40 @@
 #include "platform/FileUseLock.h"
 #include "platform/SqlValue.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class Recordset;
+
+// A table and the columns a database must hold of it, named in UTF-8 as the engine's schema names them.
+struct TableColumns
+{
+    QByteArray table;
+    QList<QByteArray> columns;
+};
+
+// What a database lacks of the tables and columns it must hold: the tables it lacks (neither a table nor a
+// view of the name), and the columns it lacks of the others ("Feld.KeyFeld"), each in the order given.
+struct SchemaGaps
+{
+    QStringList tables;
+    QStringList columns;
+    bool isEmpty() const { return tables.isEmpty() && columns.isEmpty(); }
+};
+
+// What the main database of the open handle lacks of `shape`. Names compare as the engine compares them (the
+// case of ASCII letters aside). A look each into the schema the opening has read, without a statement, so
+// that the check of every opening pays little for it; only a table that seems absent is asked after as a
+// view, whose columns the engine gives (a view it cannot read lacks them all).
+SchemaGaps schemaGaps(sqlite3 *db, const std::vector<TableColumns> &shape);
 
 class Connection
 {
@@ -97,9 +122,9 @@ public:
     bool opensReadOnly() const { return m_alwaysReadOnly || m_mode == ModeRead; }
     // Replaces the way the file is opened (e.g. a Jet file read into memory); empty restores the default.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
-    // What a file must hold to serve the connection (the tables of the program), checked by every opening of
-    // the file, whatever opens it: a file that fails raises what the check raises, and is closed again
-    // unread and unwritten. Empty: any database serves.
+    // What a file must hold to serve the connection (the tables and columns of the program), checked by every
+    // opening of the file, whatever opens it: a file that fails raises what the check raises, and is closed
+    // again unread and unwritten. Empty: any database serves.
     using OpeningCheck = std::function<void(Connection &)>;
     void setOpeningCheck(OpeningCheck check) { m_openingCheck = std::move(check); }
     // Leads where `other` leads and opens as it does: its path, mode, credentials, workgroup file, read-only
@@ -166,10 +191,8 @@ public:
     void keepJournal(const QString &alias);
 
     bool tableExists(const QString &table);
-    // Those of the tables that the database of the main file lacks (neither a table nor a view of the name), in
-    // their order: a look each into the schema the opening has read, without a statement (the check of every
-    // opening pays little for it).
-    QStringList absentTables(const QStringList &tables);
+    // What the database of the main file lacks of `shape` (see schemaGaps).
+    SchemaGaps schemaGaps(const std::vector<TableColumns> &shape);
     // The columns of a table ("alias.table" for an attached file), in their order.
     QStringList tableColumns(const QString &table);
 
@@ -320,9 +343,9 @@ enum class DamageCheck { Frame, EveryPage, EveryIndex };
 // Opening the file plays a journal of an unfinished unit back, as any opening does. Another program's
 // lock is not waited for. Raises when the file cannot be checked for another reason (missing, locked,
 // unreadable).
-// `tables`, when given, receives the names of the file's tables and views when it is found whole.
+// `shape`, when given, is looked up in a file found whole: `gaps` receives what the file lacks of it.
 QString damageOfDatabaseFile(const QString &path, DamageCheck check = DamageCheck::Frame,
-                             QStringList *tables = nullptr);
+                             const std::vector<TableColumns> *shape = nullptr, SchemaGaps *gaps = nullptr);
 
 // A name of the schema (table, index, column) as SQL text: in double quotes, a quote in it doubled.
 QString quotedSqlName(QString name);

@@ -135,10 +135,9 @@ TEST_F(FieldTransfer, InventoryTreesOnlyForACompanyInventoryField)
 TEST_F(FieldTransfer, FailedAppendLeavesThePreviousFieldAndTellsTheUser)
 {
     ASSERT_TRUE(TransferdbZEFToTZEF(quoteKey));
-    // An old working database without a column that the copy needs.
-    // (its calipering index does not hold the diameters yet)
-    working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
-    working.execute(QStringLiteral("ALTER TABLE Klupp DROP COLUMN D2"));
+    // A working database that refuses the field's calipered trees (another program's trigger).
+    working.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Klupp BEGIN SELECT RAISE(ABORT, "
+                                   "'abgelehnt'); END"));
     for (int choice : {Trap::Next, Trap::Leave}) {
         scriptedDialogs().answerError(choice);
         scriptedDialogs().answerMsgBox(vbOK);
@@ -302,12 +301,16 @@ INSTANTIATE_TEST_SUITE_P(BothKeys, FieldDeletion,
 
 TEST_F(FieldTransfer, FailedDeletionDeletesNothing)
 {
-    // (A column, not the table: a file without a table of the program is not opened at all.)
-    project.execute(QStringLiteral("ALTER TABLE BI_Zuwachs RENAME COLUMN KeyFeld TO KeyFeldWeg"));
+    // The last deletion, of the species-group assignments in the inventory file, refused (another program's
+    // trigger): the rows deleted before it in both files come back. (A trigger, not a table or column taken
+    // away: a file without them is not opened at all.)
+    inventory.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON BAGruppenZuordnung BEGIN SELECT "
+                                     "RAISE(ABORT, 'abgelehnt'); END"));
     scriptedDialogs().answerError(Trap::Leave);
     scriptedDialogs().answerMsgBox(vbOK);
     EXPECT_FALSE(LoeschenFelddbZOF(departmentKey));
     EXPECT_EQ(scriptedDialogs().errors().front().procedure, QStringLiteral("dbFeldLoeschen"));
+    EXPECT_TRUE(scriptedDialogs().errors().front().description.contains(QStringLiteral("abgelehnt")));
     EXPECT_TRUE(scriptedDialogs().prompts().last().contains(QStringLiteral("nicht gelöscht")));
     EXPECT_EQ(
         intScalar(project, QStringLiteral("SELECT count(*) FROM Feld WHERE KeyFeld = ?"), {departmentKey}),

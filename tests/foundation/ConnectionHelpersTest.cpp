@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -479,11 +480,24 @@ TEST(InitDb, NamesEachDatabaseThatCannotServeTheProgramAndWhy)
     }
 }
 
+namespace {
+
+// The bytes of a new database of the kind, changed by `change`.
+QByteArray changedDatabase(DatabaseKind kind, const QString &change)
+{
+    const QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("geaendert.sqlite"));
+    createDatabaseFile(path, databaseSchema(kind) + u'\n' + change);
+    return readBytes(path);
+}
+
+} // namespace
+
 // A database file without the program's tables (of 0 bytes, a copy cut short or a full disk's; another
-// program's database) is not open after the start, and every opening after it refuses it with the start's
-// cause, whatever opens it: the connection's next reader, a second connection to the same file, an action that
-// needs it. Nothing is written into the user's file.
-TEST(InitDb, ADatabaseWithoutTheProgramsTablesIsRefusedByEveryOpening)
+// program's database) or with their names but other columns is not open after the start, and every opening
+// after it refuses it with the start's cause, whatever opens it: the connection's next reader, a second
+// connection to the same file, an action that needs it. Nothing is written into the user's file.
+TEST(InitDb, ADatabaseWithoutTheProgramsTablesOrColumnsIsRefusedByEveryOpening)
 {
     struct Case
     {
@@ -509,6 +523,32 @@ TEST(InitDb, ADatabaseWithoutTheProgramsTablesIsRefusedByEveryOpening)
                         "DatQuelle, Kollektiv, Aufnahme, Baum und ")},
         {"another program's database as the inventory database", dbBIFileName, foreign,
          QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Tabellen (")},
+        // The program's table names with other columns: each of its columns is looked for, as every statement
+        // names them.
+        {"a project database whose Feld has other columns", dbZEFFileName,
+         changedDatabase(DatabaseKind::Project, QStringLiteral("DROP TABLE Feld; CREATE TABLE Feld (a, b);")),
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Spalten "
+                        "(Feld.KeyFeld, Feld.Hauptbaumart, Feld.Zielsetzung, Feld.dQuelle, Feld.VflName und "
+                        "1 weitere).")},
+        {"a project database whose Klupp lacks KeyFeld and without Versuchsflaeche", dbZEFFileName,
+         changedDatabase(DatabaseKind::Project,
+                         QStringLiteral("DROP TABLE Versuchsflaeche; DROP TABLE Klupp; CREATE TABLE Klupp "
+                                        "(KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA);")),
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Tabellen "
+                        "(Versuchsflaeche) und Spalten (Klupp.KeyFeld).")},
+        // A view in a table's place serves only with the table's columns.
+        {"a project database whose HoehenNum is a view without a column", dbZEFFileName,
+         changedDatabase(DatabaseKind::Project,
+                         QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenWeg; CREATE VIEW HoehenNum AS "
+                                        "SELECT KeyFeld, KeyAufnahme, KeyBNr, HoeheGesamt FROM HoehenWeg;")),
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Spalten "
+                        "(HoehenNum.HoeheMessart).")},
+        {"an inventory database whose BI_DataBase lacks KeyFeld", dbBIFileName,
+         changedDatabase(DatabaseKind::Inventory,
+                         QStringLiteral("DROP INDEX BI_DataBase_KeyFeld; ALTER TABLE "
+                                        "BI_DataBase DROP COLUMN KeyFeld;")),
+         QStringLiteral("' ist keine Datenbank dieses Programms oder beschädigt: es fehlen Spalten "
+                        "(BI_DataBase.KeyFeld).")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,6 +599,41 @@ TEST(InitDb, ADatabaseWithoutTheProgramsTablesIsRefusedByEveryOpening)
         resetDataEnvironment();
         EXPECT_EQ(readBytes(path), c.bytes);
         EXPECT_FALSE(QFileInfo::exists(journalPath(path)));
+    }
+}
+
+// What a user may have added to a database of the program does no harm, as every statement names its
+// columns: another column, another table. A table or column spelt in other case is the same to the engine,
+// and a view with the table's columns serves in its place. The start takes each such database as it is.
+TEST(InitDb, ADatabaseWithMoreThanTheProgramsTablesAndColumnsServes)
+{
+    struct Case
+    {
+        const char *name;
+        QString file;
+        DatabaseKind kind;
+        QString change;
+    };
+    const Case cases[] = {
+        {"a column and a table added to the project database", dbZEFFileName, DatabaseKind::Project,
+         QStringLiteral("ALTER TABLE Feld ADD COLUMN Bemerkung TEXT; CREATE TABLE Notizen (Text TEXT);")},
+        {"a column added to the working database", dbtZEFFileName, DatabaseKind::Working,
+         QStringLiteral("ALTER TABLE Bestand ADD COLUMN Bemerkung TEXT;")},
+        {"a table of the inventory database spelt in other case", dbBIFileName, DatabaseKind::Inventory,
+         QStringLiteral("DROP TABLE dbo_RWET; CREATE TABLE DBO_rwet (id INTEGER, BEZEICHNUNG TEXT);")},
+        {"a view in place of a table of the project database", dbZEFFileName, DatabaseKind::Project,
+         QStringLiteral("ALTER TABLE HoehenNum RENAME TO HoehenWeg; CREATE VIEW HoehenNum AS SELECT * FROM "
+                        "HoehenWeg;")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDataEnvironment();
+        TempProgramFolder folder;
+        writeBytes(folder.file(c.file), changedDatabase(c.kind, c.change));
+        createMissingDatabases(folder.path());
+        EXPECT_TRUE(FnInitDB());
+        EXPECT_EQ(scriptedDialogs().prompts(), QStringList());
+        resetDataEnvironment();
     }
 }
 
@@ -815,7 +890,9 @@ TEST_F(EarlierProjectSchemaWithANameTaken, ABuildThatFailsLeavesEveryIndexAsItWa
     EXPECT_EQ(volumeRows(project()), volumes);
 }
 
-TEST(SchemaIndexes, TheSchemasTablesAndIndexesAreThoseOfANewDatabaseOfEachKind)
+// The tables and columns the program looks for are read from the schema's text; the engine's reading of the
+// same schema gives them too.
+TEST(SchemaIndexes, TheSchemasTablesColumnsAndIndexesAreThoseOfANewDatabaseOfEachKind)
 {
     // The working schema drops two indexes of the plot tables and creates them again in a wider form.
     TempProgramFolder folder;
@@ -841,5 +918,12 @@ TEST(SchemaIndexes, TheSchemasTablesAndIndexesAreThoseOfANewDatabaseOfEachKind)
                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                             "AND name NOT LIKE 'sqlite%'")))
             << int(kind);
+        ASSERT_EQ(databaseShape(kind).size(), std::size_t(databaseTables(kind).size()));
+        for (const TableColumns &table : databaseShape(kind)) {
+            QStringList columns;
+            for (const QByteArray &column : table.columns)
+                columns << QString::fromUtf8(column);
+            EXPECT_EQ(columns, c.tableColumns(QString::fromUtf8(table.table))) << table.table.constData();
+        }
     }
 }

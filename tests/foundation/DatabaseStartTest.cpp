@@ -663,6 +663,15 @@ TEST_F(DatabaseStart, AMissingOrDamagedWorkingDatabaseIsMadeAgainEmpty)
              createDatabaseFile(path, QStringLiteral("CREATE TABLE Rechnung (Nr INTEGER);"));
          },
          QStringLiteral("es fehlen Tabellen des Programms: Feld, DatQuelle, Kollektiv, Aufnahme, Baum und ")},
+        // The program's tables with other columns, which every step that reads or writes them would meet.
+        {"tables with other columns",
+         [](const QString &path) {
+             runSql(path,
+                    "DROP TABLE Bestand; CREATE TABLE Bestand (KeyBArt, mBHD); DROP TABLE Feld; "
+                    "CREATE TABLE Feld (a, b)");
+         },
+         QStringLiteral("es fehlen Spalten des Programms: Feld.KeyFeld, Feld.Hauptbaumart, Feld.Zielsetzung, "
+                        "Feld.dQuelle, Feld.VflName und 18 weitere). Sie wurde")},
     };
     const QString path = file(dbtZEFFileName);
     for (const Case &c : cases) {
@@ -843,4 +852,48 @@ TEST_F(DatabaseStart, TheJournalOfAMissingWorkingDatabaseIsSetAsideNotPlayedBack
     resetDataEnvironment();
     EXPECT_EQ(damageOfDatabaseFile(path, DamageCheck::EveryIndex), QString());
     EXPECT_EQ(fields(dbtZEFFileName), QStringList());
+}
+
+// A start killed while it checks a journal at a copy (here by the system, as the copy grows beyond the files
+// the start may write, while the journal is played back in it) leaves the copy and its journal in the
+// temporary folder. The next start clears them, whatever else it finds.
+TEST_F(DatabaseStart, TheCopyAKilledStartLeftInTheTemporaryFolderIsClearedByTheNextStart)
+{
+    // A journal of a larger database, of a unit that changed a few of its pages: the copies of the database
+    // and this journal fit within the limit, its playing back does not.
+    const QString larger = file(QStringLiteral("groesser.sqlite"));
+    createDatabaseFile(larger, QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    runSql(larger, manyRows);
+    dieInAUnit(larger,
+               "PRAGMA secure_delete = OFF; DELETE FROM viel; CREATE TABLE a (y); CREATE TABLE b (y)");
+    const QString project = file(dbZEFFileName);
+    writeBytes(journalPath(project), readBytes(journalPath(larger)));
+    const QTemporaryDir temporary;
+    const ScopedEnvironment variables({{"TMPDIR", QFile::encodeName(temporary.path()).constData()}});
+    const auto copies = [&] {
+        return QDir(temporary.path()).entryList({QStringLiteral("zef-kopie-*")}, QDir::Dirs | QDir::Hidden);
+    };
+
+    const pid_t start = ::fork();
+    if (start == 0) {
+        const rlimit noCore {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit {rlim_t(QFileInfo(project).size()), RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        scriptedDialogs().setLenientMsgBoxes(true);
+        FnInitDB();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(start, &status, 0), start);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the start was not killed: " << status;
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(QDir(temporary.filePath(left[0])).entryList(QDir::Files),
+              (QStringList {dbZEFFileName, dbZEFFileName + QStringLiteral("-journal")}));
+
+    scriptedDialogs().setLenientMsgBoxes(true);
+    FnInitDB();
+    scriptedDialogs().setLenientMsgBoxes(false);
+    EXPECT_EQ(copies(), QStringList());
 }

@@ -84,7 +84,7 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
 
     // What is in the database's place: a file the start kept closed for its journal, or one it found no
     // database of the program.
-    enum class Spoilt { KeptClosed, NoDatabase, ZeroBytes, ForeignTables };
+    enum class Spoilt { KeptClosed, NoDatabase, ZeroBytes, ForeignTables, OtherColumns };
     struct Case
     {
         const char *name;
@@ -92,6 +92,10 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
         QString role;
         Spoilt spoilt;
         std::vector<Action> actions; // those that need it
+        // Of OtherColumns: what is changed in a new database of the kind, and the columns then missing.
+        DatabaseKind kind = DatabaseKind::Project;
+        QString change = {};
+        QString missing = {};
     };
     const Case cases[] = {
         {"project database kept closed",
@@ -131,6 +135,24 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
          QStringLiteral("die Projektdatenbank"),
          Spoilt::ForeignTables,
          {open, import, remove, inventory}},
+        // The program's tables with other columns, which every step reading them would meet.
+        {"project database whose Klupp lacks KeyFeld",
+         dbZEFFileName,
+         QStringLiteral("die Projektdatenbank"),
+         Spoilt::OtherColumns,
+         {open, openFromTheToolBar, import, remove, inventory},
+         DatabaseKind::Project,
+         QStringLiteral(
+             "DROP TABLE Klupp; CREATE TABLE Klupp (KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA);"),
+         QStringLiteral("Klupp.KeyFeld")},
+        {"inventory database whose BI_DataBase lacks KeyFeld",
+         dbBIFileName,
+         QStringLiteral("die Datenbank der Betriebsinventuren"),
+         Spoilt::OtherColumns,
+         {remove, inventory, inventoryFromTheImport},
+         DatabaseKind::Inventory,
+         QStringLiteral("DROP INDEX BI_DataBase_KeyFeld; ALTER TABLE BI_DataBase DROP COLUMN KeyFeld;"),
+         QStringLiteral("BI_DataBase.KeyFeld")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +187,16 @@ TEST_F(ClosedDatabases, WhatNeedsADatabaseTheStartDidNotOpenSaysSoOnceAndDoesNot
                          "fehlen Tabellen (Feld, DatQuelle, Kollektiv, Aufnahme, Baum und %2 weitere).")
                          .arg(path)
                          .arg(databaseTables(DatabaseKind::Project).size() - 5);
+            break;
+        }
+        case Spoilt::OtherColumns: {
+            QFile::remove(path);
+            createDatabaseFile(path, databaseSchema(c.kind) + u'\n' + c.change);
+            bytes = readBytes(path);
+            reason = QStringLiteral(
+                         "Die Datenbank '%1' ist keine Datenbank dieses Programms oder beschädigt: es "
+                         "fehlen Spalten (%2).")
+                         .arg(path, c.missing);
             break;
         }
         }

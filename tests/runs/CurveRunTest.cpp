@@ -224,12 +224,13 @@ TEST_F(EquilibriumCurveDriver, CurvesWithoutVolumesOrWithoutASaveAreComputedAgai
 
     // Basal-area reference, but the save fails and the user leaves it.
     gPlanParameter.gwBezug = stockReference::BasalArea;
-    // (A column, not the table: a file without a table of the program is not opened at all.)
-    working.execute(QStringLiteral("ALTER TABLE Gleichgewichtskurve RENAME COLUMN mBHD TO mBHDWeg"));
+    // (A trigger, not a table or column taken away: a file without them is not opened at all.)
+    working.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Gleichgewichtskurve BEGIN SELECT "
+                                   "RAISE(ABORT, 'abgelehnt'); END"));
     scriptedDialogs().answerError(Trap::Leave);
     zPlwModellEstimation();
     ASSERT_EQ(scriptedDialogs().errors().size(), 1u);
-    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::ItemNotFound); // the save's field
+    EXPECT_EQ(scriptedDialogs().errors()[0].number, dbErr::DataAction); // the save's rows refused
     EXPECT_FALSE(curveIsCurrent());
 }
 

@@ -321,12 +321,11 @@ TEST_F(FieldSelection, AFailedTransferKeepsTheFieldBeforeAndTheDialogOpen)
     giBArtAktuell = 2;
     const OpenFieldState before;
 
-    // An old working database without a column the copy needs.
+    // A working database that refuses the field's calipered trees (another program's trigger).
     Connection working;
     db.open(working, dbtZEFFileName);
-    // (its calipering index does not hold the diameters yet)
-    working.execute(QStringLiteral("DROP INDEX Klupp_KeyFeld_KeyAufnahme_KeyBNr"));
-    working.execute(QStringLiteral("ALTER TABLE Klupp DROP COLUMN D2"));
+    working.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Klupp BEGIN SELECT RAISE(ABORT, "
+                                   "'abgelehnt'); END"));
     working.close();
 
     dialog.showDialog(FrmFeldAusWahl::ShowMode::Modeless);

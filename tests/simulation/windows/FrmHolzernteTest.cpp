@@ -121,11 +121,11 @@ TEST_F(HarvestHandOffWindow, StandWithoutAgesSaysSoAndLeavesTheComboEmpty)
 // Ages that could not be read are no stand without ages: going on past the failed read says nothing of it.
 TEST_F(HarvestHandOffWindow, AgesThatCouldNotBeReadAreNotCalledMissing)
 {
-    Connection project;
-    project.setDatabasePath(folder.file(dbZEFFileName));
-    project.open();
-    // (A column, not the table: a file without a table of the program is not opened at all.)
-    project.execute(QStringLiteral("ALTER TABLE BHD_nDf RENAME COLUMN \"Alter\" TO AlterWeg"));
+    // The table's first page damaged. (Not a table or column taken away: a file without them is not opened at
+    // all.)
+    CloseConnDb(DataEnv1.ConndbZEF);
+    overwritePage(folder.file(dbZEFFileName),
+                  rootPage(folder.file(dbZEFFileName), QStringLiteral("BHD_nDf")));
     auto window = openWithFiles({});
     gHarvestHandOff.HZAlter = 12;
     scriptedDialogs().answerError(Trap::Next);
