@@ -941,7 +941,7 @@ std::vector<int> otherKeyColumns(const ImportedTable &table, const Recordset &ro
 {
     std::vector<int> columns;
     for (const auto &[name, column] :
-         {std::pair {"Feld", u"Hauptbaumart"}, std::pair {"Feld", u"VflName"}, std::pair {"Feld", u"FeldNr"},
+         {std::pair {"Feld", u"VflName"}, std::pair {"Feld", u"FeldNr"}, std::pair {"Feld", u"Hauptbaumart"},
           std::pair {"Baum", u"IDAusscheideGrund"}})
         if (table.name == QLatin1String(name))
             if (const int index = rows.fieldIndex(QStringView(column)); index >= 0)
@@ -1129,7 +1129,8 @@ QString rowWhat(PlotReading &reading, const ImportedTable &table, const Recordse
         const int index = rows.fieldIndex(QStringView(phrase.column));
         if (index < 0 || rows.value(index).isNull())
             continue;
-        const Field value = rows.field(index);
+        // (A text as the import reads a key: the row is described as it is stored.)
+        const Field value(QString::fromUtf16(phrase.column), departmentKeyAsRead(rows.value(index)));
         values << QString::fromUtf8(phrase.words).arg(shownValue(value));
     }
     if (!values.isEmpty())

@@ -437,6 +437,12 @@ TEST_F(DepartmentStrayRows, AKeyEndingWithABlankIsReadWithoutItInEveryTableAndNa
          {"+ Höhe Nr. 2 der Baumart Bu in der Aufnahme vom 12.10.1995 (Durchmesser 225 mm): die Höhennummer "
           "„2 “"
           + read + "„2“ gelesen [HoehenUnnum.KeyCounter]."}},
+        // The plot's own name and main species: its key is "Mühlhalde/  3" still.
+        {{"UPDATE Feld SET VflName = 'Mühlhalde ', Hauptbaumart = 'Fi ' WHERE IDFeld = 101"},
+         {"+ Versuchsfläche Mühlhalde Nr. 3 (Hauptbaumart Fi): der Name „Mühlhalde “" + read
+              + "„Mühlhalde“ gelesen [Feld.VflName].",
+          "+ Versuchsfläche Mühlhalde Nr. 3 (Hauptbaumart Fi): die Hauptbaumart „Fi “" + read
+              + "„Fi“ gelesen [Feld.Hauptbaumart]."}},
     };
     changeDepartment({});
     import();
