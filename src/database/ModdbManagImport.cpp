@@ -44,12 +44,14 @@ enum class KeyKind {
     Text // a key text, without regard to case as the database compares keys
 };
 
-// How a message names a part of the plot: as what a row is not, as what a key does not name, one of it,
-// several, and a single one by its key.
+// How a message names a part of the plot: the key of a row that names it, the key of a row that is it, none
+// of it, one the plot does not have, one of it, several, and a single one by its key.
 struct PartWords
 {
-    const char *isNone;
-    const char *namesNone;
+    const char *key; // "die Baumnummer"
+    const char *ownKey; // "die Baumnummer" of a tree's own row
+    const char *nothing; // "keinen Baum"
+    const char *none; // "keinen Baum %1"
     const char *one;
     const char *many;
     const char *label;
@@ -59,19 +61,25 @@ constexpr PartWords partWords(PlotPart part)
 {
     switch (part) {
     case PlotPart::Survey:
-        return {"keine Aufnahme", "keine Aufnahme", "die Aufnahme vom %1", "die Aufnahmen vom %1 und %2",
+        return {"das Aufnahmedatum",     "das Datum",           "keine Aufnahme",
+                "keine Aufnahme vom %1", "die Aufnahme vom %1", "die Aufnahmen vom %1 und %2",
                 "Aufnahme vom %1"};
     case PlotPart::Collective:
-        return {"kein Kollektiv", "kein Kollektiv", "das Kollektiv %1", "die Kollektive %1 und %2",
+        return {"das Kollektiv",     "der Schlüssel",    "kein Kollektiv",
+                "kein Kollektiv %1", "das Kollektiv %1", "die Kollektive %1 und %2",
                 "Kollektiv %1"};
     case PlotPart::Species:
-        return {"keine Baumart", "keine Baumart", "die Baumart %1", "die Baumarten %1 und %2", "Baumart %1"};
+        return {"die Baumart",      "die Baumart",    "keine Baumart",
+                "keine Baumart %1", "die Baumart %1", "die Baumarten %1 und %2",
+                "Baumart %1"};
     case PlotPart::Tree:
-        return {"kein Baum", "keinen Baum", "den Baum %1", "%1 Bäume mit den Nummern %2 bis %3", "Baum %1"};
+        return {"die Baumnummer", "die Baumnummer", "keinen Baum",
+                "keinen Baum %1", "den Baum %1",    "%1 Bäume mit den Nummern %2 bis %3",
+                "Baum %1"};
     case PlotPart::None:
         break;
     }
-    return {"", "", "", "", "%1"};
+    return {"die Höhennummer", "die Höhennummer", "", "", "", "", "%1"};
 }
 
 constexpr KeyKind keyKindOf(PlotPart part)
@@ -309,12 +317,25 @@ constexpr ColumnBound columnBounds[] = {
                           .arg(plot.KeyFeld, QString::number(plot.IDFeld), problem));
 }
 
-// The value as read: a number in the user's notation, in full; anything else as its text.
+// True for a column whose numbers name something (a tree, a height, a year, a survey's number), which no one
+// writes with a thousands separator.
+bool namesByNumber(QStringView column)
+{
+    for (const char16_t *naming :
+         {u"KeyBNr", u"KeyCounter", u"Keimjahr", u"AufnahmeNr", u"FeldNr", u"IDAusscheideGrund"})
+        if (column.compare(QStringView(naming), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The value as read: a number in the user's notation, in full (one that names something without a thousands
+// separator); anything else as its text.
 QString shownValue(const Field &value)
 {
     const SqlValue &v = value.value();
     if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real)
-        return numberAsRead(value.toDouble());
+        return namesByNumber(value.name()) ? namingNumberAsRead(value.toDouble())
+                                           : numberAsRead(value.toDouble());
     return value.textOrEmpty();
 }
 
@@ -377,19 +398,24 @@ struct PlotKeys
 
 // How a key column ties its row to the plot (DepartmentKey::Role), or None for a key column that only tells
 // the table's rows apart (a tally's class).
-enum class Tie { None, Is, Names, Numbers };
+enum class Tie { None, Is, Names, Refers, Numbers };
 
-// A row left out, as read; its message is formed once the plot's parts are all known.
+// A row named at the import's end, as read; its message is formed once the plot's parts are all known.
 struct LeftOut
 {
-    QString place; // "Klupp, Aufnahme vom 12.10.1995 (D1_mm „412“, D2_mm „418“)"
+    QString table;
+    QString what; // "Kluppung von Baum 4 in der Aufnahme vom 30.09.2005 (D1 117 mm; D2 121 mm)"
     QString column;
     QString value; // as read, empty for a missing one
-    QString problem; // why a missing or unfit key names nothing: "fehlt", "endet mit einem Leerzeichen"
+    QString named; // the part the key names, as the forester reads it: "Baum 4", "Aufnahme vom 01.01.2001"
+    QString problem; // why a missing or unfit key names nothing: "fehlt", "besteht nur aus Leerzeichen"
+    QString readAs; // the key as read without the blanks it ended with (the row is imported)
     Tie tie = Tie::Names;
     PlotPart part = PlotPart::None;
     QString leftOutPart; // "Baum 4" when the key names a part whose own row was left out
     RowHolds holds = RowHolds::Other;
+    bool imported = false;
+    bool lacksTrees = false; // the row's trees count in none of the plot's results
 };
 
 // A tree that left the plot: it cannot have been measured after it had gone.
@@ -510,12 +536,12 @@ public:
         if (part == PlotPart::Tree) {
             const PlotKeys &trees = keys(part);
             if (trees.count == 0)
-                return QString::fromUtf8(words.namesNone);
+                return QString::fromUtf8(words.nothing);
             if (trees.count == 1)
-                return QString::fromUtf8(words.one).arg(numberAsRead(trees.lowest));
+                return QString::fromUtf8(words.one).arg(namingNumberAsRead(trees.lowest));
             return QString::fromUtf8(words.many)
-                .arg(QLocale().toString(qulonglong(trees.count)), numberAsRead(trees.lowest),
-                     numberAsRead(trees.highest));
+                .arg(QLocale().toString(qulonglong(trees.count)), namingNumberAsRead(trees.lowest),
+                     namingNumberAsRead(trees.highest));
         }
         QStringList shown;
         if (part == PlotPart::Survey) {
@@ -525,7 +551,7 @@ public:
             shown = keys(part).shown;
         }
         if (shown.isEmpty())
-            return QString::fromUtf8(words.namesNone);
+            return QString::fromUtf8(words.nothing);
         if (shown.size() == 1)
             return QString::fromUtf8(words.one).arg(shown.front());
         const QString last = shown.takeLast();
@@ -661,11 +687,12 @@ void refuseImpossibleValues(PlotReading &reading, const QString &table, const st
             if (isPossibleNumber(b.bound, x).value_or(false))
                 continue;
         }
-        const Field value = rows.field(check.column);
-        std::optional<QString> problem;
-        // (An empty text is a missing key or name, as Jet keeps one.)
+        // (An empty text is a missing key or name, as Jet keeps one; a key is judged as it is read.)
         const bool text
             = b.bound == Bound::KeyText || b.bound == Bound::PlotName || b.bound == Bound::Counter;
+        const Field value
+            = text ? Field(QString::fromLatin1(b.column), departmentKeyAsRead(v)) : rows.field(check.column);
+        std::optional<QString> problem;
         const bool missing = value.isNull() || (text && value.textOrEmpty().isEmpty());
         if (missing) {
             if (b.required)
@@ -849,6 +876,7 @@ struct KeyUse
     bool judged = false;
     KeyPart lastPart {};
     bool lastMissing = false;
+    SqlValue lastRead; // the key as read (departmentKeyAsRead) where it is not the text itself, else Null
 };
 
 Tie tieOf(DepartmentKey::Role role)
@@ -858,6 +886,8 @@ Tie tieOf(DepartmentKey::Role role)
         return Tie::Is;
     case DepartmentKey::Role::Names:
         return Tie::Names;
+    case DepartmentKey::Role::Refers:
+        return Tie::Refers;
     case DepartmentKey::Role::Numbers:
         return Tie::Numbers;
     case DepartmentKey::Role::Mentions:
@@ -904,10 +934,28 @@ std::vector<KeyUse> keyUses(const ImportedTable &table, const Recordset &rows)
     return uses;
 }
 
-// The value of the key column in the current row, as compared, and whether it keys nothing. A number is
-// judged at once, a text once per change down the column.
-void judgeKey(PlotReading &reading, KeyUse &use, const SqlValue &v, KeyPart &part, bool &missing)
+// The key columns of the table that hold texts but tie nothing and tell no rows apart: the main species, the
+// leaving reason, and the plot's name and number, which form its key. departmentKeyAsRead reads them as it reads
+// every key.
+std::vector<int> otherKeyColumns(const ImportedTable &table, const Recordset &rows)
 {
+    std::vector<int> columns;
+    for (const auto &[name, column] :
+         {std::pair {"Feld", u"VflName"}, std::pair {"Feld", u"FeldNr"}, std::pair {"Feld", u"Hauptbaumart"},
+          std::pair {"Baum", u"IDAusscheideGrund"}})
+        if (table.name == QLatin1String(name))
+            if (const int index = rows.fieldIndex(QStringView(column)); index >= 0)
+                columns.push_back(index);
+    return columns;
+}
+
+// The value of the key column in the current row, as compared, whether it keys nothing, and the key as read
+// (`read`: the value itself, or the text without the blanks it ended with). A number is judged at once, a text
+// once per change down the column.
+void judgeKey(PlotReading &reading, KeyUse &use, const SqlValue &v, KeyPart &part, bool &missing,
+              const SqlValue *&read)
+{
+    read = &v;
     const bool text = v.type() == SqlValue::Type::Text;
     const bool number = v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real;
     if (number && use.kind != KeyKind::Day && use.kind != KeyKind::Text) {
@@ -920,109 +968,283 @@ void judgeKey(PlotReading &reading, KeyUse &use, const SqlValue &v, KeyPart &par
         && v.text().size() == use.lastText.size()) {
         part = use.lastPart;
         missing = use.lastMissing;
+        if (!use.lastRead.isNull())
+            read = &use.lastRead;
         return;
     }
     missing = isMissingKey(v);
-    part = missing ? KeyPart {PartKind::Null, 0.0} : keyPart(reading, use.kind, Field(use.column, v));
+    SqlValue key = missing ? v : departmentKeyAsRead(v);
+    const bool trimmed = text && !missing && key.text().size() != v.text().size();
+    part = missing ? KeyPart {PartKind::Null, 0.0} : keyPart(reading, use.kind, Field(use.column, key));
     if (text) {
         use.lastText = v.text();
         use.lastPart = part;
         use.lastMissing = missing;
         use.judged = true;
+        use.lastRead = trimmed ? std::move(key) : SqlValue();
+        if (trimmed)
+            read = &use.lastRead;
     }
 }
 
-// Notes the current row as left out for its key column `use`: the place, the key as read and, where it names
-// a part whose own row was left out, that part; the message is formed at the end of the plot. Its own parts
-// (the tree of a Baum row) are noted as left out, so that the rows naming them say so.
-void leaveOut(PlotReading &reading, const ImportedTable &table, const Recordset &rows,
-              const std::vector<KeyUse> &uses, const KeyUse &use, const KeyPart &part, bool missing,
-              bool told)
+// How the end of an import names a row of a table, as the forester knows it: a noun, a phrase for each key
+// column that is there (in the order they are said), and the values that tell the row from another.
+struct RowPhrase
 {
-    const Field value = rows.field(use.index);
+    const char16_t *column;
+    const char *words; // " von Baum %1"
+};
+
+struct RowWords
+{
+    const char *noun;
+    std::vector<RowPhrase> keys;
+    std::vector<RowPhrase> values;
+};
+
+const RowWords &rowWords(const QString &table)
+{
+    static const std::map<QString, RowWords> words = {
+        {QStringLiteral("Feld"),
+         {"Versuchsfläche",
+          {{u"VflName", " %1"}, {u"FeldNr", " Nr. %1"}},
+          {{u"Hauptbaumart", "Hauptbaumart %1"}}}},
+        {QStringLiteral("Kollektiv"),
+         {"Kollektiv",
+          {{u"KeyKollektiv", " %1"}},
+          {{u"KollektivArt", "Art %1"},
+           {u"KollektivName", "Name %1"},
+           {u"Beschreibung", "Beschreibung %1"}}}},
+        {QStringLiteral("Aufnahme"),
+         {"Aufnahme",
+          {{u"KeyAufnahme", " vom %1"}},
+          {{u"Feldgroesse", "Fläche %1 ha"}, {u"AufnahmeNr", "Nr. %1"}}}},
+        {QStringLiteral("Baumarten"),
+         {"Baumart",
+          {{u"KeyBaumart", " %1"}, {u"KeyKollektiv", " im Kollektiv %1"}},
+          {{u"Keimjahr", "Keimjahr %1"}}}},
+        {QStringLiteral("Baum"),
+         {"Baum",
+          {{u"KeyBNr", " %1"}, {u"Baumart", " der Baumart %1"}},
+          {{u"IDAusscheideGrund", "Ausscheidegrund %1"}, {u"Keimjahr", "Keimjahr %1"}}}},
+        {QStringLiteral("FlaechenAuswertung"),
+         {"Flächenauswertung",
+          {{u"KeyBaumart", " der Baumart %1"},
+           {u"KeyKollektiv", " im Kollektiv %1"},
+           {u"KeyAufnahme", " in der Aufnahme vom %1"}},
+          {{u"DvDfMin", "kleinster Durchmesser %1 cm"}, {u"DvDfMax", "größter Durchmesser %1 cm"}}}},
+        {QStringLiteral("HoehenkurvePara"),
+         {"Höhenkurve",
+          {{u"KeyBaumart", " der Baumart %1"},
+           {u"KeyKollektiv", " im Kollektiv %1"},
+           {u"KeyAufnahme", " in der Aufnahme vom %1"}},
+          {{u"Param1", "Parameter %1"}, {u"Param2", "%1"}, {u"Param3", "%1"}}}},
+        {QStringLiteral("HoehenNum"),
+         {"Höhe",
+          {{u"KeyBNr", " von Baum %1"}, {u"KeyAufnahme", " in der Aufnahme vom %1"}},
+          {{u"HoeheGesamt_m", "%1 m"}}}},
+        {QStringLiteral("HoehenUnnum"),
+         {"Höhe",
+          {{u"KeyCounter", " Nr. %1"},
+           {u"Baumart", " der Baumart %1"},
+           {u"KeyAufnahme", " in der Aufnahme vom %1"}},
+          {{u"Durchmesser_mm", "Durchmesser %1 mm"}, {u"HoeheGesamt_m", "Höhe %1 m"}}}},
+        {QStringLiteral("Klupp"),
+         {"Kluppung",
+          {{u"KeyBNr", " von Baum %1"}, {u"KeyAufnahme", " in der Aufnahme vom %1"}},
+          {{u"D1_mm", "D1 %1 mm"}, {u"D2_mm", "D2 %1 mm"}}}},
+        {QStringLiteral("Strichliste"),
+         {"Strichliste",
+          {{u"KeyBaumart", " der Baumart %1"},
+           {u"KeyKollektiv", " im Kollektiv %1"},
+           {u"KeyAufnahme", " in der Aufnahme vom %1"},
+           {u"KeyDuStufe", ", Stufe %1 cm"}},
+          {{u"AnzahlBB", "%1 bleibend"}, {u"AnzahlAB", "%1 ausscheidend"}}}},
+    };
+    static const RowWords none {"Zeile", {}, {}};
+    const auto found = words.find(table);
+    return found == words.end() ? none : found->second;
+}
+
+// How a message names a key column of the department: "die Baumnummer", or as the key of its own row "das
+// Datum" (of a survey), "der Schlüssel" (of a collective).
+QString keyNoun(QStringView column, bool own)
+{
+    const std::pair<const char16_t *, const char *> nouns[] = {{u"KeyAufnahme", "das Aufnahmedatum"},
+                                                               {u"KeyKollektiv", "das Kollektiv"},
+                                                               {u"KeyBaumart", "die Baumart"},
+                                                               {u"Baumart", "die Baumart"},
+                                                               {u"KeyBNr", "die Baumnummer"},
+                                                               {u"KeyCounter", "die Höhennummer"},
+                                                               {u"VflName", "der Name"},
+                                                               {u"FeldNr", "die Nummer"},
+                                                               {u"Hauptbaumart", "die Hauptbaumart"},
+                                                               {u"IDAusscheideGrund", "der Ausscheidegrund"}};
+    if (own && column.compare(u"KeyAufnahme", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("das Datum");
+    if (own && column.compare(u"KeyKollektiv", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("der Schlüssel");
+    for (const auto &[name, noun] : nouns)
+        if (column.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(noun);
+    return column.toString();
+}
+
+// A key of the current row as the forester reads it, or nothing where it cannot be shown so (missing, no
+// day, a text that is no key): a survey as its day, a number as read (one that names something without a
+// thousands separator), a text as departmentKeyAsRead reads it.
+std::optional<QString> spokenKey(PlotReading &reading, QStringView column, const SqlValue &v)
+{
+    if (isMissingKey(v))
+        return std::nullopt;
+    if (column.compare(u"KeyAufnahme", Qt::CaseInsensitive) == 0) {
+        if (const std::optional<Date> day = reading.dateOf(Field(column.toString(), v)))
+            return shortDateText(*day);
+        return std::nullopt;
+    }
+    if (v.type() == SqlValue::Type::Integer || v.type() == SqlValue::Type::Real)
+        return shownValue(Field(column.toString(), v));
+    const QString key = departmentKeyAsRead(v).text();
+    if (reading.keyTextProblem(key))
+        return std::nullopt;
+    return key;
+}
+
+// The current row as the forester knows it: "Kluppung von Baum 4 in der Aufnahme vom 30.09.2005 (D1 117 mm;
+// D2 121 mm)". A key the row is named for (`stated`) is said only where it can be shown.
+QString rowWhat(PlotReading &reading, const ImportedTable &table, const Recordset &rows)
+{
+    const RowWords &words = rowWords(table.name);
+    QString what = QString::fromUtf8(words.noun);
+    for (const RowPhrase &phrase : words.keys) {
+        const int index = rows.fieldIndex(QStringView(phrase.column));
+        if (index < 0)
+            continue;
+        if (const std::optional<QString> key
+            = spokenKey(reading, QStringView(phrase.column), rows.value(index)))
+            what += QString::fromUtf8(phrase.words).arg(*key);
+    }
+    QStringList values;
+    for (const RowPhrase &phrase : words.values) {
+        const int index = rows.fieldIndex(QStringView(phrase.column));
+        if (index < 0 || rows.value(index).isNull())
+            continue;
+        // (A text as the import reads a key: the row is described as it is stored.)
+        const Field value(QString::fromUtf16(phrase.column), departmentKeyAsRead(rows.value(index)));
+        values << QString::fromUtf8(phrase.words).arg(shownValue(value));
+    }
+    if (!values.isEmpty())
+        what += QStringLiteral(" (%1)").arg(values.join(QStringLiteral("; ")));
+    return what;
+}
+
+// Notes the own parts of the current row, which is left out (the tree of a Baum row), as left out, so that the
+// rows naming them say so.
+void noteOwnPartsLeftOut(PlotReading &reading, const std::vector<KeyUse> &uses, const Recordset &rows)
+{
     for (const KeyUse &own : uses) {
         if (own.tie != Tie::Is || own.part == PlotPart::Survey)
             continue;
-        const Field key = rows.field(own.index);
-        if (!isMissingKey(key.value()))
-            reading.keys(own.part).leftOut.try_emplace(keyPart(reading, own.kind, key), shownValue(key));
+        const SqlValue key = departmentKeyAsRead(rows.value(own.index));
+        if (!isMissingKey(key))
+            reading.keys(own.part).leftOut.try_emplace(keyPart(reading, own.kind, Field(own.column, key)),
+                                                       shownValue(Field(own.column, key)));
     }
-    if (!told)
-        return;
+}
+
+// Notes the current row for its key column `column` (at `index`), tied to the plot as `tie` and naming `part`
+// as `key`: left out where it names nothing the row is placed by, imported where its key was read otherwise
+// (`readAs`) or names a collective the plot lacks; the message is formed at the end of the plot.
+void nameRow(PlotReading &reading, const ImportedTable &table, const Recordset &rows, const QString &column,
+             int index, Tie tie, PlotPart part, const KeyPart &key, bool missing, bool imported,
+             const QString &readAs = {})
+{
+    const SqlValue &value = rows.value(index);
     LeftOut row;
-    const QString shown = shownValues(table, rows, use.column);
-    row.place = keyPlace(reading, table, rows, use.column)
-        + (shown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown));
-    row.column = use.column;
-    const QString text = value.textOrEmpty();
-    row.value = missing && text.isEmpty() ? QString() : shownValue(value);
-    if (missing)
+    row.table = table.name;
+    row.what = rowWhat(reading, table, rows);
+    row.column = column;
+    const QString text = value.type() == SqlValue::Type::Text ? value.text() : QString();
+    row.value = missing && text.isEmpty() ? QString() : shownValue(Field(column, value));
+    row.readAs = readAs;
+    if (missing) {
         row.problem
             = text.isEmpty() ? QStringLiteral("fehlt") : QStringLiteral("besteht nur aus Leerzeichen");
-    else if (value.value().type() == SqlValue::Type::Text)
-        row.problem = reading.keyTextProblem(text).value_or(QString());
-    row.tie = use.tie;
-    row.part = use.part;
+    } else if (readAs.isEmpty()) {
+        if (value.type() == SqlValue::Type::Text)
+            row.problem = reading.keyTextProblem(departmentKeyAsRead(value).text()).value_or(QString());
+        if (row.problem.isEmpty() && part == PlotPart::Survey && key.first != PartKind::Day)
+            row.problem = QStringLiteral("ist kein Datum");
+        if (row.problem.isEmpty())
+            row.named = spokenKey(reading, column, value).value_or(row.value);
+    }
+    row.tie = tie;
+    row.part = part;
     row.holds = table.holds;
-    if (!missing && use.part != PlotPart::None) {
-        const PlotKeys &keys = reading.keys(use.part);
-        if (const auto gone = keys.leftOut.find(part); gone != keys.leftOut.end())
-            row.leftOutPart = QString::fromUtf8(partWords(use.part).label).arg(gone->second);
+    row.imported = imported;
+    if (!missing && part != PlotPart::None) {
+        const PlotKeys &keys = reading.keys(part);
+        if (const auto gone = keys.leftOut.find(key); gone != keys.leftOut.end())
+            row.leftOutPart = QString::fromUtf8(partWords(part).label).arg(gone->second);
+    }
+    // A tally of a collective whose tallies no stand table counts has no place in the plot's results.
+    if (imported && table.holds == RowHolds::TalliedTrees && part == PlotPart::Collective
+        && readAs.isEmpty()) {
+        row.lacksTrees = true;
+        if (!missing)
+            for (const char *counted : countedTallyCollectives)
+                if (key == KeyPart {PartKind::Text, reading.textIdentity(QString::fromLatin1(counted))})
+                    row.lacksTrees = false;
     }
     reading.leftOut.push_back(row);
 }
 
-// The message of a row left out, once the plot's parts are known.
-LeftOutRow leftOutRow(PlotReading &reading, const LeftOut &row)
+// The message of a row named, once the plot's parts are known.
+NamedRow namedRow(PlotReading &reading, const LeftOut &row)
 {
     const PartWords words = partWords(row.part);
-    QString text = row.place + QStringLiteral(": ") + row.column;
-    if (!row.value.isEmpty())
-        text += QStringLiteral(" „%1“").arg(row.value);
-    const QString has = reading.list(row.part)
-        + (row.leftOutPart.isEmpty() ? QString()
-                                     : QStringLiteral("; %1 ist ausgelassen").arg(row.leftOutPart));
-    switch (row.tie) {
-    case Tie::Is:
-        text += QStringLiteral(" %1, die Zeile ist also %2 der Versuchsfläche (sie hat %3)")
-                    .arg(row.problem, QString::fromUtf8(words.isNone), has);
-        break;
-    case Tie::Numbers:
-        text += QStringLiteral(" %1, die Höhe zählt also nicht").arg(row.problem);
-        break;
-    case Tie::Names:
-    case Tie::None:
-        if (row.problem.isEmpty())
-            text += QStringLiteral(" nennt %1 der Versuchsfläche (sie hat %2)")
-                        .arg(QString::fromUtf8(words.namesNone), has);
-        else
-            text += QStringLiteral(" %1, die Zeile nennt also %2 der Versuchsfläche (sie hat %3)")
-                        .arg(row.problem, QString::fromUtf8(words.namesNone), has);
-        break;
-    }
-    switch (row.holds) {
-    case RowHolds::Tree:
-        text += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile");
-        break;
-    case RowHolds::TalliedTrees:
-        text += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile");
-        break;
-    case RowHolds::Other:
-        break;
-    }
-    return {text + u'.', row.holds != RowHolds::Other};
+    const QString noun = keyNoun(row.column, row.tie == Tie::Is);
+    QString reason;
+    if (!row.readAs.isEmpty())
+        reason = QStringLiteral("%1 „%2“ endet mit einem Leerzeichen und ist als „%3“ gelesen")
+                     .arg(noun, row.value, row.readAs);
+    else if (row.value.isEmpty())
+        reason = QStringLiteral("%1 %2").arg(noun, row.problem);
+    else if (!row.problem.isEmpty())
+        reason = QStringLiteral("%1 „%2“ %3").arg(noun, row.value, row.problem);
+    else
+        reason
+            = QStringLiteral("die Versuchsfläche hat %1").arg(QString::fromUtf8(words.none).arg(row.named));
+    // What the plot has, where the key names none of it.
+    if (!row.value.isEmpty() && row.problem.isEmpty() && row.readAs.isEmpty())
+        reason += QStringLiteral(" (sie hat %1%2)")
+                      .arg(reading.list(row.part),
+                           row.leftOutPart.isEmpty()
+                               ? QString()
+                               : QStringLiteral("; %1 ist ausgelassen").arg(row.leftOutPart));
+    const bool lacksTrees = row.lacksTrees || (!row.imported && row.holds != RowHolds::Other);
+    if (lacksTrees && row.holds == RowHolds::Tree)
+        reason += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne diesen Baum");
+    if (lacksTrees && row.holds == RowHolds::TalliedTrees)
+        reason
+            += QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Strichliste");
+    if (row.imported && row.lacksTrees)
+        reason
+            += QStringLiteral(" (Strichlisten zählen nur in den Kollektiven %1 und %2)")
+                   .arg(QLatin1String(countedTallyCollectives[0]), QLatin1String(countedTallyCollectives[1]));
+    return {QStringLiteral("%1: %2 [%3.%4].").arg(row.what, reason, row.table, row.column), row.imported,
+            lacksTrees};
 }
 
-// " (ausgelassen: 2 Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum, Baum 1: ...)": what a refusal
-// for want of surveys, trees or tally rows adds when rows of them were left out (those from `before` on that
-// `counts`).
+// " (ausgelassen: 2 Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum 1 ...)": what a refusal for want
+// of surveys, trees or tally rows adds when rows of them were left out (those from `before` on that `counts`).
 QString leftOutNote(PlotReading &reading, std::size_t before,
                     const std::function<bool(const LeftOut &)> &counts)
 {
     std::size_t count = 0;
     const LeftOut *firstRow = nullptr;
     for (std::size_t i = before; i < reading.leftOut.size(); ++i) {
-        if (!counts(reading.leftOut[i]))
+        if (reading.leftOut[i].imported || !counts(reading.leftOut[i]))
             continue;
         if (!firstRow)
             firstRow = &reading.leftOut[i];
@@ -1030,7 +1252,7 @@ QString leftOutNote(PlotReading &reading, std::size_t before,
     }
     if (!firstRow)
         return {};
-    QString first = leftOutRow(reading, *firstRow).text;
+    QString first = namedRow(reading, *firstRow).text;
     first.chop(1);
     return QStringLiteral(" (ausgelassen: %1, zuerst %2)")
         .arg(count == 1 ? QStringLiteral("1 Zeile, die nichts der Versuchsfläche nennt")
@@ -1039,14 +1261,17 @@ QString leftOutNote(PlotReading &reading, std::size_t before,
 }
 
 // Reads the rows of a table and imports those that belong to the plot: the plot's key first, then the mapped
-// columns, every row of a survey under the survey's own date. A row whose key is missing or names nothing of
-// the plot is left out (noted in `reading`); of the others, a value that cannot be true refuses the plot,
-// and so does a key an earlier row has. Notes the collectives, species or trees the rows are, the trees that
-// left and when each was first calipered. Without a target (the project holds the table's rows already) the
-// rows are only read for what they are of the plot, and nothing is said of them.
+// columns, every key as departmentKeyAsRead reads it and every row of a survey under the survey's own date. A row
+// whose key is missing or names nothing of the plot that the row is placed by is left out (noted in
+// `reading`); one naming a collective the plot does not have is imported and noted, and so is one whose key
+// is read otherwise than written. Of the rows kept, a value that cannot be true refuses the plot, and so does
+// a key an earlier row has. Notes the collectives, species or trees the rows are, the trees that left and
+// when each was first calipered. Without a target (the project holds the table's rows already) the rows are
+// only read for what they are of the plot, and nothing is said of them.
 void importRows(PlotReading &reading, const ImportedTable &table, Recordset &source, Recordset *target)
 {
     std::vector<KeyUse> uses = keyUses(table, source);
+    const std::vector<int> otherKeys = otherKeyColumns(table, source);
     const std::vector<BoundCheck> checks
         = target ? boundChecks(table.name, source) : std::vector<BoundCheck> {};
     const bool surveysOfPlot = table.name == QLatin1String("Aufnahme");
@@ -1059,6 +1284,12 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
             surveyColumn = int(sourceColumns.size());
         sourceColumns.push_back(column.source.isEmpty() ? -1 : source.fieldIndex(column.source));
     }
+    // Of each mapped column, the key read in its place: the use of its key column, or -1.
+    std::vector<int> keyOfColumn(sourceColumns.size(), -1);
+    for (std::size_t c = 0; c < sourceColumns.size(); ++c)
+        for (std::size_t u = 0; u < uses.size(); ++u)
+            if (sourceColumns[c] >= 0 && uses[u].index == sourceColumns[c])
+                keyOfColumn[c] = int(u);
     const int leavingColumn = trees ? source.fieldIndex(u"AusscheideDatum") : -1;
     int treeUse = -1;
     int surveyUse = -1;
@@ -1077,6 +1308,9 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
     int imported = 0;
     int row = 0;
     std::array<KeyPart, 8> parts {};
+    std::array<bool, 8> missingKeys {};
+    std::array<const SqlValue *, 8> readKeys {};
+    std::vector<std::pair<int, SqlValue>> otherRead; // of the other key columns read otherwise, this row
     if (source.recordCount() > 0) {
         for (source.moveFirst(); !source.eof(); source.moveNext(), ++row) {
             RowKey key;
@@ -1085,13 +1319,14 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
             for (std::size_t u = 0; u < uses.size() && belongs; ++u) {
                 KeyUse &use = uses[u];
                 KeyPart &part = parts[u];
-                bool missing = false;
-                judgeKey(reading, use, source.value(use.index), part, missing);
+                bool &missing = missingKeys[u];
+                judgeKey(reading, use, source.value(use.index), part, missing, readKeys[u]);
                 if (use.slot >= 0)
                     key.parts[std::size_t(use.slot)] = part;
                 bool names = true;
                 switch (use.tie) {
                 case Tie::None:
+                case Tie::Refers:
                     break;
                 case Tie::Is:
                 case Tie::Numbers:
@@ -1114,7 +1349,10 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
                     break;
                 }
                 if (!names) {
-                    leaveOut(reading, table, source, uses, use, part, missing, target != nullptr);
+                    noteOwnPartsLeftOut(reading, uses, source);
+                    if (target)
+                        nameRow(reading, table, source, use.column, use.index, use.tie, use.part, part,
+                                missing, false);
                     belongs = false;
                 }
             }
@@ -1136,10 +1374,33 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
                     if (!added)
                         refuseRepeatedRow(reading, table, source, first->second);
                 }
+                // What the row is imported with but names otherwise than the plot has it, or read otherwise
+                // than written.
+                for (std::size_t u = 0; u < uses.size(); ++u) {
+                    const KeyUse &use = uses[u];
+                    if (use.tie == Tie::Refers && (missingKeys[u] || !reading.has(use.part, parts[u])))
+                        nameRow(reading, table, source, use.column, use.index, use.tie, use.part, parts[u],
+                                missingKeys[u], true);
+                    if (readKeys[u] != &source.value(use.index))
+                        nameRow(reading, table, source, use.column, use.index, use.tie, use.part, parts[u],
+                                false, true, readKeys[u]->text());
+                }
+                otherRead.clear();
+                for (const int column : otherKeys) {
+                    const SqlValue &v = source.value(column);
+                    if (v.type() != SqlValue::Type::Text || v.text().isEmpty() || !v.text().back().isSpace())
+                        continue;
+                    SqlValue read = departmentKeyAsRead(v);
+                    if (read.text().size() == v.text().size())
+                        continue;
+                    nameRow(reading, table, source, source.fieldName(column), column, Tie::None,
+                            PlotPart::None, {}, false, true, read.text());
+                    otherRead.emplace_back(column, std::move(read));
+                }
             }
             for (std::size_t u = 0; u < uses.size(); ++u)
                 if (uses[u].tie == Tie::Is && uses[u].part != PlotPart::Survey)
-                    reading.noteKey(uses[u].part, parts[u], source.value(uses[u].index));
+                    reading.noteKey(uses[u].part, parts[u], *readKeys[u]);
             if (trees && target) {
                 if (!source.value(leavingColumn).isNull()) {
                     const Field leaving = source.field(leavingColumn);
@@ -1164,12 +1425,19 @@ void importRows(PlotReading &reading, const ImportedTable &table, Recordset &sou
             target->setValue(u"KeyFeld", reading.plot.KeyFeld);
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 const ColumnCopy &column = table.columns[c];
-                if (column.source.isEmpty())
+                if (column.source.isEmpty()) {
                     target->setValue(column.target, column.fixed);
-                else if (survey && int(c) == surveyColumn)
+                } else if (survey && int(c) == surveyColumn) {
                     target->setValue(column.target, *survey);
-                else
-                    target->setValue(column.target, source.value(sourceColumns[c]));
+                } else if (keyOfColumn[c] >= 0) {
+                    target->setValue(column.target, *readKeys[std::size_t(keyOfColumn[c])]);
+                } else {
+                    const SqlValue *value = &source.value(sourceColumns[c]);
+                    for (const auto &[other, read] : otherRead)
+                        if (other == sourceColumns[c])
+                            value = &read;
+                    target->setValue(column.target, *value);
+                }
             }
             target->update();
         }
@@ -1230,16 +1498,17 @@ const std::vector<DepartmentKey> &departmentKeys()
         {"Kollektiv", "KeyKollektiv", Role::Is, PlotPart::Collective},
         {"Aufnahme", "KeyAufnahme", Role::Is, PlotPart::Survey},
         // A species of a collective the plot does not have is none of the plot's.
-        {"Baumarten", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        // A species of a collective the plot does not have is still the plot's: its trees are placed by it.
+        {"Baumarten", "KeyKollektiv", Role::Refers, PlotPart::Collective},
         {"Baumarten", "KeyBaumart", Role::Is, PlotPart::Species},
         // A tree of a species the plot does not have is evaluated with none.
         {"Baum", "Baumart", Role::Names, PlotPart::Species},
         {"Baum", "KeyBNr", Role::Is, PlotPart::Tree},
         {"FlaechenAuswertung", "KeyAufnahme", Role::Names, PlotPart::Survey},
-        {"FlaechenAuswertung", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"FlaechenAuswertung", "KeyKollektiv", Role::Refers, PlotPart::Collective},
         {"FlaechenAuswertung", "KeyBaumart", Role::Names, PlotPart::Species},
         {"HoehenkurvePara", "KeyAufnahme", Role::Names, PlotPart::Survey},
-        {"HoehenkurvePara", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"HoehenkurvePara", "KeyKollektiv", Role::Refers, PlotPart::Collective},
         {"HoehenkurvePara", "KeyBaumart", Role::Names, PlotPart::Species},
         {"HoehenNum", "KeyAufnahme", Role::Names, PlotPart::Survey},
         {"HoehenNum", "KeyBNr", Role::Names, PlotPart::Tree},
@@ -1249,10 +1518,30 @@ const std::vector<DepartmentKey> &departmentKeys()
         {"Klupp", "KeyAufnahme", Role::Names, PlotPart::Survey},
         {"Klupp", "KeyBNr", Role::Names, PlotPart::Tree},
         {"Strichliste", "KeyAufnahme", Role::Names, PlotPart::Survey},
-        {"Strichliste", "KeyKollektiv", Role::Names, PlotPart::Collective},
+        {"Strichliste", "KeyKollektiv", Role::Refers, PlotPart::Collective},
         {"Strichliste", "KeyBaumart", Role::Names, PlotPart::Species},
     };
     return keys;
+}
+
+SqlValue departmentKeyAsRead(const SqlValue &value)
+{
+    if (value.type() != SqlValue::Type::Text)
+        return value;
+    const QString &text = value.text();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    // (A text of blanks alone is a missing key, which the import names as it reads it.)
+    if (end == text.size() || end == 0)
+        return value;
+    return SqlValue(text.left(end));
+}
+
+QString departmentFieldKey(const Field &name, const Field &number)
+{
+    return Field(name.name(), departmentKeyAsRead(name.value())).toText() + QStringLiteral("/  ")
+        + Field(number.name(), departmentKeyAsRead(number.value())).toText();
 }
 
 PlotRefused::PlotRefused(const QString &description)
@@ -1282,7 +1571,7 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
 }
 
 bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport,
-                         std::vector<LeftOutRow> *leftOut)
+                         std::vector<NamedRow> *named)
 {
     // A plot of the list without a name has no key; its rows would belong to no field.
     if (xFeldID.KeyFeld.isEmpty())
@@ -1355,9 +1644,9 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
         PrgBarImport.setValue(startValue);
         throw;
     }
-    if (leftOut)
+    if (named)
         for (const LeftOut &row : reading.leftOut)
-            leftOut->push_back(leftOutRow(reading, row));
+            named->push_back(namedRow(reading, row));
     return true;
 }
 

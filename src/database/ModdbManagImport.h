@@ -49,15 +49,17 @@ public:
 enum class PlotPart { None, Survey, Collective, Species, Tree };
 
 // A key column of a table the import reads, and how it ties its row to the plot. The import decides by this
-// one table, for every table it reads, whether a row belongs to its plot: a row whose key is missing
-// (Null, empty or blanks only), or names no survey, collective, species or tree the plot has, is not
-// imported, and the import says so (LeftOutRow). The plot's parts are the rows of Aufnahme, Kollektiv,
-// Baumarten (of a collective it has) and Baum (of a species it has) that are imported.
+// one table, for every table it reads, whether a row belongs to its plot: a row is left out only where what it
+// gives cannot be placed, because a key it is placed by is missing (Null, empty or blanks only) or names no
+// survey, species or tree the plot has; the import says so (NamedRow). A collective a row names is no place:
+// a row naming one the plot lacks is imported as the department wrote it, and named. The plot's parts are the
+// rows of Aufnahme, Kollektiv, Baumarten and Baum that are imported.
 struct DepartmentKey
 {
     enum class Role {
         Is, // the row is the part its value keys: one of the plot's surveys, collectives, species, trees
-        Names, // the row belongs to the part its value names
+        Names, // the row's values are placed by the part its value names: without it they have no place
+        Refers, // names a part that the row's values are not placed by: a stray one is named, the row kept
         Numbers, // the row's own number, naming nothing else (an unnumbered height's counter)
         Mentions // names a part, but no row hangs on it and nothing reads it: kept as the department wrote it
     };
@@ -70,14 +72,30 @@ struct DepartmentKey
 // Every key column of the tables the import reads, those that name a part of the plot among them.
 const std::vector<DepartmentKey> &departmentKeys();
 
-// A row of a plot that the import left out: its key is missing or names nothing of its plot. `text` names
-// the table, the row by its other keys and values, the key and what the plot has ("Klupp, Aufnahme vom
-// 12.10.1995 (D1_mm „300“, D2_mm „300“): KeyBNr „99“ nennt keinen Baum der Versuchsfläche (sie hat 4 Bäume
-// mit den Nummern 1 bis 4)."), and for a tree or a tally row that the plot's results are without it.
-struct LeftOutRow
+// A key of the department's tables as the import reads it: a text without the blanks it ends with (a
+// no-break space is a blank too), so that "A_Gesamt " is the key "A_Gesamt" in every table. One rule for
+// every key column (departmentKeys(), the leaving reason, and the plot's name and number that form its
+// key); a key read so is stored without those blanks and named at the import's end. Anything else is
+// returned as it is.
+SqlValue departmentKeyAsRead(const SqlValue &value);
+
+// The field key of a department plot, as the plot list offers it: its name (VflName), a slash and two
+// blanks, its number (FeldNr), each read as departmentKeyAsRead reads a key ("Mühlhalde/  3"). A name or number
+// that is Null raises error 94, as reading it as a text does.
+QString departmentFieldKey(const Field &name, const Field &number);
+
+// A row of a plot that the import names at its end, in the words of the forester: what the row is (tree,
+// survey, species, class) with its values, why it is named, what the plot has, and the department's table
+// and column in brackets: "Kluppung von Baum 99 in der Aufnahme vom 12.10.1995 (D1 300 mm; D2 300 mm): die
+// Versuchsfläche hat keinen Baum 99 (sie hat 4 Bäume mit den Nummern 1 bis 4) [Klupp.KeyBNr]." Either left
+// out (a key it is placed by is missing or names nothing of the plot), and then for a tree or a tally row
+// that the plot's results are without its trees; or imported, as read (a key that ended with a blank) or
+// as the department wrote it (a collective the plot does not have).
+struct NamedRow
 {
     QString text;
-    bool lacksTrees = false; // a tree or a tally row: the plot's figures are without its trees
+    bool imported = false; // imported as read; else left out
+    bool lacksTrees = false; // the plot's figures are without the trees of this row
 };
 
 // The department, project and company-inventory connections of the data environment (neither
@@ -95,14 +113,15 @@ bool IDFeldSuchen(std::int16_t nFeldID, const QString &szfFeld, const VbArray<Fe
 // gnImportFelder per table. A table that already holds rows of the field is skipped. All of the
 // plot's rows are written in one transaction on the target. An error is raised to the caller (the
 // target then holds nothing of the plot, and the bar is back where it stood). A row whose key is missing or
-// names nothing of the plot (departmentKeys) is left out and appended to `leftOut`; the plot is imported with
-// the rest. A plot whose name, key or values cannot be true (ImportLimits.h), that has two rows of one key
-// in a table (a tree twice, a tally class twice …), no survey, or neither a tree nor a tally row is refused
-// with PlotRefused, before anything of it is kept. Every row of a survey is stored under the survey's day,
-// however the department wrote the date.
+// names nothing of the plot that it is placed by (departmentKeys) is left out, a row read otherwise than
+// written (departmentKeyAsRead) or naming a collective the plot does not have is imported, and each is appended to
+// `named`; the plot is imported with the rest. A plot whose name, key or values cannot be true
+// (ImportLimits.h), that has two rows of one key in a table (a tree twice, a tally class twice …), no survey,
+// or neither a tree nor a tally row is refused with PlotRefused, before anything of it is kept. Every row of
+// a survey is stored under the survey's day, however the department wrote the date.
 // False when an existence test failed, which FeldExist has already reported (nothing is written either).
 bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportProgress &PrgBarImport,
-                         std::vector<LeftOutRow> *leftOut = nullptr);
+                         std::vector<NamedRow> *named = nullptr);
 
 // A query on the department database. Unlike FnRsOpen, a database that cannot be opened raises its
 // error (a German description naming the path) instead of giving no recordset.

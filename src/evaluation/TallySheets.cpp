@@ -9,6 +9,8 @@
 #include "platform/Conversions.h"
 #include "platform/VbTypes.h"
 
+#include <iterator>
+
 namespace {
 
 const QString moduleName = QStringLiteral("TallySheets");
@@ -19,6 +21,7 @@ constexpr std::int16_t tallySurveyClasses = 5;
 // The query of the tally rows of one survey and species: of the two main collectives, or of all.
 QString tallyQuery(bool mainCollectives)
 {
+    static_assert(std::size(countedTallyCollectives) == 2, "one placeholder per collective counted");
     return QStringLiteral(
                "SELECT DISTINCT KeyFeld, KeyKollektiv, KeyBaumart, KeyAufnahme, KeyDuStufe, AnzahlBB, "
                "AnzahlAB FROM Strichliste WHERE KeyFeld = ? ")
@@ -83,8 +86,8 @@ Recordset tallyRowsOpen(std::int16_t iAufn, const QString &sBArt, bool mainColle
 {
     SqlParams params {gBestand.KeyFeld};
     if (mainCollectives) {
-        params.push_back(QStringLiteral("A_Fuell"));
-        params.push_back(QStringLiteral("A_Gesamt"));
+        for (const char *collective : countedTallyCollectives)
+            params.push_back(QString::fromLatin1(collective));
     }
     params.push_back(sBArt);
     params.push_back(gBestand.AufnDatum(iAufn));

@@ -58,11 +58,27 @@ std::optional<QString> leavingBeforeSurveyProblem(const Date &leaving, const Dat
     return QStringLiteral("liegt vor der ersten Aufnahme des Baums (%1)").arg(shortDateText(firstSurvey));
 }
 
-QString numberAsRead(double value)
+namespace {
+
+QString asRead(double value, const QLocale &locale)
 {
     const double size = std::abs(value);
     const bool plain = value == 0.0 || (size >= 1e-4 && size < 1e15);
-    return QLocale().toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+    return locale.toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QString numberAsRead(double value)
+{
+    return asRead(value, QLocale());
+}
+
+QString namingNumberAsRead(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return asRead(value, locale);
 }
 
 QString possibleSurveyDateSql(const QString &column)

@@ -59,6 +59,9 @@ QString possibleSurveyDateSql(const QString &column);
 // A number as a refusal names the value it read: every digit it holds, in the user's notation ("10.000,01",
 // "-5", "40.000"), with an exponent only for a value below 10^-4 or from 10^15 on ("1E-09", "1E+300").
 QString numberAsRead(double value);
+// A number that names something (a tree's or a height's number, a year) as read: numberAsRead without the
+// thousands separator, which no one writes in a year or a tree's number ("1911", "12345", "1,5").
+QString namingNumberAsRead(double value);
 
 // Why a text cannot be a key (field, species, table name, leaving reason), or nothing when it can be:
 // empty ("fehlt"), only blanks (no-break spaces count), longer than longestKeyText characters, holding

@@ -18,6 +18,9 @@ enum Source : std::int16_t {
 };
 } // namespace surveySource
 
+// The collectives whose tally rows a survey's stand table counts: the filling stand and every tree.
+inline constexpr const char *countedTallyCollectives[] = {"A_Fuell", "A_Gesamt"};
+
 // The stand table of one survey and one species.
 struct Aufnahme
 {

@@ -54,11 +54,12 @@ private:
     float m_value = 0.0f;
 };
 
-QStringList leftOutTexts(const std::vector<LeftOutRow> &rows)
+// The texts of the rows the import names, those imported marked "+ ".
+QStringList namedTexts(const std::vector<NamedRow> &rows)
 {
     QStringList texts;
-    for (const LeftOutRow &row : rows)
-        texts << row.text;
+    for (const NamedRow &row : rows)
+        texts << (row.imported ? QStringLiteral("+ ") : QString()) + row.text;
     return texts;
 }
 
@@ -133,9 +134,9 @@ protected:
         const std::size_t errors = scriptedDialogs().errors().size();
         auto takeOut = qScopeGuard([&] { removeField(plot.KeyFeld); });
         if (refusal.isEmpty()) {
-            std::vector<LeftOutRow> rows;
+            std::vector<NamedRow> rows;
             EXPECT_TRUE(dbJQFeldImportieren(plot, DataEnv1.ConndbZEF, bar, &rows));
-            EXPECT_EQ(leftOutTexts(rows).join(u'\n').toStdString(), leftOut.join(u'\n').toStdString());
+            EXPECT_EQ(namedTexts(rows).join(u'\n').toStdString(), leftOut.join(u'\n').toStdString());
             EXPECT_EQ(scriptedDialogs().errors().size(), errors);
             if (stored)
                 stored();
@@ -536,7 +537,7 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
           "1950)"},
          plot
              + "Baumarten, Baumart Ta, Kollektiv A_Gesamt: zwei Zeilen für dieselbe Baumart im selben "
-               "Kollektiv (Keimjahr leer und Keimjahr „1.950“)."},
+               "Kollektiv (Keimjahr leer und Keimjahr „1950“)."},
         {"a collective twice",
          {"INSERT INTO Kollektiv (IDFeld, KeyKollektiv, KollektivArt) VALUES (101, 'A_Fuell', 'B')"},
          plot
@@ -574,201 +575,221 @@ TEST_F(DepartmentImport, APlotWithRepeatedRowsOrWithoutSurveysOrTreesIsRefusedNa
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
 }
 
-// A row whose key is missing or names a survey, collective, species or tree its plot does not have (in
-// Aufnahme, Kollektiv, Baumarten of one of its collectives, Baum of one of its species) belongs to nothing the
-// program reads with the plot: a tally of another collective is left out of the stand's tally, a calipering of
-// a tree without its Baum row out of every evaluation. Such a row is not imported, and the plot is imported
-// with the rest; the import names the row, the key and what the plot has, and says where the results lack
-// trees. Keys compare as the database compares them, without regard to case. A row left out takes the rows
-// naming it along, which say so. A key that is there but cannot be one (a collective's key or an unnumbered
-// height's counter with a trailing blank) still refuses the plot, as every value that cannot be true.
+// A row whose key is missing or names a survey, species or tree its plot does not have, by which what it gives
+// would be placed, belongs to nothing the program reads with the plot: a calipering of a tree without its Baum
+// row is out of every evaluation. Such a row is not imported, and the plot is imported with the rest; the
+// import names the row as the forester knows it, why, what the plot has and the department's table and column
+// in brackets, and says where the results lack trees. A collective places nothing: a row naming one the plot
+// lacks, or none, is imported as the department wrote it and named, a tally there said to count in no stand.
+// Keys compare as the database compares them, without regard to case. A row left out takes the rows naming
+// it along, which say so. A key ending with a blank is read without it in every table, and named.
 TEST_F(DepartmentImport, ARowWhoseKeyIsMissingOrNamesNothingOfItsPlotIsLeftOutNamingWhatThePlotHas)
 {
     const QString plot = refusedPlot101;
-    const QString collectives
-        = QStringLiteral("Versuchsfläche (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell)");
-    const QString species = QStringLiteral("Versuchsfläche (sie hat die Baumarten Fi, Ta und Bu)");
-    const QString surveys
-        = QStringLiteral("nennt keine Aufnahme der Versuchsfläche (sie hat die Aufnahmen vom 12.10.1995 und "
-                         "30.09.2005).");
-    const QString tallyOfTa
-        = QStringLiteral("Strichliste, Baumart Ta, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, "
-                         "AnzahlAB „2“): ");
-    const QString withoutTallied
-        = QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile.");
+    const QString collectives = QStringLiteral("(sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell)");
+    const QString species = QStringLiteral("(sie hat die Baumarten Fi, Ta und Bu)");
+    const QString surveys = QStringLiteral("(sie hat die Aufnahmen vom 12.10.1995 und 30.09.2005)");
+    const QString trees = QStringLiteral("(sie hat 4 Bäume mit den Nummern 1 bis 4)");
+    // The fir's tally row, in the collective %1.
+    const QString tallyOfTa = QStringLiteral("Strichliste der Baumart Ta%1 in der Aufnahme vom 12.10.1995, "
+                                             "Stufe 14 cm (6 bleibend; 2 ausscheidend): ");
+    const QString uncounted
+        = QStringLiteral("; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser "
+                         "Strichliste (Strichlisten zählen nur in den Kollektiven A_Fuell und "
+                         "A_Gesamt)");
+    const QString readAs = QStringLiteral(" endet mit einem Leerzeichen und ist als ");
+    const QString evaluation2005 = QStringLiteral("Flächenauswertung der Baumart %1 im Kollektiv %2 in der "
+                                                  "Aufnahme vom 30.09.2005 (kleinster Durchmesser "
+                                                  "8,5 cm; größter Durchmesser 58 cm): ");
+    const QString curve1995
+        = QStringLiteral("Höhenkurve der Baumart %1 im Kollektiv A_Gesamt in der Aufnahme vom "
+                         "12.10.1995 (Parameter 1,3; 0,82; -0,004): ");
     struct Case
     {
         const char *name;
         QStringList changes; // of plot 101
         QString refusal; // empty: imported
-        QStringList leftOut = {};
+        QStringList named = {}; // "+ " before a row imported
     };
     const Case cases[] = {
         {"a tally of a collective the plot does not have",
          {"UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {tallyOfTa + "KeyKollektiv „X_Fremd“ nennt kein Kollektiv der " + collectives + withoutTallied}},
+         {"+ " + tallyOfTa.arg(" im Kollektiv X_Fremd") + "die Versuchsfläche hat kein Kollektiv X_Fremd "
+          + collectives + uncounted + " [Strichliste.KeyKollektiv]."}},
         {"a tally of the plot's collective with a trailing blank",
          {"UPDATE Strichliste SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {tallyOfTa
-          + "KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen, die Zeile nennt also kein Kollektiv der "
-          + collectives + withoutTallied}},
+         {"+ " + tallyOfTa.arg(" im Kollektiv A_Gesamt") + "das Kollektiv „A_Gesamt “" + readAs
+          + "„A_Gesamt“ gelesen [Strichliste.KeyKollektiv]."}},
         {"a tally without collective",
          {"UPDATE Strichliste SET KeyKollektiv = NULL WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {tallyOfTa + "KeyKollektiv fehlt, die Zeile nennt also kein Kollektiv der " + collectives
-          + withoutTallied}},
+         {"+ " + tallyOfTa.arg("") + "das Kollektiv fehlt" + uncounted + " [Strichliste.KeyKollektiv]."}},
         {"a tally of another of the plot's collectives, spelt otherwise",
          {"UPDATE Strichliste SET KeyKollektiv = 'a_fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {}},
+        // A_Fuell is counted in the stand whether or not the plot has its row.
         {"a tally of a collective of a plot with one",
          {"DELETE FROM Kollektiv WHERE IDFeld = 101 AND KeyKollektiv <> 'A_Gesamt'",
           "UPDATE Strichliste SET KeyKollektiv = 'A_Fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {tallyOfTa
-          + "KeyKollektiv „A_Fuell“ nennt kein Kollektiv der Versuchsfläche (sie hat das Kollektiv A_Gesamt)"
-          + withoutTallied}},
+         {"+ " + tallyOfTa.arg(" im Kollektiv A_Fuell")
+          + "die Versuchsfläche hat kein Kollektiv A_Fuell (sie hat das Kollektiv A_Gesamt) "
+            "[Strichliste.KeyKollektiv]."}},
         {"a tally of a species the plot does not have",
          {"UPDATE Strichliste SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {"Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, AnzahlAB "
-          "„2“): KeyBaumart „Ki“ nennt keine Baumart der "
-          + species + withoutTallied}},
+         {"Strichliste der Baumart Ki im Kollektiv A_Gesamt in der Aufnahme vom 12.10.1995, Stufe 14 cm (6 "
+          "bleibend; 2 ausscheidend): die Versuchsfläche hat keine Baumart Ki "
+          + species
+          + "; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Strichliste "
+            "[Strichliste.KeyBaumart]."}},
         {"an evaluation of a species the plot does not have",
          {"UPDATE FlaechenAuswertung SET KeyBaumart = 'Ki' WHERE IDFeld = 101 AND KeyAufnahme = "
           "'2005-09-30'"},
          {},
-         {"FlaechenAuswertung, Kollektiv A_Gesamt, Aufnahme vom 30.09.2005 (DvDfMin „8,5“, DvDfMax „58“): "
-          "KeyBaumart „Ki“ nennt keine Baumart der "
-          + species + "."}},
+         {evaluation2005.arg("Ki", "A_Gesamt") + "die Versuchsfläche hat keine Baumart Ki " + species
+          + " [FlaechenAuswertung.KeyBaumart]."}},
         {"an evaluation of a collective the plot does not have",
          {"UPDATE FlaechenAuswertung SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyAufnahme = "
           "'2005-09-30'"},
          {},
-         {"FlaechenAuswertung, Baumart Fi, Aufnahme vom 30.09.2005 (DvDfMin „8,5“, DvDfMax „58“): "
-          "KeyKollektiv "
-          "„X_Fremd“ nennt kein Kollektiv der "
-          + collectives + "."}},
+         {"+ " + evaluation2005.arg("Fi", "X_Fremd") + "die Versuchsfläche hat kein Kollektiv X_Fremd "
+          + collectives + " [FlaechenAuswertung.KeyKollektiv]."}},
         {"a height curve of a species the plot does not have",
          {"UPDATE HoehenkurvePara SET KeyBaumart = 'Ki' WHERE IDFeld = 101"},
          {},
-         {"HoehenkurvePara, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995 (Param1 „1,3“, Param2 „0,82“, Param3 "
-          "„-0,004“): KeyBaumart „Ki“ nennt keine Baumart der "
-          + species + "."}},
+         {curve1995.arg("Ki") + "die Versuchsfläche hat keine Baumart Ki " + species
+          + " [HoehenkurvePara.KeyBaumart]."}},
         {"a height curve of the plot's collective with a trailing blank",
          {"UPDATE HoehenkurvePara SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101"},
          {},
-         {"HoehenkurvePara, Baumart Fi, Aufnahme vom 12.10.1995 (Param1 „1,3“, Param2 „0,82“, Param3 "
-          "„-0,004“): KeyKollektiv „A_Gesamt “ endet mit einem Leerzeichen, die Zeile nennt also kein "
-          "Kollektiv der "
-          + collectives + "."}},
-        // The plot's only row of the species Ta: the species, its tree and the rows of the tree go with it.
+         {"+ " + curve1995.arg("Fi") + "das Kollektiv „A_Gesamt “" + readAs
+          + "„A_Gesamt“ gelesen [HoehenkurvePara.KeyKollektiv]."}},
+        // The plot's only row of the species Ta: the species, its tree and the tree's rows stay with it.
         {"a species of a collective the plot does not have",
          {"UPDATE Baumarten SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"},
          {},
-         {"Baumarten, Baumart Ta (Keimjahr leer): KeyKollektiv „X_Fremd“ nennt kein Kollektiv der "
-              + collectives + ".",
-          "Baum, Baum 2: Baumart „Ta“ nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi und "
-          "Bu; "
-          "Baumart Ta ist ausgelassen); die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile.",
-          "HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „2“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
-          "Klupp, Aufnahme vom 12.10.1995 (D1_mm „233“, D2_mm „240“): KeyBNr „2“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
-          "Klupp, Aufnahme vom 30.09.2005 (D1_mm „262“, D2_mm „259“): KeyBNr „2“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 2 ist ausgelassen).",
-          "Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, AnzahlAB "
-          "„2“): "
-          "KeyBaumart „Ta“ nennt keine Baumart der Versuchsfläche (sie hat die Baumarten Fi und Bu; Baumart "
-          "Ta ist ausgelassen)"
-              + withoutTallied}},
+         {"+ Baumart Ta im Kollektiv X_Fremd: die Versuchsfläche hat kein Kollektiv X_Fremd " + collectives
+          + " [Baumarten.KeyKollektiv]."}},
         {"a collective with a trailing blank",
          {"UPDATE Kollektiv SET KeyKollektiv = 'A_Fuell ' WHERE IDFeld = 101 AND KeyKollektiv = 'A_Fuell'"},
-         plot + "Kollektiv: KeyKollektiv „A_Fuell “ endet mit einem Leerzeichen."},
+         {},
+         {"+ Kollektiv A_Fuell (Art A; Name Füllbestand): der Schlüssel „A_Fuell “" + readAs
+          + "„A_Fuell“ gelesen [Kollektiv.KeyKollektiv]."}},
         {"a calipering of a tree the plot does not have",
          {"UPDATE Klupp SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = '2005-09-30'"},
          {},
-         {"Klupp, Aufnahme vom 30.09.2005 (D1_mm „117“, D2_mm „121“): KeyBNr „9“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
+         {"Kluppung von Baum 9 in der Aufnahme vom 30.09.2005 (D1 117 mm; D2 121 mm): die Versuchsfläche hat "
+          "keinen Baum 9 "
+          + trees + " [Klupp.KeyBNr]."}},
         {"a calipering of a day without survey",
          {"UPDATE Klupp SET KeyAufnahme = '2005-10-01' WHERE IDFeld = 101 AND KeyBNr = 4 AND KeyAufnahme = "
           "'2005-09-30'"},
          {},
-         {"Klupp, Baum 4 (D1_mm „117“, D2_mm „121“): KeyAufnahme „2005-10-01“ " + surveys}},
+         {"Kluppung von Baum 4 in der Aufnahme vom 01.10.2005 (D1 117 mm; D2 121 mm): die Versuchsfläche hat "
+          "keine Aufnahme vom 01.10.2005 "
+          + surveys + " [Klupp.KeyAufnahme]."}},
         {"the heights of a plot of tally sheets and no tree",
          {"DELETE FROM Baum WHERE IDFeld = 101", "DELETE FROM Klupp WHERE IDFeld = 101"},
          {},
-         {"HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m „28,5“): KeyBNr „1“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat keinen Baum).",
-          "HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „2“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat keinen Baum).",
-          "HoehenNum, Aufnahme vom 30.09.2005 (HoeheGesamt_m „30,25“): KeyBNr „1“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat keinen Baum)."}},
+         {"Höhe von Baum 1 in der Aufnahme vom 12.10.1995 (28,5 m): die Versuchsfläche hat keinen Baum 1 "
+          "(sie "
+          "hat keinen Baum) [HoehenNum.KeyBNr].",
+          "Höhe von Baum 2 in der Aufnahme vom 12.10.1995: die Versuchsfläche hat keinen Baum 2 (sie hat "
+          "keinen "
+          "Baum) [HoehenNum.KeyBNr].",
+          "Höhe von Baum 1 in der Aufnahme vom 30.09.2005 (30,25 m): die Versuchsfläche hat keinen Baum 1 "
+          "(sie "
+          "hat keinen Baum) [HoehenNum.KeyBNr]."}},
         {"a height of a tree the plot does not have",
          {"UPDATE HoehenNum SET KeyBNr = 9 WHERE IDFeld = 101 AND KeyBNr = 2"},
          {},
-         {"HoehenNum, Aufnahme vom 12.10.1995 (HoeheGesamt_m leer): KeyBNr „9“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
+         {"Höhe von Baum 9 in der Aufnahme vom 12.10.1995: die Versuchsfläche hat keinen Baum 9 " + trees
+          + " [HoehenNum.KeyBNr]."}},
         {"an unnumbered height without counter",
          {"UPDATE HoehenUnnum SET KeyCounter = NULL WHERE IDFeld = 101 AND KeyCounter = 2"},
          {},
-         {"HoehenUnnum, Aufnahme vom 12.10.1995 (Baumart „Bu“, Durchmesser_mm „225“, HoeheGesamt_m leer): "
-          "KeyCounter fehlt, die Höhe zählt also nicht."}},
+         {"Höhe der Baumart Bu in der Aufnahme vom 12.10.1995 (Durchmesser 225 mm): die Höhennummer fehlt "
+          "[HoehenUnnum.KeyCounter]."}},
         {"an unnumbered height's counter with a trailing blank",
          {"UPDATE HoehenUnnum SET KeyCounter = 'b ' WHERE IDFeld = 101 AND KeyCounter = 2"},
-         plot + "HoehenUnnum, Aufnahme vom 12.10.1995: KeyCounter „b “ endet mit einem Leerzeichen."},
+         {},
+         {"+ Höhe Nr. b der Baumart Bu in der Aufnahme vom 12.10.1995 (Durchmesser 225 mm): die Höhennummer "
+          "„b “"
+          + readAs + "„b“ gelesen [HoehenUnnum.KeyCounter]."}},
         // Its rows name no survey then.
         {"a survey without date",
          {"UPDATE Aufnahme SET KeyAufnahme = NULL WHERE IDFeld = 101 AND AufnahmeNr = 2"},
          {},
-         {"Aufnahme (Feldgroesse „0,25“): KeyAufnahme fehlt, die Zeile ist also keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
-          "FlaechenAuswertung, Baumart Fi, Kollektiv A_Gesamt (DvDfMin „8,5“, DvDfMax „58“): KeyAufnahme "
-          "„2005-09-30“ nennt keine Aufnahme der Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
-          "HoehenNum, Baum 1 (HoeheGesamt_m „30,25“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
-          "Klupp, Baum 1 (D1_mm „441“, D2_mm „446“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
-          "Klupp, Baum 2 (D1_mm „262“, D2_mm „259“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995).",
-          "Klupp, Baum 4 (D1_mm „117“, D2_mm „121“): KeyAufnahme „2005-09-30“ nennt keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahme vom 12.10.1995)."}},
+         {"Aufnahme (Fläche 0,25 ha; Nr. 2): das Datum fehlt [Aufnahme.KeyAufnahme].",
+          evaluation2005.arg("Fi", "A_Gesamt")
+              + "die Versuchsfläche hat keine Aufnahme vom 30.09.2005 (sie hat die Aufnahme vom 12.10.1995) "
+                "[FlaechenAuswertung.KeyAufnahme].",
+          "Höhe von Baum 1 in der Aufnahme vom 30.09.2005 (30,25 m): die Versuchsfläche hat keine Aufnahme "
+          "vom "
+          "30.09.2005 (sie hat die Aufnahme vom 12.10.1995) [HoehenNum.KeyAufnahme].",
+          "Kluppung von Baum 1 in der Aufnahme vom 30.09.2005 (D1 441 mm; D2 446 mm): die Versuchsfläche hat "
+          "keine Aufnahme vom 30.09.2005 (sie hat die Aufnahme vom 12.10.1995) [Klupp.KeyAufnahme].",
+          "Kluppung von Baum 2 in der Aufnahme vom 30.09.2005 (D1 262 mm; D2 259 mm): die Versuchsfläche hat "
+          "keine Aufnahme vom 30.09.2005 (sie hat die Aufnahme vom 12.10.1995) [Klupp.KeyAufnahme].",
+          "Kluppung von Baum 4 in der Aufnahme vom 30.09.2005 (D1 117 mm; D2 121 mm): die Versuchsfläche hat "
+          "keine Aufnahme vom 30.09.2005 (sie hat die Aufnahme vom 12.10.1995) [Klupp.KeyAufnahme]."}},
         // Without its species every tree and tally row names none: nothing is left to evaluate.
         {"a plot without species",
          {"DELETE FROM Baumarten WHERE IDFeld = 101"},
          plot
              + "Baum, Strichliste: die Versuchsfläche hat weder einen Baum noch eine Strichliste "
                "(ausgelassen: 6 "
-               "Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum, Baum 1: Baumart „Fi“ nennt keine "
-               "Baumart der Versuchsfläche (sie hat keine Baumart); die Ergebnisse der Versuchsfläche sind "
-               "ohne den Baum dieser Zeile)."},
+               "Zeilen, die nichts der Versuchsfläche nennen, zuerst Baum 1 der Baumart Fi (Keimjahr 1890): "
+               "die "
+               "Versuchsfläche hat keine Baumart Fi (sie hat keine Baumart); die Ergebnisse der "
+               "Versuchsfläche "
+               "sind ohne diesen Baum [Baum.Baumart])."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        importChangedExpecting(c.changes, c.refusal, {}, c.leftOut);
+        importChangedExpecting(c.changes, c.refusal, {}, c.named);
     }
-    // What the plot keeps of a tally spelt otherwise: its row, as the department wrote it.
+    // What the plot keeps of a tally spelt otherwise, or of a collective it does not have: its row, as the
+    // department wrote it.
+    for (const char *collective : {"a_fuell", "X_Fremd"})
+        importChangedExpecting(
+            {QStringLiteral(
+                 "UPDATE Strichliste SET KeyKollektiv = '%1' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'")
+                 .arg(QLatin1String(collective))},
+            {},
+            [&] {
+                EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
+                                     QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
+                                                    "KeyFeld = ?"),
+                                     {muehlhalde}),
+                          (QStringList {"'A_Gesamt'|'Fi'",
+                                        QStringLiteral("'%1'|'Ta'").arg(QLatin1String(collective))}));
+                EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
+            },
+            QString::fromLatin1(collective) == QLatin1String("X_Fremd") ? cases[0].named : QStringList {});
+    // A species of a collective the plot does not have keeps its trees, their caliperings and heights, and a
+    // key read without its trailing blank is stored so.
     importChangedExpecting(
-        {"UPDATE Strichliste SET KeyKollektiv = 'a_fuell' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"}, {}, [] {
-            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
-                                 QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
-                                                "KeyFeld = ?"),
-                                 {muehlhalde}),
-                      (QStringList {"'A_Gesamt'|'Fi'", "'a_fuell'|'Ta'"}));
-        });
-    // And of a tally of a collective it does not have: the other rows.
-    importChangedExpecting(
-        {"UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"}, {},
+        {"UPDATE Baumarten SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'",
+         "UPDATE HoehenUnnum SET KeyCounter = 'b ' WHERE IDFeld = 101 AND KeyCounter = 2"},
+        {},
         [] {
-            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
-                                 QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Strichliste WHERE "
-                                                "KeyFeld = ?"),
-                                 {muehlhalde}),
-                      QStringList {"'A_Gesamt'|'Fi'"});
+            EXPECT_EQ(
+                sortedRows(DataEnv1.ConndbZEF,
+                           QStringLiteral("SELECT KeyKollektiv, KeyBaumart FROM Baumarten WHERE KeyFeld = ?"),
+                           {muehlhalde}),
+                (QStringList {"'A_Gesamt'|'Bu'", "'A_Gesamt'|'Fi'", "'X_Fremd'|'Ta'"}));
+            EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Baum"), muehlhalde), 4);
             EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
+            EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF,
+                                 QStringLiteral("SELECT KeyCounter FROM HoehenUnnum WHERE KeyFeld = ?"),
+                                 {muehlhalde}),
+                      (QStringList {"'b'", "1"}));
         },
-        {tallyOfTa + "KeyKollektiv „X_Fremd“ nennt kein Kollektiv der " + collectives + withoutTallied});
+        {cases[10].named.front(), cases[17].named.front()});
 }
 
 // A table the project already holds of the field is skipped; the rows of the others are still judged
@@ -784,7 +805,7 @@ TEST_F(DepartmentImport, TheKeysOfASkippedTableAreTheDepartments)
                 QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(QLatin1String(table)), {muehlhalde});
     };
     removeTheOthers();
-    std::vector<LeftOutRow> leftOut;
+    std::vector<NamedRow> leftOut;
     EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &leftOut));
     EXPECT_TRUE(leftOut.empty());
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Klupp"), muehlhalde), 7);
@@ -801,13 +822,15 @@ TEST_F(DepartmentImport, TheKeysOfASkippedTableAreTheDepartments)
         "UPDATE Strichliste SET KeyKollektiv = 'X_Fremd' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"));
     department.close();
     EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &leftOut));
+    // (The tally is kept, as the department wrote it: a collective places nothing.)
     EXPECT_EQ(
-        leftOutTexts(leftOut),
-        QStringList {"Strichliste, Baumart Ta, Aufnahme vom 12.10.1995, Stufe 14 cm (AnzahlBB „6“, "
-                     "AnzahlAB „2“): KeyKollektiv „X_Fremd“ nennt kein Kollektiv der Versuchsfläche (sie "
-                     "hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell); die Ergebnisse der "
-                     "Versuchsfläche sind ohne die Bäume dieser Zeile."});
-    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 1);
+        namedTexts(leftOut),
+        QStringList {"+ Strichliste der Baumart Ta im Kollektiv X_Fremd in der Aufnahme vom 12.10.1995, "
+                     "Stufe 14 cm (6 bleibend; 2 ausscheidend): die Versuchsfläche hat kein Kollektiv "
+                     "X_Fremd (sie hat die Kollektive A_Gesamt, A_Z-Baum und A_Fuell); die Ergebnisse der "
+                     "Versuchsfläche sind ohne die Bäume dieser Strichliste (Strichlisten zählen nur in den "
+                     "Kollektiven A_Fuell und A_Gesamt) [Strichliste.KeyKollektiv]."});
+    EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Strichliste"), muehlhalde), 2);
     EXPECT_EQ(countOf(DataEnv1.ConndbZEF, QStringLiteral("Kollektiv"), muehlhalde), 1);
 }
 
@@ -936,11 +959,11 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
     // A tree of no species of the plot is left out, and with it its calipering of 1995.
     const auto treeThreeLeftOut = [](const QString &species) {
         return QStringList {
-            "Baum, Baum 3: Baumart " + species
-                + ", die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, Ta und "
-                  "Bu); die Ergebnisse der Versuchsfläche sind ohne den Baum dieser Zeile.",
-            "Klupp, Aufnahme vom 12.10.1995 (D1_mm „151“, D2_mm „149“): KeyBNr „3“ nennt keinen Baum der "
-            "Versuchsfläche (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 3 ist ausgelassen).",
+            "Baum 3 (Ausscheidegrund 3; Keimjahr 1911): die Baumart " + species
+                + "; die Ergebnisse der Versuchsfläche sind ohne diesen Baum [Baum.Baumart].",
+            "Kluppung von Baum 3 in der Aufnahme vom 12.10.1995 (D1 151 mm; D2 149 mm): die Versuchsfläche "
+            "hat "
+            "keinen Baum 3 (sie hat 3 Bäume mit den Nummern 1 bis 4; Baum 3 ist ausgelassen) [Klupp.KeyBNr].",
         };
     };
     const Case cases[] = {
@@ -960,14 +983,15 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          "KeyAufnahme = '1799-10-12'",
          "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
          {},
-         {"Klupp, Baum 2 (D1_mm „233“, D2_mm „240“): KeyAufnahme „1799-10-12“ nennt keine Aufnahme der "
-          "Versuchsfläche (sie hat die Aufnahmen vom 12.10.1995 und 30.09.2005)."}},
+         {"Kluppung von Baum 2 in der Aufnahme vom 12.10.1799 (D1 233 mm; D2 240 mm): die Versuchsfläche hat "
+          "keine Aufnahme vom 12.10.1799 (sie hat die Aufnahmen vom 12.10.1995 und 30.09.2005) "
+          "[Klupp.KeyAufnahme]."}},
         {"Klupp",
          "KeyBNr = 0",
          "KeyBNr = 2 AND KeyAufnahme = '1995-10-12'",
          {},
-         {"Klupp, Aufnahme vom 12.10.1995 (D1_mm „233“, D2_mm „240“): KeyBNr „0“ nennt keinen Baum der "
-          "Versuchsfläche (sie hat 4 Bäume mit den Nummern 1 bis 4)."}},
+         {"Kluppung von Baum 0 in der Aufnahme vom 12.10.1995 (D1 233 mm; D2 240 mm): die Versuchsfläche hat "
+          "keinen Baum 0 (sie hat 4 Bäume mit den Nummern 1 bis 4) [Klupp.KeyBNr]."}},
         {"HoehenNum", "HoeheGesamt_m = 1000", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
          plot + heightOfTree1.arg("1.000") + height},
         {"HoehenNum", "HoeheGesamt_m = -1", "KeyBNr = 1 AND KeyAufnahme = '1995-10-12'",
@@ -1022,25 +1046,21 @@ TEST_F(DepartmentImport, APlotWithAValueBeyondTheBoundsOfEveryImporterIsRefusedN
          "Baumart = ''",
          "KeyCounter = 1",
          {},
-         {"HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995 (Durchmesser_mm „312“, HoeheGesamt_m „26,5“): "
-          "Baumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, "
-          "Ta "
-          "und Bu)."}},
+         {"Höhe Nr. 1 in der Aufnahme vom 12.10.1995 (Durchmesser 312 mm; Höhe 26,5 m): die Baumart fehlt "
+          "[HoehenUnnum.Baumart]."}},
         {"HoehenUnnum",
          "Baumart = NULL",
          "KeyCounter = 1",
          {},
-         {"HoehenUnnum, Höhe Nr. 1, Aufnahme vom 12.10.1995 (Durchmesser_mm „312“, HoeheGesamt_m „26,5“): "
-          "Baumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die Baumarten Fi, "
-          "Ta "
-          "und Bu)."}},
+         {"Höhe Nr. 1 in der Aufnahme vom 12.10.1995 (Durchmesser 312 mm; Höhe 26,5 m): die Baumart fehlt "
+          "[HoehenUnnum.Baumart]."}},
         {"Strichliste",
          "KeyBaumart = ''",
          "KeyBaumart = 'Fi'",
          {},
-         {"Strichliste, Kollektiv A_Gesamt, Aufnahme vom 12.10.1995, Stufe 10 cm (AnzahlBB „14“, AnzahlAB "
-          "„0“): KeyBaumart fehlt, die Zeile nennt also keine Baumart der Versuchsfläche (sie hat die "
-          "Baumarten Fi, Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser Zeile."}},
+         {"Strichliste im Kollektiv A_Gesamt in der Aufnahme vom 12.10.1995, Stufe 10 cm (14 bleibend; 0 "
+          "ausscheidend): die Baumart fehlt; die Ergebnisse der Versuchsfläche sind ohne die Bäume dieser "
+          "Strichliste [Strichliste.KeyBaumart]."}},
         // A tally row is found by its species.
         {"Strichliste", "AnzahlBB = 40000", "KeyBaumart = 'Fi'",
          plot

@@ -174,9 +174,9 @@ struct Action
     std::function<void(AnotherProgramsLock &)> prepare;
     std::function<void(AnotherProgramsLock &)> run;
     std::function<bool(AnotherProgramsLock &)> worked;
-    // How the lock's message begins where the action only opens a window: it names what cannot begin, as
-    // nothing was being saved.
-    QString refused = {};
+    // How the lock's message of a database begins where the action meets it before it saves anything: it
+    // names what cannot begin.
+    std::map<Db, QString> refused = {};
 };
 
 const QString field = QStringLiteral("Hohe Buche/  12");
@@ -532,8 +532,8 @@ void AnotherProgramsLock::runRow(const Action &action, const Use &use, LockingPr
             EXPECT_FALSE(locks[0].text.contains(QStringLiteral("Bitte"))) << locks[0].text.toStdString();
             EXPECT_FALSE(locks[0].text.contains(QStringLiteral("database is locked")))
                 << locks[0].text.toStdString();
-            if (!action.refused.isEmpty()) {
-                EXPECT_TRUE(locks[0].text.startsWith(action.refused)) << locks[0].text.toStdString();
+            if (const auto refused = action.refused.find(use.db); refused != action.refused.end()) {
+                EXPECT_TRUE(locks[0].text.startsWith(refused->second)) << locks[0].text.toStdString();
             }
         } else {
             EXPECT_TRUE(locks.empty()) << told.toStdString();
@@ -711,7 +711,8 @@ std::vector<Action> importActions()
              t.choosePlot();
          },
          [](AnotherProgramsLock &t) { t.importWindow()->ComImport_Click(); },
-         [](AnotherProgramsLock &t) { return t.rowsOf(QStringLiteral("Klupp"), departmentPlot) > 0; }},
+         [](AnotherProgramsLock &t) { return t.rowsOf(QStringLiteral("Klupp"), departmentPlot) > 0; },
+         {{Db::Project, QStringLiteral("„Vfl-Daten importieren“ ist nicht möglich: In die Datenbank '")}}},
         {"Vfl-Daten importieren, ein Feld ersetzt",
          {"FrmdbAuswahl::ComImport_Click"},
          {{Db::Department, false}, {Db::Project, true}, {Db::Inventory, true}},
@@ -725,7 +726,10 @@ std::vector<Action> importActions()
          [](AnotherProgramsLock &t) {
              return t.rowDialogs->shown.back().text.startsWith(
                  QStringLiteral("Import beendet!\nImportiert: Felder 1"));
-         }},
+         },
+         {{Db::Project, QStringLiteral("„Vfl-Daten importieren“ ist nicht möglich: In die Datenbank '")},
+          {Db::Inventory,
+           QStringLiteral("„Feld „Mühlhalde/  3“ ersetzen“ ist nicht möglich: In die Datenbank '")}}},
         {"TXT-Daten",
          {"FrmdbAuswahl::OptdbQuelle_Click", "frmZefImport::Form_Load"},
          {{Db::Project, true}},
@@ -737,7 +741,7 @@ std::vector<Action> importActions()
              return t.rowDialogs->shown.back().kind == Shown::Window
                  && t.rowDialogs->shown.back().text == QStringLiteral("frmZefImport");
          },
-         QStringLiteral("„Dateiimport Textdatei“ ist nicht möglich: In die Datenbank '")},
+         {{Db::Project, QStringLiteral("„Dateiimport Textdatei“ ist nicht möglich: In die Datenbank '")}}},
         {"Textdateien importieren",
          {"frmZefImport::pbtImportStart_Click"},
          {{Db::Project, true}},

@@ -65,10 +65,10 @@ protected:
         QStringList named;
         for (const QString &plot : plots)
             named << QStringLiteral("„%1“").arg(plot);
-        // (The department's plot 103 has no name: no import takes it.)
+        // (The department's plot 103 has no name: the window names it, the end of an import of other plots
+        // does not.)
         EXPECT_EQ(scriptedDialogs().prompts().last(),
-                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)\nOhne Namen (VflName) nicht "
-                                 "importiert: Versuchsfläche Nummer 103")
+                  QStringLiteral("Import beendet!\nImportiert: Felder %1 (%2)")
                       .arg(plots.size())
                       .arg(named.join(QStringLiteral(", "))));
         QTest::mouseClick(dialog->CommEnde, Qt::LeftButton);
@@ -316,8 +316,7 @@ TEST_F(ImportScenario, APlotWithATreeTwiceIsRefusedAndTheMendedPlotGivesItsFigur
         EXPECT_EQ(refused.buttons, vbOKOnly + vbExclamation);
         EXPECT_EQ(
             scriptedDialogs().msgBoxes()[shown + 1].prompt,
-            QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  3“)\nOhne "
-                           "Namen (VflName) nicht importiert: Versuchsfläche Nummer 103"));
+            QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  3“)"));
         for (const char *table : fieldTables)
             EXPECT_EQ(rowsOf(table, muehlhalde), 0) << table;
         Connection plots;

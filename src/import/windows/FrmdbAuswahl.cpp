@@ -6,6 +6,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/ImportRecords.h"
 #include "foundation/LastingState.h"
+#include "foundation/PassedErrors.h"
 #include "foundation/modAdoFM.h"
 #include "import/windows/frmZefImport.h"
 #include "inventory/InventoryAttachment.h"
@@ -31,9 +32,6 @@
 namespace {
 
 const QString moduleName = QStringLiteral("FrmdbAuswahl");
-
-// The plot name of a department plot: VflName, a slash and two blanks, FeldNr.
-const QString plotNameSeparator = QStringLiteral("/  ");
 
 } // namespace
 
@@ -144,6 +142,14 @@ FrmdbAuswahl::FrmdbAuswahl(QWidget *parent)
     placeTwips(departmentNote, 240, 840, 4200, 2310);
     departmentNote->hide();
 
+    unlistedNote = new QLabel(this);
+    unlistedNote->setObjectName(QStringLiteral("unlistedNote"));
+    unlistedNote->setWordWrap(true);
+    unlistedNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    unlistedNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    placeTwips(unlistedNote, 120, 4800, 4905, 720);
+    unlistedNote->hide();
+
     PrgBarImport = new ImportProgressBar(this);
     PrgBarImport->setObjectName(QStringLiteral("PrgBarImport"));
     PrgBarImport->setTextVisible(false);
@@ -175,6 +181,7 @@ void FrmdbAuswahl::Form_Load()
                       return;
                   }
                   dbJQFeldGet(*this);
+                  showUnlistedPlots();
               },
               [&] {
                   ComImport->setEnabled(false);
@@ -228,7 +235,7 @@ void FrmdbAuswahl::dbJQFeldGet(FieldListDialog &FrmFenster)
                     unnamedPlots.append(rs[u"IDFeld"].toInt32());
                     return;
                 }
-                const QString name = rs[u"VflName"].toText() + plotNameSeparator + rs[u"FeldNr"].toText();
+                const QString name = departmentFieldKey(rs[u"VflName"], rs[u"FeldNr"]);
                 const std::int32_t plot = rs[u"IDFeld"].toInt32();
                 const QString key = textKeyIdentity(name);
                 if (const auto listed = listedKeys.constFind(key); listed != listedKeys.cend()) {
@@ -340,21 +347,22 @@ bool FrmdbAuswahl::FeldWahlCheck()
                 if (!lbxFeld->selected(i))
                     return;
                 const QString entry = lbxFeld->list(i);
-                bool replace = false;
+                QString replaced;
                 for (int j = 1; j <= nKeys; ++j) {
-                    // As the database compares keys: a field "ABC/  1" is the plot "abc/  1".
+                    // As the database compares keys: a field "ABC/  1" is the plot "abc/  1". The question
+                    // names the field as the project spells it: that is the one replaced.
                     if (compareTextKeys(keys(j), entry) != 0)
                         continue;
-                    if (MsgBox(QStringLiteral("Das Feld ") + entry
+                    if (MsgBox(QStringLiteral("Das Feld ") + keys(j)
                                    + QStringLiteral(" besteht bereits. Möchten Sie es erstzten ?"),
                                vbYesNo)
                         != vbYes)
                         return;
-                    replace = true;
+                    replaced = keys(j);
                 }
                 ++k;
                 FeldWahl(k) = entry;
-                FeldErsetzen(k) = replace ? entry : QString();
+                FeldErsetzen(k) = replaced;
                 lbxOK->addItem(entry);
                 lbxOK->setSelected(k - 1, true);
             }))
@@ -379,7 +387,7 @@ void FrmdbAuswahl::ComBestaetigen_Click()
 }
 
 FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QString &refusal,
-                                                   std::vector<LeftOutRow> &leftOut)
+                                                   std::vector<NamedRow> &named)
 {
     const QString name = FeldWahl(k);
     FeldIDSatz plot;
@@ -390,9 +398,10 @@ FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QS
         return PlotOutcome::Refused;
     }
     const QString replaced = FeldErsetzen(k);
-    // A field replaced loses its inventory rows too.
+    // A field replaced loses its inventory rows too: another program's write lock of that database is met
+    // before the unit begins, and said as what it keeps from beginning.
     if (!replaced.isEmpty()
-        && !databasesOpenFor(QStringLiteral("Feld „%1“ ersetzen").arg(replaced), {&DataEnv1.ConndbBI}))
+        && !databasesWritableFor(QStringLiteral("Feld „%1“ ersetzen").arg(replaced), {&DataEnv1.ConndbBI}))
         return PlotOutcome::Failed;
     try {
         // The inventory file is attached before the unit begins: the engine attaches no file inside one.
@@ -403,11 +412,11 @@ FrmdbAuswahl::PlotOutcome FrmdbAuswahl::importPlot(int k, Connection &cnnZEF, QS
         // A failed deletion or copy has told the user; the unit rolls back, the old field stays whole.
         if (!replaced.isEmpty() && !LoeschenFelddbZOF(replaced, cnnZEF))
             return PlotOutcome::Failed;
-        std::vector<LeftOutRow> rows;
+        std::vector<NamedRow> rows;
         if (!dbJQFeldImportieren(plot, cnnZEF, *PrgBarImport, &rows))
             return PlotOutcome::Failed;
         unit.commit();
-        leftOut = std::move(rows);
+        named = std::move(rows);
     } catch (const PlotRefused &e) {
         // Caught outside the unit, which has rolled back: the replaced field is whole again.
         refusal = e.description();
@@ -430,41 +439,63 @@ QString namedFields(const QStringList &names)
     return QStringLiteral("Felder %1 (%2)").arg(names.size()).arg(quoted.join(QStringLiteral(", ")));
 }
 
-// The rows of an imported field that were left out because they name nothing of its plot: a line that counts
-// them, then each, those without whose trees the field's results are first; beyond ten, their count.
-QString leftOutRows(const QString &field, std::vector<LeftOutRow> rows)
+// The rows of an imported field that the import names, under two lines that count them: first those left out
+// because they name nothing of its plot, those without whose trees the field's results are first; then those
+// imported with a note (a key read without its trailing blank, a collective the plot does not have). Beyond ten
+// rows of either, their count.
+QString namedRows(const QString &field, std::vector<NamedRow> rows)
 {
     constexpr std::size_t shown = 10;
-    std::stable_partition(rows.begin(), rows.end(), [](const LeftOutRow &row) { return row.lacksTrees; });
-    const auto withTrees = std::size_t(
-        std::count_if(rows.cbegin(), rows.cend(), [](const LeftOutRow &row) { return row.lacksTrees; }));
-    QString text = rows.size() == 1
-        ? QStringLiteral("\nIn „%1“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche nennt")
-              .arg(field)
-        : QStringLiteral("\nIn „%1“ nicht importiert: %2 Zeilen, die nichts der Versuchsfläche nennen")
-              .arg(field)
-              .arg(rows.size());
-    for (std::size_t i = 0; i < rows.size() && i < shown; ++i)
-        text += QStringLiteral("\n- ") + rows[i].text;
-    if (rows.size() > shown) {
-        const std::size_t rest = rows.size() - shown;
-        const std::size_t restWithTrees = withTrees > shown ? withTrees - shown : 0;
-        text += QStringLiteral("\n- … und %1 weitere").arg(rest);
-        if (restWithTrees > 0)
-            text += QStringLiteral(", davon %1 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche sind")
-                        .arg(restWithTrees);
-    }
-    return text;
+    const auto leftOutEnd
+        = std::stable_partition(rows.begin(), rows.end(), [](const NamedRow &row) { return !row.imported; });
+    std::stable_partition(rows.begin(), leftOutEnd, [](const NamedRow &row) { return row.lacksTrees; });
+    const auto section = [&](auto begin, auto end, const QString &oneRow, const QString &rowsOf) {
+        const auto count = std::size_t(end - begin);
+        if (count == 0)
+            return QString();
+        const auto withTrees
+            = std::size_t(std::count_if(begin, end, [](const NamedRow &row) { return row.lacksTrees; }));
+        QString text = count == 1 ? oneRow.arg(field) : rowsOf.arg(field).arg(count);
+        for (std::size_t i = 0; i < count && i < shown; ++i)
+            text += QStringLiteral("\n- ") + begin[std::ptrdiff_t(i)].text;
+        if (count > shown) {
+            const std::size_t restWithTrees = withTrees > shown ? withTrees - shown : 0;
+            text += QStringLiteral("\n- … und %1 weitere").arg(count - shown);
+            if (restWithTrees > 0)
+                text += QStringLiteral(
+                            ", davon %1 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche sind")
+                            .arg(restWithTrees);
+        }
+        return text;
+    };
+    return section(
+               rows.begin(), leftOutEnd,
+               QStringLiteral("\nIn „%1“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche nennt"),
+               QStringLiteral("\nIn „%1“ nicht importiert: %2 Zeilen, die nichts der Versuchsfläche nennen"))
+        + section(leftOutEnd, rows.end(), QStringLiteral("\nIn „%1“ mit Hinweis importiert: 1 Zeile"),
+                  QStringLiteral("\nIn „%1“ mit Hinweis importiert: %2 Zeilen"));
 }
 
-// What an import did, as its closing message says it: the fields imported and those not, and nothing of
-// success when none was imported; then the department's plots that no import takes for want of a name
-// ("Ohne Namen (VflName) nicht importiert: Versuchsflächen Nummer 103, 108") or because another plot has
-// their key ("Mit dem Feldschlüssel einer anderen nicht importiert: Versuchsfläche Nummer 106 („mühlhalde/  3“
-// wie Nummer 101)"); then the rows of each field imported that name nothing of its plot.
+// "Versuchsflächen Nummer 106 („mühlhalde/  3“ wie Nummer 101), 107 („Mühlhalde/  3“ wie Nummer 101)".
+QString sharedKeyPlotsText(const QList<FrmdbAuswahl::SharedKey> &sharedKeys)
+{
+    QStringList plots;
+    for (const FrmdbAuswahl::SharedKey &shared : sharedKeys)
+        plots
+            << QStringLiteral("%1 („%2“ wie Nummer %3)").arg(shared.plot).arg(shared.name).arg(shared.listed);
+    return QStringLiteral("%1 Nummer %2")
+        .arg(sharedKeys.size() == 1 ? QStringLiteral("Versuchsfläche") : QStringLiteral("Versuchsflächen"),
+             plots.join(QStringLiteral(", ")));
+}
+
+// What an import did, as its closing message says it, of the plots chosen: the fields imported and those
+// not, and nothing of success when none was imported; then the department's plots of a key chosen that no
+// import takes because another plot has their key ("Mit dem Feldschlüssel einer anderen nicht importiert:
+// Versuchsfläche Nummer 106 („mühlhalde/  3“ wie Nummer 101)"); then the rows each field imported was named
+// for (namedRows).
 QString importSummary(const QStringList &imported, const QStringList &notImported, bool stopped,
-                      const QList<std::int32_t> &unnamed, const QList<FrmdbAuswahl::SharedKey> &sharedKeys,
-                      const std::vector<std::pair<QString, std::vector<LeftOutRow>>> &leftOut)
+                      const QList<FrmdbAuswahl::SharedKey> &sharedKeys,
+                      const std::vector<std::pair<QString, std::vector<NamedRow>>> &named)
 {
     QString text = imported.isEmpty()
         ? QStringLiteral("Es wurde nichts importiert.")
@@ -472,29 +503,18 @@ QString importSummary(const QStringList &imported, const QStringList &notImporte
             + QStringLiteral("\nImportiert: ") + namedFields(imported);
     if (!notImported.isEmpty())
         text += QStringLiteral("\nNicht importiert: ") + namedFields(notImported);
-    if (!unnamed.isEmpty()) {
-        QStringList numbers;
-        for (const std::int32_t plot : unnamed)
-            numbers << QString::number(plot);
-        text += QStringLiteral("\nOhne Namen (VflName) nicht importiert: %1 Nummer %2")
-                    .arg(unnamed.size() == 1 ? QStringLiteral("Versuchsfläche")
-                                             : QStringLiteral("Versuchsflächen"),
-                         numbers.join(QStringLiteral(", ")));
-    }
-    if (!sharedKeys.isEmpty()) {
-        QStringList plots;
-        for (const FrmdbAuswahl::SharedKey &shared : sharedKeys)
-            plots << QStringLiteral("%1 („%2“ wie Nummer %3)")
-                         .arg(shared.plot)
-                         .arg(shared.name)
-                         .arg(shared.listed);
-        text += QStringLiteral("\nMit dem Feldschlüssel einer anderen nicht importiert: %1 Nummer %2")
-                    .arg(sharedKeys.size() == 1 ? QStringLiteral("Versuchsfläche")
-                                                : QStringLiteral("Versuchsflächen"),
-                         plots.join(QStringLiteral(", ")));
-    }
-    for (const auto &[field, rows] : leftOut)
-        text += leftOutRows(field, rows);
+    QList<FrmdbAuswahl::SharedKey> ofKeysChosen;
+    for (const FrmdbAuswahl::SharedKey &shared : sharedKeys)
+        if (std::any_of(imported.cbegin(), imported.cend(),
+                        [&](const QString &key) { return compareTextKeys(key, shared.name) == 0; })
+            || std::any_of(notImported.cbegin(), notImported.cend(),
+                           [&](const QString &key) { return compareTextKeys(key, shared.name) == 0; }))
+            ofKeysChosen << shared;
+    if (!ofKeysChosen.isEmpty())
+        text += QStringLiteral("\nMit dem Feldschlüssel einer anderen nicht importiert: ")
+            + sharedKeyPlotsText(ofKeysChosen);
+    for (const auto &[field, rows] : named)
+        text += namedRows(field, rows);
     return text;
 }
 
@@ -511,6 +531,13 @@ void FrmdbAuswahl::ComImport_Click()
         return;
     // The default pointer comes back however the import ends.
     MousePointerGuard pointer(MousePointerShape::Hourglass);
+    // Another program's lock of the project database is met before a plot is asked for or saved, and said as
+    // what it keeps from beginning; broken off there, the import ends.
+    bool chosen = false;
+    for (int i = 0; i < lbxFeld->listCount() && !chosen; ++i)
+        chosen = lbxFeld->selected(i);
+    if (chosen && !databasesWritableFor(QStringLiteral("Vfl-Daten importieren"), {cnnZEF}))
+        return;
     int K = 0;
     bool confirmed = false;
     if (!trap.run({[&] {
@@ -526,7 +553,7 @@ void FrmdbAuswahl::ComImport_Click()
         return;
     QStringList imported;
     QStringList notImported;
-    std::vector<std::pair<QString, std::vector<LeftOutRow>>> leftOut;
+    std::vector<std::pair<QString, std::vector<NamedRow>>> named;
     // Without the confirmation nothing is imported: every ticked plot is named as not imported.
     if (!confirmed) {
         lbxOK->clearList();
@@ -542,16 +569,18 @@ void FrmdbAuswahl::ComImport_Click()
         const float barBefore = PrgBarImport->value();
         PlotOutcome outcome = PlotOutcome::Failed;
         QString refusal;
-        std::vector<LeftOutRow> rows;
+        std::vector<NamedRow> rows;
+        const PassedErrorWatch watch;
         if (!trap.step([&] {
                 PrgBarImport->setValue(barBefore);
                 rows.clear();
                 outcome = importPlot(k, *cnnZEF, refusal, rows);
-            }))
+            })
+            || watch.brokenOffAtALock())
             return;
         (outcome == PlotOutcome::Imported ? imported : notImported) << FeldWahl(k);
         if (outcome == PlotOutcome::Imported && !rows.empty())
-            leftOut.emplace_back(FeldWahl(k), std::move(rows));
+            named.emplace_back(FeldWahl(k), std::move(rows));
         if (outcome != PlotOutcome::Refused)
             continue;
         // A refusal of the plot's data is no fault of the program: a plain message, and repeating would
@@ -569,10 +598,30 @@ void FrmdbAuswahl::ComImport_Click()
     }
     for (int k = int(imported.size() + notImported.size()) + 1; k <= K; ++k)
         notImported << FeldWahl(k);
-    trap.step([&] {
-        MsgBox(importSummary(imported, notImported, stopped, unnamedPlots, sharedKeyPlots, leftOut),
-               vbOKOnly);
-    });
+    trap.step(
+        [&] { MsgBox(importSummary(imported, notImported, stopped, sharedKeyPlots, named), vbOKOnly); });
+}
+
+void FrmdbAuswahl::showUnlistedPlots()
+{
+    QStringList unlisted;
+    if (!unnamedPlots.isEmpty()) {
+        QStringList numbers;
+        for (const std::int32_t plot : std::as_const(unnamedPlots))
+            numbers << QString::number(plot);
+        unlisted << QStringLiteral("ohne Namen (VflName) %1 Nummer %2")
+                        .arg(unnamedPlots.size() == 1 ? QStringLiteral("Versuchsfläche")
+                                                      : QStringLiteral("Versuchsflächen"),
+                             numbers.join(QStringLiteral(", ")));
+    }
+    if (!sharedKeyPlots.isEmpty())
+        unlisted << QStringLiteral("mit dem Feldschlüssel einer anderen ")
+                + sharedKeyPlotsText(sharedKeyPlots);
+    unlistedNote->setText(unlisted.isEmpty() ? QString()
+                                             : QStringLiteral("Nicht in der Liste: ")
+                                  + unlisted.join(QStringLiteral("; ")) + u'.');
+    unlistedNote->setToolTip(unlistedNote->text());
+    unlistedNote->setVisible(!unlisted.isEmpty());
 }
 
 void FrmdbAuswahl::CommEnde_Click()

@@ -107,18 +107,22 @@ public:
     // In place of the plot list when the department's database cannot be read: which file was looked
     // for, what keeps it from being read and where the settings name it.
     QLabel *departmentNote;
+    // Below the frame: the department's plots the list does not offer (without a name, or of a key listed
+    // for another plot); hidden when it offers every plot.
+    QLabel *unlistedNote;
 
     // ---- Window variables ---------------------------------------------------------------------------
     std::int16_t nFeldID = 0; // rows of the department's plot list
     VbArray<FeldIDSatz> FeldIDListe; // (0 to nFeldID): entry r + 1 holds row r
     VbArray<QString> FeldWahl; // (0 to entries of lbxFeld): the confirmed plots from 1
-    VbArray<QString> FeldErsetzen; // the same bounds: the name where the field is replaced, else ""
+    VbArray<QString> FeldErsetzen; // the same bounds: the key of the field replaced, as stored, else ""
     // The department's plots without a name (VflName Null), by their number: no key can be formed for
-    // them, so they are not listed, and every import names them among the plots not imported.
+    // them, so they are not listed; unlistedNote names them.
     QList<std::int32_t> unnamedPlots;
     // The department's plots whose key a plot listed before them has already (the same name and number,
-    // or names that differ only in case): a key holds one field, so only the first plot is listed, and
-    // every import names the others among the plots not imported, with the plot that has their key.
+    // or names that differ only in case): a key holds one field, so only the first plot is listed;
+    // unlistedNote names the others, and an import of the key names them among the plots not imported,
+    // with the plot that has their key.
     struct SharedKey
     {
         std::int32_t plot;
@@ -128,6 +132,8 @@ public:
     QList<SharedKey> sharedKeyPlots;
 
 private:
+    // Names in unlistedNote the plots of unnamedPlots and sharedKeyPlots, or hides it.
+    void showUnlistedPlots();
     // How the import of one confirmed plot ended.
     enum class PlotOutcome {
         Imported,
@@ -135,6 +141,6 @@ private:
         Failed // the user has been told (an error window, a failed existence test or deletion)
     };
     // One confirmed plot in one unit: the replaced field deleted and the plot copied, without its rows
-    // that name nothing of it (`leftOut`). A refused plot leaves the project as it was.
-    PlotOutcome importPlot(int k, Connection &cnnZEF, QString &refusal, std::vector<LeftOutRow> &leftOut);
+    // that name nothing of it; the rows it names are in `named`. A refused plot leaves the project as it was.
+    PlotOutcome importPlot(int k, Connection &cnnZEF, QString &refusal, std::vector<NamedRow> &named);
 };

@@ -34,9 +34,6 @@ const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
 const QString kreuzbuehl = QStringLiteral("Kreuzbühl/  7");
 const QString abc = QStringLiteral("abc/  1");
 const QString upperAbc = QStringLiteral("ABC/  1");
-// The end of every import's closing message: the fixture's plot 103 has no name.
-const QString unnamedPlot
-    = QStringLiteral("\nOhne Namen (VflName) nicht importiert: Versuchsfläche Nummer 103");
 
 QString question(const QString &key)
 {
@@ -72,6 +69,10 @@ TEST_F(DepartmentImportDialog, LoadListsThePlotsANullPlotNumberGoesToTheErrorWin
     EXPECT_EQ(w->FeldIDListe(5), (FeldIDSatz {101, muehlhalde}));
     EXPECT_TRUE(w->departmentNote->isHidden());
     EXPECT_FALSE(w->lbxFeld->isHidden());
+    // The plot without a name is named below the frame, and no import's end names it: it is not chosen.
+    EXPECT_EQ(w->unlistedNote->text(),
+              QStringLiteral("Nicht in der Liste: ohne Namen (VflName) Versuchsfläche Nummer 103."));
+    EXPECT_FALSE(w->unlistedNote->isHidden());
 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Daten importieren"));
     EXPECT_EQ(w->OptdbQuelle->selectedIndex(), -1) << "no source chosen";
@@ -178,10 +179,10 @@ TEST_F(DepartmentImportDialog, ImportAsksBeforeReplacingYesReplacesNoKeepsUntick
 
     w->ComImport_Click();
 
+    // The question names the field as the project spells it, the one a "Ja" would replace.
     EXPECT_EQ(scriptedDialogs().prompts(),
-              (QStringList {question(kreuzbuehl), question(abc),
-                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)")
-                                + unnamedPlot}));
+              (QStringList {question(kreuzbuehl), question(upperAbc),
+                            QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)")}));
     EXPECT_EQ(entries(*w->lbxOK), QStringList {kreuzbuehl + " [x]"});
     // Kreuzbühl now holds the department's rows in every table (the text import's rows are gone).
     const struct
@@ -238,8 +239,7 @@ TEST_F(DepartmentImportDialog, ThreePlotsAdvanceTheBarByTenThirdsPerTable)
     EXPECT_EQ(
         scriptedDialogs().prompts().last(),
         QStringLiteral("Import beendet!\nImportiert: Felder 3 („Mühlhalde/  3“, „Kreuzbühl/  7“, „abc/  "
-                       "1“)")
-            + unnamedPlot);
+                       "1“)"));
     // "ABC/  1" was replaced by the plot, under the plot's own key.
     EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT KeyFeld, D1, D2 FROM Klupp WHERE KeyFeld = 'abc/  1'"),
               QStringList {"'abc/  1'|250|254"});
@@ -306,8 +306,7 @@ TEST_F(DepartmentImportDialog, AnotherProgramsWriteLockIsWaitedFor)
     EXPECT_TRUE(other.committed());
     EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
     EXPECT_EQ(scriptedDialogs().prompts(),
-              QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
-                           + unnamedPlot});
+              QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")});
     EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
 }
 
@@ -335,8 +334,7 @@ TEST_F(DepartmentImportDialog, WithoutTheInventoryDatabaseAFieldIsNotReplaced)
                                            "Betriebsinventuren '%2' ist nicht geöffnet.\n\n%3")
                                 .arg(kreuzbuehl, folder.file(dbBIFileName), told),
                             QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht "
-                                           "importiert: Felder 1 („Kreuzbühl/  7“)")
-                                + unnamedPlot}));
+                                           "importiert: Felder 1 („Kreuzbühl/  7“)")}));
     EXPECT_EQ(scriptedDialogs().errors().size(), errorsBefore);
     ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbZEF));
     EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, "SELECT * FROM Klupp WHERE KeyFeld = ?", {kreuzbuehl}),
@@ -359,15 +357,15 @@ TEST_F(DepartmentImportDialog, APlotMissingFromThePlotListIsNamedAndSkipped)
     EXPECT_TRUE(scriptedDialogs().prompts()[0].contains(QStringLiteral("\"Phantom/  9\"")));
     EXPECT_EQ(scriptedDialogs().prompts()[1],
               QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)\nNicht importiert: "
-                             "Felder 1 („Phantom/  9“)")
-                  + unnamedPlot);
+                             "Felder 1 („Phantom/  9“)"));
     EXPECT_EQ(rowsOf(QStringLiteral("Klupp"), muehlhalde), 7);
     EXPECT_EQ(rowsOf(QStringLiteral("Feld"), QStringLiteral("Phantom/  9")), 0);
 }
 
 // Two plots of the department whose keys are one (the same name and number, or names that differ only in
 // case) would be one field: the plot list offers the key once, for the plot of the lower number, which the
-// import copies; every import names the others by number, with the plot that has their key.
+// import copies; the window names the others by number, with the plot that has their key, and so does the end
+// of an import of that key, but not of another key.
 TEST_F(DepartmentImportDialog, OfTwoPlotsWithOneKeyTheListedOneIsImportedAndTheEndNamesTheOther)
 {
     Connection department;
@@ -395,14 +393,26 @@ TEST_F(DepartmentImportDialog, OfTwoPlotsWithOneKeyTheListedOneIsImportedAndTheE
         if (w->FeldIDListe(i).KeyFeld.compare(muehlhalde, Qt::CaseInsensitive) == 0)
             plotsOfTheKey << w->FeldIDListe(i).IDFeld;
     EXPECT_EQ(plotsOfTheKey, QList<std::int32_t> {101});
+    EXPECT_EQ(w->unlistedNote->text(),
+              QStringLiteral("Nicht in der Liste: ohne Namen (VflName) Versuchsfläche Nummer 103; mit dem "
+                             "Feldschlüssel einer anderen Versuchsflächen Nummer 106 („mühlhalde/  3“ wie "
+                             "Nummer 101), 107 („Mühlhalde/  3“ wie Nummer 101)."));
+    choose(*w, {kreuzbuehl});
+    scriptedDialogs().answerMsgBox(vbNo); // Kreuzbühl is kept
+    scriptedDialogs().answerMsgBox(vbOK);
+    w->ComImport_Click();
+    EXPECT_EQ(scriptedDialogs().prompts(),
+              (QStringList {question(kreuzbuehl), QStringLiteral("Es wurde nichts importiert.")}));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    w->lbxFeld->clearList();
     choose(*w, {muehlhalde});
     scriptedDialogs().answerMsgBox(vbOK);
 
     w->ComImport_Click();
 
     EXPECT_EQ(
-        scriptedDialogs().prompts(),
-        QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)") + unnamedPlot
+        scriptedDialogs().prompts().mid(before),
+        QStringList {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
                      + QStringLiteral("\nMit dem Feldschlüssel einer anderen nicht importiert: "
                                       "Versuchsflächen Nummer 106 („mühlhalde/  3“ wie Nummer 101), 107 "
                                       "(„Mühlhalde/  3“ wie Nummer 101)")});
@@ -443,8 +453,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbNo, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 2 („Mühlhalde/  3“, "
-                          "„Kreuzbühl/  7“)")
-               + unnamedPlot,
+                          "„Kreuzbühl/  7“)"),
            vbOKOnly,
            {}}},
          3},
@@ -453,8 +462,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbYes, vbNo, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Import abgebrochen!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: "
-                          "Felder 2 („Mühlhalde/  3“, „abc/  1“)")
-               + unnamedPlot,
+                          "Felder 2 („Mühlhalde/  3“, „abc/  1“)"),
            vbOKOnly,
            {}}},
          1},
@@ -463,7 +471,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbYes, vbOK},
          {{refusal + goOn, vbYesNo + vbExclamation, {}},
           {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
-               + muehlhaldeNamed + unnamedPlot,
+               + muehlhaldeNamed,
            vbOKOnly,
            {}}},
          1},
@@ -472,7 +480,7 @@ TEST_F(DepartmentImportDialog, ARefusedPlotIsSaidPlainlyTheUserGoesOnOrStopsTheE
          {vbYes, vbOK, vbOK},
          {{refusal, vbOKOnly + vbExclamation, {}},
           {QStringLiteral("Import beendet!\nImportiert: Felder 1 („Kreuzbühl/  7“)\nNicht importiert: ")
-               + muehlhaldeNamed + unnamedPlot,
+               + muehlhaldeNamed,
            vbOKOnly,
            {}}},
          1},
@@ -525,7 +533,8 @@ TEST_F(DepartmentImportDialog, TheEndNamesTheRowsLeftOutOfEachFieldImported)
           "300, "
           "300)",
           "INSERT INTO Klupp (IDFeld, KeyAufnahme, KeyBNr, D1_mm, D2_mm) VALUES (102, '2001-06-15', 9, 300, "
-          "300)"})
+          "300)",
+          "UPDATE Strichliste SET KeyKollektiv = 'A_Gesamt ' WHERE IDFeld = 101 AND KeyBaumart = 'Ta'"})
         department.execute(QString::fromUtf8(change));
     department.close();
     auto w = loadWindow();
@@ -537,20 +546,25 @@ TEST_F(DepartmentImportDialog, TheEndNamesTheRowsLeftOutOfEachFieldImported)
     w->ComImport_Click();
 
     QString told = QStringLiteral("Import beendet!\nImportiert: Felder 2 („Mühlhalde/  3“, „Kreuzbühl/  7“)")
-        + unnamedPlot
         + QStringLiteral("\nIn „Mühlhalde/  3“ nicht importiert: 13 Zeilen, die nichts der Versuchsfläche "
                          "nennen");
     for (int tree = 90; tree < 100; ++tree)
         told += QStringLiteral(
-                    "\n- Baum, Baum %1: Baumart „Ki“ nennt keine Baumart der Versuchsfläche (sie hat "
-                    "die Baumarten Fi, Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne den "
-                    "Baum dieser Zeile.")
+                    "\n- Baum %1 der Baumart Ki: die Versuchsfläche hat keine Baumart Ki (sie hat die "
+                    "Baumarten Fi, Ta und Bu); die Ergebnisse der Versuchsfläche sind ohne diesen Baum "
+                    "[Baum.Baumart].")
                     .arg(tree);
+    // Below those left out, the rows imported with a note.
     told += QStringLiteral(
-        "\n- … und 3 weitere, davon 2 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche "
-        "sind\nIn „Kreuzbühl/  7“ nicht importiert: 1 Zeile, die nichts der Versuchsfläche "
-        "nennt\n- Klupp, Aufnahme vom 15.06.2001 (D1_mm „300“, D2_mm „300“): KeyBNr „9“ nennt "
-        "keinen Baum der Versuchsfläche (sie hat 2 Bäume mit den Nummern 1 bis 2).");
+        "\n- … und 3 weitere, davon 2 mit Bäumen, ohne die die Ergebnisse der Versuchsfläche sind\nIn "
+        "„Mühlhalde/  "
+        "3“ mit Hinweis importiert: 1 Zeile\n- Strichliste der Baumart Ta im Kollektiv A_Gesamt in der "
+        "Aufnahme "
+        "vom 12.10.1995, Stufe 14 cm (6 bleibend; 2 ausscheidend): das Kollektiv „A_Gesamt “ endet mit einem "
+        "Leerzeichen und ist als „A_Gesamt“ gelesen [Strichliste.KeyKollektiv].\nIn „Kreuzbühl/  7“ nicht "
+        "importiert: 1 Zeile, die nichts der Versuchsfläche nennt\n- Kluppung von Baum 9 in der Aufnahme vom "
+        "15.06.2001 (D1 300 mm; D2 300 mm): die Versuchsfläche hat keinen Baum 9 (sie hat 2 Bäume mit den "
+        "Nummern 1 bis 2) [Klupp.KeyBNr].");
     EXPECT_EQ(scriptedDialogs().prompts().last().toStdString(), told.toStdString());
     EXPECT_TRUE(scriptedDialogs().errors().empty());
     const struct
@@ -579,8 +593,7 @@ TEST_F(DepartmentImportDialog, ContinuingAfterAFaultEndsWithoutClaimingSuccess)
     EXPECT_EQ(
         scriptedDialogs().prompts(),
         QStringList {QStringLiteral("Es wurde nichts importiert.\nNicht importiert: Felder 1 („Mühlhalde/  "
-                                    "3“)")
-                     + unnamedPlot});
+                                    "3“)")});
 }
 
 // Another program holds the project database while the import reads its field list: without the list the
@@ -638,10 +651,10 @@ TEST_F(DepartmentImportDialog, AFieldListThatCannotBeReadEndsTheImportClaimingNo
             << told[0].toStdString();
         FnConnOpenDM(DataEnv1.ConndbZEF);
         if (answer == vbRetry) {
-            EXPECT_EQ(told.mid(1),
-                      (QStringList {question(muehlhalde),
-                                    QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")
-                                        + unnamedPlot}));
+            EXPECT_EQ(
+                told.mid(1),
+                (QStringList {question(muehlhalde),
+                              QStringLiteral("Import beendet!\nImportiert: Felder 1 („Mühlhalde/  3“)")}));
             EXPECT_EQ(sortedRows(DataEnv1.ConndbZEF, calipers, {muehlhalde, muehlhalde}),
                       (QStringList {"2|250", "5|90"}));
         } else {
@@ -661,8 +674,7 @@ TEST_F(DepartmentImportDialog, NothingTickedEndsAtOnceAndLeaveRestoresThePointer
     w->lbxFeld->setSelected(0, false);
     scriptedDialogs().answerMsgBox(vbOK);
     w->ComImport_Click();
-    EXPECT_EQ(scriptedDialogs().prompts(),
-              QStringList {QStringLiteral("Es wurde nichts importiert.") + unnamedPlot});
+    EXPECT_EQ(scriptedDialogs().prompts(), QStringList {QStringLiteral("Es wurde nichts importiert.")});
     EXPECT_EQ(w->PrgBarImport->value(), 0.0f);
     EXPECT_EQ(mousePointer(), MousePointerShape::Default);
 
