@@ -115,8 +115,11 @@ public:
             const qsizetype upTo = lf ? lf - data : n;
             const auto *cr = static_cast<const char *>(std::memchr(data + i, '\r', std::size_t(upTo - i)));
             qsizetype j = cr ? cr - data : upTo;
-            if (m_pending.size() + (j - i) > m_longest)
+            if (m_pending.size() + (j - i) > m_longest) {
+                // The empty lines held back stand before a line: they are lines.
+                passEmptyLines();
                 throw LineTooLong {m_ended + 1};
+            }
             if (j == n) {
                 m_pending.append(bytes.sliced(i));
                 return;
@@ -156,9 +159,13 @@ private:
             ++m_emptyLines;
             return;
         }
+        passEmptyLines();
+        (*m_line)(line);
+    }
+    void passEmptyLines()
+    {
         for (; m_emptyLines > 0; --m_emptyLines)
             (*m_line)(QByteArrayView());
-        (*m_line)(line);
     }
 
     const std::function<void(QByteArrayView)> *m_line;
