@@ -4,7 +4,7 @@
 //   text import, 100 000 lines             ten fields of 1 000 trees, ten surveys each, against the
 //                                          sqlite3 program's ".import" of the same tree file into a fresh
 //                                          table of ten columns in a fresh database, run and timed by this
-//                                          program. Goal: at most four times the reference.
+//                                          program. Goal: at most twice the reference.
 //   text import, 1 000 000 lines, ...      a hundred such fields, each import in a process of its own:
 //                                          its peak resident memory (goal: at most 300 MB) and its time
 //                                          against ten times that of 100 000 lines (goal: linear, at most
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr double goal = 4.0;
+constexpr double goal = 2.0;
 constexpr double peakGoalMb = 300.0;
 constexpr double linearGoal = 1.5;
 constexpr int treesPerField = 1000;

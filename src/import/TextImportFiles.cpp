@@ -56,6 +56,31 @@ char plainSeparator(const QLocale &locale)
     return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '\0';
 }
 
+// The value of up to 15 digits with a point among them (at `point`, or none when negative), as the
+// nearest double: both the digits as a whole number and the power of ten are exact doubles, and one
+// division rounds as reading the text does. Nothing for longer numbers.
+std::optional<double> shortDecimal(const char *digits, qsizetype used, qsizetype point)
+{
+    static constexpr double powersOfTen[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (used - (point >= 0) > 15)
+        return std::nullopt;
+    std::int64_t whole = 0;
+    for (qsizetype i = 0; i < used; ++i)
+        if (i != point)
+            whole = whole * 10 + (digits[i] - '0');
+    return point >= 0 ? double(whole) / powersOfTen[used - 1 - point] : double(whole);
+}
+
+std::optional<double> numberOfText(QByteArrayView cell, const QLocale &locale)
+{
+    try {
+        return numberFromFileField(text(cell), locale);
+    } catch (const RuntimeError &) {
+        return std::nullopt;
+    }
+}
+
 // A number cell as numberFromFileField reads it; nothing when it is no number. Plain cells (ASCII digits
 // with one separator between digits) are read without making a string first: this runs for every
 // diameter of a file.
@@ -89,15 +114,16 @@ std::optional<double> fileNumber(QByteArrayView cell, const QLocale &locale, cha
     }
     if (plain && separatorAt != 0 && separatorAt != used - 1) {
         double value = 0.0;
-        const auto [ptr, ec] = std::from_chars(digits, digits + used, value);
-        if (ec == std::errc() && ptr == digits + used)
-            return negative ? -value : value;
+        if (const std::optional<double> exact = shortDecimal(digits, used, separatorAt)) {
+            value = *exact;
+        } else {
+            const auto [ptr, ec] = std::from_chars(digits, digits + used, value);
+            if (ec != std::errc() || ptr != digits + used)
+                return numberOfText(cell, locale);
+        }
+        return negative ? -value : value;
     }
-    try {
-        return numberFromFileField(text(cell), locale);
-    } catch (const RuntimeError &) {
-        return std::nullopt;
-    }
+    return numberOfText(cell, locale);
 }
 
 // The day of a date cell (DateValue); nothing when it is no date.
@@ -132,54 +158,62 @@ TextFileTable::TextFileTable(int keptFields)
 void TextFileTable::clear()
 {
     m_text.clear();
-    m_cellEnd.clear();
-    m_firstCell.clear();
+    m_lineEnd.clear();
     m_fieldCount.clear();
 }
 
 void TextFileTable::addLine(QByteArrayView utf8, QByteArrayView separator)
 {
-    if (qint64(m_cellEnd.size()) + m_keptFields > largestTable)
+    // At most the line and an LF per kept field.
+    if (qint64(m_text.size()) + utf8.size() + m_keptFields > largestTable)
         throw TableTooLarge();
-    m_firstCell.push_back(std::uint32_t(m_cellEnd.size()));
-    qint64 fields = 0;
-    const auto take = [&](QByteArrayView cell) {
-        if (fields < m_keptFields) {
-            if (qint64(m_text.size()) + cell.size() > largestTable)
-                throw TableTooLarge();
-            m_text.append(cell.data(), cell.size());
-            m_cellEnd.push_back(std::uint32_t(m_text.size()));
-        }
-        ++fields;
-    };
+    qint64 fields = 1;
     if (separator.isEmpty()) {
-        take(utf8);
+        m_text.append(utf8.data(), utf8.size());
+        m_text.append('\n');
     } else if (separator.size() == 1) {
-        // The usual case, a tab or ";": the cells found by memchr.
-        const char *start = utf8.data();
-        const char *const end = start + utf8.size();
-        for (;;) {
-            // An empty line may come without any bytes behind it, and memchr takes no null pointer.
-            const auto *at = start == end
-                ? nullptr
-                : static_cast<const char *>(std::memchr(start, separator[0], std::size_t(end - start)));
-            take(QByteArrayView(start, at ? at : end));
-            if (!at)
+        // The usual case, a tab or ";": the kept part taken at once, its separators made the cells' ends (an
+        // ASCII byte, which no other character of UTF-8 holds), the others only counted.
+        const char sep = separator[0];
+        const char *const begin = utf8.data();
+        const char *const end = begin + utf8.size();
+        const char *keptEnd = end;
+        QVarLengthArray<qsizetype, mostFieldsOfALine> ends;
+        // (Fields are short: a plain loop finds their ends sooner than a search called per field.)
+        for (const char *p = begin; p != end; ++p) {
+            if (*p != sep)
+                continue;
+            if (fields == m_keptFields) {
+                keptEnd = p;
+                fields += std::count(p, end, sep);
                 break;
-            start = at + 1;
+            }
+            ends.append(p - begin);
+            ++fields;
         }
+        const qsizetype from = m_text.size();
+        if (keptEnd != begin)
+            m_text.append(begin, keptEnd - begin);
+        m_text.append('\n');
+        char *const cells = m_text.data() + from;
+        for (const qsizetype at : ends)
+            cells[at] = '\n';
     } else {
         qsizetype start = 0;
         for (;;) {
             const qsizetype at = utf8.indexOf(separator, start);
-            if (at < 0) {
-                take(utf8.sliced(start));
-                break;
+            const QByteArrayView cell = at < 0 ? utf8.sliced(start) : utf8.sliced(start, at - start);
+            if (fields <= m_keptFields) {
+                m_text.append(cell.data(), cell.size());
+                m_text.append('\n');
             }
-            take(utf8.sliced(start, at - start));
+            if (at < 0)
+                break;
+            ++fields;
             start = at + separator.size();
         }
     }
+    m_lineEnd.push_back(std::uint32_t(m_text.size()));
     m_fieldCount.push_back(
         std::uint16_t(std::min<qint64>(fields, std::numeric_limits<std::uint16_t>::max())));
 }
@@ -232,22 +266,26 @@ TextFileTable::ReadResult TextFileTable::read(const QString &path, const QString
     return failed(outcome, QString());
 }
 
-QByteArrayView TextFileTable::cellAt(std::uint32_t index) const
+QByteArrayView TextFileTable::keptCells(qsizetype line) const
 {
-    const std::uint32_t begin = index == 0 ? 0 : m_cellEnd[index - 1];
-    return QByteArrayView(m_text.constData() + begin, qsizetype(m_cellEnd[index] - begin));
+    const std::uint32_t begin = line == 0 ? 0 : m_lineEnd[std::size_t(line) - 1];
+    return QByteArrayView(m_text.constData() + begin, qsizetype(m_lineEnd[std::size_t(line)] - begin));
 }
 
 TextFileTable::Line TextFileTable::line(qsizetype index) const
 {
     Line line;
     line.fieldCount = m_fieldCount[std::size_t(index)];
-    const std::uint32_t first = m_firstCell[std::size_t(index)];
-    const std::uint32_t end = std::size_t(index) + 1 < m_firstCell.size()
-        ? m_firstCell[std::size_t(index) + 1]
-        : std::uint32_t(m_cellEnd.size());
-    for (std::uint32_t c = first; c < end; ++c)
-        line.cells.append(cellAt(c));
+    const QByteArrayView cells = keptCells(index);
+    const char *start = cells.data();
+    const char *const end = start + cells.size();
+    // Cells are short: a plain loop finds their ends sooner than a search called per cell.
+    for (const char *p = start; p != end; ++p) {
+        if (*p == '\n') {
+            line.cells.append(QByteArrayView(start, p));
+            start = p + 1;
+        }
+    }
     return line;
 }
 
@@ -260,13 +298,14 @@ QString TextFileTable::cell(qsizetype lineIndex, int field) const
 {
     if (lineIndex < 0 || lineIndex >= lineCount() || field < 0)
         return {};
-    const std::uint32_t first = m_firstCell[std::size_t(lineIndex)];
-    const std::uint32_t end = std::size_t(lineIndex) + 1 < m_firstCell.size()
-        ? m_firstCell[std::size_t(lineIndex) + 1]
-        : std::uint32_t(m_cellEnd.size());
-    if (first + std::uint32_t(field) >= end)
-        return {};
-    return text(cellAt(first + std::uint32_t(field)));
+    const QByteArrayView cells = keptCells(lineIndex);
+    qsizetype start = 0;
+    for (int f = 0; f < field; ++f) {
+        start = cells.indexOf('\n', start);
+        if (start < 0 || ++start == cells.size())
+            return {};
+    }
+    return text(cells.sliced(start, cells.indexOf('\n', start) - start));
 }
 
 // ---- Cells --------------------------------------------------------------------------------------------
@@ -290,6 +329,20 @@ QString collectiveFromCell(const QString &cell)
 }
 
 // ---- Tree lines ---------------------------------------------------------------------------------------
+
+QString TreeLineReader::collective(QByteArrayView cell)
+{
+    // Read from the bytes where they are ASCII: this runs for every line.
+    while (!cell.isEmpty() && cell.front() == ' ')
+        cell = cell.sliced(1);
+    while (!cell.isEmpty() && cell.back() == ' ')
+        cell.chop(1);
+    if (cell.size() == 1 && (cell.front() == 'Z' || cell.front() == 'z'))
+        return QStringLiteral("A_Z-Baum");
+    if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QStringLiteral("A_Fuell");
+    return collectiveFromCell(text(cell));
+}
 
 TreeLineReader::TreeLineReader(int diameterFactor, const QLocale &locale)
     : m_diameterFactor(diameterFactor)
@@ -351,12 +404,21 @@ std::optional<LineFault> TreeLineReader::read(const TextFileTable::Line &line, T
         return fault(2, QStringLiteral("ist keine Baumnummer (ganze Zahl von 1 bis 32767)"));
     baum.KeyBNr = std::int16_t(*number);
 
-    klupp.KollAnspracheA = collectiveFromCell(text(line.cell(3)));
+    klupp.KollAnspracheA = collective(line.cell(3));
 
-    // Species.
-    baum.Baumart = trimBlanks(text(line.cell(4)));
-    if (const auto problem = keyTextProblem(baum.Baumart))
-        return fault(4, *problem);
+    // Species: the few of a file are checked once each.
+    const QByteArrayView speciesCell = line.cell(4);
+    const auto known = std::find_if(m_species.cbegin(), m_species.cend(),
+                                    [&](const auto &species) { return species.first == speciesCell; });
+    if (known != m_species.cend()) {
+        baum.Baumart = known->second;
+    } else {
+        baum.Baumart = trimBlanks(text(speciesCell));
+        if (const auto problem = keyTextProblem(baum.Baumart))
+            return fault(4, *problem);
+        if (m_species.size() < keptSpecies)
+            m_species.emplace_back(speciesCell.toByteArray(), baum.Baumart);
+    }
 
     // Diameters, held in mm.
     const double largestMm = largestTreeDiameterCm * 10.0;

@@ -5,8 +5,8 @@
 // dialog shows the tables, the run and the fuzzing harness read them.
 //
 // A file is read once into a TextFileTable: its lines split at the separator into cells kept as UTF-8
-// back to back, with no object per cell, so that a file of a million lines takes little more memory
-// than its size.
+// back to back, with no object per cell and two numbers per line, so that a file of a million lines takes
+// little more memory than its size.
 //
 // A line is converted and checked as a whole: it is taken only when every value can be true (limits
 // below); otherwise the first faulty cell is named. Numbers follow the user's locale in file mode
@@ -22,9 +22,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
-#include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Fields a line of the tree file and of the field file has.
 constexpr int treeFileFields = 10;
@@ -33,8 +34,8 @@ static_assert(treeFileFields <= mostFieldsOfALine && fieldFileFields <= mostFiel
 
 // The lines of a text file, each split at the separator. Every occurrence of the separator ends a field,
 // so two in a row give an empty field; there is no quoting; an empty separator leaves the line whole.
-// Lines end at CR LF, LF or CR; an empty line is a line of one empty field. (A lone surrogate of a
-// broken UTF-16 file is kept as "?", as every text the database stores.)
+// Lines end at CR LF, LF or CR, so no line holds either; an empty line is a line of one empty field. (A
+// lone surrogate of a broken UTF-16 file is kept as "?", as every text the database stores.)
 class TextFileTable
 {
 public:
@@ -67,7 +68,8 @@ public:
     // read and may stop the reading. A file not read whole leaves the table empty.
     ReadResult read(const QString &path, const QString &separator,
                     const std::function<bool(qint64, qint64)> &progress = {});
-    // Adds one line of text split at the separator (for lines that do not come from a file).
+    // Adds one line of text split at the separator (for lines that do not come from a file; like those, it
+    // holds no CR or LF).
     void appendLine(const QString &line, const QString &separator);
     void clear();
 
@@ -78,14 +80,14 @@ public:
 
 private:
     void addLine(QByteArrayView utf8, QByteArrayView separator);
-    QByteArrayView cellAt(std::uint32_t index) const;
+    // The kept cells of a line, each ended by LF.
+    QByteArrayView keptCells(qsizetype line) const;
 
     int m_keptFields;
-    QByteArray m_text; // the kept cells, UTF-8, back to back
-    // Chunked, so that growing them never needs a second copy of a large block.
-    std::deque<std::uint32_t> m_cellEnd; // end of each kept cell in m_text
-    std::deque<std::uint32_t> m_firstCell; // index of each line's first kept cell
-    std::deque<std::uint16_t> m_fieldCount; // fields of each line (saturating)
+    // The kept cells of every line, UTF-8, each ended by an LF, which no line holds.
+    QByteArray m_text;
+    std::vector<std::uint32_t> m_lineEnd; // end of each line's cells in m_text
+    std::vector<std::uint16_t> m_fieldCount; // fields of each line (saturating)
 };
 
 // The text without leading and trailing blanks (blanks only, as the files' trimming has it).
@@ -129,6 +131,12 @@ public:
     std::optional<LineFault> read(const TextFileTable::Line &line, TreeFileLine &out);
 
 private:
+    // collectiveFromCell of the cell.
+    static QString collective(QByteArrayView cell);
+
+    // Accepted species cells are kept, as many as a file of the usual species has.
+    static constexpr std::size_t keptSpecies = 32;
+
     int m_diameterFactor;
     QLocale m_locale;
     char m_separator; // the decimal separator, for the plain form of number cells
@@ -137,6 +145,7 @@ private:
     std::optional<QString> m_key;
     QByteArray m_dateBytes;
     std::optional<Date> m_date;
+    std::vector<std::pair<QByteArray, QString>> m_species; // a cell and the species it names
 };
 
 // A field-file line: the field key (blanks kept) and its plot area, in the file's unit and in hectares.

@@ -175,6 +175,7 @@ TextImportRun::TextImportRun(Connection &cnn, TextImportFile fieldFile, TextImpo
     , m_treeFile(std::move(treeFile))
     , m_areaDivisor(areaDivisor)
     , m_reader(diameterFactor)
+    , m_standingUtf8(heightMethodStanding().toUtf8())
 {
     m_fieldKeys.resize(std::size_t(m_fieldFile.table->lineCount()));
     m_plots = keysOf(m_cnn, QStringLiteral("SELECT VflName FROM Versuchsflaeche"));
@@ -245,9 +246,16 @@ std::optional<QString> TextImportRun::write(const RowStatement &statement,
                                             const std::function<QString()> &writerMessage,
                                             const TextImportFile &file, qsizetype line)
 {
+    return write([&] { m_cnn.execute(statement.sql, statement.params); }, writerMessage, file, line);
+}
+
+std::optional<QString> TextImportRun::write(const std::function<void()> &run,
+                                            const std::function<QString()> &writerMessage,
+                                            const TextImportFile &file, qsizetype line)
+{
     try {
         FnConnOpenDM(m_cnn);
-        m_cnn.execute(statement.sql, statement.params);
+        run();
     } catch (const RuntimeError &e) {
         if (e.number() != vbErr::DatabaseAction)
             throw;
@@ -341,6 +349,26 @@ TextImportRun::Field *TextImportRun::fieldOf(const QString &key)
     return m_lastField;
 }
 
+QByteArrayView TextImportRun::isoDate(const Date &date)
+{
+    if (date != m_isoDate || m_isoDateUtf8.isNull()) {
+        m_isoDateUtf8 = toIsoText(date).toUtf8();
+        m_isoDate = date;
+    }
+    return m_isoDateUtf8;
+}
+
+QByteArrayView TextImportRun::collectiveUtf8(const Kluppsatz &klupp)
+{
+    // The reader gives one of the two standard collectives.
+    if (klupp.KollAnspracheA == QLatin1StringView("A_Z-Baum"))
+        return "A_Z-Baum";
+    if (klupp.KollAnspracheA == QLatin1StringView("A_Fuell"))
+        return "A_Fuell";
+    m_collectiveUtf8 = klupp.KollAnspracheA.toUtf8();
+    return m_collectiveUtf8;
+}
+
 std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
 {
     TreeFileLine t;
@@ -348,12 +376,14 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
         return refusal(QString(), m_treeFile, line, fault->field, fault->value, fault->problem);
     const Baumsatz &baum = t.baum;
     const Kluppsatz &klupp = t.klupp;
-    const QString lineText = QStringLiteral("Datensatzzeile ") + QString::number(line + 1)
-        + QStringLiteral(" kann nicht importiert werden: ");
+    const auto lineText = [&] {
+        return QStringLiteral("Datensatzzeile ") + QString::number(line + 1)
+            + QStringLiteral(" kann nicht importiert werden: ");
+    };
 
     Field *field = fieldOf(baum.KeyFeld);
     if (!field)
-        return refusal(lineText + QStringLiteral("Feld-Datensatz ") + baum.KeyFeld
+        return refusal(lineText() + QStringLiteral("Feld-Datensatz ") + baum.KeyFeld
                            + QStringLiteral(" fehlt !")
                            + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
                        m_treeFile, line, 0, baum.KeyFeld,
@@ -379,7 +409,7 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
     // The survey; a new one takes its area from the field file.
     if (!field->surveys.contains(day)) {
         if (!field->hectares)
-            return refusal(lineText + QStringLiteral("Feldgrösse von Feld ") + baum.KeyFeld
+            return refusal(lineText() + QStringLiteral("Feldgrösse von Feld ") + baum.KeyFeld
                                + QStringLiteral(" fehlt !")
                                + QStringLiteral(" Datentabelle Feld/Feldgrösse ergänzen ! "),
                            m_treeFile, line, 0, baum.KeyFeld,
@@ -399,8 +429,24 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
             if (auto refused = write(updateADATStatement(baum), {}, m_treeFile, line))
                 return refused;
     } else {
+        // The rows written once a line take their values as they stand: the key's and the date's UTF-8 is
+        // made once for the lines that repeat them.
+        const QByteArray species = baum.Baumart.toUtf8();
+        const auto insertTree = [&] {
+            if (baum.AusscheideGrund.isEmpty()) {
+                m_cnn.executeViews(
+                    insertBaumSql(false),
+                    {SqlView::text(m_keyUtf8.of(baum.KeyFeld)), baum.KeyBNr, SqlView::text(species)});
+            } else {
+                const QByteArray reason = baum.AusscheideGrund.toUtf8();
+                const QByteArray leaving = toIsoText(baum.AusscheideDatum).toUtf8();
+                m_cnn.executeViews(insertBaumSql(true),
+                                   {SqlView::text(m_keyUtf8.of(baum.KeyFeld)), baum.KeyBNr,
+                                    SqlView::text(species), SqlView::text(reason), SqlView::text(leaving)});
+            }
+        };
         if (auto refused = write(
-                insertBaumStatement(baum), [&] { return baumRefusal(baum); }, m_treeFile, line))
+                insertTree, [&] { return baumRefusal(baum); }, m_treeFile, line))
             return refused;
         field->trees.insert(baum.KeyBNr, field->speciesIndex(baum.Baumart));
         ++m_added.trees;
@@ -408,8 +454,14 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
 
     // The calipering, unless the database holds it, and the height of the tree in this survey.
     if (!measured && !(field->storedCalipers > 0 && field->calipers.remove(caliper | storedOnly))) {
+        const auto insertCalipering = [&] {
+            m_cnn.executeViews(insertKluppSql(),
+                               {SqlView::text(m_keyUtf8.of(klupp.KeyFeld)),
+                                SqlView::text(isoDate(klupp.KeyAufnahme)), klupp.KeyBNr, klupp.D1, klupp.D2,
+                                SqlView::text(collectiveUtf8(klupp))});
+        };
         if (auto refused = write(
-                insertKluppStatement(klupp), [&] { return kluppRefusal(klupp); }, m_treeFile, line))
+                insertCalipering, [&] { return kluppRefusal(klupp); }, m_treeFile, line))
             return refused;
         if (field->rangesFromLines) {
             if (field->kluppKey.isNull())
@@ -431,7 +483,13 @@ std::optional<QString> TextImportRun::importTreeLine(qsizetype line)
         m_lastCaliper = {field, caliper, line};
     }
     if (klupp.HoeheGesamt > 0.0f && !field->heights.contains(caliper)) {
-        if (auto refused = write(insertHoeheNumStatement(klupp), {}, m_treeFile, line))
+        const auto insertHeight = [&] {
+            m_cnn.executeViews(insertHoeheNumSql(),
+                               {SqlView::text(m_keyUtf8.of(klupp.KeyFeld)),
+                                SqlView::text(isoDate(klupp.KeyAufnahme)), klupp.KeyBNr,
+                                SqlView::text(m_standingUtf8), klupp.HoeheGesamt});
+        };
+        if (auto refused = write(insertHeight, {}, m_treeFile, line))
             return refused;
         field->heights.insert(caliper);
     }
@@ -476,10 +534,22 @@ void TextImportRun::deriveField(qsizetype line)
     const QString &key = m_fieldKeys.at(std::size_t(line));
     if (key.isNull())
         return; // a line the user chose to skip
-    FnInsertBaumarten(key, FnBaumartenListe(key, m_cnn), m_cnn);
+    const std::shared_ptr<Field> field = m_fieldState.value(textKeyIdentity(key));
+    if (field && field->rangesFromLines) {
+        // Every tree of the field came from the lines: its species as the writers' query lists them, in the
+        // order of the key collation (no two differ only in case).
+        QStringList species = field->species;
+        std::sort(species.begin(), species.end(),
+                  [](const QString &a, const QString &b) { return compareTextKeys(a, b) < 0; });
+        QString list;
+        for (const QString &name : std::as_const(species))
+            list += u'*' + name;
+        FnInsertBaumarten(key, list, m_cnn);
+    } else {
+        FnInsertBaumarten(key, FnBaumartenListe(key, m_cnn), m_cnn);
+    }
 
     VbArray<FlaechenAuswertungSatz> ranges;
-    const std::shared_ptr<Field> field = m_fieldState.value(textKeyIdentity(key));
     if (field && field->rangesFromLines) {
         // In the order of the query: survey, collective, species, the texts as the key collation sorts them.
         using Entry = std::pair<const std::tuple<int, QString, int>, Field::Range>;

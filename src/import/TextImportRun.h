@@ -21,6 +21,8 @@
 #include "import/TextImportFiles.h"
 #include "platform/IndexesSetAside.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -87,14 +89,43 @@ private:
     // `writerMessage` (built only then).
     std::optional<QString> write(const RowStatement &statement, const std::function<QString()> &writerMessage,
                                  const TextImportFile &file, qsizetype line);
+    std::optional<QString> write(const std::function<void()> &run,
+                                 const std::function<QString()> &writerMessage, const TextImportFile &file,
+                                 qsizetype line);
+    // The UTF-8 of a date as stored (ISO text), made again only for another date.
+    QByteArrayView isoDate(const Date &date);
+    QByteArrayView collectiveUtf8(const Kluppsatz &klupp);
     QString refusal(const QString &first, const TextImportFile &file, qsizetype line, int field,
                     const QString &value, const QString &problem) const;
+
+    // The UTF-8 of the text last given, made again only when the text changes.
+    class Utf8Of
+    {
+    public:
+        QByteArrayView of(const QString &text)
+        {
+            if (m_utf8.isNull() || text != m_text) {
+                m_text = text;
+                m_utf8 = text.toUtf8();
+            }
+            return m_utf8;
+        }
+
+    private:
+        QString m_text;
+        QByteArray m_utf8;
+    };
 
     Connection &m_cnn;
     TextImportFile m_fieldFile;
     TextImportFile m_treeFile;
     int m_areaDivisor;
     TreeLineReader m_reader;
+    const QByteArray m_standingUtf8;
+    Utf8Of m_keyUtf8;
+    Date m_isoDate;
+    QByteArray m_isoDateUtf8;
+    QByteArray m_collectiveUtf8;
 
     QSet<QString> m_plots; // Versuchsflaeche
     QSet<QString> m_fields; // Feld

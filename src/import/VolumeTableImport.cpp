@@ -150,8 +150,9 @@ bool checkVolumeTableFile(const QString &path, VolumeTableCheck &check, QString 
         return false;
     }
     check = checkVolumeTableLines(lines, locale);
-    // The lines before a line too long are checked first: the first line that is no row is named.
-    if (outcome == TextFileReader::Outcome::LineTooLong && check.code == 0) {
+    // The lines before a line too long are checked first: the first line that is no row is named. A line
+    // too long that is the first is named too, not taken for a file without lines.
+    if (outcome == TextFileReader::Outcome::LineTooLong && (check.code == 0 || lines.isEmpty())) {
         check = VolumeTableCheck {};
         check.code = 3;
         check.lineCount = std::int32_t(reader.tooLongLine());

@@ -47,6 +47,11 @@ QString dateText(const Date &d)
 
 } // namespace
 
+QString heightMethodStanding()
+{
+    return QStringLiteral("stehend");
+}
+
 const QStringList &standardCollectives()
 {
     static const QStringList collectives
@@ -88,29 +93,41 @@ RowStatement insertAufnahmeStatement(const QString &feld, const Date &aufn, floa
             {feld, aufn, Groesse, Today()}};
 }
 
+QString insertBaumSql(bool leaving)
+{
+    return leaving ? QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, "
+                                    "AusscheideDatum) VALUES (?, ?, ?, ?, ?)")
+                   : QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES (?, ?, ?)");
+}
+
+QString insertKluppSql()
+{
+    return QStringLiteral(
+        "INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA) VALUES (?, ?, ?, ?, ?, ?)");
+}
+
+QString insertHoeheNumSql()
+{
+    return QStringLiteral("INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheMessart, HoeheGesamt) "
+                          "VALUES (?, ?, ?, ?, ?)");
+}
+
 RowStatement insertBaumStatement(const Baumsatz &baum)
 {
     if (baum.AusscheideGrund.isEmpty())
-        return {QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart) VALUES (?, ?, ?)"),
-                {baum.KeyFeld, baum.KeyBNr, baum.Baumart}};
-    return {
-        QStringLiteral("INSERT INTO Baum (KeyFeld, KeyBNr, Baumart, AusscheideGrund, AusscheideDatum) VALUES "
-                       "(?, ?, ?, ?, ?)"),
-        {baum.KeyFeld, baum.KeyBNr, baum.Baumart, baum.AusscheideGrund, baum.AusscheideDatum}};
+        return {insertBaumSql(false), {baum.KeyFeld, baum.KeyBNr, baum.Baumart}};
+    return {insertBaumSql(true),
+            {baum.KeyFeld, baum.KeyBNr, baum.Baumart, baum.AusscheideGrund, baum.AusscheideDatum}};
 }
 
 RowStatement insertKluppStatement(const Kluppsatz &k)
 {
-    return {QStringLiteral("INSERT INTO Klupp (KeyFeld, KeyAufnahme, KeyBNr, D1, D2, KollAnspracheA) VALUES "
-                           "(?, ?, ?, ?, ?, ?)"),
-            {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, k.D1, k.D2, k.KollAnspracheA}};
+    return {insertKluppSql(), {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, k.D1, k.D2, k.KollAnspracheA}};
 }
 
 RowStatement insertHoeheNumStatement(const Kluppsatz &k)
 {
-    return {QStringLiteral("INSERT INTO HoehenNum (KeyFeld, KeyAufnahme, KeyBNr, HoeheMessart, HoeheGesamt) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, QStringLiteral("stehend"), k.HoeheGesamt}};
+    return {insertHoeheNumSql(), {k.KeyFeld, k.KeyAufnahme, k.KeyBNr, heightMethodStanding(), k.HoeheGesamt}};
 }
 
 RowStatement updateADATStatement(const Baumsatz &b)

@@ -55,6 +55,12 @@ RowStatement insertAufnahmeStatement(const QString &feld, const Date &aufn, floa
 RowStatement insertBaumStatement(const Baumsatz &baum);
 RowStatement insertKluppStatement(const Kluppsatz &k);
 RowStatement insertHoeheNumStatement(const Kluppsatz &k);
+// The texts of these three, for a writer that binds the same values itself (Connection::executeViews): a
+// tree with a leaving reason takes its reason and date too. A height is measured "stehend".
+QString insertBaumSql(bool leaving);
+QString insertKluppSql();
+QString insertHoeheNumSql();
+QString heightMethodStanding();
 RowStatement updateADATStatement(const Baumsatz &b);
 QString aufnahmeRefusal(const QString &feld, const Date &aufn);
 QString baumRefusal(const Baumsatz &baum);

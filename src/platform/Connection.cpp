@@ -604,6 +604,75 @@ int Connection::execute(const QString &sql, const SqlParams &params)
     return int(sqlite3_total_changes64(m_db) - before);
 }
 
+SqlValue SqlView::value() const
+{
+    switch (m_type) {
+    case SqlValue::Type::Integer:
+        return SqlValue(m_integer);
+    case SqlValue::Type::Real:
+        return SqlValue(m_real);
+    case SqlValue::Type::Text:
+        return SqlValue(QString::fromUtf8(m_text));
+    default:
+        return SqlValue();
+    }
+}
+
+int Connection::executeViews(const QString &sql, std::initializer_list<SqlView> values)
+{
+    requireOpen();
+    sqlite3_stmt *const stmt = prepared(sql);
+    const auto params = [&] {
+        SqlParams params;
+        for (const SqlView &v : values)
+            params.push_back(v.value());
+        return params;
+    };
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != int(values.size()))
+        raiseError(dbErr::Command,
+                   QStringLiteral("Die Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                       .arg(expected)
+                       .arg(values.size()),
+                   sql);
+    // Reset and unbound however the statement ends, so that the cache keeps no pointer into the values.
+    const struct Reset
+    {
+        sqlite3_stmt *stmt;
+        ~Reset()
+        {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } reset {stmt};
+    int index = 0;
+    for (const SqlView &v : values) {
+        ++index;
+        switch (v.type()) {
+        case SqlValue::Type::Integer:
+            sqlite3_bind_int64(stmt, index, v.integer());
+            break;
+        case SqlValue::Type::Real:
+            sqlite3_bind_double(stmt, index, v.real());
+            break;
+        case SqlValue::Type::Text:
+            // (An empty view may have no data: the engine would take a null pointer for Null.)
+            sqlite3_bind_text64(stmt, index, v.utf8().isEmpty() ? "" : v.utf8().data(),
+                                sqlite3_uint64(v.utf8().size()), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        default:
+            sqlite3_bind_null(stmt, index);
+            break;
+        }
+    }
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) { }
+    if (rc != SQLITE_DONE)
+        failed(rc, sql, params());
+    return int(sqlite3_total_changes64(m_db) - before);
+}
+
 Connection::Rows Connection::fetchAll(const QString &sql, const SqlParams &params)
 {
     requireOpen();

@@ -58,6 +58,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct sqlite3;
@@ -85,6 +86,44 @@ struct SchemaGaps
 // that the check of every opening pays little for it; only a table that seems absent is asked after as a
 // view, whose columns the engine gives (a view it cannot read lacks them all).
 SchemaGaps schemaGaps(sqlite3 *db, const std::vector<TableColumns> &shape);
+
+// A value bound to a statement as it stands: Null, a whole or a floating-point number (stored as execute
+// stores them from SqlValue), or UTF-8 text that stays valid until the statement has run.
+class SqlView
+{
+public:
+    SqlView(std::nullptr_t = nullptr) { }
+    template<std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) SqlView(T value)
+        : m_type(SqlValue::Type::Integer)
+        , m_integer(static_cast<std::int64_t>(value))
+    { }
+    template<std::floating_point T>
+    SqlView(T value)
+        : m_type(SqlValue::Type::Real)
+        , m_real(static_cast<double>(value))
+    { }
+    static SqlView text(QByteArrayView utf8)
+    {
+        SqlView view;
+        view.m_type = SqlValue::Type::Text;
+        view.m_text = utf8;
+        return view;
+    }
+
+    SqlValue::Type type() const { return m_type; }
+    std::int64_t integer() const { return m_integer; }
+    double real() const { return m_real; }
+    QByteArrayView utf8() const { return m_text; }
+    // The value as execute takes it (for messages).
+    SqlValue value() const;
+
+private:
+    SqlValue::Type m_type = SqlValue::Type::Null;
+    std::int64_t m_integer = 0;
+    double m_real = 0.0;
+    QByteArrayView m_text;
+};
 
 class Connection
 {
@@ -181,6 +220,9 @@ public:
 
     // Runs one statement and returns the number of rows it inserted, changed or deleted.
     int execute(const QString &sql, const SqlParams &params = {});
+    // The same with the values bound as they stand (SqlView), without a copy of each: for the statements a
+    // bulk write runs once a row. Fails as execute fails, naming the values.
+    int executeViews(const QString &sql, std::initializer_list<SqlView> values);
 
     // Makes the database file at `path` reachable as `alias` (a plain name) in this connection's
     // statements. Attaching an alias again counts; each attach needs its detach.

@@ -4,7 +4,9 @@
 
 #include "platform/VbDate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -33,35 +35,47 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-bool isAscii(const unsigned char *p, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (p[i] & 0x80)
-            return false;
-    return true;
-}
-
 int compareUtf8Keys(void *, int lengthA, const void *dataA, int lengthB, const void *dataB)
 {
     const auto *a = static_cast<const unsigned char *>(dataA);
     const auto *b = static_cast<const unsigned char *>(dataB);
-    // Plain ASCII keys (nearly all) compare without decoding; for them the general rule reduces to
-    // comparing the lower-case texts.
-    // Equal bytes are equal keys: the common case of an index seek on one field's key.
+    const auto general = [&] {
+        return compareTextKeys(QString::fromUtf8(reinterpret_cast<const char *>(a), lengthA),
+                               QString::fromUtf8(reinterpret_cast<const char *>(b), lengthB));
+    };
+    // Equal bytes are equal keys: the common case of an index seek on one field's key, and of sorting the
+    // rows of one field.
     if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
         return 0;
-    if (isAscii(a, lengthA) && isAscii(b, lengthB)) {
-        const int common = std::min(lengthA, lengthB);
-        for (int i = 0; i < common; ++i) {
-            const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
+    // Plain ASCII keys (nearly all) compare without decoding, in one pass: for them the general rule
+    // reduces to comparing the lower-case texts. The first bytes that differ decide when they and all
+    // before them are ASCII.
+    const int common = std::min(lengthA, lengthB);
+    bool ascii = true;
+    for (int i = 0; i < common; ++i) {
+        const unsigned ca = a[i];
+        const unsigned cb = b[i];
+        if (ca == cb) {
+            ascii = ascii && ca < 0x80;
+            continue;
         }
-        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+        if (!ascii || ((ca | cb) & 0x80))
+            return general();
+        const unsigned la = ca - 'A' < 26 ? ca + 32 : ca;
+        const unsigned lb = cb - 'A' < 26 ? cb + 32 : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
     }
-    return compareTextKeys(QString::fromUtf8(reinterpret_cast<const char *>(a), lengthA),
-                           QString::fromUtf8(reinterpret_cast<const char *>(b), lengthB));
+    // Equal up to the case of ASCII letters, which the general rule does not see either.
+    if (lengthA == lengthB)
+        return 0;
+    const unsigned char *const rest = lengthA > lengthB ? a + common : b + common;
+    for (int i = 0; i < std::abs(lengthA - lengthB); ++i)
+        if (rest[i] & 0x80)
+            return general();
+    if (!ascii)
+        return general();
+    return lengthA < lengthB ? -1 : 1;
 }
 
 QString argumentText(sqlite3_value *v)

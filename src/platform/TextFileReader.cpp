@@ -117,6 +117,7 @@ public:
             const auto *cr = static_cast<const char *>(std::memchr(data + i, '\r', std::size_t(upTo - i)));
             qsizetype j = cr ? cr - data : upTo;
             if (m_pending.size() + (j - i) > m_longest) {
+                // The empty lines held back stand before a line: they are lines.
                 passEmptyLines();
                 throw LineTooLong {m_ended + 1};
             }

@@ -109,7 +109,7 @@ void checkFileAgreesWithLines(const QString &path, const QStringList &lines)
     const auto tooLong = std::find_if(lines.begin(), lines.end(),
                                       [&](const QString &line) { return line.toUtf8().size() > longest; });
     VolumeTableCheck expected = checkVolumeTableLines(lines.mid(0, tooLong - lines.begin()));
-    if (tooLong != lines.end() && expected.code == 0) {
+    if (tooLong != lines.end() && (expected.code == 0 || tooLong == lines.begin())) {
         expected = VolumeTableCheck {};
         expected.code = 3;
         expected.lineCount = std::int32_t(tooLong - lines.begin() + 1);

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -465,6 +466,32 @@ TEST_F(DatabaseLayer, TextKeyIdentitiesAreEqualExactlyWhenTheKeysAre)
             const int inSql = countRows(work, QStringLiteral("SELECT 1 WHERE ? = ? COLLATE TEXTKEY"), {a, b});
             EXPECT_EQ(textKeyIdentity(a) == textKeyIdentity(b), inSql == 1)
                 << a.toStdString() << " " << b.toStdString();
+        }
+}
+
+// The collation orders keys as compareTextKeys does, its shortcut for ASCII included: random keys of
+// letters in both cases, digits, blanks, umlauts, "ß", a combining accent and the Kelvin sign, every pair.
+TEST_F(DatabaseLayer, TheCollationOrdersAsTheKeyComparisonDoes)
+{
+    const QStringList pieces = {"a", "A", "k", "K", "s", "S",       "z", "Z",      "1",
+                                " ", "/", "ä", "Ä", "ß", "e\u0301", "é", "\u212A", "ss"};
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed of the keys: " << seed);
+    QRandomGenerator random(seed);
+    QStringList keys = {QString()};
+    for (int i = 0; i < 120; ++i) {
+        QString key;
+        for (int n = random.bounded(1, 6); n > 0; --n)
+            key += pieces[random.bounded(int(pieces.size()))];
+        keys << key;
+    }
+    const QString sql = QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE TEXTKEY THEN 0 WHEN ?1 < ?2 COLLATE "
+                                       "TEXTKEY THEN -1 ELSE 1 END");
+    for (const QString &a : keys)
+        for (const QString &b : keys) {
+            const int expected = compareTextKeys(a, b);
+            ASSERT_EQ(work.fetchAll(sql, {a, b}).cells.at(0).integer(), expected)
+                << a.toStdString() << " | " << b.toStdString();
         }
 }
 
