@@ -2,6 +2,7 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/ZefPictures.h"
+#include "platform/CommandLine.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
@@ -9,7 +10,14 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered in the terminal, with or without a display.
+    if (const std::optional<int> answered = answerInTerminal(argc, argv))
+        return *answered;
+    DisplayStartGuard displayStart(argc, argv);
     QApplication app(argc, argv);
+    displayStart.started();
+    if (const int refused = refuseArgumentsLeft(argc, argv))
+        return refused;
     // The desktop finds the program's entry, and so its icon, by this name; every window shows the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEF_APP_ID));
     QApplication::setWindowIcon(zefProgramIcon());
