@@ -19,10 +19,12 @@ set(ZEF_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/zef.metainfo.xml.in ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.metainfo.xml
                @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian.in ${ZEF_PACKAGING_OUT}/changelog.Debian @ONLY)
+# The manual pages, English and German, name the version and the date of the release.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/zef.1.in ${ZEF_PACKAGING_OUT}/man/zef.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/zef.de.1.in ${ZEF_PACKAGING_OUT}/man/de/zef.1 @ONLY)
 # Compressed as Debian's tools do: the most, without a time stamp.
-foreach(page ${ZEF_PACKAGING_OUT}/changelog.Debian ${CMAKE_SOURCE_DIR}/packaging/zef.1)
-  get_filename_component(name ${page} NAME)
-  execute_process(COMMAND gzip -9nc ${page} OUTPUT_FILE ${ZEF_PACKAGING_OUT}/${name}.gz RESULT_VARIABLE gzipped)
+foreach(page ${ZEF_PACKAGING_OUT}/changelog.Debian ${ZEF_PACKAGING_OUT}/man/zef.1 ${ZEF_PACKAGING_OUT}/man/de/zef.1)
+  execute_process(COMMAND gzip -9nc ${page} OUTPUT_FILE ${page}.gz RESULT_VARIABLE gzipped)
   if(NOT gzipped EQUAL 0)
     message(FATAL_ERROR "gzip failed on ${page}")
   endif()
@@ -43,7 +45,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/zef.desktop DESTINATION ${CMAKE_INST
 install(FILES ${ZEF_PACKAGING_OUT}/${ZEF_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/src/mainwindow/zef.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${ZEF_PACKAGING_OUT}/zef.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ZEF_PACKAGING_OUT}/man/zef.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ZEF_PACKAGING_OUT}/man/de/zef.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${ZEF_PACKAGING_OUT}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zef)
 

@@ -2,6 +2,7 @@
 #include "mainwindow/MDIFormZEF.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/ZefPictures.h"
+#include "platform/CommandLine.h"
 #include "platform/ProgramInfo.h"
 #include "platform/windows/FontLoading.h"
 #include "platform/windows/ProgramStyle.h"
@@ -10,7 +11,14 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered in the terminal, with or without a display.
+    if (const std::optional<int> answered = answerInTerminal(argc, argv))
+        return *answered;
+    DisplayStartGuard displayStart(argc, argv);
     QApplication app(argc, argv);
+    displayStart.started();
+    if (const int refused = refuseArgumentsLeft(argc, argv))
+        return refused;
     // The fonts are read while the window is built and the databases are opened, not when its first text
     // is measured.
     const FontLoading fonts;

@@ -2,19 +2,26 @@
 # The Debian package as a user gets it. Three ctest tests share the folder WORK, in this order:
 #
 #   packageTest.sh build BUILD WORK
-#       makes the package of the build folder BUILD with CPack, checks it with lintian, the desktop entry with
-#       desktop-file-validate and the AppStream data with appstreamcli, and unpacks it under WORK/root;
+#       makes the package of the build folder BUILD with CPack, checks it with lintian (no error and no
+#       hardening tag), the program's hardening with readelf, the desktop entry with desktop-file-validate, the
+#       AppStream data with appstreamcli and the manual pages with man (English and German, each naming the
+#       version, the German one shown under a German locale), and unpacks it under WORK/root;
 #   packageTest.sh start BUILD WORK SCENARIOS ZEFSQL
 #       starts the unpacked program offscreen without ZEF_HOME and with a HOME of its own: the first start
 #       makes the data folder with the three databases and the demo fields and says so; the scenario program
 #       SCENARIOS then opens Demo_Plenterwald from that folder; a second start finds the folder and the field
 #       and says nothing; a new, empty folder named by ZEF_HOME is set up alike and the start says so; an
 #       installation without its prepared project database says so and makes no data folder; the program
-#       copied into a build folder (CMakeCache.txt beside it) works there and makes no data folder. ZEFSQL is
-#       the databases' extension for the sqlite3 program;
+#       copied into a build folder (CMakeCache.txt beside it) works there and makes no data folder; without a
+#       display the program answers --version with the package's version and a start says that it has none and
+#       makes nothing. ZEFSQL is the databases' extension for the sqlite3 program;
 #   packageTest.sh account BUILD WORK
 #       another account (nobody) starts it while the first account's program runs: it makes a folder of its
 #       own. Needs root to become that account; skipped (exit 77) otherwise.
+#
+# And on its own: packageTest.sh script BUILD WORK runs ./package.sh in a copy under WORK with stand-ins for
+# the installation of packages, the build and CPack: it names the package its run made, not an older one
+# that lies in build/.
 #
 # A start is watched through Qt's log of the widgets' painting: a frame of the message box, or of the main
 # window, shows that the program got there. Every wait is for a condition, up to a deadline long enough for a
@@ -99,8 +106,12 @@ build)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: ${debs[*]}"
   deb=${debs[0]}
   echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
-  # Errors fail; warnings and notes are shown.
-  lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors on $(basename "$deb")"
+  # Errors fail; warnings and notes are shown. The program is built with Debian's hardening: lintian, which
+  # gives some of its tags only as notes, names none of them.
+  lintian --display-info --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian reports errors on $(basename "$deb")"; }
+  cat "$work/lintian.log"
+  ! grep -E ': hardening-' "$work/lintian.log" || fail "lintian names the hardening above"
   # The libraries' packages are found from the program, Qt's translations named beside them.
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
@@ -108,6 +119,37 @@ build)
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
   done
   dpkg-deb -x "$deb" "$root"
+  # What lintian does not read: the stack protector. And what it reads, once more from the program itself:
+  # position independent, read-only after relocation with every symbol bound at the start, checked calls.
+  [ "$(readelf -h "$program" | awk '$1 == "Type:" { print $2 }')" = DYN ] || fail "the program is no PIE"
+  readelf -lW "$program" | grep -q ' GNU_RELRO ' || fail "the program has no read-only relocations"
+  readelf -dW "$program" | grep -Eq '\(BIND_NOW\)|\(FLAGS(_1)?\) .*\<NOW\>' || fail "the program binds lazily"
+  symbols=$(readelf --dyn-syms -W "$program" | awk '{ print $8 }' | sed 's/@.*//')
+  grep -qx '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+  grep -Ex '__[a-z0-9_]+_chk' <<<"$symbols" | grep -qvx '__stack_chk_fail' ||
+    fail "the program calls no checked function of the C library"
+
+  # The manual pages, English and German, each name the version.
+  version=$(dpkg-deb -f "$deb" Version)
+  version=${version%-*}
+  for page in man1/zef.1.gz de/man1/zef.1.gz; do
+    [ -f "$root/usr/share/man/$page" ] || fail "the manual page $page is missing"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" >"$work/page.txt" \
+      2>"$work/page.err" || fail "man cannot show $page: $(cat "$work/page.err")"
+    [ ! -s "$work/page.err" ] || fail "man warns on $page: $(cat "$work/page.err")"
+    grep -q "ZEF $version" "$work/page.txt" || fail "the manual page $page does not name the version $version"
+  done
+  grep -q '^BESCHREIBUNG' "$work/page.txt" || fail "the manual page in de/ is not German"
+  # man zef under a German locale finds the German page (the C-library locale the tests build).
+  locales=$build/tests/locales
+  if [ -f "$locales/de_DE.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ]; then
+    shown=$(env -u LANGUAGE $(compgen -e | grep '^LC_' | sed 's/^/-u /') LOCPATH="$locales" LANG=de_DE.UTF-8 \
+      MANPATH="$root/usr/share/man" man -w zef)
+    [ "$shown" = "$root/usr/share/man/de/man1/zef.1.gz" ] ||
+      fail "man zef under a German locale shows $shown, not the German page"
+  else
+    echo "No German C-library locale in $locales: the choice of the German page under it is not checked."
+  fi
   desktop-file-validate "$root"/usr/share/applications/*.desktop
   appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
   # The entry starts the program by its name with the icon installed under that name.
@@ -122,6 +164,24 @@ build)
   ;;
 start)
   scenarios=$4 zefsql=$5
+
+  # In a terminal without a display: --version answers with the package's version; a start says in one line
+  # that there is none, ends with status 1 and makes nothing.
+  home=$work/home-terminal
+  rm -rf "$home" && mkdir -p "$home"
+  terminal=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM -u ZEF_HOME -u XDG_DATA_HOME
+            HOME="$home")
+  debs=("$work"/out/zef_*.deb)
+  version=$(dpkg-deb -f "${debs[0]}" Version)
+  said=$("${terminal[@]}" "$program" --version) || fail "zef --version ended with status $?"
+  [ "$said" = "ZEF – Planung im Plenterwald, Version ${version%-*}" ] || fail "zef --version said: $said"
+  status=0
+  "${terminal[@]}" "$program" >"$work/terminal.log" 2>&1 || status=$?
+  [ "$status" = 1 ] || fail "a start without a display ended with status $status: $(head -3 "$work/terminal.log")"
+  [ "$(wc -l <"$work/terminal.log")" = 1 ] && grep -q '^zef: Keine Anzeige: ' "$work/terminal.log" ||
+    fail "a start without a display said: $(head -3 "$work/terminal.log")"
+  [ -z "$(ls -A "$home")" ] || fail "a start without a display made $(ls -A "$home")"
+  echo "--version and a start without a display: passed"
   home=$work/home-first
   folder=$home/.local/share/zef
   rm -rf "$home" && mkdir -p "$home"
@@ -223,6 +283,37 @@ account)
   owners=$(find "$second/.local" -printf '%u\n' | sort -u)
   [ "$owners" = nobody ] || fail "the second account's folder holds files of others: $owners"
   echo "second account: passed"
+  ;;
+script)
+  # A copy of package.sh in a tree of stand-ins: the installation of packages and configure do nothing, the
+  # build does nothing, and CPack makes an empty package of a newer version where it is told to, as CPack
+  # does (-B, else the current folder). An older package lies in build/ already.
+  tree=$work
+  source=$(cd "$(dirname "$0")/../.." && pwd)
+  rm -rf "$tree"
+  mkdir -p "$tree/cmake" "$tree/build" "$tree/bin"
+  cp "$source/package.sh" "$tree/"
+  printf '#!/bin/sh\nexit 0\n' >"$tree/cmake/install-packages.sh"
+  cp "$tree/cmake/install-packages.sh" "$tree/cmake/configure.sh"
+  cp "$tree/cmake/install-packages.sh" "$tree/bin/cmake"
+  cat >"$tree/bin/cpack" <<'STANDIN'
+#!/bin/sh
+out=.
+while [ $# -gt 0 ]; do
+  [ "$1" = -B ] && out=$2
+  shift
+done
+echo "CPack: - package: $out/zef_9.9.9-1_amd64.deb generated."
+: >"$out/zef_9.9.9-1_amd64.deb"
+STANDIN
+  chmod +x "$tree"/cmake/*.sh "$tree"/bin/*
+  echo older >"$tree/build/zef_9.9.8-1_amd64.deb"
+  said=$(PATH="$tree/bin:$PATH" "$tree/package.sh") || fail "package.sh ended with status $?"
+  [ "$said" = "Paket: build/zef_9.9.9-1_amd64.deb" ] || fail "package.sh named: $said"
+  [ -f "$tree/build/zef_9.9.9-1_amd64.deb" ] || fail "the package named is not in build/"
+  [ "$(cat "$tree/build/zef_9.9.8-1_amd64.deb")" = older ] || fail "package.sh changed the older package"
+  [ "$(ls -A "$tree/build" | grep -cv '^cpack.log$')" = 2 ] || fail "package.sh left: $(ls -A "$tree/build")"
+  echo "package.sh names the package it made: passed"
   ;;
 *)
   fail "unknown mode $mode"
