@@ -3,6 +3,7 @@
 // tests/fixtures/department/plots.sql (plot 101, "Mühlhalde/  3": collectives A_Gesamt, A_Z-Baum and A_Fuell,
 // species Fi, Ta and Bu, trees 1 to 4, surveys of 12.10.1995 and 30.09.2005, all of 0.25 ha).
 #include "common/DatabaseTestSupport.h"
+#include "common/DepartmentStandIn.h"
 #include "common/FieldFixtures.h"
 #include "common/TestSupport.h"
 
@@ -23,26 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
-const FeldIDSatz plotMuehlhalde {101, muehlhalde};
-
-const QStringList plotTables
-    = {"Feld",      "DatQuelle",          "Kollektiv",       "Aufnahme",  "Baum",
-       "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
-       "Klupp",     "Strichliste"};
-
-class SilentBar final : public ImportProgress
-{
-public:
-    float minimum() const override { return 0.0f; }
-    float maximum() const override { return 120.0f; }
-    float value() const override { return m_value; }
-    void setValue(float value) override { m_value = value; }
-
-private:
-    float m_value = 0.0f;
-};
 
 // What the field's evaluation gives: its stand tables and periods (the base data of every run, with the
 // species together, so that each class's cumulative basal area holds all three), and the species the
@@ -76,30 +57,14 @@ protected:
     // The department as the fixture has it, then `changes`.
     void changeDepartment(const QStringList &changes)
     {
-        CloseConnDb(DataEnv1.conndbjq2k);
-        QFile::remove(departmentPath);
-        ASSERT_TRUE(QFile::copy(pristine, departmentPath));
-        QFile(departmentPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Connection department;
-        department.setDatabasePath(departmentPath);
-        department.open();
-        for (const QString &change : changes)
-            department.execute(change);
+        restoreDepartment(pristine, departmentPath, changes);
     }
 
     // Imports Mühlhalde and gives the texts of the rows left out; a refusal fails the test.
     QStringList import()
     {
-        std::vector<NamedRow> rows;
-        SilentBar bar;
-        gnImportFelder = 1;
-        try {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &rows));
-        } catch (const PlotRefused &refusal) {
-            ADD_FAILURE() << refusal.description().toStdString();
-        }
         QStringList texts;
-        for (const NamedRow &row : rows)
+        for (const NamedRow &row : importMuehlhalde())
             texts << row.text;
         return texts;
     }
@@ -137,7 +102,7 @@ protected:
 
     void removeField()
     {
-        for (const QString &table : plotTables)
+        for (const QString &table : standInPlotTables())
             project().execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table), {muehlhalde});
     }
 

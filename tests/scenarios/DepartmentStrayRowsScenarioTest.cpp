@@ -8,31 +8,12 @@
 // offers: the stand tables, periods and transition matrices it stores. The reference is the plot as the
 // department wrote it, every row copied as it stands, as the import did before it judged any row.
 #include "ScenarioSupport.h"
+#include "common/DepartmentStandIn.h"
 
 #include "database/ModdbManagImport.h"
 #include "foundation/LastingState.h"
 
 namespace {
-
-const QString muehlhalde = QStringLiteral("Mühlhalde/  3");
-const FeldIDSatz plotMuehlhalde {101, muehlhalde};
-
-const QStringList plotTables
-    = {"Feld",      "DatQuelle",          "Kollektiv",       "Aufnahme",  "Baum",
-       "Baumarten", "FlaechenAuswertung", "HoehenkurvePara", "HoehenNum", "HoehenUnnum",
-       "Klupp",     "Strichliste"};
-
-class SilentBar final : public ImportProgress
-{
-public:
-    float minimum() const override { return 0.0f; }
-    float maximum() const override { return 120.0f; }
-    float value() const override { return m_value; }
-    void setValue(float value) override { m_value = value; }
-
-private:
-    float m_value = 0.0f;
-};
 
 // A list as one text of lines, so that a difference reads as text.
 std::string lines(const QStringList &list)
@@ -63,32 +44,15 @@ protected:
     // The department as the fixture has it, then `changes`.
     void changeDepartment(const QStringList &changes)
     {
-        CloseConnDb(DataEnv1.conndbjq2k);
-        QFile::remove(departmentPath);
-        ASSERT_TRUE(QFile::copy(pristine, departmentPath));
-        QFile(departmentPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Connection department;
-        department.setDatabasePath(departmentPath);
-        department.open();
-        for (const QString &change : changes)
-            department.execute(change);
+        restoreDepartment(pristine, departmentPath, changes);
     }
 
     // Imports Mühlhalde and gives the texts of the rows it names, those imported marked "+ "; a refusal fails
     // the test.
     QStringList import()
     {
-        std::vector<NamedRow> rows;
-        SilentBar bar;
-        gnImportFelder = 1;
-        try {
-            EXPECT_TRUE(dbJQFeldImportieren(plotMuehlhalde, DataEnv1.ConndbZEF, bar, &rows));
-        } catch (const PlotRefused &refusal) {
-            ADD_FAILURE() << refusal.description().toStdString();
-        }
-        CloseConnDb(DataEnv1.ConndbZEF);
         QStringList texts;
-        for (const NamedRow &row : rows)
+        for (const NamedRow &row : importMuehlhalde())
             texts << (row.imported ? QStringLiteral("+ ") : QString()) + row.text;
         return texts;
     }
@@ -146,7 +110,7 @@ protected:
         project.setDatabasePath(folder.file(dbZEFFileName));
         project.open();
         QStringList content;
-        for (const QString &table : plotTables)
+        for (const QString &table : standInPlotTables())
             for (const QString &row : sortedRows(
                      project, QStringLiteral("SELECT * FROM %1 WHERE KeyFeld = ?").arg(table), {muehlhalde}))
                 content.append(table + u':' + row);
@@ -158,7 +122,7 @@ protected:
         Connection project;
         project.setDatabasePath(folder.file(dbZEFFileName));
         project.open();
-        for (const QString &table : plotTables)
+        for (const QString &table : standInPlotTables())
             project.execute(QStringLiteral("DELETE FROM %1 WHERE KeyFeld = ?").arg(table), {muehlhalde});
     }
 

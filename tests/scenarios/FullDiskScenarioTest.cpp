@@ -16,20 +16,6 @@
 
 namespace {
 
-// The rows of the tables a harvest plan stores, as another connection finds them in the file.
-QStringList storedResults(const QString &path)
-{
-    Connection c;
-    c.setDatabasePath(path);
-    c.open();
-    QStringList rows;
-    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
-        for (const QString &row : sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)))
-            rows << QString::fromLatin1(table) + u':' + row;
-    EXPECT_EQ(sortedRows(c, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("'ok'")});
-    return rows;
-}
-
 class FullDiskScenario : public Scenario
 {
 protected:

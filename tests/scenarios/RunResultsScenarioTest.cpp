@@ -38,20 +38,6 @@ void dieAtTheFirstRowOf(const char *table)
     }));
 }
 
-// The rows of the tables a harvest plan stores, as the next program that opens the file finds them.
-QStringList storedResults()
-{
-    Connection c;
-    c.setDatabasePath(programFile(dbtZEFFileName));
-    c.open();
-    QStringList rows;
-    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
-        for (const QString &row : sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)))
-            rows << QString::fromLatin1(table) + u':' + row;
-    EXPECT_EQ(sortedRows(c, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("'ok'")});
-    return rows;
-}
-
 // A harvest plan of the mixed forest with other main species than the first run's: every table anew.
 const QStringList otherSpecies = {"Ta", "Bu", "BAh", "Es"};
 
@@ -96,11 +82,11 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
     planHarvest();
     ASSERT_TRUE(planIsCurrent());
-    const QStringList planned = storedResults();
+    const QStringList planned = storedResults(programFile(dbtZEFFileName));
     // The child opens the field again, which takes the results of the field before out, and dies in its
     // run: the file holds what the opening left, nothing of the run.
     openField(mixedForestKey, otherSpecies);
-    const QStringList before = storedResults();
+    const QStringList before = storedResults(programFile(dbtZEFFileName));
     for (const char *table : {"Period", "Matrix", "Gleichgewichtskurve", "Nutzung"}) {
         SCOPED_TRACE(table);
         // The working database is one program's: this one lets it go while the other works on it.
@@ -111,14 +97,15 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
                                        folder.path() + u'|' + QLatin1String(table)),
                   QStringLiteral("gestorben vor %1").arg(QLatin1String(table)));
         DataEnv1.ConndbtZEF.setDatabasePath(working);
-        const QString difference = firstDifference(storedResults().join(u'\n'), before.join(u'\n'));
+        const QString difference
+            = firstDifference(storedResults(programFile(dbtZEFFileName)).join(u'\n'), before.join(u'\n'));
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
     // Not killed, the same run stores every table of its own.
     openField(mixedForestKey, otherSpecies);
     planHarvest();
     ASSERT_TRUE(planIsCurrent());
-    const QStringList after = storedResults();
+    const QStringList after = storedResults(programFile(dbtZEFFileName));
     for (const char *table : {"Bestand:", "Period:", "Matrix:", "Gleichgewichtskurve:", "Nutzung:"})
         EXPECT_TRUE(after.filter(QLatin1String(table)) != planned.filter(QLatin1String(table))) << table;
 }
@@ -129,7 +116,7 @@ TEST_F(RunResultsScenario, AKillBetweenTheTablesOfARunLeavesThoseOfTheRunBefore)
 TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepeat)
 {
     openField(mixedForestKey, {"Fi", "Ta", "Bu"});
-    const QStringList before = storedResults();
+    const QStringList before = storedResults(programFile(dbtZEFFileName));
     for (const int answer : {vbCancel, vbRetry}) {
         SCOPED_TRACE(answer);
         ASSERT_TRUE(FnConnOpenDM(DataEnv1.ConndbtZEF));
@@ -142,12 +129,13 @@ TEST_F(RunResultsScenario, ARunWhoseCommitMeetsAReaderStoresItsResultsOnlyOnRepe
         if (answer == vbRetry) {
             EXPECT_TRUE(planIsCurrent());
             EXPECT_NE(gStatusFlags.bBasDatOK, vbFalse);
-            EXPECT_FALSE(storedResults().filter(QStringLiteral("Nutzung:")).isEmpty());
+            EXPECT_FALSE(
+                storedResults(programFile(dbtZEFFileName)).filter(QStringLiteral("Nutzung:")).isEmpty());
         } else {
             for (const bool there : {gStatusFlags.bBasDatOK != vbFalse, gStatusFlags.bMassenOK != vbFalse,
                                      curveIsCurrent(), planIsCurrent()})
                 EXPECT_FALSE(there);
-            EXPECT_TRUE(storedResults() == before);
+            EXPECT_TRUE(storedResults(programFile(dbtZEFFileName)) == before);
         }
     }
     scriptedDialogs().clearErrors();

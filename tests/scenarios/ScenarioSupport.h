@@ -272,6 +272,21 @@ public:
     }
 };
 
+// The rows of the tables a run stores in the working database at `path`, as the next program that opens the
+// file finds them; its pages must be whole.
+inline QStringList storedResults(const QString &path)
+{
+    Connection c;
+    c.setDatabasePath(path);
+    c.open();
+    QStringList rows;
+    for (const char *table : {"Bestand", "Period", "Matrix", "Gleichgewichtskurve", "Nutzung"})
+        for (const QString &row : sortedRows(c, QStringLiteral("SELECT * FROM %1").arg(table)))
+            rows << QString::fromLatin1(table) + u':' + row;
+    EXPECT_EQ(sortedRows(c, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("'ok'")});
+    return rows;
+}
+
 // The rows of a query on the working database, sorted, a line each.
 inline QString workingQueryRows(const QString &sql)
 {

@@ -576,7 +576,7 @@ void FrmdbAuswahl::ComImport_Click()
                 rows.clear();
                 outcome = importPlot(k, *cnnZEF, refusal, rows);
             })
-            || watch.brokenOffAtALock())
+            || watch.brokenOff())
             return;
         (outcome == PlotOutcome::Imported ? imported : notImported) << FeldWahl(k);
         if (outcome == PlotOutcome::Imported && !rows.empty())
