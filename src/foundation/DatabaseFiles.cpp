@@ -192,15 +192,9 @@ QList<QByteArray> columnsDefinedBy(const QString &statement)
 
 QStringList databaseTables(DatabaseKind kind)
 {
-    // Read once, as the statements are.
-    static std::map<DatabaseKind, QStringList> known;
-    if (const auto found = known.find(kind); found != known.end())
-        return found->second;
-    QStringList &tables = known[kind];
-    for (const QString &statement : schemaStatements(kind))
-        if (const QString name = nameIn(statement, QStringLiteral("CREATE"), QStringLiteral("TABLE"));
-            !name.isEmpty())
-            tables.append(name);
+    QStringList tables;
+    for (const TableColumns &table : databaseShape(kind))
+        tables.append(QString::fromUtf8(table.table));
     return tables;
 }
 

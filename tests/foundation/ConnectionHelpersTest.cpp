@@ -918,7 +918,6 @@ TEST(SchemaIndexes, TheSchemasTablesColumnsAndIndexesAreThoseOfANewDatabaseOfEac
                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                             "AND name NOT LIKE 'sqlite%'")))
             << int(kind);
-        ASSERT_EQ(databaseShape(kind).size(), std::size_t(databaseTables(kind).size()));
         for (const TableColumns &table : databaseShape(kind)) {
             QStringList columns;
             for (const QByteArray &column : table.columns)
