@@ -25,6 +25,10 @@ constexpr int maxCachedStatements = 256;
 
 int defaultWaitMs = Connection::defaultLockWaitMs;
 
+// A connection is used only by the thread that opened it (the program's windows' thread), so the engine
+// takes no lock of its own around each call on it.
+constexpr int ownThread = SQLITE_OPEN_NOMUTEX;
+
 bool isPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -148,6 +152,9 @@ int openSharingJournals(sqlite3_vfs *, const char *name, sqlite3_file *file, int
 void shareJournalsLikeTheirFolders()
 {
     static const bool done = [] {
+        // Before the engine starts: it counts no memory (nothing here asks how much it holds), which spares
+        // every allocation a lock.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         static sqlite3_vfs sharing;
         engineFiles = sqlite3_vfs_find(nullptr);
         if (!engineFiles)
@@ -169,7 +176,7 @@ int openFile(const QString &path, bool readOnly, sqlite3 *&db)
     if (!QFileInfo(path).isFile())
         raiseMissingDatabase(path);
     refuseBlockedJournal(path);
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | ownThread;
     const int rc = sqlite3_open_v2(fileUri(path, readOnly).toUtf8().constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
@@ -336,9 +343,10 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
     if (path.isEmpty())
         raiseError(dbErr::FileNotFound, QStringLiteral("Es ist keine Datenbank angegeben."));
     if (path == QLatin1String(":memory:")) {
+        shareJournalsLikeTheirFolders(); // the engine set up as for a file
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                            nullptr)
+        if (sqlite3_open_v2(":memory:", &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | ownThread, nullptr)
             != SQLITE_OK) {
             sqlite3_close(db);
             raiseError(7, QStringLiteral("Nicht genügend Speicher"));
@@ -487,6 +495,7 @@ void Connection::closeHandle()
     m_unitLost = false;
     m_waitSpent = false;
     m_spillStopped = false;
+    m_cacheEnlarged = false;
 }
 
 void Connection::requireOpen() const
@@ -507,13 +516,27 @@ void Connection::spillOnlyUnderLock()
     if (!m_waitSpent || m_spillStopped || m_unitDepth == 0)
         return;
     m_spillStopped = true;
+    sqlite3_exec(m_db, "PRAGMA main.cache_spill = OFF", nullptr, nullptr, nullptr);
+    enlargeCacheForUnit();
+}
+
+void Connection::keepPagesUntilUnitEnds()
+{
+    if (m_unitDepth > 0 && m_db)
+        enlargeCacheForUnit();
+}
+
+void Connection::enlargeCacheForUnit()
+{
+    if (m_cacheEnlarged)
+        return;
+    m_cacheEnlarged = true;
     m_cacheSizeBefore = -2000; // the engine's default, 2 MB
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA main.cache_size", -1, &stmt, nullptr) == SQLITE_OK
         && sqlite3_step(stmt) == SQLITE_ROW)
         m_cacheSizeBefore = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
-    sqlite3_exec(m_db, "PRAGMA main.cache_spill = OFF", nullptr, nullptr, nullptr);
     // (A negative size counts KiB; a cache as large as that of bulk writes stays.)
     if (m_cacheSizeBefore >= 0 || m_cacheSizeBefore > -unitCacheKiB)
         sqlite3_exec(m_db,
@@ -848,14 +871,13 @@ void Connection::unitEnded()
         return;
     m_unitLost = false;
     m_waitSpent = false;
-    if (m_spillStopped && m_db) {
-        sqlite3_exec(m_db,
-                     QByteArray("PRAGMA main.cache_spill = ON; PRAGMA main.cache_size = "
-                                + QByteArray::number(m_cacheSizeBefore))
-                         .constData(),
+    if (m_spillStopped && m_db)
+        sqlite3_exec(m_db, "PRAGMA main.cache_spill = ON", nullptr, nullptr, nullptr);
+    if (m_cacheEnlarged && m_db)
+        sqlite3_exec(m_db, QByteArray("PRAGMA main.cache_size = " + QByteArray::number(m_cacheSizeBefore)).constData(),
                      nullptr, nullptr, nullptr);
-    }
     m_spillStopped = false;
+    m_cacheEnlarged = false;
     const QStringList pending = std::exchange(m_pendingDetach, {});
     for (const QString &alias : pending) {
         auto it = m_attached.find(alias);
@@ -1054,8 +1076,8 @@ void createDatabaseFile(const QString &path, const QString &script)
     QFile::remove(partial);
     shareJournalsLikeTheirFolders();
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(partial.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(partial.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | ownThread, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         registerSqlExtensions(db);

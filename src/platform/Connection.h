@@ -240,6 +240,11 @@ public:
 
     // Units open on this connection (0 outside any).
     int unitDepth() const { return m_unitDepth; }
+    // For a unit that writes many rows: until it ends, the connection keeps up to unitCacheKiB of pages in
+    // memory, so that the commit writes each page once instead of the engine spilling pages into the file
+    // (syncing the journal first) and reading them back. Beyond that the pages spill as before. Outside a
+    // unit it does nothing.
+    void keepPagesUntilUnitEnds();
     // The handle, for the database helpers of the platform layer; nullptr when closed.
     sqlite3 *handle() const { return m_db; }
 
@@ -293,6 +298,7 @@ private:
     void failed(int code, const QString &sql, const SqlParams &params);
     void unitEnded();
     void spillOnlyUnderLock();
+    void enlargeCacheForUnit();
     static int waitForLock(void *connection, int attempt);
 
     QString m_name;
@@ -326,8 +332,10 @@ private:
     // lock) until it ends.
     bool m_waitSpent = false;
     bool m_spillStopped = false;
+    // The unit's cache is enlarged; m_cacheSizeBefore is restored when it ends.
+    bool m_cacheEnlarged = false;
     int m_cacheSizeBefore = 0;
-    // The cache of a unit that spent its wait (64 MB, as a bulk write's).
+    // The cache of a unit that spent its wait or writes many rows (64 MB, as a bulk write's).
     static constexpr int unitCacheKiB = 65536;
 };
 

@@ -856,6 +856,48 @@ TEST(LockWait, ALargeUnitSpendsItsWaitOnceAndGoesOnAtItsPace)
     EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), 40);
 }
 
+// A unit that writes many rows keeps its pages in memory: the engine spills none into the file (syncing the
+// journal and reading them back) before the commit, committed or rolled back the connection's cache is as it
+// was, and outside a unit nothing changes.
+TEST(UnitCache, AUnitThatKeepsItsPagesWritesThemAtItsEndAndLeavesTheCacheAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.sqlite"));
+    createDatabaseFile(path, QStringLiteral("CREATE TABLE t (x BLOB);"));
+    Connection writer;
+    writer.setDatabasePath(path);
+    writer.open();
+    // A cache of ten pages, which 400 KB of rows overflow many times.
+    writer.execute(QStringLiteral("PRAGMA cache_size = 10"));
+    const QString insert = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 400) INSERT INTO t SELECT randomblob(1000) FROM n");
+    const auto fileSize = [&] { return QFileInfo(path).size(); };
+    writer.keepPagesUntilUnitEnds();
+    EXPECT_EQ(intScalar(writer, QStringLiteral("PRAGMA cache_size")), 10) << "outside a unit";
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        const qint64 before = fileSize();
+        {
+            Transaction unit(writer);
+            writer.keepPagesUntilUnitEnds();
+            writer.execute(insert);
+            writer.execute(insert);
+            EXPECT_EQ(fileSize(), before) << "pages spilled into the file before the unit's end";
+            if (commit)
+                unit.commit();
+        }
+        EXPECT_EQ(intScalar(writer, QStringLiteral("PRAGMA cache_size")), 10);
+        EXPECT_EQ(intScalar(writer, QStringLiteral("SELECT count(*) FROM t")), commit ? 800 : 0);
+    }
+    EXPECT_GT(fileSize(), 800 * 1000);
+    // Without it the same unit spills (which is what the test above tells apart).
+    const qint64 before = fileSize();
+    Transaction unit(writer);
+    writer.execute(insert);
+    writer.execute(insert);
+    EXPECT_GT(fileSize(), before);
+}
+
 TEST_F(DatabaseLayer, AppendIntoAnotherFileThroughAttachWhileItsConnectionIsOpen)
 {
     Connection project;

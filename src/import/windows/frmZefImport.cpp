@@ -561,6 +561,8 @@ void frmZefImport::pbtImportStart_Click()
     const bool stored = runUnit(trap, cnn, [&] {
         refused.reset();
         done = 0;
+        // A row or more per line: the unit's pages stay in memory until its commit writes them.
+        cnn.keepPagesUntilUnitEnds();
         if (!runWhole(trap, [&] {
                 run.emplace(cnn,
                             TextImportFile {&m_fieldTable, QFileInfo(sFeldDatei).fileName(),
