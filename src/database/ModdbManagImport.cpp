@@ -1600,6 +1600,8 @@ bool dbJQFeldImportieren(const FeldIDSatz &xFeldID, Connection &cnnZiel, ImportP
     const float startValue = PrgBarImport.value();
     try {
         Transaction unit(cnnZiel);
+        // The plot's rows (hundreds of thousands for a large plot) stay in memory until the commit.
+        cnnZiel.keepPagesUntilUnitEnds();
         for (const ImportedTable &table : importedTables()) {
             bool failed = false;
             const bool exists = FeldExist(table.name, xFeldID.KeyFeld, cnnZiel, &failed);
