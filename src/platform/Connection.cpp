@@ -874,8 +874,9 @@ void Connection::unitEnded()
     if (m_spillStopped && m_db)
         sqlite3_exec(m_db, "PRAGMA main.cache_spill = ON", nullptr, nullptr, nullptr);
     if (m_cacheEnlarged && m_db)
-        sqlite3_exec(m_db, QByteArray("PRAGMA main.cache_size = " + QByteArray::number(m_cacheSizeBefore)).constData(),
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            m_db, QByteArray("PRAGMA main.cache_size = " + QByteArray::number(m_cacheSizeBefore)).constData(),
+            nullptr, nullptr, nullptr);
     m_spillStopped = false;
     m_cacheEnlarged = false;
     const QStringList pending = std::exchange(m_pendingDetach, {});
