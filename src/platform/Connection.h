@@ -12,6 +12,8 @@
 // - "/" of two whole numbers divides without remainder in SQLite: write "(D1 + D2) / 20.0".
 // - Reserved words used as names are quoted: "Alter".
 // - Text columns of the schema compare without regard to case, umlauts included (collation TEXTKEY).
+// - A connection is used by the thread that opened it, and by no other: the engine takes no lock around
+//   the calls on it (the windows' thread holds every connection of the program).
 //
 // Opening, querying, reading fields:
 //
