@@ -84,6 +84,8 @@ void applyPanelPalette(QWidget *widget)
 MDIFormZEF::MDIFormZEF(QWidget *parent)
     : QMainWindow(parent)
 {
+    // The background window's picture is drawn while the window is built.
+    FrmHtgrund::prepareBackground();
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("ZEF - Planung im Plenterwald"));
     setWindowIcon(zefProgramIcon());
