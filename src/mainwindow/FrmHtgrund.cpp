@@ -11,6 +11,20 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+namespace {
+
+QSize windowSize()
+{
+    return {twipsToPixels(4950), twipsToPixels(4680)};
+}
+
+} // namespace
+
+void FrmHtgrund::prepareBackground()
+{
+    prepareBackgroundPicture(windowSize());
+}
+
 FrmHtgrund::FrmHtgrund(QMdiArea *area)
 {
     setObjectName(QStringLiteral("FrmHtgrund"));
@@ -18,7 +32,7 @@ FrmHtgrund::FrmHtgrund(QMdiArea *area)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colorFromBgr(0x808080));
     setPalette(pal);
-    setFixedSize(twipsToPixels(4950), twipsToPixels(4680));
+    setFixedSize(windowSize());
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

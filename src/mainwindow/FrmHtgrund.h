@@ -15,6 +15,8 @@ class FrmHtgrund : public QWidget
 public:
     // Loads the window as a child window of the area (hidden until shown).
     explicit FrmHtgrund(QMdiArea *area);
+    // Starts drawing the window's picture ahead, while the start builds the main window.
+    static void prepareBackground();
 
     // Places the window inside the main window's client area.
     void Form_Load();

@@ -28,11 +28,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -82,6 +84,8 @@ void applyPanelPalette(QWidget *widget)
 MDIFormZEF::MDIFormZEF(QWidget *parent)
     : QMainWindow(parent)
 {
+    // The background window's picture is drawn while the window is built.
+    FrmHtgrund::prepareBackground();
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("ZEF - Planung im Plenterwald"));
     setWindowIcon(zefProgramIcon());
@@ -608,12 +612,97 @@ bool MDIFormZEF::eventFilter(QObject *watched, QEvent *event)
 
 void MDIFormZEF::closeEvent(QCloseEvent *event)
 {
+    // (The start ends its reading of the databases before the window can be closed.)
+    if (m_loading) {
+        event->ignore();
+        return;
+    }
     std::int16_t Cancel = 0;
     MDIForm_Unload(Cancel);
     event->accept();
 }
 
 // ---- Life cycle ---------------------------------------------------------------------------------
+
+namespace {
+
+// How long the start waits for the window system to show the window before it reads the databases.
+constexpr int firstFrameWaitMs = 500;
+
+// While it lives, the user's input to the window is refused: clicks, keys and wheel turns on any of its
+// controls, and the shortcuts of its menus. Other windows (a message of the start) take theirs.
+class InputRefusal final : public QObject
+{
+public:
+    explicit InputRefusal(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InputRefusal() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        if (const auto *widget = qobject_cast<const QWidget *>(watched))
+            return widget->window() == m_window;
+        // A menu entry's or another shortcut's own object: the window's, unless a message is in front.
+        return QApplication::activeModalWidget() == nullptr;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// Whether the window has painted since this was made.
+class FirstFrame final : public QObject
+{
+public:
+    explicit FirstFrame(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~FirstFrame() override { m_window->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+
+    bool painted = false;
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
 
 void MDIFormZEF::MDIForm_Load()
 {
@@ -623,6 +712,16 @@ void MDIFormZEF::MDIForm_Load()
             applyStartGeometry();
             m_startGeometryPending = !isVisible();
         }))
+        return;
+    // The window is painted before the databases are looked at, which takes the larger part of the start:
+    // with the menus of no field open and the background window. Until they are read it takes no input,
+    // so that nothing acts on a state not yet loaded; what the reading has to say is told as before.
+    m_loading = true;
+    auto refusal = std::make_unique<InputRefusal>(this);
+    const auto loaded = qScopeGuard([this] { m_loading = false; });
+    if (!trap.step([&] { MenuControl(); }))
+        return;
+    if (!trap.step([&] { showBeforeLoading(); }))
         return;
     // The settings panel keeps to the right edge through the window's layout. A database that cannot
     // be opened is not a reason to stop: whoever needs a connection opens it again.
@@ -634,7 +733,28 @@ void MDIFormZEF::MDIForm_Load()
         return;
     if (!trap.step([&] { MenuControl(); }))
         return;
+    refusal.reset();
+    m_loading = false;
     trap.step([&] { CallSplash(); });
+}
+
+void MDIFormZEF::showBeforeLoading()
+{
+    const bool shownBefore = isVisible();
+    if (!shownBefore)
+        show();
+    if (!m_background)
+        m_background = new FrmHtgrund(MDIClient);
+    m_background->showChild();
+    // The first frame is painted when the window system has shown the window (at once without a display,
+    // after a round trip with one). A window it never shows (a hidden desktop) is not waited for long.
+    FirstFrame frame(this);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(firstFrameWaitMs);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (!shownBefore && !frame.painted && isVisible() && giveUp.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void MDIFormZEF::CallSplash()

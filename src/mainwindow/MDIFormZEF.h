@@ -127,7 +127,11 @@ public:
 
     // ---- Life cycle ----------------------------------------------------------------------------
     // Start of the program: geometry, databases, settings file, colours, menu state, background window.
+    // The window is on the screen, with the background window and the menus of no field open, before the
+    // databases are looked at, and takes no input until the start has read them.
     void MDIForm_Load();
+    // Whether the start is still reading the databases, and the window refuses input.
+    bool isLoading() const { return m_loading; }
     // End of the program: closes the four connections, hides the panels and ends the program.
     void MDIForm_Unload(std::int16_t &Cancel);
     // Shows the background window for one second.
@@ -706,6 +710,8 @@ private:
     void wireGeneralPanel();
     // Sets the outer frame (pixels) at the top left of the screen.
     void applyStartGeometry();
+    // Shows the window with the background window and lets it paint its first frame, no input taken.
+    void showBeforeLoading();
     // Refills CombBArt with the species of the open field.
     void fillSpeciesBox();
     // Selects the general panel's options the stored settings choose (dbFeldEinstellenGet).
@@ -742,4 +748,5 @@ private:
     // The settings panel is to be hidden when it is built: the window hid it before it was built.
     bool m_settingsPanelHidden = false;
     bool m_startGeometryPending = false;
+    bool m_loading = false;
 };

@@ -1,6 +1,7 @@
 #include "mainwindow/ZefPictures.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 #include <QPolygonF>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -234,17 +236,20 @@ QPixmap toolbarPicture(int index)
     return pixmap;
 }
 
-QPixmap backgroundPicture(const QSize &shown)
+namespace {
+
+// The part of the background picture shown at a size: no larger than drawn.
+QSize backgroundSize(const QSize &shown)
 {
-    // The window shows it at every start and whenever nothing else is open; it is drawn no larger than
-    // shown (what lies beyond is not drawn).
-    const QSize size = shown.boundedTo(QSize(343, 338)).expandedTo(QSize(1, 1));
-    const QString key = QStringLiteral("zef-hintergrund-%1x%2").arg(size.width()).arg(size.height());
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    pixmap = QPixmap(size);
-    QPainter p(&pixmap);
+    return shown.boundedTo(QSize(343, 338)).expandedTo(QSize(1, 1));
+}
+
+// The background picture drawn as an image (of the pixels a pixmap of the window system holds), which a
+// thread other than the window's may draw.
+QImage drawBackground(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 338);
     sky.setColorAt(0.0, QColor(150, 190, 225));
@@ -276,6 +281,48 @@ QPixmap backgroundPicture(const QSize &shown)
     p.setBrush(QColor(70, 110, 55));
     p.drawRect(QRectF(0, 288, 343, 50));
     p.end();
+    return image;
+}
+
+// The background picture a thread draws ahead, and the size it draws.
+struct PreparedBackground
+{
+    QSize size;
+    std::future<QImage> image;
+};
+
+PreparedBackground &preparedBackground()
+{
+    static PreparedBackground prepared;
+    return prepared;
+}
+
+} // namespace
+
+void prepareBackgroundPicture(const QSize &shown)
+{
+    PreparedBackground &prepared = preparedBackground();
+    // Once: the picture stays in the cache of pixmaps for the program's run.
+    if (prepared.image.valid() || !prepared.size.isEmpty())
+        return;
+    prepared.size = backgroundSize(shown);
+    prepared.image = std::async(std::launch::async, drawBackground, prepared.size);
+}
+
+QPixmap backgroundPicture(const QSize &shown)
+{
+    // The window shows it at every start and whenever nothing else is open; it is drawn no larger than
+    // shown (what lies beyond is not drawn).
+    const QSize size = backgroundSize(shown);
+    const QString key = QStringLiteral("zef-hintergrund-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    PreparedBackground &prepared = preparedBackground();
+    if (prepared.image.valid() && prepared.size == size)
+        pixmap = QPixmap::fromImage(prepared.image.get());
+    else
+        pixmap = QPixmap::fromImage(drawBackground(size));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

@@ -16,3 +16,5 @@ QPixmap toolbarPicture(int index);
 // The picture of the background window: a selection forest of trees of every size, 343 x 338 pixels, of
 // which the part `shown` (from its top left corner) is drawn, once for the program's run.
 QPixmap backgroundPicture(const QSize &shown);
+// Starts drawing that picture in a thread of its own, so that the start builds its windows meanwhile.
+void prepareBackgroundPicture(const QSize &shown);

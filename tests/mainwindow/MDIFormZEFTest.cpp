@@ -164,6 +164,54 @@ TEST(MDIFormZEF, LoadGoesOnWhenTheDatabasesAreMissing)
     EXPECT_EQ(w.backgroundWindow(), nullptr);
 }
 
+// The window is painted, with the background window and the menus of no field open, before the start reads
+// the databases, and takes no input until it has read them: a click on "Datei öffnen" (whose window reads
+// the fields), the key of a menu, closing the window do nothing meanwhile. What the reading tells (here:
+// the inventory database is missing) is told as before; then the same click acts.
+TEST(MDIFormZEF, TheWindowIsPaintedBeforeTheDatabasesAreReadAndTakesNoInputUntilThen)
+{
+    TempProgramFolder folder;
+    createEmptyDatabases(folder);
+    ASSERT_TRUE(QFile::remove(folder.file(dbBIFileName)));
+    FastClock clock;
+    MDIFormZEF w;
+    QWidget *openButton = w.Toolbar1->widgetForAction(w.Toolbar1->button(1));
+    ASSERT_NE(openButton, nullptr);
+    bool whileReading = false;
+    scriptedDialogs().answerMsgBox([&](const ScriptedDialogs::MsgBoxCall &) {
+        whileReading = true;
+        EXPECT_TRUE(w.isLoading());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.backgroundWindow() && w.backgroundWindow()->isVisible());
+        EXPECT_FALSE(w.Toolbar1->buttonEnabled(6));
+        EXPECT_FALSE(w.mnuBSAAnalyse->menuAction()->isEnabled());
+        // (A window opened here would be a dialog nobody expects.)
+        QTest::mouseClick(openButton, Qt::LeftButton);
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
+        QCloseEvent close;
+        QApplication::sendEvent(&w, &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_TRUE(w.isVisible());
+        return vbOK;
+    });
+    scriptedDialogs().answerMsgBox(vbOK);
+    w.MDIForm_Load();
+
+    EXPECT_TRUE(whileReading);
+    ASSERT_EQ(scriptedDialogs().msgBoxes().size(), 2u);
+    EXPECT_TRUE(scriptedDialogs().msgBoxes()[1].prompt.contains(dbBIFileName));
+    EXPECT_FALSE(w.isLoading());
+    EXPECT_EQ(DataEnv1.ConndbZEF.state(), 1);
+    bool fieldChoiceShown = false;
+    scriptedDialogs().answerModal([&](QWidget &) {
+        fieldChoiceShown = true;
+        return 0;
+    });
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    EXPECT_TRUE(fieldChoiceShown);
+}
+
 // The window shows the picture that the installation gives the desktop as the program's icon.
 TEST(MDIFormZEF, TheWindowShowsTheIconTheDesktopShows)
 {
