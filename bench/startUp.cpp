@@ -45,7 +45,7 @@ struct Goals
     double againstFurnished;
 };
 constexpr Goals xcbGoals {2.0, 1.5};
-constexpr Goals offscreenGoals {4.5, 2.4};
+constexpr Goals offscreenGoals {1.5, 2.4};
 constexpr double largeFieldGoal = 1.2;
 // An installed program's first start against a later one.
 constexpr double firstStartGoal = 2.0;

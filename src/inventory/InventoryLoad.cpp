@@ -248,6 +248,8 @@ QString dbBIDataBaseImportieren()
     QString report;
     {
         Transaction unit(cnn);
+        // The enterprise's trees (tens of thousands) stay in memory until the commit.
+        cnn.keepPagesUntilUnitEnds();
         if (!TabDatLoeschen(QStringLiteral("BI_DataBase"), cnn))
             raiseError(vbErr::InvalidCall,
                        QStringLiteral("Die Tabelle BI_DataBase konnte nicht geleert werden; es wurde nichts "
@@ -287,6 +289,7 @@ void dbBIInventurPaare(const QString &key, Connection &cnn)
     {
         InventoryAttachment inventory(cnn);
         Transaction unit(cnn);
+        cnn.keepPagesUntilUnitEnds();
         BIInventurSatz rec;
         dbBIInventurbereicheGet(rec, cnn);
 
