@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,18 +56,8 @@ QByteArray contentOf(int fd)
 // in part when it died while it wrote, or nothing: only such a file is the program's own to write.
 bool isNote(const QByteArray &content)
 {
-    // Digits, then optionally a line break, a line and a line break of its own (read by hand: a regular
-    // expression is compiled at every start for this one look).
-    if (content.size() > noteSize)
-        return false;
-    const auto end = content.cend();
-    auto at = std::find_if_not(content.cbegin(), end, [](char c) { return c >= '0' && c <= '9'; });
-    if (at == end)
-        return true;
-    if (*at != '\n')
-        return false;
-    at = std::find(at + 1, end, '\n');
-    return at == end || at + 1 == end;
+    static const QRegularExpression note(QStringLiteral("\\A[0-9]*(\\n[^\\n]*\\n?)?\\z"));
+    return content.size() <= noteSize && note.match(QString::fromLatin1(content)).hasMatch();
 }
 
 // The holder as the file names it (its first line the process, its second the computer), and as the
