@@ -145,14 +145,11 @@ const QStringList &workingPlotTables()
     return tables;
 }
 
-// Settings of the connection for a unit that replaces the rows of large tables (it is closed afterwards):
-// freed pages are not overwritten first (the rows are the project database's anyway), and the new pages
-// stay in memory until the commit writes them in one pass instead of spilling them, which syncs the
-// journal each time.
+// A setting of the connection for a unit that replaces the rows of large tables (it is closed afterwards):
+// freed pages are not overwritten first (the rows are the project database's anyway).
 void prepareBulkWrite(Connection &cnn)
 {
     cnn.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
-    cnn.execute(QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 struct ExistenceQuery
@@ -350,6 +347,8 @@ bool TransferdbZEFToTZEF(const QString &szfFeld, bool *workingDatabaseLost)
                             prepareBulkWrite(*target);
                         })
             && runUnit(trap, *target, [&] {
+                   // The new pages stay in memory until the commit writes them in one pass.
+                   target->keepPagesUntilUnitEnds();
                    indexes.clear();
                    return runWhole(trap, [&] { indexes.drop(*target, workingPlotTables()); })
                        && dbTDatLoeschen(*target) && emptyResultTables(*target)

@@ -34,7 +34,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
 
@@ -716,26 +715,19 @@ void MDIFormZEF::MDIForm_Load()
     // The window is painted before the databases are looked at, which takes the larger part of the start:
     // with the menus of no field open and the background window. Until they are read it takes no input,
     // so that nothing acts on a state not yet loaded; what the reading has to say is told as before.
-    m_loading = true;
-    auto refusal = std::make_unique<InputRefusal>(this);
-    const auto loaded = qScopeGuard([this] { m_loading = false; });
-    if (!trap.step([&] { MenuControl(); }))
-        return;
-    if (!trap.step([&] { showBeforeLoading(); }))
-        return;
     // The settings panel keeps to the right edge through the window's layout. A database that cannot
     // be opened is not a reason to stop: whoever needs a connection opens it again.
-    if (!trap.step([&] { FnInitDB(); }))
-        return;
-    if (!trap.step([&] { IniDatenbankenGet(); }))
-        return;
-    if (!trap.step([&] { ModOCcolorSet(gOCFarbe); }))
-        return;
-    if (!trap.step([&] { MenuControl(); }))
-        return;
-    refusal.reset();
-    m_loading = false;
-    trap.step([&] { CallSplash(); });
+    bool loaded = false;
+    {
+        m_loading = true;
+        const InputRefusal refusal(this);
+        const auto loadingEnds = qScopeGuard([this] { m_loading = false; });
+        loaded = trap.step([&] { MenuControl(); }) && trap.step([&] { showBeforeLoading(); })
+            && trap.step([&] { FnInitDB(); }) && trap.step([&] { IniDatenbankenGet(); })
+            && trap.step([&] { ModOCcolorSet(gOCFarbe); }) && trap.step([&] { MenuControl(); });
+    }
+    if (loaded)
+        trap.step([&] { CallSplash(); });
 }
 
 void MDIFormZEF::showBeforeLoading()

@@ -145,15 +145,15 @@ int openSharingJournals(sqlite3_vfs *, const char *name, sqlite3_file *file, int
     return rc;
 }
 
-// The engine makes a journal with the rights of its database file, of this user's group: in a folder that
-// several accounts may write, another account could then neither write it nor play it back. So every
-// journal gets its folder's rights as it is made, as the database files the program makes do. Done once,
-// before the first file is opened.
-void shareJournalsLikeTheirFolders()
+// The engine as the program uses it, set up once before the first database (a file or in memory) is opened:
+// - It counts no memory (nothing here asks how much it holds), which spares every allocation a lock; this
+//   can only be set before the engine starts.
+// - The engine makes a journal with the rights of its database file, of this user's group: in a folder that
+//   several accounts may write, another account could then neither write it nor play it back. So every
+//   journal gets its folder's rights as it is made, as the database files the program makes do.
+void setUpEngine()
 {
     static const bool done = [] {
-        // Before the engine starts: it counts no memory (nothing here asks how much it holds), which spares
-        // every allocation a lock.
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         static sqlite3_vfs sharing;
         engineFiles = sqlite3_vfs_find(nullptr);
@@ -172,7 +172,7 @@ void shareJournalsLikeTheirFolders()
 // the engine's result.
 int openFile(const QString &path, bool readOnly, sqlite3 *&db)
 {
-    shareJournalsLikeTheirFolders();
+    setUpEngine();
     if (!QFileInfo(path).isFile())
         raiseMissingDatabase(path);
     refuseBlockedJournal(path);
@@ -343,7 +343,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path, bool readOnly)
     if (path.isEmpty())
         raiseError(dbErr::FileNotFound, QStringLiteral("Es ist keine Datenbank angegeben."));
     if (path == QLatin1String(":memory:")) {
-        shareJournalsLikeTheirFolders(); // the engine set up as for a file
+        setUpEngine();
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(":memory:", &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | ownThread, nullptr)
@@ -1075,7 +1075,7 @@ void createDatabaseFile(const QString &path, const QString &script)
         raiseError(dbErr::Command, QStringLiteral("Die Datei '%1' ist schon vorhanden.").arg(path), path);
     const QString partial = path + QLatin1String(".partial");
     QFile::remove(partial);
-    shareJournalsLikeTheirFolders();
+    setUpEngine();
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(partial.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | ownThread, nullptr);

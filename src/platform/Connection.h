@@ -337,7 +337,7 @@ private:
     // The unit's cache is enlarged; m_cacheSizeBefore is restored when it ends.
     bool m_cacheEnlarged = false;
     int m_cacheSizeBefore = 0;
-    // The cache of a unit that spent its wait or writes many rows (64 MB, as a bulk write's).
+    // The cache of a unit that spent its wait or writes many rows (64 MB).
     static constexpr int unitCacheKiB = 65536;
 };
 
