@@ -20,9 +20,9 @@ QSize windowSize()
 
 } // namespace
 
-void FrmHtgrund::prepareBackground()
+std::unique_ptr<BackgroundPictureDrawing> FrmHtgrund::prepareBackground()
 {
-    prepareBackgroundPicture(windowSize());
+    return std::make_unique<BackgroundPictureDrawing>(windowSize());
 }
 
 FrmHtgrund::FrmHtgrund(QMdiArea *area)

@@ -4,7 +4,9 @@
 // program's name, shown at start and whenever nothing else is open.
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
+class BackgroundPictureDrawing;
 class QLabel;
 class QMdiArea;
 #include <QMdiSubWindow>
@@ -15,8 +17,9 @@ class FrmHtgrund : public QWidget
 public:
     // Loads the window as a child window of the area (hidden until shown).
     explicit FrmHtgrund(QMdiArea *area);
-    // Starts drawing the window's picture ahead, while the start builds the main window.
-    static void prepareBackground();
+    // Draws the window's picture ahead while the start builds the main window; the drawing ends at the
+    // latest with the object returned.
+    static std::unique_ptr<BackgroundPictureDrawing> prepareBackground();
 
     // Places the window inside the main window's client area.
     void Form_Load();

@@ -82,9 +82,9 @@ void applyPanelPalette(QWidget *widget)
 
 MDIFormZEF::MDIFormZEF(QWidget *parent)
     : QMainWindow(parent)
-{
     // The background window's picture is drawn while the window is built.
-    FrmHtgrund::prepareBackground();
+    , m_backgroundDrawing(FrmHtgrund::prepareBackground())
+{
     setObjectName(moduleName);
     setWindowTitle(QStringLiteral("ZEF - Planung im Plenterwald"));
     setWindowIcon(zefProgramIcon());

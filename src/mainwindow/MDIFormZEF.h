@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 class CheckBox;
@@ -749,4 +750,6 @@ private:
     bool m_settingsPanelHidden = false;
     bool m_startGeometryPending = false;
     bool m_loading = false;
+    // The background window's picture drawn ahead: the window's end waits for the drawing.
+    std::unique_ptr<BackgroundPictureDrawing> m_backgroundDrawing;
 };

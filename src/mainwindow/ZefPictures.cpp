@@ -284,11 +284,12 @@ QImage drawBackground(const QSize &size)
     return image;
 }
 
-// The background picture a thread draws ahead, and the size it draws.
+// The background picture a thread draws ahead, the size it draws and the object whose end waits for it.
 struct PreparedBackground
 {
     QSize size;
     std::future<QImage> image;
+    const BackgroundPictureDrawing *owner = nullptr;
 };
 
 PreparedBackground &preparedBackground()
@@ -297,16 +298,35 @@ PreparedBackground &preparedBackground()
     return prepared;
 }
 
+QString backgroundKey(const QSize &size)
+{
+    return QStringLiteral("zef-hintergrund-%1x%2").arg(size.width()).arg(size.height());
+}
+
 } // namespace
 
-void prepareBackgroundPicture(const QSize &shown)
+BackgroundPictureDrawing::BackgroundPictureDrawing(const QSize &shown)
 {
     PreparedBackground &prepared = preparedBackground();
-    // Once: the picture stays in the cache of pixmaps for the program's run.
-    if (prepared.image.valid() || !prepared.size.isEmpty())
+    const QSize size = backgroundSize(shown);
+    // One drawing at a time, and none of a picture already drawn (it stays in the cache of pixmaps).
+    QPixmap drawn;
+    if (prepared.owner || QPixmapCache::find(backgroundKey(size), &drawn))
         return;
-    prepared.size = backgroundSize(shown);
-    prepared.image = std::async(std::launch::async, drawBackground, prepared.size);
+    prepared.size = size;
+    prepared.image = std::async(std::launch::async, drawBackground, size);
+    prepared.owner = this;
+}
+
+BackgroundPictureDrawing::~BackgroundPictureDrawing()
+{
+    PreparedBackground &prepared = preparedBackground();
+    if (prepared.owner != this)
+        return;
+    // The future of the thread waits for it to end.
+    prepared.image = {};
+    prepared.size = {};
+    prepared.owner = nullptr;
 }
 
 QPixmap backgroundPicture(const QSize &shown)
@@ -314,7 +334,7 @@ QPixmap backgroundPicture(const QSize &shown)
     // The window shows it at every start and whenever nothing else is open; it is drawn no larger than
     // shown (what lies beyond is not drawn).
     const QSize size = backgroundSize(shown);
-    const QString key = QStringLiteral("zef-hintergrund-%1x%2").arg(size.width()).arg(size.height());
+    const QString key = backgroundKey(size);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;

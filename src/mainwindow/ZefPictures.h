@@ -16,5 +16,14 @@ QPixmap toolbarPicture(int index);
 // The picture of the background window: a selection forest of trees of every size, 343 x 338 pixels, of
 // which the part `shown` (from its top left corner) is drawn, once for the program's run.
 QPixmap backgroundPicture(const QSize &shown);
-// Starts drawing that picture in a thread of its own, so that the start builds its windows meanwhile.
-void prepareBackgroundPicture(const QSize &shown);
+// Draws that picture in a thread of its own while it lives, so that the start builds its windows meanwhile;
+// the first picture shown at that size is the one drawn there. The drawing takes the application's default
+// font: the object's end waits for it, and whoever holds the object ends before the application object.
+class BackgroundPictureDrawing
+{
+public:
+    explicit BackgroundPictureDrawing(const QSize &shown);
+    BackgroundPictureDrawing(const BackgroundPictureDrawing &) = delete;
+    BackgroundPictureDrawing &operator=(const BackgroundPictureDrawing &) = delete;
+    ~BackgroundPictureDrawing();
+};

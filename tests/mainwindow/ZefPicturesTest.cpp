@@ -1,7 +1,9 @@
 // The program icon, drawn from its picture at each size a window asks for.
 #include "mainwindow/ZefPictures.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPixmapCache>
 #include <gtest/gtest.h>
 
 TEST(ZefPictures, TheProgramIconIsDrawnAtTheSizeAskedFor)
@@ -28,4 +30,46 @@ TEST(ZefPictures, TheProgramIconIsDrawnAtTheSizeAskedFor)
         EXPECT_NE(disabled, drawn.toImage());
     }
     EXPECT_TRUE(icon.pixmap(QSize(0, 0)).isNull());
+}
+
+// The background picture drawn ahead in a thread is the picture drawn in place, and the thread ends with
+// the object that started it, taken or not: it must not outlive the application object it draws with.
+TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithItsObject)
+{
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const QSize shown(200, 150);
+    QPixmapCache::clear();
+    const QImage inPlace = backgroundPicture(shown).toImage();
+    EXPECT_EQ(inPlace.size(), shown);
+
+    QPixmapCache::clear();
+    const qsizetype before = threads();
+    {
+        const BackgroundPictureDrawing ahead(shown);
+        EXPECT_EQ(backgroundPicture(shown).toImage(), inPlace);
+    }
+    EXPECT_EQ(threads(), before);
+
+    // Not taken: the object's end waits for the drawing.
+    QPixmapCache::clear();
+    for (int i = 0; i < 20; ++i) {
+        { const BackgroundPictureDrawing ahead(shown); }
+        ASSERT_EQ(threads(), before) << i;
+    }
+
+    // A picture drawn already is not drawn again, and a second object while one draws starts nothing.
+    EXPECT_FALSE(backgroundPicture(shown).isNull());
+    {
+        const BackgroundPictureDrawing again(shown);
+        EXPECT_EQ(threads(), before);
+    }
+    QPixmapCache::clear();
+    {
+        const BackgroundPictureDrawing first(shown);
+        const BackgroundPictureDrawing second(shown);
+        EXPECT_LE(threads(), before + 1);
+    }
+    EXPECT_EQ(threads(), before);
 }
