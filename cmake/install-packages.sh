@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkgconf libgtest-dev qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
-          libgl1-mesa-dev libsqlite3-dev sqlite3 mdbtools-dev xvfb qt6-translations-l10n locales
+          libgl1-mesa-dev libsqlite3-dev sqlite3 mdbtools-dev libfontconfig-dev xvfb qt6-translations-l10n locales
           dpkg-dev lintian desktop-file-utils appstream "$@")
 
 missing=()

@@ -15,13 +15,15 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = answerInTerminal(argc, argv))
         return *answered;
     DisplayStartGuard displayStart(argc, argv);
+    // fontconfig's configuration is read while the application object is made.
+    const FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     displayStart.started();
     if (const int refused = refuseArgumentsLeft(argc, argv))
         return refused;
     // The fonts are read while the window is built and the databases are opened, not when its first text
     // is measured.
-    const FontLoading fonts;
+    const FontLoading fonts(fontConfiguration);
     installProgramStyle();
     // The desktop finds the program's entry, and so its icon, by this name; every window shows the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEF_APP_ID));

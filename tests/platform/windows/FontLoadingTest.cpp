@@ -1,4 +1,5 @@
-// The font list read on a thread while the program's first window measures its texts.
+// fontconfig's configuration and the font list read on threads while the program's first window measures its
+// texts.
 #include "platform/windows/FontLoading.h"
 
 #include <QFont>
@@ -15,11 +16,14 @@ TEST(FontLoading, TextsMeasuredWhileTheListIsReadMeasureAsAfter)
     title.setPointSizeF(16);
     title.setBold(true);
     const QString text = QStringLiteral("Planung im Plenterwald");
+    std::optional<FontConfigurationReading> configuration;
+    configuration.emplace();
     std::optional<FontLoading> loading;
-    loading.emplace();
+    loading.emplace(*configuration);
     const int during = QFontMetrics(title).horizontalAdvance(text);
     const QString familyDuring = QFontInfo(title).family();
     loading.reset();
+    configuration.reset();
     EXPECT_FALSE(QFontDatabase::families().isEmpty());
     EXPECT_GT(during, 0);
     // A font measured afresh after the reading, as another window would.
