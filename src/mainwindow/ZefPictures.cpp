@@ -7,8 +7,9 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPolygonF>
-#include <QSvgRenderer>
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <future>
 
 namespace {
@@ -63,13 +64,31 @@ void drawArrow(QPainter &p, bool right)
 
 QPixmap zefProgramPixmap(int size)
 {
-    // The same picture as the desktop's icon of the program, which the installation takes from this file.
-    Q_INIT_RESOURCE(pictures);
+    // The picture of mainwindow/zef.svg, the desktop's icon of the program, drawn in its own coordinates
+    // (32 x 32): the program need not load an SVG renderer for it.
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(QStringLiteral(":/zef.svg")).render(&p);
+    p.scale(size / 32.0, size / 32.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x40, 0x40));
+    // The corners' radius of 5 as Qt's SVG renderer draws it: in whole hundredths of the half side (33, not
+    // 33.3), so that the desktop's icon and the program's are the same pixels.
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 33, 33, Qt::RelativeSize);
+    // The trunks, then the left fir's and the right fir's three tiers, lowest first.
+    p.setBrush(QColor(0x60, 0x40, 0x20));
+    p.drawRect(QRectF(10.496, 24.8, 1.008, 3.2));
+    p.drawRect(QRectF(20.37, 24, 1.26, 4));
+    const auto tiers = [&p](const QColor &green, std::initializer_list<std::array<double, 6>> triangles) {
+        p.setBrush(green);
+        for (const std::array<double, 6> &t : triangles)
+            p.drawPolygon(QPolygonF({QPointF(t[0], t[1]), QPointF(t[2], t[3]), QPointF(t[4], t[5])}), Qt::WindingFill);
+    };
+    tiers(QColor(0x46, 0xaa, 0x50),
+          {{6.8, 25.6, 15.2, 25.6, 11, 16.4}, {7.724, 21.2, 14.276, 21.2, 11, 12}, {8.648, 16.8, 13.352, 16.8, 11, 7.6}});
+    tiers(QColor(0x28, 0x8c, 0x3c),
+          {{15.75, 25, 26.25, 25, 21, 13.5}, {16.905, 19.5, 25.095, 19.5, 21, 8}, {18.06, 14, 23.94, 14, 21, 2.5}});
     return pixmap;
 }
 

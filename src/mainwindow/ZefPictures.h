@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program icon, two firs on a dark green-blue ground (mainwindow/zef.svg, which the desktop shows too),
-// drawn at each size when first shown at it.
+// The program icon, two firs on a dark green-blue ground: the picture of mainwindow/zef.svg, which the desktop
+// shows, drawn at each size when first shown at it.
 QIcon zefProgramIcon();
 QPixmap zefProgramPixmap(int size);
 

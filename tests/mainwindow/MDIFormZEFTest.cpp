@@ -212,14 +212,15 @@ TEST(MDIFormZEF, TheWindowIsPaintedBeforeTheDatabasesAreReadAndTakesNoInputUntil
     EXPECT_TRUE(fieldChoiceShown);
 }
 
-// The window shows the picture that the installation gives the desktop as the program's icon.
+// The window shows the picture that the installation gives the desktop as the program's icon, drawn by the
+// program without an SVG renderer, at the sizes of a window system and beyond.
 TEST(MDIFormZEF, TheWindowShowsTheIconTheDesktopShows)
 {
     TempProgramFolder folder;
     MDIFormZEF w;
     QSvgRenderer desktopIcon(QDir(schemaDir()).filePath(QStringLiteral("../../mainwindow/zef.svg")));
     ASSERT_TRUE(desktopIcon.isValid());
-    for (int size : {16, 32, 48, 64}) {
+    for (int size : {16, 24, 32, 48, 64, 256}) {
         QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
         expected.fill(Qt::transparent);
         QPainter painter(&expected);
