@@ -115,7 +115,7 @@ build)
   # The libraries' packages are found from the program, Qt's translations named beside them.
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for needed in libc6 libqt6widgets6 libqt6charts6 libqt6svg6 libsqlite3-0 libmdb3 qt6-translations-l10n; do
+  for needed in libc6 libqt6widgets6 libqt6charts6 libfontconfig1 libsqlite3-0 libmdb3 qt6-translations-l10n; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
   done
   dpkg-deb -x "$deb" "$root"
