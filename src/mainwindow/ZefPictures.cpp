@@ -9,8 +9,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <future>
+#include <initializer_list>
 
 namespace {
 
@@ -83,12 +83,17 @@ QPixmap zefProgramPixmap(int size)
     const auto tiers = [&p](const QColor &green, std::initializer_list<std::array<double, 6>> triangles) {
         p.setBrush(green);
         for (const std::array<double, 6> &t : triangles)
-            p.drawPolygon(QPolygonF({QPointF(t[0], t[1]), QPointF(t[2], t[3]), QPointF(t[4], t[5])}), Qt::WindingFill);
+            p.drawPolygon(QPolygonF({QPointF(t[0], t[1]), QPointF(t[2], t[3]), QPointF(t[4], t[5])}),
+                          Qt::WindingFill);
     };
     tiers(QColor(0x46, 0xaa, 0x50),
-          {{6.8, 25.6, 15.2, 25.6, 11, 16.4}, {7.724, 21.2, 14.276, 21.2, 11, 12}, {8.648, 16.8, 13.352, 16.8, 11, 7.6}});
+          {{6.8, 25.6, 15.2, 25.6, 11, 16.4},
+           {7.724, 21.2, 14.276, 21.2, 11, 12},
+           {8.648, 16.8, 13.352, 16.8, 11, 7.6}});
     tiers(QColor(0x28, 0x8c, 0x3c),
-          {{15.75, 25, 26.25, 25, 21, 13.5}, {16.905, 19.5, 25.095, 19.5, 21, 8}, {18.06, 14, 23.94, 14, 21, 2.5}});
+          {{15.75, 25, 26.25, 25, 21, 13.5},
+           {16.905, 19.5, 25.095, 19.5, 21, 8},
+           {18.06, 14, 23.94, 14, 21, 2.5}});
     return pixmap;
 }
 

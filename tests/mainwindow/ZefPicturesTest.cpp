@@ -55,7 +55,9 @@ TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithI
     // Not taken: the object's end waits for the drawing.
     QPixmapCache::clear();
     for (int i = 0; i < 20; ++i) {
-        { const BackgroundPictureDrawing ahead(shown); }
+        {
+            const BackgroundPictureDrawing ahead(shown);
+        }
         ASSERT_EQ(threads(), before) << i;
     }
 

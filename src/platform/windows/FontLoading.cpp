@@ -6,8 +6,7 @@
 
 FontConfigurationReading::FontConfigurationReading()
     : m_read(std::async(std::launch::async, [] { FcInit(); }))
-{
-}
+{ }
 
 FontConfigurationReading::~FontConfigurationReading()
 {
