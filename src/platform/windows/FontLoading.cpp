@@ -1,7 +1,6 @@
 #include "platform/windows/FontLoading.h"
 
 #include <QFontDatabase>
-#include <QThread>
 #include <fontconfig/fontconfig.h>
 
 FontConfigurationReading::FontConfigurationReading()
@@ -19,15 +18,13 @@ void FontConfigurationReading::wait() const
 }
 
 FontLoading::FontLoading(const FontConfigurationReading &configuration)
-    : m_thread(QThread::create([&configuration] {
+    : m_read(std::async(std::launch::async, [&configuration] {
         configuration.wait();
         QFontDatabase::families();
     }))
-{
-    m_thread->start();
-}
+{ }
 
 FontLoading::~FontLoading()
 {
-    m_thread->wait();
+    m_read.wait();
 }

@@ -7,9 +7,6 @@
 // whole process: fontconfig's configuration is the process's, and Qt's font database is safe to use from any
 // thread; a text measured before the reading ends waits for it.
 #include <future>
-#include <memory>
-
-class QThread;
 
 class FontConfigurationReading
 {
@@ -38,5 +35,5 @@ public:
     ~FontLoading();
 
 private:
-    std::unique_ptr<QThread> m_thread;
+    std::future<void> m_read;
 };
