@@ -1,4 +1,5 @@
-// The program icon, drawn from its picture at each size a window asks for.
+// The program icon, drawn from its picture at each size a window asks for, and the background window's
+// picture, drawn ahead by a thread that ends with its owner.
 #include "mainwindow/ZefPictures.h"
 
 #include <QDir>
