@@ -3,6 +3,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/ZefPictures.h"
 #include "platform/CommandLine.h"
+#include "platform/HeapWarming.h"
 #include "platform/ProgramInfo.h"
 #include "platform/windows/FontLoading.h"
 #include "platform/windows/ProgramStyle.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     // --help and --version are answered in the terminal, with or without a display.
     if (const std::optional<int> answered = answerInTerminal(argc, argv))
         return *answered;
+    // The memory the first frame is drawn in is written ahead while the program starts.
+    const HeapWarming heapWarming(HeapWarming::firstFrameBytes);
     DisplayStartGuard displayStart(argc, argv);
     // fontconfig's configuration is read while the application object is made.
     const FontConfigurationReading fontConfiguration;

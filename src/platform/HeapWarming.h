@@ -1,0 +1,37 @@
+#pragma once
+
+// The memory the main window's first frame is drawn in, written once ahead on threads of their own while the
+// program starts. The first write to each page of new memory costs the process a fault of the system's, and
+// on a virtual machine a second one of the host's: about ten microseconds a page, where the first frame
+// writes some five megabytes of new memory (its picture buffer alone, 1032 × 761 pixels of four bytes, is
+// three). Written ahead, in parallel with the application object's making, those pages cost the windows'
+// thread nothing when it draws.
+//
+// How: the heap is told to keep large blocks (up to 32 MB, the largest the C library's own adjustment ever
+// keeps) instead of mapping each anew, so that the picture buffer comes from it; a block of the heap is
+// taken, each of its pages written by a few threads, and the block given back to the heap by the thread that
+// finishes last, where the next allocations find it. A block not yet given back when the first frame is
+// drawn only means the frame allocates fresh memory, as without it.
+#include <atomic>
+#include <cstddef>
+#include <future>
+#include <vector>
+
+class HeapWarming
+{
+public:
+    // Takes `bytes` of the heap and starts writing them.
+    explicit HeapWarming(std::size_t bytes);
+    HeapWarming(const HeapWarming &) = delete;
+    HeapWarming &operator=(const HeapWarming &) = delete;
+    // Waits for the writing to end (the block is back in the heap then).
+    ~HeapWarming();
+
+    // The memory of the start: the first frame's picture buffer and what the windows' making allocates.
+    static constexpr std::size_t firstFrameBytes = std::size_t(6) << 20;
+
+private:
+    char *m_block = nullptr;
+    std::atomic<int> m_partsLeft {0};
+    std::vector<std::future<void>> m_writing;
+};
