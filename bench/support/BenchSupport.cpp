@@ -8,6 +8,7 @@
 #include "foundation/OpenField.h"
 #include "foundation/RunChoices.h"
 #include "foundation/modAdoFM.h"
+#include "platform/HeapWarming.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Recordset.h"
 
@@ -25,6 +26,8 @@ namespace bench {
 
 int runMeasurement(const std::function<int()> &measurement)
 {
+    // The heap as the program's start sets it.
+    keepLargeBlocksInTheHeap();
     try {
         return measurement();
     } catch (const std::exception &e) {

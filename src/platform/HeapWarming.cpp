@@ -17,14 +17,18 @@ constexpr unsigned maxWritingThreads = 4;
 
 } // namespace
 
-HeapWarming::HeapWarming(std::size_t bytes)
+void keepLargeBlocksInTheHeap()
 {
 #if defined(__GLIBC__)
-    // Blocks up to 32 MB from the heap, and up to 64 MB of free memory at its end kept: the thresholds the C
-    // library's own adjustment reaches once a large block has been freed.
+    // The thresholds the C library's own adjustment reaches once a block of 32 MB has been freed.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+}
+
+HeapWarming::HeapWarming(std::size_t bytes)
+{
+    keepLargeBlocksInTheHeap();
     m_block = static_cast<char *>(std::malloc(bytes));
     if (!m_block)
         return;
