@@ -15,11 +15,11 @@ int main(int argc, char *argv[])
     // --help and --version are answered in the terminal, with or without a display.
     if (const std::optional<int> answered = answerInTerminal(argc, argv))
         return *answered;
-    // The memory the first frame is drawn in is written ahead while the program starts.
+    // fontconfig's configuration is read while the application object is made, and the memory the first
+    // frame is drawn in written ahead.
+    const FontConfigurationReading fontConfiguration;
     const HeapWarming heapWarming(HeapWarming::firstFrameBytes);
     DisplayStartGuard displayStart(argc, argv);
-    // fontconfig's configuration is read while the application object is made.
-    const FontConfigurationReading fontConfiguration;
     QApplication app(argc, argv);
     displayStart.started();
     if (const int refused = refuseArgumentsLeft(argc, argv))

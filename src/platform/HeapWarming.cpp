@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -29,38 +30,46 @@ void keepLargeBlocksInTheHeap()
 HeapWarming::HeapWarming(std::size_t bytes)
 {
     keepLargeBlocksInTheHeap();
-    m_block = static_cast<char *>(std::malloc(bytes));
-    if (!m_block)
+    char *const block = static_cast<char *>(std::malloc(bytes));
+    if (!block)
         return;
-    const long pageSize = std::max(sysconf(_SC_PAGESIZE), 4096L);
-    const unsigned processors = std::max(std::thread::hardware_concurrency(), 2U);
-    const unsigned threads = std::min(maxWritingThreads, processors - 1);
-    const std::size_t part = bytes / threads;
-    m_partsLeft = int(threads);
-    m_writing.reserve(threads);
-    const auto partDone = [this](int parts) {
-        if (m_partsLeft.fetch_sub(parts) == parts)
-            std::free(m_block);
-    };
-    for (unsigned i = 0; i < threads; ++i) {
-        char *from = m_block + i * part;
-        char *to = i + 1 == threads ? m_block + bytes : from + part;
-        try {
-            m_writing.push_back(std::async(std::launch::async, [from, to, pageSize, partDone] {
+    // One thread started here, which starts the others: making a thread maps its stack, which waits for the
+    // page faults of the threads already writing.
+    try {
+        m_writing = std::async(std::launch::async, [block, bytes] {
+            const std::size_t pageSize = std::size_t(std::max(sysconf(_SC_PAGESIZE), 4096L));
+            const unsigned processors = std::max(std::thread::hardware_concurrency(), 2U);
+            const unsigned threads = std::min(maxWritingThreads, processors - 1);
+            const std::size_t part = bytes / threads;
+            const auto write = [pageSize](char *from, char *to) {
                 for (volatile char *page = from; page < to; page += pageSize)
                     *page = 0;
-                partDone(1);
-            }));
-        } catch (const std::system_error &) {
-            // No thread to be had: the parts not started are done, unwritten.
-            partDone(int(threads - i));
-            break;
-        }
+            };
+            std::vector<std::future<void>> others;
+            others.reserve(threads - 1);
+            for (unsigned i = 1; i < threads; ++i) {
+                char *from = block + i * part;
+                char *to = i + 1 == threads ? block + bytes : from + part;
+                try {
+                    others.push_back(std::async(std::launch::async, write, from, to));
+                } catch (const std::system_error &) {
+                    // No thread to be had: this one writes the rest.
+                    write(from, block + bytes);
+                    break;
+                }
+            }
+            write(block, block + part);
+            for (std::future<void> &other : others)
+                other.wait();
+            std::free(block);
+        });
+    } catch (const std::system_error &) {
+        std::free(block);
     }
 }
 
 HeapWarming::~HeapWarming()
 {
-    for (std::future<void> &writing : m_writing)
-        writing.wait();
+    if (m_writing.valid())
+        m_writing.wait();
 }

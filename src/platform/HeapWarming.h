@@ -11,10 +11,8 @@
 // block of the heap is taken, each of its pages written by a few threads, and the block given back to the heap by the thread that
 // finishes last, where the next allocations find it. A block not yet given back when the first frame is
 // drawn only means the frame allocates fresh memory, as without it.
-#include <atomic>
 #include <cstddef>
 #include <future>
-#include <vector>
 
 // The heap keeps large blocks (up to 32 MB, the largest the C library's own adjustment ever keeps) instead
 // of mapping each anew, and up to 64 MB of free memory at its end; set once for the whole process, as the
@@ -35,7 +33,5 @@ public:
     static constexpr std::size_t firstFrameBytes = std::size_t(6) << 20;
 
 private:
-    char *m_block = nullptr;
-    std::atomic<int> m_partsLeft {0};
-    std::vector<std::future<void>> m_writing;
+    std::future<void> m_writing;
 };
