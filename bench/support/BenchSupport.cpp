@@ -26,8 +26,10 @@ namespace bench {
 
 int runMeasurement(const std::function<int()> &measurement)
 {
-    // The heap as the program's start sets it.
-    keepLargeBlocksInTheHeap();
+    // The heap as the program's start leaves it.
+    {
+        const HeapWarming heap(HeapWarming::firstFrameBytes);
+    }
     try {
         return measurement();
     } catch (const std::exception &e) {

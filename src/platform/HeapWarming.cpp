@@ -6,9 +6,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -16,20 +13,23 @@ namespace {
 // for, so that more threads gain nothing; and the windows' thread keeps a processor of its own.
 constexpr unsigned maxWritingThreads = 4;
 
-} // namespace
-
-void keepLargeBlocksInTheHeap()
+// The heap gives out blocks of `bytes` itself instead of mapping each anew: a mapped block freed raises the C
+// library's threshold to its size (its own adjustment, which any large block freed makes; a threshold set by
+// hand would end that adjustment for good, and growing large arrays, which the mapping spares a copy, would
+// copy them).
+void letTheHeapGiveOutBlocksOf(std::size_t bytes)
 {
-#if defined(__GLIBC__)
-    // The thresholds the C library's own adjustment reaches once a block of 32 MB has been freed.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
+    void *mapped = std::malloc(bytes + (std::size_t(64) << 10));
+    // Taken and freed for the C library's sake alone: kept, though nothing uses it.
+    asm volatile("" : : "r"(mapped) : "memory");
+    std::free(mapped);
 }
+
+} // namespace
 
 HeapWarming::HeapWarming(std::size_t bytes)
 {
-    keepLargeBlocksInTheHeap();
+    letTheHeapGiveOutBlocksOf(bytes);
     char *const block = static_cast<char *>(std::malloc(bytes));
     if (!block)
         return;

@@ -7,22 +7,17 @@
 // three). Written ahead, in parallel with the application object's making, those pages cost the windows'
 // thread nothing when it draws.
 //
-// How: the heap keeps large blocks (keepLargeBlocksInTheHeap), so that the picture buffer comes from it; a
-// block of the heap is taken, each of its pages written by a few threads, and the block given back to the heap by the thread that
+// How: the heap is let give out blocks of that size itself (as the C library's own adjustment lets it once a
+// block of that size has been freed), so that the picture buffer comes from it; a block of the heap is taken, each of its pages written by a few threads, and the block given back to the heap by the thread that
 // finishes last, where the next allocations find it. A block not yet given back when the first frame is
 // drawn only means the frame allocates fresh memory, as without it.
 #include <cstddef>
 #include <future>
 
-// The heap keeps large blocks (up to 32 MB, the largest the C library's own adjustment ever keeps) instead
-// of mapping each anew, and up to 64 MB of free memory at its end; set once for the whole process, as the
-// program's start sets it (the benches' processes too).
-void keepLargeBlocksInTheHeap();
-
 class HeapWarming
 {
 public:
-    // Keeps large blocks in the heap, takes `bytes` of it and starts writing them.
+    // Takes `bytes` of the heap and starts writing them.
     explicit HeapWarming(std::size_t bytes);
     HeapWarming(const HeapWarming &) = delete;
     HeapWarming &operator=(const HeapWarming &) = delete;
