@@ -9,8 +9,8 @@
 
 namespace {
 
-// The threads writing: a page fault holds locks of the process that the next fault of another thread waits
-// for, so that more threads gain nothing; and the windows' thread keeps a processor of its own.
+// The threads writing: more gain nothing, as a page fault holds locks of the process that the next fault of
+// another thread waits for; and the windows' thread keeps a processor of its own.
 constexpr unsigned maxWritingThreads = 4;
 
 // The heap gives out blocks of `bytes` itself instead of mapping each anew: a mapped block freed raises the C

@@ -8,9 +8,10 @@
 // thread nothing when it draws.
 //
 // How: the heap is let give out blocks of that size itself (as the C library's own adjustment lets it once a
-// block of that size has been freed), so that the picture buffer comes from it; a block of the heap is taken, each of its pages written by a few threads, and the block given back to the heap by the thread that
-// finishes last, where the next allocations find it. A block not yet given back when the first frame is
-// drawn only means the frame allocates fresh memory, as without it.
+// block of that size has been freed), so that the picture buffer comes from it; a block of the heap is taken,
+// its pages written by a few threads, and the block given back to the heap once they are written, where the
+// next allocations find it. A block not yet given back when the first frame is drawn only means that the
+// frame allocates fresh memory, as without it.
 #include <cstddef>
 #include <future>
 
