@@ -1,5 +1,6 @@
 // The program icon, drawn from its picture at each size a window asks for, and the background window's
 // picture, drawn ahead by a thread that ends with its owner.
+#include "common/TestSupport.h"
 #include "mainwindow/ZefPictures.h"
 
 #include <QDir>
@@ -40,6 +41,9 @@ TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithI
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     };
+    // A thread joined leaves the system's list of the process's threads a moment after the join returns (on
+    // a busy machine a long one): its end is waited for, not expected at once.
+    const auto threadsBackTo = [&](qsizetype count) { return waitFor([&] { return threads() == count; }); };
     const QSize shown(200, 150);
     QPixmapCache::clear();
     const QImage inPlace = backgroundPicture(shown).toImage();
@@ -51,7 +55,7 @@ TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithI
         const BackgroundPictureDrawing ahead(shown);
         EXPECT_EQ(backgroundPicture(shown).toImage(), inPlace);
     }
-    EXPECT_EQ(threads(), before);
+    EXPECT_TRUE(threadsBackTo(before));
 
     // Not taken: the object's end waits for the drawing.
     QPixmapCache::clear();
@@ -59,7 +63,7 @@ TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithI
         {
             const BackgroundPictureDrawing ahead(shown);
         }
-        ASSERT_EQ(threads(), before) << i;
+        ASSERT_TRUE(threadsBackTo(before)) << i;
     }
 
     // A picture drawn already is not drawn again, and a second object while one draws starts nothing.
@@ -74,5 +78,5 @@ TEST(ZefPictures, TheBackgroundPictureDrawnAheadIsTheOneDrawnInPlaceAndEndsWithI
         const BackgroundPictureDrawing second(shown);
         EXPECT_LE(threads(), before + 1);
     }
-    EXPECT_EQ(threads(), before);
+    EXPECT_TRUE(threadsBackTo(before));
 }
