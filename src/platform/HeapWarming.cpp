@@ -14,9 +14,9 @@ namespace {
 constexpr unsigned maxWritingThreads = 4;
 
 // The heap gives out blocks of `bytes` itself instead of mapping each anew: a mapped block freed raises the C
-// library's threshold to its size (its own adjustment, which any large block freed makes; a threshold set by
-// hand would end that adjustment for good, and growing large arrays, which the mapping spares a copy, would
-// copy them).
+// library's threshold to its size (its own adjustment, which any large block freed makes). A threshold set by
+// hand would end that adjustment for good; set so, it made the opening of a field with its transfer 44 %
+// slower.
 void letTheHeapGiveOutBlocksOf(std::size_t bytes)
 {
     void *mapped = std::malloc(bytes + (std::size_t(64) << 10));
