@@ -3,7 +3,7 @@
 // The memory the main window's first frame is drawn in, written once ahead on threads of their own while the
 // program starts. The first write to each page of new memory costs the process a fault of the system's, and
 // on a virtual machine a second one of the host's: about ten microseconds a page, where the first frame
-// writes some five megabytes of new memory (its picture buffer alone, 1032 × 761 pixels of four bytes, is
+// writes some four megabytes of new memory (its picture buffer alone, 1032 × 761 pixels of four bytes, is
 // three). Written ahead, in parallel with the application object's making, those pages cost the windows'
 // thread nothing when it draws.
 //
