@@ -1,5 +1,6 @@
 #include "foundation/MenuControl.h"
 
+#include "foundation/EntriesOnScreen.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MainWindowControls.h"
 #include "foundation/OpenField.h"
@@ -141,16 +142,5 @@ void MenuControl()
 
 bool shownResultIsCurrent()
 {
-    switch (shownResult(gProgSet)) {
-    case planningMode::Shown::StructureView:
-        return structureResultState(gOpenField.structure, gOpenField.structureEntry)
-            == StructureResultState::Current;
-    case planningMode::Shown::Curve:
-        return curveIsCurrent();
-    case planningMode::Shown::Plan:
-        return planIsCurrent();
-    case planningMode::Shown::Nothing:
-        break;
-    }
-    return false;
+    return shownResultState() == ShownResultState::Current;
 }

@@ -54,5 +54,6 @@ void setMenuControls(MenuControls *controls);
 void MenuControl();
 
 // Whether the result the committed settings ask for (a structure view, the curve or the plan) was computed
-// for them. Without one there is nothing to step through: the survey and period keys stay off.
+// for them, and they are the settings on screen (foundation/EntriesOnScreen.h). Without one there is
+// nothing to step through: the survey and period keys stay off.
 bool shownResultIsCurrent();

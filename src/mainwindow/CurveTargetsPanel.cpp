@@ -183,7 +183,7 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
                     if ((together || i == kBArt) && *typed != p.ZielBHD(i))
                         p.ZielBHD(i) = *typed;
                 p.bZielBHDFest = vbTrue;
-            } else {
+            } else if (!readingQuietly) {
                 TxtNTZZBHD->setFocus();
             }
         }
@@ -198,7 +198,8 @@ void MDIFormZEF::PlwkZielvorgabeUpdate()
         const auto typed = boxTarget(TxtNTZZV);
         if (!typed) {
             // The run's check reports the missing target.
-            TxtNTZZV->setFocus();
+            if (!readingQuietly)
+                TxtNTZZV->setFocus();
             return;
         }
         if (*typed != *stored)

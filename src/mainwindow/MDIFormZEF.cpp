@@ -126,6 +126,7 @@ MDIFormZEF::MDIFormZEF(QWidget *parent)
 
     setMainWindowControls(this);
     setMenuControls(this);
+    setEntriesOnScreenReader(this, [this] { return readEntriesOnScreen(); });
     setMainWindowWidget(this, MDIClient);
     setResultWindowHost(this);
 }
@@ -136,6 +137,7 @@ MDIFormZEF::~MDIFormZEF()
         setMainWindowControls(nullptr);
     if (&menuControls() == static_cast<MenuControls *>(this))
         setMenuControls(nullptr);
+    removeEntriesOnScreenReader(this);
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr, nullptr);
     if (resultWindowHost() == this)

@@ -5,6 +5,7 @@
 // edge (PicEinstellen); chart, table and background windows open inside it. Its panels write the
 // window's working copies of the shared settings; the run command commits them.
 #include "charts/windows/ResultWindows.h"
+#include "foundation/EntriesOnScreen.h"
 #include "foundation/FittedFunctions.h"
 #include "foundation/Limits.h"
 #include "foundation/MainWindowControls.h"
@@ -25,8 +26,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 class CheckBox;
+class Trap;
 class ComboBox;
 class FrmFeldAusWahl;
 struct GenOptionChoice;
@@ -327,7 +330,25 @@ public:
     void ZEFBerechnen();
     // The number boxes in use (enabled and shown) among the given ones, about to be read: the first whose
     // text is no number is named in a message and takes the focus (numberBoxAccepted). True when none is.
-    bool numberBoxesAccepted(std::initializer_list<TextBox *> boxes);
+    bool numberBoxesAccepted(std::span<TextBox *const> boxes);
+    bool numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
+    {
+        return numberBoxesAccepted(std::span<TextBox *const>(boxes.begin(), boxes.size()));
+    }
+    // The number boxes a run reads.
+    std::array<TextBox *, 7> runNumberBoxes() const;
+    // Reads the panels into the working copies and checks them, in the run's order: the targets typed,
+    // the general settings, then those of the chosen analysis. While the entries on screen are read
+    // (readingQuietly) nothing is said or asked and no box takes the focus: a value a question would ask
+    // about counts as typed.
+    enum class PanelCheck { Passed, Refused, Stopped };
+    PanelCheck checkPanels(Trap &trap);
+    // Commits the working copies into the shared records and the committed entries.
+    void takeWorkingCopies();
+    // The entries "Berechnen" would commit now: the run's own reading and commit, on copies put back
+    // after. Nothing without a field, or when the panels hold a setting the run refuses.
+    std::optional<RunEntries> readEntriesOnScreen();
+    bool readingQuietly = false;
     // Commits the working copies and derives the class grid; ErrIn 1 when the grid is refused.
     void ParameterChangeTake(std::int16_t &ErrIn);
     // Copies the working copies into the shared records.
@@ -499,6 +520,30 @@ public:
         std::int16_t iOGrenzeKlasse = 0;
 
         bool operator==(const FieldView &) const = default;
+
+        // What a reading of the panels writes of this object.
+        struct WorkingCopies
+        {
+            GenProgamControlSet xProgSet;
+            StatusFlags xStatusFlags;
+            BestandStruktur xAnalyseWahl;
+            PlwNTZParameter xPlanParameter;
+            std::int16_t kBArt = 1;
+            int valueTargetsUnit = 0;
+        };
+        WorkingCopies workingCopies() const
+        {
+            return {xProgSet, xStatusFlags, xAnalyseWahl, xPlanParameter, kBArt, valueTargetsUnit};
+        }
+        void setWorkingCopies(const WorkingCopies &w)
+        {
+            xProgSet = w.xProgSet;
+            xStatusFlags = w.xStatusFlags;
+            xAnalyseWahl = w.xAnalyseWahl;
+            xPlanParameter = w.xPlanParameter;
+            kBArt = w.kBArt;
+            valueTargetsUnit = w.valueTargetsUnit;
+        }
     };
     FieldView fieldView;
     GenProgamControlSet &xProgSet = fieldView.xProgSet;
@@ -730,10 +775,11 @@ private:
     // told why. builtAnew: the display builds the view anew for the selected survey (the chart, a step),
     // rather than showing the series as last built (the table).
     bool resultToShow(bool builtAnew);
-    // Whether the result shown, or about to be shown, may be: not a structure view, or its result computed
-    // for the entry committed now. Otherwise says why (the settings changed, or no result) and closes the
-    // chart and table, which would show the result of another entry.
-    bool structureResultCurrent();
+    // Whether the result shown, or about to be shown, may be: none is asked for, or the one asked for was
+    // computed for the entry committed last, which is also the entry on screen. Otherwise says why (the
+    // settings changed, or no result) and closes the chart and table, which would show the result of
+    // another entry.
+    bool shownResultCurrent();
     // "Graphik drucken..."/"Druck": prints the chart of the result shown, in table view the table's (built
     // behind the table when no chart window is open); nothing without a result window.
     void printShownChart();

@@ -72,7 +72,7 @@ void MDIFormZEF::printShownChart()
     // Nothing without a result window; a window of a result of other settings is not printed.
     if (!loadedWindow(QStringLiteral("frmOlectra")) && !loadedWindow(QStringLiteral("frmTabelle")))
         return;
-    if (!structureResultCurrent())
+    if (!shownResultCurrent())
         return;
     // In table view the chart of the table shown is printed. A step through the surveys there closed the
     // chart that stood behind the table: it is built again behind it, the table staying in front.
@@ -152,7 +152,7 @@ void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
         break;
     case fileMenu::Save: // "Daten speichern..."
         trap.step([&] {
-            if (structureResultCurrent())
+            if (shownResultCurrent())
                 openSaveDialog(this, shownTableForSave());
         });
         break;
@@ -254,7 +254,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
         trap.step([&] { fieldSelectionDialog()->showDialog(FrmFeldAusWahl::ShowMode::Modal); });
     } else if (Key == QLatin1String("Save")) {
         trap.step([&] {
-            if (structureResultCurrent())
+            if (shownResultCurrent())
                 openSaveDialog(this, shownTableForSave());
         });
     } else if (Key == QLatin1String("Druck")) {

@@ -69,17 +69,19 @@ QString missingNumber(const TextBox *box, const QString &missing)
     return fault.isEmpty() ? missing : fault;
 }
 
-// One failed check: its message, then the counter at 1.
-void fail(std::int16_t &ErrIn, const QString &message)
+// One failed check: its message (none while the panels are read quietly), then the counter at 1.
+void fail(bool quiet, std::int16_t &ErrIn, const QString &message)
 {
-    MsgBox(message, vbOKOnly);
+    if (!quiet)
+        MsgBox(message, vbOKOnly);
     ErrIn = 1;
 }
 
-// A question about an unusually large value; only Yes lets the run go on.
-bool confirmed(const QString &question)
+// A question about an unusually large value; only Yes lets the run go on. Read quietly, the value counts
+// as typed.
+bool confirmed(bool quiet, const QString &question)
 {
-    return MsgBox(question, vbYesNoCancel) == vbYes;
+    return quiet || MsgBox(question, vbYesNoCancel) == vbYes;
 }
 
 } // namespace
@@ -91,7 +93,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
     GenProgamControlSet &set = xProgSet;
     bool failed = false;
     const auto stop = [&](const QString &message) {
-        fail(ErrIn, message);
+        fail(readingQuietly, ErrIn, message);
         failed = true;
     };
     const auto refuse = [&] {
@@ -120,7 +122,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
             const double rounded = std::nearbyint(double(set.DMin));
             if (rounded < 2.0)
                 stop(QStringLiteral(" Anfangstufen zu klein !"));
-            else if (rounded > 30.0 && !confirmed(QStringLiteral("Anfangstufen zu groß ?")))
+            else if (rounded > 30.0 && !confirmed(readingQuietly, QStringLiteral("Anfangstufen zu groß ?")))
                 refuse();
         },
         [&] {
@@ -137,7 +139,7 @@ void MDIFormZEF::GenParameterCheck(std::int16_t &ErrIn)
         [&] {
             if (set.BHDk < 1)
                 stop(QStringLiteral(" Stufenbreite zu klein !"));
-            else if (set.BHDk > 10 && !confirmed(QStringLiteral("Stufenbreite zu groß ?")))
+            else if (set.BHDk > 10 && !confirmed(readingQuietly, QStringLiteral("Stufenbreite zu groß ?")))
                 refuse();
         },
         [&] {
@@ -184,7 +186,7 @@ void MDIFormZEF::BSAParameterCheck(std::int16_t &ErrIn)
     BestandStruktur &a = xAnalyseWahl;
     bool failed = false;
     const auto stop = [&](const QString &message) {
-        fail(ErrIn, message);
+        fail(readingQuietly, ErrIn, message);
         failed = true;
     };
     if (!trap.step([&] {
@@ -493,8 +495,9 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
     // A greyed check box counts as ticked here.
     const auto inUse = [](const CheckBox *box) { return box->value() != CheckBox::Unchecked; };
     const auto stop = [&](const QString &message, TextBox *box) {
-        fail(ErrIn, message);
-        box->setFocus();
+        fail(readingQuietly, ErrIn, message);
+        if (!readingQuietly)
+            box->setFocus();
         failed = true;
     };
     const std::initializer_list<std::function<void()>> steps = {
@@ -572,7 +575,7 @@ void MDIFormZEF::NTZParameterCheck(std::int16_t &ErrIn)
     PlwNTZParameter &p = xPlanParameter;
     bool failed = false;
     const auto stop = [&](const QString &message) {
-        fail(ErrIn, message);
+        fail(readingQuietly, ErrIn, message);
         failed = true;
     };
     const std::initializer_list<std::function<void()>> steps = {

@@ -134,42 +134,23 @@ void MDIFormZEF::chartBehindTable(QWidget *table)
         MDIClient->setActiveSubWindow(frame);
 }
 
-bool MDIFormZEF::structureResultCurrent()
+bool MDIFormZEF::shownResultCurrent()
 {
-    if (shownResult(gProgSet) != planningMode::Shown::StructureView)
+    if (shownResult(gProgSet) == planningMode::Shown::Nothing)
         return true;
-    const StructureResultState state = structureResultState(gOpenField.structure, gOpenField.structureEntry);
-    if (state == StructureResultState::Current)
+    const ShownResultState state = shownResultState();
+    if (state == ShownResultState::Current)
         return true;
-    tellNothingToShow(noCurrentResultText(state == StructureResultState::Stale));
+    tellNothingToShow(notShownText(state));
     GraphikTablAusblenden();
     return false;
 }
 
 bool MDIFormZEF::resultToShow(bool builtAnew)
 {
-    // A curve or plan is shown only for the settings it was computed from.
-    const auto shown = [](bool current, const QString &why) {
-        if (!current)
-            tellNothingToShow(why);
-        return current;
-    };
-    switch (shownResult(gProgSet)) {
-    case planningMode::Shown::StructureView:
-        if (!structureResultCurrent())
-            return false;
-        break;
-    case planningMode::Shown::Curve:
-        if (!shown(curveIsCurrent(), curveNotShownText()))
-            return false;
-        break;
-    case planningMode::Shown::Plan:
-        if (!shown(planIsCurrent(), planNotShownText()))
-            return false;
-        break;
-    case planningMode::Shown::Nothing:
-        break;
-    }
+    // A result is shown only for the settings it was computed from, committed and on screen.
+    if (!shownResultCurrent())
+        return false;
     const bool selectedSurvey = shownResult(gProgSet) == planningMode::Shown::StructureView
         && gAnalyseWahl.BSAIndex == structureView::Interrelation && showsSelectedSurveyPairs(builtAnew);
     // The survey shown may have nothing to show (one without trees of the species, a parameter without
@@ -266,6 +247,9 @@ void MDIFormZEF::NTZTabDarstellen()
 void MDIFormZEF::FniAufnBack()
 {
     Trap trap(moduleName, QStringLiteral("FniAufnBack"), traceText(moduleName, "Public Sub FniAufnBack()"));
+    // A step from a result of other settings than those on screen steps nowhere: it says why and closes it.
+    if (!shownResultCurrent())
+        return;
     bool atEnd = false;
     trap.run({
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::VW, true); },
@@ -304,6 +288,9 @@ void MDIFormZEF::FniAufnBack()
 void MDIFormZEF::FniAufnNext()
 {
     Trap trap(moduleName, QStringLiteral("FniAufnNext"), traceText(moduleName, "Public Sub FniAufnNext()"));
+    // A step from a result of other settings than those on screen steps nowhere: it says why and closes it.
+    if (!shownResultCurrent())
+        return;
     bool atEnd = false;
     trap.run({
         [&] { Toolbar1->setButtonEnabled(toolbarPosition::ZR, true); },

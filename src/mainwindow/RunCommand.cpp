@@ -194,7 +194,7 @@ void showWholeCentimetres(std::initializer_list<TextBox *> boxes)
 
 } // namespace
 
-bool MDIFormZEF::numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
+bool MDIFormZEF::numberBoxesAccepted(std::span<TextBox *const> boxes)
 {
     for (TextBox *box : boxes)
         if (box->isEnabled() && box->isVisibleTo(this) && !numberBoxAccepted(box))
@@ -232,7 +232,7 @@ void MDIFormZEF::ZEFBerechnen()
     });
     // Before anything reads the panels: a number box whose text is no number is refused by name, never
     // read as an empty box.
-    if (!numberBoxesAccepted({TxtDMin, TxtbStuf, TxtoGrenz, TxtZielBHD, TxtZielGV, TxtNTZZBHD, TxtNTZZV}))
+    if (!numberBoxesAccepted(runNumberBoxes()))
         return;
     showWholeCentimetres({TxtbStuf, TxtNTZZBHD, TxtoGrenz});
     // Each run tells once what its computations meet again and again (a class count held at 40, a
@@ -241,69 +241,15 @@ void MDIFormZEF::ZEFBerechnen()
 
     if (!trap.step([&] { pointer.SetMaus(hourglass); }))
         return;
-    if (!trap.step([&] {
-            switch (xProgSet.KeyiModell) {
-            case planningMode::HarvestPlanning:
-                PlwkZielvorgabeUpdate();
-                break;
-            case planningMode::None:
-            case planningMode::StructureAnalysis:
-                break;
-            }
-        }))
-        return;
-
-    // The checks: the general ones first, then those of the chosen analysis. Nothing is committed
-    // before all of them passed.
-    if (!trap.step([&] {
-            GenParameterCheck(ErrIn);
-            if (ErrIn == 0)
-                GenParameterFolge();
-        }))
-        return;
-    // A refused run closes the chart and table on screen: they show the last run, not the settings just
-    // refused.
-    if (ErrIn > 0) {
+    switch (checkPanels(trap)) {
+    case PanelCheck::Passed:
+        break;
+    case PanelCheck::Refused:
+        // A refused run closes the chart and table on screen: they show the last run, not the settings
+        // just refused.
         GraphikTablAusblenden();
         return;
-    }
-    switch (xProgSet.KeyiModell) {
-    case planningMode::StructureAnalysis:
-        if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
-            return;
-        // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
-        // whatever the counter says.
-        if (!trap.step([&] {
-                if (xProgSet.bPlwKurve) {
-                    PlwParameterCheck(ErrIn);
-                    if (ErrIn == 0)
-                        PLWParameterFolge();
-                }
-            }))
-            return;
-        break;
-    case planningMode::HarvestPlanning:
-        if (!trap.step([&] {
-                PlwParameterCheck(ErrIn);
-                if (ErrIn == 0)
-                    PLWParameterFolge();
-            }))
-            return;
-        // One refusal, one message: the stored targets are tested once the boxes have passed.
-        if (!trap.step([&] {
-                if (ErrIn > 0)
-                    return;
-                NTZParameterCheck(ErrIn);
-                if (ErrIn == 0)
-                    NTZParameterFolge();
-            }))
-            return;
-        break;
-    case planningMode::None:
-        break;
-    }
-    if (ErrIn > 0) {
-        GraphikTablAusblenden();
+    case PanelCheck::Stopped:
         return;
     }
 
@@ -497,18 +443,134 @@ void MDIFormZEF::ZEFBerechnen()
     });
 }
 
+std::array<TextBox *, 7> MDIFormZEF::runNumberBoxes() const
+{
+    return {TxtDMin, TxtbStuf, TxtoGrenz, TxtZielBHD, TxtZielGV, TxtNTZZBHD, TxtNTZZV};
+}
+
+MDIFormZEF::PanelCheck MDIFormZEF::checkPanels(Trap &trap)
+{
+    std::int16_t ErrIn = 0;
+    if (!trap.step([&] {
+            switch (xProgSet.KeyiModell) {
+            case planningMode::HarvestPlanning:
+                PlwkZielvorgabeUpdate();
+                break;
+            case planningMode::None:
+            case planningMode::StructureAnalysis:
+                break;
+            }
+        }))
+        return PanelCheck::Stopped;
+
+    // The general checks first, then those of the chosen analysis. Nothing is committed before all of
+    // them passed.
+    if (!trap.step([&] {
+            GenParameterCheck(ErrIn);
+            if (ErrIn == 0)
+                GenParameterFolge();
+        }))
+        return PanelCheck::Stopped;
+    if (ErrIn > 0)
+        return PanelCheck::Refused;
+    switch (xProgSet.KeyiModell) {
+    case planningMode::StructureAnalysis:
+        if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
+            return PanelCheck::Stopped;
+        // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
+        // whatever the counter says.
+        if (!trap.step([&] {
+                if (xProgSet.bPlwKurve) {
+                    PlwParameterCheck(ErrIn);
+                    if (ErrIn == 0)
+                        PLWParameterFolge();
+                }
+            }))
+            return PanelCheck::Stopped;
+        break;
+    case planningMode::HarvestPlanning:
+        if (!trap.step([&] {
+                PlwParameterCheck(ErrIn);
+                if (ErrIn == 0)
+                    PLWParameterFolge();
+            }))
+            return PanelCheck::Stopped;
+        // One refusal, one message: the stored targets are tested once the boxes have passed.
+        if (!trap.step([&] {
+                if (ErrIn > 0)
+                    return;
+                NTZParameterCheck(ErrIn);
+                if (ErrIn == 0)
+                    NTZParameterFolge();
+            }))
+            return PanelCheck::Stopped;
+        break;
+    case planningMode::None:
+        break;
+    }
+    return ErrIn > 0 ? PanelCheck::Refused : PanelCheck::Passed;
+}
+
+void MDIFormZEF::takeWorkingCopies()
+{
+    STKChange();
+    BSAChange();
+    cParamatertake();
+    // What the structure analysis reads, as committed now: its result shows only for this entry.
+    gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand);
+}
+
+std::optional<RunEntries> MDIFormZEF::readEntriesOnScreen()
+{
+    if (!gStatusFlags.bFeldGeladen)
+        return std::nullopt;
+    // The run's own reading and commit, on copies: everything they write is put back as it was, and no
+    // message, question or focus change comes of it.
+    const FieldView::WorkingCopies working = fieldView.workingCopies();
+    const GenProgamControlSet progSet = gProgSet;
+    const StatusFlags statusFlags = gStatusFlags;
+    const BestandStruktur analyseWahl = gAnalyseWahl;
+    const PlwNTZParameter planParameter = gPlanParameter;
+    const std::int16_t nSTK = gBestand.nSTK;
+    const FixedArray<std::int16_t, maxStrengthLimits> strengthLimits = gBestand.STKGrenze;
+    const std::int16_t surveyShown = giAufnAktuell;
+    const RunEntries committed = committedEntries();
+    const CurveDerived curveDerived = gCurveDerived;
+    const RunTargets runTargets = gRunTargets;
+    const auto putBack = qScopeGuard([&] {
+        fieldView.setWorkingCopies(working);
+        gProgSet = progSet;
+        gStatusFlags = statusFlags;
+        gAnalyseWahl = analyseWahl;
+        gPlanParameter = planParameter;
+        gBestand.nSTK = nSTK;
+        gBestand.STKGrenze = strengthLimits;
+        giAufnAktuell = surveyShown;
+        gOpenField.structureEntry = committed.structure;
+        gOpenField.curveEntry = committed.curve;
+        gOpenField.planEntry = committed.plan;
+        gCurveDerived = curveDerived;
+        gRunTargets = runTargets;
+        readingQuietly = false;
+    });
+    readingQuietly = true;
+    for (TextBox *box : runNumberBoxes())
+        if (box->isEnabled() && box->isVisibleTo(this) && !typedNumberFault(box->text()).isEmpty())
+            return std::nullopt;
+    Trap trap(moduleName, QStringLiteral("readEntriesOnScreen"),
+              QStringLiteral("[MDIFormZEF] Private Function readEntriesOnScreen()"));
+    if (checkPanels(trap) != PanelCheck::Passed)
+        return std::nullopt;
+    if (!trap.step([&] { takeWorkingCopies(); }))
+        return std::nullopt;
+    return committedEntries();
+}
+
 void MDIFormZEF::ParameterChangeTake(std::int16_t &ErrIn)
 {
     Trap trap(moduleName, QStringLiteral("ParameterChangeTake"),
               QStringLiteral("[MDIFormZEF] Public Sub ParameterChangeTake(ErrIn As Integer)"));
-    if (!trap.step([&] { STKChange(); }))
-        return;
-    if (!trap.step([&] { BSAChange(); }))
-        return;
-    if (!trap.step([&] { cParamatertake(); }))
-        return;
-    // What the structure analysis reads, as committed now: its result shows only for this entry.
-    if (!trap.step([&] { gOpenField.structureEntry = structureEntryOf(gProgSet, gAnalyseWahl, gBestand); }))
+    if (!trap.step([&] { takeWorkingCopies(); }))
         return;
     std::int16_t gridRefused = 0;
     if (!trap.step([&] {

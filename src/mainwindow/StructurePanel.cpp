@@ -1049,8 +1049,15 @@ void MDIFormZEF::showSteppedSurveyYear(const GenProgamControlSet &settings)
         showCurveSurvey();
         break;
     case planningMode::Shown::StructureView:
-        if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0)
+        if (const int box = surveyYearBox(gAnalyseWahl.BSAIndex); box > 0) {
             CombAufnJahr[box]->setText(surveyYearText(giAufnAktuell));
+            // The result of the run, which holds every survey, stands for the survey the box now asks for.
+            const auto year = wholeNumberFromText(CombAufnJahr[box]->text());
+            if (year && gOpenField.structure.entry == gOpenField.structureEntry) {
+                gOpenField.structureEntry = steppedToSurvey(gOpenField.structureEntry, *year);
+                gOpenField.structure.entry = gOpenField.structureEntry;
+            }
+        }
         break;
     case planningMode::Shown::Nothing:
     case planningMode::Shown::Plan:

@@ -2,6 +2,7 @@
 // rules of the result keys, the room of the mode bar, printing and the copy for the save dialog, on the
 // field 'Drei' with a computed structure analysis and on a stored harvest plan.
 #include "mainwindow/MDIFormZEF.h"
+#include "foundation/EntriesOnScreen.h"
 #include "platform/VbTypes.h"
 
 #include "charts/ChartRedraw.h"
@@ -59,6 +60,9 @@ protected:
         gStatusFlags.bMassenOK = vbTrue;
         gBArtVolDat.ReDim(0, 3);
         ModOCcolorSet(gOCFarbe);
+        // The results are set up in the records, not through the panels: the entries committed are those
+        // on screen.
+        removeEntriesOnScreenReader(&w);
         w.show();
     }
     void TearDown() override { resetDataEnvironment(); }

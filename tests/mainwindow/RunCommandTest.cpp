@@ -8,6 +8,7 @@
 #include "evaluation/StructureAnalysis.h"
 #include "foundation/ClassLimit.h"
 #include "foundation/DataEnv1.h"
+#include "foundation/EntriesOnScreen.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/MenuControl.h"
 #include "foundation/ModDatManag.h"
@@ -117,9 +118,12 @@ private:
 class RunWindow : public MDIFormZEF
 {
 public:
+    // Its checks are stand-ins that read no panel: the entries committed are those on screen.
     explicit RunWindow(RunLog &log)
         : m_log(log)
-    { }
+    {
+        removeEntriesOnScreenReader(this);
+    }
 
     void GenParameterCheck(std::int16_t &ErrIn) override
     {

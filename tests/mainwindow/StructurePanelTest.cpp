@@ -2,6 +2,8 @@
 // their options, the class groups with the strength-class limit editor, and the survey choice.
 #include "foundation/OpenField.h"
 #include "mainwindow/MDIFormZEF.h"
+
+#include "foundation/EntriesOnScreen.h"
 #include "platform/VbTypes.h"
 
 #include "foundation/DataEnv1.h"
@@ -60,9 +62,11 @@ protected:
         gProgSet.KeyiModell = planningMode::StructureAnalysis;
     }
 
-    // A structure run's result for the committed settings: the survey keys may step through it.
-    static void resultCurrent(bool current)
+    // A structure run's result for the committed settings: the survey keys may step through it. Set up in
+    // the records, not through a run: the entries committed count as those on screen.
+    void resultCurrent(bool current)
     {
+        removeEntriesOnScreenReader(&w);
         gOpenField.structure.computed = current;
         gOpenField.structure.entry = gOpenField.structureEntry;
     }

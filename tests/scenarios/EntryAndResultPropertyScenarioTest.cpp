@@ -10,9 +10,8 @@
 // it, the entry on screen and both sides. ZEF_ENTRY_SEED=7 (or =1-30) plays those seeds on each field
 // instead, to replay a failure or to look for more.
 //
-// A view chosen while the entry on screen has not been run yet (settings changed since the last run) should
-// say so instead of showing the result of another entry (expectedView). That kind of step runs only with
-// ZEF_EXPECT_SETTINGS_CHANGED=1 (off by default: the program does not say it yet).
+// A view chosen while the entry on screen has not been run yet (settings changed since the last run) says so
+// instead of showing the result of another entry, and shows nothing (settingsChangedView).
 #include "ImportSupport.h"
 #include "common/windows/ChartTexts.h"
 
@@ -143,19 +142,10 @@ struct Shown
 // The fields of the sequences.
 enum class FieldKind { Mixed, Selection, Inventory };
 
-bool settingsChangedExpected()
+// What a view chosen after the entry on screen was changed since the last run shows: that message alone.
+Shown settingsChangedView()
 {
-    return qEnvironmentVariable("ZEF_EXPECT_SETTINGS_CHANGED") == QStringLiteral("1");
-}
-
-// What the window is expected to show after a view choice: the result a fresh start shows for the entry on
-// screen, or, once the program tells it, that the entry on screen has not been run.
-Shown expectedView(const Shown &fresh, const Entry &onScreen, const std::optional<Entry> &lastRun)
-{
-    if (settingsChangedExpected() && lastRun && !(onScreen == *lastRun))
-        return Shown {
-            {QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + settingsChanged}, {}, {}};
-    return fresh;
+    return Shown {{QStringLiteral(" Diese Darstellung hat nichts zu zeigen: ") + settingsChanged}, {}, {}};
 }
 
 class EntryAndResultProperty : public ImportedInventoryScenario
@@ -779,12 +769,10 @@ protected:
                                 : QStringLiteral("OptDMin %1").arg(optionBefore));
                 continue;
             }
-            // A view choice: only of an entry that was run, unless the program is to say it was not.
+            // A view choice: only of an entry that was run, or one run before it was changed.
             if (!lastRun)
                 continue;
             const Entry entry = onScreen();
-            if (!(entry == *lastRun) && !settingsChangedExpected())
-                continue;
             const ViewChoice choice
                 = std::array {ViewChoice::Chart, ViewChoice::Table, stepFromHere()}[pick(random, 3)];
             const Windows before = windowsLoaded();
@@ -840,7 +828,20 @@ protected:
             for (const Check &c : s.checks) {
                 Shown expected;
                 if (c.choice != ViewChoice::Run && c.lastRun && !(c.entry == *c.lastRun)) {
-                    expected = expectedView({}, c.entry, c.lastRun);
+                    expected = settingsChangedView();
+                    // A step taken says so first; a result form that is not offered shows nothing either; a
+                    // step that is not offered is no choice (the windows stay as they are).
+                    const QStringList &told = c.shown.told;
+                    const auto first = [&told](const char *text) {
+                        return !told.isEmpty() && told.first() == QLatin1String(text);
+                    };
+                    if (first("<back>") || first("<forward>"))
+                        expected.told.prepend(told.first());
+                    else if (told == QStringList {QStringLiteral("<not offered>")})
+                        expected.told = told;
+                    else if (first("<no step>"))
+                        continue;
+                    expected = counted(expected, c.choice);
                 } else {
                     const std::optional<Shown> freshShown = fresh(field, c.entry, c.choice, c.before);
                     if (HasFatalFailure())
@@ -848,7 +849,7 @@ protected:
                     // A step from windows that a fresh start does not load at once has nothing to compare.
                     if (!freshShown)
                         continue;
-                    expected = counted(expectedView(*freshShown, c.entry, c.lastRun), c.choice);
+                    expected = counted(*freshShown, c.choice);
                 }
                 const Shown shown = counted(c.shown, c.choice);
                 if (!(shown == expected)) {
