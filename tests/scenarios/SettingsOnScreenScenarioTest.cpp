@@ -140,8 +140,7 @@ protected:
     {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(startAgain());
-        scriptedDialogs().answerMsgBox(); // " Daten eingelesen !"
-        ASSERT_NO_FATAL_FAILURE(openWithEverySpecies(c.field));
+        ASSERT_NO_FATAL_FAILURE(openField(c.field, {"Fi", "Ta", "Bu"}));
         ASSERT_NO_FATAL_FAILURE(c.setUp());
         ASSERT_NO_FATAL_FAILURE(run());
         ASSERT_NE(chartWindow(), nullptr) << scriptedDialogs().prompts().join(u'|').toStdString();
@@ -190,8 +189,7 @@ TEST_F(SettingsOnScreenScenario, AChangedSettingHidesTheResultUntilItIsChosenBac
 // is none the plan was computed for. Unticked again, the plan shows.
 TEST_F(SettingsOnScreenScenario, ARefusedTargetHidesThePlanBeforeIt)
 {
-    scriptedDialogs().answerMsgBox(); // " Daten eingelesen !"
-    ASSERT_NO_FATAL_FAILURE(openWithEverySpecies(selectionForestKey));
+    ASSERT_NO_FATAL_FAILURE(openField(selectionForestKey, {"Fi", "Ta", "Bu"}));
     ASSERT_NO_FATAL_FAILURE(planPanel());
     select(*w->OptGV, stockReference::Volume);
     ASSERT_NO_FATAL_FAILURE(run());
