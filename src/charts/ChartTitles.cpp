@@ -89,7 +89,7 @@ QString closedCaption(const QString &caption)
 
 } // namespace
 
-void GraphikTitel()
+void GraphikTitel(bool selectedSurveyAlone)
 {
     Trap trap(moduleName, QStringLiteral("GraphikTitel"),
               QStringLiteral("[ChartTitles] Public Sub GraphikTitel()"));
@@ -98,10 +98,11 @@ void GraphikTitel()
         [] { BSABPTextSet(); },
         [&] { caption = viewCaption(); },
         [&] { gGraphikTitel = caption + gBestand.KeyFeld; },
-        [] {
+        [selectedSurveyAlone] {
             if (!planningMode::ofStructureAnalysis(shownResult(gProgSet)))
                 return;
-            const int times = (showsOneSurvey() ? 1 : 0) + (gProgSet.bPlwKurve != vbFalse ? 1 : 0);
+            const int times
+                = (showsOneSurvey() || selectedSurveyAlone ? 1 : 0) + (gProgSet.bPlwKurve != vbFalse ? 1 : 0);
             // Without a survey chosen (a run that computed no view, as over calendar years) no year is
             // named.
             if (times == 0 || giAufnAktuell < 1 || giAufnAktuell > gBestand.nAufn)

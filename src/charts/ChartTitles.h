@@ -5,8 +5,10 @@
 
 // The chart title: the view's caption, the field key and, for the views of one survey, " -- " and that
 // survey's year (giAufnAktuell). Refreshes the parameter captions first. When no caption applies, the
-// title is the field key alone.
-void GraphikTitel();
+// title is the field key alone. selectedSurveyAlone: the view shows the selected survey's data alone,
+// though its settings take more surveys (the interrelation of a range stepped to one survey); the title
+// names that survey as well.
+void GraphikTitel(bool selectedSurveyAlone = false);
 
 // The axis titles of the structure view in gAnalyseWahl.BSAIndex; another view leaves both as they are.
 void OlBSATitelSet();

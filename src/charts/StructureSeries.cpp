@@ -36,8 +36,8 @@ QString yearText(int i)
     return QString::number(Year(gBestand.AufnDatum(i)));
 }
 
-// Strength classes (standard or the user's limits) are named; one class group is labelled by its
-// limits, written by `groupLabel`.
+// Strength classes (standard or the user's limits) are named; one class group is labelled by the classes
+// of the run's grid it took (the structure result's), written by `groupLabel`.
 QString classGroupLabel(int s, const std::function<QString()> &groupLabel)
 {
     if (classGrouping::showsStrengthClasses(gAnalyseWahl.dStufArt)) {
@@ -112,9 +112,9 @@ void overCalendarYears(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbTrue;
                 gbReiheSymbol(s) = vbTrue;
                 gsLegende(s) = classGroupLabel(s, [] {
-                    return QStringLiteral("BHD ( ") + shownStr(double(gAnalyseWahl.StufAnfang))
-                        + QStringLiteral(" - ") + shownStr(double(gAnalyseWahl.StufEnd))
-                        + QStringLiteral(" )");
+                    const ClassRange &group = gOpenField.structure.classGroup;
+                    return QStringLiteral("BHD ( ") + shownStr(double(group.first)) + QStringLiteral(" - ")
+                        + shownStr(double(group.last)) + QStringLiteral(" )");
                 });
             }))
             return;
@@ -278,8 +278,9 @@ void interrelation(Trap &trap, const VbArray2<xyDat> &xGraphDat)
                 gbReiheLinie(s) = vbFalse;
                 giPunkte(s) = std::int16_t(points);
                 gsLegende(s) = classGroupLabel(s, [] {
-                    return QStringLiteral("BHD") + shownStr(double(gAnalyseWahl.StufAnfang))
-                        + QStringLiteral("-") + shownStr(double(gAnalyseWahl.StufEnd));
+                    const ClassRange &group = gOpenField.structure.classGroup;
+                    return QStringLiteral("BHD") + shownStr(double(group.first)) + QStringLiteral("-")
+                        + shownStr(double(group.last));
                 });
             }))
             return;

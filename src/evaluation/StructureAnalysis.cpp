@@ -6,6 +6,7 @@
 #include "evaluation/HeightCurves.h"
 #include "evaluation/LorenzCurve.h"
 #include "evaluation/StructureParameters.h"
+#include "foundation/ClassNames.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/ModDatManag.h"
 #include "foundation/modGrafOlect.h"
@@ -353,6 +354,8 @@ void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn)
     if (!trap.step([&] {
             ErrIn = 0;
             findings.assign(size_t(std::max<int>(gBestand.nAufn, 0)) + 1, SurveyFindings {});
+            // Kept with the result for its legends, which the run's redraw builds already.
+            gOpenField.structure.classGroup = classGroupOnGrid();
             if (gBestand.nAufn < 2 && needsSeveralSurveys(kind)) {
                 MsgBox(
                     QStringLiteral("Keine Bestandesentwicklung oder Wechselbeziehung - nur eine Aufnahme)"),
@@ -487,6 +490,24 @@ bool interrelationTakesSurvey(int survey, const SurveyYears &years)
 {
     const int year = Year(gBestand.AufnDatum(survey));
     return year >= years.first && year <= years.last;
+}
+
+ClassRange classGroupOnGrid()
+{
+    ClassRange taken;
+    if (gBestand.nSTK != 1)
+        return taken;
+    for (int k = 1; k <= gBestand.nStuf; ++k) {
+        const std::int16_t name = className(k);
+        if (!inStrengthClass(1, name))
+            continue;
+        if (taken.first == 0)
+            taken.first = name;
+        taken.last = name;
+    }
+    if (taken.first == 0)
+        taken = {gBestand.STKGrenze(1), gBestand.STKGrenze(2)};
+    return taken;
 }
 
 bool surveyHoldsTrees(int survey)

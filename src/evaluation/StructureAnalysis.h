@@ -35,7 +35,8 @@ inline double &gBSAYMax = gOpenField.structure.BSAYMax;
 // or computes the stand tables and periods, converts them per hectare when asked (the annual harvest
 // and the harvested trees of the stand tables included), fits or reads the height curves for heights
 // and h/d, computes the volumes when they are missing. ErrIn = 0 on success; 1 when the analysis cannot
-// run (one survey for kinds 1 and 3, with a message) or a called computation failed.
+// run (one survey for kinds 1 and 3, with a message) or a called computation failed. The classes of one
+// class group on the run's grid go with the result (classGroupOnGrid).
 void FnBSAnalyse(VbArray2<xyDat> &yGraphDat, std::int16_t &ErrIn);
 
 // The calendar years of the surveys an interrelation takes, first to last.
@@ -68,6 +69,11 @@ void structureTablesPerHectare(VbArray2<Aufnahme> &xAufnahme, VbArray2<Period> &
 
 // Whether the interrelation takes the survey (1 .. gBestand.nAufn): its year lies in `years`.
 bool interrelationTakesSurvey(int survey, const SurveyYears &years);
+
+// The classes of the field's grid (gBestand.mBHD, by their names) that one class group (gBestand.nSTK = 1)
+// takes, first and last: what the analysis groups, whatever the limits name beyond the grid. The limits
+// themselves when the group takes no class of the grid; nothing (0, 0) for strength classes.
+ClassRange classGroupOnGrid();
 
 // What the last structure analysis found in a survey (1 .. gBestand.nAufn), for a view with nothing to
 // show of it to say why: whether it holds trees of the species that count, and, in the interrelation,

@@ -45,6 +45,15 @@ struct StructureEntry
 StructureEntry structureEntryOf(const GenProgamControlSet &settings, const BestandStruktur &choices,
                                 const Bestand &stand);
 
+// A range of diameter classes by their names (whole cm), first and last.
+struct ClassRange
+{
+    std::int16_t first = 0;
+    std::int16_t last = 0;
+
+    bool operator==(const ClassRange &) const = default;
+};
+
 // What the last structure run that came to its end computed, and the entry it was computed from.
 struct StructureResult
 {
@@ -61,6 +70,10 @@ struct StructureResult
     FixedArray<double, maxSurveys> HomogenIndex; // by survey (evaluation/LorenzCurve.h)
     std::vector<SurveyFindings> surveyFindings; // by survey (0 unused)
     std::vector<SurveyWithoutCurve> surveysWithoutCurve; // of the Lorenz curve, by survey (0 unused)
+    // The classes of the run's grid that its one class group took, which the legends of the views over the
+    // calendar years and of the interrelation name. The limits the panel chose may name a class of the grid
+    // the panel's lists were filled from, not of the grid the run built.
+    ClassRange classGroup;
 
     bool operator==(const StructureResult &) const = default;
 };

@@ -413,8 +413,9 @@ public:
 
     // ---- Result display ------------------------------------------------------------------------
     // Builds the chart data of the current view again and shows the chart window (the table window
-    // closes; a chart window already open comes to the front as it is).
-    void GraphikShow();
+    // closes; a chart window already open comes to the front as it is). steppedSurvey: a step went to the
+    // selected survey, whose interrelation pairs are shown (see GTBSADatGet); otherwise the run's series.
+    void GraphikShow(bool steppedSurvey = false);
     // The chart data of the equilibrium curve or the harvest plan, without a window.
     void DatDarstellen();
     // The chart data and axis titles of the structure view from the structure result: its counts and
@@ -772,7 +773,7 @@ private:
     // Whether the result of the current analysis is there to be shown: the structure view of the last
     // run, the computed curve, the computed plan, each with something to show of the survey shown. When
     // it is not (the last run of that view computed nothing, the survey holds no trees ...), the user is
-    // told why. builtAnew: the display builds the view anew for the selected survey (the chart, a step),
+    // told why. builtAnew: the display builds the view anew for the selected survey (a step),
     // rather than showing the series as last built (the table).
     bool resultToShow(bool builtAnew);
     // Whether the result shown, or about to be shown, may be: none is asked for, or the one asked for was
@@ -783,8 +784,12 @@ private:
     // "Graphik drucken..."/"Druck": prints the chart of the result shown, in table view the table's (built
     // behind the table when no chart window is open); nothing without a result window.
     void printShownChart();
-    // The chart data of the current view, as the chart window draws them.
-    void shownChartData();
+    // The chart data of the current view, as the chart window draws them; the interrelation's pairs of the
+    // selected survey with `selectedSurveyPairs` (see GTBSADatGet).
+    void shownChartData(bool selectedSurveyPairs);
+    // The chart title (::GraphikTitel) of the view about to be shown: with the selected survey's year when
+    // the interrelation shows its pairs alone (GTBSADatGet with `selectedSurveyPairs`).
+    void shownTitle(bool selectedSurveyPairs);
     // The chart of the table shown loaded behind the table, which stays in front.
     void chartBehindTable(QWidget *table);
 

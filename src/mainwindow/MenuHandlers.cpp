@@ -94,8 +94,9 @@ void MDIFormZEF::showResultAsChart()
     Toolbar1->setButtonEnabled(toolbarPosition::Druck, true);
     mnuDatei->setEnabled(menuSave, false);
     mnuDatei->setEnabled(menuPrint, true);
-    if (resultToShow(true))
-        GraphikShow();
+    // The chart built anew shows the run's series, as its redraw did.
+    if (resultToShow(false))
+        GraphikShow(false);
 }
 
 void MDIFormZEF::mnuDatei_Click(std::int16_t Index)
@@ -335,7 +336,7 @@ void MDIFormZEF::Toolbar1_ButtonClick(const QString &Key)
                 switch (gProgSet.KeyiModell) {
                 case planningMode::StructureAnalysis:
                     if (hasStructureTable(gAnalyseWahl.BSAIndex)) {
-                        ::GraphikTitel();
+                        shownTitle(false);
                         GTBSADatGet(false);
                         BSATabDatGet(*frmTabelle::load(*this));
                     } else if (gProgSet.bPlwKurve) {

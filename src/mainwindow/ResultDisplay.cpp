@@ -96,24 +96,36 @@ bool showsSelectedSurveyPairs(bool builtAnew)
             && !interrelationTakesSurvey(giAufnAktuell, interrelationYears()));
 }
 
+// Whether the structure view shown is the interrelation of the selected survey's pairs alone.
+bool showsSelectedSurveyAlone(bool builtAnew)
+{
+    return shownResult(gProgSet) == planningMode::Shown::StructureView
+        && gAnalyseWahl.BSAIndex == structureView::Interrelation && showsSelectedSurveyPairs(builtAnew);
+}
+
 } // namespace
 
-void MDIFormZEF::GraphikShow()
+void MDIFormZEF::GraphikShow(bool steppedSurvey)
 {
     Trap trap(moduleName, QStringLiteral("GraphikShow"), traceText(moduleName, "Public Sub GraphikShow()"));
     trap.run({
-        [&] { ::GraphikTitel(); },
-        [&] { shownChartData(); },
+        [&] { shownTitle(steppedSurvey); },
+        [&] { shownChartData(steppedSurvey); },
         [&] { unloadWindow(loadedWindow(QStringLiteral("frmTabelle"))); },
         [&] { frmOlectra::load(*this); },
     });
 }
 
-void MDIFormZEF::shownChartData()
+void MDIFormZEF::shownTitle(bool selectedSurveyPairs)
+{
+    ::GraphikTitel(showsSelectedSurveyAlone(selectedSurveyPairs));
+}
+
+void MDIFormZEF::shownChartData(bool selectedSurveyPairs)
 {
     switch (gProgSet.KeyiModell) {
     case planningMode::StructureAnalysis:
-        GTBSADatGet();
+        GTBSADatGet(selectedSurveyPairs);
         if (gProgSet.bPlwKurve)
             curveChartData(xPlwDat);
         break;
@@ -127,8 +139,8 @@ void MDIFormZEF::shownChartData()
 
 void MDIFormZEF::chartBehindTable(QWidget *table)
 {
-    ::GraphikTitel();
-    shownChartData();
+    shownTitle(true);
+    shownChartData(true);
     frmOlectra::load(*this);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(table->parentWidget()))
         MDIClient->setActiveSubWindow(frame);
@@ -339,7 +351,7 @@ void MDIFormZEF::showSteppedResult()
     }
     switch (gProgSet.Darstellung) {
     case resultForm::Chart:
-        GraphikShow();
+        GraphikShow(true);
         break;
     case resultForm::Table:
         DatDarstellen();
@@ -354,7 +366,7 @@ void MDIFormZEF::showResultTable(bool structureDataAnew)
 {
     switch (shownResult(gProgSet)) {
     case planningMode::Shown::StructureView:
-        ::GraphikTitel();
+        shownTitle(structureDataAnew);
         GTBSADatGet(structureDataAnew);
         BSATabDatGet(*frmTabelle::load(*this));
         break;

@@ -67,8 +67,10 @@ TEST_F(StructureSeries, overCalendarYearsAbsoluteAndInPercent)
          {QStringLiteral("BHD (  8 -  20 )")},
          120},
     };
-    gAnalyseWahl.StufAnfang = 8;
-    gAnalyseWahl.StufEnd = 20;
+    // The legend names the classes the run's grid took, not the limits the panel chose on another grid.
+    gAnalyseWahl.StufAnfang = 6;
+    gAnalyseWahl.StufEnd = 81;
+    gOpenField.structure.classGroup = {8, 20};
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.scale) * 10 + c.stufArt);
         gAnalyseWahl.dStufScale = c.scale;
@@ -264,8 +266,9 @@ TEST_F(StructureSeries, interrelationWithItsFittedLine)
 TEST_F(StructureSeries, interrelationOfOneClassGroupWithoutPositivePairs)
 {
     gAnalyseWahl.dStufArt = classGrouping::ClassGroup;
-    gAnalyseWahl.StufAnfang = 8;
-    gAnalyseWahl.StufEnd = 20;
+    gAnalyseWahl.StufAnfang = 6;
+    gAnalyseWahl.StufEnd = 81;
+    gOpenField.structure.classGroup = {8, 20}; // the classes the run's grid took
     gWBFunktion.coef(1) = 5.0; // from an earlier chart
     const VbArray2<xyDat> result = structureResult(2, 2, {{{10, 0}, {0, 0.5}}});
     scriptedDialogs().answerMsgBox();

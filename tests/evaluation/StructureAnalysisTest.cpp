@@ -693,3 +693,35 @@ TEST_F(StructureFromPlotData, ComputesTheStandTablesOnceThenLoadsThem)
 }
 
 } // namespace
+
+// The classes of the grid one class group takes, by name, as the legends name them: limits chosen on
+// another grid (81 cm, a class of 5 cm classes from 6 cm) name the last class of this one. The expected
+// names are read off the grids by hand: 4 cm classes from 6 cm end at 78 cm, 2 cm classes from 7,5 cm
+// are named 8, 10 ... 44 cm.
+TEST_F(StructureAnalysis, AClassGroupTakesTheClassesOfTheGridBetweenItsLimits)
+{
+    struct Case
+    {
+        double firstMid;
+        std::int16_t width, classes;
+        std::int16_t nSTK, lower, upper;
+        ClassRange taken;
+    };
+    const Case cases[] = {
+        {6.0, 4, 19, 1, 6, 81, {6, 78}},   {6.0, 4, 19, 1, 6, 78, {6, 78}},
+        {6.0, 4, 19, 1, 11, 29, {14, 26}}, {6.0, 4, 19, 1, 30, 30, {30, 30}},
+        {6.0, 4, 19, 1, 82, 90, {82, 90}}, // no class of the grid: the limits as chosen
+        {7.5, 2, 19, 1, 7, 81, {8, 44}},   {6.0, 4, 19, 3, 0, 25, {0, 0}}, // strength classes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstMid << "/" << c.width << ": " << c.lower << "-" << c.upper);
+        gBestand.StufBreite = c.width;
+        gBestand.nStuf = c.classes;
+        for (int k = 1; k <= c.classes; ++k)
+            gBestand.mBHD(k) = c.firstMid + (k - 1) * c.width;
+        gBestand.nSTK = c.nSTK;
+        gBestand.STKGrenze(1) = c.lower;
+        gBestand.STKGrenze(2) = c.upper;
+        EXPECT_EQ(classGroupOnGrid(), c.taken);
+    }
+}

@@ -85,7 +85,7 @@ TEST_F(CurveDifferenceScenario, TheDifferenceViewDrawsTheStandBelowItsCurveToo)
 
 // The interrelation of the mixed forest, every species together, over the range of its surveys (the first
 // to the last) or over one survey ("Einzeln"). A run over the range selects the survey of the box of one
-// survey; a chart built anew (its window closed and "Ergebnis → Graphik") shows that survey's pairs.
+// survey, which the tool bar's steps start from.
 class InterrelationScenario : public Scenario
 {
 protected:
@@ -141,27 +141,57 @@ protected:
     }
 };
 
-// A chart built anew after a run over the range draws the pairs of the selected survey and no other, each
-// time it is built: the pairs a run of that survey alone computes and draws.
-TEST_F(InterrelationScenario, AChartBuiltAnewDrawsTheSelectedSurveysPairsAlone)
+// A chart built anew after a run over the range ("Ergebnis -> Graphik" after its window was closed) draws
+// what the run drew, under the run's title, each time it is built, whichever survey the box of one survey
+// selects: it never shows one survey's pairs under the range's title. A step of the tool bar shows the
+// survey stepped to alone, the pairs a run of that survey computes, and names its year in the chart's and
+// the table's title.
+TEST_F(InterrelationScenario, AChartBuiltAnewDrawsTheRunsPairsAndAStepNamesItsSurvey)
 {
+    std::vector<std::vector<std::vector<std::pair<double, double>>>> ofSurvey(size_t(gBestand.nAufn + 1));
+    for (int a = 1; a <= gBestand.nAufn; ++a) {
+        ASSERT_NO_FATAL_FAILURE(ofOneSurvey(a));
+        ASSERT_NO_FATAL_FAILURE(run());
+        ofSurvey[size_t(a)] = pairsDrawn();
+        ASSERT_FALSE(ofSurvey[size_t(a)].empty());
+    }
     for (int a = 1; a <= gBestand.nAufn; ++a) {
         SCOPED_TRACE(yearOf(a).toStdString());
         ASSERT_NO_FATAL_FAILURE(ofOneSurvey(a));
-        ASSERT_NO_FATAL_FAILURE(run());
-        const auto ofTheSurvey = pairsDrawn();
-        ASSERT_FALSE(ofTheSurvey.empty());
         ASSERT_NO_FATAL_FAILURE(overTheRange());
         ASSERT_NO_FATAL_FAILURE(run());
         ASSERT_EQ(giAufnAktuell, a);
-        ASSERT_NE(pairsDrawn(), ofTheSurvey) << "the run draws the range";
+        const auto ofTheRun = pairsDrawn();
+        const QString runTitle = gGraphikTitel;
+        ASSERT_NE(ofTheRun, ofSurvey[size_t(a)]) << "the run draws the range";
+        ASSERT_FALSE(runTitle.contains(QStringLiteral(" -- "))) << runTitle.toStdString();
         for (const char *time : {"built anew", "built again"}) {
             SCOPED_TRACE(time);
             ASSERT_NO_FATAL_FAILURE(closeChart());
             ASSERT_NO_FATAL_FAILURE(showChart());
-            EXPECT_EQ(pairsDrawn(), ofTheSurvey);
+            EXPECT_EQ(pairsDrawn(), ofTheRun);
+            EXPECT_EQ(gGraphikTitel, runTitle);
         }
     }
+
+    // "Einzeln" chosen on the panel, not run, offers the steps; stepped back from the last survey, in the
+    // chart and then in the table.
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+    ASSERT_TRUE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
+    const int stepped = gBestand.nAufn - 1;
+    const QString named = QStringLiteral(" -- ") + yearOf(stepped);
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(giAufnAktuell, stepped);
+    EXPECT_EQ(pairsDrawn(), ofSurvey[size_t(stepped)]);
+    EXPECT_TRUE(gGraphikTitel.endsWith(named)) << gGraphikTitel.toStdString();
+    ASSERT_NO_FATAL_FAILURE(showTable());
+    w->Toolbar1->click(toolbarPosition::VW);
+    QCoreApplication::processEvents();
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    ASSERT_NE(tableWindow(), nullptr);
+    EXPECT_TRUE(tableWindow()->TxtTitel->text().contains(named)) << tableShown().toStdString();
 }
 
 // The table of a run over the range lists the run's pairs, as right after the run, whatever chart was shown
