@@ -103,12 +103,13 @@ inline constexpr auto settingsOfTheStructureOnly = membersOf<GenProgamControlSet
 );
 
 // The plan reads them, the structure analysis and the curve do not.
-inline constexpr auto settingsOfThePlanOnly = membersOf<GenProgamControlSet>(
-    &GenProgamControlSet::lPrognose // the length of a forecast period
-);
+inline constexpr auto settingsOfThePlanOnly
+    = membersOf<GenProgamControlSet>(&GenProgamControlSet::lPrognose // the length of a forecast period
+    );
 
 inline constexpr auto structureSettingsLeftOut = settingsOfNoEntry + settingsOfThePlanOnly;
-inline constexpr auto curveSettingsLeftOut = settingsOfNoEntry + settingsOfTheStructureOnly + settingsOfThePlanOnly;
+inline constexpr auto curveSettingsLeftOut
+    = settingsOfNoEntry + settingsOfTheStructureOnly + settingsOfThePlanOnly;
 inline constexpr auto planSettingsLeftOut = settingsOfNoEntry + settingsOfTheStructureOnly;
 
 static_assert(namesEachMemberOnce(structureSettingsLeftOut) && namesEachMemberOnce(curveSettingsLeftOut)

@@ -3,8 +3,8 @@
 #include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
 
-CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan, const Bestand &stand,
-                        const BIDat &inventory)
+CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
+                        const Bestand &stand, const BIDat &inventory)
 {
     CurveEntry e;
     e.settings = withoutMembers(settings, curveSettingsLeftOut);

@@ -33,11 +33,11 @@ inline constexpr auto parametersOfNoEntry = membersOf<PlwNTZParameter>(
 );
 
 // The plan reads them, the curve does not.
-inline constexpr auto parametersOfThePlanOnly = membersOf<PlwNTZParameter>(
-    &PlwNTZParameter::Zeitraum, // the planning period
-    &PlwNTZParameter::nPrognose, // the forecast periods
-    &PlwNTZParameter::WmModell // the transition model
-);
+inline constexpr auto parametersOfThePlanOnly
+    = membersOf<PlwNTZParameter>(&PlwNTZParameter::Zeitraum, // the planning period
+                                 &PlwNTZParameter::nPrognose, // the forecast periods
+                                 &PlwNTZParameter::WmModell // the transition model
+    );
 
 inline constexpr auto curveParametersLeftOut = parametersOfNoEntry + parametersOfThePlanOnly;
 inline constexpr auto planParametersLeftOut = parametersOfNoEntry;
@@ -125,8 +125,8 @@ struct PlanResult
 
 // The entries of these settings, plan parameters, field and inventory selection: functions of their
 // arguments only, for the committed records or any copy of them.
-CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan, const Bestand &stand,
-                        const BIDat &inventory);
+CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
+                        const Bestand &stand, const BIDat &inventory);
 PlanEntry planEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan, const Bestand &stand,
                       const BIDat &inventory);
 

@@ -7,6 +7,7 @@
 #include "foundation/StructureEntries.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string_view>
@@ -35,7 +36,8 @@ template<class T> T changed(T value)
         value(T::lbound) = changed(value(T::lbound));
         return value;
     } else if constexpr (memberDifference::detail::Record<T>) {
-        auto &first = std::get<0>(memberDifference::detail::tieMembers<memberDifference::detail::memberCount<T>()>(value));
+        auto &first = std::get<0>(
+            memberDifference::detail::tieMembers<memberDifference::detail::memberCount<T>()>(value));
         first = changed(first);
         return value;
     } else
@@ -101,7 +103,8 @@ struct Records
 
 } // namespace
 
-static_assert(!namesEachMemberOnce(settingsOfNoEntry + membersOf<GenProgamControlSet>(&GenProgamControlSet::DMax)),
+static_assert(!namesEachMemberOnce(settingsOfNoEntry
+                                   + membersOf<GenProgamControlSet>(&GenProgamControlSet::DMax)),
               "a list naming a member twice is caught");
 
 TEST(EntryMembers, TheStructureEntryHoldsEveryMemberButThoseLeftOut)
@@ -112,8 +115,8 @@ TEST(EntryMembers, TheStructureEntryHoldsEveryMemberButThoseLeftOut)
         [&](const GenProgamControlSet &s) { return structureEntryOf(s, r.choices, r.stand); },
         namedIn(structureSettingsLeftOut));
     expectEveryMemberTakesPartBut(
-        "choices", r.choices, [&](const BestandStruktur &c) { return structureEntryOf(r.settings, c, r.stand); },
-        none);
+        "choices", r.choices,
+        [&](const BestandStruktur &c) { return structureEntryOf(r.settings, c, r.stand); }, none);
     expectEveryMemberTakesPartBut(
         "stand", r.stand, [&](const Bestand &b) { return structureEntryOf(r.settings, r.choices, b); },
         allBut({"nSTK", "STKGrenze"}));
@@ -127,10 +130,12 @@ void expectEveryMemberTakesPartBut(EntryOf entryOf, SettingsLeftOut settingsLeft
     const Records r;
     expectEveryMemberTakesPartBut(
         "settings", r.settings,
-        [&](const GenProgamControlSet &s) { return entryOf(s, r.plan, r.stand, r.inventory); }, settingsLeftOut);
+        [&](const GenProgamControlSet &s) { return entryOf(s, r.plan, r.stand, r.inventory); },
+        settingsLeftOut);
     expectEveryMemberTakesPartBut(
         "plan parameters", r.plan,
-        [&](const PlwNTZParameter &p) { return entryOf(r.settings, p, r.stand, r.inventory); }, parametersLeftOut);
+        [&](const PlwNTZParameter &p) { return entryOf(r.settings, p, r.stand, r.inventory); },
+        parametersLeftOut);
     // The survey the curve starts from and its date.
     expectEveryMemberTakesPartBut(
         "stand", r.stand, [&](const Bestand &b) { return entryOf(r.settings, r.plan, b, r.inventory); },
@@ -143,14 +148,55 @@ void expectEveryMemberTakesPartBut(EntryOf entryOf, SettingsLeftOut settingsLeft
 
 TEST(EntryMembers, TheCurveEntryHoldsEveryMemberButThoseLeftOut)
 {
-    expectEveryMemberTakesPartBut(
-        [](const auto &...records) { return curveEntryOf(records...); }, namedIn(curveSettingsLeftOut),
-        namedIn(curveParametersLeftOut));
+    expectEveryMemberTakesPartBut([](const auto &...records) { return curveEntryOf(records...); },
+                                  namedIn(curveSettingsLeftOut), namedIn(curveParametersLeftOut));
 }
 
 TEST(EntryMembers, ThePlanEntryHoldsEveryMemberButThoseLeftOut)
 {
-    expectEveryMemberTakesPartBut(
-        [](const auto &...records) { return planEntryOf(records...); }, namedIn(planSettingsLeftOut),
-        namedIn(planParametersLeftOut));
+    expectEveryMemberTakesPartBut([](const auto &...records) { return planEntryOf(records...); },
+                                  namedIn(planSettingsLeftOut), namedIn(planParametersLeftOut));
+}
+
+// What the curve and the plan are computed from, as a user sets it: the species choice and the charts' plan
+// parameters count for both, the period, forecast and transition model for the plan only; what a run
+// derives, a window's state, chart or table and the structure views' survey count for neither.
+TEST(EntryMembers, TheCurveAndThePlanReadWhatTheyAreComputedFrom)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Records &)> change;
+        bool curveReads;
+        bool planReads;
+    } cases[] = {
+        {"the species", [](Records &r) { r.settings.sBArt = QStringLiteral("Ta"); }, true, true},
+        {"species together", [](Records &r) { r.settings.bBArtGruppen = -1; }, true, true},
+        {"class width", [](Records &r) { r.settings.BHDk = 2; }, true, true},
+        {"a target diameter", [](Records &r) { r.plan.ZielBHD(2) = 60.0f; }, true, true},
+        {"the periods' axis", [](Records &r) { r.plan.NTZPeriodenArt = axisScale::Scale(2); }, true, true},
+        {"the comparison series", [](Records &r) { r.plan.iPlwVergleich = comparisonSeries::Series(2); },
+         true, true},
+        {"planning period", [](Records &r) { r.plan.Zeitraum = 10; }, false, true},
+        {"forecast period length", [](Records &r) { r.settings.lPrognose = 5; }, false, true},
+        {"transition model", [](Records &r) { r.plan.WmModell = 2; }, false, true},
+        {"structure views' survey only", [](Records &r) { r.settings.bAufnAktuell = -1; }, false, false},
+        {"the view asked", [](Records &r) { r.settings.bPlwKurve = -1; }, false, false},
+        {"table or chart", [](Records &r) { r.settings.Darstellung = resultForm::Table; }, false, false},
+        {"forecast years derived", [](Records &r) { r.plan.PrognoseJahr(1) = 2030; }, false, false},
+        {"the plan evaluation window open", [](Records &r) { r.plan.bNTZEval = -1; }, false, false},
+    };
+    const Records base;
+    for (const auto &c : cases) {
+        Records changed = base;
+        c.change(changed);
+        EXPECT_EQ(curveEntryOf(changed.settings, changed.plan, changed.stand, changed.inventory)
+                      != curveEntryOf(base.settings, base.plan, base.stand, base.inventory),
+                  c.curveReads)
+            << c.name;
+        EXPECT_EQ(planEntryOf(changed.settings, changed.plan, changed.stand, changed.inventory)
+                      != planEntryOf(base.settings, base.plan, base.stand, base.inventory),
+                  c.planReads)
+            << c.name;
+    }
 }
