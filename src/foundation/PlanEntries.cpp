@@ -3,52 +3,39 @@
 #include "foundation/OpenField.h"
 #include "foundation/RunMessages.h"
 
-namespace {
-
-TargetEntry targetsOf(const PlwNTZParameter &p)
-{
-    TargetEntry t;
-    t.gwBezug = p.gwBezug;
-    t.bZielAnteil = p.bZielAnteil;
-    t.bZielBHDFest = p.bZielBHDFest;
-    t.bZielGVFest = p.bZielGVFest;
-    t.ZielBHD = p.ZielBHD;
-    t.ZielGV = p.ZielGV;
-    t.ZielGVSumme = p.ZielGVSumme;
-    return t;
-}
-
-// The general settings and the data the curve starts from, as the records hold them now.
-CurveEntry generalCurveEntry(const TargetEntry &targets)
+CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
+                        const Bestand &stand, const BIDat &inventory)
 {
     CurveEntry e;
-    e.general = generalEntryOf(gProgSet);
-    e.nAufn = gBestand.nAufn;
-    if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
-        e.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
-    e.inventoryEnterprise = gBIDat.FKInventurbetrieb;
-    e.inventoryStratum = gBIDat.WETNr;
-    e.inventoryTreatments = gBIDat.BHTAuswahl;
-    e.targets = targets;
+    e.settings = withoutMembers(settings, curveSettingsLeftOut);
+    e.parameters = withoutMembers(plan, curveParametersLeftOut);
+    e.nAufn = stand.nAufn;
+    if (stand.nAufn >= 1 && stand.nAufn <= maxSurveys)
+        e.startSurvey = stand.AufnDatum(stand.nAufn);
+    e.inventoryEnterprise = inventory.FKInventurbetrieb;
+    e.inventoryStratum = inventory.WETNr;
+    e.inventoryTreatments = inventory.BHTAuswahl;
     return e;
 }
 
-} // namespace
+PlanEntry planEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan, const Bestand &stand,
+                      const BIDat &inventory)
+{
+    PlanEntry e;
+    e.curve = curveEntryOf(settings, plan, stand, inventory);
+    e.planSettings = onlyMembers(settings, settingsOfThePlanOnly);
+    e.planParameters = onlyMembers(plan, parametersOfThePlanOnly);
+    return e;
+}
 
 CurveEntry curveEntryOf(const PlwNTZParameter &plan)
 {
-    return generalCurveEntry(targetsOf(plan));
+    return curveEntryOf(gProgSet, plan, gBestand, gBIDat);
 }
 
 PlanEntry planEntryOf(const PlwNTZParameter &plan)
 {
-    PlanEntry e;
-    e.curve = curveEntryOf(plan);
-    e.Zeitraum = plan.Zeitraum;
-    e.nPrognose = plan.nPrognose;
-    e.lPrognose = gProgSet.lPrognose;
-    e.WmModell = plan.WmModell;
-    return e;
+    return planEntryOf(gProgSet, plan, gBestand, gBIDat);
 }
 
 void commitRunEntries(const PlwNTZParameter *plan)
@@ -57,11 +44,12 @@ void commitRunEntries(const PlwNTZParameter *plan)
         gOpenField.curveEntry = curveEntryOf(*plan);
         gOpenField.planEntry = planEntryOf(*plan);
     } else {
-        // The targets and periods stay those committed last; the general settings are committed now.
-        gOpenField.curveEntry = generalCurveEntry(gOpenField.curveEntry.targets);
+        // The plan parameters' part stays that committed last (the entries hold what they read of it, and
+        // leaving the members out again changes nothing); the rest is committed now.
+        gOpenField.curveEntry = curveEntryOf(gOpenField.curveEntry.parameters);
         PlanEntry kept = gOpenField.planEntry;
         kept.curve = gOpenField.curveEntry;
-        kept.lPrognose = gProgSet.lPrognose;
+        kept.planSettings = onlyMembers(gProgSet, settingsOfThePlanOnly);
         gOpenField.planEntry = kept;
     }
 }
@@ -89,7 +77,7 @@ void takeCurveResult()
         return;
     }
     gCurveDerived = CurveDerived();
-    gCurveDerived.ZielBHD = gOpenField.curveEntry.targets.ZielBHD;
+    gCurveDerived.ZielBHD = gOpenField.curveEntry.parameters.ZielBHD;
 }
 
 void keepCurveResult()

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the equilibrium curve and the harvest plan read from the user (their entries), and what they
-// computed together with the entry they computed it from (their results). A result stands for the entry
-// committed now only when its entry equals it: a setting added to an entry takes part in the comparison
-// by itself, so no result can be shown for settings it was not computed from.
-#include "foundation/GeneralEntry.h"
+// computed together with the entry they computed it from (their results). An entry holds the records it
+// is read from whole, but for the members named as left out (here and in EntryMembers.h): a member added to
+// a record takes part in the comparison by itself, so that no result is shown for settings it was not
+// computed from.
+#include "foundation/EntryMembers.h"
+#include "foundation/ImportRecords.h"
 #include "foundation/Limits.h"
 #include "foundation/PlanRecords.h"
 #include "foundation/RunChoices.h"
@@ -16,45 +18,59 @@
 #include <cstdint>
 #include <optional>
 
-// The targets the user set for the curve and the plan, as typed: nothing a run derived.
-struct TargetEntry
-{
-    stockReference::Reference gwBezug = stockReference::None;
-    std::int16_t bZielAnteil = 0;
-    std::int16_t bZielBHDFest = 0;
-    std::int16_t bZielGVFest = 0;
-    FixedArray<float, maxSpecies> ZielBHD;
-    FixedArray<float, maxSpecies> ZielGV;
-    float ZielGVSumme = 0.0f;
+// ---------------------------------------------------------------------------------------------
+// The plan parameters (PlwNTZParameter)
 
-    bool operator==(const TargetEntry &) const = default;
-};
+// Left out of every entry.
+inline constexpr auto parametersOfNoEntry = membersOf<PlwNTZParameter>(
+    &PlwNTZParameter::iAnsicht, // set by the run
+    &PlwNTZParameter::bNTZGraphik, // state of the plan evaluation window
+    &PlwNTZParameter::bUserNTZSave, // likewise
+    &PlwNTZParameter::bNTZEval, // likewise
+    &PlwNTZParameter::PrognoseJahr, // derived from the period and the last survey
+    &PlwNTZParameter::PrognoseBasisDatum, // derived from the last survey, whose date the entries hold
+    &PlwNTZParameter::WmFaktor // derived by the simulation
+);
 
-// What the equilibrium curve reads: the class grid, the stand it is computed on, the data it starts from
-// (the field's surveys, or the company inventory's selection) and the targets.
+// The plan reads them, the curve does not.
+inline constexpr auto parametersOfThePlanOnly
+    = membersOf<PlwNTZParameter>(&PlwNTZParameter::Zeitraum, // the planning period
+                                 &PlwNTZParameter::nPrognose, // the forecast periods
+                                 &PlwNTZParameter::WmModell // the transition model
+    );
+
+inline constexpr auto curveParametersLeftOut = parametersOfNoEntry + parametersOfThePlanOnly;
+inline constexpr auto planParametersLeftOut = parametersOfNoEntry;
+
+static_assert(namesEachMemberOnce(curveParametersLeftOut) && namesEachMemberOnce(planParametersLeftOut));
+
+// What the equilibrium curve reads: the run settings without curveSettingsLeftOut (the class grid, the
+// stand it is computed on, the data source and evaluation mode, the species), the plan parameters without
+// curveParametersLeftOut (the targets as typed, the reference, the views' choices), and the data it starts
+// from: the field's last survey, or the company inventory's selection the field was made from.
 struct CurveEntry
 {
-    GeneralEntry general;
+    GenProgamControlSet settings;
+    PlwNTZParameter parameters;
     // The survey the curve (and a plan) starts from: the field's last one.
     std::int16_t nAufn = 0;
     Date startSurvey;
-    // The company inventory's selection the field was made from.
+    // The company inventory's selection (BIDat's FKInventurbetrieb, WETNr and BHTAuswahl).
     std::int32_t inventoryEnterprise = 0;
     std::int16_t inventoryStratum = 0;
     FixedRangeArray<std::int32_t, 0, maxStrata> inventoryTreatments;
-    TargetEntry targets;
 
     bool operator==(const CurveEntry &) const = default;
 };
 
-// What the harvest plan reads: its curve's entry, the periods and the transition model.
+// What the harvest plan reads: its curve's entry and what the curve leaves out as the plan's only (the
+// period, the forecast periods and their length, the transition model). The two records below hold only the
+// members of settingsOfThePlanOnly and parametersOfThePlanOnly, the others at their defaults.
 struct PlanEntry
 {
     CurveEntry curve;
-    std::int16_t Zeitraum = 0;
-    std::int16_t nPrognose = 0;
-    std::int16_t lPrognose = 0;
-    std::int16_t WmModell = 0;
+    GenProgamControlSet planSettings;
+    PlwNTZParameter planParameters;
 
     bool operator==(const PlanEntry &) const = default;
 };
@@ -107,13 +123,20 @@ struct PlanResult
     bool operator==(const PlanResult &) const = default;
 };
 
-// The entries as the run's commit leaves them: the general settings from the committed records, the
-// targets and periods from the plan parameters given (the working copy the commit took them from).
+// The entries of these settings, plan parameters, field and inventory selection: functions of their
+// arguments only, for the committed records or any copy of them.
+CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
+                        const Bestand &stand, const BIDat &inventory);
+PlanEntry planEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan, const Bestand &stand,
+                      const BIDat &inventory);
+
+// The entries as the run's commit leaves them: the settings, the field and the inventory selection as the
+// open field holds them, the plan parameters given (the working copy the commit took them from).
 CurveEntry curveEntryOf(const PlwNTZParameter &plan);
 PlanEntry planEntryOf(const PlwNTZParameter &plan);
 
 // Writes the committed entries of the curve and the plan. With no plan parameters (a run that commits
-// none of them) the targets and periods of the entries stay as they were.
+// none of them) the plan parameters' part of the entries stays as it was; the rest is taken anew.
 void commitRunEntries(const PlwNTZParameter *plan);
 
 // True when the last curve (plan) computed was computed from the committed entry.

@@ -1,11 +1,11 @@
 #pragma once
 
 // What the structure analysis is computed from and what it computed. The ENTRY is what the user set that
-// the analysis reads (its choices, the strength classes, the general settings); a run's commit writes the
+// the analysis reads (its choices, the strength classes, the run settings); a run's commit writes the
 // committed entry, nothing else does. The RESULT is what a run computed, with a copy of the entry it was
 // computed from; a view shows it only while that entry is the committed one.
+#include "foundation/EntryMembers.h"
 #include "foundation/FittedFunctions.h"
-#include "foundation/GeneralEntry.h"
 #include "foundation/Limits.h"
 #include "foundation/RunChoices.h"
 #include "foundation/RunFindings.h"
@@ -16,32 +16,26 @@
 #include <cstdint>
 #include <vector>
 
-// What the structure analysis reads from the user. Whole records where they hold little else, so that a
-// choice added to them takes part in the comparison by itself.
+// What the structure analysis reads from the user: the run settings without structureSettingsLeftOut, its
+// choices whole and the stand's strength classes. A member added to the settings or the choices takes part
+// in the comparison by itself.
 struct StructureEntry
 {
-    // Whether a structure view is the result asked for (not the curve, not the plan).
-    planningMode::Mode KeyiModell = planningMode::None;
-    std::int16_t bPlwKurve = 0;
-    // The analysis's choices, without those that only pick a part of the result to show (see
-    // structureEntryOf).
+    // Which result is asked, the class grid, the stand per hectare or per stand, before or after the
+    // intervention, the data source, the evaluation mode, the species (each or together) and whether the
+    // views show the selected survey only.
+    GenProgamControlSet settings;
+    // Every choice, those of what to show too: a view built anew reads them from the committed choices, so
+    // that a result computed before another choice is not the result of the choices committed.
     BestandStruktur choices;
     // The strength classes the analysis groups by (the chosen kind or the limits typed).
     std::int16_t nSTK = 0;
     FixedArray<std::int16_t, maxStrengthLimits> STKGrenze;
-    // The general panel and the field's data: grid, area, intervention, source, evaluation mode; and the
-    // species (each or together) and whether the survey shown is the current one.
-    GeneralEntry general;
-    std::int16_t bBArtGruppen = 0;
-    QString sBArt;
-    std::int16_t bAufnAktuell = 0;
 
     bool operator==(const StructureEntry &) const = default;
 };
 
-// The entry of the committed settings. The survey shown, the heights of one survey or all, absolute or
-// in percent and the single survey or range of the titles only pick what to show of a result that holds
-// every survey and value: they are left out.
+// The entry of these settings, choices and stand (of the committed ones, or of any copy of them).
 StructureEntry structureEntryOf(const GenProgamControlSet &settings, const BestandStruktur &choices,
                                 const Bestand &stand);
 

@@ -218,7 +218,7 @@ void MDIFormZEF::NTZModelParameterFill()
         break;
     }
     // The targets as they were entered, never those the curve or the plan derived.
-    const TargetEntry &t = gOpenField.planEntry.curve.targets;
+    const PlwNTZParameter &t = gOpenField.planEntry.curve.parameters;
     if (ticked(CheckNTZBHD))
         for (int i = 1; i <= gBestand.nBArt; ++i)
             if (t.ZielBHD(i) > 0.0f)

@@ -44,9 +44,9 @@ struct Change
 
 } // namespace
 
-// Every setting the analysis reads makes another entry; what only picks a part of the result to show
-// (the survey, the heights of one survey or all, absolute or per cent, one survey or a range in the titles)
-// and what is no setting (the chart shown, derived flags) does not.
+// Every setting the analysis or a view of it reads makes another entry (the survey shown, the heights of one
+// survey or all, absolute or per cent, one survey or a range in the titles too: a view built anew reads
+// them from the committed choices); what is no setting (the chart or table, derived flags) does not.
 TEST(StructureEntry, EverySettingTheAnalysisReadsMakesAnotherEntry)
 {
     const Change read[] = {
@@ -76,15 +76,16 @@ TEST(StructureEntry, EverySettingTheAnalysisReadsMakesAnotherEntry)
         {"evaluation mode", [](Committed &c) { c.settings.AuswertModus = analysisMode::OneSurvey; }},
         {"the curve view", [](Committed &c) { c.settings.bPlwKurve = -1; }},
         {"harvest planning", [](Committed &c) { c.settings.KeyiModell = planningMode::HarvestPlanning; }},
-    };
-    const Change shownOnly[] = {
         {"survey shown", [](Committed &c) { c.choices.AufnJahr = 1990; }},
         {"heights of every survey", [](Committed &c) { c.choices.HWert = heightSurveys::All; }},
         {"in per cent", [](Committed &c) { c.choices.dStufScale = classScale::Scale(2); }},
         {"one survey in the titles", [](Committed &c) { c.choices.bAufnEinzeln = -1; }},
+    };
+    const Change notRead[] = {
         {"table or chart", [](Committed &c) { c.settings.Darstellung = resultForm::Table; }},
         {"periods derived", [](Committed &c) { c.settings.bPeriodOK = -1; }},
         {"volume tables listed", [](Committed &c) { c.settings.nMTListe = 3; }},
+        {"forecast period length", [](Committed &c) { c.settings.lPrognose = 5; }},
         {"field has heights", [](Committed &c) { c.settings.bHoehenDat = -1; }},
         {"the class grid in use", [](Committed &c) { c.stand.nStuf = 12; }},
     };
@@ -94,7 +95,7 @@ TEST(StructureEntry, EverySettingTheAnalysisReadsMakesAnotherEntry)
         c.change(changed);
         EXPECT_NE(changed.entry(), before) << c.name;
     }
-    for (const Change &c : shownOnly) {
+    for (const Change &c : notRead) {
         Committed changed = diameterView();
         c.change(changed);
         EXPECT_EQ(changed.entry(), before) << c.name;

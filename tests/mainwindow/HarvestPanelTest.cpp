@@ -502,7 +502,7 @@ TEST(HarvestRun, ATypedTargetStaysWhatWasTypedThroughARun)
     w.CommBerechnen->click();
     ASSERT_EQ(computations.plans, 1);
 
-    const TargetEntry &typed = gOpenField.planEntry.curve.targets;
+    const PlwNTZParameter &typed = gOpenField.planEntry.curve.parameters;
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(typed.ZielBHD(i), 0.0f);

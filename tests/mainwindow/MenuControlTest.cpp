@@ -110,7 +110,7 @@ TEST(MenuControl, StateFollowsTheFlagsAndViews)
             if (r == none)
                 return std::nullopt;
             if (r == other)
-                entry.targets.ZielGVSumme += 1.0f;
+                entry.parameters.ZielGVSumme += 1.0f;
             return entry;
         };
         gOpenField.curveResult.reset();

@@ -515,7 +515,7 @@ TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
         run.window.ZEFBerechnen();
         EXPECT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry), c.state);
         EXPECT_EQ(gBSAWerte.isAllocated() ? gBSAWerte(1, 1) : 0.0, c.shown);
-        EXPECT_EQ(gOpenField.structureEntry.general.bxInHektar, c.otherEntry ? vbFalse : vbTrue)
+        EXPECT_EQ(gOpenField.structureEntry.settings.bxInHektar, c.otherEntry ? vbFalse : vbTrue)
             << "committed";
     }
     scriptedDialogs().clearErrors();
@@ -832,8 +832,8 @@ TEST(RunCommand, HarvestCommitTakesWhatTheCurrentCurveDerived)
         EXPECT_EQ(gCurveDerived.ZielBHD(2), curveStands ? 74.0f : 0.0f);
         // The entry and the committed plan parameters hold what was typed, never what the curve derived.
         EXPECT_EQ(gPlanParameter, w.xPlanParameter);
-        EXPECT_EQ(gOpenField.curveEntry.targets.ZielBHD(2), 0.0f);
-        EXPECT_EQ(gOpenField.curveEntry.targets.ZielGV(1), 0.0f);
+        EXPECT_EQ(gOpenField.curveEntry.parameters.ZielBHD(2), 0.0f);
+        EXPECT_EQ(gOpenField.curveEntry.parameters.ZielGV(1), 0.0f);
         EXPECT_EQ(w.xPlanParameter.ZielBHD(2), 0.0f);
     }
 }
