@@ -450,8 +450,6 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
         std::string name;
         std::function<void()> choose;
         QString told;
-        // The chart is built anew for the survey selected, rather than a range of surveys.
-        QString chartTold = told;
     };
     std::vector<Case> cases;
     for (int p = structureParameter::TreeCount; p <= structureParameter::HarvestRate; ++p) {
@@ -487,7 +485,7 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
                  interrelation(interrelationX::Diameter, interrelationY::BasalArea, QStringLiteral("1995"),
                                QStringLiteral("2005"));
              },
-             nothing + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume.", noTrees1995},
+             nothing + "Die Aufnahmen vom 01.06.1995 bis 01.06.2005 enthalten keine Bäume."},
             {"interrelation 2015, ingrowth",
              [this] {
                  interrelation(interrelationX::Diameter, interrelationY::IngrowthRate,
@@ -513,8 +511,8 @@ TEST_F(ChosenViewScenario, AViewWithNothingToShowOfItsSurveysSaysWhy)
             before = scriptedDialogs().prompts().size();
             scriptedDialogs().answerMsgBox(vbOK);
             ASSERT_NO_FATAL_FAILURE(table ? showTable() : showChart());
-            EXPECT_EQ(toldSince(before), lines({table ? c.told : c.chartTold}))
-                << (table ? "table" : "chart");
+            // The chart built anew says what the run said, of the range too (not of the survey selected).
+            EXPECT_EQ(toldSince(before), lines({c.told})) << (table ? "table" : "chart");
             EXPECT_EQ(tableWindow(), nullptr);
             EXPECT_EQ(chartWindow(), nullptr);
         }
@@ -607,9 +605,9 @@ TEST_F(ChosenViewScenario, SteppedToASurveyWithoutTreesAViewSaysWhy)
 }
 
 // The interrelation over 1995 to 2015 with 2005 selected (chosen as the one survey before the range): the
-// run draws the pairs of 2015; a chart built anew is the one of 2005, which holds no trees, and says so. The
-// table chosen afterwards lists the run's pairs, as it does without that chart.
-TEST_F(ChosenViewScenario, TheTableOfARangeAfterAChartOfASurveyWithoutTreesListsTheRunsPairs)
+// run draws the pairs of 2015. A chart built anew is the run's again, though 2005 holds no trees: it is
+// drawn without a message, and the table chosen afterwards lists the run's pairs, as it does without it.
+TEST_F(ChosenViewScenario, ARangeBuiltAnewShowsTheRunsPairsThoughTheSelectedSurveyHoldsNoTrees)
 {
     ASSERT_NO_FATAL_FAILURE(
         interrelation(interrelationX::Diameter, interrelationY::BasalArea, QStringLiteral("2005")));
@@ -618,6 +616,8 @@ TEST_F(ChosenViewScenario, TheTableOfARangeAfterAChartOfASurveyWithoutTreesLists
     ASSERT_NO_FATAL_FAILURE(run());
     ASSERT_EQ(giAufnAktuell, 2);
     ASSERT_NE(chartWindow(), nullptr);
+    const ChartData drawn = chartWindow()->Chart2D1.group(1).data;
+    const QString title = gGraphikTitel;
     ASSERT_NO_FATAL_FAILURE(showTable());
     ASSERT_NE(tableWindow(), nullptr);
     const QString ofTheRun = shownTableText(*tableWindow());
@@ -625,12 +625,13 @@ TEST_F(ChosenViewScenario, TheTableOfARangeAfterAChartOfASurveyWithoutTreesLists
     closeByFrame(chartWindow());
     ASSERT_EQ(chartWindow(), nullptr);
     const qsizetype before = scriptedDialogs().prompts().size();
-    scriptedDialogs().answerMsgBox(vbOK);
     ASSERT_NO_FATAL_FAILURE(showChart());
-    EXPECT_EQ(toldSince(before), lines({noTrees2005}));
-    EXPECT_EQ(chartWindow(), nullptr);
+    EXPECT_EQ(toldSince(before), "");
+    ASSERT_NE(chartWindow(), nullptr);
+    EXPECT_TRUE(chartWindow()->Chart2D1.group(1).data == drawn);
+    EXPECT_EQ(gGraphikTitel, title);
     ASSERT_NO_FATAL_FAILURE(showTable());
-    EXPECT_EQ(toldSince(before), lines({noTrees2005}));
+    EXPECT_EQ(toldSince(before), "");
     ASSERT_NE(tableWindow(), nullptr);
     EXPECT_EQ(shownTableText(*tableWindow()).toStdString(), ofTheRun.toStdString());
 }
