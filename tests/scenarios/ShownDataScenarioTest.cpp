@@ -174,9 +174,12 @@ TEST_F(InterrelationScenario, AChartBuiltAnewDrawsTheRunsPairsAndAStepNamesItsSu
         }
     }
 
-    // "Einzeln" chosen on the panel, not run, offers the steps; stepped back from the last survey, in the
-    // chart and then in the table.
+    // "Einzeln" chosen on the panel and not run offers no step: the settings on screen are not the range's.
+    // Run, it shows the last survey; stepped back from it, in the chart and then in the table.
     ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
+    EXPECT_FALSE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
+    ASSERT_NO_FATAL_FAILURE(run());
+    ASSERT_EQ(giAufnAktuell, gBestand.nAufn);
     ASSERT_TRUE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
     const int stepped = gBestand.nAufn - 1;
     const QString named = QStringLiteral(" -- ") + yearOf(stepped);
