@@ -22,7 +22,8 @@ ShownResultState committedState(planningMode::Shown kind)
 {
     const auto of = [](bool current, bool computed) {
         return current ? ShownResultState::Current
-                       : computed ? ShownResultState::Stale : ShownResultState::Missing;
+            : computed ? ShownResultState::Stale
+                       : ShownResultState::Missing;
     };
     switch (kind) {
     case planningMode::Shown::StructureView:
@@ -105,6 +106,11 @@ ShownResultState resultState(planningMode::Shown kind)
 ShownResultState shownResultState()
 {
     return resultState(shownResult(gProgSet));
+}
+
+ShownResultState committedResultState()
+{
+    return committedState(shownResult(gProgSet));
 }
 
 StructureEntry steppedToSurvey(StructureEntry entry, std::int16_t year)

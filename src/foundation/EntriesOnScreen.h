@@ -44,6 +44,9 @@ enum class ShownResultState {
 ShownResultState resultState(planningMode::Shown kind);
 // Of the result the committed settings ask for.
 ShownResultState shownResultState();
+// Of the result the committed settings ask for, against the entry committed last alone: whether there is a
+// result of the last run to step through (a step made while the panels show other settings says so).
+ShownResultState committedResultState();
 
 // A structure entry of a view of one survey with another survey asked for: a step through the surveys
 // writes the survey it shows into the panel's survey box, and the view's result, which holds every survey,

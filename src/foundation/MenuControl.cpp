@@ -142,5 +142,5 @@ void MenuControl()
 
 bool shownResultIsCurrent()
 {
-    return shownResultState() == ShownResultState::Current;
+    return committedResultState() == ShownResultState::Current;
 }

@@ -54,6 +54,7 @@ void setMenuControls(MenuControls *controls);
 void MenuControl();
 
 // Whether the result the committed settings ask for (a structure view, the curve or the plan) was computed
-// for them, and they are the settings on screen (foundation/EntriesOnScreen.h). Without one there is
-// nothing to step through: the survey and period keys stay off.
+// for them. Without one there is nothing to step through: the survey and period keys stay off. A step made
+// while the panels show other settings says so (foundation/EntriesOnScreen.h); the settings chosen back, the
+// keys step again.
 bool shownResultIsCurrent();

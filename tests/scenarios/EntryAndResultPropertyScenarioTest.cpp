@@ -6,7 +6,7 @@
 // nothing) equals what a fresh start shows: the same field opened anew in the same process, the controls set
 // to the entry on screen, one run, the same view choice.
 //
-// Each sequence is drawn from a seed of the fixed lists below; a failure prints the seed, every step up to
+// Each sequence is drawn from a seed, 1 to 50 on each field; a failure prints the seed, every step up to
 // it, the entry on screen and both sides. ZEF_ENTRY_SEED=7 (or =1-30) plays those seeds on each field
 // instead, to replay a failure or to look for more.
 //
@@ -26,6 +26,7 @@
 #include <QXYSeries>
 #include <array>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 
@@ -186,11 +187,21 @@ protected:
         case structureView::CalendarYear:
             add("OptBP", option(*w->OptBP));
             add("OptBSA1dStuf", option(*w->OptBSA1dStuf));
+            // A class group's first and last class, as its boxes show them (filled from the class grid of
+            // the time it was chosen).
+            if (w->OptBSA1dStuf->value(classGrouping::ClassGroup)) {
+                add("CombStufAnfang1", w->CombStufAnfang[1]->text());
+                add("CombStufEnd1", w->CombStufEnd[1]->text());
+            }
             break;
         case structureView::Diameter:
             survey("CombAufnJahr1", *w->CombAufnJahr[1]);
             add("OptBP", option(*w->OptBP));
-            add("OptHWert", option(*w->OptHWert));
+            // The heights of one survey or all count while they are offered (the heights shown): a choice
+            // left behind a stand parameter is one a fresh start cannot make.
+            if (w->OptHWert->isEnabled(heightSurveys::Selected)
+                && w->OptHWert->member(heightSurveys::Selected)->isVisible())
+                add("OptHWert", option(*w->OptHWert));
             break;
         case structureView::Interrelation:
             survey("CombAufnJahr2", *w->CombAufnJahr[2]);
@@ -296,6 +307,14 @@ protected:
             if (found->second->text() != value) {
                 ASSERT_NO_FATAL_FAILURE(choose(*found->second, value));
             }
+            return;
+        }
+        // The class group's boxes as the user leaves them, typed where the grid of now lists no such class.
+        if (name == QStringLiteral("CombStufAnfang1") || name == QStringLiteral("CombStufEnd1")) {
+            ComboBox *box = name.startsWith(QStringLiteral("CombStufAnfang")) ? w->CombStufAnfang[1]
+                                                                              : w->CombStufEnd[1];
+            if (box->text() != value)
+                box->setText(value);
             return;
         }
         TextBox *box = name == QStringLiteral("TxtDMin") ? w->TxtDMin : w->TxtbStuf;
@@ -871,19 +890,26 @@ protected:
 
 } // namespace
 
-// Seeds whose sessions hold on the program as it is, 40 steps each.
+// The seeds 1 to 50 of each field, none left out, 40 steps each: as many as the sanitizers' run of CI
+// plays within its time.
+static std::vector<unsigned> firstSeeds()
+{
+    std::vector<unsigned> seeds(50);
+    std::iota(seeds.begin(), seeds.end(), 1u);
+    return seeds;
+}
+
 TEST_F(EntryAndResultProperty, TheMixedForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Mixed, {1, 2, 3, 4, 5, 6, 8, 9, 18, 20, 26, 37}, 40),
-              std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Mixed, firstSeeds(), 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheSelectionForestShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Selection, {1, 2, 3, 4, 6, 8, 17, 23}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Selection, firstSeeds(), 40), std::vector<unsigned> {});
 }
 
 TEST_F(EntryAndResultProperty, TheCompanyInventoryShowsTheResultOfTheEntryOnScreen)
 {
-    EXPECT_EQ(check(FieldKind::Inventory, {1, 2, 3, 4, 8, 9, 10, 11, 12, 24}, 40), std::vector<unsigned> {});
+    EXPECT_EQ(check(FieldKind::Inventory, firstSeeds(), 40), std::vector<unsigned> {});
 }

@@ -174,10 +174,18 @@ TEST_F(InterrelationScenario, AChartBuiltAnewDrawsTheRunsPairsAndAStepNamesItsSu
         }
     }
 
-    // "Einzeln" chosen on the panel and not run offers no step: the settings on screen are not the range's.
+    // "Einzeln" chosen on the panel and not run: a step says that the settings changed and shows nothing.
     // Run, it shows the last survey; stepped back from it, in the chart and then in the table.
     ASSERT_NO_FATAL_FAILURE(click(*w->OptAufanhme, surveyRangeOption::Single));
-    EXPECT_FALSE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
+    ASSERT_TRUE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
+    const qsizetype before = scriptedDialogs().prompts().size();
+    scriptedDialogs().answerMsgBox();
+    w->Toolbar1->click(toolbarPosition::ZR);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scriptedDialogs().prompts().mid(before).join(u'|').toStdString(),
+              " Diese Darstellung hat nichts zu zeigen: Die Einstellungen wurden seit der letzten Berechnung "
+              "geändert. Bitte die Berechnung neu starten.");
+    EXPECT_EQ(chartWindow(), nullptr);
     ASSERT_NO_FATAL_FAILURE(run());
     ASSERT_EQ(giAufnAktuell, gBestand.nAufn);
     ASSERT_TRUE(w->Toolbar1->buttonEnabled(toolbarPosition::ZR));
