@@ -27,15 +27,7 @@ ShownResultState committedState(planningMode::Shown kind)
     };
     switch (kind) {
     case planningMode::Shown::StructureView:
-        switch (structureResultState(gOpenField.structure, gOpenField.structureEntry)) {
-        case StructureResultState::Current:
-            return ShownResultState::Current;
-        case StructureResultState::Stale:
-            return ShownResultState::Stale;
-        case StructureResultState::Missing:
-            break;
-        }
-        return ShownResultState::Missing;
+        return structureResultState(gOpenField.structure, gOpenField.structureEntry);
     case planningMode::Shown::Curve:
         return of(curveIsCurrent(), gOpenField.curveResult.has_value());
     case planningMode::Shown::Plan:

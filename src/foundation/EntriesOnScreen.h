@@ -35,12 +35,7 @@ void setEntriesOnScreenReader(const void *owner, EntriesOnScreenReader reader);
 void removeEntriesOnScreenReader(const void *owner);
 std::optional<RunEntries> entriesOnScreen();
 
-// What a view may show of the result of a kind.
-enum class ShownResultState {
-    Missing, // none, or the last run for its entry found none
-    Stale, // computed for other settings than those committed or on screen
-    Current,
-};
+// What a view may show of the result of a kind (the committed and the on-screen entries both).
 ShownResultState resultState(planningMode::Shown kind);
 // Of the result the committed settings ask for.
 ShownResultState shownResultState();

@@ -71,14 +71,6 @@ template<class R, class... M> R onlyMembers(const R &record, const MemberList<R,
     return kept;
 }
 
-// Whether the list names the member of the record at this address (a member reached by a binding).
-template<class R, class... M>
-bool namesMemberAt(const MemberList<R, M...> &list, const R &record, const void *member)
-{
-    return std::apply([&](auto... m) { return ((static_cast<const void *>(&(record.*m)) == member) || ...); },
-                      list.members);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The run settings (GenProgamControlSet)
 

@@ -1,7 +1,6 @@
 #include "foundation/PlanEntries.h"
 
 #include "foundation/OpenField.h"
-#include "foundation/RunMessages.h"
 
 CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
                         const Bestand &stand, const BIDat &inventory)
@@ -109,14 +108,4 @@ void forgetCurveResult()
 void forgetPlanResult()
 {
     gOpenField.planResult.reset();
-}
-
-QString curveNotShownText()
-{
-    return noCurrentResultText(gOpenField.curveResult.has_value());
-}
-
-QString planNotShownText()
-{
-    return noCurrentResultText(gOpenField.planResult.has_value());
 }

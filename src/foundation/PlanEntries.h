@@ -14,7 +14,6 @@
 #include "platform/Arrays.h"
 #include "platform/VbDate.h"
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -157,7 +156,3 @@ void keepPlanResult();
 // finds it current and the next run computes it again.
 void forgetCurveResult();
 void forgetPlanResult();
-
-// Why a view shows nothing of its kind of result: there is none, or it was computed from other settings.
-QString curveNotShownText();
-QString planNotShownText();

@@ -11,9 +11,9 @@ StructureEntry structureEntryOf(const GenProgamControlSet &settings, const Besta
     return entry;
 }
 
-StructureResultState structureResultState(const StructureResult &result, const StructureEntry &committed)
+ShownResultState structureResultState(const StructureResult &result, const StructureEntry &committed)
 {
     if (result.entry != committed)
-        return result.computed ? StructureResultState::Stale : StructureResultState::Missing;
-    return result.computed ? StructureResultState::Current : StructureResultState::Missing;
+        return result.computed ? ShownResultState::Stale : ShownResultState::Missing;
+    return result.computed ? ShownResultState::Current : ShownResultState::Missing;
 }

@@ -72,10 +72,11 @@ struct StructureResult
     bool operator==(const StructureResult &) const = default;
 };
 
-// What a view of the structure analysis may show of the result for the committed entry.
-enum class StructureResultState {
-    Missing, // no result, or the last run for this entry found none: "kein Ergebnis"
-    Stale, // computed for another entry: the settings changed since
+// What a view may show of a kind of result (the structure analysis's, the curve's, the plan's).
+enum class ShownResultState {
+    Missing, // none, or the last run for its entry found none: "kein Ergebnis"
+    Stale, // computed for other settings than those committed or on screen
     Current,
 };
-StructureResultState structureResultState(const StructureResult &result, const StructureEntry &committed);
+// Of the structure result, for the committed entry.
+ShownResultState structureResultState(const StructureResult &result, const StructureEntry &committed);

@@ -329,7 +329,8 @@ public:
     void CommBerechnen_Click();
     void ZEFBerechnen();
     // The number boxes in use (enabled and shown) among the given ones, about to be read: the first whose
-    // text is no number is named in a message and takes the focus (numberBoxAccepted). True when none is.
+    // text is no number is named in a message and takes the focus (numberBoxAccepted), quietly (while the
+    // entries on screen are read) it is only found. True when none is.
     bool numberBoxesAccepted(std::span<TextBox *const> boxes);
     bool numberBoxesAccepted(std::initializer_list<TextBox *> boxes)
     {
@@ -521,30 +522,6 @@ public:
         std::int16_t iOGrenzeKlasse = 0;
 
         bool operator==(const FieldView &) const = default;
-
-        // What a reading of the panels writes of this object.
-        struct WorkingCopies
-        {
-            GenProgamControlSet xProgSet;
-            StatusFlags xStatusFlags;
-            BestandStruktur xAnalyseWahl;
-            PlwNTZParameter xPlanParameter;
-            std::int16_t kBArt = 1;
-            int valueTargetsUnit = 0;
-        };
-        WorkingCopies workingCopies() const
-        {
-            return {xProgSet, xStatusFlags, xAnalyseWahl, xPlanParameter, kBArt, valueTargetsUnit};
-        }
-        void setWorkingCopies(const WorkingCopies &w)
-        {
-            xProgSet = w.xProgSet;
-            xStatusFlags = w.xStatusFlags;
-            xAnalyseWahl = w.xAnalyseWahl;
-            xPlanParameter = w.xPlanParameter;
-            kBArt = w.kBArt;
-            valueTargetsUnit = w.valueTargetsUnit;
-        }
     };
     FieldView fieldView;
     GenProgamControlSet &xProgSet = fieldView.xProgSet;

@@ -16,6 +16,7 @@
 #include "foundation/clsMausZeiger.h"
 #include "platform/Conversions.h"
 #include "platform/DialogService.h"
+#include "platform/PutBack.h"
 #include "platform/VbFormat.h"
 #include "platform/windows/Controls.h"
 #include "runs/RunComputations.h"
@@ -196,9 +197,12 @@ void showWholeCentimetres(std::initializer_list<TextBox *> boxes)
 
 bool MDIFormZEF::numberBoxesAccepted(std::span<TextBox *const> boxes)
 {
-    for (TextBox *box : boxes)
-        if (box->isEnabled() && box->isVisibleTo(this) && !numberBoxAccepted(box))
+    for (TextBox *box : boxes) {
+        if (!box->isEnabled() || !box->isVisibleTo(this))
+            continue;
+        if (readingQuietly ? !typedNumberFault(box->text()).isEmpty() : !numberBoxAccepted(box))
             return false;
+    }
     return true;
 }
 
@@ -463,6 +467,11 @@ MDIFormZEF::PanelCheck MDIFormZEF::checkPanels(Trap &trap)
         }))
         return PanelCheck::Stopped;
 
+    const auto curveTargets = [&] {
+        PlwParameterCheck(ErrIn);
+        if (ErrIn == 0)
+            PLWParameterFolge();
+    };
     // The general checks first, then those of the chosen analysis. Nothing is committed before all of
     // them passed.
     if (!trap.step([&] {
@@ -480,20 +489,13 @@ MDIFormZEF::PanelCheck MDIFormZEF::checkPanels(Trap &trap)
         // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
         // whatever the counter says.
         if (!trap.step([&] {
-                if (xProgSet.bPlwKurve) {
-                    PlwParameterCheck(ErrIn);
-                    if (ErrIn == 0)
-                        PLWParameterFolge();
-                }
+                if (xProgSet.bPlwKurve)
+                    curveTargets();
             }))
             return PanelCheck::Stopped;
         break;
     case planningMode::HarvestPlanning:
-        if (!trap.step([&] {
-                PlwParameterCheck(ErrIn);
-                if (ErrIn == 0)
-                    PLWParameterFolge();
-            }))
+        if (!trap.step(curveTargets))
             return PanelCheck::Stopped;
         // One refusal, one message: the stored targets are tested once the boxes have passed.
         if (!trap.step([&] {
@@ -524,39 +526,15 @@ std::optional<RunEntries> MDIFormZEF::readEntriesOnScreen()
 {
     if (!gStatusFlags.bFeldGeladen)
         return std::nullopt;
-    // The run's own reading and commit, on copies: everything they write is put back as it was, and no
-    // message, question or focus change comes of it.
-    const FieldView::WorkingCopies working = fieldView.workingCopies();
-    const GenProgamControlSet progSet = gProgSet;
-    const StatusFlags statusFlags = gStatusFlags;
-    const BestandStruktur analyseWahl = gAnalyseWahl;
-    const PlwNTZParameter planParameter = gPlanParameter;
-    const std::int16_t nSTK = gBestand.nSTK;
-    const FixedArray<std::int16_t, maxStrengthLimits> strengthLimits = gBestand.STKGrenze;
-    const std::int16_t surveyShown = giAufnAktuell;
-    const RunEntries committed = committedEntries();
-    const CurveDerived curveDerived = gCurveDerived;
-    const RunTargets runTargets = gRunTargets;
-    const auto putBack = qScopeGuard([&] {
-        fieldView.setWorkingCopies(working);
-        gProgSet = progSet;
-        gStatusFlags = statusFlags;
-        gAnalyseWahl = analyseWahl;
-        gPlanParameter = planParameter;
-        gBestand.nSTK = nSTK;
-        gBestand.STKGrenze = strengthLimits;
-        giAufnAktuell = surveyShown;
-        gOpenField.structureEntry = committed.structure;
-        gOpenField.curveEntry = committed.curve;
-        gOpenField.planEntry = committed.plan;
-        gCurveDerived = curveDerived;
-        gRunTargets = runTargets;
-        readingQuietly = false;
-    });
+    // The run's own reading and commit, on the records: everything they write is put back as it was, and
+    // no message, question or focus change comes of it.
+    const PutBack putBack(xProgSet, xStatusFlags, xAnalyseWahl, xPlanParameter, kBArt, valueTargetsUnit,
+                          gProgSet, gStatusFlags, gAnalyseWahl, gPlanParameter, gBestand.nSTK,
+                          gBestand.STKGrenze, giAufnAktuell, gOpenField.structureEntry, gOpenField.curveEntry,
+                          gOpenField.planEntry, gCurveDerived, gRunTargets, readingQuietly);
     readingQuietly = true;
-    for (TextBox *box : runNumberBoxes())
-        if (box->isEnabled() && box->isVisibleTo(this) && !typedNumberFault(box->text()).isEmpty())
-            return std::nullopt;
+    if (!numberBoxesAccepted(runNumberBoxes()))
+        return std::nullopt;
     Trap trap(moduleName, QStringLiteral("readEntriesOnScreen"),
               QStringLiteral("[MDIFormZEF] Private Function readEntriesOnScreen()"));
     if (checkPanels(trap) != PanelCheck::Passed)

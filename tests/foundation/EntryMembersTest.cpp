@@ -17,6 +17,14 @@
 
 namespace {
 
+// Whether the list names the member of the record at this address (a member reached by a binding).
+template<class R, class... M>
+bool namesMemberAt(const MemberList<R, M...> &list, const R &record, const void *member)
+{
+    return std::apply([&](auto... m) { return ((static_cast<const void *>(&(record.*m)) == member) || ...); },
+                      list.members);
+}
+
 template<class> constexpr bool noChangeFor = false;
 
 // Another value of the member's type: the next number or choice, a letter more, a day later, or one element

@@ -115,13 +115,13 @@ TEST(StructureEntry, AResultIsShownOnlyForTheEntryItWasComputedFrom)
         bool computed;
         StructureEntry resultEntry;
         StructureEntry committed;
-        StructureResultState expected;
+        ShownResultState expected;
     } cases[] = {
-        {"computed for the entry committed", true, computedFrom, computedFrom, StructureResultState::Current},
-        {"computed for another entry", true, computedFrom, other.entry(), StructureResultState::Stale},
-        {"no run yet (an opening)", false, {}, {}, StructureResultState::Missing},
-        {"no run yet, an entry committed", false, {}, computedFrom, StructureResultState::Missing},
-        {"the run found nothing", false, computedFrom, computedFrom, StructureResultState::Missing},
+        {"computed for the entry committed", true, computedFrom, computedFrom, ShownResultState::Current},
+        {"computed for another entry", true, computedFrom, other.entry(), ShownResultState::Stale},
+        {"no run yet (an opening)", false, {}, {}, ShownResultState::Missing},
+        {"no run yet, an entry committed", false, {}, computedFrom, ShownResultState::Missing},
+        {"the run found nothing", false, computedFrom, computedFrom, ShownResultState::Missing},
     };
     for (const auto &c : cases) {
         StructureResult result;

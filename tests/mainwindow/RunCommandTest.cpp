@@ -486,15 +486,15 @@ TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
         bool otherEntry;
         Effect effect;
         bool stops; // at an error, the user leaving the run there
-        StructureResultState state;
+        ShownResultState state;
         double shown; // what the result holds
     } cases[] = {
-        {"the same entry, computed again", false, computes(3.0), false, StructureResultState::Current, 3.0},
-        {"the same entry, stopped on the way", false, stopsHalfWay, true, StructureResultState::Current, 1.0},
-        {"another entry, stopped on the way", true, stopsHalfWay, true, StructureResultState::Stale, 1.0},
-        {"another entry, ended with its message", true, setsCounter(1), false, StructureResultState::Missing,
+        {"the same entry, computed again", false, computes(3.0), false, ShownResultState::Current, 3.0},
+        {"the same entry, stopped on the way", false, stopsHalfWay, true, ShownResultState::Current, 1.0},
+        {"another entry, stopped on the way", true, stopsHalfWay, true, ShownResultState::Stale, 1.0},
+        {"another entry, ended with its message", true, setsCounter(1), false, ShownResultState::Missing,
          0.0},
-        {"another entry, computed", true, computes(3.0), false, StructureResultState::Current, 3.0},
+        {"another entry, computed", true, computes(3.0), false, ShownResultState::Current, 3.0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,7 +504,7 @@ TEST(RunCommand, AStructureRunLeavesItsResultWithTheEntryItWasComputedFrom)
         run.log.effects[QStringLiteral("FnBSAnalyse")] = computes(1.0);
         run.window.ZEFBerechnen();
         ASSERT_EQ(structureResultState(gOpenField.structure, gOpenField.structureEntry),
-                  StructureResultState::Current);
+                  ShownResultState::Current);
 
         if (c.otherEntry)
             run.window.xProgSet.bxInHektar = vbFalse;

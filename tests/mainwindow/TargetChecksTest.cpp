@@ -390,14 +390,7 @@ TEST_F(TargetChecks, ChangedSettingsLeaveNoCurveOrPlanStanding)
         run();
         EXPECT_EQ(curveIsCurrent(), !c.curveStale);
         EXPECT_EQ(planIsCurrent(), !c.planStale);
-        if (c.planStale) {
-            EXPECT_EQ(planNotShownText(),
-                      QStringLiteral("Die Einstellungen wurden seit der letzten Berechnung "
-                                     "geändert. Bitte die Berechnung neu starten."));
-        }
     }
-    gOpenField.planResult.reset();
-    EXPECT_EQ(planNotShownText(), QStringLiteral("Die letzte Berechnung hat kein Ergebnis für sie ergeben."));
 }
 
 TEST_F(TargetChecks, UncalledBoxTestReportsOnlyTheFirstFault)

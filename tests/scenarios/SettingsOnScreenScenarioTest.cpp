@@ -38,27 +38,19 @@ protected:
         }
     }
 
-    // The harvest panel's value target, ticked with the number typed, or unticked.
-    void valueTarget(const QString &typed)
+    // A target of the harvest panel (its check box and number box), ticked with the number typed, or
+    // unticked.
+    static void target(CheckBox *check, TextBox *box, const QString &typed)
     {
         const bool ticked = !typed.isEmpty();
-        if ((w->CheckNTZGV->value() == CheckBox::Checked) != ticked)
-            QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+        if ((check->value() == CheckBox::Checked) != ticked)
+            QTest::mouseClick(check, Qt::LeftButton);
         if (ticked)
-            w->TxtNTZZV->setText(typed);
+            box->setText(typed);
         QCoreApplication::processEvents();
     }
-
-    // The harvest panel's target diameter, ticked with the number typed, or unticked.
-    void diameterTarget(const QString &typed)
-    {
-        const bool ticked = !typed.isEmpty();
-        if ((w->CheckNTZBHD->value() == CheckBox::Checked) != ticked)
-            QTest::mouseClick(w->CheckNTZBHD, Qt::LeftButton);
-        if (ticked)
-            w->TxtNTZZBHD->setText(typed);
-        QCoreApplication::processEvents();
-    }
+    void valueTarget(const QString &typed) { target(w->CheckNTZGV, w->TxtNTZZV, typed); }
+    void diameterTarget(const QString &typed) { target(w->CheckNTZBHD, w->TxtNTZZBHD, typed); }
 
     qsizetype promptsNow() const { return scriptedDialogs().prompts().size(); }
     QStringList toldSince(qsizetype before) const { return scriptedDialogs().prompts().mid(before); }
