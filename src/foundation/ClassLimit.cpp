@@ -12,3 +12,10 @@ std::int16_t limitClassCount(double count)
                    QStringLiteral("classLimit"));
     return maxClasses;
 }
+
+float lowestClassLimit(float lowestDiameter, std::int16_t width, bool companyInventory)
+{
+    if (companyInventory)
+        return lowestDiameter - float(CInt(width / 2.0));
+    return CSng(double(lowestDiameter) - width / 2.0);
+}

@@ -14,3 +14,9 @@
 // back unchanged. Shows the message on the first hold of the run. Takes a wide value so that a count
 // beyond the 16-bit range is held too, instead of overflowing first.
 std::int16_t limitClassCount(double count);
+
+// The lower limit of class 1 of the field's diameter grid: the run's lowest diameter less half the class
+// width. A company inventory's stand tables take the half width to the nearest whole number (a half to the
+// even one: 5 cm gives 2), and its grid takes the same limit, so that every run of the field classes its
+// diameters on the grid its stand tables were built on.
+float lowestClassLimit(float lowestDiameter, std::int16_t width, bool companyInventory);

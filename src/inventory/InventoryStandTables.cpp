@@ -2,6 +2,7 @@
 
 #include "database/ModdbManag.h"
 #include "evaluation/ClassVolumes.h"
+#include "foundation/ClassLimit.h"
 #include "foundation/ClassNames.h"
 #include "foundation/DataEnv1.h"
 #include "foundation/ModDatManag.h"
@@ -149,7 +150,7 @@ void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme)
     // The class grid: class 1 begins half a class width (halves to the even number) below the mid
     // diameter of the run's first class.
     gBIDat.BIStufBreite = gProgSet.BHDk;
-    gBIDat.DMinImport = gProgSet.DMin - CInt(gProgSet.BHDk / 2.0);
+    gBIDat.DMinImport = lowestClassLimit(gProgSet.DMin, gProgSet.BHDk, true);
     gBIDat.BIDMax = gBestand.BArtDMax(i);
     gBestand.StufBreite = CInt(gBIDat.BIStufBreite);
     gBestand.BArtDMin(i) = gBIDat.DMinImport;

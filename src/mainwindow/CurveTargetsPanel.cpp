@@ -159,55 +159,68 @@ std::int16_t MDIFormZEF::PLWNTZZielvorgabeAdd(std::int16_t &Code)
     return Code;
 }
 
-void MDIFormZEF::PlwkZielvorgabeUpdate()
+// The targets the harvest panel's boxes hold, taken for the species shown or, with the species together,
+// for every species and the stand. focusMissing: a ticked box without a number takes the focus.
+void MDIFormZEF::takeHarvestTargets(bool focusMissing)
 {
     PlwNTZParameter &p = xPlanParameter;
+    selectTargetSpecies();
+    const bool single = OptBArtGruppen->value(speciesOption::Single);
+    const bool together = OptBArtGruppen->value(speciesOption::Together);
+    keepValueTargetsOfUnit(harvestValueUnit());
+    // A number the run's check refuses is not stored: the check names it, and the targets stay as
+    // they were.
+    if (!ticked(CheckNTZBHD)) {
+        p.bZielBHDFest = vbFalse;
+    } else if (refusedHarvestTarget(TxtNTZZBHD).isEmpty() && (together || single)) {
+        if (const auto typed = boxTarget(TxtNTZZBHD)) {
+            for (int i = 1; i <= gBestand.nBArt; ++i)
+                if ((together || i == kBArt) && *typed != p.ZielBHD(i))
+                    p.ZielBHD(i) = *typed;
+            p.bZielBHDFest = vbTrue;
+        } else if (focusMissing) {
+            TxtNTZZBHD->setFocus();
+        }
+    }
+
+    if (!ticked(CheckNTZGV)) {
+        p.bZielGVFest = vbFalse;
+        return;
+    }
+    float *stored = together ? &p.ZielGVSumme : single ? &p.ZielGV(kBArt) : nullptr;
+    if (!stored || !refusedHarvestTarget(TxtNTZZV).isEmpty())
+        return;
+    const auto typed = boxTarget(TxtNTZZV);
+    if (!typed) {
+        // The run's check reports the missing target.
+        if (focusMissing)
+            TxtNTZZV->setFocus();
+        return;
+    }
+    if (*typed != *stored)
+        *stored = *typed;
+    p.bZielGVFest = vbTrue;
+}
+
+void MDIFormZEF::selectTargetSpecies()
+{
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (gBestand.KeyBArt(i) == CombBArt->text()) {
             kBArt = static_cast<std::int16_t>(i);
             break;
         }
     }
-    const bool single = OptBArtGruppen->value(speciesOption::Single);
-    const bool together = OptBArtGruppen->value(speciesOption::Together);
-    switch (p.iAnsicht) {
-    case resultView::HarvestPlan: {
-        keepValueTargetsOfUnit(harvestValueUnit());
-        // A number the run's check refuses is not stored: the check names it, and the targets stay as
-        // they were.
-        if (!ticked(CheckNTZBHD)) {
-            p.bZielBHDFest = vbFalse;
-        } else if (refusedHarvestTarget(TxtNTZZBHD).isEmpty() && (together || single)) {
-            if (const auto typed = boxTarget(TxtNTZZBHD)) {
-                for (int i = 1; i <= gBestand.nBArt; ++i)
-                    if ((together || i == kBArt) && *typed != p.ZielBHD(i))
-                        p.ZielBHD(i) = *typed;
-                p.bZielBHDFest = vbTrue;
-            } else if (!readingQuietly) {
-                TxtNTZZBHD->setFocus();
-            }
-        }
+}
 
-        if (!ticked(CheckNTZGV)) {
-            p.bZielGVFest = vbFalse;
-            return;
-        }
-        float *stored = together ? &p.ZielGVSumme : single ? &p.ZielGV(kBArt) : nullptr;
-        if (!stored || !refusedHarvestTarget(TxtNTZZV).isEmpty())
-            return;
-        const auto typed = boxTarget(TxtNTZZV);
-        if (!typed) {
-            // The run's check reports the missing target.
-            if (!readingQuietly)
-                TxtNTZZV->setFocus();
-            return;
-        }
-        if (*typed != *stored)
-            *stored = *typed;
-        p.bZielGVFest = vbTrue;
+void MDIFormZEF::PlwkZielvorgabeUpdate()
+{
+    PlwNTZParameter &p = xPlanParameter;
+    switch (p.iAnsicht) {
+    case resultView::HarvestPlan:
+        takeHarvestTargets(!readingQuietly);
         break;
-    }
     case resultView::SurveyEvaluation:
+        selectTargetSpecies();
         // A stored target diameter is kept; a stored target value is replaced.
         if (ticked(CheckBHD) && p.ZielBHD(kBArt) == 0.0f)
             if (const auto typed = boxTarget(TxtZielBHD); typed && *typed != 0.0f)

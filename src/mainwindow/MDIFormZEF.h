@@ -411,6 +411,8 @@ public:
     void FnParameterGet();
     // Takes the typed harvest or curve targets into the working copy for the species in CombBArt.
     virtual void PlwkZielvorgabeUpdate();
+    void takeHarvestTargets(bool focusMissing);
+    void selectTargetSpecies();
 
     // ---- Result display ------------------------------------------------------------------------
     // Builds the chart data of the current view again and shows the chart window (the table window
@@ -499,6 +501,17 @@ public:
     // One object, like the open field itself: every opening makes it anew and "no field open" empties
     // it (GlobDatLoeschen), a refused opening puts it back whole. So nothing of a field reaches the next
     // one, whatever member is added here. The names the code reads are references to its members.
+    // The class grid a run's stand tables are derived on: its width, its class count and each species'
+    // class range (class count 0: no run yet).
+    struct RunGrid
+    {
+        std::int16_t width = 0;
+        std::int16_t classCount = 0;
+        FixedArray<float, maxSpecies> lowerLimits;
+        FixedArray<float, maxSpecies> upperLimits;
+
+        bool operator==(const RunGrid &) const = default;
+    };
     struct FieldView
     {
         GenProgamControlSet xProgSet;
@@ -513,11 +526,11 @@ public:
         // The unit of the working copy's value targets (harvestValueUnit), 0 not yet tied.
         int valueTargetsUnit = 0;
         // The field's class grid as FnDminMaxSet last derived it from the recorded diameters (class count 0:
-        // none yet), and the class count of the last run's grid.
+        // none yet), and the grid of the last run.
         std::int16_t fieldClassCount = 0;
         FixedArray<float, maxSpecies> fieldLowerLimits;
         FixedArray<float, maxSpecies> fieldUpperLimits;
-        std::int16_t runClassCount = 0;
+        RunGrid runGrid;
         std::int16_t iOGrenze = 0; // strength-class editor
         std::int16_t iOGrenzeKlasse = 0;
 
@@ -538,7 +551,7 @@ public:
     std::int16_t &fieldClassCount = fieldView.fieldClassCount;
     FixedArray<float, maxSpecies> &fieldLowerLimits = fieldView.fieldLowerLimits;
     FixedArray<float, maxSpecies> &fieldUpperLimits = fieldView.fieldUpperLimits;
-    std::int16_t &runClassCount = fieldView.runClassCount;
+    RunGrid &runGrid = fieldView.runGrid;
     std::int16_t &iOGrenze = fieldView.iOGrenze;
     std::int16_t &iOGrenzeKlasse = fieldView.iOGrenzeKlasse;
 

@@ -505,9 +505,9 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
         [&] {
             if (gBestand.nBArt < 1)
                 return;
-            // The curve view of a structure analysis shows no target box: its curve takes the targets
-            // stored for the species, each tested when it was taken, and nothing the harvest panel's boxes
-            // hold. An empty box ticked there gives no target, and is none of this view's to ask for.
+            // The curve view of a structure analysis shows no target box: its curve takes the targets the
+            // harvest panel's boxes hold, as the plan's run takes them. A box ticked there without a number
+            // the plan would take gives no target, and is none of this view's to ask for.
             bool curveView = false;
             switch (xProgSet.KeyiModell) {
             case planningMode::StructureAnalysis:
@@ -521,15 +521,20 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
             if (!curveView && inUse(CheckNTZBHD))
                 if (const QString fault = targetDiameterFault(TxtNTZZBHD); !fault.isEmpty())
                     return stop(fault, TxtNTZZBHD);
+            const auto givesTarget = [&](const TextBox *box) {
+                return !curveView || (boxTarget(box) && refusedHarvestTarget(box).isEmpty());
+            };
+            const bool diameters = inUse(CheckNTZBHD) && givesTarget(TxtNTZZBHD);
             // The values are typed in the harvest panel's reference: the curve on another reference takes
             // none of them.
-            const bool values = inUse(CheckNTZGV) && (!curveView || OptGV->selectedIndex() == p.gwBezug);
+            const bool values = inUse(CheckNTZGV) && (!curveView || OptGV->selectedIndex() == p.gwBezug)
+                && givesTarget(TxtNTZZV);
             if (!curveView && values)
                 if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
                     return stop(fault, TxtNTZZV);
             // Unticked targets are cleared for every species, an unticked value for the stand too.
             for (int i = 1; i <= gBestand.nBArt; ++i) {
-                if (!inUse(CheckNTZBHD))
+                if (!diameters)
                     p.ZielBHD(i) = 0.0f;
                 if (!values)
                     p.ZielGV(i) = 0.0f;

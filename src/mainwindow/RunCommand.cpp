@@ -488,9 +488,12 @@ MDIFormZEF::PanelCheck MDIFormZEF::checkPanels(Trap &trap)
             return PanelCheck::Stopped;
         // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
         // whatever the counter says.
+        // The curve takes the targets the harvest panel's boxes hold, as a plan's run takes them.
         if (!trap.step([&] {
-                if (xProgSet.bPlwKurve)
-                    curveTargets();
+                if (!xProgSet.bPlwKurve)
+                    return;
+                takeHarvestTargets(false);
+                curveTargets();
             }))
             return PanelCheck::Stopped;
         break;
@@ -584,17 +587,19 @@ void MDIFormZEF::restoreFieldGrid()
 
 void MDIFormZEF::renewWhatAnotherGridGave()
 {
-    // The stand tables were derived on the grid of the last run; on another class count (target diameters
-    // given or dropped) they, and the volumes, curves and plan built on them, are derived anew, as a fresh
-    // start would derive them for this entry: the curve and plan of the other grid are forgotten.
-    if (runClassCount > 0 && gBestand.nStuf != runClassCount && gStatusFlags.bBasDatOK) {
+    // The stand tables were derived on the grid of the last run; on another grid (target diameters given or
+    // dropped change the class count or a species' class range, which classes an inventory's trees) they,
+    // and the volumes, curves and plan built on them, are derived anew, as a fresh start would derive them
+    // for this entry: the curve and plan of the other grid are forgotten.
+    const RunGrid grid {gBestand.StufBreite, gBestand.nStuf, gBestand.BArtDMin, gBestand.BArtDMax};
+    if (runGrid.classCount > 0 && !(grid == runGrid) && gStatusFlags.bBasDatOK) {
         gStatusFlags.bBasDatOK = vbFalse;
         gStatusFlags.bMassenOK = vbFalse;
         gStatusFlags.bBenutzerNTZOK = vbFalse;
         forgetCurveResult();
         forgetPlanResult();
     }
-    runClassCount = gBestand.nStuf;
+    runGrid = grid;
 }
 
 void MDIFormZEF::cParamatertake()
@@ -700,11 +705,12 @@ bool MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
         return false;
     float maxD = 0.0f;
     float minD = 100.0f;
+    const bool companyInventory = gProgSet.AufnahmeStatus == surveyKind::CompanyInventory;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
     FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (!trap.step([&] {
-                lowerLimits(i) = CSng(double(gProgSet.DMin) - width / 2.0);
+                lowerLimits(i) = lowestClassLimit(gProgSet.DMin, width, companyInventory);
                 // The upper limit is the largest recorded diameter: what a run raised it to for itself (the
                 // target diameters, the classes of a plan's records) is no limit of the field, and would
                 // widen the grid of every later run. A species without recorded diameters keeps its limit.

@@ -453,19 +453,24 @@ protected:
         case ViewChoice::StepFromTable:
         case ViewChoice::StepFromBoth:
         case ViewChoice::StepFromNothing: {
-            // Back one survey or period, where there is one before, else forward; then the step undone.
-            const bool back = w->Toolbar1->buttonEnabled(toolbarPosition::ZR);
-            const int away = back ? toolbarPosition::ZR : toolbarPosition::VW;
-            const int home = back ? toolbarPosition::VW : toolbarPosition::ZR;
-            if (!w->Toolbar1->buttonEnabled(away))
-                return Shown {{QStringLiteral("<no step>")}, chartShown(), tableShown()};
-            w->Toolbar1->click(away);
-            QCoreApplication::processEvents();
-            Shown s = shownAfter(before, false);
-            s.told.prepend(back ? QStringLiteral("<back>") : QStringLiteral("<forward>"));
-            w->Toolbar1->click(home);
-            QCoreApplication::processEvents();
-            return s;
+            // Back one survey or period, where there is one before, else forward; then the step undone. A
+            // key pressed at the first or last survey or period greys out and steps nowhere.
+            for (const bool back : {true, false}) {
+                const int away = back ? toolbarPosition::ZR : toolbarPosition::VW;
+                const int home = back ? toolbarPosition::VW : toolbarPosition::ZR;
+                if (!w->Toolbar1->buttonEnabled(away))
+                    continue;
+                w->Toolbar1->click(away);
+                QCoreApplication::processEvents();
+                if (!w->Toolbar1->buttonEnabled(away))
+                    continue;
+                Shown s = shownAfter(before, false);
+                s.told.prepend(back ? QStringLiteral("<back>") : QStringLiteral("<forward>"));
+                w->Toolbar1->click(home);
+                QCoreApplication::processEvents();
+                return s;
+            }
+            return Shown {{QStringLiteral("<no step>")}, chartShown(), tableShown()};
         }
         }
         return {};
