@@ -224,8 +224,11 @@ void MDIFormZEF::NTZModelParameterFill()
             if (t.ZielBHD(i) > 0.0f)
                 showTarget(TxtNTZZBHD, t.ZielBHD(i), targetText(t.ZielBHD(i)));
     // The value box as the species choice shows it: the stand's value for the species together, else
-    // the target species' own.
-    if (ticked(CheckNTZGV)) {
+    // the target species' own; and only in the unit it was entered in: a value entered per hectare is no
+    // value per stand, nor the other way round (the reference was set above).
+    const bool enteredPerHectare = gOpenField.planEntry.curve.settings.bxInHektar != vbFalse;
+    if (ticked(CheckNTZGV)
+        && OptInHektar->value(enteredPerHectare ? areaOption::PerHectare : areaOption::PerStand)) {
         if (OptBArtGruppen->value(speciesOption::Together))
             showTarget(TxtNTZZV, t.ZielGVSumme, valueText(t.ZielGVSumme));
         else if (OptBArtGruppen->value(speciesOption::Single) && kBArt >= 1 && kBArt <= gBestand.nBArt)

@@ -708,6 +708,9 @@ protected:
         qsizetype steps; // the steps up to and with this one
         Entry entry; // the entry on screen
         std::optional<Entry> lastRun; // the entry of the last run that was not refused, when any
+        // That run showed nothing (its checks refused the entry, or it had no result): a result of other
+        // settings still held then says that the settings changed since it.
+        bool lastRunShowedNothing = false;
         ViewChoice choice;
         Windows before; // the result windows loaded before the choice
         Shown shown;
@@ -740,6 +743,7 @@ protected:
         open(field);
         analysis = 0;
         std::optional<Entry> lastRun;
+        bool lastRunShowedNothing = false;
         std::size_t errorsSeen = scriptedDialogs().errors().size();
         const auto noteErrors = [&] {
             for (; errorsSeen < scriptedDialogs().errors().size(); ++errorsSeen) {
@@ -761,9 +765,10 @@ protected:
             if (kind <= 6) {
                 s.steps << QStringLiteral("Berechnen");
                 const Entry entry = onScreen();
-                s.checks.push_back({s.steps.size(), entry, lastRun, ViewChoice::Run, windowsLoaded(),
-                                    view(ViewChoice::Run)});
+                s.checks.push_back({s.steps.size(), entry, lastRun, lastRunShowedNothing, ViewChoice::Run,
+                                    windowsLoaded(), view(ViewChoice::Run)});
                 lastRun = entry;
+                lastRunShowedNothing = s.checks.back().shown.chart.isEmpty() && s.checks.back().shown.table.isEmpty();
                 continue;
             }
             if (kind == 7) {
@@ -802,7 +807,7 @@ protected:
             const Windows before = windowsLoaded();
             s.steps << QString::fromUtf8(choiceName(choice))
                     + (choice == ViewChoice::Chart ? u' ' + before.text() : QString());
-            s.checks.push_back({s.steps.size(), entry, lastRun, choice, before, view(choice)});
+            s.checks.push_back({s.steps.size(), entry, lastRun, lastRunShowedNothing, choice, before, view(choice)});
         }
         noteErrors();
         return s;
@@ -875,7 +880,13 @@ protected:
                         continue;
                     expected = counted(*freshShown, c.choice);
                 }
-                const Shown shown = counted(c.shown, c.choice);
+                Shown shown = counted(c.shown, c.choice);
+                // A run of the entry that showed nothing leaves nothing to show of it; where a result of
+                // other settings is still held, a view says that the settings changed since that result.
+                if (c.choice != ViewChoice::Run && c.lastRunShowedNothing
+                    && expected.told == QStringList {QStringLiteral("<nothing shown>")}
+                    && shown == settingsChangedView())
+                    shown = expected;
                 if (!(shown == expected)) {
                     ADD_FAILURE() << report(s, c.steps, shown, expected, c.entry.text());
                     same = false;
