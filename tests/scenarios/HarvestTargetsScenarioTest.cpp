@@ -12,9 +12,14 @@
 #include "foundation/PlanRecords.h"
 #include "foundation/SharedChoices.h"
 #include "foundation/StructureChoices.h"
+#include "mainwindow/TargetBoxes.h"
 #include "platform/ProgramInfo.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QLocale>
+#include <QXYSeries>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -743,6 +748,94 @@ TEST_F(HarvestTargetsScenario, TheCommittedTargetsStayAsTypedAndANextRunPlansAsA
         const QString difference = firstDifference(storedPlan(), fresh);
         EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
     }
+}
+
+// The curve view shows no target box of its own: its curve takes the targets the harvest panel shows,
+// ticked and typed, as the plan's run takes them, whether a plan ran before with other targets or none. The
+// curve's basal area, summed over its classes (N · π/4 · d², per hectare), is the stand's typed target;
+// without a target the curve is the one a fresh start computes without targets.
+TEST_F(HarvestTargetsScenario, TheCurveViewTakesTheTargetsTheHarvestPanelShows)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    const auto perHectareOnBasalArea = [this] {
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptInHektar, areaOption::PerHectare));
+        ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, stockReference::BasalArea));
+    };
+    // The curve view's run: the points of its equilibrium curve.
+    const auto curve = [this] {
+        QList<QPointF> points;
+        menuBSA(structureView::Curve);
+        run();
+        const frmOlectra *chart = chartWindow();
+        EXPECT_NE(chart, nullptr) << scriptedDialogs().prompts().join(u'|').toStdString();
+        if (chart)
+            for (QAbstractSeries *series : chart->chartView()->chart()->series())
+                if (auto *xy = qobject_cast<QXYSeries *>(series);
+                    xy && series->name() == QStringLiteral("Gleichgewichtskurve"))
+                    points = xy->points();
+        EXPECT_FALSE(points.isEmpty());
+        return points;
+    };
+    const auto basalArea = [](const QList<QPointF> &points) {
+        double sum = 0.0;
+        for (const QPointF &p : points)
+            sum += p.y() * M_PI / 4.0 * (p.x() / 100.0) * (p.x() / 100.0);
+        return sum;
+    };
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(perHectareOnBasalArea());
+    const QList<QPointF> withoutTarget = curve();
+    ASSERT_GT(basalArea(withoutTarget), 10.0);
+
+    struct Case
+    {
+        const char *name;
+        const char *planned; // the stand's target of a plan run before, none when empty
+        const char *typed; // the stand's target then in the box, unticked when empty
+    };
+    for (const Case &c : {Case {"getippt, ohne Planung", "", "25"}, Case {"nach einer Planung mit 25", "25", "30"},
+                          Case {"nach einer Planung mit 25, abgehakt", "25", ""}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAndOpen());
+        ASSERT_NO_FATAL_FAILURE(perHectareOnBasalArea());
+        if (*c.planned) {
+            ASSERT_NO_FATAL_FAILURE(typeStandTarget(QString::fromLatin1(c.planned)));
+            EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+            ASSERT_TRUE(planIsCurrent());
+        }
+        if (*c.typed) {
+            ASSERT_NO_FATAL_FAILURE(typeStandTarget(QString::fromLatin1(c.typed)));
+        } else {
+            QTest::mouseClick(w->CheckNTZGV, Qt::LeftButton);
+            ASSERT_EQ(w->CheckNTZGV->value(), CheckBox::Unchecked);
+        }
+        const QList<QPointF> points = curve();
+        if (*c.typed)
+            EXPECT_NEAR(basalArea(points), QByteArray(c.typed).toDouble(), 0.001);
+        else
+            EXPECT_EQ(points, withoutTarget);
+    }
+}
+
+// The harvest panel chosen again shows a value target only in the unit it was entered in: 25 m² per
+// hectare is no target of 25 m² for the stand.
+TEST_F(HarvestTargetsScenario, AValueTargetIsShownOnlyInTheUnitItWasEnteredIn)
+{
+    scriptedDialogs().setLenientMsgBoxes(true);
+    ASSERT_NO_FATAL_FAILURE(startAndOpen());
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptInHektar, areaOption::PerHectare));
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptGV, stockReference::BasalArea));
+    ASSERT_NO_FATAL_FAILURE(typeStandTarget(QStringLiteral("25")));
+    EXPECT_EQ(runShowing().join(u'|').toStdString(), "");
+    ASSERT_TRUE(planIsCurrent());
+
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptInHektar, areaOption::PerStand));
+    planning();
+    EXPECT_EQ(w->TxtNTZZV->text(), QString());
+
+    ASSERT_NO_FATAL_FAILURE(click(*w->OptInHektar, areaOption::PerHectare));
+    planning();
+    EXPECT_EQ(boxTarget(w->TxtNTZZV), std::optional<float>(25.0f)) << w->TxtNTZZV->text().toStdString();
 }
 
 } // namespace
