@@ -660,7 +660,10 @@ void MDIFormZEF::OptBP_Click(std::int16_t Index)
             FramHWert->setEnabled(true);
             OptBArtGruppen->setEnabled(speciesOption::Together, false);
             OptBArtGruppen->setValue(speciesOption::Single, true);
-            CombAufnJahr[1]->setEnabled(false);
+            // The survey box as the heights' choice offers it: the heights of one survey are those of the
+            // survey chosen there, whichever option was clicked first.
+            CombAufnJahr[1]->setEnabled(heightSurveys::showsSelectedSurveyOnly(
+                heightSurveys::Surveys(OptHWert->selectedIndex())));
         },
     });
 }

@@ -363,6 +363,14 @@ TEST_F(StructurePanel, ChainsOfTheViewOptions)
     EXPECT_FALSE(w.FramHWert->isEnabled());
     EXPECT_TRUE(w.CombAufnJahr[1]->isEnabled());
 
+    // Heights again: the survey box as the heights' choice offers it, whichever option was clicked last.
+    w.OptBP->member(structureParameter::Height)->click();
+    EXPECT_FALSE(w.CombAufnJahr[1]->isEnabled()); // all surveys, as chosen last
+    w.OptHWert->member(1)->click();
+    w.OptBP->member(structureParameter::BasalArea)->click();
+    w.OptBP->member(structureParameter::Height)->click();
+    EXPECT_TRUE(w.CombAufnJahr[1]->isEnabled());
+
     // Each axis acts on the other axis and on its own first two options.
     w.mnuBSA->member(structureView::Interrelation)->trigger();
     w.OptXAchse->member(interrelationX::BasalArea)->click();

@@ -559,6 +559,14 @@ protected:
         return shown;
     }
 
+    // Nothing of a result: no form offered, no result, or no step to take, and no window loaded.
+    static bool showsNothing(const Shown &shown)
+    {
+        return shown.chart.isEmpty() && shown.table.isEmpty()
+            && (shown.told == QStringList {QStringLiteral("<nothing shown>")}
+                || shown.told == QStringList {QStringLiteral("<no step>")});
+    }
+
     // ---- The sequences --------------------------------------------------------------------------
 
     static int pick(std::mt19937 &random, int n)
@@ -881,12 +889,18 @@ protected:
                     expected = counted(*freshShown, c.choice);
                 }
                 Shown shown = counted(c.shown, c.choice);
-                // A run of the entry that showed nothing leaves nothing to show of it; where a result of
-                // other settings is still held, a view says that the settings changed since that result.
-                if (c.choice != ViewChoice::Run && c.lastRunShowedNothing
-                    && expected.told == QStringList {QStringLiteral("<nothing shown>")}
-                    && shown == settingsChangedView())
-                    shown = expected;
+                // A run of the entry that showed nothing leaves nothing to show of it: a view offers nothing,
+                // or, where a result of other settings is still held (and its keys step), says that the
+                // settings changed since that result.
+                if (c.choice != ViewChoice::Run && c.lastRunShowedNothing && showsNothing(expected)) {
+                    Shown said = shown;
+                    if (!said.told.isEmpty()
+                        && (said.told.first() == QStringLiteral("<back>")
+                            || said.told.first() == QStringLiteral("<forward>")))
+                        said.told.removeFirst();
+                    if (said == settingsChangedView())
+                        shown = expected;
+                }
                 if (!(shown == expected)) {
                     ADD_FAILURE() << report(s, c.steps, shown, expected, c.entry.text());
                     same = false;
