@@ -328,6 +328,8 @@ TEST_F(HarvestPanel, AfterAComputedPlanThePanelShowsTheCommittedPlan)
     gPlanParameter.ZielBHD(1) = 45.0f;
     gPlanParameter.ZielBHD(2) = 55.0f;
     gPlanParameter.ZielGVSumme = 30.0f;
+    // Per hectare, as the panel shows: a value is shown in the unit it was entered in.
+    gProgSet.bxInHektar = vbTrue;
     commitRunEntries(&gPlanParameter);
     gOpenField.planResult.emplace().entry = gOpenField.planEntry;
     w.CombzRaum->addItem(QStringLiteral("5"));
