@@ -6,7 +6,7 @@
 // nothing) equals what a fresh start shows: the same field opened anew in the same process, the controls set
 // to the entry on screen, one run, the same view choice.
 //
-// Each sequence is drawn from a seed, 1 to 50 on each field; a failure prints the seed, every step up to
+// Each sequence is drawn from a seed, 1 to 150 on each field; a failure prints the seed, every step up to
 // it, the entry on screen and both sides. ZEF_ENTRY_SEED=7 (or =1-30) plays those seeds on each field
 // instead, to replay a failure or to look for more.
 //
@@ -920,11 +920,11 @@ protected:
 
 } // namespace
 
-// The seeds 1 to 50 of each field, none left out, 40 steps each: as many as the sanitizers' run of CI
+// The seeds 1 to 150 of each field, none left out, 40 steps each: as many as the sanitizers' run of CI
 // plays within its time.
 static std::vector<unsigned> firstSeeds()
 {
-    std::vector<unsigned> seeds(50);
+    std::vector<unsigned> seeds(150);
     std::iota(seeds.begin(), seeds.end(), 1u);
     return seeds;
 }

@@ -49,12 +49,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(select(*w->OptGV, stockReference::BasalArea));
     }
 
-    // What the plan's run stored and shows.
+    // What the plan's run stored and shows, and the lower class limits it leaves for the next computations.
     struct Plan
     {
         QString standTables;
         QString plan;
         QString table;
+        QString lowerLimits;
     };
     Plan planRun()
     {
@@ -62,8 +63,11 @@ protected:
         showTable();
         const frmTabelle *table = tableWindow();
         EXPECT_NE(table, nullptr) << scriptedDialogs().prompts().join(u'|').toStdString();
+        QStringList limits;
+        for (int i = 1; i <= gBestand.nBArt; ++i)
+            limits << QString::number(gBestand.BArtDMin(i));
         return {workingRows(QStringLiteral("Bestand")), workingRows(QStringLiteral("Nutzung")),
-                table ? shownTableText(*table) : QString()};
+                table ? shownTableText(*table) : QString(), limits.join(u' ')};
     }
 
     FromResetRandomNumbers computations;
@@ -106,6 +110,7 @@ TEST_F(InventoryPlanScenario, ThePlanIsTheOneOfItsEntryWhateverRanBefore)
     const Plan fresh = planRun();
     ASSERT_FALSE(fresh.plan.isEmpty());
     ASSERT_FALSE(fresh.table.isEmpty());
+    EXPECT_EQ(fresh.lowerLimits.toStdString(), "4 4 4 4"); // 6 cm less 2,5 taken to 2
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +120,8 @@ TEST_F(InventoryPlanScenario, ThePlanIsTheOneOfItsEntryWhateverRanBefore)
         const Plan after = planRun();
         for (const auto &[what, a, b] : {std::tuple {"stand tables", after.standTables, fresh.standTables},
                                          std::tuple {"plan", after.plan, fresh.plan},
-                                         std::tuple {"table", after.table, fresh.table}})
+                                         std::tuple {"table", after.table, fresh.table},
+                                         std::tuple {"lower limits", after.lowerLimits, fresh.lowerLimits}})
             EXPECT_TRUE(a == b) << what << ": " << firstDifference(a, b).toStdString();
     }
 }
