@@ -498,9 +498,6 @@ public:
     void setToolbarButtonEnabled(int position, bool enabled) override;
 
     // ---- The window's state of the open field -----------------------------------------------------
-    // One object, like the open field itself: every opening makes it anew and "no field open" empties
-    // it (GlobDatLoeschen), a refused opening puts it back whole. So nothing of a field reaches the next
-    // one, whatever member is added here. The names the code reads are references to its members.
     // The class grid a run's stand tables are derived on: its width, its class count and each species'
     // class range (class count 0: no run yet).
     struct RunGrid
@@ -512,6 +509,10 @@ public:
 
         bool operator==(const RunGrid &) const = default;
     };
+
+    // One object, like the open field itself: every opening makes it anew and "no field open" empties
+    // it (GlobDatLoeschen), a refused opening puts it back whole. So nothing of a field reaches the next
+    // one, whatever member is added here. The names the code reads are references to its members.
     struct FieldView
     {
         GenProgamControlSet xProgSet;

@@ -532,7 +532,8 @@ void MDIFormZEF::PlwParameterCheck(std::int16_t &ErrIn)
             if (!curveView && values)
                 if (const QString fault = harvestValueBoxFault(); !fault.isEmpty())
                     return stop(fault, TxtNTZZV);
-            // Unticked targets are cleared for every species, an unticked value for the stand too.
+            // Unticked targets (in the curve view also those without a number it takes) are cleared for every
+            // species, an unticked value for the stand too.
             for (int i = 1; i <= gBestand.nBArt; ++i) {
                 if (!diameters)
                     p.ZielBHD(i) = 0.0f;

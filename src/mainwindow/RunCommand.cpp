@@ -486,9 +486,8 @@ MDIFormZEF::PanelCheck MDIFormZEF::checkPanels(Trap &trap)
     case planningMode::StructureAnalysis:
         if (!trap.step([&] { BSAParameterCheck(ErrIn); }))
             return PanelCheck::Stopped;
-        // The structure check sets bPlwKurve for the curve view; the curve's targets are then checked
-        // whatever the counter says.
-        // The curve takes the targets the harvest panel's boxes hold, as a plan's run takes them.
+        // The structure check sets bPlwKurve for the curve view; the curve takes the targets the harvest
+        // panel's boxes hold, as a plan's run takes them, and they are checked whatever the counter says.
         if (!trap.step([&] {
                 if (!xProgSet.bPlwKurve)
                     return;
