@@ -13,9 +13,14 @@ std::int16_t limitClassCount(double count)
     return maxClasses;
 }
 
-float lowestClassLimit(float lowestDiameter, std::int16_t width, bool companyInventory)
+float lowestClassLimit(float lowestDiameter, std::int16_t width, surveyKind::Kind kind)
 {
-    if (companyInventory)
+    switch (kind) {
+    case surveyKind::CompanyInventory:
         return lowestDiameter - float(CInt(width / 2.0));
+    case surveyKind::PlotSurveys:
+    case surveyKind::None:
+        break;
+    }
     return CSng(double(lowestDiameter) - width / 2.0);
 }

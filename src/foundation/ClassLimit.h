@@ -8,6 +8,8 @@
 //     nZielStuf = limitClassCount(Int((target - DMin) / width) + 1);
 //
 // The message is one of the run's messages (foundation/RunMessages.h): each run shows it once.
+#include "foundation/RunChoices.h"
+
 #include <cstdint>
 
 // The class count (or index) held at 40; counts of 40 and below, zero and negative ones included, come
@@ -19,4 +21,4 @@ std::int16_t limitClassCount(double count);
 // width. A company inventory's stand tables take the half width to the nearest whole number (a half to the
 // even one: 5 cm gives 2), and its grid takes the same limit, so that every run of the field classes its
 // diameters on the grid its stand tables were built on.
-float lowestClassLimit(float lowestDiameter, std::int16_t width, bool companyInventory);
+float lowestClassLimit(float lowestDiameter, std::int16_t width, surveyKind::Kind kind);

@@ -20,18 +20,13 @@ InstalledReader &reader()
 // The committed result of a kind, against the entry committed last.
 ShownResultState committedState(planningMode::Shown kind)
 {
-    const auto of = [](bool current, bool computed) {
-        return current ? ShownResultState::Current
-            : computed ? ShownResultState::Stale
-                       : ShownResultState::Missing;
-    };
     switch (kind) {
     case planningMode::Shown::StructureView:
         return structureResultState(gOpenField.structure, gOpenField.structureEntry);
     case planningMode::Shown::Curve:
-        return of(curveIsCurrent(), gOpenField.curveResult.has_value());
+        return shownResultStateOf(curveIsCurrent(), gOpenField.curveResult.has_value());
     case planningMode::Shown::Plan:
-        return of(planIsCurrent(), gOpenField.planResult.has_value());
+        return shownResultStateOf(planIsCurrent(), gOpenField.planResult.has_value());
     case planningMode::Shown::Nothing:
         break;
     }

@@ -2,6 +2,16 @@
 
 #include "foundation/OpenField.h"
 
+namespace {
+
+// The date of the stand's last survey, which the curve and the plan start from; none without a survey.
+Date startSurveyOf(const Bestand &stand)
+{
+    return stand.nAufn >= 1 && stand.nAufn <= maxSurveys ? stand.AufnDatum(stand.nAufn) : Date();
+}
+
+} // namespace
+
 CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParameter &plan,
                         const Bestand &stand, const BIDat &inventory)
 {
@@ -9,8 +19,7 @@ CurveEntry curveEntryOf(const GenProgamControlSet &settings, const PlwNTZParamet
     e.settings = withoutMembers(settings, curveSettingsLeftOut);
     e.parameters = withoutMembers(plan, curveParametersLeftOut);
     e.nAufn = stand.nAufn;
-    if (stand.nAufn >= 1 && stand.nAufn <= maxSurveys)
-        e.startSurvey = stand.AufnDatum(stand.nAufn);
+    e.startSurvey = startSurveyOf(stand);
     e.inventoryEnterprise = inventory.FKInventurbetrieb;
     e.inventoryStratum = inventory.WETNr;
     e.inventoryTreatments = inventory.BHTAuswahl;
@@ -91,8 +100,7 @@ void keepPlanResult()
 {
     PlanResult r;
     r.entry = gOpenField.planEntry;
-    if (gBestand.nAufn >= 1 && gBestand.nAufn <= maxSurveys)
-        r.startSurvey = gBestand.AufnDatum(gBestand.nAufn);
+    r.startSurvey = startSurveyOf(gBestand);
     r.ZielGV = gRunTargets.ZielGV;
     r.ZielGVSumme = gRunTargets.ZielGVSumme;
     r.PrognoseJahr = gPlanParameter.PrognoseJahr;

@@ -13,7 +13,5 @@ StructureEntry structureEntryOf(const GenProgamControlSet &settings, const Besta
 
 ShownResultState structureResultState(const StructureResult &result, const StructureEntry &committed)
 {
-    if (result.entry != committed)
-        return result.computed ? ShownResultState::Stale : ShownResultState::Missing;
-    return result.computed ? ShownResultState::Current : ShownResultState::Missing;
+    return shownResultStateOf(result.computed && result.entry == committed, result.computed);
 }

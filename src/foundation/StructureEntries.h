@@ -78,5 +78,10 @@ enum class ShownResultState {
     Stale, // computed for other settings than those committed or on screen
     Current,
 };
+// The state of a result that is, or is not, the one of the entry asked for, and was, or was not, computed.
+constexpr ShownResultState shownResultStateOf(bool current, bool computed)
+{
+    return current ? ShownResultState::Current : computed ? ShownResultState::Stale : ShownResultState::Missing;
+}
 // Of the structure result, for the committed entry.
 ShownResultState structureResultState(const StructureResult &result, const StructureEntry &committed);

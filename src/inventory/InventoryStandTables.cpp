@@ -150,7 +150,7 @@ void BIBestandsDatGet(std::int16_t &i, VbArray2<Aufnahme> &yAufnahme)
     // The class grid: class 1 begins half a class width (halves to the even number) below the mid
     // diameter of the run's first class.
     gBIDat.BIStufBreite = gProgSet.BHDk;
-    gBIDat.DMinImport = lowestClassLimit(gProgSet.DMin, gProgSet.BHDk, true);
+    gBIDat.DMinImport = lowestClassLimit(gProgSet.DMin, gProgSet.BHDk, surveyKind::CompanyInventory);
     gBIDat.BIDMax = gBestand.BArtDMax(i);
     gBestand.StufBreite = CInt(gBIDat.BIStufBreite);
     gBestand.BArtDMin(i) = gBIDat.DMinImport;

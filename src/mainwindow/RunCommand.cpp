@@ -704,12 +704,11 @@ bool MDIFormZEF::FnDminMaxSet(std::int16_t &ErrIn)
         return false;
     float maxD = 0.0f;
     float minD = 100.0f;
-    const bool companyInventory = gProgSet.AufnahmeStatus == surveyKind::CompanyInventory;
     FixedArray<float, maxSpecies> lowerLimits = gBestand.BArtDMin;
     FixedArray<float, maxSpecies> upperLimits = gBestand.BArtDMax;
     for (int i = 1; i <= gBestand.nBArt; ++i) {
         if (!trap.step([&] {
-                lowerLimits(i) = lowestClassLimit(gProgSet.DMin, width, companyInventory);
+                lowerLimits(i) = lowestClassLimit(gProgSet.DMin, width, gProgSet.AufnahmeStatus);
                 // The upper limit is the largest recorded diameter: what a run raised it to for itself (the
                 // target diameters, the classes of a plan's records) is no limit of the field, and would
                 // widen the grid of every later run. A species without recorded diameters keeps its limit.

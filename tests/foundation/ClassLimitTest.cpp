@@ -20,7 +20,7 @@ TEST(ClassLimit, TheFirstClassBeginsHalfAClassWidthBelowTheLowestDiameter)
         {10.0f, 2, 9.0f, 9.0f}, {7.5f, 5, 5.0f, 5.5f},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(lowestClassLimit(c.lowest, c.width, false), c.plots) << c.lowest << ' ' << c.width;
-        EXPECT_EQ(lowestClassLimit(c.lowest, c.width, true), c.inventory) << c.lowest << ' ' << c.width;
+        EXPECT_EQ(lowestClassLimit(c.lowest, c.width, surveyKind::PlotSurveys), c.plots) << c.lowest << ' ' << c.width;
+        EXPECT_EQ(lowestClassLimit(c.lowest, c.width, surveyKind::CompanyInventory), c.inventory) << c.lowest << ' ' << c.width;
     }
 }

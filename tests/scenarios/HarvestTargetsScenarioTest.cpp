@@ -112,11 +112,6 @@ protected:
         return targets.join(u'|');
     }
 
-    void planning()
-    {
-        w->mnuNTZPlanung->trigger();
-        QCoreApplication::processEvents();
-    }
 
     void tickValueTarget()
     {

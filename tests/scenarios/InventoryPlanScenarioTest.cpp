@@ -14,39 +14,15 @@ namespace {
 class InventoryPlanScenario : public ImportedInventoryScenario
 {
 protected:
-    void planning()
-    {
-        w->mnuNTZPlanung->trigger();
-        QCoreApplication::processEvents();
-    }
-
-    void select(OptionArray &options, int index)
-    {
-        if (!options.value(index)) {
-            ASSERT_NO_FATAL_FAILURE(click(options, index));
-        }
-    }
-
-    // A target of the harvest panel ticked with the number typed, or unticked.
-    static void target(CheckBox *check, TextBox *box, const QString &typed)
-    {
-        const bool ticked = !typed.isEmpty();
-        if ((check->value() == CheckBox::Checked) != ticked)
-            QTest::mouseClick(check, Qt::LeftButton);
-        if (ticked)
-            box->setText(typed);
-        QCoreApplication::processEvents();
-    }
-
     // The inventory opened anew, 5 cm classes, per hectare, harvest planning chosen.
     void openWithFiveCentimetreClasses()
     {
         ASSERT_NO_FATAL_FAILURE(openWithEverySpecies(inventoryKey));
         planning();
-        ASSERT_NO_FATAL_FAILURE(select(*w->OptBHDk, classWidthOption::Typed));
+        ASSERT_NO_FATAL_FAILURE(selectOption(*w->OptBHDk, classWidthOption::Typed));
         w->TxtbStuf->setText(QStringLiteral("5"));
-        ASSERT_NO_FATAL_FAILURE(select(*w->OptInHektar, areaOption::PerHectare));
-        ASSERT_NO_FATAL_FAILURE(select(*w->OptGV, stockReference::BasalArea));
+        ASSERT_NO_FATAL_FAILURE(selectOption(*w->OptInHektar, areaOption::PerHectare));
+        ASSERT_NO_FATAL_FAILURE(selectOption(*w->OptGV, stockReference::BasalArea));
     }
 
     // What the plan's run stored and shows, and the lower class limits it leaves for the next computations.
@@ -83,8 +59,8 @@ TEST_F(InventoryPlanScenario, ThePlanIsTheOneOfItsEntryWhateverRanBefore)
         std::function<void()> before; // a run of other settings, then the entry set
     };
     const auto typeTargets = [this](const QString &diameter, const QString &value) {
-        target(w->CheckNTZBHD, w->TxtNTZZBHD, diameter);
-        target(w->CheckNTZGV, w->TxtNTZZV, value);
+        harvestTarget(w->CheckNTZBHD, w->TxtNTZZBHD, diameter);
+        harvestTarget(w->CheckNTZGV, w->TxtNTZZV, value);
     };
     const Case cases[] = {
         // The target diameter widened every group's class range to 70 cm; the plan without it classes the

@@ -95,11 +95,6 @@ protected:
 
     void open(FieldKind field) { openWithEverySpecies(key(field)); }
 
-    void planning()
-    {
-        w->mnuNTZPlanung->trigger();
-        QCoreApplication::processEvents();
-    }
 
     // The species one at a time, this one chosen; or, with no species, together.
     void species(const QString &single)

@@ -161,6 +161,31 @@ protected:
         ASSERT_EQ(gBestand.KeyFeld, key);
     }
 
+    // "Nutzungsplanung" chosen from its menu.
+    void planning()
+    {
+        w->mnuNTZPlanung->trigger();
+        QCoreApplication::processEvents();
+    }
+    // An option clicked unless it is selected already.
+    void selectOption(OptionArray &options, int index)
+    {
+        if (!options.value(index)) {
+            ASSERT_NO_FATAL_FAILURE(click(options, index));
+        }
+    }
+    // A target of the harvest panel (its check box and number box), ticked with the number typed, or
+    // unticked.
+    static void harvestTarget(CheckBox *check, TextBox *box, const QString &typed)
+    {
+        const bool ticked = !typed.isEmpty();
+        if ((check->value() == CheckBox::Checked) != ticked)
+            QTest::mouseClick(check, Qt::LeftButton);
+        if (ticked)
+            box->setText(typed);
+        QCoreApplication::processEvents();
+    }
+
     void menuBSA(int view)
     {
         ASSERT_TRUE(w->mnuBSA->member(view)->isEnabled()) << view;

@@ -25,32 +25,8 @@ const QString settingsChanged
 class SettingsOnScreenScenario : public Scenario
 {
 protected:
-    void planPanel()
-    {
-        w->mnuNTZPlanung->trigger();
-        QCoreApplication::processEvents();
-    }
-
-    void select(OptionArray &options, int index)
-    {
-        if (!options.value(index)) {
-            ASSERT_NO_FATAL_FAILURE(click(options, index));
-        }
-    }
-
-    // A target of the harvest panel (its check box and number box), ticked with the number typed, or
-    // unticked.
-    static void target(CheckBox *check, TextBox *box, const QString &typed)
-    {
-        const bool ticked = !typed.isEmpty();
-        if ((check->value() == CheckBox::Checked) != ticked)
-            QTest::mouseClick(check, Qt::LeftButton);
-        if (ticked)
-            box->setText(typed);
-        QCoreApplication::processEvents();
-    }
-    void valueTarget(const QString &typed) { target(w->CheckNTZGV, w->TxtNTZZV, typed); }
-    void diameterTarget(const QString &typed) { target(w->CheckNTZBHD, w->TxtNTZZBHD, typed); }
+    void valueTarget(const QString &typed) { harvestTarget(w->CheckNTZGV, w->TxtNTZZV, typed); }
+    void diameterTarget(const QString &typed) { harvestTarget(w->CheckNTZBHD, w->TxtNTZZBHD, typed); }
 
     qsizetype promptsNow() const { return scriptedDialogs().prompts().size(); }
     QStringList toldSince(qsizetype before) const { return scriptedDialogs().prompts().mid(before); }
@@ -146,33 +122,33 @@ protected:
 TEST_F(SettingsOnScreenScenario, AChangedSettingHidesTheResultUntilItIsChosenBack)
 {
     const auto overDiameter = [this] { ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Diameter)); };
-    const auto plan = [this] { ASSERT_NO_FATAL_FAILURE(planPanel()); };
+    const auto plan = [this] { ASSERT_NO_FATAL_FAILURE(planning()); };
     const Case cases[] = {
         {"Stufenbreite", mixedForestKey, overDiameter,
          [this] {
-             select(*w->OptBHDk, classWidthOption::Typed);
+             selectOption(*w->OptBHDk, classWidthOption::Typed);
              w->TxtbStuf->setText(QStringLiteral("2"));
          },
-         [this] { select(*w->OptBHDk, classWidthOption::Fixed); }},
-        {"Je Bestand", mixedForestKey, plan, [this] { select(*w->OptInHektar, areaOption::PerStand); },
-         [this] { select(*w->OptInHektar, areaOption::PerHectare); }},
+         [this] { selectOption(*w->OptBHDk, classWidthOption::Fixed); }},
+        {"Je Bestand", mixedForestKey, plan, [this] { selectOption(*w->OptInHektar, areaOption::PerStand); },
+         [this] { selectOption(*w->OptInHektar, areaOption::PerHectare); }},
         {"Einzeln", mixedForestKey, plan,
          [this] {
-             select(*w->OptBArtGruppen, speciesOption::Single);
+             selectOption(*w->OptBArtGruppen, speciesOption::Single);
              choose(*w->CombBArt, w->CombBArt->itemText(0));
          },
-         [this] { select(*w->OptBArtGruppen, speciesOption::Together); }},
+         [this] { selectOption(*w->OptBArtGruppen, speciesOption::Together); }},
         {"Zieldurchmesser", mixedForestKey, plan, [this] { diameterTarget(QStringLiteral("50")); },
          [this] { diameterTarget({}); }},
         {"Planungszeitraum", mixedForestKey, plan, [this] { choose(*w->CombzRaum, QStringLiteral("10")); },
          [this] { choose(*w->CombzRaum, QStringLiteral("5")); }},
         {"prozentual", mixedForestKey,
          [this] { ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::CalendarYear)); },
-         [this] { select(*w->optdStufScale, classScale::Percent); },
-         [this] { select(*w->optdStufScale, classScale::Absolute); }},
+         [this] { selectOption(*w->optdStufScale, classScale::Percent); },
+         [this] { selectOption(*w->optdStufScale, classScale::Absolute); }},
         {"Volumen", mixedForestKey, [this] { ASSERT_NO_FATAL_FAILURE(menuBSA(structureView::Curve)); },
-         [this] { select(*w->OptMerkmal, curveQuantity::Volume); },
-         [this] { select(*w->OptMerkmal, curveQuantity::TreeCount); }},
+         [this] { selectOption(*w->OptMerkmal, curveQuantity::Volume); },
+         [this] { selectOption(*w->OptMerkmal, curveQuantity::TreeCount); }},
     };
     for (const Case &c : cases)
         ASSERT_NO_FATAL_FAILURE(play(c));
@@ -183,8 +159,8 @@ TEST_F(SettingsOnScreenScenario, AChangedSettingHidesTheResultUntilItIsChosenBac
 TEST_F(SettingsOnScreenScenario, ARefusedTargetHidesThePlanBeforeIt)
 {
     ASSERT_NO_FATAL_FAILURE(openField(selectionForestKey, {"Fi", "Ta", "Bu"}));
-    ASSERT_NO_FATAL_FAILURE(planPanel());
-    select(*w->OptGV, stockReference::Volume);
+    ASSERT_NO_FATAL_FAILURE(planning());
+    selectOption(*w->OptGV, stockReference::Volume);
     ASSERT_NO_FATAL_FAILURE(run());
     ASSERT_NE(chartWindow(), nullptr);
 
